@@ -1,0 +1,50 @@
+#include "platform/core/CException.h"
+
+#include <atomic>
+#include <iostream>
+
+IMPLEMENT_DYNAMIC(CException, CObject)
+IMPLEMENT_DYNAMIC(CResourceException, CException)
+IMPLEMENT_DYNAMIC(CInvalidArgException, CException)
+
+namespace {
+
+int ReportToStderr(const CString& text, UINT) {
+    std::cerr << text << '\n';
+    return 1;  // IDOK
+}
+
+std::atomic<ExceptionReporter> g_reporter{&ReportToStderr};
+
+}  // namespace
+
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
+    return g_reporter.exchange(reporter ? reporter : &ReportToStderr);
+}
+
+void CException::Delete() { delete this; }
+
+bool CException::GetErrorMessage(CString& message, UINT*) const {
+    message.Empty();
+    return false;
+}
+
+int CException::ReportError(UINT type, UINT messageId) const {
+    CString text;
+    if (!GetErrorMessage(text) && !(messageId && text.LoadString(messageId)))
+        text = u"An unsupported operation was attempted.";
+    return g_reporter.load()(text, type);
+}
+
+bool CResourceException::GetErrorMessage(CString& message, UINT*) const {
+    message = u"A required resource was unavailable.";
+    return true;
+}
+
+bool CInvalidArgException::GetErrorMessage(CString& message, UINT*) const {
+    message = u"Encountered an improper argument.";
+    return true;
+}
+
+void AfxThrowResourceException() { throw new CResourceException; }
+void AfxThrowInvalidArgException() { throw new CInvalidArgException; }

@@ -1,0 +1,78 @@
+#pragma once
+// Run-time classes: the framework's type names, kind tests and creation by name, which archives,
+// exceptions and module views rely on.
+
+#include "platform/core/WinTypes.h"
+
+class CArchive;
+class CObject;
+
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    UINT m_wSchema;  // 0xFFFF for classes that are not serialisable
+    CObject* (*m_pfnCreateObject)();
+    const CRuntimeClass* m_pBaseClass;
+
+    // A new object, or nullptr when the class is not dynamically creatable.
+    CObject* CreateObject() const;
+    bool IsDerivedFrom(const CRuntimeClass* base) const;
+    // The registered class of that name (names compare exactly), or nullptr.
+    static const CRuntimeClass* FromName(const char* className);
+};
+
+// Registers a run-time class with the process-wide registry while it is alive.
+class CRuntimeClassRegistration {
+public:
+    explicit CRuntimeClassRegistration(const CRuntimeClass* cls);
+    ~CRuntimeClassRegistration();
+    CRuntimeClassRegistration(const CRuntimeClassRegistration&) = delete;
+    CRuntimeClassRegistration& operator=(const CRuntimeClassRegistration&) = delete;
+
+private:
+    const CRuntimeClass* m_class;
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    bool IsKindOf(const CRuntimeClass* cls) const;
+    virtual bool IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
+    virtual void Serialize(CArchive& ar);
+
+    static const CRuntimeClass classCObject;
+
+protected:
+    CObject() = default;
+    CObject(const CObject&) = default;
+    CObject& operator=(const CObject&) = default;
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+
+// In the class body: the run-time class and its accessor.
+#define DECLARE_DYNAMIC(cls)                                      \
+public:                                                           \
+    static const CRuntimeClass class##cls;                        \
+    const CRuntimeClass* GetRuntimeClass() const override;
+#define DECLARE_DYNCREATE(cls) \
+    DECLARE_DYNAMIC(cls)       \
+    static CObject* CreateObject();
+#define DECLARE_SERIAL(cls) DECLARE_DYNCREATE(cls)
+
+// In one source file. `name` is the class name the original system knows (archives and kind
+// tests use it), so that a class inside a namespace keeps its plain name.
+#define HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, create)                                      \
+    const CRuntimeClass cls::class##cls = {name, schema, create, RUNTIME_CLASS(base)};                     \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }                       \
+    static const CRuntimeClassRegistration heronRegistration_##cls(RUNTIME_CLASS(cls));
+#define IMPLEMENT_DYNAMIC_NAMED(cls, name, base) HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, 0xFFFF, nullptr)
+#define IMPLEMENT_DYNCREATE_NAMED(cls, name, base)              \
+    CObject* cls::CreateObject() { return new cls; }            \
+    HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, 0xFFFF, cls::CreateObject)
+#define IMPLEMENT_SERIAL_NAMED(cls, name, base, schema)          \
+    CObject* cls::CreateObject() { return new cls; }            \
+    HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, cls::CreateObject)
+#define IMPLEMENT_DYNAMIC(cls, base) IMPLEMENT_DYNAMIC_NAMED(cls, #cls, base)
+#define IMPLEMENT_DYNCREATE(cls, base) IMPLEMENT_DYNCREATE_NAMED(cls, #cls, base)
+#define IMPLEMENT_SERIAL(cls, base, schema) IMPLEMENT_SERIAL_NAMED(cls, #cls, base, schema)
