@@ -41,6 +41,7 @@ public:
     virtual void Serialize(CArchive& ar);
 
     static const CRuntimeClass classCObject;
+    static const CRuntimeClass* GetThisClass() { return &classCObject; }
 
 protected:
     CObject() = default;
@@ -51,9 +52,10 @@ protected:
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
 // In the class body: the run-time class and its accessor.
-#define DECLARE_DYNAMIC(cls)                                      \
-public:                                                           \
-    static const CRuntimeClass class##cls;                        \
+#define DECLARE_DYNAMIC(cls)                                           \
+public:                                                                \
+    static const CRuntimeClass class##cls;                             \
+    static const CRuntimeClass* GetThisClass() { return &class##cls; } \
     const CRuntimeClass* GetRuntimeClass() const override;
 #define DECLARE_DYNCREATE(cls) \
     DECLARE_DYNAMIC(cls)       \
