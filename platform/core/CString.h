@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/WinTypes.h"
@@ -144,6 +145,14 @@ public:
         return s;
     }
     void FormatV(const char16_t* format, const FormatArg* args, std::size_t count);
+    // Whether every conversion of the format has an argument of exactly its kind and every
+    // argument is used, so that a translated format can be checked before it is trusted.
+    template <class... A>
+    static bool FormatFits(const CString& format, const A&... args) {
+        const std::array<FormatArg, sizeof...(A)> packed{MakeFormatArg(args)...};
+        return FormatFitsV(format.GetString(), packed.data(), packed.size());
+    }
+    static bool FormatFitsV(const char16_t* format, const FormatArg* args, std::size_t count);
 
     // Text by number through the resource chain; on a miss the contents are kept and the
     // result is false.
@@ -157,9 +166,9 @@ public:
     std::vector<BYTE> ToUtf16(bool bigEndian) const;
     static CString FromUtf16(const BYTE* bytes, std::size_t byteCount, bool bigEndian, bool stopAtNul = false);
     // The system's 8-bit code page (Windows-1252): one byte per character; characters it lacks
-    // become '?'.
+    // become '?'. Reading stops at a NUL byte when stopAtNul is set (zero-padded fields).
     std::string ToAnsi() const;
-    static CString FromAnsi(std::string_view bytes);
+    static CString FromAnsi(std::string_view bytes, bool stopAtNul = false);
 
     friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
     friend bool operator==(const CString& a, const char16_t* b) { return a.m_s == (b ? b : u""); }
@@ -194,7 +203,8 @@ FormatArg MakeFormatArg(const T& v) {
     } else if constexpr (std::is_same_v<T, std::u16string>) {
         a.kind = FormatArg::Kind::WideText;
         a.ws = v.c_str();
-    } else if constexpr (std::is_same_v<std::decay_t<T>, const char16_t*> || std::is_same_v<std::decay_t<T>, char16_t*>) {
+    } else if constexpr (std::is_same_v<std::decay_t<T>, const char16_t*> ||
+                         std::is_same_v<std::decay_t<T>, char16_t*>) {
         a.kind = FormatArg::Kind::WideText;
         a.ws = v;
     } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {

@@ -1,12 +1,49 @@
+#include <array>
+
 #include "platform/core/CString.h"
+
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool IsHighSurrogate(char32_t c) {
+    return c >= 0xD800 && c < 0xDC00;
+}
+bool IsLowSurrogate(char32_t c) {
+    return c >= 0xDC00 && c < 0xE000;
+}
+
+// Windows-1252 bytes 0x80-0x9F. The five bytes the code page leaves undefined map to the C1
+// controls of the same value, as Windows converts them, so that every byte survives a round trip.
+constexpr std::array<char16_t, 32> kAnsi80{
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+char16_t FromAnsiByte(unsigned char b) {
+    return b >= 0x80 && b < 0xA0 ? kAnsi80[b - 0x80] : b;
+}
+
+char ToAnsiByte(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
+    for (std::size_t i = 0; i < kAnsi80.size(); ++i)
+        if (kAnsi80[i] == c) return static_cast<char>(0x80 + i);
+    return '?';
+}
+
+}  // namespace
 
 std::string CString::ToUtf8() const {
     std::string out;
     for (std::size_t i = 0; i < m_s.size(); ++i) {
         char32_t c = m_s[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < m_s.size() && m_s[i + 1] >= 0xDC00 && m_s[i + 1] < 0xE000) {
+        if (IsHighSurrogate(c) && i + 1 < m_s.size() && IsLowSurrogate(m_s[i + 1])) {
             c = 0x10000 + ((c - 0xD800) << 10) + (m_s[i + 1] - 0xDC00);
             ++i;
+        } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+            c = kReplacement;  // a lone surrogate has no UTF-8 form
         }
         if (c < 0x80) {
             out += static_cast<char>(c);
@@ -27,48 +64,104 @@ std::string CString::ToUtf8() const {
     return out;
 }
 
+// Overlong forms, encoded surrogates, values above U+10FFFF, stray continuation bytes and
+// truncated sequences are refused: each maximal ill-formed piece becomes one U+FFFD.
 CString CString::FromUtf8(std::string_view utf8) {
     std::u16string out;
-    for (std::size_t i = 0; i < utf8.size();) {
+    std::size_t i = 0;
+    while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
-        char32_t c = 0xFFFD;
-        std::size_t n = 1;
         if (b < 0x80) {
-            c = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            n = 2;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            n = 3;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            n = 4;
-            c = b & 0x07;
+            out += static_cast<char16_t>(b);
+            ++i;
+            continue;
         }
-        if (n > 1) {
-            if (i + n > utf8.size()) {
-                c = 0xFFFD;
-                n = 1;
-            } else {
-                for (std::size_t k = 1; k < n; ++k) {
-                    const auto cb = static_cast<unsigned char>(utf8[i + k]);
-                    if ((cb & 0xC0) != 0x80) {
-                        c = 0xFFFD;
-                        n = k;
-                        break;
-                    }
-                    c = (c << 6) | (cb & 0x3F);
-                }
+        std::size_t length = 0;
+        char32_t c = 0;
+        unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            c = b & 0x0F;
+            if (b == 0xE0) low = 0xA0;   // overlong below U+0800
+            if (b == 0xED) high = 0x9F;  // surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            c = b & 0x07;
+            if (b == 0xF0) low = 0x90;   // overlong below U+10000
+            if (b == 0xF4) high = 0x8F;  // above U+10FFFF
+        }
+        std::size_t k = 1;
+        if (length) {
+            for (; k < length && i + k < utf8.size(); ++k) {
+                const auto cb = static_cast<unsigned char>(utf8[i + k]);
+                const unsigned char lo = k == 1 ? low : 0x80;
+                const unsigned char hi = k == 1 ? high : 0xBF;
+                if (cb < lo || cb > hi) break;
+                c = (c << 6) | (cb & 0x3F);
             }
         }
-        if (c >= 0x10000 && c <= 0x10FFFF) {
+        if (!length || k < length) {
+            out += kReplacement;
+            i += k;
+            continue;
+        }
+        if (c >= 0x10000) {
             c -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (c >> 10));
             out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         } else {
-            out += static_cast<char16_t>(c > 0x10FFFF ? 0xFFFD : c);
+            out += static_cast<char16_t>(c);
         }
-        i += n;
+        i += length;
+    }
+    return CString(std::move(out));
+}
+
+std::vector<BYTE> CString::ToUtf16(bool bigEndian) const {
+    std::vector<BYTE> out;
+    out.reserve(m_s.size() * 2);
+    for (const char16_t u : m_s) {
+        const auto hi = static_cast<BYTE>(u >> 8), lo = static_cast<BYTE>(u & 0xFF);
+        out.push_back(bigEndian ? hi : lo);
+        out.push_back(bigEndian ? lo : hi);
+    }
+    return out;
+}
+
+CString CString::FromUtf16(const BYTE* bytes, std::size_t byteCount, bool bigEndian, bool stopAtNul) {
+    std::u16string out;
+    if (!bytes) return CString();
+    out.reserve(byteCount / 2);
+    for (std::size_t i = 0; i + 1 < byteCount; i += 2) {  // an odd last byte is no unit
+        const BYTE hi = bigEndian ? bytes[i] : bytes[i + 1];
+        const BYTE lo = bigEndian ? bytes[i + 1] : bytes[i];
+        const auto u = static_cast<char16_t>((hi << 8) | lo);
+        if (stopAtNul && u == 0) break;
+        out += u;
+    }
+    return CString(std::move(out));
+}
+
+std::string CString::ToAnsi() const {
+    std::string out;
+    out.reserve(m_s.size());
+    for (std::size_t i = 0; i < m_s.size(); ++i) {
+        // A surrogate pair is one character, hence one '?'.
+        if (IsHighSurrogate(m_s[i]) && i + 1 < m_s.size() && IsLowSurrogate(m_s[i + 1])) ++i;
+        out += ToAnsiByte(m_s[i]);
+    }
+    return out;
+}
+
+CString CString::FromAnsi(std::string_view bytes, bool stopAtNul) {
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (const char b : bytes) {
+        if (stopAtNul && b == 0) break;
+        out += FromAnsiByte(static_cast<unsigned char>(b));
     }
     return CString(std::move(out));
 }
