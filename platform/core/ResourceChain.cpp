@@ -1,6 +1,7 @@
 #include "platform/core/ResourceChain.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
 
@@ -19,26 +20,55 @@ ResourceChain& ResourceChain::Instance() {
     return chain;
 }
 
+void ResourceChain::SetProgram(const ResourceModule* program) {
+    std::unique_lock lock(m_mutex);
+    m_program = program;
+}
+
+const ResourceModule* ResourceChain::Program() const {
+    std::shared_lock lock(m_mutex);
+    return m_program;
+}
+
+void ResourceChain::SetCurrent(const ResourceModule* module) {
+    std::unique_lock lock(m_mutex);
+    m_current = module;
+}
+
+const ResourceModule* ResourceChain::Current() const {
+    std::shared_lock lock(m_mutex);
+    return m_current;
+}
+
 void ResourceChain::Register(const ResourceModule* library) {
+    std::unique_lock lock(m_mutex);
     if (library && std::find(m_libraries.begin(), m_libraries.end(), library) == m_libraries.end())
         m_libraries.push_back(library);
 }
 
 void ResourceChain::Unregister(const ResourceModule* library) {
+    std::unique_lock lock(m_mutex);
     std::erase(m_libraries, library);
     if (m_current == library) m_current = nullptr;
+    if (m_program == library) m_program = nullptr;
 }
 
-std::vector<const ResourceModule*> ResourceChain::Order() const {
+std::vector<const ResourceModule*> ResourceChain::OrderLocked() const {
     std::vector<const ResourceModule*> order;
-    if (m_current) order.push_back(m_current);
-    for (const auto* lib : m_libraries)
-        if (lib != m_current) order.push_back(lib);
+    order.reserve(m_libraries.size() + 2);
+    const auto add = [&order](const ResourceModule* m) {
+        if (m && std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
+    };
+    add(m_current ? m_current : m_program);
+    for (const auto* lib : m_libraries) add(lib);
+    // A translation that lacks a text or template still shows the program's own.
+    add(m_program);
     return order;
 }
 
 const std::u16string* ResourceChain::FindString(UINT id, const ResourceModule** holder) const {
-    for (const auto* module : Order()) {
+    std::shared_lock lock(m_mutex);
+    for (const auto* module : OrderLocked()) {
         const auto* text = module->FindString(id);
         if (text && !text->empty()) {
             if (holder) *holder = module;
@@ -49,7 +79,8 @@ const std::u16string* ResourceChain::FindString(UINT id, const ResourceModule** 
 }
 
 const std::vector<BYTE>* ResourceChain::FindData(ResourceType type, UINT id, const ResourceModule** holder) const {
-    for (const auto* module : Order()) {
+    std::shared_lock lock(m_mutex);
+    for (const auto* module : OrderLocked()) {
         if (const auto* data = module->FindData(type, id)) {
             if (holder) *holder = module;
             return data;
@@ -58,11 +89,42 @@ const std::vector<BYTE>* ResourceChain::FindData(ResourceType type, UINT id, con
     return nullptr;
 }
 
+const ResourceModule* ResourceChain::FindHolder(ResourceType type, UINT id) const {
+    const ResourceModule* holder = nullptr;
+    if (type == ResourceType::String) {
+        FindString(id, &holder);
+    } else {
+        FindData(type, id, &holder);
+    }
+    return holder;
+}
+
+std::optional<std::u16string> ResourceChain::LoadString(UINT id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto* module : OrderLocked()) {
+        const auto* text = module->FindString(id);
+        if (text && !text->empty()) return *text;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<BYTE>> ResourceChain::LoadData(ResourceType type, UINT id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto* module : OrderLocked()) {
+        if (const auto* data = module->FindData(type, id)) return *data;
+    }
+    return std::nullopt;
+}
+
 bool LoadStringFromChain(UINT id, std::u16string& out) {
-    const auto* text = ResourceChain::Instance().FindString(id);
+    auto text = ResourceChain::Instance().LoadString(id);
     if (!text) return false;
-    out = *text;
+    out = std::move(*text);
     return true;
+}
+
+std::u16string LoadStringOrEmpty(UINT id) {
+    return ResourceChain::Instance().LoadString(id).value_or(std::u16string());
 }
 
 }  // namespace platform

@@ -1,9 +1,19 @@
 #pragma once
 // The chain of resource modules through which numbered texts, dialog templates, bitmaps, icons,
 // cursors, menus and accelerators are found: the current resource module (the program or the
-// language module in use) first, then every registered library in registration order.
+// language module in use) first, then every registered library in registration order, then the
+// program's own module when it is not the current one.
+//
+// Threads: workers may look texts up while the user-interface thread switches the current module
+// on a language change; the chain's state is behind a shared mutex. Pointers handed out point
+// into the module that holds the resource and stay valid as long as that module lives: the
+// program's and the libraries' tables live for the whole run, and language packs once loaded are
+// kept until the end of the run (LanguageModules), so a switch never frees what a reader holds.
+// LoadStringFromChain and LoadData copy under the lock for callers that want no such reliance.
 
 #include <map>
+#include <optional>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +35,8 @@ public:
     virtual const std::vector<BYTE>* FindData(ResourceType type, UINT id) const = 0;
 };
 
-// A module whose resources are filled in by code (the program's and each library's tables).
+// A module whose resources are filled in by code or read from a file. It is filled before it
+// joins the chain and only read afterwards.
 class ResourceTable : public ResourceModule {
 public:
     explicit ResourceTable(std::string name) : m_name(std::move(name)) {}
@@ -35,19 +46,29 @@ public:
     void AddString(UINT id, std::u16string text) { m_strings[id] = std::move(text); }
     void AddData(ResourceType type, UINT id, std::vector<BYTE> bytes) { m_data[{type, id}] = std::move(bytes); }
 
+    const std::map<UINT, std::u16string>& Strings() const { return m_strings; }
+    const std::map<std::pair<ResourceType, UINT>, std::vector<BYTE>>& Data() const { return m_data; }
+
 private:
     std::string m_name;
     std::map<UINT, std::u16string> m_strings;
     std::map<std::pair<ResourceType, UINT>, std::vector<BYTE>> m_data;
 };
 
-// The process-wide chain. Modules are not owned: each stays alive while registered.
+// The process-wide chain (Instance); tests make their own. Modules are not owned: each stays
+// alive while it is in the chain and while pointers into it are in use.
 class ResourceChain {
 public:
     static ResourceChain& Instance();
 
-    void SetCurrent(const ResourceModule* module) { m_current = module; }
-    const ResourceModule* Current() const { return m_current; }
+    // The program's own resources. Lookups fall back to them when the current module lacks a
+    // resource, and they stand in for the current module when none is set (a language module
+    // that could not be loaded leaves none).
+    void SetProgram(const ResourceModule* program);
+    const ResourceModule* Program() const;
+
+    void SetCurrent(const ResourceModule* module);
+    const ResourceModule* Current() const;
     void Register(const ResourceModule* library);
     void Unregister(const ResourceModule* library);
 
@@ -55,14 +76,27 @@ public:
     // when none does. `holder` receives the module that answered.
     const std::u16string* FindString(UINT id, const ResourceModule** holder = nullptr) const;
     const std::vector<BYTE>* FindData(ResourceType type, UINT id, const ResourceModule** holder = nullptr) const;
+    // The module that holds the resource ("the module that holds bitmap 6101"); nullptr if none.
+    const ResourceModule* FindHolder(ResourceType type, UINT id) const;
+
+    // Copies taken under the lock.
+    std::optional<std::u16string> LoadString(UINT id) const;
+    std::optional<std::vector<BYTE>> LoadData(ResourceType type, UINT id) const;
 
 private:
-    std::vector<const ResourceModule*> Order() const;
+    std::vector<const ResourceModule*> OrderLocked() const;
+
+    mutable std::shared_mutex m_mutex;
+    const ResourceModule* m_program = nullptr;
     const ResourceModule* m_current = nullptr;
     std::vector<const ResourceModule*> m_libraries;
 };
 
-// The text for `id` through the chain; false, with `out` untouched, when no module holds it.
+// The text for `id` through the process chain; false, with `out` untouched, when no module holds
+// it. This is the rule of the string class's load and of captions that stay as they were.
 bool LoadStringFromChain(UINT id, std::u16string& out);
+
+// The text for `id`, or "" when no module holds it: the caller then shows nothing.
+std::u16string LoadStringOrEmpty(UINT id);
 
 }  // namespace platform
