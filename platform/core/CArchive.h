@@ -165,8 +165,9 @@ public:
 private:
     struct LoadEntry {
         const CRuntimeClass* cls;  // the class, for a class entry
-        CObject* object;           // the object, for an object entry (null while it is refused)
+        CObject* object;           // the object, for an object entry (null once its load failed)
         bool isClass;
+        UINT schema;  // the schema stored with the class
     };
 
     CArchive& PutByte(BYTE v) { return Put<std::uint8_t>(v); }
@@ -220,6 +221,6 @@ private:
     // Index 0 is null; classes and objects share one numbering, as in the original's files.
     std::unordered_map<const CObject*, DWORD> m_storedObjects;
     std::unordered_map<const CRuntimeClass*, DWORD> m_storedClasses;
-    std::vector<LoadEntry> m_loadArray;
+    std::vector<LoadEntry> m_loadArray;  // loading: entry 0 stands for null
     DWORD m_mapCount = 1;
 };

@@ -86,7 +86,8 @@ public:
     bool FindFirst(const CString& pattern);
     // False at the end of the listing, with Error() 0.
     bool FindNext();
-    const FindEntry& Entry() const { return m_entries[m_index]; }
+    // The current entry (an empty one before a successful FindFirst).
+    const FindEntry& Entry() const;
     CString FolderPath() const { return m_folder; }  // ending with '/'
     int Error() const { return m_error; }
 
