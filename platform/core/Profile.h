@@ -90,6 +90,7 @@ private:
     struct Line {
         enum class Kind { Other, Section, Key };
         Kind kind = Kind::Other;
+        bool blank = false;          // nothing but blanks
         std::size_t begin = 0;       // first byte of the line
         std::size_t end = 0;         // first byte of its line end (CR LF, LF or CR)
         std::size_t next = 0;        // first byte of the next line

@@ -34,8 +34,8 @@ public:
     CWinThread(const CWinThread&) = delete;
     CWinThread& operator=(const CWinThread&) = delete;
 
-    // Lowers the suspend count; at zero the thread starts. Returns the previous count, or
-    // 0xFFFFFFFF when the thread was not suspended.
+    // Lowers the suspend count; at zero the thread starts. Returns the previous count (0: the
+    // thread was running already).
     DWORD ResumeThread();
 
     // The thread deletes this object when its procedure returns. Clear it before resuming a
