@@ -139,8 +139,7 @@ public:
                 for (const Storage& e : m_data) ar << Val(e);
             } else {
                 const std::size_t count = ar.ReadCount();
-                // Each element takes at least one byte.
-                ar.RequireBytes(count, 1);
+                ar.RequireBytes(count, MinStoredSize());
                 std::vector<Storage> loaded(count);
                 for (Storage& e : loaded) ar >> Val(e);
                 m_data = std::move(loaded);
@@ -151,6 +150,15 @@ public:
     }
 
 protected:
+    // The fewest bytes an element takes in an archive: a number its width, anything else one.
+    static constexpr ULONGLONG MinStoredSize() {
+        if constexpr (std::is_arithmetic_v<TYPE> || std::is_enum_v<TYPE>)
+            return std::is_same_v<TYPE, long> || std::is_same_v<TYPE, unsigned long> ? 4
+                   : std::is_enum_v<TYPE>                                            ? 4
+                                                                                     : sizeof(TYPE);
+        else
+            return 1;
+    }
     std::size_t Checked(INT_PTR index) const {
         if (index < 0 || index >= GetSize()) AfxThrowInvalidArgException();
         return static_cast<std::size_t>(index);
@@ -302,6 +310,7 @@ public:
                 for (Node* n = m_head; n; n = n->next) ar << n->data;
             } else {
                 const std::size_t count = ar.ReadCount();
+                // Each element takes at least one byte.
                 ar.RequireBytes(count, 1);
                 RemoveAll();
                 for (std::size_t i = 0; i < count; ++i) {

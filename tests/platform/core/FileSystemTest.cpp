@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/core/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/heron-fs-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        m_dir = fs::canonical(tmpl).string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    CString Path(const std::string& name) const { return CString::FromUtf8(m_dir + "/" + name); }
+    void Put(const std::string& name) const { std::ofstream(m_dir + "/" + name) << "x"; }
+
+    std::string m_dir;
+};
+
+std::string Text(const CString& s) {
+    return s.ToUtf8();
+}
+
+// Every entry of a listing, as "name" with "/" after folders and "*" after hidden ones.
+std::vector<std::string> List(const CString& pattern, int* error = nullptr) {
+    std::vector<std::string> out;
+    platform::FileFinder finder;
+    for (bool more = finder.FindFirst(pattern); more; more = finder.FindNext()) {
+        const platform::FindEntry& e = finder.Entry();
+        out.push_back(Text(e.name) + (e.IsFolder() ? "/" : "") + (e.IsHidden() ? "*" : ""));
+    }
+    if (error) *error = finder.Error();
+    return out;
+}
+
+}  // namespace
+
+TEST(FileSystem, MapPathTurnsTheOriginalsPathsIntoOurs) {
+    const std::pair<CString, CString> cases[] = {
+        {u"PHYSDIR\\PHY00000001.dat", u"PHYSDIR/PHY00000001.dat"},
+        {u"PHYSDIR//PHY1.dat", u"PHYSDIR/PHY1.dat"},
+        {u"\\\\?\\/data/patients\\", u"/data/patients/"},  // long-path prefix, trailing separator kept
+        {u"/data\\\\root//PAT1\\", u"/data/root/PAT1/"},
+        {u"INS", u"INS"},
+        {u"", u""},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(platform::MapPath(in), out) << Text(in);
+}
+
+TEST_F(FileSystemTest, NamesAreFoundExactlyFirstThenInAnyCase) {
+    fs::create_directory(m_dir + "/Sub");
+    Put("Wren.ini");
+    Put("Sub/Data.PAT2");
+    Put("Sub/data.pat2");
+    EXPECT_EQ(Text(platform::FindCaseInsensitive(Path(""), u"WREN.INI")), m_dir + "/Wren.ini");
+    EXPECT_EQ(Text(platform::FindCaseInsensitive(Path("Sub"), u"data.pat2")), m_dir + "/Sub/data.pat2");
+    EXPECT_EQ(Text(platform::FindCaseInsensitive(Path("Sub"), u"DATA.pat2")), m_dir + "/Sub/Data.PAT2");
+    EXPECT_TRUE(platform::FindCaseInsensitive(Path(""), u"none.ini").IsEmpty());
+
+    EXPECT_EQ(Text(platform::ResolvePath(Path("sub\\wren.ini"))), m_dir + "/Sub/wren.ini");  // tail as written
+    EXPECT_EQ(Text(platform::ResolvePath(Path("SUB/"))), m_dir + "/Sub/");
+    EXPECT_EQ(Text(platform::ResolvePath(Path("missing/sub"))), m_dir + "/missing/sub");
+}
+
+TEST(FileSystem, ProgramAndModuleFoldersEndWithASeparator) {
+    const std::string program = Text(platform::ProgramFolder());
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.back(), '/');
+    EXPECT_TRUE(fs::exists(program + "test_platform_core_FileSystemTest"));
+    // The library holding MapPath lies beside the tests' programs in this build.
+    const std::string module = Text(platform::ModuleFolder(reinterpret_cast<const void*>(&platform::MapPath)));
+    EXPECT_TRUE(fs::exists(module + "libplatform_core.so")) << module;
+    EXPECT_TRUE(platform::ModuleFolder(nullptr).IsEmpty());
+}
+
+TEST_F(FileSystemTest, FolderOperations) {
+    EXPECT_TRUE(platform::CreateFolder(Path("PAT1")));
+    EXPECT_FALSE(platform::CreateFolder(Path("pat1")));  // exists in another case
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_FALSE(platform::CreateFolder(Path("no/PAT2")));  // one level only
+    EXPECT_TRUE(platform::IsFolder(Path("PAT1")));
+    Put("PAT1/PAT1.dat");
+    EXPECT_TRUE(platform::Exists(Path("pat1\\pat1.DAT")));
+    EXPECT_FALSE(platform::IsFolder(Path("PAT1/PAT1.dat")));
+    EXPECT_TRUE(platform::CanOpenForReading(Path("PAT1/PAT1.dat")));
+    EXPECT_FALSE(platform::CanOpenForReading(Path("PAT1")));
+    EXPECT_FALSE(platform::CanOpenForReading(Path("PAT1/none.jpg")));
+
+    // "####" marks a deleted patient; a rename never replaces what is there.
+    EXPECT_TRUE(platform::CreateFolder(Path("####PAT9")));
+    EXPECT_FALSE(platform::Rename(Path("PAT1"), Path("####PAT9")));
+    EXPECT_TRUE(platform::Rename(Path("PAT1"), Path("####PAT1")));
+    EXPECT_TRUE(platform::Exists(Path("####PAT1/PAT1.dat")));
+
+    EXPECT_FALSE(platform::RemoveFolder(Path("####PAT1")));  // not empty
+    EXPECT_FALSE(platform::RemoveFile(Path("####PAT1")));    // a folder
+    EXPECT_TRUE(platform::RemoveFile(Path("####PAT1/PAT1.dat")));
+    EXPECT_TRUE(platform::RemoveFolder(Path("####PAT1")));
+    EXPECT_FALSE(platform::Exists(Path("####PAT1")));
+}
+
+TEST_F(FileSystemTest, ReadOnlyIsAFileThatCannotBeWritten) {
+    Put("puidlist.dat");
+    EXPECT_FALSE(platform::IsReadOnly(Path("puidlist.dat")));
+    ::chmod((m_dir + "/puidlist.dat").c_str(), 0444);
+    EXPECT_TRUE(platform::IsReadOnly(Path("puidlist.dat")));
+    EXPECT_FALSE(platform::IsReadOnly(Path("none.dat")));
+}
+
+TEST_F(FileSystemTest, ListingGivesDotsFirstThenNamesInAnyCaseOrder) {
+    fs::create_directory(m_dir + "/PHYSDIR");
+    fs::create_directory(m_dir + "/PHYSDIR/sub");
+    for (const char* n : {"PHYSDIR/b.PAT2", "PHYSDIR/A.pat2", "PHYSDIR/.hidden.pat2", "PHYSDIR/c.txt"}) Put(n);
+    EXPECT_EQ(List(Path("PHYSDIR\\*")),
+              (std::vector<std::string>{"./", "../", ".hidden.pat2*", "A.pat2", "b.PAT2", "c.txt", "sub/"}));
+    EXPECT_EQ(List(Path("physdir\\*.pat2")), (std::vector<std::string>{".hidden.pat2*", "A.pat2", "b.PAT2"}));
+    EXPECT_EQ(List(Path("PHYSDIR/?.PAT2")), (std::vector<std::string>{"A.pat2", "b.PAT2"}));
+    EXPECT_EQ(List(Path("PHYSDIR/c.txt")), (std::vector<std::string>{"c.txt"}));  // a plain path: that entry
+
+    platform::FileFinder finder;
+    ASSERT_TRUE(finder.FindFirst(Path("PHYSDIR/*.pat2")));
+    EXPECT_EQ(finder.Entry().attributes, FILE_ATTRIBUTE_HIDDEN);  // hidden only: neither archive nor normal
+    ASSERT_TRUE(finder.FindNext());
+    EXPECT_EQ(finder.Entry().attributes, FILE_ATTRIBUTE_ARCHIVE);
+    EXPECT_EQ(finder.Entry().size, 1u);
+    EXPECT_EQ(Text(finder.FolderPath()), m_dir + "/PHYSDIR/");
+
+    int error = 0;
+    EXPECT_TRUE(List(Path("PHYSDIR/*.jpg"), &error).empty());
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_TRUE(List(Path("NOFOLDER/*"), &error).empty());
+    EXPECT_EQ(error, ENOENT);
+    List(Path("PHYSDIR/*"), &error);
+    EXPECT_EQ(error, 0);  // the end of a listing is no error
+}
+
+TEST(FileSystem, PatternsMatchWithoutRegardToCase) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"PAT00000012_201307151432.pat2", "*.pat2", true},
+        {"X.PAT2", "*.pat2", true},
+        {"x.pat2.bak", "*.pat2", false},
+        {"PHY00000003.dat", "PHY*", true},
+        {"noext", "*.*", true},
+        {"ab", "a?", true},
+        {"a", "a?", false},
+        {"", "*", true},
+        {"abcabd", "*ab?", true},
+        {"abc", "*b", false},
+    };
+    for (const auto& [name, pattern, match] : cases)
+        EXPECT_EQ(platform::MatchesPattern(CString::FromUtf8(name), CString::FromUtf8(pattern)), match)
+            << name << " ~ " << pattern;
+}
+
+TEST_F(FileSystemTest, TempFilesArePrivateAndNamedWithTheirPrefix) {
+    const char* old = ::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    ::setenv("TMPDIR", m_dir.c_str(), 1);
+    const std::string a = Text(platform::CreateTempFile(u"KRMreport"));
+    const std::string b = Text(platform::CreateTempFile(u"KRM"));
+    const bool badPrefix = platform::CreateTempFile(u"../x").IsEmpty();
+    if (old)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_FALSE(a.empty());
+    EXPECT_NE(a, b);
+    EXPECT_EQ(fs::path(a).parent_path(), fs::path(m_dir));
+    EXPECT_TRUE(fs::path(a).filename().string().starts_with("KRM"));
+    EXPECT_EQ(fs::path(a).extension(), ".tmp");
+    EXPECT_EQ(fs::file_size(a), 0u);
+    struct stat st {};
+    ::stat(a.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_TRUE(badPrefix);
+}
+
+TEST(FileSystem, SafeNamesAreSingleHarmlessComponents) {
+    const std::pair<CString, bool> cases[] = {
+        {u"PAT00000012", true}, {u"Dupont Marie", true},
+        {u"..x", true},         {u"", false},
+        {u".", false},          {u"..", false},
+        {u"a/b", false},        {u"a\\b", false},
+        {u"a\tb", false},       {CString(u"a\0b", 3), false},
+        {u"a\x7f", false},
+    };
+    for (const auto& [name, safe] : cases) EXPECT_EQ(platform::IsSafeName(name), safe) << Text(name);
+}
+
+TEST_F(FileSystemTest, InsideFolderFollowsLinksAndDots) {
+    fs::create_directory(m_dir + "/root");
+    fs::create_directory(m_dir + "/root/PAT1");
+    fs::create_directory(m_dir + "/outside");
+    fs::create_directory_symlink(m_dir + "/outside", m_dir + "/root/link");
+    const std::pair<std::string, bool> cases[] = {
+        {"root", true},
+        {"root/PAT1/PAT1.dat", true},
+        {"root/NEW/NEW.dat", true},  // not there yet
+        {"root/PAT1/../PAT2", true},
+        {"root/../outside/x", false},
+        {"root/NEW/../../outside", false},
+        {"root/link/x", false},        // a link leading out
+        {"rootother/x", false},        // a sibling sharing the prefix
+        {"root\\..\\outside", false},  // the original's separators
+    };
+    for (const auto& [path, inside] : cases)
+        EXPECT_EQ(platform::IsInsideFolder(Path("root"), Path(path)), inside) << path;
+}
