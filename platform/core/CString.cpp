@@ -190,7 +190,11 @@ int CString::Remove(char16_t ch) {
     return static_cast<int>(before - m_s.size());
 }
 
-int CString::Insert(int index, char16_t ch) { return Insert(index, std::u16string(1, ch).c_str()); }
+// Not through the text overload: a NUL unit would be an empty text there.
+int CString::Insert(int index, char16_t ch) {
+    m_s.insert(static_cast<std::size_t>(std::clamp(index, 0, GetLength())), 1, ch);
+    return GetLength();
+}
 
 int CString::Insert(int index, const char16_t* s) {
     index = std::clamp(index, 0, GetLength());
