@@ -16,6 +16,8 @@
 #include "platform/core/WinTypes.h"
 
 class CFile;
+class COleDateTime;
+class COleDateTimeSpan;
 
 // Or-ed into a class's schema: the reader accepts every stored schema and tells it through
 // CArchive::GetObjectSchema instead of refusing the object.
@@ -117,6 +119,10 @@ public:
     template <class E>
     requires std::is_enum_v<E> CArchive& operator<<(E v) { return *this << static_cast<int>(v); }
     CArchive& operator<<(const CString& s);
+    // Dates and spans: the status as a 32-bit int, then the double (declared here so that a
+    // date never slips through its conversion to double).
+    CArchive& operator<<(const COleDateTime& date);
+    CArchive& operator<<(const COleDateTimeSpan& span);
     CArchive& operator<<(const char16_t* s) { return *this << CString(s); }
     CArchive& operator<<(const CObject* object) {
         WriteObject(object);
@@ -151,6 +157,9 @@ public:
     }
     // The UTF-16 form, and the older 8-bit form (Windows-1252) without the 0xFF 0xFFFE mark.
     CArchive& operator>>(CString& s);
+    // A status other than valid, invalid or null reads as invalid.
+    CArchive& operator>>(COleDateTime& date);
+    CArchive& operator>>(COleDateTimeSpan& span);
     CArchive& operator>>(CObject*& object) {
         object = ReadObject(nullptr);
         return *this;
