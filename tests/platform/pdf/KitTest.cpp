@@ -1,0 +1,471 @@
+#include "platform/pdf/Kit.h"
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/platform/pdf/PdfProbe.h"
+
+using namespace platform::pdf;
+using pdfprobe::Distance;
+using pdfprobe::FindWord;
+
+namespace {
+
+constexpr double kA4Width = 595.276, kA4Height = 841.89;
+
+class KitTest : public ::testing::Test {
+protected:
+    pdfprobe::TempDir dir;
+    std::string file = dir.File("out.pdf");
+    Kit kit;
+
+    void Open(const DocumentInfo& info = {}) { kit.begin_document(file, info); }
+    QImage Page(int page) { return pdfprobe::Render(file, page, dir.File("page" + std::to_string(page))); }
+    QColor At(const QImage& image, double x, double y) { return image.pixelColor(static_cast<int>(x), static_cast<int>(y)); }
+};
+
+TEST_F(KitTest, PagesKeepTheirExactSizesInOrder) {
+    const pdfprobe::Size sizes[] = {
+        {kA4Width, kA4Height},             // A4 portrait: neither side a whole number of points
+        {841.8897637795276, kA4Width},     // A4 landscape
+        {612, 792},                        // Letter
+        {100.5, 50.25},                    // odd small page
+    };
+    Open();
+    for (const auto& s : sizes) kit.begin_page(s.width, s.height);
+    EXPECT_EQ(kit.page_count(), 4);
+    kit.end_document();
+    ASSERT_EQ(pdfprobe::PageCount(file), 4);
+    for (int i = 0; i < 4; ++i) {
+        const pdfprobe::Size got = pdfprobe::PageSize(file, i + 1);
+        EXPECT_NEAR(got.width, sizes[i].width, 0.01) << "page " << i + 1;
+        EXPECT_NEAR(got.height, sizes[i].height, 0.01) << "page " << i + 1;
+    }
+}
+
+TEST_F(KitTest, ShapesLandAtTheirPointsFromTheTopLeftInEachColourSpace) {
+    struct Case {
+        const char* what;
+        Color color;
+        double x, y;  // top-left of a 20 x 20 square
+        QColor expected;
+    } cases[] = {
+        {"grey at the page corner", Color::Gray(0.25), 0, 0, QColor(64, 64, 64)},
+        {"rgb", Color::Rgb(1, 0, 0), 100, 200, QColor(255, 0, 0)},
+        {"cmyk", Color::Cmyk(0, 1, 1, 0), 300, 400, QColor(255, 0, 0)},
+        {"cmyk black at the bottom right", Color::Cmyk(0, 0, 0, 1), kA4Width - 20, kA4Height - 20, QColor(0, 0, 0)},
+    };
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    for (const Case& c : cases) {
+        kit.setcolor(ColorTarget::Fill, c.color);
+        kit.rect(c.x, c.y, 20, -20);  // a negative height still extends downwards
+        kit.fill();
+    }
+    kit.end_document();
+    const QImage page = Page(1);
+    ASSERT_FALSE(page.isNull());
+    for (const Case& c : cases) {
+        EXPECT_LT(Distance(At(page, c.x + 2, c.y + 2), c.expected), 12) << c.what << " inside, near its top-left";
+        EXPECT_LT(Distance(At(page, c.x + 18, c.y + 18), c.expected), 12) << c.what << " inside, near its bottom-right";
+        if (c.y >= 2) {
+            EXPECT_EQ(At(page, c.x + 10, c.y - 2), QColor(Qt::white)) << c.what << " above";
+        }
+    }
+}
+
+TEST_F(KitTest, ClipAndStateEndWithRestoreAndWithThePage) {
+    Open();
+    kit.begin_page(200, 200);
+    kit.setcolor(ColorTarget::Fill, Color::Rgb(0, 0, 1));
+    kit.save();
+    kit.rect(0, 0, 50, 50);
+    kit.clip();
+    kit.setcolor(ColorTarget::Fill, Color::Rgb(1, 0, 0));
+    kit.rect(0, 0, 100, 100);
+    kit.fill();  // only its clipped quarter shows
+    kit.restore();
+    kit.rect(120, 120, 20, 20);
+    kit.fill();  // blue again, and unclipped
+    kit.save();
+    kit.rect(0, 0, 10, 10);
+    kit.clip();  // left open on purpose: the page's end closes it
+    kit.begin_page(200, 200);
+    kit.rect(150, 150, 20, 20);
+    kit.fill();  // default black on a new page, outside the old clip
+    kit.end_document();
+
+    const QImage one = Page(1), two = Page(2);
+    EXPECT_LT(Distance(At(one, 25, 25), Qt::red), 12);
+    EXPECT_EQ(At(one, 75, 75), QColor(Qt::white));
+    EXPECT_LT(Distance(At(one, 130, 130), Qt::blue), 12);
+    EXPECT_LT(Distance(At(two, 160, 160), Qt::black), 12);
+}
+
+TEST_F(KitTest, ResumedPageTakesLaterDrawingWithAFreshState) {
+    Open();
+    kit.begin_page(100, 100);
+    kit.setcolor(ColorTarget::Fill, Color::Rgb(1, 0, 0));
+    kit.begin_page(100, 100);
+    kit.begin_page(100, 100);
+    kit.resume_page(1);
+    EXPECT_EQ(kit.current_page(), 1);
+    kit.rect(10, 10, 20, 20);
+    kit.fill();
+    kit.resume_page(3);
+    EXPECT_THROW(kit.resume_page(4), Error);
+    EXPECT_THROW(kit.resume_page(0), Error);
+    kit.end_document();
+    EXPECT_LT(Distance(At(Page(1), 20, 20), Qt::black), 12);  // the red was set in the earlier stay
+    EXPECT_EQ(At(Page(2), 20, 20), QColor(Qt::white));
+}
+
+TEST_F(KitTest, LineWidthDashAndCapArePoints) {
+    Open();
+    kit.begin_page(200, 100);
+    kit.setlinewidth(4);
+    kit.moveto(10, 20);
+    kit.lineto(190, 20);
+    kit.stroke();
+    kit.setlinewidth(2);
+    kit.setdash(10, 10);
+    kit.moveto(10, 60);
+    kit.lineto(190, 60);
+    kit.stroke();
+    kit.end_document();
+    const QImage page = Page(1);
+    EXPECT_LT(Distance(At(page, 100, 18.5), Qt::black), 40) << "inside the 4-point line";
+    EXPECT_LT(Distance(At(page, 100, 21.5), Qt::black), 40) << "inside the 4-point line";
+    EXPECT_EQ(At(page, 100, 24), QColor(Qt::white)) << "beyond the 4-point line";
+    EXPECT_EQ(At(page, 5, 20), QColor(Qt::white)) << "butt cap: nothing before the start";
+    for (int x : {15, 35, 55})  // dashes 10 points long, gaps 10 points
+        EXPECT_LT(Distance(At(page, x, 60), Qt::black), 40) << "dash at " << x;
+    for (int x : {25, 45, 65}) EXPECT_EQ(At(page, x, 60), QColor(Qt::white)) << "gap at " << x;
+}
+
+TEST_F(KitTest, AxialShadingRunsAcrossOrDown) {
+    Open();
+    kit.begin_page(300, 300);
+    kit.shade_box({0, 0, 200, 50}, Color::Rgb(1, 0, 0), Color::Rgb(1, 1, 1), false);
+    kit.shade_box({0, 100, 50, 300}, Color::Rgb(0, 0, 1), Color::Rgb(1, 1, 1), true);
+    kit.rect(250, 250, 20, 20);
+    kit.fill();  // the shading's clip is gone
+    kit.end_document();
+    const QImage page = Page(1);
+    EXPECT_LT(Distance(At(page, 2, 25), Qt::red), 30);
+    EXPECT_LT(Distance(At(page, 100, 25), QColor(255, 128, 128)), 30);
+    EXPECT_LT(Distance(At(page, 197, 25), Qt::white), 30);
+    EXPECT_LT(Distance(At(page, 25, 102), Qt::blue), 30);
+    EXPECT_LT(Distance(At(page, 25, 200), QColor(128, 128, 255)), 30);
+    EXPECT_LT(Distance(At(page, 260, 260), Qt::black), 12);
+}
+
+// A 1 x 1 GIF89a of one red pixel (Qt writes no GIF, so the bytes are here).
+const unsigned char kRedGif[] = {
+    0x47, 0x49, 0x46, 0x38, 0x39, 0x61,  // "GIF89a"
+    0x01, 0x00, 0x01, 0x00,              // 1 x 1 pixels
+    0x80, 0x00, 0x00,                    // global table of 2 colours, background 0, aspect 0
+    0xFF, 0x00, 0x00, 0x00, 0x00, 0x00,  // colour 0 red, colour 1 black
+    0x2C, 0x00, 0x00, 0x00, 0x00,        // image at (0, 0)
+    0x01, 0x00, 0x01, 0x00, 0x00,        // 1 x 1, no local table
+    0x02, 0x02, 0x44, 0x01, 0x00,        // LZW minimum code 2, one block: clear, 0, end
+    0x3B,                                // trailer
+};
+
+TEST_F(KitTest, ImagesOfEachFormatFitTheirBoxKeepingTheirShape) {
+    QImage wide(40, 20, QImage::Format_RGB32);  // twice as wide as high
+    wide.fill(QColor(0, 128, 0));
+    ASSERT_TRUE(wide.save(QString::fromStdString(dir.File("wide.png"))));
+    ASSERT_TRUE(wide.save(QString::fromStdString(dir.File("wide.jpg"))));
+    ASSERT_TRUE(wide.save(QString::fromStdString(dir.File("wide.bmp"))));
+    std::ofstream(dir.File("red.gif"), std::ios::binary).write(reinterpret_cast<const char*>(kRedGif), sizeof kRedGif);
+
+    Open();
+    kit.begin_page(400, 400);
+    const std::pair<const char*, double> boxes[] = {{"wide.png", 0}, {"wide.jpg", 100}, {"wide.bmp", 200}};
+    for (const auto& [name, y] : boxes) {
+        const int image = kit.load_image(dir.File(name));
+        EXPECT_EQ(kit.image_width(image), 40);
+        kit.fit_image(image, {0, y, 80, y + 80});  // a square box: the picture takes its top half
+    }
+    // The image table: one cell placed into a box, as the patient page places its photo.
+    const int gif = kit.load_image(dir.File("red.gif"));
+    const int table = kit.add_table_cell(-1, 1, 1, TableCell{gif, 0, 3});
+    EXPECT_TRUE(kit.fit_table(table, {200, 300, 260, 400}));
+    kit.delete_table(table);
+    kit.end_document();
+
+    const QImage page = Page(1);
+    for (const auto& [name, y] : boxes) {
+        EXPECT_LT(Distance(At(page, 40, y + 20), QColor(0, 128, 0)), 40) << name;
+        EXPECT_EQ(At(page, 40, y + 60), QColor(Qt::white)) << name << ": below the picture";
+    }
+    EXPECT_LT(Distance(At(page, 230, 330), Qt::red), 12);
+    EXPECT_EQ(At(page, 230, 380), QColor(Qt::white)) << "the square picture fills only the box's width";
+}
+
+TEST_F(KitTest, TextIsAlignedInItsBox) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    struct Case {
+        const char* word;
+        HAlign h;
+        VAlign v;
+        Box box;
+    } cases[] = {
+        {"LeftTop", HAlign::Left, VAlign::Top, {100, 100, 300, 200}},
+        {"CentreMiddle", HAlign::Center, VAlign::Center, {100, 250, 300, 350}},
+        {"RightBottom", HAlign::Right, VAlign::Bottom, {100, 400, 300, 500}},
+    };
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.size = 10;
+        style.hAlign = c.h;
+        style.vAlign = c.v;
+        const int flow = kit.create_textflow(std::u16string(c.word, c.word + std::strlen(c.word)), style);
+        EXPECT_TRUE(kit.fit_textflow(flow, c.box, Fit::None).complete);
+        kit.delete_textflow(flow);
+    }
+    kit.end_document();
+    const auto words = pdfprobe::Words(file, 1);
+    const auto lt = FindWord(words, "LeftTop"), cm = FindWord(words, "CentreMiddle"), rb = FindWord(words, "RightBottom");
+    EXPECT_NEAR(lt.xMin, 100, 1.5);
+    EXPECT_NEAR(lt.yMin, 100, 1.5);
+    EXPECT_NEAR((cm.xMin + cm.xMax) / 2, 200, 1.5);
+    EXPECT_NEAR((cm.yMin + cm.yMax) / 2, 300, 1.5);
+    EXPECT_NEAR(rb.xMax, 300, 1.5);
+    EXPECT_NEAR(rb.yMax, 500, 1.5);
+}
+
+TEST_F(KitTest, FlowsWrapBreakAtNewlinesAndContinueInTheNextBox) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    TextStyle style;
+    style.size = 10;
+    style.leading = 150;
+    const int flow = kit.create_textflow(u"alpha beta gamma delta\r\nepsilon", style);
+    // 60 points hold two of the words a line; 25 points hold two lines of 15-point pitch.
+    const FitResult first = kit.fit_textflow(flow, {100, 100, 160, 125}, Fit::None);
+    EXPECT_FALSE(first.complete);
+    EXPECT_EQ(first.lines, 2);
+    EXPECT_NEAR(first.height, 25, 0.01);
+    const FitResult second = kit.fit_textflow(flow, {300, 100, 360, 200}, Fit::None);
+    EXPECT_TRUE(second.complete);
+    EXPECT_EQ(second.lines, 1);
+    kit.delete_textflow(flow);
+    kit.end_document();
+
+    const auto words = pdfprobe::Words(file, 1);
+    const auto alpha = FindWord(words, "alpha"), gamma = FindWord(words, "gamma"), epsilon = FindWord(words, "epsilon");
+    EXPECT_NEAR(gamma.xMin, 100, 1.5);
+    EXPECT_NEAR(gamma.yMin - alpha.yMin, 15, 0.5) << "line pitch = leading x size";
+    EXPECT_NEAR(epsilon.xMin, 300, 1.5) << "the rest flowed into the second box";
+    EXPECT_NEAR(epsilon.yMin, alpha.yMin, 0.5);
+    EXPECT_NEAR(FindWord(words, "delta").yMin, gamma.yMin, 0.5);
+}
+
+TEST_F(KitTest, TabStopsPlaceTheColumns) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    TextStyle style;
+    style.size = 10;
+    style.tabs = {{200, TabKind::Right}, {100, TabKind::Left}, {300, TabKind::Center}};  // order of adding does not matter
+    int flow = kit.create_textflow(u"one\ttwo\tthree\tfour", style);
+    kit.fit_textflow(flow, {50, 100, 550, 150}, Fit::None);
+    style.tabs.clear();  // no stops: the middle of the box
+    flow = kit.create_textflow(u"left\tmiddle", style);
+    kit.fit_textflow(flow, {50, 200, 250, 250}, Fit::None);
+    kit.end_document();
+    const auto words = pdfprobe::Words(file, 1);
+    EXPECT_NEAR(FindWord(words, "one").xMin, 50, 1.5);
+    EXPECT_NEAR(FindWord(words, "two").xMin, 150, 1.5);
+    EXPECT_NEAR(FindWord(words, "three").xMax, 250, 1.5);
+    const auto four = FindWord(words, "four");
+    EXPECT_NEAR((four.xMin + four.xMax) / 2, 350, 1.5);
+    EXPECT_NEAR(FindWord(words, "middle").xMin, 150, 1.5);
+}
+
+TEST_F(KitTest, ShrinkToBoxLowersTheSizeUntilTheTextFits) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    TextStyle style;
+    style.size = 20;
+    const std::u16string text = u"Shrinking";
+    const double natural = kit.text_width(text, style);
+    int flow = kit.create_textflow(text, style);
+    const FitResult fit = kit.fit_textflow(flow, {100, 100, 100 + natural / 2, 200}, Fit::ShrinkToBox);
+    EXPECT_TRUE(fit.complete);
+    EXPECT_LE(fit.fontSize, 10);
+    EXPECT_GT(fit.fontSize, 9);
+    // At the floor of 4 points whatever does not fit is left over.
+    flow = kit.create_textflow(u"a b c d e f g h i j", style);
+    const FitResult tiny = kit.fit_textflow(flow, {100, 300, 300, 303}, Fit::ShrinkToBox);
+    EXPECT_EQ(tiny.fontSize, 4);
+    kit.end_document();
+    const auto word = FindWord(pdfprobe::Words(file, 1), "Shrinking");
+    EXPECT_LE(word.Width(), natural / 2 + 0.5);
+}
+
+TEST_F(KitTest, TurnedTextRunsAlongTheBoxHeight) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    TextStyle style;
+    style.size = 10;
+    const std::pair<const char16_t*, Orientation> turns[] = {
+        {u"Down", Orientation::Down}, {u"Up", Orientation::Up}, {u"Flip", Orientation::UpsideDown}};
+    double x = 100;
+    for (const auto& [word, orientation] : turns) {
+        style.orientation = orientation;
+        kit.fit_textflow(kit.create_textflow(word, style), {x, 100, x + 20, 300}, Fit::None);
+        x += 100;
+    }
+    kit.end_document();
+    const auto words = pdfprobe::Words(file, 1);
+    const auto down = FindWord(words, "Down"), up = FindWord(words, "Up"), flip = FindWord(words, "Flip");
+    style.orientation = Orientation::Normal;
+    EXPECT_NEAR(down.Height(), kit.text_width(u"Down", style), 1.5) << "down: as tall as the word is long";
+    EXPECT_NEAR(down.xMax, 120, 1.5) << "down: its top faces the box's right edge";
+    EXPECT_NEAR(down.yMin, 100, 1.5) << "down: it starts at the box's top";
+    EXPECT_NEAR(up.Height(), kit.text_width(u"Up", style), 1.5);
+    EXPECT_NEAR(up.xMin, 200, 1.5) << "up: its top faces the box's left edge";
+    EXPECT_NEAR(up.yMax, 300, 1.5) << "up: it starts at the box's bottom";
+    EXPECT_NEAR(flip.Width(), kit.text_width(u"Flip", style), 1.5);
+    EXPECT_NEAR(flip.xMax, 320, 1.5) << "upside down: it starts at the box's right";
+    EXPECT_NEAR(flip.yMax, 300, 1.5) << "upside down: its top faces the box's bottom";
+}
+
+TEST_F(KitTest, MeasuresAgreeWithWhatIsDrawn) {
+    TextStyle style;
+    style.size = 12;
+    EXPECT_NEAR(kit.text_height(u"one line", style, 500, 0), 12, 1e-9);
+    style.leading = 140;
+    EXPECT_NEAR(kit.text_height(u"one\ntwo\nthree", style, 500, 0), 12 + 2 * 16.8, 1e-9);
+    EXPECT_NEAR(kit.text_height(u"one\ntwo\nthree", style, 500, 30), 12 + 16.8, 1e-9) << "whole lines within the height";
+    const double one = kit.text_width(u"Width", style);
+    style.bold = true;
+    EXPECT_GT(kit.text_width(u"Width", style), one);
+    EXPECT_NEAR(kit.text_width(u"Width\nWidth Width", style), kit.text_width(u"Width Width", style), 1e-9) << "the widest line";
+}
+
+TEST_F(KitTest, FontsAreEmbeddedAndJapaneseAndSymbolsSurviveExtraction) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    TextStyle style;
+    style.size = 12;
+    kit.fit_textflow(kit.create_textflow(u"Pressure 12 cmH2O \u00b0 \u00d8 \u2122", style), {50, 50, 500, 100}, Fit::None);
+    style.font = u"MS Mincho";
+    style.bold = true;  // the Japanese face has no bold: drawn normal
+    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", style), {50, 150, 500, 200}, Fit::None);
+    kit.end_document();
+
+    const std::string text = pdfprobe::Text(file);
+    EXPECT_NE(text.find("Pressure 12 cmH2O \u00b0 \u00d8 \u2122"), std::string::npos) << text;
+    EXPECT_NE(text.find("\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8"), std::string::npos) << text;
+    const std::string fonts = pdfprobe::Run("pdffonts", {QString::fromStdString(file)}).out;
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("IPAMincho"), std::string::npos) << fonts;
+    std::istringstream lines(fonts);
+    std::string line;
+    for (int i = 0; std::getline(lines, line); ++i)
+        if (i >= 2) {
+            EXPECT_NE(line.find("yes"), std::string::npos) << "not embedded: " << line;
+        }
+}
+
+TEST_F(KitTest, ProtectedDocumentOpensOnlyWithItsPasswordAndRefusesCopying) {
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    const Protection protection{"user secret", "owner secret", true, false, false};
+    kit.end_document(&protection);
+
+    EXPECT_EQ(pdfprobe::Info(file, "Pages"), "") << "opened without the password";
+    EXPECT_EQ(pdfprobe::Info(file, "Pages", "wrong"), "");
+    EXPECT_EQ(pdfprobe::Info(file, "Pages", "user secret"), "1");
+    const std::string check =
+        pdfprobe::Run("qpdf", {"--check", "--password=user secret", QString::fromStdString(file)}).out;
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    const std::string encryption =
+        pdfprobe::Run("qpdf", {"--show-encryption", "--password=user secret", QString::fromStdString(file)}).out;
+    EXPECT_NE(encryption.find("R = 6"), std::string::npos) << encryption;
+    EXPECT_NE(encryption.find("extract for any purpose: not allowed"), std::string::npos) << encryption;
+    EXPECT_NE(encryption.find("print high resolution: allowed"), std::string::npos) << encryption;
+    EXPECT_NE(encryption.find("modify other: not allowed"), std::string::npos) << encryption;
+}
+
+TEST_F(KitTest, VersionCreatorAndOpenModeAreWritten) {
+    DocumentInfo info;
+    info.creator = u"Creator \u2122 2.9.0";
+    info.pdfVersion = "1.7";
+    info.openMode = OpenMode::FitWidth;
+    Open(info);
+    kit.begin_page(100, 100);
+    kit.end_document();
+    EXPECT_EQ(pdfprobe::Info(file, "PDF version"), "1.7");
+    EXPECT_EQ(pdfprobe::Info(file, "Creator"), "Creator \u2122 2.9.0");
+    const std::string json = pdfprobe::Run("qpdf", {"--json", QString::fromStdString(file)}).out;
+    EXPECT_NE(json.find("/FitH"), std::string::npos) << "opened fitting the width";
+}
+
+TEST_F(KitTest, BadRequestsFailWithAClearTextAndLeaveNoFile) {
+    EXPECT_THROW(kit.begin_page(100, 100), Error) << "no document";
+    EXPECT_THROW(kit.begin_document(dir.File("missing-folder/out.pdf"), {}), Error);
+    EXPECT_THROW(kit.begin_document(dir.Path(), {}), Error) << "a folder";
+
+    Open();
+    EXPECT_THROW(kit.stroke(), Error) << "no page";
+    kit.begin_page(100, 100);
+    EXPECT_THROW(kit.begin_page(0, 100), Error);
+    EXPECT_THROW(kit.restore(), Error) << "restore without save";
+    try {
+        kit.load_image(dir.File("absent.png"));
+        ADD_FAILURE() << "a missing image loaded";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("absent.png"), std::string::npos) << e.what();
+    }
+    std::ofstream(dir.File("fake.png")) << "not a picture";
+    EXPECT_THROW(kit.load_image(dir.File("fake.png")), Error);
+    TextStyle style;
+    style.font = u"No Such Face";
+    try {
+        kit.create_textflow(u"x", style);
+        ADD_FAILURE() << "an unknown font was taken";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("No Such Face"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(kit.fit_image(12345, {0, 0, 10, 10}), Error);
+    EXPECT_THROW(kit.add_table_cell(-1, 1, 1, TableCell{-1, 0, 1}), Error) << "a cell without an image";
+
+    // Nothing is at the file's name until the document is ended, and nothing is left when it is
+    // given up.
+    EXPECT_FALSE(std::filesystem::exists(file));
+    kit.abandon_document();
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("out.pdf", 0), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(KitTest, AnUnendedDocumentLeavesNothingAndAFinishedOneReplacesTheOldFile) {
+    std::ofstream(file) << "old contents";
+    {
+        Kit other;
+        other.begin_document(file, {});
+        other.begin_page(100, 100);
+    }
+    std::ifstream old(file);
+    std::string contents;
+    std::getline(old, contents);
+    EXPECT_EQ(contents, "old contents");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    Open();
+    kit.begin_page(100, 100);
+    kit.end_document();
+    EXPECT_EQ(pdfprobe::PageCount(file), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+}  // namespace
