@@ -30,7 +30,9 @@ std::map<std::pair<std::u16string, std::u16string>, std::u16string> Values(const
     const DWORD n = d.GetString(nullptr, nullptr, u"", sections.data(), size);
     for (std::size_t at = 0; at < n;) {
         const std::u16string section = Item(sections.data(), at);
-        if (CString(section).CompareNoCase(skipped) == 0) continue;
+        // Asked names lose their blanks too: " fz " asks for the written section.
+        CString asked(section);
+        if (asked.Trim(u" \t").CompareNoCase(skipped) == 0) continue;
         const DWORD m = d.GetString(section.c_str(), nullptr, u"", keys.data(), size);
         for (std::size_t k = 0; k < m;) {
             const std::u16string key = Item(keys.data(), k);

@@ -105,7 +105,8 @@ INT LeadingInteger(const CString& text) {
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
     // Digits beyond 32 bits wrap, as the platform's conversion does.
     std::uint32_t value = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) value = value * 10u + static_cast<std::uint32_t>(s[i] - u'0');
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
+        value = value * 10u + static_cast<std::uint32_t>(s[i] - u'0');
     return static_cast<INT>(negative ? 0u - value : value);
 }
 
@@ -326,8 +327,7 @@ bool ProfileDocument::Find(LPCTSTR section, LPCTSTR key, CString& value) const {
     return true;
 }
 
-DWORD ProfileDocument::GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, LPTSTR buffer,
-                                 DWORD size) const {
+DWORD ProfileDocument::GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, LPTSTR buffer, DWORD size) const {
     if (!buffer || size == 0) return 0;
     if (!section || !key) {
         std::vector<CString> names;
@@ -387,8 +387,7 @@ bool ProfileDocument::Write(LPCTSTR section, LPCTSTR key, LPCTSTR value) {
         return true;
     }
     const std::size_t contentStart = m_encoding == Encoding::Utf8WithBom ? kBom.size() : 0;
-    const bool needsLineEnd =
-        m_bytes.size() > contentStart && m_bytes.back() != '\n' && m_bytes.back() != '\r';
+    const bool needsLineEnd = m_bytes.size() > contentStart && m_bytes.back() != '\n' && m_bytes.back() != '\r';
     Splice(m_bytes.size(), m_bytes.size(), (needsLineEnd ? "\r\n[" : "[") + sectionBytes + "]\r\n" + entry);
     return true;
 }

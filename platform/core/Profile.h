@@ -100,9 +100,9 @@ private:
         CString name;                 // section or key name, blanks trimmed
     };
     struct Section {
-        std::size_t header;     // index of its "[...]" line
-        std::size_t lastLine;   // index of its last line that is not blank
-        std::size_t endLine;    // index of the next section's header, or the line count
+        std::size_t header;    // index of its "[...]" line
+        std::size_t lastLine;  // index of its last line that is not blank
+        std::size_t endLine;   // index of the next section's header, or the line count
     };
 
     void Parse();

@@ -100,7 +100,8 @@ TEST_F(ProfileFiles, ReadsAsThePlatformDoes) {
         fs::remove(PathOf("t.ini"));
         if (c.file) Put("t.ini", *c.file);
         std::u16string buffer(c.size + 4, u'Z');
-        const DWORD n = GetPrivateProfileString(c.section, c.key, c.defaultText, buffer.data(), c.size, FileOf("t.ini"));
+        const DWORD n =
+            GetPrivateProfileString(c.section, c.key, c.defaultText, buffer.data(), c.size, FileOf("t.ini"));
         EXPECT_EQ(n, c.expected.size());
         EXPECT_EQ(buffer.substr(0, n), c.expected);
         EXPECT_EQ(buffer[n], u'\0');
@@ -290,12 +291,13 @@ TEST_F(ProfileFiles, TheApplicationProfileIsTheSameFile) {
 
 TEST(ProfileDocument, KeepsTheBytesItWasGiven) {
     const std::string odd = "\xEF\xBB\xBF junk\r\n[A\r\n]x[\n=\r\r\n\xFF\xFE k = \"v\" \r\n\0tail"s;
+    using Encoding = platform::ProfileDocument::Encoding;
     EXPECT_EQ(platform::ProfileDocument(odd).Bytes(), odd);
-    EXPECT_EQ(platform::ProfileDocument("[A]\r\nk=\xE9\r\n").GetEncoding(), platform::ProfileDocument::Encoding::Ansi);
-    EXPECT_EQ(platform::ProfileDocument("[A]\r\nk=\xC3\xA9\r\n").GetEncoding(), platform::ProfileDocument::Encoding::Utf8);
+    EXPECT_EQ(platform::ProfileDocument("[A]\r\nk=\xE9\r\n").GetEncoding(), Encoding::Ansi);
+    EXPECT_EQ(platform::ProfileDocument("[A]\r\nk=\xC3\xA9\r\n").GetEncoding(), Encoding::Utf8);
     // An overlong form and an encoded surrogate are not UTF-8.
-    EXPECT_EQ(platform::ProfileDocument("k=\xC0\xAF").GetEncoding(), platform::ProfileDocument::Encoding::Ansi);
-    EXPECT_EQ(platform::ProfileDocument("k=\xED\xA0\x80").GetEncoding(), platform::ProfileDocument::Encoding::Ansi);
+    EXPECT_EQ(platform::ProfileDocument("k=\xC0\xAF").GetEncoding(), Encoding::Ansi);
+    EXPECT_EQ(platform::ProfileDocument("k=\xED\xA0\x80").GetEncoding(), Encoding::Ansi);
 }
 
 }  // namespace
