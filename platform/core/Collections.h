@@ -312,12 +312,13 @@ public:
                 const std::size_t count = ar.ReadCount();
                 // Each element takes at least one byte.
                 ar.RequireBytes(count, 1);
-                RemoveAll();
+                CList loaded;
                 for (std::size_t i = 0; i < count; ++i) {
                     TYPE e{};
                     ar >> e;
-                    AddTail(e);
+                    loaded.AddTail(e);
                 }
+                Swap(loaded);
             }
         } else {
             AfxThrowArchiveException(CArchiveException::badClass);
