@@ -1,0 +1,116 @@
+#include "common/base/CMyOleDateTime.h"
+
+#include "platform/core/CArchive.h"
+
+CMyOleDateTime CMyOleDateTime::GetTickCount() {
+    return COleDateTime::GetCurrentTime();
+}
+
+bool CMyOleDateTime::operator==(const COleDateTime& other) const {
+    return GetYear() == other.GetYear() && GetMonth() == other.GetMonth() && GetDay() == other.GetDay() &&
+           GetHour() == other.GetHour() && GetMinute() == other.GetMinute() && GetSecond() == other.GetSecond();
+}
+
+bool CMyOleDateTime::GetAge(int& years) const {
+    years = -1;
+    if (GetStatus() != valid) return false;
+    const COleDateTime today = COleDateTime::GetCurrentTime();
+    int age = today.GetYear() - GetYear();
+    if (today.GetMonth() < GetMonth() || (today.GetMonth() == GetMonth() && today.GetDay() < GetDay())) --age;
+    if (age < 0) return false;
+    years = age;
+    return true;
+}
+
+bool CMyOleDateTime::Truncate(char code) {
+    if (GetStatus() != valid) return false;
+    const int year = GetYear(), month = GetMonth(), day = GetDay(), hour = GetHour(), minute = GetMinute();
+    switch (code) {
+        case 'y': SetDateTime(year, 1, 1, 0, 0, 0); break;
+        case 'm': SetDateTime(year, month, 1, 0, 0, 0); break;
+        case 'd': SetDateTime(year, month, day, 0, 0, 0); break;
+        case 'H': SetDateTime(year, month, day, hour, 0, 0); break;
+        case 'M': SetDateTime(year, month, day, hour, minute, 0); break;
+        default: return false;
+    }
+    return true;
+}
+
+CMyOleDateTime CMyOleDateTime::GetTruncate(char code) const {
+    CMyOleDateTime copy(*this);
+    copy.Truncate(code);
+    return copy;
+}
+
+CString CMyOleDateTime::FormatDate(int withWeekday, int /*unused*/) const {
+    CString text = Format(kDateFormatId);
+    // Only a valid date has a weekday; an invalid one would name the text before the first.
+    if (withWeekday != 0 && GetStatus() == valid) {
+        CString weekday;
+        weekday.LoadString(kWeekdayTextBase + static_cast<UINT>(GetDayOfWeek()));
+        text = weekday + u" " + text;
+    }
+    return text;
+}
+
+CString CMyOleDateTime::FormatDate(int day, int month, int year) {
+    return CMyOleDateTime(year, month, day, 0, 0, 0).FormatDate();
+}
+
+CString CMyOleDateTime::FormatDateTime() const {
+    return Format(kDateTimeFormatId);
+}
+
+CString CMyOleDateTime::FormatDateTime(int day, int month, int year, int hour, int minute) {
+    return CMyOleDateTime(year, month, day, hour, minute, 0).FormatDateTime();
+}
+
+int CMyOleDateTime::AddMonths(int n) {
+    if (n == 0 || GetStatus() != valid) return GetStatus();
+    const int year = GetYear(), month = GetMonth(), day = GetDay();
+    const int hour = GetHour(), minute = GetMinute(), second = GetSecond();
+    const bool lastDayOfMonth = (*this + COleDateTimeSpan(1.0)).GetDay() == 1;
+
+    // Months counted from year 0 so that the target month and year come from one floor division.
+    const long long target = static_cast<long long>(year) * 12 + (month - 1) + n;
+    const auto floorDiv = [](long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+    const long long targetYear = floorDiv(target, 12);
+    const int targetMonth = static_cast<int>(target - targetYear * 12) + 1;
+
+    if (lastDayOfMonth) {
+        const long long nextYear = targetMonth == 12 ? targetYear + 1 : targetYear;
+        const int nextMonth = targetMonth == 12 ? 1 : targetMonth + 1;
+        SetDateTime(static_cast<int>(nextYear), nextMonth, 1, hour, minute, second);
+        if (GetStatus() == valid) *this -= COleDateTimeSpan(1.0);
+    } else {
+        SetDateTime(static_cast<int>(targetYear), targetMonth, day, hour, minute, second);
+    }
+    return GetStatus();
+}
+
+int CMyOleDateTime::AddWeeks(int n) {
+    if (GetStatus() != valid) return GetStatus();
+    *this += COleDateTimeSpan(7.0 * n);
+    return GetStatus();
+}
+
+bool CMyOleDateTime::ToNCDate() {
+    if (GetStatus() != valid) return false;
+    *this -= COleDateTimeSpan(0.5);
+    Truncate('d');
+    return true;
+}
+
+CMyOleDateTime CMyOleDateTime::GetNCDate() const {
+    CMyOleDateTime copy(*this);
+    copy.ToNCDate();
+    return copy;
+}
+
+CArchive& operator<<(CArchive& ar, const CMyOleDateTime& date) {
+    return ar << static_cast<const COleDateTime&>(date);
+}
+
+CArchive& operator>>(CArchive& ar, CMyOleDateTime& date) {
+    return ar >> static_cast<COleDateTime&>(date);
+}
