@@ -189,6 +189,9 @@ struct Kit::Impl {
     // State of the current page.
     std::vector<GState> states{GState{}};
     QPainterPath path;
+    // A fresh QPainterPath already holds a moveto at the origin, so whether the caller has begun
+    // a path is kept here.
+    bool pathBegun = false;
 
     std::map<int, QImage> images;
     std::map<int, std::vector<Cell>> tables;
@@ -203,8 +206,7 @@ struct Kit::Impl {
     void Enter(int number) {
         current = number;
         states.assign(1, GState{});
-        path = QPainterPath();
-        path.setFillRule(Qt::WindingFill);
+        ClearPath();
         Record(OpBegin{});
     }
 
@@ -212,7 +214,13 @@ struct Kit::Impl {
         if (current == 0) return;
         Record(OpEnd{});
         current = 0;
+        ClearPath();
+    }
+
+    void ClearPath() {
         path = QPainterPath();
+        path.setFillRule(Qt::WindingFill);
+        pathBegun = false;
     }
 
     void Close() {
@@ -383,41 +391,46 @@ void Kit::restore() {
 
 // --- paths ------------------------------------------------------------------------------
 
-void Kit::moveto(double x, double y) { d->path.moveTo(x, y); }
+void Kit::moveto(double x, double y) {
+    d->path.moveTo(x, y);
+    d->pathBegun = true;
+}
 
 void Kit::lineto(double x, double y) {
     // Without a current point the segment has no start: it becomes one.
-    if (d->path.elementCount() == 0)
-        d->path.moveTo(x, y);
-    else
-        d->path.lineTo(x, y);
+    if (!d->pathBegun) d->path.moveTo(x, y);
+    d->path.lineTo(x, y);
+    d->pathBegun = true;
 }
 
 void Kit::curveto(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (d->path.elementCount() == 0) d->path.moveTo(x1, y1);
+    if (!d->pathBegun) d->path.moveTo(x1, y1);
     d->path.cubicTo(x1, y1, x2, y2, x3, y3);
+    d->pathBegun = true;
 }
 
 void Kit::closepath() { d->path.closeSubpath(); }
 
 void Kit::rect(double x, double y, double width, double height) {
     d->path.addRect(QRectF(x, y, std::fabs(width), std::fabs(height)));
+    d->pathBegun = true;
 }
 
-void Kit::circle(double x, double y, double radius) { d->path.addEllipse(QPointF(x, y), std::fabs(radius), std::fabs(radius)); }
+void Kit::circle(double x, double y, double radius) {
+    d->path.addEllipse(QPointF(x, y), std::fabs(radius), std::fabs(radius));
+    d->pathBegun = true;
+}
 
 void Kit::polyline(const std::vector<Point>& points) {
     if (points.empty()) return;
     d->path.moveTo(points.front().x, points.front().y);
     for (std::size_t i = 1; i < points.size(); ++i) d->path.lineTo(points[i].x, points[i].y);
+    d->pathBegun = true;
 }
 
-bool Kit::has_path() const { return d->path.elementCount() > 0; }
+bool Kit::has_path() const { return d->pathBegun; }
 
-void Kit::endpath() {
-    d->path = QPainterPath();
-    d->path.setFillRule(Qt::WindingFill);
-}
+void Kit::endpath() { d->ClearPath(); }
 
 void Kit::stroke() {
     if (d->current == 0) Fail("No page is open for drawing.");

@@ -113,8 +113,11 @@ TEST_F(KitTest, ResumedPageTakesLaterDrawingWithAFreshState) {
     kit.setcolor(ColorTarget::Fill, Color::Rgb(1, 0, 0));
     kit.begin_page(100, 100);
     kit.begin_page(100, 100);
+    kit.moveto(5, 5);
+    EXPECT_TRUE(kit.has_path());
     kit.resume_page(1);
     EXPECT_EQ(kit.current_page(), 1);
+    EXPECT_FALSE(kit.has_path()) << "a path does not follow to another page";
     kit.rect(10, 10, 20, 20);
     kit.fill();
     kit.resume_page(3);

@@ -1,0 +1,137 @@
+#include "common/reports/CPDFOptions.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "platform/core/FileSystem.h"
+#include "platform/core/Profile.h"
+
+namespace {
+
+constexpr const char16_t* kFileName = u"GraphicNTR.ini";
+constexpr const char16_t* kSection = u"PDF";
+constexpr const char16_t* kPasswordKey = u"PWD";
+constexpr const char16_t* kDefaultPasswordKey = u"DEFAULT_PWD";
+// Tells a missing key from a present one.
+constexpr const char16_t* kMissing = u"\x01";
+// Keeps the password from a casual look at the file; the file's permissions do the rest.
+constexpr unsigned char kPasswordMask = 0x5A;
+
+struct IntKey {
+    const char16_t* key;
+    int CPDFOptions::*field;
+};
+
+const IntKey kIntKeys[] = {
+    {u"PageBreak", &CPDFOptions::PageBreak}, {u"WF_ORIENT", &CPDFOptions::WF_ORIENT}, {u"DISPLAY_AS", &CPDFOptions::DISPLAY_AS},
+    {u"WF_SCALE", &CPDFOptions::WF_SCALE},   {u"FL_SCALE", &CPDFOptions::FL_SCALE},   {u"ONLY_WF", &CPDFOptions::ONLY_WF},
+    {u"NC_BW", &CPDFOptions::NC_BW},         {u"ZOOM", &CPDFOptions::ZOOM},           {u"MARGIN_SIZE", &CPDFOptions::MARGIN_SIZE},
+    {u"ENCRYPT", &CPDFOptions::ENCRYPT},
+};
+
+struct TextKey {
+    const char16_t* key;
+    CString CPDFOptions::*field;
+};
+
+const TextKey kTextKeys[] = {{u"COMPAT", &CPDFOptions::COMPAT}, {u"MARGIN_FONT", &CPDFOptions::MARGIN_FONT}};
+
+bool ReadText(const CString& file, const char16_t* key, CString& value) {
+    char16_t buffer[512];
+    GetPrivateProfileString(kSection, key, kMissing, buffer, 512, file);
+    if (CString(buffer) == kMissing) return false;
+    value = buffer;
+    return true;
+}
+
+CString IntText(int v) { return CString::FromUtf8(std::to_string(v)); }
+
+void OwnerOnly(const CString& file) { ::chmod(platform::MapPath(file).ToUtf8().c_str(), 0600); }
+
+}  // namespace
+
+CPDFOptions::CPDFOptions() : CPDFOptions(DefaultFile()) {}
+
+CPDFOptions::CPDFOptions(const CString& file) : m_file(file) { Read(); }
+
+CString CPDFOptions::DefaultFile() { return platform::ProgramFolder() + kFileName; }
+
+void CPDFOptions::SetDefaults() {
+    const CString file = m_file;
+    *this = CPDFOptions(DefaultsOnly{});
+    m_file = file;
+}
+
+bool CPDFOptions::Read() {
+    SetDefaults();
+    m_fileFound = platform::Exists(m_file);
+    bool rewrite = !m_fileFound;
+    for (const IntKey& k : kIntKeys) {
+        CString text;
+        if (ReadText(m_file, k.key, text))
+            this->*k.field = GetPrivateProfileInt(kSection, k.key, this->*k.field, m_file);
+        else
+            rewrite = true;
+    }
+    for (const TextKey& k : kTextKeys) {
+        if (!ReadText(m_file, k.key, this->*k.field)) rewrite = true;
+    }
+    CString stored;
+    if (ReadText(m_file, kDefaultPasswordKey, stored)) UnscramblePassword(stored, m_defaultPassword);
+    m_passwordFound = ReadText(m_file, kPasswordKey, stored) && UnscramblePassword(stored, m_password);
+    if (!m_passwordFound) {
+        RestoreDefaultPassword();
+        rewrite = true;
+    }
+    if (rewrite) Write();
+    return m_fileFound;
+}
+
+bool CPDFOptions::Write() const {
+    bool ok = true;
+    for (const IntKey& k : kIntKeys) ok = WritePrivateProfileString(kSection, k.key, IntText(this->*k.field), m_file) && ok;
+    for (const TextKey& k : kTextKeys) ok = WritePrivateProfileString(kSection, k.key, this->*k.field, m_file) && ok;
+    ok = WritePrivateProfileString(kSection, kPasswordKey, ScramblePassword(m_password), m_file) && ok;
+    if (ok) OwnerOnly(m_file);
+    return ok;
+}
+
+CString CPDFOptions::ScramblePassword(const CString& password) {
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : password.ToUtf8()) {
+        const unsigned char b = c ^ kPasswordMask;
+        out += kHex[b >> 4];
+        out += kHex[b & 0xF];
+    }
+    return CString::FromUtf8(out);
+}
+
+bool CPDFOptions::UnscramblePassword(const CString& stored, CString& password) {
+    const std::string hex = stored.ToUtf8();
+    if (hex.size() % 2 != 0) return false;
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes += static_cast<char>(((hi << 4) | lo) ^ kPasswordMask);
+    }
+    const CString text = CString::FromUtf8(bytes);
+    if (text.ToUtf8() != bytes) return false;  // not the UTF-8 that scrambling starts from
+    password = text;
+    return true;
+}
+
+CPDFOptions& GetPDFOptions() {
+    static CPDFOptions options;
+    return options;
+}
+
+bool IsPDFProtected() { return GetPDFOptions().IsProtected(); }

@@ -1,0 +1,73 @@
+#pragma once
+// The print and PDF options of "GraphicNTR.ini" (section [PDF], beside the program). Reading
+// sets the defaults, then the saved values; keys that are missing are written back with their
+// values. The file is kept readable by its owner only, since it holds the document password.
+//
+// The password of protected documents is stored scrambled (key PWD), never in clear. A default
+// password is no part of the program: an installation may provide one as a setting (key
+// DEFAULT_PWD, scrambled the same way), which is then restored when PWD is lost.
+
+#include "platform/core/CString.h"
+
+class CPDFOptions {
+public:
+    // Defaults, then the file beside the program.
+    CPDFOptions();
+    // Defaults, then `file`.
+    explicit CPDFOptions(const CString& file);
+
+    static CString DefaultFile();
+    const CString& GetFile() const { return m_file; }
+
+    void SetDefaults();
+    // False when the file was missing (it is then written with the defaults).
+    bool Read();
+    // Writes every key; false when the file cannot be written.
+    bool Write() const;
+    // What the last Read found: the file, and a readable password in it.
+    bool FileWasFound() const { return m_fileFound; }
+    bool PasswordWasFound() const { return m_passwordFound; }
+
+    // The user password of protected documents.
+    const CString& GetPassword() const { return m_password; }
+    void SetPassword(const CString& password) { m_password = password; }
+    bool HasDefaultPassword() const { return !m_defaultPassword.IsEmpty(); }
+    bool IsDefaultPassword(const CString& password) const { return HasDefaultPassword() && password == m_defaultPassword; }
+    void RestoreDefaultPassword() { m_password = m_defaultPassword; }
+    // Documents are protected when encryption is on and there is a password to open them with.
+    bool IsProtected() const { return ENCRYPT == 1 && !m_password.IsEmpty(); }
+
+    // The scrambled form of a password as stored, and back; false for a text that is no
+    // scrambled password.
+    static CString ScramblePassword(const CString& password);
+    static bool UnscramblePassword(const CString& stored, CString& password);
+
+    int PageBreak = 0;  // 1: every report item starts a new page
+    int WF_ORIENT = 0;  // 1: waveform pages are landscape
+    int DISPLAY_AS = 0; // 1: open a saved document
+    int WF_SCALE = 16;  // hours per waveform page
+    int FL_SCALE = 15;  // minutes per flow page; 0: one page
+    int ONLY_WF = 0;    // 1: the waveform print leaves out the statistics page
+    int NC_BW = 0;      // 1: night calendar in black and white
+    int ZOOM = 0;       // open mode: 0 actual size, 1 fit page, 2 fit width
+    CString COMPAT = u"1.7";
+    CString MARGIN_FONT = u"Arial";
+    int MARGIN_SIZE = 8;
+    int ENCRYPT = 0;  // 1: saved documents are protected
+
+private:
+    struct DefaultsOnly {};
+    explicit CPDFOptions(DefaultsOnly) {}
+
+    CString m_file;
+    CString m_password;
+    CString m_defaultPassword;
+    bool m_fileFound = false;
+    bool m_passwordFound = false;
+};
+
+// The library's own options, read when first used; the options dialog updates it.
+CPDFOptions& GetPDFOptions();
+
+// Whether saved documents are written protected.
+bool IsPDFProtected();
