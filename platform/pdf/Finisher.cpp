@@ -78,6 +78,7 @@ void FinishDocument(const std::string& rendered, const std::vector<PageSize>& si
     QPDFWriter writer(pdf);
     Pl_StdioFile sink("document", out);
     writer.setOutputPipeline(&sink);
+    writer.setDecodeLevel(qpdf_dl_none);  // the renderer's streams are compressed already
     writer.setMinimumPDFVersion(std::regex_match(info.pdfVersion, std::regex("1\\.[0-7]")) ? info.pdfVersion : "1.7");
     if (protection) {
         writer.setR6EncryptionParameters(protection->userPassword.c_str(), protection->ownerPassword.c_str(),
