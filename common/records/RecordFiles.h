@@ -1,0 +1,70 @@
+#pragma once
+// What the record classes share about their files: the one folder of the practitioner and
+// insurance files, the check of names that come from outside input before they become paths,
+// the numbering of new practitioner and insurance files, and the writing of a record so that
+// the previous one survives any failure.
+//
+// Record files and folders hold health data: they are created readable by their owner only.
+
+#include <functional>
+
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
+#include "platform/core/CString.h"
+#include "platform/core/WinTypes.h"
+
+namespace records {
+
+// The folder under which "PHYSDIR" and "INS" lie. The program sets it from its settings; the
+// files never depend on the process's current folder. False, and nothing changed, when the
+// folder is not an absolute path. The stored form ends with '/'.
+bool SetRecordsFolder(const CString& folder);
+CString GetRecordsFolder();
+
+// A folder path as the records keep it: every trailing separator trimmed, exactly one '/' put.
+// Empty stays empty.
+CString WithTrailingSeparator(const CString& folder);
+bool IsAbsoluteFolder(const CString& folder);
+
+// A single folder or file name taken from outside input (patient identifier, practitioner or
+// insurance identifier): letters, digits, blanks and the usual punctuation only; not "." or
+// "..", no separator, control or formatting character, no leading or trailing blank, no
+// trailing dot, not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an
+// extension), at most 250 UTF-8 bytes so that ".dat" can follow.
+bool IsValidRecordName(const CString& name);
+
+// folder + name (+ extension), when name is valid and the result, resolved, stays inside the
+// folder. False otherwise, and path is emptied.
+bool JoinInside(const CString& folder, const CString& name, const CString& extension, CString& path);
+
+// Creates the folder (owner-only) when it is missing. False when it cannot be created or the
+// name is not a folder.
+bool EnsureFolder(const CString& folder);
+
+// The largest number N of the entries "<prefix>N..." of the folder (prefix in any case), every
+// entry examined; 0 when there is none. False when the folder cannot be listed.
+bool HighestRecordNumber(const CString& folder, const CString& prefix, int& highest);
+
+// Writes a file through `file` (a CFile or a scrambling file, not open), with a framework
+// archive of 4096 bytes around `body`, into a temporary file of the same folder that is then
+// renamed over `path`. The previous file stays whole until the rename. False, with `error`
+// filled, when the file cannot be created; later failures throw the framework's
+// CFileException* or CArchiveException*, named after `path`.
+bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void(CArchive&)>& body,
+                      CFileException* error = nullptr);
+
+// Reads a file through `file` with a framework archive around `body`. Bytes left after the
+// body mean the file is not what the body expects: a CArchiveException*. Failures to open
+// return false with `error` filled; read failures throw.
+bool ReadArchiveFile(const CString& path, CFile& file, const std::function<void(CArchive&)>& body,
+                     CFileException* error = nullptr);
+
+// Message boxes of the records, shown through the framework's error report channel.
+inline constexpr UINT kBoxOk = 0x00;
+inline constexpr UINT kBoxIconError = 0x10;
+inline constexpr UINT kBoxIconExclamation = 0x30;
+int ShowMessage(const CString& text, UINT type);
+// Tells the user that a name from outside input was refused as a path.
+void ReportRefusedName(const CString& name);
+
+}  // namespace records
