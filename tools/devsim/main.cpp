@@ -1,0 +1,66 @@
+// devsim: a simulated device on a pseudo-terminal, for trying the program without one. Prints
+// the terminal's path and how to point the program at it, then serves until interrupted.
+//
+//   devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include <unistd.h>
+
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+int Usage() {
+    std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    devsim::DeviceSimulator::Options options;
+    bool usb = false;
+    int type = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--usb") {
+            usb = true;
+            options.echo = false;
+            options.speed = 921600;
+        } else if (arg == "--external") {
+            options.echo = false;
+            options.speed = 115200;
+        } else if (arg == "--speed" && i + 1 < argc) {
+            options.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (arg == "--type" && i + 1 < argc) {
+            type = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        } else if (arg == "--pace") {
+            options.pacing = true;
+        } else {
+            return Usage();
+        }
+    }
+    devsim::DeviceSimulator sim(options);
+    if (type >= 0) sim.Update([type](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(type); });
+
+    std::cout << sim.SlavePath() << '\n';
+    if (usb)
+        std::cout << "run the program with HERON_USB_BRIDGE=" << sim.SlavePath() << ",8357 and \"Port type\" 2\n";
+    else
+        std::cout << "run the program with HERON_COM1=" << sim.SlavePath() << " and \"ID\" COM1\n";
+    std::cout.flush();
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    while (!g_stop) ::pause();
+    return 0;
+}

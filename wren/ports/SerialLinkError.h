@@ -1,0 +1,21 @@
+#pragma once
+// The link failure codes: the COM port's own codes (1 to 6) and the USB bridge's. Carried by
+// link failures and inside protocol failures.
+
+enum SerialLinkError : int {
+    SERIAL_LINK_NO_ERROR = 0,
+    SERIAL_LINK_TIMEOUT = 1,
+    SERIAL_LINK_PORT_DOES_NOT_EXIST = 2,
+    SERIAL_LINK_PORT_IN_USE = 3,
+    SERIAL_LINK_ECHO_MISMATCH = 4,
+    SERIAL_LINK_NO_CONNECTION = 5,
+    SERIAL_LINK_SYSTEM_ERROR = 6,
+    SERIAL_LINK_USB_ERROR = 256,
+    SERIAL_LINK_READ_TIMEOUT = 258,
+    SERIAL_LINK_WRITE_TIMEOUT = 259,
+    SERIAL_LINK_BAD_CHECKSUM = 260,
+    SERIAL_LINK_ANSWER_MISMATCH = 261,
+    SERIAL_LINK_BYTES_MISSING = 262,
+    SERIAL_LINK_NO_DEVICE = 263,
+    SERIAL_LINK_USB_DRIVER_ERROR = 264,
+};
