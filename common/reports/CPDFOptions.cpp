@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/base/CEncodedFile.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
 
@@ -15,8 +16,6 @@ constexpr const char16_t* kPasswordKey = u"PWD";
 constexpr const char16_t* kDefaultPasswordKey = u"DEFAULT_PWD";
 // Tells a missing key from a present one.
 constexpr const char16_t* kMissing = u"\x01";
-// Keeps the password from a casual look at the file; the file's permissions do the rest.
-constexpr unsigned char kPasswordMask = 0x5A;
 
 struct IntKey {
     const char16_t* key;
@@ -97,11 +96,14 @@ bool CPDFOptions::Write() const {
     return ok;
 }
 
+// The scrambled files' mask keeps the password from a casual look at the file; the file's
+// permissions do the rest.
 CString CPDFOptions::ScramblePassword(const CString& password) {
     static const char kHex[] = "0123456789ABCDEF";
+    const unsigned char mask = CEncodedFile::GetMask();
     std::string out;
     for (unsigned char c : password.ToUtf8()) {
-        const unsigned char b = c ^ kPasswordMask;
+        const unsigned char b = c ^ mask;
         out += kHex[b >> 4];
         out += kHex[b & 0xF];
     }
@@ -117,11 +119,12 @@ bool CPDFOptions::UnscramblePassword(const CString& stored, CString& password) {
         if (c >= 'a' && c <= 'f') return c - 'a' + 10;
         return -1;
     };
+    const unsigned char mask = CEncodedFile::GetMask();
     std::string bytes;
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         const int hi = digit(hex[i]), lo = digit(hex[i + 1]);
         if (hi < 0 || lo < 0) return false;
-        bytes += static_cast<char>(((hi << 4) | lo) ^ kPasswordMask);
+        bytes += static_cast<char>(((hi << 4) | lo) ^ mask);
     }
     const CString text = CString::FromUtf8(bytes);
     if (text.ToUtf8() != bytes) return false;  // not the UTF-8 that scrambling starts from

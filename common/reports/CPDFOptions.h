@@ -3,7 +3,8 @@
 // sets the defaults, then the saved values; keys that are missing are written back with their
 // values. The file is kept readable by its owner only, since it holds the document password.
 //
-// The password of protected documents is stored scrambled (key PWD), never in clear. A default
+// The password of protected documents is stored scrambled with the scrambled files' mask, as
+// hexadecimal text (key PWD), never in clear. A default
 // password is no part of the program: an installation may provide one as a setting (key
 // DEFAULT_PWD, scrambled the same way), which is then restored when PWD is lost.
 
