@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "common/base/CommonLibrary.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFTxtBox.h"
 #include "platform/core/FileSystem.h"
@@ -143,7 +144,9 @@ void CPDFDocument::GetPageSize(int page, CPDFPageSize& size) const {
     size = page >= 1 && page <= GetPageCount() ? m_pages[static_cast<std::size_t>(page - 1)] : m_default;
 }
 
-CString CPDFDocument::TextFont() const { return m_language == kJapanese ? CString(u"MS Mincho") : CString(u"Arial"); }
+WORD CPDFDocument::GetLanguage() const { return m_language ? *m_language : GetGraphicsNTRLanguage(); }
+
+CString CPDFDocument::TextFont() const { return GetLanguage() == kJapanese ? CString(u"MS Mincho") : CString(u"Arial"); }
 
 void CPDFDocument::DrawMargins(int page) {
     CPDF& pdf = *m_pdf;
@@ -191,7 +194,7 @@ void CPDFDocument::DrawMargins(int page) {
     }
     if (top + 14 <= warningTop) {
         CPDFTxtBox provider(&pdf, font, 8, CColor(BC_BLACK, CS_CMYK), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-        provider.SetFontStyle(m_language == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+        provider.SetFontStyle(TXT_FONT_BOLD);  // the Japanese face draws it normal
         provider.Draw(ProfileText(u"Provider", u"Name", u""), textLeft, top + 4, right, top + 14);
         provider.SetFontStyle(TXT_FONT_NORMAL);
         provider.Draw(ProfileText(u"Provider", u"FreeText", u""), textLeft, top + 14, right, warningTop - 2);

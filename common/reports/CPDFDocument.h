@@ -34,8 +34,10 @@ public:
 
     // 1: written with the protection of the PDF options (when they protect at all); 0: without.
     void SetProtected(int on) { m_protected = on != 0; }
+    // Until it is set, the language is the one the program last gave the library
+    // (SetGraphicsNTRLanguage).
     void SetLanguage(WORD language) { m_language = language; }
-    WORD GetLanguage() const { return m_language; }
+    WORD GetLanguage() const;
     // The night-calendar option of the PDF options, as read by NewDocument.
     bool IsNightCalendarInBW() const { return m_nightCalendarBW; }
 
@@ -88,7 +90,7 @@ private:
     std::unique_ptr<CPDF> m_pdf;
     std::vector<CPDFPageSize> m_pages;
     CPDFPageSize m_default;
-    WORD m_language = 0;
+    std::optional<WORD> m_language;
     bool m_nightCalendarBW = false;
     bool m_protected = false;
     std::optional<CPDFOptions> m_options;  // as read by NewDocument

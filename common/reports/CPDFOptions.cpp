@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/base/CEncodedFile.h"
+#include "common/base/CommonLibrary.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
 
@@ -132,9 +133,27 @@ bool CPDFOptions::UnscramblePassword(const CString& stored, CString& password) {
     return true;
 }
 
+namespace {
+
+// A plain pointer: the library's shut-down may run after this file's static objects are gone.
+CPDFOptions* g_options = nullptr;
+
+// Built and taken down with the library's other static objects.
+[[maybe_unused]] const bool g_registered = [] {
+    common::RegisterLibraryStatic(
+        common::LibraryStatic::PDFOptions, [] { g_options = new CPDFOptions(); },
+        [] {
+            delete g_options;
+            g_options = nullptr;
+        });
+    return true;
+}();
+
+}  // namespace
+
 CPDFOptions& GetPDFOptions() {
-    static CPDFOptions options;
-    return options;
+    if (!g_options) g_options = new CPDFOptions();  // used outside the library's life
+    return *g_options;
 }
 
 bool IsPDFProtected() { return GetPDFOptions().IsProtected(); }

@@ -67,7 +67,7 @@ private:
     bool m_passwordFound = false;
 };
 
-// The library's own options, read when first used; the options dialog updates it.
+// The library's own options, read when the library is loaded; the options dialog updates them.
 CPDFOptions& GetPDFOptions();
 
 // Whether saved documents are written protected.

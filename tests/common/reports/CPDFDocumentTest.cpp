@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/base/CommonLibrary.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFTxtBox.h"
 #include "tests/common/reports/ReportFixture.h"
@@ -127,6 +128,14 @@ TEST_F(CPDFDocumentTest, JapaneseDocumentsWriteTheirOwnTextsInMincho) {
     doc.Close();
     EXPECT_NE(pdfprobe::Text(file).find("\u5c71\u7530"), std::string::npos);
     EXPECT_NE(pdfprobe::Run("pdffonts", {QString::fromStdString(file)}).out.find("IPAMincho"), std::string::npos);
+
+    // Without a language of its own a document takes the program's interface language.
+    SetGraphicsNTRLanguage(CPDFDocument::kJapanese);
+    CPDFDocument unset;
+    EXPECT_EQ(unset.GetLanguage(), 1041);
+    unset.SetLanguage(1033);
+    EXPECT_EQ(unset.GetLanguage(), 1033);
+    SetGraphicsNTRLanguage(0);
 }
 
 TEST_F(CPDFDocumentTest, OptionsAreTakenWhenTheDocumentOpens) {
