@@ -44,6 +44,8 @@ struct CSCard::CancelState {
 
 CSCard::CSCard() : m_medium(NewMedium()) {}
 
+CSCard::CSCard(std::unique_ptr<scard::CardMedium> medium) : m_medium(std::move(medium)) {}
+
 CSCard::CSCard(const CSCard& other) : m_medium(other.m_medium->Clone()) {}
 
 CSCard& CSCard::operator=(const CSCard& other) {

@@ -16,14 +16,13 @@
 #include "platform/core/Collections.h"
 #include "platform/core/Sync.h"
 #include "platform/core/WinTypes.h"
-
-namespace scard {
-class CardMedium;
-}
+#include "platform/scard/CardMedium.h"
 
 class CSCard {
 public:
     CSCard();
+    // A card object on a medium of the caller's (an object that stands in for the card).
+    explicit CSCard(std::unique_ptr<scard::CardMedium> medium);
     CSCard(const CSCard& other);
     CSCard& operator=(const CSCard& other);
     virtual ~CSCard();
