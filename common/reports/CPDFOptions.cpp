@@ -97,6 +97,18 @@ bool CPDFOptions::Write() const {
     return ok;
 }
 
+CPDFOptions::SecurityChange CPDFOptions::ChangeSecurity(bool encrypt, const CString& oldPassword, const CString& password,
+                                                       const CString& confirmation) {
+    const bool newPassword = !password.IsEmpty() || !confirmation.IsEmpty();
+    if ((ENCRYPT == 1) == encrypt && !newPassword) return SecurityChange::None;
+    if (oldPassword != m_password || password != confirmation) return SecurityChange::Refused;
+    const CString result = newPassword ? password : m_password;
+    if (encrypt && result.IsEmpty()) return SecurityChange::Refused;
+    ENCRYPT = encrypt ? 1 : 0;
+    m_password = result;
+    return encrypt && IsDefaultPassword(m_password) ? SecurityChange::AppliedWithDefaultPassword : SecurityChange::Applied;
+}
+
 // The scrambled files' mask keeps the password from a casual look at the file; the file's
 // permissions do the rest.
 CString CPDFOptions::ScramblePassword(const CString& password) {

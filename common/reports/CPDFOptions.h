@@ -38,6 +38,13 @@ public:
     // Documents are protected when encryption is on and there is a password to open them with.
     bool IsProtected() const { return ENCRYPT == 1 && !m_password.IsEmpty(); }
 
+    // A change to the security settings (encryption on or off, and a new password when
+    // `password` or `confirmation` is not empty), authorised by the current password. Refused,
+    // with nothing changed, when the old password is wrong, the new one and its confirmation
+    // differ, or encryption would be on without a password to open the documents with.
+    enum class SecurityChange { None, Refused, Applied, AppliedWithDefaultPassword };
+    SecurityChange ChangeSecurity(bool encrypt, const CString& oldPassword, const CString& password, const CString& confirmation);
+
     // The scrambled form of a password as stored, and back; false for a text that is no
     // scrambled password.
     static CString ScramblePassword(const CString& password);

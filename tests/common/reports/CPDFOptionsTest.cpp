@@ -121,6 +121,36 @@ TEST_F(CPDFOptionsTest, ALostPasswordFallsBackToTheInstallationsDefault) {
     }
 }
 
+TEST_F(CPDFOptionsTest, SecurityChangesNeedTheOldPassword) {
+    using Change = CPDFOptions::SecurityChange;
+    const std::string site = CPDFOptions::ScramblePassword(u"site").ToUtf8();
+    const struct {
+        const char* what;
+        std::string saved;  // ENCRYPT and PWD
+        bool encrypt;
+        const char16_t *old, *password, *confirmation;
+        Change result;
+        int encryptAfter;
+        const char16_t* passwordAfter;
+    } cases[] = {
+        {"nothing changed", "ENCRYPT=1\r\nPWD=" + site, true, u"", u"", u"", Change::None, 1, u"site"},
+        {"off with the old password", "ENCRYPT=1\r\nPWD=" + site, false, u"site", u"", u"", Change::Applied, 0, u"site"},
+        {"off with a wrong password", "ENCRYPT=1\r\nPWD=" + site, false, u"guess", u"", u"", Change::Refused, 1, u"site"},
+        {"new password", "ENCRYPT=1\r\nPWD=" + site, true, u"site", u"n3w", u"n3w", Change::Applied, 1, u"n3w"},
+        {"confirmation differs", "ENCRYPT=1\r\nPWD=" + site, true, u"site", u"n3w", u"new", Change::Refused, 1, u"site"},
+        {"on, keeping the default", "ENCRYPT=0\r\nPWD=" + site, true, u"site", u"", u"", Change::AppliedWithDefaultPassword, 1, u"site"},
+        {"on without any password", "ENCRYPT=0\r\nPWD=", true, u"", u"", u"", Change::Refused, 0, u""},
+        {"a first password", "ENCRYPT=0\r\nPWD=", true, u"", u"mine", u"mine", Change::Applied, 1, u"mine"},
+    };
+    for (const auto& c : cases) {
+        Write("[PDF]\r\n" + c.saved + "\r\nDEFAULT_PWD=" + site + "\r\n");
+        CPDFOptions options(path);
+        EXPECT_EQ(options.ChangeSecurity(c.encrypt, c.old, c.password, c.confirmation), c.result) << c.what;
+        EXPECT_EQ(options.ENCRYPT, c.encryptAfter) << c.what;
+        EXPECT_EQ(options.GetPassword(), CString(c.passwordAfter)) << c.what;
+    }
+}
+
 TEST_F(CPDFOptionsTest, TheLibrarysOwnOptionsDecideProtection) {
     Write("[PDF]\r\nENCRYPT=1\r\nPWD=" + CPDFOptions::ScramblePassword(u"pw").ToUtf8() + "\r\n");
     GetPDFOptions() = CPDFOptions(path);
