@@ -3,21 +3,16 @@
 //
 //   devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]
 
-#include <csignal>
+#include <pthread.h>
+#include <signal.h>
+
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
-
-#include <unistd.h>
 
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_stop = 0;
-
-void OnSignal(int) { g_stop = 1; }
 
 int Usage() {
     std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]\n";
@@ -49,6 +44,13 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
+    // The simulator's thread must not take the signals that end the program: they are waited
+    // for here.
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGINT);
+    sigaddset(&stop, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     devsim::DeviceSimulator sim(options);
     if (type >= 0) sim.Update([type](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(type); });
 
@@ -59,8 +61,7 @@ int main(int argc, char** argv) {
         std::cout << "run the program with HERON_COM1=" << sim.SlavePath() << " and \"ID\" COM1\n";
     std::cout.flush();
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
-    while (!g_stop) ::pause();
+    int signal = 0;
+    sigwait(&stop, &signal);
     return 0;
 }

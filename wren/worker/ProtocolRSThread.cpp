@@ -119,8 +119,10 @@ struct ProtocolRSThread::Core {
             }
             runningAck.ResetEvent();
         }
-        exitedAck.SetEvent();
+        // Marked ended before the acknowledgement, so that nobody who sees the acknowledgement
+        // taken waits for it again.
         ended = true;
+        exitedAck.SetEvent();
     }
 };
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST(DeviceSimulator, ListensOnlyAtItsOwnSpeedAndSwitchesAfterAnswering) {
     Line line(sim.SlavePath(), B9600);
     line.SendFrame("@Z");
     EXPECT_EQ(line.Receive(4, 200), "");
+    for (int i = 0; i < 200 && sim.BytesIgnored() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(sim.BytesIgnored(), 4);
 
     line.SetSpeed(B38400);

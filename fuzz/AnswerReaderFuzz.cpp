@@ -1,0 +1,114 @@
+// The device answer reader fed with arbitrary line bytes: each input picks a shared command,
+// whether the answer checksum is checked (off lets the input reach the answer parsers), and the
+// bytes the line delivers. No input may crash, hang or overrun a buffer.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "wren/link/CSerialLink.h"
+#include "wren/protocol/NewProtocol.h"
+
+namespace {
+
+// A link whose device says exactly the input's bytes, then nothing (a time-out).
+class ScriptedLink : public CSerialLink {
+public:
+    ScriptedLink(const std::uint8_t* data, std::size_t size) : CSerialLink(PORT_RS232), m_data(data), m_size(size) {}
+
+    void Open(unsigned long) override {}
+    void Open(RS232::RS232Port, DWORD) override {}
+    void Close() override {}
+    void Write(const BYTE*, DWORD) override {}
+    void Read(BYTE* buffer, const DWORD&, const DWORD& count) override {
+        const std::size_t n = std::min<std::size_t>(count, m_size - m_pos);
+        std::memcpy(buffer, m_data + m_pos, n);
+        m_pos += n;
+        if (n > 0) m_last = buffer[n - 1];
+        if (n < count) throw new CSerialLinkException(SERIAL_LINK_TIMEOUT);
+    }
+    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD&, const BYTE& terminator, DWORD capacity) override {
+        count = 0;
+        for (;;) {
+            if (count >= capacity || m_pos >= m_size) throw new CSerialLinkException(SERIAL_LINK_TIMEOUT);
+            buffer[count] = m_data[m_pos++];
+            m_last = buffer[count];
+            if (buffer[count++] == terminator) return;
+        }
+    }
+    DWORD DetectSpeed() override { return 38400; }
+    void SetSpeed(DWORD) override {}
+    void SendFrame(DWORD, const BYTE* command, DWORD size) override { TextLength(command, size); }
+    void FlushRXBuffer() override {}
+    void FlushTXBuffer() override {}
+
+    BYTE LastByte() const { return m_last; }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+    BYTE m_last = 0;
+};
+
+// With the check off, the checksum of any answer is the byte that came for it.
+class FuzzProtocol : public NewProtocol {
+public:
+    BYTE Checksum(const BYTE* bytes, long count) override {
+        if (!checkSums && link) return link->LastByte();
+        return NewProtocol::Checksum(bytes, count);
+    }
+    bool checkSums = true;
+    ScriptedLink* link = nullptr;
+};
+
+void Run(FuzzProtocol& p, std::uint8_t command) {
+    CByteArray bytes;
+    COleDateTime date;
+    int hours = 0;
+    int minutes = 0;
+    UINT a = 0;
+    UINT b = 0;
+    UINT c = 0;
+    switch (command % 18) {
+        case 0: p.Echo(1000); break;
+        case 1: p.FindDevice(); break;
+        case 2: p.GetSerialNumber(); break;
+        case 3: p.GetPatientReference(); break;
+        case 4: p.GetHourMeter(hours, minutes); break;
+        case 5: p.GetADCSamples(bytes); break;
+        case 6: p.GetHumidifierErrorStack(bytes); break;
+        case 7: p.GetEmbeddedSoftwareVersion(); break;
+        case 8: p.GetDeviceDateTime(date); break;
+        case 9: p.GetFlowBufferSizeAdress(a, b, c); break;
+        case 10: p.GetADCRealCurve(bytes); break;
+        case 11: p.GetRAMdata(0, 0x001000, 16, bytes); break;
+        case 12: p.GetRAMdata(0, 0, NewProtocol::kMaxRamLength, bytes); break;
+        case 13: p.GetRAMdata(3, 0xFFFFFF, 0x7000, bytes); break;
+        case 14: p.GetRAMdata(0, 0, 0xFFFF, bytes); break;
+        case 15: p.SetDeviceDateTime(COleDateTime(2024, 3, 3, 14, 5, 9)); break;
+        case 16: p.GetFlowBuffer(bytes); break;
+        default: p.RecomputeSensorsOffsets(); break;
+    }
+    p.GetDataReceived(bytes);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 2) return 0;
+    static FuzzProtocol* protocol = new FuzzProtocol;  // 128 KiB of buffers, made once
+    ScriptedLink link(data + 2, size - 2);
+    protocol->link = &link;
+    protocol->checkSums = (data[1] & 1) == 0;
+    protocol->SetSerialLink(&link);
+    try {
+        Run(*protocol, data[0]);
+    } catch (CException* e) {
+        e->Delete();
+    }
+    protocol->SetSerialLink(nullptr);
+    protocol->link = nullptr;
+    return 0;
+}
