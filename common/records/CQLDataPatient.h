@@ -17,6 +17,7 @@
 
 // The device code of the data model (2400 to 2490, -1 for none), defined with it.
 enum DeviceType : int;
+class CPDFDocument;
 
 class CQLDataPatient : public CObject {
     DECLARE_DYNCREATE(CQLDataPatient)
@@ -74,6 +75,13 @@ public:
     // first such file of that folder (extension in any case). Found: folder is replaced by it.
     static void GetPatientPhotoFileName(CString& folder, const CString& patientId);
 
+    // The patient page block (identity, contacts, insurance, practitioners, photo) and the notes
+    // block, written into the document from y in points; y is left 10 points below them. A
+    // block that does not fit starts a new page unless the PDF options break pages themselves.
+    // PDF failures are thrown as CPDFException*.
+    void ExportPDF(CPDFDocument& document, const CString fontName, double& y);
+    void ExportPDFNotes(CPDFDocument& document, const CString fontName, double& y);
+
     // The record file, and the patient's folder; false when the identifier is refused.
     bool GetRecordFilePath(CString& path) const;
     bool GetPatientFolder(CString& folder) const;
@@ -96,4 +104,5 @@ private:
     void TakeContentsOf(CQLDataPatient& loaded);
 
     POSITION m_posObservance = nullptr;
+    bool m_bPhotoLoaded = false;  // a photo was placed by the last patient page
 };

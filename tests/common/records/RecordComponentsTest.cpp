@@ -342,6 +342,39 @@ TEST(RecordComponents, UnknownSchemasAreRefused) {
     }
 }
 
+TEST(RecordComponents, DatesKeepStatusAndValue) {
+    const struct {
+        const char* what;
+        double value;
+        COleDateTime::DateTimeStatus status;
+    } cases[] = {
+        {"before the epoch, time of day forwards", -1.25, COleDateTime::valid},
+        {"the epoch", 0.0, COleDateTime::valid},
+        {"a fraction of a second", 41437.0 + 0.4 / 86400, COleDateTime::valid},
+        {"invalid keeps its value", 41437.5, COleDateTime::invalid},
+        {"null", 0.0, COleDateTime::null},
+    };
+    for (const auto& c : cases) {
+        CMyOleDateTime date(c.value);
+        date.SetStatus(c.status);
+        CQLDataFollowUp saved(date, date, u"P");
+        CQLDataFollowUp loaded;
+        recordtest::LoadAll(Store(saved), loaded);
+        EXPECT_EQ(loaded.m_dtStart.m_dt, c.value) << c.what;
+        EXPECT_EQ(loaded.m_dtStart.GetStatus(), c.status) << c.what;
+        EXPECT_EQ(loaded.m_dtEnd.GetStatus(), c.status) << c.what;
+    }
+    // A status the framework does not know reads as invalid.
+    CQLDataFollowUp odd;
+    LoadAll(Hex("01000000"
+                "07000000 00000000a03be440"  // start: status 7
+                "00000000 0000000000000000"  // end: valid, 0.0
+                "FF FEFF 00"),               // no practitioner
+            odd);
+    EXPECT_EQ(odd.m_dtStart.GetStatus(), COleDateTime::invalid);
+    EXPECT_TRUE(odd.IsOpen());
+}
+
 TEST(RecordComponents, InitialValues) {
     const CQLDataObservance o;
     EXPECT_EQ(o.m_dtFirstNight.GetStatus(), COleDateTime::invalid);
