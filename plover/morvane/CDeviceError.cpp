@@ -1,0 +1,23 @@
+#include "plover/morvane/CDeviceError.h"
+
+#include "plover/morvane/MorvaneLogTexts.h"
+
+namespace {
+
+// Numbers 1 to 15; 82 to 99 read their text at number + 2302.
+constexpr UINT kLowErrorTexts[] = {2371, 2372, 2317, 2373, 2374, 2375, 2376, 2377,
+                                   2378, 2379, 2380, 2326, 2381, 2382, 2383};
+
+}  // namespace
+
+CString CDeviceError::GetDescription(int withDate, int withNumber) const {
+    UINT id = plover::kTextUnknownErrorCode;
+    const int n = m_number;
+    if (n == ERR_NONE)
+        id = plover::kTextNoMessage;
+    else if (n >= ERR_BAD_PATIENT_SETTINGS && n <= ERR_PRESSURE_SENSOR_TYPE)
+        id = kLowErrorTexts[n - 1];
+    else if (n >= ERR_OFFSET_CURRENT_PHASE_B && n <= ERR_I2C_RESET)
+        id = static_cast<UINT>(n) + 2302;
+    return Describe(id, withDate, withNumber);
+}
