@@ -1,11 +1,19 @@
 #include "plover/model/CPPCData.h"
 
-bool CPPCData::IsDataModified() { return false; }
+bool CPPCData::IsDataModified() {
+    return false;
+}
 
-bool CPPCData::IsFiltrable() { return false; }
+bool CPPCData::IsFiltrable() {
+    return false;
+}
 
-bool CPPCData::IsConcatenable() { return false; }
+bool CPPCData::IsConcatenable() {
+    return false;
+}
 
-int CPPCData::ConcatenateWith(CPPCData*, int, int) { return -1; }
+int CPPCData::ConcatenateWith(CPPCData*, int, int) {
+    return -1;
+}
 
 void CPPCData::SetFilterBounds(CMyOleDateTime&, CMyOleDateTime&) {}

@@ -27,9 +27,9 @@ public:
     using PointerArray = CArray<T*, T*>;
 
     // Add results other than an index.
-    static constexpr int kRefused = -1;      // no element, or its time stamp or duration is not valid
-    static constexpr int kOverlapped = -2;   // inserted; neighbours were moved aside
-    static constexpr int kDuplicate = -3;    // an equal element is already kept
+    static constexpr int kRefused = -1;     // no element, or its time stamp or duration is not valid
+    static constexpr int kOverlapped = -2;  // inserted; neighbours were moved aside
+    static constexpr int kDuplicate = -3;   // an equal element is already kept
 
     // A tolerance that is neither zero nor usable (not valid, or negative) becomes the zero span.
     explicit DateFilteredArray(CMyOleDateTimeSpan tolerance) : m_tolerance(tolerance) {

@@ -31,9 +31,13 @@ bool LanguageText(int language, CString& text) {
     return false;
 }
 
-CString PressureUnitText(int unit) { return unit == PRESSURE_UNIT_HPA ? CString(u"hPa") : CString(u"cmH2O"); }
+CString PressureUnitText(int unit) {
+    return unit == PRESSURE_UNIT_HPA ? CString(u"hPa") : CString(u"cmH2O");
+}
 
-float PressureUnitCoeff(int unit) { return unit == PRESSURE_UNIT_HPA ? 0.098f : 0.1f; }
+float PressureUnitCoeff(int unit) {
+    return unit == PRESSURE_UNIT_HPA ? 0.098f : 0.1f;
+}
 
 CString FormatPressure(int unit, double tenthsCmH2O) {
     CString text;

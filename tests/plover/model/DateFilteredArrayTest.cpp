@@ -1,10 +1,10 @@
-#include "plover/model/DateFilteredArray.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <initializer_list>
 #include <vector>
+
+#include "plover/model/DateFilteredArray.h"
 
 namespace {
 
@@ -16,7 +16,8 @@ public:
         : m_start(start), m_duration(duration), m_content(content) {
         ++alive;
     }
-    Stamp(const Stamp& other) : TimeStampedElement(other), m_start(other.m_start), m_duration(other.m_duration), m_content(other.m_content) {
+    Stamp(const Stamp& other)
+        : TimeStampedElement(other), m_start(other.m_start), m_duration(other.m_duration), m_content(other.m_content) {
         ++alive;
     }
     ~Stamp() override { --alive; }
@@ -47,7 +48,9 @@ CMyOleDateTime At(int d, int h, int m = 0, double s = 0) {
     CMyOleDateTime t(2014, 6, d, h, m, 0);
     return t + CMyOleDateTimeSpan(s / 86400.0);
 }
-CMyOleDateTimeSpan Hours(double h) { return CMyOleDateTimeSpan(h / 24.0); }
+CMyOleDateTimeSpan Hours(double h) {
+    return CMyOleDateTimeSpan(h / 24.0);
+}
 const CMyOleDateTimeSpan kOneMinute(0, 0, 1, 0);
 const CMyOleDateTimeSpan kZero(0, 0, 0, 0);
 
@@ -94,7 +97,8 @@ TEST_F(DateFilteredArrayTest, TimeStampEqualityIsToTheSecondWithExactDurations) 
     };
     const Stamp a(At(10, 22, 0, 0.1), Hours(8), 1);
     for (const auto& c : cases) {
-        const Stamp b(At(10, 22, 0, 0.1 + c.secondsLater), Hours(8) + CMyOleDateTimeSpan(c.extraDurationSeconds / 86400), 2);
+        const Stamp b(At(10, 22, 0, 0.1 + c.secondsLater),
+                      Hours(8) + CMyOleDateTimeSpan(c.extraDurationSeconds / 86400), 2);
         EXPECT_EQ(a.IsTimeStampEqual(b), c.equal) << c.what;
     }
     EXPECT_EQ(a.GetEndDateTime(), At(11, 6, 0, 0.1));
@@ -107,13 +111,13 @@ TEST_F(DateFilteredArrayTest, AddKeepsTimeOrderAndReturnsTheIndex) {
         int content;
         int result;
     } adds[] = {
-        {10, 10, 0},  // into an empty array
-        {12, 12, 1},  // later than all: the count before the call
-        {11, 11, 1},
-        {9, 9, 0},    // earlier than all
+        {10, 10, 0},             // into an empty array
+        {12, 12, 1},             // later than all: the count before the call
+        {11, 11, 1}, {9, 9, 0},  // earlier than all
         {13, 13, 4},
     };
-    for (const auto& s : adds) EXPECT_EQ(a.Add(new Stamp(At(s.day, 22), Hours(8), s.content), false), s.result) << s.day;
+    for (const auto& s : adds)
+        EXPECT_EQ(a.Add(new Stamp(At(s.day, 22), Hours(8), s.content), false), s.result) << s.day;
     EXPECT_EQ(Contents(a), (std::vector<int>{9, 10, 11, 12, 13}));
     EXPECT_FALSE(a.IsEmpty());
 }
@@ -178,8 +182,13 @@ TEST_F(DateFilteredArrayTest, NewerElementsMoveOverlappedOnesAside) {
     } cases[] = {
         {"within the tolerance: both kept", kOneMinute, {{10, 22, 0, 0, 8, 1}}, {11, 5, 59, 30, 1, 2}, 1, {1, 2}, {}},
         {"the previous ends too late", kOneMinute, {{10, 22, 0, 0, 8, 1}}, {11, 5, 58, 0, 1, 2}, -2, {2}, {1}},
-        {"the following start too early", kOneMinute,
-         {{11, 1, 0, 0, 1, 1}, {11, 3, 0, 0, 1, 2}, {11, 7, 0, 0, 1, 3}}, {10, 22, 0, 0, 8, 4}, -2, {4, 3}, {1, 2}},
+        {"the following start too early",
+         kOneMinute,
+         {{11, 1, 0, 0, 1, 1}, {11, 3, 0, 0, 1, 2}, {11, 7, 0, 0, 1, 3}},
+         {10, 22, 0, 0, 8, 4},
+         -2,
+         {4, 3},
+         {1, 2}},
         {"touching elements with no tolerance", kZero, {{10, 0, 0, 0, 12, 1}}, {10, 12, 0, 0, 12, 2}, 1, {1, 2}, {}},
         {"a tolerance that is not usable removes nothing",
          [] {
@@ -187,15 +196,26 @@ TEST_F(DateFilteredArrayTest, NewerElementsMoveOverlappedOnesAside) {
              s.SetStatus(COleDateTimeSpan::invalid);
              return s;
          }(),
-         {{10, 22, 0, 0, 8, 1}}, {10, 23, 0, 0, 1, 2}, 1, {1, 2}, {}},
-        {"a negative tolerance becomes zero", CMyOleDateTimeSpan(-1.0 / 1440), {{10, 22, 0, 0, 8, 1}},
-         {11, 5, 59, 30, 1, 2}, -2, {2}, {1}},
+         {{10, 22, 0, 0, 8, 1}},
+         {10, 23, 0, 0, 1, 2},
+         1,
+         {1, 2},
+         {}},
+        {"a negative tolerance becomes zero",
+         CMyOleDateTimeSpan(-1.0 / 1440),
+         {{10, 22, 0, 0, 8, 1}},
+         {11, 5, 59, 30, 1, 2},
+         -2,
+         {2},
+         {1}},
     };
     for (const auto& c : cases) {
         Array a(c.tolerance);
-        for (const Element& e : c.before) a.Add(new Stamp(At(e.day, e.hour, e.minute, e.second), Hours(e.hours), e.content), false);
+        for (const Element& e : c.before)
+            a.Add(new Stamp(At(e.day, e.hour, e.minute, e.second), Hours(e.hours), e.content), false);
         const Element& n = c.added;
-        EXPECT_EQ(a.Add(new Stamp(At(n.day, n.hour, n.minute, n.second), Hours(n.hours), n.content), false), c.result) << c.what;
+        EXPECT_EQ(a.Add(new Stamp(At(n.day, n.hour, n.minute, n.second), Hours(n.hours), n.content), false), c.result)
+            << c.what;
         EXPECT_EQ(Contents(a), c.kept) << c.what;
         EXPECT_EQ(OverlappedContents(a), c.aside) << c.what;
         EXPECT_EQ(a.GetOverlappedCount(), static_cast<int>(c.aside.size())) << c.what;

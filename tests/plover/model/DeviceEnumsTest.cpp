@@ -16,11 +16,14 @@ TEST_F(DeviceTexts, ModelNamesByDeviceCode) {
         int code;
         const char16_t* name;
     } cases[] = {
-        {2400, u"Morvane Alder"},     {2410, u"Morvane Birch"},      {2420, u"Morvane Cedar"},
-        {2430, u"Morvane Maple"},     {2440, u"Morvane MapleST"},    {2450, u"Somnivale™ Alder"},
-        {2460, u"Somnivale™ Birch"},  {2470, u"Somnivale™ Cedar"},   {2480, u"Somnivale™ Maple"},
-        {2490, u"Somnivale™ MapleST"}, {-1, u"<Unknown>"},            {2405, u"<Unknown>"},
-        {0, u"<Unknown>"},            {2500, u"<Unknown>"},          {34, u"<Unknown>"},
+        {2400, u"Morvane Alder"},    {2410, u"Morvane Birch"},
+        {2420, u"Morvane Cedar"},    {2430, u"Morvane Maple"},
+        {2440, u"Morvane MapleST"},  {2450, u"Somnivale™ Alder"},
+        {2460, u"Somnivale™ Birch"}, {2470, u"Somnivale™ Cedar"},
+        {2480, u"Somnivale™ Maple"}, {2490, u"Somnivale™ MapleST"},
+        {-1, u"<Unknown>"},          {2405, u"<Unknown>"},
+        {0, u"<Unknown>"},           {2500, u"<Unknown>"},
+        {34, u"<Unknown>"},
     };
     for (const auto& c : cases) EXPECT_EQ(plover::DeviceTypeName(c.code), CString(c.name)) << c.code;
 }
@@ -31,9 +34,9 @@ TEST_F(DeviceTexts, LanguageNamesAndNumberedSlots) {
         bool found;
         const char16_t* text;  // what the caller's text holds afterwards
     } cases[] = {
-        {0, true, u"French"},    {1, true, u"English US"}, {2, true, u"English"},   {3, true, u"German"},
-        {9, true, u"Finnish"},   {14, true, u"Hungarian"}, {15, true, u"Turkish"},  {16, true, u"Greek"},
-        {17, true, u"Japanese"}, {18, true, u"19"},        {31, true, u"32"},       {32, false, u"before"},
+        {0, true, u"French"},    {1, true, u"English US"}, {2, true, u"English"},  {3, true, u"German"},
+        {9, true, u"Finnish"},   {14, true, u"Hungarian"}, {15, true, u"Turkish"}, {16, true, u"Greek"},
+        {17, true, u"Japanese"}, {18, true, u"19"},        {31, true, u"32"},      {32, false, u"before"},
         {-1, false, u"before"},  {40, false, u"before"},
     };
     for (const auto& c : cases) {
