@@ -72,24 +72,60 @@ void Run(FuzzProtocol& p, std::uint8_t command) {
     UINT b = 0;
     UINT c = 0;
     switch (command % 18) {
-        case 0: p.Echo(1000); break;
-        case 1: p.FindDevice(); break;
-        case 2: p.GetSerialNumber(); break;
-        case 3: p.GetPatientReference(); break;
-        case 4: p.GetHourMeter(hours, minutes); break;
-        case 5: p.GetADCSamples(bytes); break;
-        case 6: p.GetHumidifierErrorStack(bytes); break;
-        case 7: p.GetEmbeddedSoftwareVersion(); break;
-        case 8: p.GetDeviceDateTime(date); break;
-        case 9: p.GetFlowBufferSizeAdress(a, b, c); break;
-        case 10: p.GetADCRealCurve(bytes); break;
-        case 11: p.GetRAMdata(0, 0x001000, 16, bytes); break;
-        case 12: p.GetRAMdata(0, 0, NewProtocol::kMaxRamLength, bytes); break;
-        case 13: p.GetRAMdata(3, 0xFFFFFF, 0x7000, bytes); break;
-        case 14: p.GetRAMdata(0, 0, 0xFFFF, bytes); break;
-        case 15: p.SetDeviceDateTime(COleDateTime(2024, 3, 3, 14, 5, 9)); break;
-        case 16: p.GetFlowBuffer(bytes); break;
-        default: p.RecomputeSensorsOffsets(); break;
+        case 0:
+            p.Echo(1000);
+            break;
+        case 1:
+            p.FindDevice();
+            break;
+        case 2:
+            p.GetSerialNumber();
+            break;
+        case 3:
+            p.GetPatientReference();
+            break;
+        case 4:
+            p.GetHourMeter(hours, minutes);
+            break;
+        case 5:
+            p.GetADCSamples(bytes);
+            break;
+        case 6:
+            p.GetHumidifierErrorStack(bytes);
+            break;
+        case 7:
+            p.GetEmbeddedSoftwareVersion();
+            break;
+        case 8:
+            p.GetDeviceDateTime(date);
+            break;
+        case 9:
+            p.GetFlowBufferSizeAdress(a, b, c);
+            break;
+        case 10:
+            p.GetADCRealCurve(bytes);
+            break;
+        case 11:
+            p.GetRAMdata(0, 0x001000, 16, bytes);
+            break;
+        case 12:
+            p.GetRAMdata(0, 0, NewProtocol::kMaxRamLength, bytes);
+            break;
+        case 13:
+            p.GetRAMdata(3, 0xFFFFFF, 0x7000, bytes);
+            break;
+        case 14:
+            p.GetRAMdata(0, 0, 0xFFFF, bytes);
+            break;
+        case 15:
+            p.SetDeviceDateTime(COleDateTime(2024, 3, 3, 14, 5, 9));
+            break;
+        case 16:
+            p.GetFlowBuffer(bytes);
+            break;
+        default:
+            p.RecomputeSensorsOffsets();
+            break;
     }
     p.GetDataReceived(bytes);
 }

@@ -33,16 +33,22 @@ DWORD FromErrno(int err) {
         case ENOENT:
         case ENXIO:
         case ENODEV:
-        case ENOTDIR: return COMM_ERROR_FILE_NOT_FOUND;
+        case ENOTDIR:
+            return COMM_ERROR_FILE_NOT_FOUND;
         case EBUSY:
         case EACCES:
         case EPERM:
-        case EWOULDBLOCK: return COMM_ERROR_ACCESS_DENIED;
-        case EBADF: return COMM_ERROR_INVALID_HANDLE;
+        case EWOULDBLOCK:
+            return COMM_ERROR_ACCESS_DENIED;
+        case EBADF:
+            return COMM_ERROR_INVALID_HANDLE;
         case EINVAL:
-        case ENOTTY: return COMM_ERROR_INVALID_PARAMETER;
-        case EIO: return COMM_ERROR_DEVICE_NOT_CONNECTED;
-        default: return COMM_ERROR_GEN_FAILURE;
+        case ENOTTY:
+            return COMM_ERROR_INVALID_PARAMETER;
+        case EIO:
+            return COMM_ERROR_DEVICE_NOT_CONNECTED;
+        default:
+            return COMM_ERROR_GEN_FAILURE;
     }
 }
 
@@ -69,8 +75,12 @@ Clock::time_point Deadline(DWORD multiplier, DWORD constant, DWORD count, bool& 
 
 }  // namespace
 
-DWORD GetCommLastError() { return t_lastError; }
-void SetCommLastError(DWORD error) { t_lastError = error; }
+DWORD GetCommLastError() {
+    return t_lastError;
+}
+void SetCommLastError(DWORD error) {
+    t_lastError = error;
+}
 
 HCOMM OpenCommPort(const char16_t* name) {
     const std::string path = platform::SerialDeviceForName(name ? std::u16string_view(name) : std::u16string_view());
@@ -149,10 +159,10 @@ bool ReadComm(HCOMM port, void* buffer, DWORD count, DWORD& read) {
     } else {
         bool unbounded = false;
         const auto deadline = Deadline(t.ReadTotalTimeoutMultiplier, t.ReadTotalTimeoutConstant, count, unbounded);
-        const auto gap = (t.ReadIntervalTimeout == 0 || t.ReadIntervalTimeout == MAXDWORD)
-                             ? Clock::duration::zero()
-                             : std::chrono::duration_cast<Clock::duration>(
-                                   std::chrono::milliseconds(t.ReadIntervalTimeout));
+        const auto gap =
+            (t.ReadIntervalTimeout == 0 || t.ReadIntervalTimeout == MAXDWORD)
+                ? Clock::duration::zero()
+                : std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(t.ReadIntervalTimeout));
         r = port->tty.Read(bytes, count, done, deadline, gap);
         if (r == Result::TimedOut && unbounded && done < count)
             std::cerr << "serial read on " << port->tty.Path() << " without a time-out gave up after "
@@ -195,11 +205,20 @@ bool EscapeCommFunction(HCOMM port, DWORD function) {
     if (!Valid(port)) return false;
     bool ok;
     switch (function) {
-        case SETDTR: ok = port->tty.SetModemLine(TIOCM_DTR, true); break;
-        case CLRDTR: ok = port->tty.SetModemLine(TIOCM_DTR, false); break;
-        case SETRTS: ok = port->tty.SetModemLine(TIOCM_RTS, true); break;
-        case CLRRTS: ok = port->tty.SetModemLine(TIOCM_RTS, false); break;
-        default: return Fail(COMM_ERROR_INVALID_PARAMETER);
+        case SETDTR:
+            ok = port->tty.SetModemLine(TIOCM_DTR, true);
+            break;
+        case CLRDTR:
+            ok = port->tty.SetModemLine(TIOCM_DTR, false);
+            break;
+        case SETRTS:
+            ok = port->tty.SetModemLine(TIOCM_RTS, true);
+            break;
+        case CLRRTS:
+            ok = port->tty.SetModemLine(TIOCM_RTS, false);
+            break;
+        default:
+            return Fail(COMM_ERROR_INVALID_PARAMETER);
     }
     return ok ? true : Fail(FromErrno(errno));
 }

@@ -16,23 +16,23 @@
 struct DCB {
     DWORD BaudRate = 0;
     bool fBinary = true;
-    bool fParity = false;         // parity checking
-    bool fOutxCtsFlow = false;    // CTS output flow control
-    bool fOutxDsrFlow = false;    // DSR output flow control
-    BYTE fDtrControl = 0;         // 0 lowered, 1 raised, 2 handshake
+    bool fParity = false;       // parity checking
+    bool fOutxCtsFlow = false;  // CTS output flow control
+    bool fOutxDsrFlow = false;  // DSR output flow control
+    BYTE fDtrControl = 0;       // 0 lowered, 1 raised, 2 handshake
     bool fDsrSensitivity = false;
     bool fTXContinueOnXoff = false;
-    bool fOutX = false;           // outgoing software flow control
-    bool fInX = false;            // incoming software flow control
-    bool fErrorChar = false;      // replace bytes received with parity errors
-    bool fNull = false;           // strip null bytes
-    BYTE fRtsControl = 0;         // 0 lowered, 1 raised, 2 handshake, 3 toggle
+    bool fOutX = false;       // outgoing software flow control
+    bool fInX = false;        // incoming software flow control
+    bool fErrorChar = false;  // replace bytes received with parity errors
+    bool fNull = false;       // strip null bytes
+    BYTE fRtsControl = 0;     // 0 lowered, 1 raised, 2 handshake, 3 toggle
     bool fAbortOnError = false;
     WORD XonLim = 0;
     WORD XoffLim = 0;
     BYTE ByteSize = 8;
-    BYTE Parity = 0;              // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    BYTE StopBits = 0;            // 0 one, 1 one and a half, 2 two
+    BYTE Parity = 0;    // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    BYTE StopBits = 0;  // 0 one, 1 one and a half, 2 two
     char XonChar = 0;
     char XoffChar = 0;
     char ErrorChar = 0;
@@ -62,8 +62,8 @@ using HCOMM = CommPortHandle*;
 inline constexpr HCOMM INVALID_COMM_HANDLE = nullptr;
 
 // Error numbers left by failing calls.
-inline constexpr DWORD COMM_ERROR_FILE_NOT_FOUND = 2;      // no such port
-inline constexpr DWORD COMM_ERROR_ACCESS_DENIED = 5;       // the port is held by another open
+inline constexpr DWORD COMM_ERROR_FILE_NOT_FOUND = 2;  // no such port
+inline constexpr DWORD COMM_ERROR_ACCESS_DENIED = 5;   // the port is held by another open
 inline constexpr DWORD COMM_ERROR_INVALID_HANDLE = 6;
 inline constexpr DWORD COMM_ERROR_GEN_FAILURE = 31;
 inline constexpr DWORD COMM_ERROR_INVALID_PARAMETER = 87;

@@ -137,15 +137,22 @@ using Result = platform::TtyDevice::Result;
 SI_STATUS StatusFromResult(Result r, SI_STATUS failure) {
     switch (r) {
         case Result::Ok:
-        case Result::TimedOut: return SI_SUCCESS;
-        case Result::HungUp: return SI_DEVICE_IO_FAILED;
-        default: return failure;
+        case Result::TimedOut:
+            return SI_SUCCESS;
+        case Result::HungUp:
+            return SI_DEVICE_IO_FAILED;
+        default:
+            return failure;
     }
 }
 
-bool ValidHandle(SI_HANDLE h) { return h != nullptr && h->tty.IsOpen(); }
+bool ValidHandle(SI_HANDLE h) {
+    return h != nullptr && h->tty.IsOpen();
+}
 
-std::chrono::milliseconds Ms(DWORD ms) { return std::chrono::milliseconds(ms); }
+std::chrono::milliseconds Ms(DWORD ms) {
+    return std::chrono::milliseconds(ms);
+}
 
 }  // namespace
 
@@ -165,12 +172,23 @@ SI_STATUS SI_GetProductString(DWORD index, void* buffer, DWORD kind) {
     const platform::UsbBridgeDevice& d = platform::g_found[index];
     const std::string* text = nullptr;
     switch (kind) {
-        case SI_RETURN_SERIAL_NUMBER: text = &d.serial; break;
-        case SI_RETURN_DESCRIPTION: text = &d.description; break;
-        case SI_RETURN_LINK_NAME: text = &d.path; break;
-        case SI_RETURN_VID: text = &d.vendorId; break;
-        case SI_RETURN_PID: text = &d.productId; break;
-        default: return SI_INVALID_PARAMETER;
+        case SI_RETURN_SERIAL_NUMBER:
+            text = &d.serial;
+            break;
+        case SI_RETURN_DESCRIPTION:
+            text = &d.description;
+            break;
+        case SI_RETURN_LINK_NAME:
+            text = &d.path;
+            break;
+        case SI_RETURN_VID:
+            text = &d.vendorId;
+            break;
+        case SI_RETURN_PID:
+            text = &d.productId;
+            break;
+        default:
+            return SI_INVALID_PARAMETER;
     }
     const std::size_t n = std::min<std::size_t>(text->size(), SI_MAX_DEVICE_STRLEN - 1);
     std::memcpy(buffer, text->data(), n);

@@ -69,8 +69,8 @@ SI_STATUS SI_WriteLatch(SI_HANDLE handle, BYTE mask, BYTE value);
 namespace platform {
 
 struct UsbBridgeDevice {
-    std::string path;         // the terminal to open
-    std::string vendorId;     // four hexadecimal digits, as sysfs gives them
+    std::string path;      // the terminal to open
+    std::string vendorId;  // four hexadecimal digits, as sysfs gives them
     std::string productId;
     std::string serial;
     std::string description;

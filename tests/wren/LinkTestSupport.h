@@ -58,7 +58,9 @@ inline devsim::DeviceSimulator::Options Device(bool echo, unsigned speed) {
     return o;
 }
 
-inline void OnCom(int number, const devsim::DeviceSimulator& sim) { platform::SetSerialDevice(number, sim.SlavePath()); }
+inline void OnCom(int number, const devsim::DeviceSimulator& sim) {
+    platform::SetSerialDevice(number, sim.SlavePath());
+}
 
 inline void AsBridge(const devsim::DeviceSimulator& sim, const char* product = "8357") {
     platform::SetUsbBridgeDevices({{sim.SlavePath(), "10c4", product, "", ""}});

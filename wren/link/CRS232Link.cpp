@@ -29,12 +29,11 @@ void LinkBeep() {
 }
 
 CRS232Link::CRS232Link(bool echo)
-    : CSerialLink(PORT_RS232),
-      m_echo(echo),
-      m_frame(new BYTE[kBufferSize + 2]),
-      m_echoes(new BYTE[kBufferSize + 2]) {}
+    : CSerialLink(PORT_RS232), m_echo(echo), m_frame(new BYTE[kBufferSize + 2]), m_echoes(new BYTE[kBufferSize + 2]) {}
 
-CRS232Link::~CRS232Link() { Close(); }
+CRS232Link::~CRS232Link() {
+    Close();
+}
 
 void CRS232Link::Open(unsigned long) {}
 
@@ -47,7 +46,9 @@ void CRS232Link::Open(RS232::RS232Port port, DWORD baudRate) {
     }
 }
 
-void CRS232Link::Close() { m_port.Close(); }
+void CRS232Link::Close() {
+    m_port.Close();
+}
 
 void CRS232Link::Write(const BYTE* bytes, DWORD count) {
     try {
@@ -65,8 +66,7 @@ void CRS232Link::Read(BYTE* buffer, const DWORD& timeout, const DWORD& count) {
     }
 }
 
-void CRS232Link::ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator,
-                           DWORD capacity) {
+void CRS232Link::ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator, DWORD capacity) {
     try {
         m_port.Read(buffer, count, timeout, terminator, capacity);
     } catch (RS232Exception* e) {
@@ -82,8 +82,12 @@ void CRS232Link::SetSpeed(DWORD baudRate) {
     }
 }
 
-void CRS232Link::FlushRXBuffer() { m_port.FlushRXBuffer(); }
-void CRS232Link::FlushTXBuffer() { m_port.FlushTXBuffer(); }
+void CRS232Link::FlushRXBuffer() {
+    m_port.FlushRXBuffer();
+}
+void CRS232Link::FlushTXBuffer() {
+    m_port.FlushTXBuffer();
+}
 
 DWORD CRS232Link::DetectSpeed() {
     if (m_echo) {

@@ -18,8 +18,7 @@ public:
     void Close() override;
     void Write(const BYTE* bytes, DWORD count) override;
     void Read(BYTE* buffer, const DWORD& timeout, const DWORD& count) override;
-    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator,
-                   DWORD capacity) override;
+    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator, DWORD capacity) override;
     DWORD DetectSpeed() override;
     void SetSpeed(DWORD baudRate) override;
     void SendFrame(DWORD timeout, const BYTE* command, DWORD size) override;

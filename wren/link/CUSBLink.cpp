@@ -14,13 +14,19 @@ namespace {
 
 CUSBLink::CUSBLink() : CSerialLink(PORT_USB) {}
 
-CUSBLink::~CUSBLink() { m_port.ClosePort(); }
+CUSBLink::~CUSBLink() {
+    m_port.ClosePort();
+}
 
-void CUSBLink::Open(unsigned long) { m_port.OpenPort(); }
+void CUSBLink::Open(unsigned long) {
+    m_port.OpenPort();
+}
 
 void CUSBLink::Open(RS232::RS232Port, DWORD) {}
 
-void CUSBLink::Close() { m_port.ClosePort(); }
+void CUSBLink::Close() {
+    m_port.ClosePort();
+}
 
 void CUSBLink::Write(const BYTE* bytes, DWORD count) {
     try {
@@ -55,7 +61,9 @@ DWORD CUSBLink::DetectSpeed() {
     }
 }
 
-void CUSBLink::SetSpeed(DWORD baudRate) { m_port.SetPCBaudRate(baudRate); }
+void CUSBLink::SetSpeed(DWORD baudRate) {
+    m_port.SetPCBaudRate(baudRate);
+}
 
 void CUSBLink::SendFrame(DWORD, const BYTE* command, DWORD size) {
     try {
@@ -71,5 +79,9 @@ void CUSBLink::SendFrame(DWORD, const BYTE* command, DWORD size) {
     }
 }
 
-void CUSBLink::FlushRXBuffer() { m_port.FlushRXBuffer(); }
-void CUSBLink::FlushTXBuffer() { m_port.FlushTXBuffer(); }
+void CUSBLink::FlushRXBuffer() {
+    m_port.FlushRXBuffer();
+}
+void CUSBLink::FlushTXBuffer() {
+    m_port.FlushTXBuffer();
+}

@@ -15,8 +15,7 @@ public:
     void Close() override;
     void Write(const BYTE* bytes, DWORD count) override;
     void Read(BYTE* buffer, const DWORD& timeout, const DWORD& count) override;
-    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator,
-                   DWORD capacity) override;
+    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD& timeout, const BYTE& terminator, DWORD capacity) override;
     DWORD DetectSpeed() override;
     // A speed the bridge refuses passes as USBserialException.
     void SetSpeed(DWORD baudRate) override;

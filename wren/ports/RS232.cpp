@@ -16,7 +16,9 @@ std::u16string PortName(int index) {
 
 }  // namespace
 
-RS232::RS232(RS232&& other) noexcept { *this = std::move(other); }
+RS232::RS232(RS232&& other) noexcept {
+    *this = std::move(other);
+}
 
 RS232& RS232::operator=(RS232&& other) noexcept {
     if (this != &other) {
@@ -180,7 +182,9 @@ void RS232::Set(DWORD baudRate, BYTE parity, BYTE wordLength, BYTE stopBits) {
     if (!SetCommState(m_hComm, m_dcb)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
 }
 
-void RS232::Set(DWORD baudRate) { Set(baudRate, m_parity, m_wordLength, m_stopBits); }
+void RS232::Set(DWORD baudRate) {
+    Set(baudRate, m_parity, m_wordLength, m_stopBits);
+}
 
 void RS232::SetRXBufferSize(DWORD size) {
     m_rxQueueSize = size;

@@ -22,21 +22,29 @@ RS232Exception::RS232Exception(RS232Error error) : m_error(error) {
             m_error = RS232_NO_CONNECTION;
             m_systemError = 0;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
 UINT RS232Exception::MessageIdFor(int error) {
     switch (error) {
-        case RS232_TIMEOUT: return IDS_RS232_TIMEOUT;
-        case RS232_PORT_DOES_NOT_EXIST: return IDS_RS232_NO_PORT;
-        case RS232_PORT_IN_USE: return IDS_RS232_PORT_IN_USE;
-        case RS232_NO_CONNECTION: return IDS_RS232_NO_CONNECTION;
-        default: return IDS_UNKNOWN_ERROR;
+        case RS232_TIMEOUT:
+            return IDS_RS232_TIMEOUT;
+        case RS232_PORT_DOES_NOT_EXIST:
+            return IDS_RS232_NO_PORT;
+        case RS232_PORT_IN_USE:
+            return IDS_RS232_PORT_IN_USE;
+        case RS232_NO_CONNECTION:
+            return IDS_RS232_NO_CONNECTION;
+        default:
+            return IDS_UNKNOWN_ERROR;
     }
 }
 
-UINT RS232Exception::GetMessageErrorID() const { return MessageIdFor(m_error); }
+UINT RS232Exception::GetMessageErrorID() const {
+    return MessageIdFor(m_error);
+}
 
 bool RS232Exception::GetErrorMessage(CString& message, UINT*) const {
     return message.LoadString(GetMessageErrorID());

@@ -15,11 +15,11 @@ enum RS232Error : int {
 };
 
 // Message texts of the shared string table.
-inline constexpr UINT IDS_RS232_TIMEOUT = 2360;         // "Timeout error."
-inline constexpr UINT IDS_RS232_NO_PORT = 2361;         // "Serial port does not exist."
-inline constexpr UINT IDS_RS232_PORT_IN_USE = 2362;     // "Serial port still in use."
-inline constexpr UINT IDS_RS232_NO_CONNECTION = 2363;   // "No connection\nPlease verify ..."
-inline constexpr UINT IDS_UNKNOWN_ERROR = 2560;         // "Unknown error."
+inline constexpr UINT IDS_RS232_TIMEOUT = 2360;        // "Timeout error."
+inline constexpr UINT IDS_RS232_NO_PORT = 2361;        // "Serial port does not exist."
+inline constexpr UINT IDS_RS232_PORT_IN_USE = 2362;    // "Serial port still in use."
+inline constexpr UINT IDS_RS232_NO_CONNECTION = 2363;  // "No connection\nPlease verify ..."
+inline constexpr UINT IDS_UNKNOWN_ERROR = 2560;        // "Unknown error."
 
 class RS232Exception : public CException {
     DECLARE_DYNCREATE(RS232Exception)

@@ -21,14 +21,18 @@ bool Expired(Clock::time_point start, long timeout) {
 
 }  // namespace
 
-USBSerialPort::~USBSerialPort() { ClosePort(); }
+USBSerialPort::~USBSerialPort() {
+    ClosePort();
+}
 
 void USBSerialPort::Check(SI_STATUS status) {
     m_status = status;
     if (status != SI_SUCCESS) ThrowUSBException(status);
 }
 
-void USBSerialPort::ThrowUSBException(int status) { throw new USBserialException(status, CString()); }
+void USBSerialPort::ThrowUSBException(int status) {
+    throw new USBserialException(status, CString());
+}
 
 void USBSerialPort::ThrowUSBException(int status, const CString& debug) {
     throw new USBserialException(status, debug);
@@ -155,9 +159,15 @@ void USBSerialPort::SetPCBaudRate(DWORD baudRate) {
     m_baudRate = baudRate;
 }
 
-void USBSerialPort::FlushTX_RXBuffer() { Check(SI_FlushBuffers(m_handle, 1, 1)); }
-void USBSerialPort::FlushTXBuffer() { Check(SI_FlushBuffers(m_handle, 1, 0)); }
-void USBSerialPort::FlushRXBuffer() { Check(SI_FlushBuffers(m_handle, 0, 1)); }
+void USBSerialPort::FlushTX_RXBuffer() {
+    Check(SI_FlushBuffers(m_handle, 1, 1));
+}
+void USBSerialPort::FlushTXBuffer() {
+    Check(SI_FlushBuffers(m_handle, 1, 0));
+}
+void USBSerialPort::FlushRXBuffer() {
+    Check(SI_FlushBuffers(m_handle, 0, 1));
+}
 
 void USBSerialPort::SendCommand(SENDING_BUFFER& buffer) {
     if (buffer.count > sizeof buffer.frame - 2) {
@@ -240,6 +250,10 @@ BYTE USBSerialPort::Checksum(const BYTE* bytes, DWORD count) {
     return sum;
 }
 
-void USBSerialPort::ReadIOLatch(BYTE& latch) { Check(SI_ReadLatch(m_handle, &latch)); }
+void USBSerialPort::ReadIOLatch(BYTE& latch) {
+    Check(SI_ReadLatch(m_handle, &latch));
+}
 
-void USBSerialPort::WriteIOLatch(BYTE mask, BYTE value) { Check(SI_WriteLatch(m_handle, mask, value)); }
+void USBSerialPort::WriteIOLatch(BYTE mask, BYTE value) {
+    Check(SI_WriteLatch(m_handle, mask, value));
+}

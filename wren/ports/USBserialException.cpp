@@ -39,7 +39,9 @@ USBserialException::USBserialException(int status, const CString& debug) : m_deb
             m_messageId = IDS_USB_NO_DEVICE;
             m_linkError = SERIAL_LINK_NO_DEVICE;
             break;
-        default: m_messageId = IDS_USB_SUCCESS; break;
+        default:
+            m_messageId = IDS_USB_SUCCESS;
+            break;
     }
 }
 

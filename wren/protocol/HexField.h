@@ -10,8 +10,10 @@ inline UINT HexField(const BYTE* digits, int length) {
     for (int i = 0; i < length; ++i) {
         const BYTE c = digits[i];
         UINT digit = 0;
-        if (c >= '1' && c <= '9') digit = c - '0';
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '1' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         value = value * 16 + digit;
     }
     return value;

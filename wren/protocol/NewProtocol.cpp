@@ -12,7 +12,9 @@
 
 namespace {
 
-char Upper(BYTE c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); }
+char Upper(BYTE c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -39,7 +41,9 @@ CString ReadOrDefault(const char16_t* key, DWORD chars, const char16_t* defaultT
 
 }  // namespace
 
-NewProtocol::NewProtocol() { InitMembers(); }
+NewProtocol::NewProtocol() {
+    InitMembers();
+}
 
 NewProtocol::NewProtocol(RS232::RS232Port port, DWORD speed) {
     InitMembers();
@@ -282,14 +286,29 @@ void NewProtocol::Answer(DWORD timeout, DWORD& bytesRead, BYTE& checksum) {
 
     DWORD fixed = 0;
     switch (letter) {
-        case '%': fixed = 11; break;
-        case '&': fixed = 23; break;
-        case '+': fixed = 6; break;
-        case 'F': fixed = 11; break;
-        case 'Z': fixed = 3; break;
-        case 'e': fixed = 33; break;
-        case 'g': fixed = 4; break;
-        default: break;
+        case '%':
+            fixed = 11;
+            break;
+        case '&':
+            fixed = 23;
+            break;
+        case '+':
+            fixed = 6;
+            break;
+        case 'F':
+            fixed = 11;
+            break;
+        case 'Z':
+            fixed = 3;
+            break;
+        case 'e':
+            fixed = 33;
+            break;
+        case 'g':
+            fixed = 4;
+            break;
+        default:
+            break;
     }
     try {
         if (fixed != 0) {
@@ -333,8 +352,7 @@ int NewProtocol::ErrorAnswerCode() const {
     if (low < 0) return 0;
     if (a == '0' && low <= 4) return PROTOCOL_ERROR_00 + low;
     if (a == '5' && low >= 1) {
-        static constexpr int codes[16] = {0,   112, 117, 116, 118, 119, 121, 122,
-                                          123, 124, 125, 126, 127, 131, 128, 133};
+        static constexpr int codes[16] = {0, 112, 117, 116, 118, 119, 121, 122, 123, 124, 125, 126, 127, 131, 128, 133};
         return codes[low];
     }
     if ((a == 'A' && low >= 2) || (a == 'B' && low <= 3)) return PROTOCOL_INTERNAL_ERROR;

@@ -7,9 +7,9 @@
 
 #include <array>
 
+#include "platform/core/CObject.h"
 #include "platform/core/COleDateTime.h"
 #include "platform/core/COleDateTimeSpan.h"
-#include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -20,11 +20,11 @@ class NewProtocol : public CObject {
 public:
     static constexpr DWORD kBufferSize = 65536;
     static constexpr BYTE kTerminator = 13;
-    static constexpr DWORD kCommandTimeout = 2000;    // ms, SendCommand
-    static constexpr DWORD kFindTimeout = 1000;       // ms, the "@g" answer of a detection
-    static constexpr DWORD kSpeedChangePause = 200;   // ms between the "@E" answer and our switch
-    static constexpr UINT kRamBlock = 28672;          // memory read in blocks of this many units
-    static constexpr UINT kMaxRamLength = 32767;      // units that fit one answer in the buffer
+    static constexpr DWORD kCommandTimeout = 2000;   // ms, SendCommand
+    static constexpr DWORD kFindTimeout = 1000;      // ms, the "@g" answer of a detection
+    static constexpr DWORD kSpeedChangePause = 200;  // ms between the "@E" answer and our switch
+    static constexpr UINT kRamBlock = 28672;         // memory read in blocks of this many units
+    static constexpr UINT kMaxRamLength = 32767;     // units that fit one answer in the buffer
 
     NewProtocol();
     // Builds and opens an RS232 link with echo on the COM port; a failure is thrown as

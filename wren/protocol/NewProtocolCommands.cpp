@@ -73,22 +73,46 @@ void NewProtocol::ChangeDeviceSpeed(DWORD baudRate) {
     char code = '1';
     if (m_portType == CSerialLink::PORT_RS232) {
         switch (baudRate) {
-            case 2400: code = '2'; break;
-            case 4800: code = '3'; break;
-            case 9600: code = '4'; break;
-            case 19200: code = '5'; break;
-            case 38400: code = '6'; break;
-            case 57600: code = '7'; break;
-            default: break;
+            case 2400:
+                code = '2';
+                break;
+            case 4800:
+                code = '3';
+                break;
+            case 9600:
+                code = '4';
+                break;
+            case 19200:
+                code = '5';
+                break;
+            case 38400:
+                code = '6';
+                break;
+            case 57600:
+                code = '7';
+                break;
+            default:
+                break;
         }
     } else {
         switch (baudRate) {
-            case 57600: code = '2'; break;
-            case 115200: code = '3'; break;
-            case 230400: code = '4'; break;
-            case 460800: code = '5'; break;
-            case 921600: code = '6'; break;
-            default: break;
+            case 57600:
+                code = '2';
+                break;
+            case 115200:
+                code = '3';
+                break;
+            case 230400:
+                code = '4';
+                break;
+            case 460800:
+                code = '5';
+                break;
+            case 921600:
+                code = '6';
+                break;
+            default:
+                break;
         }
     }
     const char command[] = {'@', 'E', code, 0};
@@ -246,7 +270,9 @@ void NewProtocol::GetADCRealCurve(CByteArray& out) {
     for (int i : {3, 18, 19, 20}) out.Add(m_receive[i]);
 }
 
-void NewProtocol::RecomputeSensorsOffsets() { SendText("@A"); }
+void NewProtocol::RecomputeSensorsOffsets() {
+    SendText("@A");
+}
 
 BYTE NewProtocol::ConvertBCDbytetoHexa(BYTE value) {
     char text[4];

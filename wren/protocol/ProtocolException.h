@@ -23,7 +23,7 @@ enum ProtocolError : int {
     PROTOCOL_ERROR_52 = 117,
     PROTOCOL_ERROR_54 = 118,
     PROTOCOL_ERROR_55 = 119,
-    PROTOCOL_INTERNAL_ERROR = 120,   // "@A2" to "@B3"
+    PROTOCOL_INTERNAL_ERROR = 120,  // "@A2" to "@B3"
     PROTOCOL_ERROR_56 = 121,
     PROTOCOL_ERROR_57 = 122,
     PROTOCOL_ERROR_58 = 123,
@@ -41,8 +41,7 @@ class ProtocolException : public CSerialLinkException {
 public:
     ProtocolException() = default;
     ProtocolException(ProtocolError error, SerialLinkError link) : CSerialLinkException(link), m_error(error) {}
-    ProtocolException(int error, int link)
-        : CSerialLinkException(link), m_error(static_cast<ProtocolError>(error)) {}
+    ProtocolException(int error, int link) : CSerialLinkException(link), m_error(static_cast<ProtocolError>(error)) {}
 
     ProtocolError GetProtocolError() const { return m_error; }
 

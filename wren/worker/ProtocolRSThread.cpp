@@ -88,7 +88,9 @@ struct ProtocolRSThread::Core {
                 }
                 Sleep(kTurnPause);
                 break;
-            default: Sleep(kTurnPause); break;
+            default:
+                Sleep(kTurnPause);
+                break;
         }
     }
 
@@ -212,7 +214,9 @@ bool ProtocolRSThread::Start() {
     return true;
 }
 
-bool ProtocolRSThread::Stop() { return m_core->Stop(); }
+bool ProtocolRSThread::Stop() {
+    return m_core->Stop();
+}
 
 bool ProtocolRSThread::Kill() {
     Core& core = *m_core;
@@ -234,14 +238,34 @@ void ProtocolRSThread::SetThreadProtocol(NewProtocol* other) {
     other->CopyPortParam(own);
 }
 
-bool ProtocolRSThread::IsBegin() const { return m_core->begun; }
-bool ProtocolRSThread::GetRunState() const { return m_core->run; }
-bool ProtocolRSThread::GetBusyState() const { return m_core->busy; }
-ProtocolRSThread::ThreadType ProtocolRSThread::GetType() const { return static_cast<ThreadType>(m_core->job.load()); }
-void ProtocolRSThread::SetType(const ThreadType& type) { m_core->job = type; }
-int ProtocolRSThread::GetDeviceType() const { return m_core->deviceType; }
-void ProtocolRSThread::SetDeviceType(const int& type) { m_core->deviceType = type; }
-NewProtocol* ProtocolRSThread::GetProtocol() const { return m_core->protocol.get(); }
+bool ProtocolRSThread::IsBegin() const {
+    return m_core->begun;
+}
+bool ProtocolRSThread::GetRunState() const {
+    return m_core->run;
+}
+bool ProtocolRSThread::GetBusyState() const {
+    return m_core->busy;
+}
+ProtocolRSThread::ThreadType ProtocolRSThread::GetType() const {
+    return static_cast<ThreadType>(m_core->job.load());
+}
+void ProtocolRSThread::SetType(const ThreadType& type) {
+    m_core->job = type;
+}
+int ProtocolRSThread::GetDeviceType() const {
+    return m_core->deviceType;
+}
+void ProtocolRSThread::SetDeviceType(const int& type) {
+    m_core->deviceType = type;
+}
+NewProtocol* ProtocolRSThread::GetProtocol() const {
+    return m_core->protocol.get();
+}
 
-void ProtocolRSThread::SetWaitLimit(DWORD milliseconds) { g_waitLimit = milliseconds; }
-DWORD ProtocolRSThread::GetWaitLimit() { return g_waitLimit; }
+void ProtocolRSThread::SetWaitLimit(DWORD milliseconds) {
+    g_waitLimit = milliseconds;
+}
+DWORD ProtocolRSThread::GetWaitLimit() {
+    return g_waitLimit;
+}

@@ -25,8 +25,8 @@ public:
         THREAD_ECHO = 2,         // an echo frame, then 25 ms, again and again
     };
 
-    static constexpr DWORD kTurnPause = 25;       // ms
-    static constexpr DWORD kEchoTimeout = 1000;   // ms
+    static constexpr DWORD kTurnPause = 25;            // ms
+    static constexpr DWORD kEchoTimeout = 1000;        // ms
     static constexpr DWORD kDefaultWaitLimit = 60000;  // ms, longer than any turn can last
 
     ProtocolRSThread();

@@ -1,11 +1,10 @@
-#include "platform/serial/CommPort.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 
 #include "platform/core/CString.h"
+#include "platform/serial/CommPort.h"
 #include "platform/serial/SerialPortNames.h"
 #include "tests/platform/serial/PtyPair.h"
 
@@ -26,13 +25,13 @@ TEST(SerialPortNames, ComNumbersMapToDevicesAndPathsStayAsTheyAre) {
         const char16_t* name;
         const char* device;
     } cases[] = {
-        {u"COM4", "/dev/ttyUSB3"},        // set by the program
-        {u"\\\\.\\COM4", "/dev/ttyUSB3"}, // the system's device name
+        {u"COM4", "/dev/ttyUSB3"},         // set by the program
+        {u"\\\\.\\COM4", "/dev/ttyUSB3"},  // the system's device name
         {u"com4", "/dev/ttyUSB3"},
-        {u"COM7", "/dev/pts/77"},         // from the environment
-        {u"COM3", "/dev/ttyS2"},          // the default rule
+        {u"COM7", "/dev/pts/77"},  // from the environment
+        {u"COM3", "/dev/ttyS2"},   // the default rule
         {u"/dev/serial/by-id/usb-x", "/dev/serial/by-id/usb-x"},
-        {u"COM0", ""},                    // no such port
+        {u"COM0", ""},  // no such port
         {u"COM", ""},
         {u"COMX", ""},
         {u"LPT1", ""},

@@ -1,11 +1,10 @@
-#include "platform/serial/UsbXpress.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/serial/UsbXpress.h"
 #include "tests/platform/serial/PtyPair.h"
 
 namespace {

@@ -1,14 +1,13 @@
-#include "tools/devsim/sim/DeviceSimulator.h"
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <thread>
+
+#include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace {
 
@@ -63,7 +62,9 @@ private:
     int m_fd;
 };
 
-std::string Framed(const std::string& text) { return text + '\r' + static_cast<char>(devsim::FrameSum(text)); }
+std::string Framed(const std::string& text) {
+    return text + '\r' + static_cast<char>(devsim::FrameSum(text));
+}
 
 DeviceSimulator::Options NoEcho(unsigned speed) {
     DeviceSimulator::Options o;
@@ -193,7 +194,8 @@ TEST(DeviceSimulator, ADelayedByteArrivesLate) {
     Line line(sim.SlavePath(), B9600);
     line.SendFrame("@i");
     EXPECT_EQ(line.Receive(16, 150), "@iS");
-    EXPECT_EQ(line.Receive(14, 600), "IM 1.00.00 \r" + std::string(1, static_cast<char>(devsim::FrameSum("@iSIM 1.00.00 "))));
+    EXPECT_EQ(line.Receive(14, 600),
+              "IM 1.00.00 \r" + std::string(1, static_cast<char>(devsim::FrameSum("@iSIM 1.00.00 "))));
 }
 
 TEST(DeviceSimulator, UnpluggingHangsUpTheLine) {

@@ -1,9 +1,8 @@
-#include "wren/link/CRS232Link.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/platform/serial/PtyPair.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/link/CRS232Link.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "wren/link/CUSBLink.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/platform/serial/PtyPair.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/link/CUSBLink.h"
 
 namespace {
 

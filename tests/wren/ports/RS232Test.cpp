@@ -1,5 +1,3 @@
-#include "wren/ports/RS232.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 
 #include "platform/serial/SerialPortNames.h"
 #include "tests/platform/serial/PtyPair.h"
+#include "wren/ports/RS232.h"
 
 namespace {
 
@@ -125,7 +124,7 @@ TEST_F(RS232OnPty, DtrModeIsKeptAndDsrFlowControlForbidsIt) {
     EXPECT_EQ(port.Dtr(-1), 1);  // raised by the opening
     EXPECT_EQ(port.Dtr(0), 0);
     EXPECT_EQ(port.Dtr(-1), 0);
-    EXPECT_EQ(port.Dtr(6), 2);   // the two low bits
+    EXPECT_EQ(port.Dtr(6), 2);  // the two low bits
     DCB dcb = port.GetCommDCB();
     dcb.fOutxDsrFlow = true;
     port.SetCommDCB(dcb);
@@ -153,8 +152,12 @@ TEST(RS232Exception, CodesGiveTheirMessagesAndTheClassIsKnownByName) {
     struct Case {
         RS232Error code;
         UINT message;
-    } cases[] = {{RS232_TIMEOUT, 2360},        {RS232_PORT_DOES_NOT_EXIST, 2361}, {RS232_PORT_IN_USE, 2362},
-                 {RS232_ECHO_MISMATCH, 2560},  {RS232_NO_CONNECTION, 2363},       {RS232_NO_ERROR, 2560},
+    } cases[] = {{RS232_TIMEOUT, 2360},
+                 {RS232_PORT_DOES_NOT_EXIST, 2361},
+                 {RS232_PORT_IN_USE, 2362},
+                 {RS232_ECHO_MISMATCH, 2560},
+                 {RS232_NO_CONNECTION, 2363},
+                 {RS232_NO_ERROR, 2560},
                  {static_cast<RS232Error>(9), 2560}};
     for (const Case& c : cases) EXPECT_EQ(RS232Exception(c.code).GetMessageErrorID(), c.message) << c.code;
 

@@ -1,11 +1,10 @@
-#include "wren/ports/USBSerialPort.h"
-
 #include <gtest/gtest.h>
 
 #include <type_traits>
 
 #include "tests/platform/serial/PtyPair.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/ports/USBSerialPort.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TEST(USBserialException, StatusesGiveMessageAndLinkError) {
         int message;
         int link;
     } cases[] = {
-        {1, 2403, 264},   {6, 2408, 264},   {12, 2414, 264},  {13, 2415, 258}, {14, 2416, 259},
+        {1, 2403, 264},   {6, 2408, 264},   {12, 2414, 264},  {13, 2415, 258},  {14, 2416, 259},
         {255, 2402, 263}, {258, 2415, 258}, {259, 2416, 259}, {260, 2418, 260}, {261, 2419, 261},
         {262, 2420, 262}, {263, 2421, 263}, {0, 2417, 256},   {77, 2417, 256},
     };

@@ -1,8 +1,7 @@
-#include "wren/protocol/LinkSettings.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/protocol/LinkSettings.h"
 #include "wren/protocol/NewProtocol.h"
 
 namespace {
@@ -14,8 +13,8 @@ TEST(LinkSettings, PortAndSpeedTexts) {
         const char16_t* text;
         int index;
     } ports[] = {
-        {u"COM1", 0}, {u"COM3", 2}, {u"COM99", 98}, {u"com5", 4}, {u"COM254", 253}, {u"COM255", -1},
-        {u"COM0", -1}, {u"COMx", -1}, {u"NOCOM", -1}, {u"COM", -1}, {u"", -1}, {u"COM7abc", 6},
+        {u"COM1", 0},  {u"COM3", 2},  {u"COM99", 98}, {u"com5", 4}, {u"COM254", 253}, {u"COM255", -1},
+        {u"COM0", -1}, {u"COMx", -1}, {u"NOCOM", -1}, {u"COM", -1}, {u"", -1},        {u"COM7abc", 6},
     };
     for (const Port& p : ports) EXPECT_EQ(wren::settings::PortIndexFromText(p.text), p.index) << CString(p.text);
     struct Speed {

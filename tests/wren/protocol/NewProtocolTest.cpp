@@ -1,10 +1,9 @@
-#include "wren/protocol/NewProtocol.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/protocol/NewProtocol.h"
 
 namespace {
 
@@ -143,9 +142,9 @@ TEST_F(Rs232Protocol, ALinkSystemErrorKeepsTheMessageBefore) {
     CatchProtocol([&] { protocol.GetEmbeddedSoftwareVersion(); });
     ASSERT_EQ(protocol.GetMsgStrID(), 2309u);
     protocol.Echo(500);  // a good answer leaves the message alone
-    EXPECT_EQ(CatchProtocol([&] { protocol.ThrowProtocolException(PROTOCOL_LINK_ERROR, SERIAL_LINK_SYSTEM_ERROR); })
-                  .link,
-              SERIAL_LINK_SYSTEM_ERROR);
+    EXPECT_EQ(
+        CatchProtocol([&] { protocol.ThrowProtocolException(PROTOCOL_LINK_ERROR, SERIAL_LINK_SYSTEM_ERROR); }).link,
+        SERIAL_LINK_SYSTEM_ERROR);
     EXPECT_EQ(protocol.GetMsgStrID(), 2309u);
 }
 

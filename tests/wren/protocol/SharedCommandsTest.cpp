@@ -96,7 +96,7 @@ TEST_F(SharedCommands, TheClockIsReadAndSetFieldByField) {
     EXPECT_EQ(date.GetSecond(), 9);
 
     Record('a');
-    protocol.SetDeviceDateTime(COleDateTime(2024, 3, 3, 14, 5, 9));   // a Sunday
+    protocol.SetDeviceDateTime(COleDateTime(2024, 3, 3, 14, 5, 9));    // a Sunday
     protocol.SetDeviceDateTime(COleDateTime(2025, 12, 29, 0, 0, 59));  // a Monday
     EXPECT_EQ(sent, (std::vector<std::string>{"07;03;03;24;14;05;09", "01;29;12;25;00;00;59"}));
 }

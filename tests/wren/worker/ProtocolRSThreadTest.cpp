@@ -1,5 +1,3 @@
-#include "wren/worker/ProtocolRSThread.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "tests/wren/LinkTestSupport.h"
+#include "wren/worker/ProtocolRSThread.h"
 
 namespace {
 

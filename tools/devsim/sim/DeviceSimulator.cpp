@@ -22,9 +22,8 @@ struct SpeedCode {
 };
 
 constexpr SpeedCode kSpeeds[] = {
-    {B1200, 1200},     {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},
-    {B38400, 38400},   {B57600, 57600},   {B115200, 115200}, {B230400, 230400}, {B460800, 460800},
-    {B921600, 921600},
+    {B1200, 1200},   {B2400, 2400},     {B4800, 4800},     {B9600, 9600},     {B19200, 19200},   {B38400, 38400},
+    {B57600, 57600}, {B115200, 115200}, {B230400, 230400}, {B460800, 460800}, {B921600, 921600},
 };
 
 speed_t CodeFor(unsigned baud) {
@@ -116,8 +115,12 @@ void DeviceSimulator::ClearFaults() {
     m_faults.clear();
 }
 
-void DeviceSimulator::SetSilent(bool silent) { m_silent = silent; }
-void DeviceSimulator::SetPacing(bool pacing) { m_pacing = pacing; }
+void DeviceSimulator::SetSilent(bool silent) {
+    m_silent = silent;
+}
+void DeviceSimulator::SetPacing(bool pacing) {
+    m_pacing = pacing;
+}
 
 void DeviceSimulator::Unplug() {
     m_unplugged = true;
@@ -285,13 +288,26 @@ void DeviceSimulator::SendAnswer(std::string text, std::function<void(DeviceSimu
                 case Fault::Kind::CorruptByte:
                     if (fault->index < bytes.size()) bytes[fault->index] = static_cast<char>(~bytes[fault->index]);
                     break;
-                case Fault::Kind::DelayByte: delays[fault->index] = fault->delayMs; break;
-                case Fault::Kind::BadChecksum: bytes.back() = static_cast<char>(bytes.back() ^ 0x55); break;
-                case Fault::Kind::NoTerminator: bytes = text; break;
-                case Fault::Kind::Flood: bytes.assign(fault->size, 'A'); break;
-                case Fault::Kind::Garbage: bytes = fault->text + bytes; break;
-                case Fault::Kind::Silent: bytes.clear(); break;
-                default: break;
+                case Fault::Kind::DelayByte:
+                    delays[fault->index] = fault->delayMs;
+                    break;
+                case Fault::Kind::BadChecksum:
+                    bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
+                    break;
+                case Fault::Kind::NoTerminator:
+                    bytes = text;
+                    break;
+                case Fault::Kind::Flood:
+                    bytes.assign(fault->size, 'A');
+                    break;
+                case Fault::Kind::Garbage:
+                    bytes = fault->text + bytes;
+                    break;
+                case Fault::Kind::Silent:
+                    bytes.clear();
+                    break;
+                default:
+                    break;
             }
         }
         Send(bytes, delays);

@@ -71,11 +71,11 @@ struct Fault {
 class DeviceSimulator {
 public:
     struct Options {
-        bool echo = true;           // an echoing COM port (port type 1); false for USB or external
-        unsigned speed = 9600;      // the device's line speed
-        bool checkSpeed = true;     // ignore what arrives while the line runs at another speed
-        bool pacing = false;        // send at the line speed, ten bits a byte
-        bool sharedCommands = true; // register the commands every device understands
+        bool echo = true;            // an echoing COM port (port type 1); false for USB or external
+        unsigned speed = 9600;       // the device's line speed
+        bool checkSpeed = true;      // ignore what arrives while the line runs at another speed
+        bool pacing = false;         // send at the line speed, ten bits a byte
+        bool sharedCommands = true;  // register the commands every device understands
     };
 
     DeviceSimulator();

@@ -9,11 +9,11 @@
 namespace devsim {
 
 struct DeviceState {
-    std::uint8_t deviceType = 0x28;               // the "@g" type byte (link identifier)
-    std::string softwareVersion = "SIM 1.00.00 ";  // 12 characters
+    std::uint8_t deviceType = 0x28;                     // the "@g" type byte (link identifier)
+    std::string softwareVersion = "SIM 1.00.00 ";       // 12 characters
     std::string serialNumber = "SN0000000000000001  ";  // 20 characters
-    std::string patientReference = "REF00001";    // 8 characters
-    int hours = 300;                              // hour meter
+    std::string patientReference = "REF00001";          // 8 characters
+    int hours = 300;                                    // hour meter
     int minutes = 30;
     // The clock as the device gives it: "WW;DD;MM;YY;hh;mm;ss" (Monday is 01).
     std::string clock = "07;03;03;24;14;05;09";

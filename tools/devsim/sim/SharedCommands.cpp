@@ -32,7 +32,9 @@ std::string Fixed(const std::string& text, std::size_t width) {
     return out;
 }
 
-std::string Bytes(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 Reply ReadMemory(DeviceState& state, const Command& command) {
     unsigned bank = 0;
@@ -110,9 +112,8 @@ void RegisterSharedCommands(DeviceSimulator& sim) {
         s.patientReference = c.parameters;
         return Reply::Answer("@S");
     });
-    sim.Register('i', [](DeviceSimulator&, DeviceState& s, const Command&) {
-        return Reply::Answer("@i" + s.softwareVersion);
-    });
+    sim.Register(
+        'i', [](DeviceSimulator&, DeviceState& s, const Command&) { return Reply::Answer("@i" + s.softwareVersion); });
     sim.Register('b', [](DeviceSimulator&, DeviceState& s, const Command&) { return Reply::Answer("@b" + s.clock); });
     sim.Register('a', [](DeviceSimulator&, DeviceState& s, const Command& c) {
         if (c.parameters.size() != 20) return Reply::Error("01");
@@ -125,9 +126,8 @@ void RegisterSharedCommands(DeviceSimulator& sim) {
     sim.Register('F', [](DeviceSimulator&, DeviceState& s, const Command&) {
         return Reply::Answer("@F" + Bytes(s.adcSamples));
     });
-    sim.Register('k', [](DeviceSimulator&, DeviceState& s, const Command&) {
-        return Reply::Answer("@k" + s.adcRealCurve);
-    });
+    sim.Register('k',
+                 [](DeviceSimulator&, DeviceState& s, const Command&) { return Reply::Answer("@k" + s.adcRealCurve); });
     sim.Register('A', [](DeviceSimulator&, DeviceState& s, const Command&) {
         ++s.sensorOffsetRecomputations;
         return Reply::Answer("@A");
