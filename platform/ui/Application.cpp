@@ -1,0 +1,53 @@
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "platform/core/CException.h"
+#include "platform/core/Sync.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/detail/Queue.h"
+
+namespace platform::ui {
+namespace {
+
+bool g_initialized = false;
+
+void PumpSends() { ServePendingSends(); }
+
+}  // namespace
+
+void InitializeUi() {
+    if (g_initialized || !QApplication::instance()) return;
+    g_initialized = true;
+    // One look on every machine, and the dialog font of the original (MS Shell Dlg 8 at 96 dpi).
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    QApplication::setFont(ToQFont(MakeLogFont(u"MS Shell Dlg", -11)));
+    QPalette palette = QApplication::palette();
+    const DWORD face = GetSysColor(COLOR_BTNFACE);
+    palette.setColor(QPalette::Window, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    palette.setColor(QPalette::Button, QColor(GetRValue(face), GetGValue(face), GetBValue(face)));
+    QApplication::setPalette(palette);
+    detail::StartQueue();
+    // Every wait of this thread serves what workers send it meanwhile.
+    SetThreadWaitPump(&PumpSends);
+    SetExceptionReporter(&ReportWithMessageBox);
+}
+
+QApplication* EnsureApplication() {
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "heron";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);  // lives for the rest of the process
+    }
+    InitializeUi();
+    return qobject_cast<QApplication*>(QApplication::instance());
+}
+
+}  // namespace platform::ui

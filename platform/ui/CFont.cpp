@@ -1,0 +1,160 @@
+#include "platform/ui/CFont.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "platform/ui/CDC.h"
+#include "platform/ui/detail/GdiHandles.h"
+
+IMPLEMENT_DYNAMIC(CFont, CGdiObject)
+
+using platform::ui::detail::FontHandle;
+
+namespace platform::ui {
+namespace {
+
+struct FaceMap {
+    const char16_t* face;
+    const char16_t* family;
+};
+
+constexpr std::array kFaces{
+    FaceMap{u"Arial", u"Liberation Sans"},
+    FaceMap{u"MS Shell Dlg", u"Liberation Sans"},
+    FaceMap{u"MS Shell Dlg 2", u"Liberation Sans"},
+    FaceMap{u"MS Sans Serif", u"Liberation Sans"},
+    FaceMap{u"Microsoft Sans Serif", u"Liberation Sans"},
+    FaceMap{u"Helvetica", u"Liberation Sans"},
+    FaceMap{u"Tahoma", u"Liberation Sans"},
+    FaceMap{u"System", u"Liberation Sans"},
+    FaceMap{u"Times New Roman", u"Liberation Serif"},
+    FaceMap{u"Times", u"Liberation Serif"},
+    FaceMap{u"Courier New", u"Liberation Mono"},
+    FaceMap{u"Courier", u"Liberation Mono"},
+    FaceMap{u"Verdana", u"DejaVu Sans"},
+    FaceMap{u"MS Mincho", u"IPAMincho"},
+    FaceMap{u"\xFF2D\xFF33 \x660E\x671D", u"IPAMincho"},  // the face's Japanese name
+};
+
+QString ToQString(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+
+// Pixel size (em) of a font whose cell (ascent + descent) is `cell` pixels.
+int EmForCell(const QString& family, int cell) {
+    static std::mutex m;
+    static std::map<QString, double> ratio;  // cell / em
+    double r;
+    {
+        std::lock_guard g(m);
+        auto it = ratio.find(family);
+        if (it == ratio.end()) {
+            QFont probe(family);
+            probe.setPixelSize(200);
+            const QFontMetricsF fm(probe);
+            it = ratio.emplace(family, (fm.ascent() + fm.descent()) / 200.0).first;
+        }
+        r = it->second;
+    }
+    return std::max(1, static_cast<int>(std::lround(cell / r)));
+}
+
+}  // namespace
+
+CString MapFontFace(const CString& face) {
+    for (const FaceMap& f : kFaces)
+        if (face.CompareNoCase(f.face) == 0) return CString(f.family);
+    return face.IsEmpty() ? CString(u"Liberation Sans") : face;
+}
+
+QFont ToQFont(const LOGFONT& lf) {
+    CString face(lf.lfFaceName);
+    if (face.GetLength() > LF_FACESIZE - 1) face = face.Left(LF_FACESIZE - 1);
+    const QString family = ToQString(MapFontFace(face));
+    QFont f(family);
+    if (lf.lfHeight < 0) f.setPixelSize(-lf.lfHeight);
+    else if (lf.lfHeight > 0) f.setPixelSize(EmForCell(family, lf.lfHeight));
+    else f.setPixelSize(EmForCell(family, 16));  // the platform's default height
+    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
+    f.setWeight(static_cast<QFont::Weight>(weight));
+    f.setItalic(lf.lfItalic != 0);
+    f.setUnderline(lf.lfUnderline != 0);
+    f.setStrikeOut(lf.lfStrikeOut != 0);
+    f.setKerning(false);  // the original's text output does not kern
+    f.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferDefault);
+    if (lf.lfWidth > 0) {
+        // An explicit average width stretches the font against its natural average.
+        const QFontMetricsF fm(f);
+        if (fm.averageCharWidth() > 0)
+            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / fm.averageCharWidth())), 1, 4000));
+    }
+    return f;
+}
+
+LOGFONT MakeLogFont(const char16_t* face, int height, int weight) {
+    LOGFONT lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    for (int i = 0; face && face[i] && i < LF_FACESIZE - 1; ++i) lf.lfFaceName[i] = face[i];
+    return lf;
+}
+
+}  // namespace platform::ui
+
+BOOL CFont::CreateFontIndirect(const LOGFONT* font) {
+    if (!font) return FALSE;
+    auto* h = new FontHandle;
+    h->log = *font;
+    h->log.lfFaceName[LF_FACESIZE - 1] = 0;
+    h->font = platform::ui::ToQFont(h->log);
+    platform::ui::detail::Adopt(*this, h);
+    return TRUE;
+}
+
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                       BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                       BYTE pitchAndFamily, LPCTSTR faceName) {
+    LOGFONT lf = platform::ui::MakeLogFont(faceName, height, weight);
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfItalic = italic;
+    lf.lfUnderline = underline;
+    lf.lfStrikeOut = strikeOut;
+    lf.lfCharSet = charSet;
+    lf.lfOutPrecision = outPrecision;
+    lf.lfClipPrecision = clipPrecision;
+    lf.lfQuality = quality;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    return CreateFontIndirect(&lf);
+}
+
+BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc) {
+    LOGFONT lf = platform::ui::MakeLogFont(faceName, pointSize, FW_NORMAL);
+    return CreatePointFontIndirect(&lf, dc);
+}
+
+BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
+    if (!font) return FALSE;
+    LOGFONT lf = *font;
+    const int dpi = dc ? dc->GetDeviceCaps(LOGPIXELSY) : 96;
+    // Tenths of a point to a character height in pixels, rounded half away from zero.
+    lf.lfHeight = -static_cast<LONG>(std::lround(std::abs(font->lfHeight) * dpi / 720.0));
+    return CreateFontIndirect(&lf);
+}
+
+int CFont::GetLogFont(LOGFONT* font) const {
+    if (!m_hObject || !font) return 0;
+    *font = static_cast<const FontHandle*>(m_hObject)->log;
+    return sizeof(LOGFONT);
+}
+
+CFont::operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+
+CFont* CFont::FromHandle(HFONT handle) { return static_cast<CFont*>(CGdiObject::FromHandle(handle)); }
