@@ -96,8 +96,11 @@ struct DcImpl {
     void Init() {
         state.pen = static_cast<HPEN>(Stock(BLACK_PEN));
         state.brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
-        state.font = static_cast<HFONT>(Stock(SYSTEM_FONT));
+        // The font stays unset (the system font) until one is selected: no Qt font before the
+        // application exists.
+        state.font = nullptr;
     }
+    FontHandle* FontH() const { return static_cast<FontHandle*>(state.font ? state.font : Stock(SYSTEM_FONT)); }
 
     QPaintDevice* Target() {
         switch (kind) {
@@ -165,7 +168,7 @@ struct DcImpl {
         p->translate(Offset());
         p->setRenderHint(QPainter::Antialiasing, false);
         p->setRenderHint(QPainter::TextAntialiasing,
-                         static_cast<FontHandle*>(state.font)->log.lfQuality != NONANTIALIASED_QUALITY);
+                         FontH()->log.lfQuality != NONANTIALIASED_QUALITY);
         p->setRenderHint(QPainter::SmoothPixmapTransform, false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         p->setBackgroundMode(Qt::TransparentMode);
@@ -219,7 +222,7 @@ struct DcImpl {
 
     PenHandle* Pen() const { return static_cast<PenHandle*>(state.pen); }
     BrushHandle* Brush() const { return static_cast<BrushHandle*>(state.brush); }
-    QFont Font() const { return static_cast<FontHandle*>(state.font)->font; }
+    QFont Font() const { return FontH()->font; }
 
     bool SetBrush(QPainter* p, const BrushHandle* b) {
         if (!b || b->IsNull()) {
@@ -531,7 +534,7 @@ CBrush* CDC::SelectObject(CBrush* brush) {
 
 CFont* CDC::SelectObject(CFont* font) {
     if (!font || !font->m_hObject) return nullptr;
-    CFont* old = CFont::FromHandle(m_impl->state.font);
+    CFont* old = CFont::FromHandle(m_impl->FontH());
     m_impl->Select(m_impl->state.font, font->m_hObject);
     return old;
 }
@@ -571,7 +574,7 @@ CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(CGdiObject::
 
 CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(m_impl->state.pen); }
 CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(m_impl->state.brush); }
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(m_impl->state.font); }
+CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(m_impl->FontH()); }
 CBitmap* CDC::GetCurrentBitmap() const { return m_impl->state.bitmap ? CBitmap::FromHandle(m_impl->state.bitmap) : nullptr; }
 
 int CDC::SaveDC() {
@@ -1085,7 +1088,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     case TA_BASELINE: baseline = 0; break;
     default: break;
     }
-    const int escapement = static_cast<FontHandle*>(m_impl->state.font)->log.lfEscapement;
+    const int escapement = m_impl->FontH()->log.lfEscapement;
     p->translate(ref);
     if (escapement) p->rotate(-escapement / 10.0);
     if (m_impl->state.bkMode == OPAQUE)
@@ -1279,8 +1282,8 @@ BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     tm->tmBreakChar = u' ';
     tm->tmDigitizedAspectX = 96;
     tm->tmDigitizedAspectY = 96;
-    tm->tmPitchAndFamily = static_cast<FontHandle*>(m_impl->state.font)->log.lfPitchAndFamily;
-    tm->tmCharSet = static_cast<FontHandle*>(m_impl->state.font)->log.lfCharSet;
+    tm->tmPitchAndFamily = m_impl->FontH()->log.lfPitchAndFamily;
+    tm->tmCharSet = m_impl->FontH()->log.lfCharSet;
     return TRUE;
 }
 

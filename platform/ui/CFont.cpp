@@ -1,7 +1,7 @@
 #include "platform/ui/CFont.h"
 
 #include <QFont>
-#include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -45,23 +45,24 @@ constexpr std::array kFaces{
 
 QString ToQString(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
 
-// Pixel size (em) of a font whose cell (ascent + descent) is `cell` pixels.
+// Pixel size (em) of a font whose cell (ascent + descent) is `cell` pixels: the largest whose
+// cell does not exceed it.
 int EmForCell(const QString& family, int cell) {
     static std::mutex m;
-    static std::map<QString, double> ratio;  // cell / em
-    double r;
-    {
-        std::lock_guard g(m);
-        auto it = ratio.find(family);
-        if (it == ratio.end()) {
-            QFont probe(family);
-            probe.setPixelSize(200);
-            const QFontMetricsF fm(probe);
-            it = ratio.emplace(family, (fm.ascent() + fm.descent()) / 200.0).first;
-        }
-        r = it->second;
-    }
-    return std::max(1, static_cast<int>(std::lround(cell / r)));
+    static std::map<std::pair<QString, int>, int> known;
+    std::lock_guard g(m);
+    if (auto it = known.find({family, cell}); it != known.end()) return it->second;
+    const auto cellOf = [&](int em) {
+        QFont f(family);
+        f.setPixelSize(em);
+        const QFontMetrics fm(f);
+        return fm.ascent() + fm.descent();
+    };
+    int em = std::max(1, cell * 8 / 10);
+    while (em > 1 && cellOf(em) > cell) --em;
+    while (cellOf(em + 1) <= cell) ++em;
+    known[{family, cell}] = em;
+    return em;
 }
 
 }  // namespace

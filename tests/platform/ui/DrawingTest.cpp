@@ -1,0 +1,301 @@
+// Device contexts as the system draws with them: memory contexts compared with expected pixels,
+// the platform's drawing rules (excluded end points and edges, dash patterns, raster operations,
+// monochrome masks, transparent blits), text measurement and drawing that persists on windows.
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/MessageQueue.h"
+
+namespace {
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::EnsureApplication();
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(bitmap.CreateBitmap(16, 8, 1, 32, nullptr));
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 16, 8, RGB(255, 255, 255));
+    }
+    void TearDown() override { dc.SelectObject(old); }
+
+    // The picture as rows of characters: '#' for `ink`, '.' for white, '?' for anything else.
+    std::vector<std::string> Rows(COLORREF ink = RGB(0, 0, 0)) {
+        std::vector<std::string> rows;
+        for (int y = 0; y < 8; ++y) {
+            std::string row;
+            for (int x = 0; x < 16; ++x) {
+                const COLORREF c = dc.GetPixel(x, y);
+                row += c == ink ? '#' : c == RGB(255, 255, 255) ? '.' : '?';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+TEST_F(Drawing, LinesLeaveOutTheirEndPointAndShapesTheirRightAndBottomEdges) {
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.MoveTo(0, 0);
+    dc.LineTo(5, 0);     // 0..4
+    dc.LineTo(5, 3);     // column 5, rows 0..2
+    dc.Rectangle(8, 1, 12, 5);  // outline 8..11 x 1..4, white inside
+    dc.SelectStockObject(NULL_PEN);
+    CBrush black(RGB(0, 0, 0));
+    dc.SelectObject(&black);
+    dc.Rectangle(13, 1, 16, 4);  // no pen: one pixel smaller
+    dc.SelectStockObject(BLACK_PEN);
+    const std::vector<std::string> expected{
+        "######..........",
+        ".....#..####.##.",
+        ".....#..#..#.##.",
+        "........#..#....",
+        "........####....",
+        "................",
+        "................",
+        "................",
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
+TEST_F(Drawing, CosmeticDashPatternsAndOpaqueGaps) {
+    struct Case {
+        int style;
+        int bkMode;
+        const char* row;
+    };
+    const Case cases[] = {
+        {PS_DOT, TRANSPARENT, "###...###...###."},
+        {PS_DOT, OPAQUE, "###???###???###?"},  // gaps take the background colour
+        {PS_ALTERNATE, TRANSPARENT, "#.#.#.#.#.#.#.#."},
+        {PS_SOLID, TRANSPARENT, "################"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        dc.FillSolidRect(0, 0, 16, 8, RGB(255, 255, 255));
+        LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+        CPen pen;
+        if (c.style == PS_ALTERNATE) pen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb);
+        else pen.CreatePen(c.style, 1, RGB(0, 0, 0));
+        CPen* before = dc.SelectObject(&pen);
+        dc.SetBkMode(c.bkMode);
+        dc.SetBkColor(RGB(10, 20, 30));
+        dc.MoveTo(0, 0);
+        dc.LineTo(16, 0);
+        dc.SelectObject(before);
+        EXPECT_EQ(Rows()[0], c.row);
+    }
+}
+
+TEST_F(Drawing, NotXorPenTwiceErasesAndMaskPenTints) {
+    dc.FillSolidRect(0, 0, 16, 8, RGB(200, 100, 50));
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    dc.SelectObject(&pen);
+    dc.SetROP2(R2_NOTXORPEN);
+    dc.MoveTo(0, 2);
+    dc.LineTo(16, 2);
+    EXPECT_EQ(dc.GetPixel(3, 2), RGB(200, 100, 50));  // white NOTXOR d = d
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    dc.SelectObject(&red);
+    dc.MoveTo(0, 3);
+    dc.LineTo(16, 3);
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(200, 155, 205));
+    dc.MoveTo(0, 3);
+    dc.LineTo(16, 3);
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(200, 100, 50));  // drawn twice: gone
+    dc.SetROP2(R2_MASKPEN);
+    CBrush tint(RGB(221, 230, 232));
+    dc.SelectObject(&tint);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Rectangle(0, 5, 16, 8);
+    EXPECT_EQ(dc.GetPixel(1, 5), RGB(200 & 221, 100 & 230, 50 & 232));
+    dc.SetROP2(R2_COPYPEN);
+    dc.SelectStockObject(BLACK_PEN);
+    dc.SelectStockObject(WHITE_BRUSH);
+}
+
+TEST_F(Drawing, FillSolidRectKeepsItsColourAsBackground) {
+    dc.SetBkColor(RGB(1, 2, 3));
+    dc.FillSolidRect(0, 0, 4, 4, RGB(9, 8, 7));
+    EXPECT_EQ(dc.GetBkColor(), RGB(9, 8, 7));
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(9, 8, 7));
+    EXPECT_EQ(dc.GetPixel(4, 4), RGB(255, 255, 255));
+}
+
+TEST_F(Drawing, MagentaMaskAndTransparentBlitShowTheBackground) {
+    // A 4 x 1 picture: red, magenta, blue, magenta.
+    CDC pictureDc;
+    pictureDc.CreateCompatibleDC(&dc);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&dc, 4, 1);
+    CBitmap* oldPicture = pictureDc.SelectObject(&picture);
+    const COLORREF magenta = RGB(255, 0, 255);
+    pictureDc.SetPixel(0, 0, RGB(255, 0, 0));
+    pictureDc.SetPixel(1, 0, magenta);
+    pictureDc.SetPixel(2, 0, RGB(0, 0, 255));
+    pictureDc.SetPixel(3, 0, magenta);
+    dc.FillSolidRect(0, 0, 16, 8, RGB(0, 128, 0));
+    dc.TransparentBlt(0, 0, 4, 1, &pictureDc, 0, 0, 4, 1, magenta);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 128, 0));
+    EXPECT_EQ(dc.GetPixel(2, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(3, 0), RGB(0, 128, 0));
+
+    // The platform's mask: monochrome, white where the picture has its background colour; the
+    // picture's magenta then turns black, and AND mask + OR picture leaves the background.
+    CDC maskDc;
+    maskDc.CreateCompatibleDC(nullptr);
+    CBitmap mask;
+    mask.CreateBitmap(4, 1, 1, 1, nullptr);
+    CBitmap* oldMask = maskDc.SelectObject(&mask);
+    pictureDc.SetBkColor(magenta);
+    maskDc.BitBlt(0, 0, 4, 1, &pictureDc, 0, 0, SRCCOPY);
+    EXPECT_EQ(maskDc.GetPixel(1, 0), RGB(255, 255, 255));
+    EXPECT_EQ(maskDc.GetPixel(0, 0), RGB(0, 0, 0));
+    pictureDc.SetTextColor(RGB(255, 255, 255));
+    pictureDc.SetBkColor(RGB(0, 0, 0));
+    pictureDc.BitBlt(0, 0, 4, 1, &maskDc, 0, 0, SRCAND);
+    EXPECT_EQ(pictureDc.GetPixel(1, 0), RGB(0, 0, 0));
+    EXPECT_EQ(pictureDc.GetPixel(0, 0), RGB(255, 0, 0));
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.BitBlt(0, 2, 4, 1, &maskDc, 0, 0, SRCAND);
+    dc.BitBlt(0, 2, 4, 1, &pictureDc, 0, 0, SRCPAINT);
+    EXPECT_EQ(dc.GetPixel(0, 2), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(1, 2), RGB(0, 128, 0));
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(0, 0, 255));
+    maskDc.SelectObject(oldMask);
+    pictureDc.SelectObject(oldPicture);
+}
+
+TEST_F(Drawing, StretchBltScalesAndGradientGoesLeftToRight) {
+    CDC src;
+    src.CreateCompatibleDC(&dc);
+    CBitmap b;
+    b.CreateCompatibleBitmap(&dc, 2, 1);
+    CBitmap* o = src.SelectObject(&b);
+    src.SetPixel(0, 0, RGB(255, 0, 0));
+    src.SetPixel(1, 0, RGB(0, 0, 255));
+    dc.StretchBlt(0, 0, 8, 2, &src, 0, 0, 2, 1, SRCCOPY);
+    EXPECT_EQ(dc.GetPixel(3, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(4, 0), RGB(0, 0, 255));
+    src.SelectObject(o);
+
+    TRIVERTEX v[2] = {{0, 4, 0, 0, 0, 0}, {16, 8, 0xFF00, 0xFF00, 0xFF00, 0}};
+    GRADIENT_RECT r{0, 1};
+    ASSERT_TRUE(dc.GradientFill(v, 2, &r, 1, GRADIENT_FILL_RECT_H));
+    EXPECT_EQ(dc.GetPixel(0, 5), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(8, 5), RGB(127, 127, 127));
+    EXPECT_EQ(dc.GetPixel(15, 7), RGB(239, 239, 239));
+}
+
+TEST_F(Drawing, ClippingRegionsAndSavedStates) {
+    CRgn clip;
+    clip.CreateRectRgn(2, 2, 6, 6);
+    dc.SelectClipRgn(&clip);
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(4, 0, 16, 16);
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(4, 2, 6, 6));
+    dc.FillSolidRect(0, 0, 16, 8, RGB(0, 0, 0));
+    dc.RestoreDC(saved);
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(2, 2, 6, 6));
+    dc.SelectClipRgn(nullptr);
+    const std::vector<std::string> rows = Rows();
+    EXPECT_EQ(rows[1], "................");
+    EXPECT_EQ(rows[2], "....##..........");
+    EXPECT_EQ(rows[5], "....##..........");
+    EXPECT_EQ(rows[6], "................");
+}
+
+TEST(Fonts, FacesMapToMetricTwinsAndHeightsFollowTheSign) {
+    platform::ui::EnsureApplication();
+    EXPECT_EQ(platform::ui::MapFontFace(u"Arial"), CString(u"Liberation Sans"));
+    EXPECT_EQ(platform::ui::MapFontFace(u"ms shell dlg"), CString(u"Liberation Sans"));
+    EXPECT_EQ(platform::ui::MapFontFace(u"Times New Roman"), CString(u"Liberation Serif"));
+    EXPECT_EQ(platform::ui::MapFontFace(u"Courier New"), CString(u"Liberation Mono"));
+    EXPECT_EQ(platform::ui::MapFontFace(u"MS Mincho"), CString(u"IPAMincho"));
+    CDC screen;
+    screen.CreateScreenDC();
+    CFont charHeight, cellHeight;
+    LOGFONT lf = platform::ui::MakeLogFont(u"Arial", -14, FW_BOLD);
+    charHeight.CreateFontIndirect(&lf);
+    lf.lfHeight = 14;
+    cellHeight.CreateFontIndirect(&lf);
+    EXPECT_EQ(QFontInfo(platform::ui::ToQFont(platform::ui::MakeLogFont(u"Arial", -14))).family(), "Liberation Sans");
+    TEXTMETRIC tm{};
+    screen.SelectObject(&charHeight);
+    screen.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 14);  // character height
+    const CSize wide = screen.GetTextExtent(u"Somnivale");
+    screen.SelectObject(&cellHeight);
+    screen.GetTextMetrics(&tm);
+    EXPECT_EQ(tm.tmHeight, 14);  // cell height
+    EXPECT_LT(screen.GetTextExtent(u"Somnivale").cx, wide.cx);
+    EXPECT_EQ(screen.GetTextExtent(u"").cx, 0);
+}
+
+TEST(Text, DrawTextMeasuresAlignsAndBreaks) {
+    platform::ui::EnsureApplication();
+    CDC dc;
+    dc.CreateScreenDC();
+    CFont font;
+    LOGFONT lf = platform::ui::MakeLogFont(u"Arial", -12);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    const CSize one = dc.GetTextExtent(u"Hello");
+    CRect r(0, 0, 1000, 0);
+    EXPECT_EQ(dc.DrawText(u"Hello", &r, DT_CALCRECT | DT_SINGLELINE), one.cy);
+    EXPECT_EQ(r.Width(), one.cx);
+    CRect two(0, 0, 1000, 0);
+    EXPECT_EQ(dc.DrawText(u"line one\r\nline two", &two, DT_CALCRECT), 2 * one.cy);
+    CRect narrow(0, 0, dc.GetTextExtent(u"word word").cx + 2, 0);
+    EXPECT_EQ(dc.DrawText(u"word word word", &narrow, DT_CALCRECT | DT_WORDBREAK), 2 * one.cy);
+    CRect prefix(0, 0, 1000, 0);
+    dc.DrawText(u"&Save", &prefix, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(prefix.Width(), dc.GetTextExtent(u"Save").cx);
+}
+
+TEST(WindowDrawing, ClientDcDrawingStaysUntilTheWindowRepaints) {
+    platform::ui::EnsureApplication();
+    struct Painted : CWnd {
+        int paints = 0;
+        void OnPaint() override {
+            ++paints;
+            CPaintDC dc(this);
+            dc.FillSolidRect(0, 0, 20, 20, RGB(0, 0, 255));
+        }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"surface", WS_POPUP | WS_VISIBLE, CRect(0, 0, 20, 20), nullptr, 0));
+    platform::ui::PumpPending();
+    EXPECT_EQ(w.paints, 1);
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(5, 5, 2, 2, RGB(255, 0, 0));
+    }
+    platform::ui::PumpPending();
+    EXPECT_EQ(w.paints, 1);  // drawing outside the paint cycle asks for no WM_PAINT
+    CClientDC reader(&w);
+    EXPECT_EQ(reader.GetPixel(5, 5), RGB(255, 0, 0));
+    w.InvalidateRect(CRect(0, 0, 10, 10));
+    w.UpdateWindow();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(reader.GetPixel(5, 5), RGB(0, 0, 255));
+}
+
+}  // namespace
