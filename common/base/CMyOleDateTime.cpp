@@ -26,12 +26,23 @@ bool CMyOleDateTime::Truncate(char code) {
     if (GetStatus() != valid) return false;
     const int year = GetYear(), month = GetMonth(), day = GetDay(), hour = GetHour(), minute = GetMinute();
     switch (code) {
-        case 'y': SetDateTime(year, 1, 1, 0, 0, 0); break;
-        case 'm': SetDateTime(year, month, 1, 0, 0, 0); break;
-        case 'd': SetDateTime(year, month, day, 0, 0, 0); break;
-        case 'H': SetDateTime(year, month, day, hour, 0, 0); break;
-        case 'M': SetDateTime(year, month, day, hour, minute, 0); break;
-        default: return false;
+        case 'y':
+            SetDateTime(year, 1, 1, 0, 0, 0);
+            break;
+        case 'm':
+            SetDateTime(year, month, 1, 0, 0, 0);
+            break;
+        case 'd':
+            SetDateTime(year, month, day, 0, 0, 0);
+            break;
+        case 'H':
+            SetDateTime(year, month, day, hour, 0, 0);
+            break;
+        case 'M':
+            SetDateTime(year, month, day, hour, minute, 0);
+            break;
+        default:
+            return false;
     }
     return true;
 }

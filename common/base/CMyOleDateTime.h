@@ -21,10 +21,10 @@ public:
     static constexpr UINT kWeekdayTextBase = 2153;   // 2154 "Su" ... 2160 "Sa"
 
     CMyOleDateTime() = default;
-    CMyOleDateTime(DATE value) : COleDateTime(value) {}             // NOLINT: implicit, as the framework's
-    CMyOleDateTime(time_t time) : COleDateTime(time) {}             // NOLINT
-    CMyOleDateTime(const SYSTEMTIME& st) : COleDateTime(st) {}      // NOLINT
-    CMyOleDateTime(const FILETIME& ft) : COleDateTime(ft) {}        // NOLINT
+    CMyOleDateTime(DATE value) : COleDateTime(value) {}               // NOLINT: implicit, as the framework's
+    CMyOleDateTime(time_t time) : COleDateTime(time) {}               // NOLINT
+    CMyOleDateTime(const SYSTEMTIME& st) : COleDateTime(st) {}        // NOLINT
+    CMyOleDateTime(const FILETIME& ft) : COleDateTime(ft) {}          // NOLINT
     CMyOleDateTime(const COleDateTime& date) : COleDateTime(date) {}  // NOLINT
     CMyOleDateTime(int year, int month, int day, int hour, int minute, int second)
         : COleDateTime(year, month, day, hour, minute, second) {}

@@ -1,8 +1,8 @@
 #pragma once
 // Text helpers shared by the libraries.
 
-#include "platform/core/Collections.h"
 #include "platform/core/CString.h"
+#include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 
 // Splits `count` characters at `separator` into `pieces` (emptied first): every separator ends

@@ -1,5 +1,3 @@
-#include "common/base/CDM.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,15 +5,28 @@
 #include <limits>
 #include <string>
 
+#include "common/base/CDM.h"
+
 TEST(CDM, RoundsHalvesAwayFromZero) {
     const struct {
         double value;
         int rounded;
     } cases[] = {
-        {2.5, 3},   {-2.5, -3}, {-0.4, 0},        {0.5, 1},         {0.0, 0},         {-0.5, -1},
-        {1.4999, 1}, {-1.5, -2}, {12.5, 13},      {2147483647.4, INT_MAX}, {-2147483648.4, INT_MIN},
+        {2.5, 3},
+        {-2.5, -3},
+        {-0.4, 0},
+        {0.5, 1},
+        {0.0, 0},
+        {-0.5, -1},
+        {1.4999, 1},
+        {-1.5, -2},
+        {12.5, 13},
+        {2147483647.4, INT_MAX},
+        {-2147483648.4, INT_MIN},
         // Beyond the range, the original processor's answer.
-        {3e9, INT_MIN}, {-3e9, INT_MIN}, {std::numeric_limits<double>::quiet_NaN(), INT_MIN},
+        {3e9, INT_MIN},
+        {-3e9, INT_MIN},
+        {std::numeric_limits<double>::quiet_NaN(), INT_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CDM::Round(c.value), c.rounded) << c.value;
@@ -61,7 +72,7 @@ TEST(CDM, HexadecimalFieldsInEitherCase) {
         {"fF", 2, 255, false},
         {"0", 1, 0, false},
         {"00A0", 4, 160, false},
-        {"1G", 2, 16, false},  // no digit: counts 0
+        {"1G", 2, 16, false},    // no digit: counts 0
         {"1A2B", 2, 26, false},  // only the field's own characters
         {"FFFFFFF", 7, 0x0FFFFFFF, false},
         {"FFFFFFFF", 8, 0xFFFFFFFF, false},
@@ -83,11 +94,10 @@ TEST(CDM, HexadecimalTextBothWays) {
     const struct {
         CString hex, text;
     } decode[] = {
-        {u"414", u"A"},          // a last single digit is dropped
-        {u"4G", u"@"},           // no digit: counts 0
-        {u"48692e", u"Hi."},     // lower case too
-        {u"", u""},
-        {u"7", u""},
+        {u"414", u"A"},       // a last single digit is dropped
+        {u"4G", u"@"},        // no digit: counts 0
+        {u"48692e", u"Hi."},  // lower case too
+        {u"", u""},          {u"7", u""},
     };
     for (const auto& c : decode) EXPECT_EQ(CDM::HexaToString(c.hex), c.text) << c.hex;
 

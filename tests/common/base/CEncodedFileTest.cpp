@@ -1,5 +1,3 @@
-#include "common/base/CEncodedFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/base/CEncodedFile.h"
 #include "platform/core/CArchive.h"
-#include "platform/core/Collections.h"
 #include "platform/core/CException.h"
+#include "platform/core/Collections.h"
 
 namespace {
 
@@ -117,18 +116,14 @@ TEST_F(CEncodedFileTest, MaskIsASettingTakenWhenTheFileOpens) {
 }
 
 TEST_F(CEncodedFileTest, WrittenFilesArePrivateAndReadersChangeNothing) {
-    {
-        CEncodedFile file(PathText("new.dat"), kCreate);
-    }
+    { CEncodedFile file(PathText("new.dat"), kCreate); }
     struct stat st {};
     ASSERT_EQ(::stat(Path("new.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     PutRaw("shared.dat", {0xA5});
     ASSERT_EQ(::chmod(Path("shared.dat").c_str(), 0644), 0);
-    {
-        CEncodedFile file(PathText("shared.dat"), CFile::modeRead);
-    }
+    { CEncodedFile file(PathText("shared.dat"), CFile::modeRead); }
     ASSERT_EQ(::stat(Path("shared.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }

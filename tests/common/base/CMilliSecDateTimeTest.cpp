@@ -1,10 +1,9 @@
-#include "common/base/CMilliSecDateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
+#include "common/base/CMilliSecDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "heron/resources/ProgramResources.h"
 

@@ -1,5 +1,3 @@
-#include "common/base/CMyOleDateTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/CArchive.h"
@@ -58,21 +57,20 @@ TEST(CMyOleDateTime, ComparisonsMixSecondEqualityWithFrameworkOrder) {
         CMyOleDateTime a, b;
         bool eq, ne, lt, gt, le, ge;
     } cases[] = {
-        {"same second, 0.2 s apart", At(2013, 6, 14, 10, 30, 45, 0.1), At(2013, 6, 14, 10, 30, 45, 0.3),
-         true, true, true, false, true, false},
-        {"rounding to different seconds", At(2013, 6, 14, 10, 30, 45, 0.4), At(2013, 6, 14, 10, 30, 45, 0.6),
-         false, true, true, false, true, false},
-        {"identical values", At(2013, 6, 14, 10, 30, 45), At(2013, 6, 14, 10, 30, 45),
-         true, false, false, false, true, true},
-        {"rounding carries into the next day", At(2013, 6, 14, 23, 59, 59, 0.7), At(2013, 6, 15),
-         true, true, true, false, true, false},
-        {"one minute later", At(2013, 6, 14, 10, 31), At(2013, 6, 14, 10, 30),
-         false, true, false, true, false, true},
+        {"same second, 0.2 s apart", At(2013, 6, 14, 10, 30, 45, 0.1), At(2013, 6, 14, 10, 30, 45, 0.3), true, true,
+         true, false, true, false},
+        {"rounding to different seconds", At(2013, 6, 14, 10, 30, 45, 0.4), At(2013, 6, 14, 10, 30, 45, 0.6), false,
+         true, true, false, true, false},
+        {"identical values", At(2013, 6, 14, 10, 30, 45), At(2013, 6, 14, 10, 30, 45), true, false, false, false, true,
+         true},
+        {"rounding carries into the next day", At(2013, 6, 14, 23, 59, 59, 0.7), At(2013, 6, 15), true, true, true,
+         false, true, false},
+        {"one minute later", At(2013, 6, 14, 10, 31), At(2013, 6, 14, 10, 30), false, true, false, true, false, true},
         {"invalid and null", invalid, null, true, true, false, false, false, false},
         {"two nulls", null, null, true, false, false, false, true, true},
         {"two invalid dates", invalid, invalid, true, true, false, false, false, false},
-        {"valid and invalid with one value", CMyOleDateTime(41439.4375), invalid,
-         false, true, false, false, false, false},
+        {"valid and invalid with one value", CMyOleDateTime(41439.4375), invalid, false, true, false, false, false,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,8 +205,8 @@ TEST(CMyOleDateTime, AgeFromTodaysDate) {
     const COleDateTime now = COleDateTime::GetCurrentTime();
     // 28 years back keeps 29 February a valid birthday.
     const CMyOleDateTime birthday(now.GetYear() - 28, now.GetMonth(), now.GetDay(), 23, 59, 0);
-    const CMyOleDateTime tomorrow = CMyOleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0) +
-                                    CMyOleDateTimeSpan(1.0);
+    const CMyOleDateTime tomorrow =
+        CMyOleDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0) + CMyOleDateTimeSpan(1.0);
     const CMyOleDateTime dayBefore(tomorrow.GetYear() - 28, tomorrow.GetMonth(), tomorrow.GetDay(), 0, 0, 0);
     int years = 0;
     EXPECT_TRUE(birthday.GetAge(years));

@@ -1,10 +1,9 @@
-#include "common/base/CommonLibrary.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/base/CommonLibrary.h"
 #include "platform/core/ResourceChain.h"
 
 namespace {
@@ -50,7 +49,7 @@ TEST(CommonLibrary, StaticsAreBuiltInOrderAndTakenDownInReverse) {
     EXPECT_TRUE(g_log.empty());  // nothing before the start-up
     statics.Load();
     EXPECT_EQ(g_log, (std::vector<std::string>{"+1", "+3", "+4"}));
-    statics.Register(LibraryStatic::ComboPeriodAllLabels, Build<2>, TakeDown<2>);  // late: at once
+    statics.Register(LibraryStatic::ComboPeriodAllLabels, Build<2>, TakeDown<2>);        // late: at once
     statics.Register(LibraryStatic::ComboPeriodCurrentLanguage, Build<9>, TakeDown<9>);  // ignored
     statics.Unload();
     EXPECT_EQ(g_log, (std::vector<std::string>{"+1", "+3", "+4", "+2", "-2", "-4", "-1"}));

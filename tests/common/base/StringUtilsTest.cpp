@@ -1,9 +1,9 @@
-#include "common/base/StringUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "common/base/StringUtils.h"
 
 TEST(StringUtils, ParseSeparatedStringKeepsOnlyTerminatedPieces) {
     const struct {
