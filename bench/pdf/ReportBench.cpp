@@ -72,8 +72,12 @@ void WriteReport(benchmark::State& state, bool thin) {
     std::remove(options.ToUtf8().c_str());
 }
 
-void BM_ReportSegmentBySegment(benchmark::State& state) { WriteReport(state, false); }
-void BM_ReportThinnedCurves(benchmark::State& state) { WriteReport(state, true); }
+void BM_ReportSegmentBySegment(benchmark::State& state) {
+    WriteReport(state, false);
+}
+void BM_ReportThinnedCurves(benchmark::State& state) {
+    WriteReport(state, true);
+}
 
 BENCHMARK(BM_ReportSegmentBySegment)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportThinnedCurves)->Unit(benchmark::kMillisecond);

@@ -14,34 +14,40 @@ struct BasicColor {
 
 // Black has no RGB form of its own here: it is always loaded as CMYK.
 constexpr BasicColor kBasic[] = {
-    {0, 0, 0, 0, 0, 0, 1, true},             // BC_BLACK
-    {255, 255, 255, 0, 0, 0, 0, true},       // BC_WHITE
-    {255, 0, 0, 0, 0.909, 0.981, 0, true},   // BC_RED
-    {0, 255, 0, 0.756, 0, 0.991, 0, true},   // BC_GREEN
-    {0, 0, 255, 0.949, 0.77, 0, 0, true},    // BC_BLUE
-    {255, 241, 42, 0, 0, 1, 0, true},        // BC_YELLOW
-    {0, 173, 237, 1, 0, 0, 0, true},         // BC_CYAN
-    {202, 13, 137, 0, 1, 0, 0, true},        // BC_MAGENTA
-    {245, 245, 245, 0, 0, 0, 0, false},      // BC_GRAY245
-    {235, 235, 235, 0, 0, 0, 0, false},      // BC_GRAY235
-    {192, 192, 192, 0, 0, 0, 0, false},      // BC_GRAY192
-    {77, 77, 77, 0, 0, 0, 0, false},         // BC_GRAY77
-    {10, 10, 10, 0, 0, 0, 0, false},         // BC_GRAY10
-    {169, 194, 222, 0, 0, 0, 0, false},      // BC_LIGHT_BLUE
-    {10, 81, 161, 0, 0, 0, 0, false},        // BC_DARK_BLUE
-    {221, 230, 232, 0, 0, 0, 0, false},      // BC_PALE_GRAY
-    {191, 215, 219, 0, 0, 0, 0, false},      // BC_PALE_TEAL
-    {228, 233, 235, 0, 0, 0, 0, false},      // BC_PANEL_GRAY
-    {197, 207, 219, 0, 0, 0, 0, false},      // BC_PALE_BLUE
+    {0, 0, 0, 0, 0, 0, 1, true},            // BC_BLACK
+    {255, 255, 255, 0, 0, 0, 0, true},      // BC_WHITE
+    {255, 0, 0, 0, 0.909, 0.981, 0, true},  // BC_RED
+    {0, 255, 0, 0.756, 0, 0.991, 0, true},  // BC_GREEN
+    {0, 0, 255, 0.949, 0.77, 0, 0, true},   // BC_BLUE
+    {255, 241, 42, 0, 0, 1, 0, true},       // BC_YELLOW
+    {0, 173, 237, 1, 0, 0, 0, true},        // BC_CYAN
+    {202, 13, 137, 0, 1, 0, 0, true},       // BC_MAGENTA
+    {245, 245, 245, 0, 0, 0, 0, false},     // BC_GRAY245
+    {235, 235, 235, 0, 0, 0, 0, false},     // BC_GRAY235
+    {192, 192, 192, 0, 0, 0, 0, false},     // BC_GRAY192
+    {77, 77, 77, 0, 0, 0, 0, false},        // BC_GRAY77
+    {10, 10, 10, 0, 0, 0, 0, false},        // BC_GRAY10
+    {169, 194, 222, 0, 0, 0, 0, false},     // BC_LIGHT_BLUE
+    {10, 81, 161, 0, 0, 0, 0, false},       // BC_DARK_BLUE
+    {221, 230, 232, 0, 0, 0, 0, false},     // BC_PALE_GRAY
+    {191, 215, 219, 0, 0, 0, 0, false},     // BC_PALE_TEAL
+    {228, 233, 235, 0, 0, 0, 0, false},     // BC_PANEL_GRAY
+    {197, 207, 219, 0, 0, 0, 0, false},     // BC_PALE_BLUE
 };
 
-BYTE ToByte(double v) { return static_cast<BYTE>(255.0 * (1.0 - std::min(1.0, v))); }
+BYTE ToByte(double v) {
+    return static_cast<BYTE>(255.0 * (1.0 - std::min(1.0, v)));
+}
 
 }  // namespace
 
-CColor::CColor(BASIC_COLOR color, COLORSPACE space) { LoadColor(color, space); }
+CColor::CColor(BASIC_COLOR color, COLORSPACE space) {
+    LoadColor(color, space);
+}
 
-void CColor::InitMembers() { *this = CColor(); }
+void CColor::InitMembers() {
+    *this = CColor();
+}
 
 void CColor::LoadColor(BASIC_COLOR color, COLORSPACE space) {
     InitMembers();
@@ -54,7 +60,9 @@ void CColor::LoadColor(BASIC_COLOR color, COLORSPACE space) {
     }
 }
 
-void CColor::LoadColor(BYTE level) { LoadColor(level / 255.0); }
+void CColor::LoadColor(BYTE level) {
+    LoadColor(level / 255.0);
+}
 
 void CColor::LoadColor(double level) {
     InitMembers();
@@ -71,7 +79,8 @@ void CColor::LoadColor(BYTE red, BYTE green, BYTE blue) {
 }
 
 void CColor::LoadColor(DWORD colorref) {
-    LoadColor(static_cast<BYTE>(colorref & 0xFF), static_cast<BYTE>((colorref >> 8) & 0xFF), static_cast<BYTE>((colorref >> 16) & 0xFF));
+    LoadColor(static_cast<BYTE>(colorref & 0xFF), static_cast<BYTE>((colorref >> 8) & 0xFF),
+              static_cast<BYTE>((colorref >> 16) & 0xFF));
 }
 
 void CColor::LoadColor(double cyan, double magenta, double yellow, double black) {
@@ -146,13 +155,18 @@ CColor CColor::operator+(const CColor& other) const {
 CString CColor::GetString() const {
     char text[96];
     switch (m_space) {
-    case CS_GRAY: std::snprintf(text, sizeof text, "{gray %.3f}", m_shade * m_gray); break;
-    case CS_RGB: std::snprintf(text, sizeof text, "{rgb %.3f %.3f %.3f}", m_red / 255.0, m_green / 255.0, m_blue / 255.0); break;
-    case CS_CMYK:
-        std::snprintf(text, sizeof text, "{cmyk %.3f %.3f %.3f %.3f}", m_shade * m_cyan, m_shade * m_magenta, m_shade * m_yellow,
-                      m_shade * m_black);
-        break;
-    default: return CString();
+        case CS_GRAY:
+            std::snprintf(text, sizeof text, "{gray %.3f}", m_shade * m_gray);
+            break;
+        case CS_RGB:
+            std::snprintf(text, sizeof text, "{rgb %.3f %.3f %.3f}", m_red / 255.0, m_green / 255.0, m_blue / 255.0);
+            break;
+        case CS_CMYK:
+            std::snprintf(text, sizeof text, "{cmyk %.3f %.3f %.3f %.3f}", m_shade * m_cyan, m_shade * m_magenta,
+                          m_shade * m_yellow, m_shade * m_black);
+            break;
+        default:
+            return CString();
     }
     return CString(text);
 }
@@ -161,5 +175,6 @@ COLORREF CColor::GetCOLORREF() const {
     CColor rgb = *this;
     if (rgb.m_space == CS_CMYK) rgb.CMYKToRGB();
     if (rgb.m_space == CS_GRAY) rgb.GrayScaleToRGB();
-    return static_cast<COLORREF>(rgb.m_red) | (static_cast<COLORREF>(rgb.m_green) << 8) | (static_cast<COLORREF>(rgb.m_blue) << 16);
+    return static_cast<COLORREF>(rgb.m_red) | (static_cast<COLORREF>(rgb.m_green) << 8) |
+           (static_cast<COLORREF>(rgb.m_blue) << 16);
 }

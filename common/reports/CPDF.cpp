@@ -42,20 +42,26 @@ bool Number(const std::map<std::string, std::string>& options, const char* key, 
 
 }  // namespace
 
-void CPDF::Fail(const std::string& message) { throw new CPDFException(CString::FromUtf8(message)); }
+void CPDF::Fail(const std::string& message) {
+    throw new CPDFException(CString::FromUtf8(message));
+}
 
 bool CPDF::KitColor(const CColor& c, Color& out) {
     const double s = c.GetShade();
     switch (c.GetColorSpace()) {
-    case CS_GRAY: out = Color::Gray(c.GetGrayLevel() * s); return true;
-    case CS_RGB:
-        out = Color::Rgb(c.GetRedComponent() * s / 255.0, c.GetGreenComponent() * s / 255.0, c.GetBlueComponent() * s / 255.0);
-        return true;
-    case CS_CMYK:
-        out = Color::Cmyk(c.GetCyanComponent() * s, c.GetMagentaComponent() * s, c.GetYellowComponent() * s,
-                          c.GetBlackComponent() * s);
-        return true;
-    default: return false;
+        case CS_GRAY:
+            out = Color::Gray(c.GetGrayLevel() * s);
+            return true;
+        case CS_RGB:
+            out = Color::Rgb(c.GetRedComponent() * s / 255.0, c.GetGreenComponent() * s / 255.0,
+                             c.GetBlueComponent() * s / 255.0);
+            return true;
+        case CS_CMYK:
+            out = Color::Cmyk(c.GetCyanComponent() * s, c.GetMagentaComponent() * s, c.GetYellowComponent() * s,
+                              c.GetBlackComponent() * s);
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -84,7 +90,8 @@ void CPDF::RectEmpty(double x, double y, double width, double height, const CCol
     restore();
 }
 
-void CPDF::RectHatched(double x, double y, double width, double height, const CColor& color, double lineWidth, int direction) {
+void CPDF::RectHatched(double x, double y, double width, double height, const CColor& color, double lineWidth,
+                       int direction) {
     const double w = std::fabs(width), h = std::fabs(height);
     setlinewidth(lineWidth);
     save();
@@ -107,7 +114,8 @@ void CPDF::RectHatched(double x, double y, double width, double height, const CC
     restore();
 }
 
-void CPDF::RectShading(double left, double top, double right, double bottom, const CColor& from, const CColor& to, int option) {
+void CPDF::RectShading(double left, double top, double right, double bottom, const CColor& from, const CColor& to,
+                       int option) {
     Color a, b;
     if (!KitColor(from, a) || !KitColor(to, b)) return;
     shade_box({left, top, right, bottom}, a, b, option == 1);
@@ -135,4 +143,6 @@ CString CPDF::FitTable(int table, double x1, double y1, double x2, double y2, co
     return fit_table(table, {x1, y1, x2, y2}) ? CString(u"_stop") : CString(u"_boxfull");
 }
 
-void CPDF::DeleteTable(int table, const CString&) { delete_table(table); }
+void CPDF::DeleteTable(int table, const CString&) {
+    delete_table(table);
+}

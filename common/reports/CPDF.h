@@ -44,10 +44,12 @@ public:
     void RectEmpty(double x, double y, double width, double height, const CColor& color, double lineWidth);
     // The same with 0.25-point hatch lines at 45 degrees every 4 points: rising to the right for
     // direction 0, falling for direction 1.
-    void RectHatched(double x, double y, double width, double height, const CColor& color, double lineWidth, int direction);
+    void RectHatched(double x, double y, double width, double height, const CColor& color, double lineWidth,
+                     int direction);
     // An axial shading from the first colour to the second, left to right, or top to bottom
     // when option is 1.
-    void RectShading(double left, double top, double right, double bottom, const CColor& from, const CColor& to, int option);
+    void RectShading(double left, double top, double right, double bottom, const CColor& from, const CColor& to,
+                     int option);
     template <PDFRect R>
     void RectShading(const R& r, const CColor& from, const CColor& to, int option) {
         RectShading(r.left, r.top, r.right, r.bottom, from, to, option);

@@ -28,7 +28,9 @@ CString Text(UINT id) {
     return s;
 }
 
-CString ApplicationAndVersion() { return Text(IDS_APPLICATION_TITLE) + u" " + Text(IDS_VERSION) + kVersion; }
+CString ApplicationAndVersion() {
+    return Text(IDS_APPLICATION_TITLE) + u" " + Text(IDS_VERSION) + kVersion;
+}
 
 CString ProfileText(const char16_t* section, const char16_t* key, const char16_t* fallback) {
     const CString file = GetProfileFile();
@@ -40,9 +42,12 @@ CString ProfileText(const char16_t* section, const char16_t* key, const char16_t
 
 platform::pdf::OpenMode OpenMode(int zoom) {
     switch (zoom) {
-    case 1: return platform::pdf::OpenMode::FitPage;
-    case 2: return platform::pdf::OpenMode::FitWidth;
-    default: return platform::pdf::OpenMode::ActualSize;
+        case 1:
+            return platform::pdf::OpenMode::FitPage;
+        case 2:
+            return platform::pdf::OpenMode::FitWidth;
+        default:
+            return platform::pdf::OpenMode::ActualSize;
     }
 }
 
@@ -56,18 +61,21 @@ std::string RandomOwnerPassword() {
     return out;
 }
 
-void ShowError(const CString& text) { CPDFException(text).ReportError(kErrorIcon); }
+void ShowError(const CString& text) {
+    CPDFException(text).ReportError(kErrorIcon);
+}
 
 }  // namespace
 
 CPDFDocument::CPDFDocument() {
-    if (ProfileText(u"UI", u"Units", u"") == u"US") m_default = CPDFPageSize(CPDFPageSize::kLetterWidth, CPDFPageSize::kLetterHeight);
+    if (ProfileText(u"UI", u"Units", u"") == u"US")
+        m_default = CPDFPageSize(CPDFPageSize::kLetterWidth, CPDFPageSize::kLetterHeight);
 }
 
 CPDFDocument::~CPDFDocument() = default;
 
-void CPDFDocument::SetBMarginInfos(const CString& text, const CString& font, double size, int hAlign, int vAlign, int style,
-                                   const CColor& color) {
+void CPDFDocument::SetBMarginInfos(const CString& text, const CString& font, double size, int hAlign, int vAlign,
+                                   int style, const CColor& color) {
     m_bottom = MarginLine{text, font, size, hAlign, vAlign, style, color};
 }
 
@@ -77,13 +85,17 @@ void CPDFDocument::SetHeaderString(const CString& left, const CString& middle, c
     m_headerRight = right;
 }
 
-void CPDFDocument::SetDefaultPageSize(double width, double height, double top, double left, double bottom, double right) {
+void CPDFDocument::SetDefaultPageSize(double width, double height, double top, double left, double bottom,
+                                      double right) {
     m_default = CPDFPageSize(width, height, top, left, bottom, right);
 }
 
-int CPDFDocument::NewDocument(const CString& path) { return NewDocument(path, m_default); }
+int CPDFDocument::NewDocument(const CString& path) {
+    return NewDocument(path, m_default);
+}
 
-int CPDFDocument::NewDocument(const CString& path, double width, double height, double top, double left, double bottom, double right) {
+int CPDFDocument::NewDocument(const CString& path, double width, double height, double top, double left, double bottom,
+                              double right) {
     return NewDocument(path, CPDFPageSize(width, height, top, left, bottom, right));
 }
 
@@ -122,9 +134,12 @@ int CPDFDocument::AddPages(const CPDFPageSize& size, int count) {
     return GetPageCount();
 }
 
-int CPDFDocument::AddPages(int count) { return AddPages(m_default, count); }
+int CPDFDocument::AddPages(int count) {
+    return AddPages(m_default, count);
+}
 
-int CPDFDocument::AddPages(double width, double height, int count, double top, double left, double bottom, double right) {
+int CPDFDocument::AddPages(double width, double height, int count, double top, double left, double bottom,
+                           double right) {
     return AddPages(CPDFPageSize(width, height, top, left, bottom, right), count);
 }
 
@@ -137,16 +152,22 @@ void CPDFDocument::GotoPage(int page) {
         m_pdf->resume_page(page);
 }
 
-int CPDFDocument::GetCurrentPage() const { return m_pdf ? m_pdf->current_page() : 0; }
+int CPDFDocument::GetCurrentPage() const {
+    return m_pdf ? m_pdf->current_page() : 0;
+}
 
 void CPDFDocument::GetPageSize(int page, CPDFPageSize& size) const {
     if (page == -1) page = GetCurrentPage();
     size = page >= 1 && page <= GetPageCount() ? m_pages[static_cast<std::size_t>(page - 1)] : m_default;
 }
 
-WORD CPDFDocument::GetLanguage() const { return m_language ? *m_language : GetGraphicsNTRLanguage(); }
+WORD CPDFDocument::GetLanguage() const {
+    return m_language ? *m_language : GetGraphicsNTRLanguage();
+}
 
-CString CPDFDocument::TextFont() const { return GetLanguage() == kJapanese ? CString(u"MS Mincho") : CString(u"Arial"); }
+CString CPDFDocument::TextFont() const {
+    return GetLanguage() == kJapanese ? CString(u"MS Mincho") : CString(u"Arial");
+}
 
 void CPDFDocument::DrawMargins(int page) {
     CPDF& pdf = *m_pdf;
@@ -226,7 +247,8 @@ void CPDFDocument::Close() {
         for (int page = 1; page <= GetPageCount(); ++page) DrawMargins(page);
         std::optional<platform::pdf::Protection> protection;
         if (m_protected && m_options->IsProtected())
-            protection = platform::pdf::Protection{m_options->GetPassword().ToUtf8(), RandomOwnerPassword(), true, false, false};
+            protection =
+                platform::pdf::Protection{m_options->GetPassword().ToUtf8(), RandomOwnerPassword(), true, false, false};
         m_pdf->end_document(protection ? &*protection : nullptr);
     } catch (...) {
         m_pdf.reset();  // and with it the unfinished file

@@ -44,17 +44,19 @@ public:
     // The bottom-margin line of every page. An empty text is the default footer (application
     // title and version); the font "Arial" and the size 8 stand for the PDF options' margin font
     // and size.
-    void SetBMarginInfos(const CString& text, const CString& font, double size, int hAlign, int vAlign, int style, const CColor& color);
+    void SetBMarginInfos(const CString& text, const CString& font, double size, int hAlign, int vAlign, int style,
+                         const CColor& color);
     void SetHeaderString(const CString& left, const CString& middle, const CString& right);
     void SetFooterString(const CString& text) { m_footer = text; }
-    void SetDefaultPageSize(double width, double height, double top = -1, double left = -1, double bottom = -1, double right = -1);
+    void SetDefaultPageSize(double width, double height, double top = -1, double left = -1, double bottom = -1,
+                            double right = -1);
 
     // Opens the file with the default (or the given) page size and begins page 1. 1 on success;
     // 0 after an error box of its own.
     int NewDocument(const CString& path);
     int NewDocument(const CString& path, const CPDFPageSize& size);
-    int NewDocument(const CString& path, double width, double height, double top = -1, double left = -1, double bottom = -1,
-                    double right = -1);
+    int NewDocument(const CString& path, double width, double height, double top = -1, double left = -1,
+                    double bottom = -1, double right = -1);
 
     // Page 1 exists from NewDocument on and every page gets its margin texts at Close: nothing
     // is left to do here.
@@ -62,7 +64,8 @@ public:
     // Append `count` pages and make the last one current; the page count.
     int AddPages(const CPDFPageSize& size, int count);
     int AddPages(int count);
-    int AddPages(double width, double height, int count, double top = -1, double left = -1, double bottom = -1, double right = -1);
+    int AddPages(double width, double height, int count, double top = -1, double left = -1, double bottom = -1,
+                 double right = -1);
     // Strokes an open path, then resumes the page, appending default-size pages up to it when it
     // lies beyond the last one.
     void GotoPage(int page);

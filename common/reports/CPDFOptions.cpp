@@ -24,9 +24,15 @@ struct IntKey {
 };
 
 const IntKey kIntKeys[] = {
-    {u"PageBreak", &CPDFOptions::PageBreak}, {u"WF_ORIENT", &CPDFOptions::WF_ORIENT}, {u"DISPLAY_AS", &CPDFOptions::DISPLAY_AS},
-    {u"WF_SCALE", &CPDFOptions::WF_SCALE},   {u"FL_SCALE", &CPDFOptions::FL_SCALE},   {u"ONLY_WF", &CPDFOptions::ONLY_WF},
-    {u"NC_BW", &CPDFOptions::NC_BW},         {u"ZOOM", &CPDFOptions::ZOOM},           {u"MARGIN_SIZE", &CPDFOptions::MARGIN_SIZE},
+    {u"PageBreak", &CPDFOptions::PageBreak},
+    {u"WF_ORIENT", &CPDFOptions::WF_ORIENT},
+    {u"DISPLAY_AS", &CPDFOptions::DISPLAY_AS},
+    {u"WF_SCALE", &CPDFOptions::WF_SCALE},
+    {u"FL_SCALE", &CPDFOptions::FL_SCALE},
+    {u"ONLY_WF", &CPDFOptions::ONLY_WF},
+    {u"NC_BW", &CPDFOptions::NC_BW},
+    {u"ZOOM", &CPDFOptions::ZOOM},
+    {u"MARGIN_SIZE", &CPDFOptions::MARGIN_SIZE},
     {u"ENCRYPT", &CPDFOptions::ENCRYPT},
 };
 
@@ -45,17 +51,25 @@ bool ReadText(const CString& file, const char16_t* key, CString& value) {
     return true;
 }
 
-CString IntText(int v) { return CString::FromUtf8(std::to_string(v)); }
+CString IntText(int v) {
+    return CString::FromUtf8(std::to_string(v));
+}
 
-void OwnerOnly(const CString& file) { ::chmod(platform::MapPath(file).ToUtf8().c_str(), 0600); }
+void OwnerOnly(const CString& file) {
+    ::chmod(platform::MapPath(file).ToUtf8().c_str(), 0600);
+}
 
 }  // namespace
 
 CPDFOptions::CPDFOptions() : CPDFOptions(DefaultFile()) {}
 
-CPDFOptions::CPDFOptions(const CString& file) : m_file(file) { Read(); }
+CPDFOptions::CPDFOptions(const CString& file) : m_file(file) {
+    Read();
+}
 
-CString CPDFOptions::DefaultFile() { return platform::ProgramFolder() + kFileName; }
+CString CPDFOptions::DefaultFile() {
+    return platform::ProgramFolder() + kFileName;
+}
 
 void CPDFOptions::SetDefaults() {
     const CString file = m_file;
@@ -90,15 +104,16 @@ bool CPDFOptions::Read() {
 
 bool CPDFOptions::Write() const {
     bool ok = true;
-    for (const IntKey& k : kIntKeys) ok = WritePrivateProfileString(kSection, k.key, IntText(this->*k.field), m_file) && ok;
+    for (const IntKey& k : kIntKeys)
+        ok = WritePrivateProfileString(kSection, k.key, IntText(this->*k.field), m_file) && ok;
     for (const TextKey& k : kTextKeys) ok = WritePrivateProfileString(kSection, k.key, this->*k.field, m_file) && ok;
     ok = WritePrivateProfileString(kSection, kPasswordKey, ScramblePassword(m_password), m_file) && ok;
     if (ok) OwnerOnly(m_file);
     return ok;
 }
 
-CPDFOptions::SecurityChange CPDFOptions::ChangeSecurity(bool encrypt, const CString& oldPassword, const CString& password,
-                                                       const CString& confirmation) {
+CPDFOptions::SecurityChange CPDFOptions::ChangeSecurity(bool encrypt, const CString& oldPassword,
+                                                        const CString& password, const CString& confirmation) {
     const bool newPassword = !password.IsEmpty() || !confirmation.IsEmpty();
     if ((ENCRYPT == 1) == encrypt && !newPassword) return SecurityChange::None;
     if (oldPassword != m_password || password != confirmation) return SecurityChange::Refused;
@@ -106,7 +121,8 @@ CPDFOptions::SecurityChange CPDFOptions::ChangeSecurity(bool encrypt, const CStr
     if (encrypt && result.IsEmpty()) return SecurityChange::Refused;
     ENCRYPT = encrypt ? 1 : 0;
     m_password = result;
-    return encrypt && IsDefaultPassword(m_password) ? SecurityChange::AppliedWithDefaultPassword : SecurityChange::Applied;
+    return encrypt && IsDefaultPassword(m_password) ? SecurityChange::AppliedWithDefaultPassword
+                                                    : SecurityChange::Applied;
 }
 
 // The scrambled files' mask keeps the password from a casual look at the file; the file's
@@ -168,4 +184,6 @@ CPDFOptions& GetPDFOptions() {
     return *g_options;
 }
 
-bool IsPDFProtected() { return GetPDFOptions().IsProtected(); }
+bool IsPDFProtected() {
+    return GetPDFOptions().IsProtected();
+}

@@ -33,7 +33,9 @@ public:
     const CString& GetPassword() const { return m_password; }
     void SetPassword(const CString& password) { m_password = password; }
     bool HasDefaultPassword() const { return !m_defaultPassword.IsEmpty(); }
-    bool IsDefaultPassword(const CString& password) const { return HasDefaultPassword() && password == m_defaultPassword; }
+    bool IsDefaultPassword(const CString& password) const {
+        return HasDefaultPassword() && password == m_defaultPassword;
+    }
     void RestoreDefaultPassword() { m_password = m_defaultPassword; }
     // Documents are protected when encryption is on and there is a password to open them with.
     bool IsProtected() const { return ENCRYPT == 1 && !m_password.IsEmpty(); }
@@ -43,21 +45,22 @@ public:
     // with nothing changed, when the old password is wrong, the new one and its confirmation
     // differ, or encryption would be on without a password to open the documents with.
     enum class SecurityChange { None, Refused, Applied, AppliedWithDefaultPassword };
-    SecurityChange ChangeSecurity(bool encrypt, const CString& oldPassword, const CString& password, const CString& confirmation);
+    SecurityChange ChangeSecurity(bool encrypt, const CString& oldPassword, const CString& password,
+                                  const CString& confirmation);
 
     // The scrambled form of a password as stored, and back; false for a text that is no
     // scrambled password.
     static CString ScramblePassword(const CString& password);
     static bool UnscramblePassword(const CString& stored, CString& password);
 
-    int PageBreak = 0;  // 1: every report item starts a new page
-    int WF_ORIENT = 0;  // 1: waveform pages are landscape
-    int DISPLAY_AS = 0; // 1: open a saved document
-    int WF_SCALE = 16;  // hours per waveform page
-    int FL_SCALE = 15;  // minutes per flow page; 0: one page
-    int ONLY_WF = 0;    // 1: the waveform print leaves out the statistics page
-    int NC_BW = 0;      // 1: night calendar in black and white
-    int ZOOM = 0;       // open mode: 0 actual size, 1 fit page, 2 fit width
+    int PageBreak = 0;   // 1: every report item starts a new page
+    int WF_ORIENT = 0;   // 1: waveform pages are landscape
+    int DISPLAY_AS = 0;  // 1: open a saved document
+    int WF_SCALE = 16;   // hours per waveform page
+    int FL_SCALE = 15;   // minutes per flow page; 0: one page
+    int ONLY_WF = 0;     // 1: the waveform print leaves out the statistics page
+    int NC_BW = 0;       // 1: night calendar in black and white
+    int ZOOM = 0;        // open mode: 0 actual size, 1 fit page, 2 fit width
     CString COMPAT = u"1.7";
     CString MARGIN_FONT = u"Arial";
     int MARGIN_SIZE = 8;

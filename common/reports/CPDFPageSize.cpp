@@ -1,6 +1,8 @@
 #include "common/reports/CPDFPageSize.h"
 
-double PDFMmToPoint(double mm) { return mm * 72.0 / 25.4; }
+double PDFMmToPoint(double mm) {
+    return mm * 72.0 / 25.4;
+}
 
 CPDFPageSize::CPDFPageSize(double width, double height, double top, double left, double bottom, double right)
     : m_height(height),

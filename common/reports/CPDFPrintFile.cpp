@@ -9,10 +9,13 @@
 #include "platform/core/Process.h"
 
 CPDFPrintFile::CPDFPrintFile(const CString& prefix) : m_path(platform::CreateTempFile(prefix)) {
-    if (m_path.IsEmpty()) m_error = CString::FromUtf8(std::string("No temporary file can be made for printing: ") + std::strerror(errno));
+    if (m_path.IsEmpty())
+        m_error = CString::FromUtf8(std::string("No temporary file can be made for printing: ") + std::strerror(errno));
 }
 
-CPDFPrintFile::~CPDFPrintFile() { Remove(); }
+CPDFPrintFile::~CPDFPrintFile() {
+    Remove();
+}
 
 void CPDFPrintFile::Remove() {
     if (!m_path.IsEmpty()) platform::RemoveFile(m_path);
@@ -34,7 +37,8 @@ bool CPDFPrintFile::Print(const CString& printer) {
         return false;
     }
     if (status != 0) {
-        m_error = CString::FromUtf8("The print spooler (lp) did not take the document (exit status " + std::to_string(status) + ").");
+        m_error = CString::FromUtf8("The print spooler (lp) did not take the document (exit status " +
+                                    std::to_string(status) + ").");
         return false;
     }
     m_error.Empty();

@@ -14,4 +14,6 @@ void CTextBox::SetFont(const CString& name, double size) {
     SetFontSize(size);
 }
 
-void CTextBox::AddTabStop(unsigned position, int kind) { m_tabs.push_back({position, static_cast<TXT_ALIGN>(kind)}); }
+void CTextBox::AddTabStop(unsigned position, int kind) {
+    m_tabs.push_back({position, static_cast<TXT_ALIGN>(kind)});
+}

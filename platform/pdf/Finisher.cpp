@@ -1,5 +1,6 @@
 #include "platform/pdf/Finisher.h"
 
+#include <cstdio>
 #include <qpdf/Buffer.hh>
 #include <qpdf/Pl_StdioFile.hh>
 #include <qpdf/QPDF.hh>
@@ -7,8 +8,6 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-
-#include <cstdio>
 #include <regex>
 #include <stdexcept>
 
@@ -35,17 +34,19 @@ QPDFObjectHandle OpenAction(QPDFObjectHandle firstPage, OpenMode mode) {
     QPDFObjectHandle action = QPDFObjectHandle::newArray();
     action.appendItem(firstPage);
     switch (mode) {
-    case OpenMode::FitPage: action.appendItem(QPDFObjectHandle::newName("/Fit")); break;
-    case OpenMode::FitWidth:
-        action.appendItem(QPDFObjectHandle::newName("/FitH"));
-        action.appendItem(QPDFObjectHandle::newNull());
-        break;
-    case OpenMode::ActualSize:
-        action.appendItem(QPDFObjectHandle::newName("/XYZ"));
-        action.appendItem(QPDFObjectHandle::newNull());
-        action.appendItem(QPDFObjectHandle::newNull());
-        action.appendItem(QPDFObjectHandle::newInteger(1));
-        break;
+        case OpenMode::FitPage:
+            action.appendItem(QPDFObjectHandle::newName("/Fit"));
+            break;
+        case OpenMode::FitWidth:
+            action.appendItem(QPDFObjectHandle::newName("/FitH"));
+            action.appendItem(QPDFObjectHandle::newNull());
+            break;
+        case OpenMode::ActualSize:
+            action.appendItem(QPDFObjectHandle::newName("/XYZ"));
+            action.appendItem(QPDFObjectHandle::newNull());
+            action.appendItem(QPDFObjectHandle::newNull());
+            action.appendItem(QPDFObjectHandle::newInteger(1));
+            break;
     }
     return action;
 }
@@ -73,7 +74,8 @@ void FinishDocument(const std::string& rendered, const std::vector<PageSize>& si
         page.replaceKey("/MediaBox", PageBox(sizes[i].width, sizes[i].height));
         for (const char* key : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) page.removeKey(key);
     }
-    if (!pages.empty()) pdf.getRoot().replaceKey("/OpenAction", OpenAction(pages.front().getObjectHandle(), info.openMode));
+    if (!pages.empty())
+        pdf.getRoot().replaceKey("/OpenAction", OpenAction(pages.front().getObjectHandle(), info.openMode));
 
     QPDFWriter writer(pdf);
     Pl_StdioFile sink("document", out);

@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QStringList>
-
 #include <cstdlib>
 #include <utility>
 
@@ -55,7 +54,9 @@ std::optional<QString> InstalledFamily(const QString& face) {
     return std::nullopt;
 }
 
-bool DrawsBoldAsNormal(const QString& face) { return face.compare(QLatin1String("MS Mincho"), Qt::CaseInsensitive) == 0; }
+bool DrawsBoldAsNormal(const QString& face) {
+    return face.compare(QLatin1String("MS Mincho"), Qt::CaseInsensitive) == 0;
+}
 
 std::optional<QFont> MakeFont(const QString& face, double size, bool bold, bool italic) {
     const std::optional<QString> family = InstalledFamily(face);

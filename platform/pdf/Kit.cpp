@@ -1,5 +1,8 @@
 #include "platform/pdf/Kit.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
@@ -12,10 +15,6 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QTransform>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -99,9 +98,12 @@ struct Cell {
 QColor ToQColor(const Color& c) {
     auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
     switch (c.space) {
-    case Color::Space::Rgb: return QColor::fromRgbF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]));
-    case Color::Space::Cmyk: return QColor::fromCmykF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]), unit(c.v[3]));
-    case Color::Space::Gray: break;
+        case Color::Space::Rgb:
+            return QColor::fromRgbF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]));
+        case Color::Space::Cmyk:
+            return QColor::fromCmykF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]), unit(c.v[3]));
+        case Color::Space::Gray:
+            break;
     }
     return QColor::fromRgbF(unit(c.v[0]), unit(c.v[0]), unit(c.v[0]));
 }
@@ -125,7 +127,9 @@ QRectF Normalised(const Box& b) {
                   QPointF(std::max(b.left, b.right), std::max(b.top, b.bottom)));
 }
 
-QString ToQString(const std::u16string& s) { return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size())); }
+QString ToQString(const std::u16string& s) {
+    return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
+}
 
 void Render(QPainter& p, const Page& page) {
     int depth = 0;
@@ -234,11 +238,17 @@ struct Kit::Impl {
     }
 };
 
-Kit::Kit() : d(std::make_unique<Impl>()) { EnsureGuiApplication(); }
+Kit::Kit() : d(std::make_unique<Impl>()) {
+    EnsureGuiApplication();
+}
 
-Kit::~Kit() { d->Close(); }
+Kit::~Kit() {
+    d->Close();
+}
 
-void Kit::Fail(const std::string& message) { throw Error(message); }
+void Kit::Fail(const std::string& message) {
+    throw Error(message);
+}
 
 // --- document ---------------------------------------------------------------------------
 
@@ -264,9 +274,13 @@ void Kit::begin_document(const std::string& path, const DocumentInfo& info) {
     d->info = info;
 }
 
-bool Kit::has_document() const { return d->open; }
+bool Kit::has_document() const {
+    return d->open;
+}
 
-void Kit::abandon_document() { d->Close(); }
+void Kit::abandon_document() {
+    d->Close();
+}
 
 void Kit::end_document(const Protection* protection) {
     if (!d->open) Fail("No document is open.");
@@ -311,14 +325,18 @@ void Kit::end_document(const Protection* protection) {
     d->fd = -1;  // now owned by `out`
     std::string failure;
     try {
-        FinishDocument(std::string(rendered.constData(), static_cast<std::size_t>(rendered.size())), sizes, d->info, protection, out);
+        FinishDocument(std::string(rendered.constData(), static_cast<std::size_t>(rendered.size())), sizes, d->info,
+                       protection, out);
     } catch (const std::exception& e) {
         failure = std::string("The PDF document could not be written: ") + e.what();
     }
-    if (failure.empty() && (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0)) failure = SystemError("Cannot write the file", d->file);
+    if (failure.empty() && (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0))
+        failure = SystemError("Cannot write the file", d->file);
     if (std::fclose(out) != 0 && failure.empty()) failure = SystemError("Cannot write the file", d->file);
-    if (failure.empty() && ::chmod(d->temp.c_str(), d->mode) != 0) failure = SystemError("Cannot write the file", d->file);
-    if (failure.empty() && ::rename(d->temp.c_str(), d->file.c_str()) != 0) failure = SystemError("Cannot replace the file", d->file);
+    if (failure.empty() && ::chmod(d->temp.c_str(), d->mode) != 0)
+        failure = SystemError("Cannot write the file", d->file);
+    if (failure.empty() && ::rename(d->temp.c_str(), d->file.c_str()) != 0)
+        failure = SystemError("Cannot replace the file", d->file);
     if (failure.empty()) d->temp.clear();  // now the document itself
     d->Close();
     if (!failure.empty()) Fail(failure);
@@ -343,11 +361,17 @@ void Kit::resume_page(int page) {
     d->Enter(page);
 }
 
-void Kit::suspend_page() { d->Leave(); }
+void Kit::suspend_page() {
+    d->Leave();
+}
 
-int Kit::current_page() const { return d->current; }
+int Kit::current_page() const {
+    return d->current;
+}
 
-int Kit::page_count() const { return static_cast<int>(d->pages.size()); }
+int Kit::page_count() const {
+    return static_cast<int>(d->pages.size());
+}
 
 double Kit::page_width(int page) const {
     return page >= 1 && page <= page_count() ? d->pages[static_cast<std::size_t>(page - 1)].width : 0;
@@ -359,16 +383,22 @@ double Kit::page_height(int page) const {
 
 // --- graphic state ----------------------------------------------------------------------
 
-void Kit::setlinewidth(double width) { d->state().width = std::max(0.0, width); }
+void Kit::setlinewidth(double width) {
+    d->state().width = std::max(0.0, width);
+}
 
 void Kit::setdash(double on, double off) {
     d->state().dashOn = std::max(0.0, on);
     d->state().dashOff = std::max(0.0, off);
 }
 
-void Kit::setlinejoin(int join) { d->state().join = join; }
+void Kit::setlinejoin(int join) {
+    d->state().join = join;
+}
 
-void Kit::setlinecap(int cap) { d->state().cap = cap; }
+void Kit::setlinecap(int cap) {
+    d->state().cap = cap;
+}
 
 void Kit::setcolor(ColorTarget target, const Color& color) {
     const QColor c = ToQColor(color);
@@ -409,7 +439,9 @@ void Kit::curveto(double x1, double y1, double x2, double y2, double x3, double 
     d->pathBegun = true;
 }
 
-void Kit::closepath() { d->path.closeSubpath(); }
+void Kit::closepath() {
+    d->path.closeSubpath();
+}
 
 void Kit::rect(double x, double y, double width, double height) {
     d->path.addRect(QRectF(x, y, std::fabs(width), std::fabs(height)));
@@ -428,9 +460,13 @@ void Kit::polyline(const std::vector<Point>& points) {
     d->pathBegun = true;
 }
 
-bool Kit::has_path() const { return d->pathBegun; }
+bool Kit::has_path() const {
+    return d->pathBegun;
+}
 
-void Kit::endpath() { d->ClearPath(); }
+void Kit::endpath() {
+    d->ClearPath();
+}
 
 void Kit::stroke() {
     if (d->current == 0) Fail("No page is open for drawing.");
@@ -516,7 +552,9 @@ double Kit::image_height(int image) const {
     return found == d->images.end() ? 0 : found->second.height();
 }
 
-void Kit::close_image(int image) { d->images.erase(image); }
+void Kit::close_image(int image) {
+    d->images.erase(image);
+}
 
 int Kit::add_table_cell(int table, int column, int row, const TableCell& cell) {
     if (table >= 0 && !d->tables.count(table)) Fail("Table " + std::to_string(table) + " does not exist.");
@@ -541,12 +579,15 @@ bool Kit::fit_table(int table, const Box& box) {
         const double m = std::max(0.0, c.cell.margin);
         const double left = r.left() + (c.column - 1) * w, top = r.top() + (c.row - 1) * h;
         const double bottom = top + std::max(1, c.cell.rowSpan) * h;
-        fit_image(c.cell.image, Box{left + m, top + m, std::max(left + m, left + w - m), std::max(top + m, bottom - m)});
+        fit_image(c.cell.image,
+                  Box{left + m, top + m, std::max(left + m, left + w - m), std::max(top + m, bottom - m)});
     }
     return true;
 }
 
-void Kit::delete_table(int table) { d->tables.erase(table); }
+void Kit::delete_table(int table) {
+    d->tables.erase(table);
+}
 
 // --- text -------------------------------------------------------------------------------
 
@@ -618,10 +659,18 @@ FitResult Kit::fit_textflow(int flow, const Box& box, Fit fit) {
 
     QTransform frame;
     switch (style.orientation) {
-    case Orientation::Down: frame.translate(r.right(), r.top()).rotate(90); break;
-    case Orientation::UpsideDown: frame.translate(r.right(), r.bottom()).rotate(180); break;
-    case Orientation::Up: frame.translate(r.left(), r.bottom()).rotate(-90); break;
-    case Orientation::Normal: frame.translate(r.left(), r.top()); break;
+        case Orientation::Down:
+            frame.translate(r.right(), r.top()).rotate(90);
+            break;
+        case Orientation::UpsideDown:
+            frame.translate(r.right(), r.bottom()).rotate(180);
+            break;
+        case Orientation::Up:
+            frame.translate(r.left(), r.bottom()).rotate(-90);
+            break;
+        case Orientation::Normal:
+            frame.translate(r.left(), r.top());
+            break;
     }
     frame.translate(0, offset);
 
@@ -638,6 +687,8 @@ FitResult Kit::fit_textflow(int flow, const Box& box, Fit fit) {
     return result;
 }
 
-void Kit::delete_textflow(int flow) { d->flows.erase(flow); }
+void Kit::delete_textflow(int flow) {
+    d->flows.erase(flow);
+}
 
 }  // namespace platform::pdf

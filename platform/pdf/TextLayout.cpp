@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QTextLayout>
 #include <QTextOption>
-
 #include <algorithm>
 
 namespace platform::pdf {
@@ -28,10 +27,14 @@ constexpr double kSlack = 0.01;
 
 Qt::Alignment QtAlignment(HAlign align) {
     switch (align) {
-    case HAlign::Center: return Qt::AlignHCenter;
-    case HAlign::Right: return Qt::AlignRight;
-    case HAlign::Justify: return Qt::AlignJustify;
-    case HAlign::Left: break;
+        case HAlign::Center:
+            return Qt::AlignHCenter;
+        case HAlign::Right:
+            return Qt::AlignRight;
+        case HAlign::Justify:
+            return Qt::AlignJustify;
+        case HAlign::Left:
+            break;
     }
     return Qt::AlignLeft;
 }
@@ -72,7 +75,8 @@ Piece OneLine(const QString& text, const QFont& font) {
 LaidLine TabbedLine(const QString& paragraph, const QFont& font, const TextStyle& style, double width) {
     std::vector<TabStop> stops = style.tabs;
     if (stops.empty() && width > 0) stops.push_back({width / 2, TabKind::Left});
-    std::stable_sort(stops.begin(), stops.end(), [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const TabStop& a, const TabStop& b) { return a.position < b.position; });
     const double space = OneLine(QStringLiteral(" "), font).width;
 
     LaidLine out;
@@ -82,7 +86,8 @@ LaidLine TabbedLine(const QString& paragraph, const QFont& font, const TextStyle
         Piece piece = OneLine(segments[k], font);
         double x = 0;
         if (k > 0) {
-            const auto stop = std::find_if(stops.begin(), stops.end(), [&](const TabStop& s) { return s.position > cursor + kSlack; });
+            const auto stop = std::find_if(stops.begin(), stops.end(),
+                                           [&](const TabStop& s) { return s.position > cursor + kSlack; });
             if (stop == stops.end()) {
                 x = cursor + space;
             } else {

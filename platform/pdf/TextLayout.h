@@ -8,7 +8,6 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QString>
-
 #include <vector>
 
 #include "platform/pdf/Types.h"
@@ -16,8 +15,8 @@
 namespace platform::pdf {
 
 struct LaidLine {
-    QList<QGlyphRun> runs;  // in block coordinates: x from the box's left, y from the block top
-    double width = 0;       // natural width, from the box's left to the end of the ink
+    QList<QGlyphRun> runs;    // in block coordinates: x from the box's left, y from the block top
+    double width = 0;         // natural width, from the box's left to the end of the ink
     qsizetype sourceEnd = 0;  // index in the source text just after this line
 };
 

@@ -1,6 +1,6 @@
-#include "common/base/CColor.h"
-
 #include <gtest/gtest.h>
+
+#include "common/base/CColor.h"
 
 namespace {
 
@@ -35,7 +35,13 @@ TEST(CColor, PdfColourTexts) {
     } cases[] = {
         {"undefined", CColor(), u""},
         {"grey with its shade", Shaded(Gray(0.8), 0.5), u"{gray 0.400}"},
-        {"grey from a byte", [] { CColor c; c.LoadColor(BYTE(51)); return c; }(), u"{gray 0.200}"},
+        {"grey from a byte",
+         [] {
+             CColor c;
+             c.LoadColor(BYTE(51));
+             return c;
+         }(),
+         u"{gray 0.200}"},
         {"rgb ignores the shade", Shaded(CColor(BC_RED, CS_RGB), 0.5), u"{rgb 1.000 0.000 0.000}"},
         {"cmyk with its shade", Shaded(CColor(BC_RED, CS_CMYK), 0.5), u"{cmyk 0.000 0.455 0.490 0.000}"},
         {"black is always cmyk", CColor(BC_BLACK, CS_RGB), u"{cmyk 0.000 0.000 0.000 1.000}"},
@@ -52,7 +58,13 @@ TEST(CColor, WindowsValues) {
         COLORREF value;
     } cases[] = {
         {"rgb: red in the low byte", Rgb(0x11, 0x22, 0x33), 0x332211},
-        {"from a Windows value", [] { CColor c; c.LoadColor(DWORD(0xDBD7BF)); return c; }(), 0xDBD7BF},
+        {"from a Windows value",
+         [] {
+             CColor c;
+             c.LoadColor(DWORD(0xDBD7BF));
+             return c;
+         }(),
+         0xDBD7BF},
         {"cyan in cmyk", CColor(BC_CYAN, CS_CMYK), 0xFFFF00},
         {"black", CColor(BC_BLACK, CS_CMYK), 0x000000},
         {"shaded cmyk", Shaded(Cmyk(0, 0, 0, 1), 0.5), 0x7F7F7F},  // 127.5 truncated

@@ -1,10 +1,8 @@
-#include "common/reports/CPDFDocument.h"
-
 #include <QImage>
-
 #include <filesystem>
 
 #include "common/base/CommonLibrary.h"
+#include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFTxtBox.h"
 #include "tests/common/reports/ReportFixture.h"
@@ -58,7 +56,8 @@ TEST_F(CPDFDocumentTest, PagesAreAddedVisitedAndMeasured) {
     doc.Close();
     EXPECT_EQ(doc.GetPDFAPI(), nullptr);
 
-    const double widths[] = {CPDFPageSize::kA4Width, 841.89, 841.89, 283.46, CPDFPageSize::kA4Width, CPDFPageSize::kA4Width};
+    const double widths[] = {CPDFPageSize::kA4Width, 841.89, 841.89, 283.46, CPDFPageSize::kA4Width,
+                             CPDFPageSize::kA4Width};
     ASSERT_EQ(pdfprobe::PageCount(file), 6);
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(pdfprobe::PageSize(file, i + 1).width, widths[i], 0.01) << "page " << i + 1;
 }
@@ -89,8 +88,9 @@ TEST_F(CPDFDocumentTest, EveryPageCarriesItsMarginTexts) {
     ASSERT_EQ(pdfprobe::PageCount(file), 3);
     for (int page = 1; page <= 3; ++page) {
         const std::string text = pdfprobe::Text(file, page);
-        for (const char* expected : {"Doe John", "Maple", "S1234", "Sleep Care North", "12 Harbour Road",
-                                     "This document contains medical information", "Somnivale\u2122 Analyze Version 2.9.0"})
+        for (const char* expected :
+             {"Doe John", "Maple", "S1234", "Sleep Care North", "12 Harbour Road",
+              "This document contains medical information", "Somnivale\u2122 Analyze Version 2.9.0"})
             EXPECT_NE(text.find(expected), std::string::npos) << "page " << page << " lacks \"" << expected << "\"";
         std::string packed = text;  // the reader joins "1 / 3" into one word
         std::erase(packed, ' ');

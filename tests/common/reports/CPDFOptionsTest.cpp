@@ -1,11 +1,10 @@
-#include "common/reports/CPDFOptions.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "common/reports/CPDFOptions.h"
 #include "platform/core/Profile.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
@@ -39,8 +38,8 @@ TEST_F(CPDFOptionsTest, AMissingFileIsWrittenWithTheDefaultsForItsOwnerOnly) {
         const char16_t* key;
         const char16_t* value;
     } defaults[] = {
-        {u"PageBreak", u"0"}, {u"WF_ORIENT", u"0"}, {u"DISPLAY_AS", u"0"}, {u"WF_SCALE", u"16"},
-        {u"FL_SCALE", u"15"}, {u"ONLY_WF", u"0"},   {u"NC_BW", u"0"},      {u"ZOOM", u"0"},
+        {u"PageBreak", u"0"}, {u"WF_ORIENT", u"0"},       {u"DISPLAY_AS", u"0"},  {u"WF_SCALE", u"16"},
+        {u"FL_SCALE", u"15"}, {u"ONLY_WF", u"0"},         {u"NC_BW", u"0"},       {u"ZOOM", u"0"},
         {u"COMPAT", u"1.7"},  {u"MARGIN_FONT", u"Arial"}, {u"MARGIN_SIZE", u"8"}, {u"ENCRYPT", u"0"},
         {u"PWD", u""},  // no default password unless the installation provides one
     };
@@ -105,7 +104,9 @@ TEST_F(CPDFOptionsTest, ALostPasswordFallsBackToTheInstallationsDefault) {
         {"missing", "ENCRYPT=1\r\nDEFAULT_PWD=" + defaultPassword + "\r\n", u"site default", false},
         {"unreadable", "ENCRYPT=1\r\nPWD=XYZ\r\nDEFAULT_PWD=" + defaultPassword + "\r\n", u"site default", false},
         {"no default either", "ENCRYPT=1\r\nPWD=XYZ\r\n", u"", false},
-        {"present", "ENCRYPT=1\r\nPWD=" + CPDFOptions::ScramblePassword(u"mine").ToUtf8() + "\r\nDEFAULT_PWD=" + defaultPassword + "\r\n",
+        {"present",
+         "ENCRYPT=1\r\nPWD=" + CPDFOptions::ScramblePassword(u"mine").ToUtf8() + "\r\nDEFAULT_PWD=" + defaultPassword +
+             "\r\n",
          u"mine", true},
     };
     for (const auto& c : cases) {
@@ -134,11 +135,15 @@ TEST_F(CPDFOptionsTest, SecurityChangesNeedTheOldPassword) {
         const char16_t* passwordAfter;
     } cases[] = {
         {"nothing changed", "ENCRYPT=1\r\nPWD=" + site, true, u"", u"", u"", Change::None, 1, u"site"},
-        {"off with the old password", "ENCRYPT=1\r\nPWD=" + site, false, u"site", u"", u"", Change::Applied, 0, u"site"},
-        {"off with a wrong password", "ENCRYPT=1\r\nPWD=" + site, false, u"guess", u"", u"", Change::Refused, 1, u"site"},
+        {"off with the old password", "ENCRYPT=1\r\nPWD=" + site, false, u"site", u"", u"", Change::Applied, 0,
+         u"site"},
+        {"off with a wrong password", "ENCRYPT=1\r\nPWD=" + site, false, u"guess", u"", u"", Change::Refused, 1,
+         u"site"},
         {"new password", "ENCRYPT=1\r\nPWD=" + site, true, u"site", u"n3w", u"n3w", Change::Applied, 1, u"n3w"},
-        {"confirmation differs", "ENCRYPT=1\r\nPWD=" + site, true, u"site", u"n3w", u"new", Change::Refused, 1, u"site"},
-        {"on, keeping the default", "ENCRYPT=0\r\nPWD=" + site, true, u"site", u"", u"", Change::AppliedWithDefaultPassword, 1, u"site"},
+        {"confirmation differs", "ENCRYPT=1\r\nPWD=" + site, true, u"site", u"n3w", u"new", Change::Refused, 1,
+         u"site"},
+        {"on, keeping the default", "ENCRYPT=0\r\nPWD=" + site, true, u"site", u"", u"",
+         Change::AppliedWithDefaultPassword, 1, u"site"},
         {"on without any password", "ENCRYPT=0\r\nPWD=", true, u"", u"", u"", Change::Refused, 0, u""},
         {"a first password", "ENCRYPT=0\r\nPWD=", true, u"", u"mine", u"mine", Change::Applied, 1, u"mine"},
     };

@@ -1,12 +1,14 @@
-#include "common/reports/CPDFPageSize.h"
-
 #include <gtest/gtest.h>
+
+#include "common/reports/CPDFPageSize.h"
 
 namespace {
 
 TEST(CPDFPageSize, MillimetresAndTheDefaultPage) {
-    const std::pair<double, double> mm[] = {{25.4, 72}, {297, 841.8897637795276}, {5, 14.1732}, {8, 22.6772}, {32, 90.7087}};
-    for (const auto& [millimetres, points] : mm) EXPECT_NEAR(PDFMmToPoint(millimetres), points, 1e-4) << millimetres << " mm";
+    const std::pair<double, double> mm[] = {
+        {25.4, 72}, {297, 841.8897637795276}, {5, 14.1732}, {8, 22.6772}, {32, 90.7087}};
+    for (const auto& [millimetres, points] : mm)
+        EXPECT_NEAR(PDFMmToPoint(millimetres), points, 1e-4) << millimetres << " mm";
     EXPECT_EQ(PDFMmToPoint(297), CPDFPageSize::kA4LandscapeWidth) << "the exact width callers compare with";
 
     const CPDFPageSize a4;

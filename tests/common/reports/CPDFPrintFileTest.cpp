@@ -1,5 +1,3 @@
-#include "common/reports/CPDFPrintFile.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/reports/CPDFPrintFile.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
 namespace {

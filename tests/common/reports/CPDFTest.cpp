@@ -1,9 +1,7 @@
-#include "common/reports/CPDF.h"
-
 #include <QImage>
-
 #include <functional>
 
+#include "common/reports/CPDF.h"
 #include "common/reports/CPDFException.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
@@ -30,7 +28,9 @@ protected:
         pdf.end_document();
         return pdfprobe::Render(file, 1, dir.File("page"));
     }
-    static QColor At(const QImage& image, double x, double y) { return image.pixelColor(static_cast<int>(x), static_cast<int>(y)); }
+    static QColor At(const QImage& image, double x, double y) {
+        return image.pixelColor(static_cast<int>(x), static_cast<int>(y));
+    }
 };
 
 CColor Shaded(CColor c, double shade) {
@@ -74,7 +74,7 @@ TEST_F(CPDFTest, SetColorUsesTheColoursOwnSpaceAndShade) {
 
 TEST_F(CPDFTest, OutlinedAndHatchedRectanglesStayInsideTheirBox) {
     const CColor red(BC_RED, CS_RGB);
-    pdf.RectEmpty(20, 20, 100, 60, red, 4);   // stroked on its edge, the outer half clipped off
+    pdf.RectEmpty(20, 20, 100, 60, red, 4);  // stroked on its edge, the outer half clipped off
     pdf.RectHatched(200, 20, 100, 60, red, 1, 0);
     pdf.RectHatched(200, 200, 100, 60, red, 1, 1);
     pdf.SetColor(u"fill", CColor(BC_BLACK, CS_CMYK));
@@ -147,11 +147,13 @@ TEST_F(CPDFTest, KitFailuresArriveAsCPDFExceptions) {
         {"missing image", [&] { pdf.LoadImageW(u"auto", CString::FromUtf8(dir.File("none.png")), u""); }, "none.png"},
         {"page outside the document", [&] { pdf.resume_page(5); }, "Page 5"},
         {"cell without an image", [&] { pdf.AddTableCell(-1, 1, 1, u"text", u"colwidth=100"); }, "image"},
-        {"unknown font", [&] {
+        {"unknown font",
+         [&] {
              platform::pdf::TextStyle style;
              style.font = u"Wingdings 9";
              pdf.create_textflow(u"x", style);
-         }, "Wingdings 9"},
+         },
+         "Wingdings 9"},
     };
     for (const auto& c : cases) {
         try {

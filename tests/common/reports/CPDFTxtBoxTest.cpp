@@ -1,7 +1,5 @@
-#include "common/reports/CPDFTxtBox.h"
-
 #include "common/reports/CPDFPageSize.h"
-
+#include "common/reports/CPDFTxtBox.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
 using pdfprobe::FindWord;

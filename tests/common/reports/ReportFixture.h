@@ -19,7 +19,8 @@ protected:
     void SetUp() override {
         m_texts.AddString(57344, u"Somnivale\u2122 Analyze");
         m_texts.AddString(2485, u"Version ");
-        m_texts.AddString(2288, u"Warning : This document contains medical information and shall be treated confidentially");
+        m_texts.AddString(2288,
+                          u"Warning : This document contains medical information and shall be treated confidentially");
         m_texts.AddString(2772, u"Illegal character");
         platform::ResourceChain::Instance().Register(&m_texts);
         m_oldProfile = GetProfileFile();

@@ -1,13 +1,11 @@
-#include "platform/pdf/Kit.h"
-
-#include <QImage>
-
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/pdf/Kit.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
 using namespace platform::pdf;
@@ -26,15 +24,17 @@ protected:
 
     void Open(const DocumentInfo& info = {}) { kit.begin_document(file, info); }
     QImage Page(int page) { return pdfprobe::Render(file, page, dir.File("page" + std::to_string(page))); }
-    QColor At(const QImage& image, double x, double y) { return image.pixelColor(static_cast<int>(x), static_cast<int>(y)); }
+    QColor At(const QImage& image, double x, double y) {
+        return image.pixelColor(static_cast<int>(x), static_cast<int>(y));
+    }
 };
 
 TEST_F(KitTest, PagesKeepTheirExactSizesInOrder) {
     const pdfprobe::Size sizes[] = {
-        {kA4Width, kA4Height},             // A4 portrait: neither side a whole number of points
-        {841.8897637795276, kA4Width},     // A4 landscape
-        {612, 792},                        // Letter
-        {100.5, 50.25},                    // odd small page
+        {kA4Width, kA4Height},          // A4 portrait: neither side a whole number of points
+        {841.8897637795276, kA4Width},  // A4 landscape
+        {612, 792},                     // Letter
+        {100.5, 50.25},                 // odd small page
     };
     Open();
     for (const auto& s : sizes) kit.begin_page(s.width, s.height);
@@ -236,7 +236,8 @@ TEST_F(KitTest, TextIsAlignedInItsBox) {
     }
     kit.end_document();
     const auto words = pdfprobe::Words(file, 1);
-    const auto lt = FindWord(words, "LeftTop"), cm = FindWord(words, "CentreMiddle"), rb = FindWord(words, "RightBottom");
+    const auto lt = FindWord(words, "LeftTop"), cm = FindWord(words, "CentreMiddle"),
+               rb = FindWord(words, "RightBottom");
     EXPECT_NEAR(lt.xMin, 100, 1.5);
     EXPECT_NEAR(lt.yMin, 100, 1.5);
     EXPECT_NEAR((cm.xMin + cm.xMax) / 2, 200, 1.5);
@@ -277,7 +278,8 @@ TEST_F(KitTest, TabStopsPlaceTheColumns) {
     kit.begin_page(kA4Width, kA4Height);
     TextStyle style;
     style.size = 10;
-    style.tabs = {{200, TabKind::Right}, {100, TabKind::Left}, {300, TabKind::Center}};  // order of adding does not matter
+    style.tabs = {
+        {200, TabKind::Right}, {100, TabKind::Left}, {300, TabKind::Center}};  // order of adding does not matter
     int flow = kit.create_textflow(u"one\ttwo\tthree\tfour", style);
     kit.fit_textflow(flow, {50, 100, 550, 150}, Fit::None);
     style.tabs.clear();  // no stops: the middle of the box
@@ -348,11 +350,13 @@ TEST_F(KitTest, MeasuresAgreeWithWhatIsDrawn) {
     EXPECT_NEAR(kit.text_height(u"one line", style, 500, 0), 12, 1e-9);
     style.leading = 140;
     EXPECT_NEAR(kit.text_height(u"one\ntwo\nthree", style, 500, 0), 12 + 2 * 16.8, 1e-9);
-    EXPECT_NEAR(kit.text_height(u"one\ntwo\nthree", style, 500, 30), 12 + 16.8, 1e-9) << "whole lines within the height";
+    EXPECT_NEAR(kit.text_height(u"one\ntwo\nthree", style, 500, 30), 12 + 16.8, 1e-9)
+        << "whole lines within the height";
     const double one = kit.text_width(u"Width", style);
     style.bold = true;
     EXPECT_GT(kit.text_width(u"Width", style), one);
-    EXPECT_NEAR(kit.text_width(u"Width\nWidth Width", style), kit.text_width(u"Width Width", style), 1e-9) << "the widest line";
+    EXPECT_NEAR(kit.text_width(u"Width\nWidth Width", style), kit.text_width(u"Width Width", style), 1e-9)
+        << "the widest line";
 }
 
 TEST_F(KitTest, FontsAreEmbeddedAndJapaneseAndSymbolsSurviveExtraction) {
@@ -360,10 +364,12 @@ TEST_F(KitTest, FontsAreEmbeddedAndJapaneseAndSymbolsSurviveExtraction) {
     kit.begin_page(kA4Width, kA4Height);
     TextStyle style;
     style.size = 12;
-    kit.fit_textflow(kit.create_textflow(u"Pressure 12 cmH2O \u00b0 \u00d8 \u2122", style), {50, 50, 500, 100}, Fit::None);
+    kit.fit_textflow(kit.create_textflow(u"Pressure 12 cmH2O \u00b0 \u00d8 \u2122", style), {50, 50, 500, 100},
+                     Fit::None);
     style.font = u"MS Mincho";
     style.bold = true;  // the Japanese face has no bold: drawn normal
-    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", style), {50, 150, 500, 200}, Fit::None);
+    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e\u306e\u30c6\u30ad\u30b9\u30c8", style),
+                     {50, 150, 500, 200}, Fit::None);
     kit.end_document();
 
     const std::string text = pdfprobe::Text(file);
@@ -448,7 +454,8 @@ TEST_F(KitTest, BadRequestsFailWithAClearTextAndLeaveNoFile) {
     EXPECT_FALSE(std::filesystem::exists(file));
     kit.abandon_document();
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
-        EXPECT_EQ(entry.path().filename().string().rfind("out.pdf", 0), std::string::npos) << "left behind: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("out.pdf", 0), std::string::npos)
+            << "left behind: " << entry.path();
 }
 
 TEST_F(KitTest, AnUnendedDocumentLeavesNothingAndAFinishedOneReplacesTheOldFile) {

@@ -3,23 +3,24 @@
 // sizes (pdfinfo), words with their boxes (pdftotext -bbox), pixels of a page rendered at
 // 72 dpi (pdftoppm), so that one pixel is one point.
 
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
 #include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
-
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace pdfprobe {
 
@@ -39,7 +40,9 @@ inline Result Run(const QString& program, const QStringList& args) {
     return r;
 }
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 // pdfinfo fields of the whole file ("Pages", "PDF version", "Creator", ...); empty when the file
 // does not open (with `password` as user password when given).
@@ -49,7 +52,8 @@ inline std::string Info(const std::string& pdf, const std::string& field, const 
     args << Q(pdf);
     const Result r = Run("pdfinfo", args);
     if (r.exitCode != 0) return {};
-    const QRegularExpression re("^" + QRegularExpression::escape(Q(field)) + ":\\s*(.*)$", QRegularExpression::MultilineOption);
+    const QRegularExpression re("^" + QRegularExpression::escape(Q(field)) + ":\\s*(.*)$",
+                                QRegularExpression::MultilineOption);
     const auto m = re.match(Q(r.out));
     return m.hasMatch() ? m.captured(1).trimmed().toStdString() : std::string();
 }
@@ -84,13 +88,14 @@ inline std::vector<Word> Words(const std::string& pdf, int page, const std::stri
     args << Q(pdf) << "-";
     const Result r = Run("pdftotext", args);
     std::vector<Word> words;
-    const QRegularExpression re("<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+    const QRegularExpression re(
+        "<word xMin=\"([-0-9.]+)\" yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
     for (auto it = re.globalMatch(QString::fromUtf8(r.out.c_str())); it.hasNext();) {
         const auto m = it.next();
         QString text = m.captured(5);
         text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-        words.push_back({text.toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
+        words.push_back({text.toStdString(), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
     }
     return words;
 }

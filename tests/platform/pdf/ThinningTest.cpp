@@ -1,8 +1,8 @@
-#include "platform/pdf/Thinning.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "platform/pdf/Thinning.h"
 
 using platform::pdf::Point;
 using platform::pdf::ThinPolyline;
