@@ -65,9 +65,13 @@ void CSCard::UseCardImage(const std::string& path) {
     g_source = Source{true, path};
 }
 
-int CSCard::InitContext() { return m_medium->Establish(); }
+int CSCard::InitContext() {
+    return m_medium->Establish();
+}
 
-int CSCard::ConnectToCard() { return m_medium->Connect(); }
+int CSCard::ConnectToCard() {
+    return m_medium->Connect();
+}
 
 int CSCard::Read(CByteArray& buffer, int& count, CEvent& cancel) {
     buffer.RemoveAll();

@@ -1,9 +1,10 @@
 #include "platform/scard/CardImageMedium.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace scard {
 
@@ -25,7 +26,9 @@ private:
     int m_fd;
 };
 
-LONG OpenFailure() { return errno == ENOENT || errno == ENOTDIR ? kNoCard : kCommFailure; }
+LONG OpenFailure() {
+    return errno == ENOENT || errno == ENOTDIR ? kNoCard : kCommFailure;
+}
 
 LONG CardSize(int fd, std::size_t& size) {
     struct stat st {};
@@ -37,7 +40,9 @@ LONG CardSize(int fd, std::size_t& size) {
 
 }  // namespace
 
-std::unique_ptr<CardMedium> CardImageMedium::Clone() const { return std::make_unique<CardImageMedium>(m_path); }
+std::unique_ptr<CardMedium> CardImageMedium::Clone() const {
+    return std::make_unique<CardImageMedium>(m_path);
+}
 
 LONG CardImageMedium::Connect() {
     Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -6,13 +6,19 @@ namespace scard {
 
 namespace {
 
-PcscLink::Result Narrow(LONG result) { return static_cast<PcscLink::Result>(static_cast<std::uint32_t>(result)); }
+PcscLink::Result Narrow(LONG result) {
+    return static_cast<PcscLink::Result>(static_cast<std::uint32_t>(result));
+}
 
-SCARDCONTEXT Context(const std::atomic<std::intptr_t>& context) { return static_cast<SCARDCONTEXT>(context.load()); }
+SCARDCONTEXT Context(const std::atomic<std::intptr_t>& context) {
+    return static_cast<SCARDCONTEXT>(context.load());
+}
 
 }  // namespace
 
-PcscLink::~PcscLink() { Release(); }
+PcscLink::~PcscLink() {
+    Release();
+}
 
 PcscLink::Result PcscLink::Establish() {
     if (HasContext()) return 0;

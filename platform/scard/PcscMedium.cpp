@@ -36,28 +36,32 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CardMedium> PcscMedium::Clone() const { return std::make_unique<PcscMedium>(m_readerName); }
+std::unique_ptr<CardMedium> PcscMedium::Clone() const {
+    return std::make_unique<PcscMedium>(m_readerName);
+}
 
 LONG PcscMedium::Failed(LONG result) {
     switch (result) {
-    case PcscLink::kCancelledByCall:
-        return kCancelled;
-    case PcscLink::kNoService:
-    case PcscLink::kServiceStopped:
-    case PcscLink::kInvalidHandle:
-        m_link.Release();
-        return result;
-    case PcscLink::kNoSmartcard:
-    case PcscLink::kRemovedCard:
-    case PcscLink::kResetCard:
-        m_link.Disconnect();
-        return result;
-    default:
-        return result;
+        case PcscLink::kCancelledByCall:
+            return kCancelled;
+        case PcscLink::kNoService:
+        case PcscLink::kServiceStopped:
+        case PcscLink::kInvalidHandle:
+            m_link.Release();
+            return result;
+        case PcscLink::kNoSmartcard:
+        case PcscLink::kRemovedCard:
+        case PcscLink::kResetCard:
+            m_link.Disconnect();
+            return result;
+        default:
+            return result;
     }
 }
 
-LONG PcscMedium::Establish() { return Failed(m_link.Establish()); }
+LONG PcscMedium::Establish() {
+    return Failed(m_link.Establish());
+}
 
 LONG PcscMedium::Connect() {
     if (LONG result = Establish(); result != kSuccess) return result;

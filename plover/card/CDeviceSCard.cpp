@@ -32,7 +32,9 @@ void CDeviceSCard::Crypt(BYTE* bytes, int count) {
     for (int i = 0; i < count; ++i) bytes[i] ^= kCardScrambleMask;
 }
 
-void CDeviceSCard::Uncrypt(BYTE* bytes, int count) { Crypt(bytes, count); }
+void CDeviceSCard::Uncrypt(BYTE* bytes, int count) {
+    Crypt(bytes, count);
+}
 
 int CDeviceSCard::Read(CByteArray& buffer, int& count, CEvent& event) {
     const int result = CSCard::Read(buffer, count, event);
@@ -67,10 +69,9 @@ int CDeviceSCard::ParseHeader(CDeviceSCardHeader& header, const CByteArray& imag
     header.SetDeviceType(static_cast<DEVICE_TYPE_HARDWARE>(count > kDeviceByte ? bytes[kDeviceByte] : 0xFF));
     // The version is read whatever N says, but only from the bytes that were read.
     const int available = std::clamp(count - kSoftVersionByte, 0, kSoftVersionLength);
-    header.SetSoftVersion(
-        CString::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes) + kSoftVersionByte,
-                                           static_cast<std::size_t>(available)),
-                          true));
+    header.SetSoftVersion(CString::FromAnsi(
+        std::string_view(reinterpret_cast<const char*>(bytes) + kSoftVersionByte, static_cast<std::size_t>(available)),
+        true));
     return 0;
 }
 

@@ -2,10 +2,10 @@
 
 namespace {
 
-constexpr UINT kTextDisableComExt = 2710;    // "Disabling EXT. Mode of serial port"
-constexpr UINT kTextEnableComExt = 2711;     // "Enabling EXT. Mode of serial port"
-constexpr UINT kTextEnablePowerOn = 2713;    // "Enabling First Initialization"
-constexpr UINT kTextDisablePowerOn = 2714;   // "Disabling First Initialization"
+constexpr UINT kTextDisableComExt = 2710;   // "Disabling EXT. Mode of serial port"
+constexpr UINT kTextEnableComExt = 2711;    // "Enabling EXT. Mode of serial port"
+constexpr UINT kTextEnablePowerOn = 2713;   // "Enabling First Initialization"
+constexpr UINT kTextDisablePowerOn = 2714;  // "Disabling First Initialization"
 
 void AddText(CStringArray& lines, UINT id) {
     CString text;

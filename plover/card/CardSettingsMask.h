@@ -12,8 +12,8 @@ enum : WORD {
     CARD_MASK_TIME_SHIFT = 0x0010,
     CARD_MASK_PRESSURE_UNIT = 0x0020,
     CARD_MASK_LANGUAGE = 0x0040,
-    CARD_MASK_NEW_PATIENT = 0x0100,  // new patient and complete reconfiguration
+    CARD_MASK_NEW_PATIENT = 0x0100,   // new patient and complete reconfiguration
     CARD_MASK_PATIENT_INFO = 0x0200,  // modification of patient information
-    CARD_MASK_POWER_ON = 0x1000,     // first initialisation
-    CARD_MASK_COM_EXT = 0x2000,      // extended mode of the serial port
+    CARD_MASK_POWER_ON = 0x1000,      // first initialisation
+    CARD_MASK_COM_EXT = 0x2000,       // extended mode of the serial port
 };

@@ -15,13 +15,13 @@ using plover_test::Bytes;
 using plover_test::Hex;
 
 // A header of 16 checked bytes, as the device writes it:
-const Bytes kPlainHeader = Hex(
-    "10"                                        // N = 16
-    "02"                                        // control: data card
-    "01"                                        // layout version 1
-    "28"                                        // model byte 40
-    "56 45 52 3A 20 53 30 31 32 33 34 35 00"    // "VER: S012345", NUL
-    "F4");                                      // sum of bytes 1 to 16
+const Bytes kPlainHeader =
+    Hex("10"                                      // N = 16
+        "02"                                      // control: data card
+        "01"                                      // layout version 1
+        "28"                                      // model byte 40
+        "56 45 52 3A 20 53 30 31 32 33 34 35 00"  // "VER: S012345", NUL
+        "F4");                                    // sum of bytes 1 to 16
 // The same bytes as they lie on the card.
 const Bytes kCardHeader = Hex("4A 58 5B 72 0C 1F 08 60 7A 09 6A 6B 68 69 6E 6F 5A AE");
 
@@ -36,7 +36,9 @@ CByteArray Array(const Bytes& v) {
     return a;
 }
 
-Bytes Plain(const CByteArray& a) { return {a.begin(), a.end()}; }
+Bytes Plain(const CByteArray& a) {
+    return {a.begin(), a.end()};
+}
 
 // A card of `size` bytes holding `plain` (scrambled) at its start and a pattern after it.
 std::shared_ptr<MemoryCardState> Card(const Bytes& plain, std::size_t size = 512) {
@@ -200,8 +202,8 @@ TEST(CDeviceSCardTest, EraseMarksTheHeaderAndKeepsEveryOtherByte) {
     ASSERT_EQ(card.Erase(), 0);
 
     Bytes expected = before;
-    expected[1] = 0x10 ^ kCardScrambleMask;          // control: erased
-    expected[17] = 0x02 ^ kCardScrambleMask;         // sum of bytes 1 to 16 with control 0x10
+    expected[1] = 0x10 ^ kCardScrambleMask;   // control: erased
+    expected[17] = 0x02 ^ kCardScrambleMask;  // sum of bytes 1 to 16 with control 0x10
     EXPECT_EQ(state->bytes, expected);
 
     CEvent event;
@@ -227,8 +229,7 @@ TEST(CDeviceSCardTest, FormatLeavesAnErasedHeaderAndBlankData) {
         Bytes header;
         Bytes expectedHeader;
     } cases[] = {
-        {"header kept", kPlainHeader,
-         Hex("10 10 01 28 56 45 52 3A 20 53 30 31 32 33 34 35 00 02")},
+        {"header kept", kPlainHeader, Hex("10 10 01 28 56 45 52 3A 20 53 30 31 32 33 34 35 00 02")},
         {"new header on a card without one", Hex("FF FF FF FF"),
          Hex("10 10 00 FF 00 00 00 00 00 00 00 00 00 00 00 00 00 0F")},
     };

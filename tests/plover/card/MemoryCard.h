@@ -10,8 +10,8 @@
 namespace card_test {
 
 struct MemoryCardState {
-    std::vector<BYTE> bytes;   // as on the card (scrambled)
-    int stuckByte = -1;        // an address whose byte never changes
+    std::vector<BYTE> bytes;    // as on the card (scrambled)
+    int stuckByte = -1;         // an address whose byte never changes
     std::size_t readLimit = 0;  // reads give at most this many bytes (0: no limit)
     LONG failure = 0;           // every call fails with this code
     int writes = 0;
