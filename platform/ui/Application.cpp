@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "platform/core/CException.h"
@@ -18,6 +19,16 @@ namespace {
 
 bool g_initialized = false;
 
+// Buttons fit their captions as tightly as the platform's: the template widths assume it.
+class PlatformStyle : public QProxyStyle {
+public:
+    explicit PlatformStyle(QStyle* base) : QProxyStyle(base) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_ButtonMargin) return 2;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 void PumpSends() { ServePendingSends(); }
 
 }  // namespace
@@ -26,7 +37,7 @@ void InitializeUi() {
     if (g_initialized || !QApplication::instance()) return;
     g_initialized = true;
     // One look on every machine, and the dialog font of the original (MS Shell Dlg 8 at 96 dpi).
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new PlatformStyle(fusion));
     QApplication::setFont(ToQFont(MakeLogFont(u"MS Shell Dlg", -11)));
     QPalette palette = QApplication::palette();
     const DWORD face = GetSysColor(COLOR_BTNFACE);

@@ -19,6 +19,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/detail/DcAccess.h"
+#include "platform/ui/detail/FontMetrics.h"
 #include "platform/ui/detail/GdiHandles.h"
 #include "platform/ui/detail/WindowBase.h"
 
@@ -1072,6 +1073,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     if (!p) return FALSE;
     const QFont font = m_impl->Font();
     const QFontMetrics fm(font);
+    const platform::ui::detail::Metrics mt = platform::ui::detail::MetricsOf(font);
     const UINT align = m_impl->state.textAlign;
     QPoint ref(x, y);
     if (align & TA_UPDATECP) ref = m_impl->state.pos;
@@ -1082,9 +1084,9 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     case TA_CENTER: left = -width / 2; break;
     default: break;
     }
-    int baseline = fm.ascent();
+    int baseline = mt.ascent;
     switch (align & TA_BASELINE) {
-    case TA_BOTTOM: baseline = -fm.descent(); break;
+    case TA_BOTTOM: baseline = -mt.descent; break;
     case TA_BASELINE: baseline = 0; break;
     default: break;
     }
@@ -1092,7 +1094,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     p->translate(ref);
     if (escapement) p->rotate(-escapement / 10.0);
     if (m_impl->state.bkMode == OPAQUE)
-        p->fillRect(QRect(left, baseline - fm.ascent(), width, fm.ascent() + fm.descent()), ToQColor(m_impl->state.bkColor));
+        p->fillRect(QRect(left, baseline - mt.ascent, width, mt.height), ToQColor(m_impl->state.bkColor));
     p->setFont(font);
     p->setPen(ToQColor(m_impl->state.textColor));
     p->drawText(QPoint(left, baseline), s);
@@ -1128,7 +1130,8 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     if (!(format & DT_NOPREFIX)) s = StripPrefix(s);
     const QFont font = m_impl->Font();
     const QFontMetrics fm(font);
-    const int lineHeight = fm.ascent() + fm.descent() + ((format & DT_EXTERNALLEADING) ? std::max(0, fm.leading()) : 0);
+    const platform::ui::detail::Metrics mt = platform::ui::detail::MetricsOf(font);
+    const int lineHeight = mt.height + ((format & DT_EXTERNALLEADING) ? mt.externalLeading : 0);
     const int tab = fm.averageCharWidth() * 8;
     const int boxWidth = rect->right - rect->left;
     const auto widthOf = [&](const QString& line) {
@@ -1201,11 +1204,11 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
             const QStringList pieces = line.split(u'\t');
             for (int k = 0; k < pieces.size(); ++k) {
                 if (k > 0 && tab > 0) cx = (cx / tab + 1) * tab;
-                p->drawText(QPoint(x + cx, y + fm.ascent()), pieces[k]);
+                p->drawText(QPoint(x + cx, y + mt.ascent), pieces[k]);
                 cx += fm.horizontalAdvance(pieces[k]);
             }
         } else {
-            p->drawText(QPoint(x, y + fm.ascent()), line);
+            p->drawText(QPoint(x, y + mt.ascent), line);
         }
     }
     m_impl->Drew();
@@ -1239,14 +1242,15 @@ CSize CDC::TabbedTextOut(int x, int y, const CString& text, int tabCount, LPINT 
         TextOut(cx, y, CString(std::u16string(reinterpret_cast<const char16_t*>(pieces[k].utf16()), pieces[k].size())));
         cx += fm.horizontalAdvance(pieces[k]);
     }
-    return CSize(cx - x, fm.ascent() + fm.descent());
+    return CSize(cx - x, platform::ui::detail::MetricsOf(m_impl->Font()).height);
 }
 
 CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
-    const QFontMetrics fm(m_impl->Font());
-    return CSize(fm.horizontalAdvance(Q(text, count)), fm.ascent() + fm.descent());
+    const QFont font = m_impl->Font();
+    const QFontMetrics fm(font);
+    return CSize(fm.horizontalAdvance(Q(text, count)), platform::ui::detail::MetricsOf(font).height);
 }
 
 CSize CDC::GetTabbedTextExtent(const CString& text, int tabCount, LPINT tabStops) const {
@@ -1257,21 +1261,22 @@ CSize CDC::GetTabbedTextExtent(const CString& text, int tabCount, LPINT tabStops
         if (k > 0) cx = NextTab(cx, tabCount, tabStops, 0, std::max(1, fm.averageCharWidth()));
         cx += fm.horizontalAdvance(pieces[k]);
     }
-    return CSize(cx, fm.ascent() + fm.descent());
+    return CSize(cx, platform::ui::detail::MetricsOf(m_impl->Font()).height);
 }
 
 BOOL CDC::GetTextMetrics(LPTEXTMETRIC tm) const {
     if (!tm) return FALSE;
     const QFont font = m_impl->Font();
     const QFontMetrics fm(font);
+    const platform::ui::detail::Metrics mt = platform::ui::detail::MetricsOf(font);
     *tm = TEXTMETRIC{};
-    tm->tmAscent = fm.ascent();
-    tm->tmDescent = fm.descent();
-    tm->tmHeight = fm.ascent() + fm.descent();
-    tm->tmInternalLeading = std::max(0, tm->tmHeight - font.pixelSize());
-    tm->tmExternalLeading = std::max(0, fm.leading());
-    tm->tmAveCharWidth = fm.averageCharWidth();
-    tm->tmMaxCharWidth = fm.maxWidth();
+    tm->tmAscent = mt.ascent;
+    tm->tmDescent = mt.descent;
+    tm->tmHeight = mt.height;
+    tm->tmInternalLeading = mt.internalLeading;
+    tm->tmExternalLeading = mt.externalLeading;
+    tm->tmAveCharWidth = mt.averageWidth;
+    tm->tmMaxCharWidth = mt.maxWidth;
     tm->tmWeight = font.weight();
     tm->tmItalic = font.italic() ? 1 : 0;
     tm->tmUnderlined = font.underline() ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <mutex>
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/detail/FontMetrics.h"
 #include "platform/ui/detail/GdiHandles.h"
 
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
@@ -55,8 +57,7 @@ int EmForCell(const QString& family, int cell) {
     const auto cellOf = [&](int em) {
         QFont f(family);
         f.setPixelSize(em);
-        const QFontMetrics fm(f);
-        return fm.ascent() + fm.descent();
+        return detail::MetricsOf(f).height;
     };
     int em = std::max(1, cell * 8 / 10);
     while (em > 1 && cellOf(em) > cell) --em;
@@ -106,6 +107,25 @@ LOGFONT MakeLogFont(const char16_t* face, int height, int weight) {
     return lf;
 }
 
+namespace detail {
+
+Metrics MetricsOf(const QFont& font) {
+    const QFontMetricsF f(font);
+    const QFontMetrics i(font);
+    // A hair below a whole pixel stays that pixel: the design units divide exactly there.
+    const auto up = [](double v) { return static_cast<int>(std::ceil(v - 1e-3)); };
+    Metrics m{};
+    m.ascent = up(f.ascent());
+    m.descent = up(f.descent());
+    m.height = m.ascent + m.descent;
+    m.internalLeading = std::max(0, m.height - (font.pixelSize() > 0 ? font.pixelSize() : i.height()));
+    m.externalLeading = std::max(0, i.leading());
+    m.averageWidth = i.averageCharWidth();
+    m.maxWidth = i.maxWidth();
+    return m;
+}
+
+}  // namespace detail
 }  // namespace platform::ui
 
 BOOL CFont::CreateFontIndirect(const LOGFONT* font) {

@@ -43,6 +43,16 @@ const CWnd CWnd::wndNoTopMost;
 
 namespace {
 
+// Activation of a top-level window takes effect at once, so that focus set right after it
+// holds (offscreen and in tests the window system answers only later).
+void Activate(QWidget* top) {
+    if (!top || !top->isVisible()) return;
+    top->activateWindow();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    if (!top->isActiveWindow()) QApplication::setActiveWindow(top);
+#endif
+}
+
 std::atomic<CWnd*> g_mainWnd{nullptr};
 QPointer<QWidget> g_capture;
 std::unordered_set<CDC*> g_dcsFromGetDC;
@@ -310,8 +320,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         widget->setParent(parentWidget ? parentWidget->window() : nullptr, flags);
         widget->setWindowTitle(QString::fromUtf16(name.GetString(), name.GetLength()));
     }
-    w->style = style & ~WS_VISIBLE;
-    w->exStyle = exStyle;
+    w->dwStyle = style & ~WS_VISIBLE;
+    w->dwExStyle = exStyle;
     w->id = child ? id : 0;
     w->className = cls;
     w->text = name;
@@ -323,7 +333,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
 
     w->inGeometryChange = true;
     if (child || cs.x != static_cast<int>(0x80000000)) {
-        widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), std::max(0, cs.cy));
+        widget->setGeometry(cs.x, cs.y, std::max(0, cs.cx), w->fixedHeight ? w->fixedHeight : std::max(0, cs.cy));
     } else {
         widget->resize(800, 600);
     }
@@ -557,7 +567,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     CWnd* parent = GetParent();
-    const bool child = (w->style & WS_CHILD) != 0;
+    const bool child = (w->dwStyle & WS_CHILD) != 0;
     switch (message) {
     case WM_SETTEXT:
         w->text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
@@ -747,7 +757,7 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
         w->parentWindow = nullptr;
     }
     QWidget* np = newParent ? newParent->GetQWidget() : nullptr;
-    if (w->style & WS_CHILD) {
+    if (w->dwStyle & WS_CHILD) {
         w->widget->setParent(np);
         if (newParent) {
             w->parentWindow = newParent->Window();
@@ -846,12 +856,12 @@ CWnd* CWnd::WindowFromPoint(POINT p) { return platform::ui::detail::OwnerOf(QApp
 DWORD CWnd::GetStyle() const {
     WindowBase* w = Window();
     if (!w) return 0;
-    return w->style | (w->widget->isHidden() ? 0 : WS_VISIBLE);
+    return w->dwStyle | (w->widget->isHidden() ? 0 : WS_VISIBLE);
 }
 
 DWORD CWnd::GetExStyle() const {
     WindowBase* w = Window();
-    return w ? w->exStyle : 0;
+    return w ? w->dwExStyle : 0;
 }
 
 BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
@@ -860,7 +870,7 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
     const DWORD old = GetStyle();
     const DWORD now = (old & ~remove) | add;
     if (now == old) return FALSE;
-    w->style = now & ~WS_VISIBLE;
+    w->dwStyle = now & ~WS_VISIBLE;
     if ((now ^ old) & WS_DISABLED) w->widget->setEnabled(!(now & WS_DISABLED));
     if ((now ^ old) & WS_VISIBLE) w->widget->setVisible((now & WS_VISIBLE) != 0);
     StyleChanged(old);
@@ -871,9 +881,9 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags) {
 BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
     WindowBase* w = Window();
     if (!w) return FALSE;
-    const DWORD now = (w->exStyle & ~remove) | add;
-    if (now == w->exStyle) return FALSE;
-    w->exStyle = now;
+    const DWORD now = (w->dwExStyle & ~remove) | add;
+    if (now == w->dwExStyle) return FALSE;
+    w->dwExStyle = now;
     return TRUE;
 }
 
@@ -1002,7 +1012,7 @@ BOOL CWnd::ShowWindow(int cmd) {
     }
     if (show && !wasVisible && w->paintKind == platform::ui::detail::PaintKind::Surface)
         w->Invalidate(QRect(QPoint(0, 0), q->size()), true);
-    if (show && q->isWindow() && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE) q->activateWindow();
+    if (show && q->isWindow() && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE) Activate(q);
     return wasVisible;
 }
 
@@ -1014,9 +1024,9 @@ BOOL CWnd::IsWindowVisible() const {
 BOOL CWnd::EnableWindow(BOOL enable) {
     WindowBase* w = Window();
     if (!w) return FALSE;
-    const bool wasDisabled = (w->style & WS_DISABLED) != 0;
-    if (enable) w->style &= ~WS_DISABLED;
-    else w->style |= WS_DISABLED;
+    const bool wasDisabled = (w->dwStyle & WS_DISABLED) != 0;
+    if (enable) w->dwStyle &= ~WS_DISABLED;
+    else w->dwStyle |= WS_DISABLED;
     w->widget->setEnabled(enable != FALSE);
     if (wasDisabled == (enable != FALSE)) SendMessage(WM_ENABLE, enable);
     return wasDisabled;
@@ -1024,7 +1034,7 @@ BOOL CWnd::EnableWindow(BOOL enable) {
 
 BOOL CWnd::IsWindowEnabled() const {
     WindowBase* w = Window();
-    return w && !(w->style & WS_DISABLED);
+    return w && !(w->dwStyle & WS_DISABLED);
 }
 
 BOOL CWnd::IsIconic() const {
@@ -1052,7 +1062,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     const QRect old = q->geometry();
     QRect now = old;
     if (!(flags & SWP_NOMOVE)) now.moveTopLeft(QPoint(x, y));
-    if (!(flags & SWP_NOSIZE)) now.setSize(QSize(std::max(0, cx), std::max(0, cy)));
+    if (!(flags & SWP_NOSIZE)) now.setSize(QSize(std::max(0, cx), w->fixedHeight ? w->fixedHeight : std::max(0, cy)));
     if (now != old) {
         w->inGeometryChange = true;
         q->setGeometry(now);
@@ -1072,8 +1082,8 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
                 q->setWindowFlag(Qt::WindowStaysOnTopHint, top);
                 if (shown) q->show();
             }
-            if (top) w->exStyle |= WS_EX_TOPMOST;
-            else w->exStyle &= ~WS_EX_TOPMOST;
+            if (top) w->dwExStyle |= WS_EX_TOPMOST;
+            else w->dwExStyle &= ~WS_EX_TOPMOST;
         } else if (QWidget* after = insertAfter->GetQWidget()) {
             q->stackUnder(after);
         }
@@ -1174,7 +1184,7 @@ void CWnd::CenterWindow(CWnd* alternateOwner) {
 void CWnd::BringWindowToTop() {
     if (QWidget* q = GetQWidget()) {
         q->raise();
-        if (q->isWindow()) q->activateWindow();
+        if (q->isWindow()) Activate(q);
     }
 }
 
@@ -1341,7 +1351,7 @@ CWnd* CWnd::SetFocus() {
     CWnd* old = GetFocus();
     QWidget* q = GetQWidget();
     if (!q) return old;
-    if (q->window()->isVisible() && !q->window()->isActiveWindow()) q->window()->activateWindow();
+    if (q->window()->isVisible() && !q->window()->isActiveWindow()) Activate(q->window());
     q->setFocus(Qt::OtherFocusReason);
     return old;
 }
@@ -1365,7 +1375,7 @@ CWnd* CWnd::GetCapture() { return g_capture ? platform::ui::detail::OwnerOf(g_ca
 
 CWnd* CWnd::SetActiveWindow() {
     CWnd* old = GetActiveWindow();
-    if (QWidget* q = GetQWidget()) q->window()->activateWindow();
+    if (QWidget* q = GetQWidget()) Activate(q->window());
     return old;
 }
 
@@ -1375,7 +1385,7 @@ BOOL CWnd::SetForegroundWindow() {
     QWidget* q = GetQWidget();
     if (!q) return FALSE;
     q->window()->raise();
-    q->window()->activateWindow();
+    Activate(q->window());
     return TRUE;
 }
 
@@ -1403,8 +1413,8 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
         shown = !fits;
         b->Bar()->setEnabled(true);
     }
-    if (shown) w->style |= (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
-    else w->style &= ~(bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+    if (shown) w->dwStyle |= (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+    else w->dwStyle &= ~(bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
     if (shown != wasShown) {
         b->Bar()->setVisible(shown);
         w->LayoutBars();

@@ -22,6 +22,13 @@ constexpr std::array kKeys{
     KeyPair{Qt::Key_Home, VK_HOME},        KeyPair{Qt::Key_Left, VK_LEFT},      KeyPair{Qt::Key_Up, VK_UP},
     KeyPair{Qt::Key_Right, VK_RIGHT},      KeyPair{Qt::Key_Down, VK_DOWN},      KeyPair{Qt::Key_Insert, VK_INSERT},
     KeyPair{Qt::Key_Delete, VK_DELETE},    KeyPair{Qt::Key_NumLock, VK_NUMLOCK}, KeyPair{Qt::Key_ScrollLock, VK_SCROLL},
+    // The punctuation keys of a US keyboard (the platform's OEM keys).
+    KeyPair{Qt::Key_Semicolon, 0xBA},      KeyPair{Qt::Key_Colon, 0xBA},        KeyPair{Qt::Key_Equal, 0xBB},
+    KeyPair{Qt::Key_Plus, 0xBB},           KeyPair{Qt::Key_Comma, 0xBC},        KeyPair{Qt::Key_Less, 0xBC},
+    KeyPair{Qt::Key_Minus, 0xBD},          KeyPair{Qt::Key_Underscore, 0xBD},   KeyPair{Qt::Key_Period, 0xBE},
+    KeyPair{Qt::Key_Greater, 0xBE},        KeyPair{Qt::Key_Slash, 0xBF},        KeyPair{Qt::Key_Question, 0xBF},
+    KeyPair{Qt::Key_QuoteLeft, 0xC0},      KeyPair{Qt::Key_BracketLeft, 0xDB},  KeyPair{Qt::Key_Backslash, 0xDC},
+    KeyPair{Qt::Key_BracketRight, 0xDD},   KeyPair{Qt::Key_Apostrophe, 0xDE},   KeyPair{Qt::Key_QuoteDbl, 0xDE},
 };
 
 // Set-1 scan codes of the main block, indexed by virtual key (0 = none). Linux evdev codes of

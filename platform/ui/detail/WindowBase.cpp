@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/DcAccess.h"
+#include "platform/ui/detail/GdiHandles.h"
 #include "platform/ui/detail/Keys.h"
 #include "platform/ui/detail/Queue.h"
 #include "platform/ui/detail/ScrollBarBridge.h"
@@ -230,8 +232,10 @@ bool WindowBase::HandlePaint(QPaintEvent* e) {
         p.drawImage(0, 0, surface);
         return true;
     }
-    // A control paints itself (Qt's default processing of WM_PAINT) unless a handler drew it,
-    // owner-drawn ones through WM_DRAWITEM; client-DC drawing shows over it.
+    // A control paints itself (Qt's default processing of WM_PAINT) unless a handler drew it;
+    // client-DC drawing shows over it. Its parent chooses its colours first.
+    if (ctlColorKind >= 0) ApplyCtlColor();
+    if (!alive || !owner) return true;
     surfaceUsed = false;
     if (!inPaint) {
         inPaint = true;
@@ -336,7 +340,8 @@ bool WindowBase::HandleWheel(QWheelEvent* e) {
 
 bool WindowBase::HandleKey(QKeyEvent* e) {
     const UINT vk = VirtualKeyOf(e->key(), e->modifiers());
-    if (vk == 0) return BaseEvent(e);
+    // A character without a key of its own (an accented letter) still goes through WM_CHAR.
+    if (vk == 0 && (e->text().isEmpty() || e->type() == QEvent::KeyRelease)) return BaseEvent(e);
     const bool up = e->type() == QEvent::KeyRelease;
     SetKeyDown(vk, !up);
     const bool alt = (e->modifiers() & Qt::AltModifier) || vk == VK_MENU;
@@ -345,12 +350,15 @@ bool WindowBase::HandleKey(QKeyEvent* e) {
     const UINT message = up ? WM_KEYUP : WM_KEYDOWN;
     MSG msg{Handle(), message, vk, lParam, 0, {0, 0}};
     QPointer<QWidget> alive(widget);
-    if (PreTranslateInput(msg)) {
-        e->accept();
-        return true;
+    bool keyDefault = true;
+    if (vk != 0) {
+        if (PreTranslateInput(msg)) {
+            e->accept();
+            return true;
+        }
+        if (!alive || !owner) return true;
+        keyDefault = DispatchFromQt(message, vk, lParam, e, true);
     }
-    if (!alive || !owner) return true;
-    const bool keyDefault = DispatchFromQt(message, vk, lParam, e, true);
     if (!alive || !owner) return true;
     if (up || e->text().isEmpty()) {
         if (keyDefault) BaseEvent(e);
@@ -377,6 +385,37 @@ bool WindowBase::HandleKey(QKeyEvent* e) {
     }
     e->accept();
     return true;
+}
+
+void WindowBase::ApplyCtlColor() {
+    CWnd* parent = owner ? owner->GetParent() : nullptr;
+    if (!parent) return;
+    const bool editLike = ctlColorKind == CTLCOLOR_EDIT || ctlColorKind == CTLCOLOR_LISTBOX;
+    const COLORREF defaultText = GetSysColor(COLOR_WINDOWTEXT);
+    CDC dc;
+    dc.CreateScreenDC();
+    dc.SetTextColor(defaultText);
+    dc.SetBkColor(GetSysColor(editLike ? COLOR_WINDOW : COLOR_BTNFACE));
+    const HBRUSH brush = RequestCtlColor(owner, static_cast<UINT>(ctlColorKind), dc);
+    if (!IsLive(this) || !owner) return;
+    const COLORREF text = dc.GetTextColor();
+    QPalette pal = widget->palette();
+    const QPalette base = QApplication::palette(widget);
+    const QColor textColour = text == defaultText ? base.color(QPalette::WindowText) : ToQColor(text);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, textColour);
+    const QPalette::ColorRole back = editLike ? QPalette::Base : QPalette::Window;
+    bool fill = false;
+    const auto* b = static_cast<const BrushHandle*>(brush);
+    if (!b || b == SysColorBrush(COLOR_BTNFACE) || b == SysColorBrush(COLOR_WINDOW)) {
+        pal.setColor(back, base.color(back));  // the platform's default colours
+    } else if (b->IsNull()) {
+        pal.setColor(back, Qt::transparent);  // the parent's painting shows through
+    } else {
+        pal.setColor(back, ToQColor(b->color));
+        fill = !editLike;
+    }
+    if (pal != widget->palette()) widget->setPalette(pal);
+    if (widget->autoFillBackground() != fill) widget->setAutoFillBackground(fill);
 }
 
 void WindowBase::Destroying() {

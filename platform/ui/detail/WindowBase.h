@@ -55,8 +55,8 @@ public:
 
     QWidget* widget;
     CWnd* owner = nullptr;
-    DWORD style = 0;
-    DWORD exStyle = 0;
+    DWORD dwStyle = 0;
+    DWORD dwExStyle = 0;
     UINT id = 0;
     CString className;
     CString text;
@@ -70,6 +70,12 @@ public:
     bool cursorSetNow = false;  // ... during the WM_SETCURSOR being handled
     bool redraw = true;
     bool inGeometryChange = false;
+    // Controls whose visible height is their own (combo boxes: the template's is the list's).
+    int fixedHeight = 0;
+    // The colour request a control makes of its parent before painting (CTLCOLOR_*); none: -1.
+    int ctlColorKind = -1;
+    // Asks the parent for the control's colours and applies them.
+    void ApplyCtlColor();
     int showCmd = SW_SHOWNORMAL;
     // Children in creation order (dialog template order), for GetWindow and radio groups.
     std::vector<WindowBase*> children;
