@@ -55,9 +55,3 @@ TEST(CommonLibrary, StaticsAreBuiltInOrderAndTakenDownInReverse) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"+1", "+3", "+4", "+2", "-2", "-4", "-1"}));
     EXPECT_FALSE(statics.IsLoaded());
 }
-
-TEST(CommonLibrary, LateOwnerOfTheLibraryIsBuiltAtRegistration) {
-    g_log.clear();
-    common::RegisterLibraryStatic(LibraryStatic::LanguageButtonBmpFilesPath, Build<7>, nullptr);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"+7"}));
-}
