@@ -1,10 +1,12 @@
 #include "common/reports/CPDF.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 
 #include "common/reports/CPDFException.h"
+#include "platform/ui/Application.h"
 
 using platform::pdf::Color;
 using platform::pdf::ColorTarget;
@@ -41,6 +43,16 @@ bool Number(const std::map<std::string, std::string>& options, const char* key, 
 }
 
 }  // namespace
+
+CPDF::CPDF() : Kit(MakeApplication()) {}
+
+CPDF::ApplicationReady CPDF::MakeApplication() {
+    // Tools and tests that write documents without a display draw off screen.
+    if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    platform::ui::EnsureApplication();
+    return {};
+}
 
 void CPDF::Fail(const std::string& message) {
     throw new CPDFException(CString::FromUtf8(message));

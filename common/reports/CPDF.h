@@ -21,7 +21,7 @@ concept PDFRect = requires(const R& r) {
 
 class CPDF : public platform::pdf::Kit {
 public:
-    CPDF() = default;
+    CPDF();
 
     // target "stroke", "fill" or "fillstroke". Grey is the level x shade, RGB each byte x shade /
     // 255, CMYK each fraction x shade; an undefined colour (or an unknown target) sets nothing.
@@ -65,4 +65,8 @@ public:
 
 protected:
     [[noreturn]] void Fail(const std::string& message) override;
+
+private:
+    // The window layer's application, made first when the program has none yet (tools, tests).
+    static ApplicationReady MakeApplication();
 };

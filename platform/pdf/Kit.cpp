@@ -242,6 +242,8 @@ Kit::Kit() : d(std::make_unique<Impl>()) {
     EnsureGuiApplication();
 }
 
+Kit::Kit(ApplicationReady) : d(std::make_unique<Impl>()) {}
+
 Kit::~Kit() {
     d->Close();
 }

@@ -101,6 +101,11 @@ public:
     void delete_textflow(int flow);
 
 protected:
+    // For a derived class that makes the process's application object itself (a widgets
+    // application, where the kit alone would make a plain GUI one).
+    struct ApplicationReady {};
+    explicit Kit(ApplicationReady);
+
     // Every failure of the kit ends here; the default throws Error.
     [[noreturn]] virtual void Fail(const std::string& message);
 
