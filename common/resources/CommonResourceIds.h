@@ -1,0 +1,55 @@
+#pragma once
+// Numbers of the Common library's own resources: dialog templates, the controls on them, and
+// the pictures, icons and cursors that its dialogs and controls draw.
+
+#include "platform/core/WinTypes.h"
+
+namespace common::res {
+
+// Dialog templates.
+constexpr UINT IDD_DLG_EDIT = 6021;
+constexpr UINT IDD_EDIT_PASSWORD = 6023;
+constexpr UINT IDD_MSG_DLG = 6024;
+constexpr UINT IDD_NTR_DIALOG = 6035;
+constexpr UINT IDD_ABOUT = 6080;
+constexpr UINT IDD_CONFIRMATION = 6099;
+
+// Controls of the templates.
+constexpr UINT IDC_DLG_EDIT_TEXT = 6022;
+constexpr UINT IDC_MSG_LINE1 = 6028;
+constexpr UINT IDC_MSG_ICON_WARNING = 6029;
+constexpr UINT IDC_MSG_LINE2 = 6030;
+constexpr UINT IDC_MSG_ICON_CONFIRM = 6031;
+constexpr UINT IDC_MSG_LINE3 = 6032;
+constexpr UINT IDC_MSG_LINE4 = 6033;
+constexpr UINT IDC_DLG_EDIT_PROMPT = 6034;
+constexpr UINT IDC_PASSWORD = 6036;
+constexpr UINT IDC_MSG_ICON_SUCCESS = 6037;
+constexpr UINT IDC_ABOUT_VERSION = 6081;
+constexpr UINT IDC_ABOUT_DIRECTIVE = 6082;
+constexpr UINT IDC_ABOUT_LOGO_PLACE = 6083;
+constexpr UINT IDC_ABOUT_TITLE = 6084;
+constexpr UINT IDC_ABOUT_PURPOSE = 6085;
+constexpr UINT IDC_ABOUT_MAKER_PLACE = 6096;
+constexpr UINT IDC_ABOUT_DEMO = 6097;
+constexpr UINT IDC_ABOUT_PLANT_PLACE = 6098;
+
+// Bitmaps.
+constexpr UINT IDB_NAV_BULLET = 6012;       // 14 x 14, on the navigation panel's fill
+constexpr UINT IDB_TITLE_BAR = 6104;        // 26 x 26 pattern of the titled views' bar
+constexpr UINT IDB_ABOUT_LOGO = 6378;
+constexpr UINT IDB_ABOUT_MAKER = 6379;
+constexpr UINT IDB_ABOUT_BANNER = 6392;
+
+// Icons.
+constexpr UINT IDI_PROGRESS_FIRST = 6013;   // eight frames, 6013 to 6020
+constexpr UINT IDI_PROGRESS_COUNT = 8;
+constexpr UINT IDI_MSG_WARNING = 6025;
+constexpr UINT IDI_MSG_CONFIRM = 6026;
+constexpr UINT IDI_MSG_SUCCESS = 6038;
+
+// Cursors.
+constexpr UINT IDC_CURSOR_HAND = 6157;
+constexpr UINT IDC_CURSOR_HAND_DOWN = 6158;
+
+}  // namespace common::res

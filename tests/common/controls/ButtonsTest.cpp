@@ -1,0 +1,226 @@
+// The picture buttons: state pictures and their choice, magenta showing the parent, labels, the
+// service shortcut, framed and language buttons, and the graphic button's notification.
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "common/controls/CLanguageButton.h"
+#include "common/controls/CSmartGfxButtonCtrl.h"
+#include "common/controls/ControlMessages.h"
+#include "common/controls/MyButton.h"
+#include "common/resources/CommonResourceIds.h"
+#include "tests/common/controls/ControlsFixture.h"
+
+namespace {
+
+using namespace controls_test;
+
+// A 40 x 20 face of one colour with a magenta band on its left quarter.
+QImage Face(QColor colour) {
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 10; ++x) image.setPixelColor(x, y, QColor(255, 0, 255));
+    return image;
+}
+
+// Writes base + "u.bmp" ... for the states named in `states` ("udfx").
+CString WriteFaces(const QTemporaryDir& dir, const char* name, const char* states) {
+    const QString base = dir.filePath(name);
+    const struct {
+        char state;
+        QColor colour;
+    } faces[] = {{'u', QColor(200, 0, 0)}, {'d', QColor(0, 0, 200)}, {'f', QColor(0, 200, 200)}, {'x', QColor(90, 90, 90)}};
+    for (const auto& f : faces)
+        if (std::string(states).find(f.state) != std::string::npos)
+            Face(f.colour).save(base + QChar(f.state) + ".bmp", "BMP");
+    return CString::FromUtf8(base.toStdString());
+}
+
+class Buttons : public ControlsTest {};
+
+TEST_F(Buttons, StateChoiceFallsBackToTheUpPicture) {
+    QTemporaryDir dir;
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton full;
+    MyButton upOnly;
+    ASSERT_TRUE(full.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, 11));
+    ASSERT_TRUE(upOnly.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 40, 10, 50), &host, 12));
+    ASSERT_TRUE(full.LoadButImage(WriteFaces(dir, "full", "udfx")));
+    ASSERT_TRUE(upOnly.LoadButImage(WriteFaces(dir, "uponly", "u")));
+    EXPECT_FALSE(upOnly.LoadButImage(WriteFaces(dir, "none", "")));
+
+    const struct {
+        UINT itemState;
+        bool selected;
+        MyButton::State full, upOnly;
+    } cases[] = {
+        {0, false, MyButton::kUp, MyButton::kUp},
+        {ODS_SELECTED, false, MyButton::kDown, MyButton::kUp},
+        {0, true, MyButton::kDown, MyButton::kUp},
+        {ODS_DISABLED, false, MyButton::kDisabled, MyButton::kUp},
+        {ODS_SELECTED | ODS_DISABLED, false, MyButton::kDown, MyButton::kUp},
+    };
+    for (const auto& c : cases) {
+        if (c.selected) full.Selected(), upOnly.Selected();
+        EXPECT_EQ(full.ChooseState(c.itemState), c.full) << c.itemState << " " << c.selected;
+        EXPECT_EQ(upOnly.ChooseState(c.itemState), c.upOnly) << c.itemState << " " << c.selected;
+        full.DeSelected();
+        upOnly.DeSelected();
+    }
+    // Sized to the up picture.
+    CRect rect;
+    full.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(40, 20));
+}
+
+TEST_F(Buttons, HoverPictureOnlyWhileTheMouseIsOver) {
+    QTemporaryDir dir;
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    MyButton noHover;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, 11));
+    ASSERT_TRUE(noHover.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 40, 10, 50), &host, 12));
+    ASSERT_TRUE(button.LoadButImage(WriteFaces(dir, "a", "udf")));
+    ASSERT_TRUE(noHover.LoadButImage(WriteFaces(dir, "b", "ud")));
+    for (MyButton* b : {&button, &noHover}) b->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 10));
+    EXPECT_TRUE(button.IsHover());
+    EXPECT_EQ(button.ChooseState(0), MyButton::kHover);
+    EXPECT_EQ(noHover.ChooseState(0), MyButton::kUp);
+    EXPECT_EQ(PixelOf(Grab(button), 30, 10), RGB(0, 200, 200));
+    button.SendMessage(WM_MOUSELEAVE);
+    EXPECT_FALSE(button.IsHover());
+    EXPECT_EQ(PixelOf(Grab(button), 30, 10), RGB(200, 0, 0));
+}
+
+TEST_F(Buttons, MagentaShowsTheParentAndTheMaskMarksIt) {
+    QTemporaryDir dir;
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(20, 20, 30, 30), &host, 11));
+    ASSERT_TRUE(button.LoadButImage(WriteFaces(dir, "m", "u")));
+    const QImage image = Grab(host);
+    EXPECT_EQ(PixelOf(image, 20 + 5, 30), kHostColour);
+    EXPECT_EQ(PixelOf(image, 20 + 30, 30), RGB(200, 0, 0));
+
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateFromImage(Face(QColor(200, 0, 0))));
+    CBitmap mask;
+    mask.Attach(reinterpret_cast<HGDIOBJ>(MyButton::CreateBitmapMask(picture, 40, 20, MyButton::kTransparent)));
+    ASSERT_NE(mask.GetSafeHandle(), nullptr);
+    const QImage* maskImage = mask.GetImage();
+    const QImage* pictureImage = picture.GetImage();
+    ASSERT_TRUE(maskImage && pictureImage);
+    EXPECT_EQ(QColor(maskImage->pixel(5, 5)), QColor(Qt::white));
+    EXPECT_EQ(QColor(maskImage->pixel(30, 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(pictureImage->pixel(5, 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(pictureImage->pixel(30, 5)), QColor(200, 0, 0));
+}
+
+TEST_F(Buttons, AltSReleasedSendsServiceOptionsToTheRememberedParentOnly) {
+    QTemporaryDir dir;
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton created;
+    ASSERT_TRUE(created.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, 11));
+    MyButton framed;
+    ASSERT_EQ(framed.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME30, CRect(0, 40, 10, 50),
+                                 &host, u"", 12, 0),
+              0);  // no frame pictures yet
+    WriteFaces(dir, "but_frame30", "udfx");
+    ASSERT_EQ(framed.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME30, CRect(0, 40, 10, 50),
+                                 &host, u"", 12, 0),
+              1);
+
+    const auto commands = [&host] {
+        int n = 0;
+        for (const Message& m : host.received) n += m.message == WM_COMMAND && m.wParam == ID_SERVICE_OPTIONS && m.lParam == 0;
+        return n;
+    };
+    const struct {
+        MyButton* button;
+        UINT message;
+        WPARAM key;
+        UINT flags;
+        int sent;
+    } cases[] = {
+        {&created, WM_SYSKEYUP, 'S', 0xE01F, 1},
+        {&created, WM_KEYUP, 'S', 0xE01F, 1},
+        {&created, WM_SYSKEYUP, 'S', 0xC01F, 0},  // Alt not held
+        {&created, WM_SYSKEYUP, 'D', 0xE01F, 0},
+        {&framed, WM_SYSKEYUP, 'S', 0xE01F, 0},   // no parent remembered
+    };
+    for (const auto& c : cases) {
+        host.received.clear();
+        c.button->SendMessage(c.message, c.key, static_cast<LPARAM>(static_cast<DWORD>(c.flags) << 16 | 1));
+        EXPECT_EQ(commands(), c.sent) << c.message << " " << c.key << " " << std::hex << c.flags;
+    }
+}
+
+TEST_F(Buttons, FramedButtonCentresItsLabelOnThePicture) {
+    QTemporaryDir dir;
+    WriteFaces(dir, "but_frame50", "u");
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    ASSERT_EQ(button.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME50, CRect(0, 0, 1, 1), &host,
+                                 u"A label wider than the picture", 12, 0),
+              1);
+    EXPECT_EQ(MyButton::FrameName(BW_FRAME50), CString(u"but_frame50"));
+    EXPECT_EQ(MyButton::FrameName(99), CString(u"but_frame00"));
+    // The label overflows on both sides: dark text pixels reach both ends of the picture.
+    const QImage image = Grab(button);
+    SavePng(button, "heron-framed-button.png");
+    const auto dark = [&image](int from, int to) {
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (qRed(image.pixel(x, y)) < 100 && qBlue(image.pixel(x, y)) < 100) return true;
+        return false;
+    };
+    EXPECT_TRUE(dark(10, 16));
+    EXPECT_TRUE(dark(34, 40));
+}
+
+TEST_F(Buttons, LanguageButtonNeedsItsFolderAndStartsHidden) {
+    QTemporaryDir dir;
+    WriteFaces(dir, "but_frame12", "udfx");
+    Host host;
+    ASSERT_TRUE(host.Make());
+    CLanguageButton::SetBmpFilesPath(u"");
+    CLanguageButton refused;
+    EXPECT_FALSE(refused.CreateLanguageButton(&host, 20, 2528, 0, 0x0C, 1, true));
+    CLanguageButton::SetBmpFilesPath(CString::FromUtf8(dir.path().toStdString() + "/"));
+    CLanguageButton french;
+    ASSERT_TRUE(french.CreateLanguageButton(&host, 21, 2528, 0, 0x0C, 1, true));
+    EXPECT_FALSE(french.IsWindowVisible());
+    EXPECT_EQ(french.GetLangID(), 0x040C);
+    EXPECT_TRUE(french.IsActivated());
+    EXPECT_EQ(french.GetLabel(), CString(u"OK"));
+    CLanguageButton::SetBmpFilesPath(u"");
+}
+
+TEST_F(Buttons, GraphicButtonTellsItsWindowOnButtonDown) {
+    Host host({UM_GFX_BUTTON_CLICKED});
+    ASSERT_TRUE(host.Make());
+    CSmartGfxButtonCtrl missing;
+    EXPECT_FALSE(missing.Create(CRect(0, 0, 10, 10), &host, u"x", 1, 59999, 0, &host, 2));
+    CSmartGfxButtonCtrl button;
+    ASSERT_TRUE(button.Create(CRect(10, 10, 20, 20), &host, u"New patient", 34, common::res::IDB_NAV_BULLET, 0, &host, 12));
+    CSize size;
+    EXPECT_EQ(button.GetControlSize(size), 0);
+    CRect rect;
+    button.GetWindowRect(&rect);
+    host.ScreenToClient(&rect);
+    EXPECT_EQ(rect.Size(), size);
+    EXPECT_EQ(rect.TopLeft(), CPoint(10, 10));
+    EXPECT_EQ(button.GetPicturePosition(), CPoint(5, (size.cy - 14) / 2));
+    EXPECT_EQ(button.GetTextPosition().x, 14 + 10);
+    button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_EQ(host.Received(UM_GFX_BUTTON_CLICKED), (std::vector<Message>{{UM_GFX_BUTTON_CLICKED, 12, 34}}));
+    SavePng(button, "heron-gfx-button.png");
+}
+
+}  // namespace
