@@ -18,6 +18,7 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CScrollBar.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
@@ -152,6 +153,12 @@ void DestroyWindowTree(WindowBase* root, bool deleteWidget) {  // NOLINT
             g_capture = nullptr;
         }
         w->owner->SendMessage(WM_NCDESTROY);
+        if (CWnd* o = w->owner; o && o == AfxGetMainWnd()) {
+            // The main window's end ends the program's loop.
+            if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd == o) app->m_pMainWnd = nullptr;
+            AfxSetMainWnd(nullptr);
+            PostQuitMessage(0);
+        }
         if (CWnd* o = w->owner) {
             o->DetachWidget();
             o->PostNcDestroy();  // may delete the object
@@ -1660,5 +1667,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
     return w ? w->EnableWindow(enable) : FALSE;
 }
 
-CWnd* AfxGetMainWnd() { return g_mainWnd.load(); }
+CWnd* AfxGetMainWnd() {
+    if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd) return app->m_pMainWnd;
+    return g_mainWnd.load();
+}
 void AfxSetMainWnd(CWnd* wnd) { g_mainWnd.store(wnd); }
