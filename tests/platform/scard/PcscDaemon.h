@@ -34,12 +34,12 @@ public:
 
     ~PcscDaemon() { Stop(); }
 
-    // Empty when a daemon can be started here; else why not.
+    // Empty when a daemon can be started here; else why not. (A daemon already serving the
+    // socket is found by Start, under the lock: it may be another test program's.)
     static std::string CannotRun() {
         if (::access(kDaemon, X_OK) != 0) return "pcscd is not installed";
         if (::access(kDriver, R_OK) != 0) return "the virtual reader driver (vsmartcard-vpcd) is not installed";
         if (::geteuid() != 0) return "pcscd needs root to serve /run/pcscd";
-        if (SocketAnswers()) return "another pcscd is serving /run/pcscd";
         return {};
     }
 
