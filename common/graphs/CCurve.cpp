@@ -2,11 +2,17 @@
 
 #include "platform/core/CException.h"
 
-CCurve::CCurve() { m_color.LoadColor(BYTE(0), BYTE(0), BYTE(255)); }
+CCurve::CCurve() {
+    m_color.LoadColor(BYTE(0), BYTE(0), BYTE(255));
+}
 
-CCurve::CCurve(const CCurveItemArray& items) : CCurve() { m_items.Copy(items); }
+CCurve::CCurve(const CCurveItemArray& items) : CCurve() {
+    m_items.Copy(items);
+}
 
-CCurve::CCurve(const CCurve& other) { *this = other; }
+CCurve::CCurve(const CCurve& other) {
+    *this = other;
+}
 
 CCurve& CCurve::operator=(const CCurve& other) {
     if (this == &other) return *this;
@@ -30,15 +36,25 @@ CCurve& CCurve::operator=(const CCurve& other) {
 
 CCurve::~CCurve() = default;
 
-void CCurve::SetItems(const CCurveItemArray& items) { m_items.Copy(items); }
+void CCurve::SetItems(const CCurveItemArray& items) {
+    m_items.Copy(items);
+}
 
-void CCurve::AddItem(const CCurveItem& item) { m_items.Add(item); }
+void CCurve::AddItem(const CCurveItem& item) {
+    m_items.Add(item);
+}
 
-void CCurve::AddItem(double x, double y) { m_items.Add(CCurveItem(x, y)); }
+void CCurve::AddItem(double x, double y) {
+    m_items.Add(CCurveItem(x, y));
+}
 
-void CCurve::AddItem(double x, const CMyOleDateTime& date) { m_items.Add(CCurveItem(x, date)); }
+void CCurve::AddItem(double x, const CMyOleDateTime& date) {
+    m_items.Add(CCurveItem(x, date));
+}
 
-void CCurve::AddItem(const CMyOleDateTime& date, double y) { m_items.Add(CCurveItem(date, y)); }
+void CCurve::AddItem(const CMyOleDateTime& date, double y) {
+    m_items.Add(CCurveItem(date, y));
+}
 
 void CCurve::RemoveAllItems() {
     m_items.RemoveAll();

@@ -3,9 +3,13 @@
 #include <cmath>
 #include <utility>
 
-double CDoubleRect::Width() const { return std::fabs(right - left); }
+double CDoubleRect::Width() const {
+    return std::fabs(right - left);
+}
 
-double CDoubleRect::Height() const { return std::fabs(bottom - top); }
+double CDoubleRect::Height() const {
+    return std::fabs(bottom - top);
+}
 
 void CDoubleRect::SetRect(double l, double t, double r, double b) {
     left = l;

@@ -1,0 +1,505 @@
+// The axes and grids of the graph: a numeric X axis along the bottom of the plot, the Y axis
+// along its left side, graduation labels that never overlap, captions and grid lines, on a device
+// context and into a PDF page with the same geometry.
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "common/graphs/CGraph.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDF.h"
+#include "common/reports/CPDFTxtBox.h"
+
+namespace {
+
+// Graduation values are sums of steps: compare them with the range's own values at a fraction
+// of a step.
+bool Same(double a, double b, double step) {
+    return std::fabs(a - b) <= std::fabs(step) * 1e-9;
+}
+
+}  // namespace
+
+void CGraph::DrawAxis() {
+    if (!m_drawXAxis && !m_drawYAxis) return;
+    if (IsDC())
+        DrawAxisDC();
+    else if (IsPDF())
+        DrawAxisPDF();
+}
+
+void CGraph::DrawAxisDC() {
+    if (m_drawXAxis) DrawXAxisDC();
+    if (m_drawYAxis) DrawYAxisDC();
+}
+
+void CGraph::DrawAxisPDF() {
+    if (m_drawXAxis) DrawXAxisPDF();
+    if (m_drawYAxis) DrawYAxisPDF();
+}
+
+// ---- X axis ----------------------------------------------------------------------------------
+
+namespace {
+
+// What the two outputs share of the X axis: its ends, and each graduation's label box, text and
+// tick, so that the screen and the page drop the same labels.
+struct XAxisLayout {
+    double x0 = 0, x1 = 0, yA = 0, w = 0;
+    struct Label {
+        double left = 0, right = 0, top = 0, bottom = 0, tick = 0, k = 0;
+        bool drawn = false, limitEnd = false;
+        CString text;
+    };
+    std::vector<Label> labels;
+    bool hasClosingTick = false;
+    double closingTick = 0;
+};
+
+struct XAxisInput {
+    double xMin, xMax, step;
+    CString format;
+    bool reverseX, reverseY, limited, histogram;
+    double fontSize, drawLeft, drawRight;
+};
+
+XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)>& projectX, double yA,
+                        const std::vector<double>& values, const std::function<double(const CString&)>& measure) {
+    XAxisLayout a;
+    a.x0 = projectX(in.xMin);
+    a.x1 = projectX(in.xMax);
+    if (in.reverseX) std::swap(a.x0, a.x1);
+    a.yA = yA;
+    a.w = projectX(in.xMin + in.step) - projectX(in.xMin);
+    if (in.histogram) {
+        // Half a step beyond the end values whichever way the axis runs.
+        a.x0 -= std::fabs(a.w) / 2;
+        a.x1 += std::fabs(a.w) / 2;
+    }
+    if (!in.limited) {
+        const double extra = 0.05 * (a.x1 - a.x0);
+        if (in.reverseX)
+            a.x0 -= extra;
+        else
+            a.x1 += extra;
+    }
+    const auto isMin = [&](double v) { return Same(v, in.xMin, in.step); };
+    const auto isMax = [&](double v) { return Same(v, in.xMax, in.step); };
+    double widest = 0;
+    for (double v : values) {
+        CString text;
+        text.Format(in.format, v);
+        double width = measure(text);
+        if (in.limited && (isMin(v) || isMax(v))) width += measure(CString(u"<"));
+        widest = std::max(widest, width);
+    }
+    double lastEdge = in.reverseX ? in.drawRight : in.drawLeft;
+    for (double v : values) {
+        XAxisLayout::Label l;
+        const double p = projectX(v);
+        l.left = p - widest / 2;
+        l.right = p + widest / 2;
+        l.top = in.reverseY ? yA - 2 - in.fontSize : yA + 2;
+        l.bottom = in.reverseY ? yA - 2 : yA + 2 + in.fontSize;
+        const bool clear = in.reverseX ? l.right <= lastEdge : l.left >= lastEdge;
+        const bool end = in.limited && (isMin(v) || isMax(v));
+        const bool beforeLast = in.limited && Same(v, in.xMax - in.step, in.step);
+        l.drawn = (clear && !beforeLast) || end;
+        if (l.drawn) lastEdge = in.reverseX ? l.left : l.right;
+        l.limitEnd = end;
+        if (in.limited && isMin(v)) {
+            l.text.Format(in.format, in.xMin + in.step);
+            l.text = u"<" + l.text;
+        } else if (in.limited && isMax(v)) {
+            l.text.Format(in.format, in.xMax - in.step);
+            l.text = u">" + l.text;
+        } else {
+            l.text.Format(in.format, v);
+        }
+        l.tick = in.histogram ? p - a.w / 2 : p;
+        l.k = l.drawn ? 1.0 : 0.5;
+        a.labels.push_back(l);
+    }
+    if (in.histogram && !a.labels.empty()) {
+        a.hasClosingTick = true;
+        a.closingTick = a.labels.back().tick + a.w;
+    }
+    return a;
+}
+
+}  // namespace
+
+void CGraph::DrawXAxisDC() {
+    const XAxisInput in{m_xMin,
+                        m_xMax,
+                        m_xStep,
+                        m_xFormat,
+                        m_reverseX != 0,
+                        m_reverseY != 0,
+                        m_xAxisLimited != 0,
+                        FindHistogram(0) != -1,
+                        m_xAxisFontSize,
+                        m_drawRect.left,
+                        m_drawRect.right};
+    CDCTxtBox measureBox(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    const XAxisLayout a = LayOutXAxis(
+        in, [this](double v) { return ProjectX(v); }, ProjectY(m_yMin), Graduations(m_xMin, m_xMax, m_xStep),
+        [&](const CString& t) { return measureBox.GetTextWidth(m_dc, t); });
+
+    CPen pen(PS_SOLID, 1, m_xAxisLineColor.GetCOLORREF());
+    CBrush brush(m_yAxisLineColor.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    m_dc->MoveTo(RATIO_X(a.x0), RATIO_Y(a.yA));
+    m_dc->LineTo(RATIO_X(a.x1), RATIO_Y(a.yA));
+    if (!m_xAxisLimited) {
+        const double e = m_reverseX ? a.x0 : a.x1, back = m_reverseX ? 3 : -3, h = 2;
+        const POINT arrow[3] = {{RATIO_X(e), RATIO_Y(a.yA)},
+                                {RATIO_X(e + back), RATIO_Y(a.yA + h)},
+                                {RATIO_X(e + back), RATIO_Y(a.yA - h)}};
+        m_dc->Polygon(arrow, 3);
+    }
+    for (const XAxisLayout::Label& l : a.labels) {
+        if (l.drawn) {
+            CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, l.limitEnd ? m_xAxisLimitsColor : m_xAxisColor,
+                          TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(m_dc, l.text, l.left, l.top, l.right, l.bottom);
+        }
+        m_dc->MoveTo(RATIO_X(l.tick), RATIO_Y(a.yA + l.k));
+        m_dc->LineTo(RATIO_X(l.tick), RATIO_Y(a.yA - l.k));
+    }
+    if (a.hasClosingTick) {
+        const double k = a.labels.back().k;
+        m_dc->MoveTo(RATIO_X(a.closingTick), RATIO_Y(a.yA + k));
+        m_dc->LineTo(RATIO_X(a.closingTick), RATIO_Y(a.yA - k));
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+
+    if (m_xCaption.IsEmpty()) return;
+    const double fs = m_xAxisFontSize;
+    CDCTxtBox caption(m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(m_captionStyle);
+    if (m_xCaptionUnderAxis && !m_reverseX) {
+        caption.SetHAlign(TXT_ALIGN_CENTER);
+        caption.SetVAlign(TXT_ALIGN_BOTTOM);
+        caption.Draw(m_dc, m_xCaption, m_drawRect.left, m_drawRect.bottom - 2 * fs, m_drawRect.right,
+                     m_drawRect.bottom);
+    } else if (!m_reverseX) {
+        caption.Draw(m_dc, m_xCaption, a.x1 + 3 + (m_xAxisLimited ? 5 : 0), a.yA - fs, m_drawRect.right, a.yA + fs);
+    } else {
+        caption.SetHAlign(TXT_ALIGN_CENTER);
+        caption.SetVAlign(2);
+        caption.Draw(m_dc, m_xCaption, m_drawRect.left, a.yA - fs, a.x0 - 3, a.yA + fs);
+    }
+}
+
+void CGraph::DrawXAxisPDF() {
+    const XAxisInput in{m_xMin,
+                        m_xMax,
+                        m_xStep,
+                        m_xFormat,
+                        m_reverseX != 0,
+                        m_reverseY != 0,
+                        m_xAxisLimited != 0,
+                        FindHistogram(0) != -1,
+                        m_xAxisFontSize,
+                        m_drawRect.left,
+                        m_drawRect.right};
+    CPDFTxtBox measureBox(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    const XAxisLayout a = LayOutXAxis(
+        in, [this](double v) { return ProjectX(v); }, ProjectY(m_yMin), Graduations(m_xMin, m_xMax, m_xStep),
+        [&](const CString& t) { return measureBox.GetTextWidth(t); });
+
+    m_pdf->setlinecap(1);
+    m_pdf->setlinejoin(1);
+    m_pdf->setlinewidth(0.5);
+    m_pdf->SetColor(u"fillstroke", m_xAxisLineColor);
+    m_pdf->MoveTo(a.x0, a.yA);
+    m_pdf->LineTo(a.x1, a.yA);
+    if (!m_xAxisLimited) {
+        const double e = m_reverseX ? a.x0 : a.x1, back = m_reverseX ? 3 : -3, h = 1;
+        m_pdf->MoveTo(e, a.yA);
+        m_pdf->LineTo(e + back, a.yA + h);
+        m_pdf->LineTo(e + back, a.yA - h);
+        m_pdf->closepath();
+    }
+    m_pdf->fill_stroke();
+    for (const XAxisLayout::Label& l : a.labels) {
+        if (l.drawn) {
+            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, l.limitEnd ? m_xAxisLimitsColor : m_xAxisColor,
+                           TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(l.text, l.left, l.top, l.right, l.bottom, PDF_TXT_FIT_NONE);
+        }
+        m_pdf->SetColor(u"stroke", m_xAxisLineColor);
+        m_pdf->MoveTo(l.tick, a.yA + l.k);
+        m_pdf->LineTo(l.tick, a.yA - l.k);
+        m_pdf->stroke();
+    }
+    if (a.hasClosingTick) {
+        const double k = a.labels.back().k;
+        m_pdf->MoveTo(a.closingTick, a.yA + k);
+        m_pdf->LineTo(a.closingTick, a.yA - k);
+        m_pdf->stroke();
+    }
+
+    if (m_xCaption.IsEmpty()) return;
+    const double fs = m_xAxisFontSize;
+    CPDFTxtBox caption(m_pdf, m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(TXT_FONT_BOLD);
+    if (!m_reverseX) {
+        caption.Draw(m_xCaption, a.x1 + 3 + (m_xAxisLimited ? 5 : 0), a.yA - fs, m_drawRect.right, a.yA + fs,
+                     PDF_TXT_FIT_BOX);
+    } else {
+        caption.SetHAlign(TXT_ALIGN_CENTER);
+        caption.SetVAlign(2);
+        caption.Draw(m_xCaption, m_drawRect.left, a.yA - fs, a.x0 - 3, a.yA + fs, PDF_TXT_FIT_BOX);
+    }
+}
+
+// ---- Y axis ----------------------------------------------------------------------------------
+
+namespace {
+
+struct YAxisLayout {
+    double xA = 0, y0 = 0, y1 = 0;
+    struct Label {
+        double left = 0, right = 0, top = 0, bottom = 0, q = 0, k = 0;
+        bool drawn = false;
+        CString text;
+    };
+    std::vector<Label> labels;
+};
+
+YAxisLayout LayOutYAxis(double xA, double y0, double y1, bool reverseX, bool reverseY, const CString& format,
+                        double height, const CDoubleRect& draw, const std::vector<double>& values,
+                        const std::function<double(double)>& projectY) {
+    YAxisLayout a;
+    a.xA = xA;
+    if (reverseY) std::swap(y0, y1);
+    const double extra = 0.05 * (y1 - y0);
+    if (reverseY)
+        y1 += extra;
+    else
+        y0 -= extra;
+    a.y0 = y0;
+    a.y1 = y1;
+    double lastEdge = reverseY ? draw.top : draw.bottom;
+    for (double v : values) {
+        YAxisLayout::Label l;
+        l.q = projectY(v);
+        l.top = l.q - height / 2;
+        l.bottom = l.q + height / 2;
+        l.left = reverseX ? xA + 3 : draw.left;
+        l.right = reverseX ? draw.right : xA - 4;
+        l.drawn = reverseY ? l.top > lastEdge : l.bottom < lastEdge;
+        if (l.drawn) lastEdge = reverseY ? l.bottom : l.top;
+        l.text.Format(format, v);
+        l.k = l.drawn ? 1.0 : 0.5;
+        a.labels.push_back(l);
+    }
+    return a;
+}
+
+}  // namespace
+
+void CGraph::DrawYAxisDC() {
+    double xA = 0, stepWidth = 0;
+    if (m_xAxisType == GRAPH_AXIS_DATE) {
+        CMyOleDateTime d;
+        GetScrolledHOffset(d);
+        xA = ProjectX(d);
+        stepWidth = ProjectX(d + COleDateTimeSpan(1.0)) - xA;
+    } else {
+        double o = 0;
+        GetScrolledHOffset(o);
+        xA = ProjectX(o);
+        stepWidth = ProjectX(o + m_xStep) - xA;
+    }
+    if (FindHistogram(0) != -1) xA -= stepWidth / 2;
+    const std::vector<double> values = Graduations(m_yMin, m_yMax, m_yStep);
+    CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, m_reverseX ? TXT_ALIGN_LEFT : TXT_ALIGN_RIGHT,
+                  TXT_ALIGN_CENTER);
+    double height = m_yAxisFontSize;
+    for (double v : values) {
+        CString text;
+        text.Format(m_yFormat, v);
+        height = std::max(height, box.GetTextHeight(m_dc, text));
+    }
+    const YAxisLayout a = LayOutYAxis(xA, ProjectY(m_yMax), ProjectY(m_yMin), m_reverseX != 0, m_reverseY != 0,
+                                      m_yFormat, height, m_drawRect, values, [this](double v) { return ProjectY(v); });
+
+    CPen pen(PS_SOLID, 1, m_yAxisLineColor.GetCOLORREF());
+    CBrush brush(m_yAxisLineColor.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    m_dc->MoveTo(RATIO_X(xA), RATIO_Y(a.y0));
+    m_dc->LineTo(RATIO_X(xA), RATIO_Y(a.y1));
+    const double e = m_reverseY ? a.y1 : a.y0, back = m_reverseY ? -3 : 3, h = 2;
+    const POINT arrow[3] = {
+        {RATIO_X(xA), RATIO_Y(e)}, {RATIO_X(xA + h), RATIO_Y(e + back)}, {RATIO_X(xA - h), RATIO_Y(e + back)}};
+    m_dc->Polygon(arrow, 3);
+    for (const YAxisLayout::Label& l : a.labels) {
+        if (l.drawn) box.Draw(m_dc, l.text, l.left, l.top, l.right, l.bottom);
+        m_dc->MoveTo(RATIO_X(xA + l.k), RATIO_Y(l.q));
+        m_dc->LineTo(RATIO_X(xA - l.k), RATIO_Y(l.q));
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+
+    if (m_yCaption.IsEmpty()) return;
+    const double fs = m_yAxisFontSize;
+    CDCTxtBox caption(m_yAxisFontName, fs, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(m_captionStyle);
+    if (!m_reverseY) {
+        caption.Draw(m_dc, m_yCaption, xA - 10, a.y0 - 1.5 * fs, m_drawRect.right, a.y0);
+    } else {
+        caption.SetHAlign(TXT_ALIGN_CENTER);
+        caption.Draw(m_dc, m_yCaption, m_drawRect.left, a.y1, xA + (xA - m_drawRect.left), m_drawRect.bottom);
+    }
+}
+
+void CGraph::DrawYAxisPDF() {
+    double xA = ProjectX(m_xMin);
+    const double stepWidth = m_xAxisType == GRAPH_AXIS_DATE
+                                 ? ProjectX(m_xFromDate + COleDateTimeSpan(1.0)) - ProjectX(m_xFromDate)
+                                 : ProjectX(m_xMin + m_xStep) - ProjectX(m_xMin);
+    if (FindHistogram(0) != -1) xA -= stepWidth / 2;
+    const std::vector<double> values = Graduations(m_yMin, m_yMax, m_yStep);
+    CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, m_reverseX ? TXT_ALIGN_LEFT : TXT_ALIGN_RIGHT,
+                   TXT_ALIGN_CENTER);
+    const double rangeWidth = std::fabs(ProjectX(m_xMax) - ProjectX(m_xMin));
+    const double rangeHeight = std::fabs(ProjectY(m_yMax) - ProjectY(m_yMin));
+    double height = m_yAxisFontSize;
+    for (double v : values) {
+        CString text;
+        text.Format(m_yFormat, v);
+        height = std::max(height, box.GetTextHeight(text, rangeWidth, rangeHeight));
+    }
+    const YAxisLayout a = LayOutYAxis(xA, ProjectY(m_yMax), ProjectY(m_yMin), m_reverseX != 0, m_reverseY != 0,
+                                      m_yFormat, height, m_drawRect, values, [this](double v) { return ProjectY(v); });
+
+    m_pdf->setlinecap(1);
+    m_pdf->setlinejoin(1);
+    m_pdf->setlinewidth(0.5);
+    m_pdf->SetColor(u"fillstroke", m_yAxisLineColor);
+    m_pdf->MoveTo(xA, a.y0);
+    m_pdf->LineTo(xA, a.y1);
+    const double e = m_reverseY ? a.y1 : a.y0, back = m_reverseY ? -3 : 3, h = 1;
+    m_pdf->MoveTo(xA, e);
+    m_pdf->LineTo(xA + h, e + back);
+    m_pdf->LineTo(xA - h, e + back);
+    m_pdf->closepath();
+    m_pdf->fill_stroke();
+    for (const YAxisLayout::Label& l : a.labels) {
+        if (l.drawn) box.Draw(l.text, l.left, l.top, l.right, l.bottom, PDF_TXT_FIT_NONE);
+        m_pdf->SetColor(u"stroke", m_yAxisLineColor);
+        m_pdf->MoveTo(xA + l.k, l.q);
+        m_pdf->LineTo(xA - l.k, l.q);
+        m_pdf->stroke();
+    }
+
+    if (m_yCaption.IsEmpty()) return;
+    CPDFTxtBox caption(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(TXT_FONT_BOLD);
+    const double right = xA + (xA - m_drawRect.left);
+    if (!m_reverseY)
+        caption.Draw(m_yCaption, m_drawRect.left, m_drawRect.top, right, a.y0, PDF_TXT_FIT_BOX);
+    else
+        caption.Draw(m_yCaption, m_drawRect.left, a.y1, right, m_drawRect.bottom, PDF_TXT_FIT_BOX);
+}
+
+// ---- Grids -----------------------------------------------------------------------------------
+
+void CGraph::DrawGrids() {
+    OnEveryPage([&] {
+        if (m_drawHGrid) DrawHGrid(0);
+        if (m_drawVGrid) DrawVGrid(0);
+    });
+}
+
+void CGraph::DrawHGrid(double end) {
+    if (IsDC())
+        DrawHGridDC(end);
+    else if (IsPDF())
+        DrawHGridPDF(end);
+}
+
+void CGraph::DrawVGrid(double end) {
+    if (IsDC())
+        DrawVGridDC(end);
+    else if (IsPDF())
+        DrawVGridPDF(end);
+}
+
+namespace {
+
+struct Extent {
+    double from, to;
+};
+
+}  // namespace
+
+void CGraph::DrawHGridPDF(double end) {
+    Extent e = m_xAxisType == GRAPH_AXIS_DATE ? Extent{ProjectX(m_xFromDate), ProjectX(m_xToDate)}
+                                              : Extent{ProjectX(m_xMin), ProjectX(m_xMax)};
+    if (end != 0) e.to = end;
+    m_pdf->save();
+    m_pdf->SetColor(u"stroke", m_yAxisLineColor);
+    m_pdf->setlinewidth(m_gridLineWidth);
+    m_pdf->setdash(m_gridDashOn, m_gridDashOff);
+    for (double y : Graduations(m_yMin, m_yMax, m_yStep)) {
+        const double q = ProjectY(y);
+        m_pdf->MoveTo(e.from, q);
+        m_pdf->LineTo(e.to, q);
+        m_pdf->stroke();
+    }
+    m_pdf->restore();
+}
+
+void CGraph::DrawHGridDC(double end) {
+    Extent e = m_xAxisType == GRAPH_AXIS_DATE ? Extent{ProjectX(m_xFromDate), ProjectX(m_xToDate)}
+                                              : Extent{ProjectX(m_xMin), ProjectX(m_xMax)};
+    if (end != 0) e.to = end;
+    CPen pen(PS_SOLID, RATIO_X(m_gridLineWidth), m_yAxisLineColor.GetCOLORREF());
+    CPen* old = m_dc->SelectObject(&pen);
+    for (double y : Graduations(m_yMin, m_yMax, m_yStep)) {
+        const int q = RATIO_Y(ProjectY(y));
+        m_dc->MoveTo(RATIO_X(e.from), q);
+        m_dc->LineTo(RATIO_X(e.to), q);
+    }
+    m_dc->SelectObject(old);
+}
+
+void CGraph::DrawVGridPDF(double end) {
+    Extent e = m_yAxisType == GRAPH_AXIS_DATE ? Extent{ProjectY(m_yFromDate), ProjectY(m_yToDate)}
+                                              : Extent{ProjectY(m_yMin), ProjectY(m_yMax)};
+    if (end != 0) e.to = end;
+    m_pdf->save();
+    m_pdf->SetColor(u"stroke", m_xAxisLineColor);
+    m_pdf->setlinewidth(m_gridLineWidth);
+    m_pdf->setdash(m_gridDashOn, m_gridDashOff);
+    for (double x : Graduations(m_xMin, m_xMax, m_xStep)) {
+        const double p = ProjectX(x);
+        m_pdf->MoveTo(p, e.from);
+        m_pdf->LineTo(p, e.to);
+        m_pdf->stroke();
+    }
+    m_pdf->restore();
+}
+
+void CGraph::DrawVGridDC(double end) {
+    Extent e = m_yAxisType == GRAPH_AXIS_DATE ? Extent{ProjectY(m_yFromDate), ProjectY(m_yToDate)}
+                                              : Extent{ProjectY(m_yMin), ProjectY(m_yMax)};
+    if (end != 0) e.to = end;
+    CPen pen(PS_SOLID, RATIO_X(m_gridLineWidth), m_xAxisLineColor.GetCOLORREF());
+    CPen* old = m_dc->SelectObject(&pen);
+    for (double x : Graduations(m_xMin, m_xMax, m_xStep)) {
+        const int p = RATIO_X(ProjectX(x));
+        m_dc->MoveTo(p, RATIO_Y(e.from));
+        m_dc->LineTo(p, RATIO_Y(e.to));
+    }
+    m_dc->SelectObject(old);
+}

@@ -1,0 +1,72 @@
+// The graph window's pictures, drawn when the library loads and added to its resource module:
+// the options button (normal and focused), the check marks of its menu, and the symbol of a day
+// on which the device settings changed.
+
+#include "common/base/CommonLibrary.h"
+#include "common/graphs/GraphResourceIds.h"
+#include "common/resources/PictureCanvas.h"
+
+namespace graphs {
+namespace {
+
+using common::resources::kMagenta;
+using common::resources::PictureCanvas;
+using common::resources::Rgba;
+
+constexpr Rgba kFace{228, 233, 235, 255};
+constexpr Rgba kEdge{120, 130, 140, 255};
+constexpr Rgba kInk{52, 86, 140, 255};
+constexpr Rgba kFocus{40, 110, 210, 255};
+
+// A rounded face with three menu lines: the button that opens the options menu.
+PictureCanvas OptionsButton(Rgba edge) {
+    PictureCanvas c(20, 20, kMagenta);
+    c.FillRoundRect(0, 0, 20, 20, 4, edge);
+    c.FillRoundRect(1, 1, 19, 19, 3, kFace);
+    for (int row : {6, 10, 14}) c.Line(5, row, 15, row, 1.6, kInk);
+    return c;
+}
+
+PictureCanvas CheckMark(bool checked) {
+    PictureCanvas c(13, 13, {255, 255, 255, 255});
+    c.FillRect(0, 0, 13, 1, kEdge);
+    c.FillRect(0, 12, 13, 13, kEdge);
+    c.FillRect(0, 0, 1, 13, kEdge);
+    c.FillRect(12, 0, 13, 13, kEdge);
+    if (checked) {
+        c.Line(3, 6.5, 5.5, 9, 1.6, kInk);
+        c.Line(5.5, 9, 10, 3.5, 1.6, kInk);
+    }
+    return c;
+}
+
+// The step line of the PDF symbol, in blue, with its two red arrow heads.
+PictureCanvas SettingsChanged() {
+    PictureCanvas c(16, 16, {255, 255, 255, 255});
+    const Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255};
+    c.Line(0, 15, 3, 15, 1.2, blue);
+    c.Line(3, 15, 13, 1, 1.2, blue);
+    c.Line(13, 1, 16, 1, 1.2, blue);
+    c.FillTriangle(0.5, 12, 2, 14.5, 3.5, 12, red);
+    c.FillTriangle(12.5, 4, 14, 1.5, 15.5, 4, red);
+    return c;
+}
+
+struct PicturesAtLoad {
+    PicturesAtLoad() {
+        auto& table = common::CommonResources();
+        const auto add = [&](UINT id, const PictureCanvas& picture) {
+            table.AddData(platform::ResourceType::Bitmap, id, picture.ToPng());
+        };
+        add(IDB_GRAPH_OPTIONS, OptionsButton(kEdge));
+        add(IDB_GRAPH_OPTIONS_FOCUS, OptionsButton(kFocus));
+        add(IDB_GRAPH_MENU_CHECKED, CheckMark(true));
+        add(IDB_GRAPH_MENU_UNCHECKED, CheckMark(false));
+        add(IDB_GRAPH_SETTINGS_CHANGED, SettingsChanged());
+    }
+};
+
+const PicturesAtLoad g_pictures;
+
+}  // namespace
+}  // namespace graphs
