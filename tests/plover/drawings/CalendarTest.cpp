@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFont.h"
-#include "platform/ui/detail/ModalHooks.h"
+#include "platform/ui/TestDriver.h"
 #include "plover/drawings/Calendar.h"
 #include "tests/plover/drawings/DrawingShots.h"
 
@@ -25,11 +26,7 @@ CMyOleDateTime Day(int y, int m, int d) {
 
 class CalendarDrawing : public ::testing::Test {
 protected:
-    CalendarDrawing() {
-        heron::RegisterStringTable();
-        platform::ui::detail::Hooks().beep = [this](UINT type) { beeps.push_back(type); };
-    }
-    ~CalendarDrawing() override { platform::ui::detail::Hooks().beep = nullptr; }
+    CalendarDrawing() { heron::RegisterStringTable(); }
 
     // Extents of a text in the calendar's font.
     CSize Extent(const Calendar& c, const CString& text) {
@@ -52,8 +49,8 @@ protected:
     }
 
     static constexpr CRect kFrame{10, 10, 260, 310};
+    platform::ui::TestDriver driver;
     Canvas canvas{270, 320};
-    std::vector<UINT> beeps;
 };
 
 TEST_F(CalendarDrawing, LaysOutThreeMonthsOfDayCells) {
@@ -163,12 +160,14 @@ TEST_F(CalendarDrawing, PagesMonthsBetweenTheLimits) {
         Calendar c(kFrame, k.from);
         Show(c);
         platform::ui::PumpPending();
-        beeps.clear();
+        const std::size_t beepsBefore = driver.Beeps().size();
         if (k.up)
             c.UpDate(&canvas);
         else
             c.DownDate(&canvas);
         EXPECT_EQ(c.GetDateWindow(), k.to) << k.from.GetYear() << "-" << k.from.GetMonth();
+        const std::vector<UINT> beeps(driver.Beeps().begin() + static_cast<std::ptrdiff_t>(beepsBefore),
+                                      driver.Beeps().end());
         EXPECT_EQ(beeps, k.beep ? std::vector<UINT>{0xFFFFFFFF} : std::vector<UINT>{});
         EXPECT_EQ(c.GetDateProg(), k.from) << "paging keeps the selection";
         CRect update;

@@ -12,6 +12,12 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
 
+// The font library keeps caches for the life of the process; the leak checker is told so that it
+// reports only what is ours.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace drawing_test {
 
 // A window with a white surface whose paints do nothing, so that what the drawings paint stays.
@@ -23,7 +29,10 @@ struct Canvas : CWnd {
         CClientDC dc(this);
         dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
     }
-    ~Canvas() override { DestroyWindow(); }
+    ~Canvas() override {
+        DestroyWindow();
+        platform::ui::PumpPending();  // the widget goes, and with it what it held
+    }
     void OnPaint() override { CPaintDC dc(this); }
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
 
