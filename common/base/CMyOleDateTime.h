@@ -56,6 +56,10 @@ public:
     // The framework's exact test, deliberately not the negation of ==: true for different
     // statuses, for two valid dates whose values differ at all, and for two invalid dates.
     bool operator!=(const COleDateTime& other) const { return COleDateTime::operator!=(other); }
+    // Exact-type overloads: without them C++20 finds the reversed form equally good, and a
+    // rewritten !(a == b) would win over the framework's != for two system dates.
+    bool operator==(const CMyOleDateTime& other) const { return operator==(static_cast<const COleDateTime&>(other)); }
+    bool operator!=(const CMyOleDateTime& other) const { return COleDateTime::operator!=(other); }
     // <, >, <= and >= are the framework's (exact; false unless both are valid, <= and >= add
     // the framework's exact equality).
 
