@@ -37,6 +37,7 @@ public:
         ComputeProjections();
     }
     CScrollBar& HScroll() { return m_hScroll; }
+    void SetHScrollPosition(int position) { m_hScrollPos = position; }
     void SetPlotAreaPixels(const CRect& r) { m_plotAreaPx = r; }
 
     // A curve of one kind through (x, y) pairs.
