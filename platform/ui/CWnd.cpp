@@ -565,16 +565,19 @@ const MSG* CWnd::GetCurrentMessage() const {
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowBase* w = Window();
     if (!w) return 0;
+    CWnd* parent = GetParent();
+    const bool child = (w->dwStyle & WS_CHILD) != 0;
     if (!w->current.empty()) {
         CurrentMessage* cm = w->current.back();
         if (cm->qtEvent && cm->msg.message == message && !cm->defaultRan) {
             cm->defaultRan = true;
+            // A generic window's wheel turn goes on to its parent, as on the platform.
+            if (message == WM_MOUSEWHEEL && w->paintKind == platform::ui::detail::PaintKind::Surface)
+                return child && parent ? parent->SendMessage(message, wParam, lParam) : 0;
             if (!cm->deferBase) return w->BaseEvent(cm->qtEvent) ? 1 : 0;
             return 0;
         }
     }
-    CWnd* parent = GetParent();
-    const bool child = (w->dwStyle & WS_CHILD) != 0;
     switch (message) {
     case WM_SETTEXT:
         w->text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
@@ -669,8 +672,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
             LRESULT r = 0;
             if (control != this && control->OnChildNotify(WM_COMMAND, wParam, lParam, &r)) return TRUE;
         }
+        return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
     }
-    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+    // Menus and accelerators (no control): a command whatever the high word says.
+    return OnCmdMsg(LOWORD(wParam), 0);
 }
 
 BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -1586,7 +1591,8 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 short GetKeyState(int vk) {
-    const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
+    // During an input message, the modifiers that came with it.
+    const Qt::KeyboardModifiers m = platform::ui::detail::EventModifiers().value_or(QGuiApplication::queryKeyboardModifiers());
     const Qt::MouseButtons b = QGuiApplication::mouseButtons();
     bool down = false;
     switch (vk) {

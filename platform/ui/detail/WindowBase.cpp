@@ -52,6 +52,21 @@ LPARAM PackPoint(QPoint p) {
 
 QWidget* CursorWidget() { return g_underMouse; }
 
+namespace {
+std::vector<Qt::KeyboardModifiers> g_modifiers;
+struct ModifierScope {
+    explicit ModifierScope(Qt::KeyboardModifiers m) { g_modifiers.push_back(m); }
+    ~ModifierScope() { g_modifiers.pop_back(); }
+    ModifierScope(const ModifierScope&) = delete;
+    ModifierScope& operator=(const ModifierScope&) = delete;
+};
+}  // namespace
+
+std::optional<Qt::KeyboardModifiers> EventModifiers() {
+    if (g_modifiers.empty()) return std::nullopt;
+    return g_modifiers.back();
+}
+
 WindowBase::WindowBase(QWidget* self) : widget(self) { Live().insert(this); }
 
 WindowBase::~WindowBase() { Live().erase(this); }
@@ -255,6 +270,7 @@ bool WindowBase::HandlePaint(QPaintEvent* e) {
 }
 
 bool WindowBase::HandleMouse(QMouseEvent* e) {
+    const ModifierScope modifiers(e->modifiers());
     const QPoint pos = e->position().toPoint();
     const UINT flags = MouseFlags(e->buttons(), e->modifiers());
     UINT message = 0;
@@ -339,6 +355,7 @@ bool WindowBase::HandleWheel(QWheelEvent* e) {
 }
 
 bool WindowBase::HandleKey(QKeyEvent* e) {
+    const ModifierScope modifiers(e->modifiers());
     const UINT vk = VirtualKeyOf(e->key(), e->modifiers());
     // A character without a key of its own (an accented letter) still goes through WM_CHAR.
     if (vk == 0 && (e->text().isEmpty() || e->type() == QEvent::KeyRelease)) return BaseEvent(e);

@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,8 @@ bool InDispatch();
 QWidget* WidgetOf(const CWnd* wnd);
 // The window the pointer was last over (the one ::SetCursor applies to).
 QWidget* CursorWidget();
+// The modifiers of the input event being handled, if one is.
+std::optional<Qt::KeyboardModifiers> EventModifiers();
 CWnd* OwnerOf(QWidget* widget);
 QRect ToQRect(const RECT& r);
 RECT FromQRect(const QRect& r);

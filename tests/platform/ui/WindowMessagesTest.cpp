@@ -75,6 +75,9 @@ protected:
 TEST_F(WindowMessages, HandlerTablesRouteByMessageIdAndCode) {
     Recorder w;
     ASSERT_TRUE(w.CreatePopup());
+    CWnd field;  // notifications come with the control that sends them
+    ASSERT_TRUE(field.Create(nullptr, u"", WS_CHILD, CRect(0, 0, 5, 5), &w, 40));
+    const LPARAM control = reinterpret_cast<LPARAM>(field.m_hWnd);
     w.log.clear();
     struct Case {
         UINT message;
@@ -90,8 +93,9 @@ TEST_F(WindowMessages, HandlerTablesRouteByMessageIdAndCode) {
         {WM_COMMAND, 1116, 0, "service", 0},
         {WM_COMMAND, 13080, 0, "radio 13080", 0},
         {WM_COMMAND, 13105, 0, nullptr, 0},  // outside the range
-        {WM_COMMAND, MAKEWPARAM(40, EN_CHANGE), 0, "edit change", 0},
-        {WM_COMMAND, MAKEWPARAM(40, EN_UPDATE), 0, nullptr, 0},
+        {WM_COMMAND, MAKEWPARAM(40, EN_CHANGE), control, "edit change", 0},
+        {WM_COMMAND, MAKEWPARAM(40, EN_UPDATE), control, nullptr, 0},
+        {WM_COMMAND, MAKEWPARAM(1116, 1), 0, "service", 0},  // an accelerator's command
         {WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&day), "day 7", 5},
         {WM_NOTIFY, 101, reinterpret_cast<LPARAM>(&otherCode), nullptr, 0},
         {WM_USER + 0x99, 1, 2, nullptr, 0},  // unhandled: 0

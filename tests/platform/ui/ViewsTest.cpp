@@ -1,0 +1,235 @@
+// Frames, views and painting as the shell and the device views use them: the pane and the bars
+// around it, commands routed to the active view, scroll views, form views on templates, the
+// WM_PAINT cycle (update region, erase, redraw switch), scrolling a window, numbered pictures.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/core/ResourceChain.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CDataExchange.h"
+#include "platform/ui/CEdit.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/TestDriver.h"
+
+namespace {
+
+using platform::ui::TestDriver;
+
+class Pane : public CView {
+    DECLARE_DYNCREATE(Pane)
+public:
+    Pane() { MapCommand(1116, &Pane::OnService); }
+    int services = 0;
+    void OnService() { ++services; }
+    void OnDraw(CDC* dc) override { dc->FillSolidRect(0, 0, 2000, 2000, RGB(0, 128, 0)); }
+};
+IMPLEMENT_DYNCREATE(Pane, CView)
+
+// A band docked at the top, as the identity band is.
+class Band : public CWnd {
+public:
+    explicit Band(CWnd* parent) { Create(nullptr, u"band", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, 31000); }
+    LRESULT OnSizeParent(WPARAM, LPARAM l) {
+        auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(l);
+        MoveWindow(layout->rect.left, layout->rect.top, layout->rect.right - layout->rect.left, 32);
+        layout->rect.top += 32;
+        return 0;
+    }
+    BOOL OnWndMsg(UINT m, WPARAM w, LPARAM l, LRESULT* r) override {
+        if (m == WM_SIZEPARENT) {
+            *r = OnSizeParent(w, l);
+            return TRUE;
+        }
+        return CWnd::OnWndMsg(m, w, l, r);
+    }
+};
+
+TEST(Views, FrameGivesThePaneWhatTheBarsLeaveAndRoutesCommandsToTheActiveView) {
+    TestDriver driver;
+    struct Frame : CFrameWnd {
+        int frameServices = 0;
+        Frame() { MapCommand(1117, &Frame::OnOther); }
+        void OnOther() { ++frameServices; }
+    };
+    auto* frame = new Frame;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(Pane);
+    ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context));
+    Band band(frame);
+    auto* pane = dynamic_cast<Pane*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+    ASSERT_NE(pane, nullptr);
+    frame->InitialUpdateFrame(nullptr, TRUE);
+    EXPECT_EQ(frame->GetActiveView(), pane);
+    CRect r;
+    pane->GetWindowRect(&r);
+    frame->ScreenToClient(&r);
+    EXPECT_EQ(r, CRect(0, 32, 640, 480));
+    frame->SendMessage(WM_COMMAND, 1116, 0);
+    frame->SendMessage(WM_COMMAND, 1117, 0);
+    EXPECT_EQ(pane->services, 1);
+    EXPECT_EQ(frame->frameServices, 1);
+    EXPECT_EQ(driver.Grab(frame).pixel(10, 100), qRgb(0, 128, 0));
+    frame->DestroyWindow();  // the frame and its view delete themselves
+}
+
+TEST(Views, ScrollViewShiftsTheDrawingByItsPosition) {
+    TestDriver driver;
+    class Big : public CScrollView {
+    public:
+        void OnDraw(CDC* dc) override {
+            dc->FillSolidRect(0, 0, 915, 630, RGB(255, 255, 255));
+            dc->FillSolidRect(400, 300, 10, 10, RGB(255, 0, 0));  // at logical (400, 300)
+        }
+    };
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    auto* view = new Big;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+    view->SetScrollSizes(MM_TEXT, CSize(915, 630));
+    EXPECT_EQ(view->GetScrollLimit(SB_HORZ), 915 - 283);  // the vertical bar takes 17 pixels
+    view->ScrollToPosition(CPoint(350, 250));
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(350, 250));
+    view->Invalidate();
+    EXPECT_EQ(driver.Grab(view).pixel(55, 55), qRgb(255, 0, 0));
+    view->SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_GT(view->GetScrollPosition().y, 250);
+    view->SendMessage(WM_HSCROLL, SB_RIGHT);
+    EXPECT_EQ(view->GetScrollPosition().x, view->GetScrollLimit(SB_HORZ));
+    view->DestroyWindow();
+}
+
+TEST(Views, PaintCycleErasesOnlyWhenAskedAndClipsToTheUpdateRegion) {
+    TestDriver driver;
+    struct Counting : CWnd {
+        int erases = 0, paints = 0;
+        CRect lastPaint;
+        BOOL OnEraseBkgnd(CDC* dc) override {
+            ++erases;
+            CRect box;
+            dc->GetClipBox(&box);
+            dc->FillSolidRect(&box, RGB(255, 255, 255));
+            return TRUE;
+        }
+        void OnPaint() override {
+            ++paints;
+            CPaintDC dc(this);
+            lastPaint = dc.m_ps.rcPaint;
+            dc.FillSolidRect(0, 0, 100, 100, RGB(0, 0, 255));  // clipped to the region
+        }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 100, 100), nullptr, 0));
+    driver.Pump();
+    EXPECT_EQ(w.paints, 1);
+    EXPECT_EQ(w.erases, 1);
+    {
+        CClientDC dc(&w);
+        dc.FillSolidRect(0, 0, 100, 100, RGB(255, 0, 0));
+    }
+    w.InvalidateRect(CRect(10, 10, 20, 20), FALSE);
+    driver.Pump();
+    EXPECT_EQ(w.paints, 2);
+    EXPECT_EQ(w.erases, 1);  // no erase asked
+    EXPECT_EQ(w.lastPaint, CRect(10, 10, 20, 20));
+    const QImage shot = driver.Grab(&w);
+    EXPECT_EQ(shot.pixel(15, 15), qRgb(0, 0, 255));
+    EXPECT_EQ(shot.pixel(50, 50), qRgb(255, 0, 0));  // outside the region: untouched
+    w.SetRedraw(FALSE);
+    w.Invalidate();
+    driver.Pump();
+    EXPECT_EQ(w.paints, 2);  // held while redrawing is off
+    w.SetRedraw(TRUE);
+    driver.Pump();
+    EXPECT_EQ(w.paints, 3);
+    w.ValidateRect(nullptr);
+}
+
+TEST(Views, ScrollWindowMovesPixelsAndAsksForTheUncoveredStrip) {
+    TestDriver driver;
+    struct Strip : CWnd {
+        std::vector<CRect> painted;
+        void OnPaint() override {
+            CPaintDC dc(this);
+            painted.push_back(dc.m_ps.rcPaint);
+        }
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 50, 10), nullptr, 0));
+    driver.Pump();
+    w.painted.clear();
+    {
+        CClientDC dc(&w);
+        dc.SetPixel(10, 5, RGB(0, 0, 0));
+    }
+    w.ScrollWindow(-1, 0);  // one pixel left per sample
+    w.UpdateWindow();
+    CClientDC dc(&w);
+    EXPECT_EQ(dc.GetPixel(9, 5), RGB(0, 0, 0));
+    ASSERT_EQ(w.painted.size(), 1u);
+    EXPECT_EQ(w.painted[0], CRect(49, 0, 50, 10));
+}
+
+TEST(Views, FormViewBuildsItsTemplateAndExchangesData) {
+    TestDriver driver;
+    platform::ResourceTable table("forms");
+    ASSERT_TRUE(platform::ui::AddDialogTemplates(table, R"(10027 DIALOGEX 0, 0, 467, 387
+        STYLE WS_CHILD
+        FONT 8, "MS Shell Dlg"
+        BEGIN
+            LTEXT "Pressure", 10093, 10, 10, 60, 8
+            EDITTEXT 13415, 80, 10, 40, 12
+        END)"));
+    platform::ResourceChain::Instance().Register(&table);
+    struct Form : CFormView {
+        Form() : CFormView(10027) {}
+        int pressure = 80;
+        void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, 13415, pressure); }
+    };
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 700), nullptr, 0));
+    auto* form = new Form;
+    ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &host, AFX_IDW_PANE_FIRST));
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->GetDlgItem(13415)->GetWindowTextString(), CString(u"80"));
+    EXPECT_EQ(form->GetTotalSize(), CSize(MulDiv(467, 6, 4), MulDiv(387, 13, 8)));
+    form->GetDlgItem(13415)->SetWindowText(u"95");
+    EXPECT_TRUE(form->UpdateData(TRUE));
+    EXPECT_EQ(form->pressure, 95);
+    form->DestroyWindow();
+    platform::ResourceChain::Instance().Unregister(&table);
+}
+
+TEST(Views, NumberedBitmapsAndIconsComeThroughTheChain) {
+    TestDriver driver;
+    // A 2 x 1 packed DIB, 24 bits: blue then red (rows padded to 4 bytes), as bitmap resources are.
+    const std::vector<BYTE> dib{40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
+                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                255, 0, 0, 0, 0, 255, 0, 0};
+    platform::ResourceTable table("pictures");
+    table.AddData(platform::ResourceType::Bitmap, 6104, dib);
+    platform::ResourceChain::Instance().Register(&table);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap(6104));
+    BITMAP bm{};
+    bitmap.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 2);
+    EXPECT_EQ(bm.bmHeight, 1);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    CBrush pattern;
+    EXPECT_TRUE(pattern.CreateDIBPatternBrush(dib.data(), DIB_RGB_COLORS));
+    EXPECT_FALSE(CBitmap().LoadBitmap(6105));
+    EXPECT_EQ(platform::ui::LoadIconResource(6025), nullptr);
+    platform::ResourceChain::Instance().Unregister(&table);
+}
+
+}  // namespace
