@@ -1,10 +1,8 @@
 #include "common/controls/TitledBarDrawing.h"
 
-#include <cmath>
-
 #include "common/base/CColor.h"
 #include "common/base/CommonLibrary.h"
-#include "common/controls/ControlFonts.h"
+#include "common/reports/CDCTxtBox.h"
 #include "common/resources/CommonResourceIds.h"
 #include "platform/ui/CBitmap.h"
 
@@ -35,27 +33,15 @@ void DrawTitledOutline(CDC* dc, const CRect& rect, const CString& title) {
 
 void DrawTitledTitle(CDC* dc, const CRect& rect, const CString& title, double fontSize, TXT_FONT_STYLE style,
                      TXT_ALIGN hAlign, TXT_ALIGN vAlign) {
-    if (title.IsEmpty()) return;
     const int oldMode = dc->SetBkMode(OPAQUE);
+    CColor white;
+    white.LoadColor(BYTE{255}, BYTE{255}, BYTE{255});
+    CDCTxtBox box(u"Arial", fontSize, white, hAlign, vAlign);
+    box.SetFontStyle(style);
     CString text;
     text.Format(u" %s ", title);
-    const int pixels = static_cast<int>(std::lround(fontSize * dc->GetDeviceCaps(LOGPIXELSY) / 72.0));
-    LOGFONT lf = MakeLogFont({u"Arial", -pixels,
-                              style == TXT_FONT_BOLD || style == TXT_FONT_BOLD_ITALIC ? FW_BOLD : FW_NORMAL});
-    lf.lfItalic = style == TXT_FONT_ITALIC || style == TXT_FONT_BOLD_ITALIC ? 1 : 0;
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* oldFont = dc->SelectObject(&font);
-    const COLORREF oldColour = dc->SetTextColor(RGB(255, 255, 255));
-    // The text box draws on a transparent background whatever the context's mode.
-    dc->SetBkMode(TRANSPARENT);
-    UINT format = DT_SINGLELINE | DT_NOPREFIX;
-    format |= hAlign == TXT_ALIGN_CENTER ? DT_CENTER : hAlign == TXT_ALIGN_RIGHT ? DT_RIGHT : DT_LEFT;
-    format |= vAlign == TXT_ALIGN_CENTER ? DT_VCENTER : vAlign == TXT_ALIGN_BOTTOM ? DT_BOTTOM : DT_TOP;
-    CRect box(rect.left + 20, rect.top + 5, rect.right, rect.top + 30);
-    dc->DrawText(text, &box, format);
-    dc->SetTextColor(oldColour);
-    dc->SelectObject(oldFont);
+    // The blanks around an empty title would still be drawn; an empty title draws nothing.
+    if (!title.IsEmpty()) box.Draw(dc, text, CRect(rect.left + 20, rect.top + 5, rect.right, rect.top + 30));
     dc->SetBkMode(oldMode);
 }
 

@@ -2,10 +2,14 @@
 // area, outline and bar, transparent children, and a title control that only grows.
 
 #include "common/controls/CBarTitledView.h"
+#include "common/controls/CBarTitledViewFormView.h"
 #include "common/controls/CCustWnd.h"
 #include "common/controls/CTitleCtrl.h"
 #include "tests/common/controls/ControlsFixture.h"
+#include "common/base/CommonLibrary.h"
+#include "common/resources/CommonResourceIds.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
@@ -147,6 +151,45 @@ TEST_F(TitledViews, TitleControlGrowsToTheLongestTitleAndNeverShrinks) {
     SavePng(title, "heron-title-ctrl.png");
     title.DestroyWindow();
     EXPECT_FALSE(title.IsCreated());
+}
+
+TEST_F(TitledViews, FormViewDrawsTheSameBarAndReportsItsDestruction) {
+    Host host;
+    ASSERT_TRUE(host.Make());
+    auto* form = new CBarTitledViewFormView(common::res::IDD_NTR_DIALOG, u"Analysis period", 12.0, TXT_FONT_BOLD,
+                                            TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    ASSERT_TRUE(form->Create(CRect(0, 0, 300, 150), &host, 8, nullptr));
+    EXPECT_EQ(form->GetWorkingRect(), CRect(2, 32, 297, 147));
+    EXPECT_NE(form->GetDlgItem(IDOK), nullptr);
+    const COLORREF bar = PixelOf(Grab(*form), 250, 15);
+    EXPECT_LT(GetRValue(bar), 90);
+    EXPECT_GT(GetBValue(bar), 120);
+    EXPECT_TRUE(form->DestroyWindow());  // the view goes with its window
+
+    CBarTitledViewFormView never;
+    EXPECT_FALSE(never.DestroyWindow());
+    EXPECT_NE(CRuntimeClass::FromName("CBarTitledViewFormView"), nullptr);
+}
+
+TEST_F(TitledViews, LibraryPicturesHaveTheirSizes) {
+    const struct {
+        UINT id;
+        int width, height;
+    } bitmaps[] = {{common::res::IDB_TITLE_BAR, 26, 26}, {common::res::IDB_NAV_BULLET, 14, 14}};
+    for (const auto& b : bitmaps) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(b.id, GetGraphicsHINSTANCE())) << b.id;
+        BITMAP info{};
+        bitmap.GetBitmap(&info);
+        EXPECT_EQ(CSize(info.bmWidth, info.bmHeight), CSize(b.width, b.height)) << b.id;
+    }
+    for (UINT id : {6013u, 6014u, 6015u, 6016u, 6017u, 6018u, 6019u, 6020u, 6025u, 6026u, 6038u})
+        EXPECT_NE(platform::ui::LoadIconResource(id, GetGraphicsHINSTANCE()), nullptr) << id;
+    for (UINT id : {6157u, 6158u}) EXPECT_NE(platform::ui::LoadCursorResource(id, GetGraphicsHINSTANCE()), nullptr) << id;
+    for (UINT id : {6378u, 6379u, 6392u}) {
+        CBitmap bitmap;
+        EXPECT_TRUE(bitmap.LoadBitmap(id, GetGraphicsHINSTANCE())) << id;
+    }
 }
 
 }  // namespace
