@@ -15,16 +15,24 @@ CString CComboPeriod::m_sCurrentLanguage;
 
 namespace {
 
+// Set once this file's statics are being destroyed: the library's shut-down may run later.
+bool g_labelsGone = false;
+
+void EmptyLanguage() {
+    if (!g_labelsGone) CComboPeriod::m_sCurrentLanguage.Empty();
+}
+
+void EmptyLabels() {
+    if (!g_labelsGone) CComboPeriod::m_AllLabels.RemoveAll();
+}
+
 // The shared labels and their language are statics of the library, built and taken down in its order.
 struct LabelsAtLoad {
     LabelsAtLoad() {
-        common::RegisterLibraryStatic(
-            common::LibraryStatic::ComboPeriodCurrentLanguage, [] { CComboPeriod::m_sCurrentLanguage.Empty(); },
-            [] { CComboPeriod::m_sCurrentLanguage.Empty(); });
-        common::RegisterLibraryStatic(
-            common::LibraryStatic::ComboPeriodAllLabels, [] { CComboPeriod::m_AllLabels.RemoveAll(); },
-            [] { CComboPeriod::m_AllLabels.RemoveAll(); });
+        common::RegisterLibraryStatic(common::LibraryStatic::ComboPeriodCurrentLanguage, EmptyLanguage, EmptyLanguage);
+        common::RegisterLibraryStatic(common::LibraryStatic::ComboPeriodAllLabels, EmptyLabels, EmptyLabels);
     }
+    ~LabelsAtLoad() { g_labelsGone = true; }
 };
 const LabelsAtLoad g_labels;
 

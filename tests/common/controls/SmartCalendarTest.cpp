@@ -15,6 +15,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
 
+// The font library keeps caches for the life of the process; the leak checker is told so that it
+// reports only what is ours.
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 class Owner : public CWnd {
