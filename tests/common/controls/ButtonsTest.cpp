@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "common/base/CommonLibrary.h"
 #include "common/controls/CLanguageButton.h"
 #include "common/controls/CSmartGfxButtonCtrl.h"
 #include "common/controls/ControlMessages.h"
@@ -73,6 +74,41 @@ TEST_F(Buttons, StateChoiceFallsBackToTheUpPicture) {
     CRect rect;
     full.GetWindowRect(&rect);
     EXPECT_EQ(rect.Size(), CSize(40, 20));
+}
+
+TEST_F(Buttons, ResourcePicturesNeedTheUpPicture) {
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, 11));
+    const auto* library = GetGraphicsHINSTANCE();
+    EXPECT_FALSE(button.LoadButImage(library, 0, common::res::IDB_NAV_BULLET, 0, 0));
+    EXPECT_FALSE(button.LoadButImage(library, 59999, 0, 0, 0));
+    ASSERT_TRUE(button.LoadButImage(library, common::res::IDB_TITLE_BAR, common::res::IDB_NAV_BULLET, 59999, 0));
+    EXPECT_TRUE(button.HasPicture(MyButton::kUp));
+    EXPECT_TRUE(button.HasPicture(MyButton::kDown));
+    EXPECT_FALSE(button.HasPicture(MyButton::kHover));  // its load failed
+    CRect rect;
+    button.GetWindowRect(&rect);
+    EXPECT_EQ(rect.Size(), CSize(26, 26));
+
+    // Pictures handed over by the caller, each with its own transparent colour: green in the
+    // down picture is its transparent colour, and its magenta band is drawn.
+    CBitmap up;
+    CBitmap down;
+    ASSERT_TRUE(up.CreateFromImage(Face(QColor(200, 0, 0))));
+    QImage green = Face(QColor(0, 255, 0));
+    ASSERT_TRUE(down.CreateFromImage(green));
+    EXPECT_EQ(button.SetBitmaps(reinterpret_cast<HBITMAP>(up.Detach()), MyButton::kTransparent,
+                                reinterpret_cast<HBITMAP>(down.Detach()), RGB(0, 255, 0)),
+              0u);
+    button.DeSelected();
+    const QImage released = Grab(host);
+    EXPECT_EQ(PixelOf(released, 5, 10), kHostColour);
+    EXPECT_EQ(PixelOf(released, 20, 10), RGB(200, 0, 0));
+    button.Selected();
+    button.RedrawWindow();
+    EXPECT_EQ(PixelOf(Grab(host), 5, 10), RGB(255, 0, 255));
 }
 
 TEST_F(Buttons, HoverPictureOnlyWhileTheMouseIsOver) {
