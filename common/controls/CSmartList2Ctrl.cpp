@@ -1,5 +1,6 @@
 #include "common/controls/CSmartList2Ctrl.h"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "common/base/CommonLibrary.h"
@@ -510,6 +511,7 @@ void CSmartList2Ctrl::OnMouseMove(UINT flags, CPoint point) {
         InvalidateButton(m_hoverButton);
         m_hoverButton = button;
         InvalidateButton(m_hoverButton);
+        UpdateTip();
     }
     CCustWnd::OnMouseMove(flags, point);
 }
@@ -578,4 +580,16 @@ void CSmartList2Ctrl::OnLButtonDblClk(UINT flags, CPoint point) {
         Notify(UM_LIST_DBLCLK, m_selectingParam);
     }
     CCustWnd::OnLButtonDblClk(flags, point);
+}
+
+// The platform has no tool-tip control yet: the window's own tip shows the hovered icon's text.
+void CSmartList2Ctrl::UpdateTip() {
+    QWidget* widget = GetQWidget();
+    if (!widget) return;
+    CString text;
+    if (m_hoverButton >= kNavCount) {
+        const UINT id = m_icons[m_hoverButton - kNavCount].tooltipTextId;
+        if (id != 0) text.LoadString(id);
+    }
+    widget->setToolTip(QString::fromStdString(text.ToUtf8()));
 }

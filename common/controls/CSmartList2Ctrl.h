@@ -109,6 +109,7 @@ private:
     void InvalidateIcons();
     void InvalidatePageText();
     void InvalidateAllLines();
+    void UpdateTip();
     LRESULT Notify(UINT message, LPARAM lParam);
     void DrawPicture(CDC& dc, CBitmap& picture, int x, int y);
 

@@ -14,6 +14,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -55,14 +56,15 @@ protected:
         platform::ui::PumpPending();
     }
     void Click(CPoint p) {
-        calendar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-        platform::ui::PumpPending();
+        driver.Click(&calendar, p);
+        driver.Pump();
     }
     CMyOleDateTime Selected() const {
         CMyOleDateTime d;
         calendar.GetSelectedDate(d);
         return d;
     }
+    platform::ui::TestDriver driver;
     Owner owner;
     CSmartCalendar calendar;
 };
@@ -137,14 +139,14 @@ TEST_F(SmartCalendar, DayClickSelectsTheDayAndTellsTheOwner) {
     Show(Date(2013, 3, 9, 16, 45));
     calendar.ActivateRollOver(1);
     const CPoint day12 = calendar.GetDayRect(12).CenterPoint();
-    calendar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(day12.x, day12.y));
+    driver.Move(&calendar, day12);
     EXPECT_EQ(calendar.GetHoveredDay(), 12);
     Click(day12);
     EXPECT_EQ(owner.dayClicks, 1);
     EXPECT_EQ(Selected(), Date(2013, 3, 12, 0, 0, 0));
     EXPECT_EQ(calendar.GetHoveredDay(), 0);
     EXPECT_FALSE(calendar.IsRollOverOn());
-    calendar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(day12.x, day12.y));
+    driver.Move(&calendar, day12);
     EXPECT_EQ(calendar.GetHoveredDay(), 0);  // roll-over stays off until asked again
 }
 

@@ -16,6 +16,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -95,7 +96,7 @@ protected:
         platform::ui::PumpPending();
         owner.received.clear();
     }
-    void Click(CPoint p) { list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y)); }
+    void Click(CPoint p) { driver.Click(&list, p); }
     void ClickLine(int line) { Click(list.GetLineRect(line).CenterPoint()); }
     void ClickButton(int button) { Click(list.GetButtonRect(button).CenterPoint()); }
     CString Selected() const {
@@ -104,6 +105,7 @@ protected:
         return id;
     }
 
+    platform::ui::TestDriver driver;
     Owner owner;
     CSmartList2Ctrl list;
 };
@@ -293,9 +295,7 @@ TEST_F(SmartList, ClicksSelectDeselectAndDoubleClickTellTheOwner) {
     EXPECT_EQ(Selected(), u"");
     EXPECT_EQ(list.GetSelectedLine(), -1);
     ClickLine(7);  // no row on that line
-    const CPoint third = list.GetLineRect(2).CenterPoint();
-    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(third.x, third.y));
-    list.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(third.x, third.y));
+    driver.DoubleClick(&list, list.GetLineRect(2).CenterPoint());
     EXPECT_EQ(Selected(), u"r3");
     EXPECT_EQ(owner.received, (std::vector<Message>{{UM_LIST_SEL_CHANGED, kListId, 9},
                                                     {UM_LIST_ITEM_CLICKED, kListId, 9},
@@ -384,6 +384,21 @@ TEST_F(SmartList, ExtraIconsWaitForASelectionWhenTheyNeedOne) {
     EXPECT_EQ(owner.received.size(), 1u);
 }
 
+TEST_F(SmartList, IconsShowTheirTipWhileHovered) {
+    Make(10, 5);
+    list.AddExtraIcon(2, CSmartList2Ctrl::IDB_NAV_NEXT, CSmartList2Ctrl::IDB_NAV_NEXT_HOVER, false, 2670);
+    list.AddExtraIcon(3, CSmartList2Ctrl::IDB_NAV_LAST, CSmartList2Ctrl::IDB_NAV_LAST_HOVER, false, 0);
+    const struct {
+        int button;
+        const char* tip;
+    } steps[] = {{6, "Insert current date"}, {7, ""}, {6, "Insert current date"}, {-1, ""}};
+    for (const auto& s : steps) {
+        driver.Move(&list, s.button >= 0 ? list.GetButtonRect(s.button).CenterPoint() : list.GetLineRect(0).CenterPoint());
+        EXPECT_EQ(list.GetHoveredButton(), s.button);
+        EXPECT_EQ(list.GetQWidget()->toolTip().toStdString(), s.tip) << s.button;
+    }
+}
+
 TEST_F(SmartList, WideTextsEndInTwoDots) {
     Make(10, 0);
     CDC dc;
@@ -403,9 +418,8 @@ TEST_F(SmartList, LinesShowTheirStripesSelectionAndHover) {
     Make(10, 14);
     list.AddExtraIcon(0, CSmartList2Ctrl::IDB_NAV_NEXT, CSmartList2Ctrl::IDB_NAV_NEXT_HOVER, false, 0);
     list.SetSelectedRow(u"r3");
-    const CPoint hover = list.GetLineRect(5).CenterPoint();
-    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(hover.x, hover.y));
-    platform::ui::PumpPending();
+    driver.Move(&list, list.GetLineRect(5).CenterPoint());
+    driver.Pump();
     EXPECT_EQ(list.GetHoveredLine(), 5);
     CClientDC reader(&list);
     auto fill = [&](int line) { return reader.GetPixel(list.GetLineRect(line).left + 100, list.GetLineRect(line).top + 1); };
@@ -429,10 +443,8 @@ protected:
         strip.DestroyWindow();
         owner.DestroyWindow();
     }
-    void ClickLetter(int letter) {
-        const CPoint p = CSmartList2SortCtrl::GetLetterRect(letter).CenterPoint();
-        strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
-    }
+    void ClickLetter(int letter) { driver.Click(&strip, CSmartList2SortCtrl::GetLetterRect(letter).CenterPoint()); }
+    platform::ui::TestDriver driver;
     Owner owner;
     CSmartList2SortCtrl strip;
 };
@@ -449,7 +461,7 @@ TEST_F(LetterStrip, LetterClicksSelectAndDeselect) {
     ClickLetter(2);
     ClickLetter(3);  // D
     ClickLetter(25);
-    strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 2));  // above A
+    driver.Click(&strip, CPoint(20, 2));  // above A
     EXPECT_EQ(owner.received, (std::vector<Message>{{UM_LIST_SORT_CLICKED, kListId, 3},
                                                     {UM_LIST_SORT_CLICKED, kListId, 0},
                                                     {UM_LIST_SORT_CLICKED, kListId, 4},
