@@ -57,20 +57,9 @@ void CBlueEdit::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {
     CMyEdit::OnKeyUp(key, repeatCount, flags);
 }
 
-void CBlueEdit::OnPaint() {
-    {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        client.InflateRect(1, 1);
-        CBrush* oldBrush = dc.SelectObject(&m_brush);
-        CPen* oldPen = dc.SelectObject(&m_pen);
-        const int oldMode = dc.SetBkMode(OPAQUE);
-        dc.Rectangle(&client);
-        dc.SetBkMode(oldMode);
-        dc.SelectObject(oldPen);
-        dc.SelectObject(oldBrush);
-    }
-    // The edit then paints its content over the light background.
-    Default();
+// The light ground under the text: the edit paints its own content, so the ground goes to it as
+// its colours rather than being painted over it.
+HBRUSH CBlueEdit::CtlColor(CDC* dc, UINT) {
+    dc->SetBkColor(RGB(240, 240, 255));
+    return m_brush;
 }

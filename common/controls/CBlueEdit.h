@@ -26,7 +26,7 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-    void OnPaint() override;
+    HBRUSH CtlColor(CDC* dc, UINT ctlColor) override;
 
 private:
     CWnd* m_owner = nullptr;

@@ -257,6 +257,19 @@ TEST_F(Buttons, GraphicButtonTellsItsWindowOnButtonDown) {
     button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(host.Received(UM_GFX_BUTTON_CLICKED), (std::vector<Message>{{UM_GFX_BUTTON_CLICKED, 12, 34}}));
     SavePng(button, "heron-gfx-button.png");
+
+    // With a second picture the text sits over it, both right of the main picture.
+    CSmartGfxButtonCtrl twoPictures;
+    ASSERT_TRUE(twoPictures.Create(CRect(10, 60, 20, 70), &host, u"Card", 1, common::res::IDB_NAV_BULLET,
+                                   common::res::IDB_TITLE_BAR, &host, 2));
+    twoPictures.GetControlSize(size);
+    const CPoint text = twoPictures.GetTextPosition();
+    const CPoint second = twoPictures.GetSecondPicturePosition();
+    EXPECT_GE(text.x, 14 + 10);
+    EXPECT_GE(second.x, 14 + 10);
+    EXPECT_GT(second.y, text.y);
+    EXPECT_GE(size.cx, second.x + 26);
+    EXPECT_GE(size.cy, second.y + 26);
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST_F(EditTextNavigation, BlueEditReportsFocusClicksAndKeysToItsOwner) {
     ASSERT_FALSE(host.received.empty());
     EXPECT_EQ(host.received.back(), (Message{UM_EDIT_FOCUS, 42, 0}));
     EXPECT_EQ(edit.Clear(), 0);
+    edit.SetWindowText(u"Dr Martin");
+    SavePng(edit, "heron-blue-edit.png");
+    EXPECT_EQ(PixelOf(Grab(edit), 95, 10), RGB(240, 240, 255));
 
     // Without an owner nothing is sent.
     CBlueEdit orphan;
