@@ -604,6 +604,10 @@ void CGraph::DrawFrameDC() {
                            graphs::IDC_GRAPH_OPTIONS)) {
             button->LoadButImage(GetGraphicsHINSTANCE(), graphs::IDB_GRAPH_OPTIONS, 0, graphs::IDB_GRAPH_OPTIONS_FOCUS,
                                  0);
+            if (m_tooltip.GetSafeHwnd()) {
+                m_tooltip.AddTool(button.get(), graphs::IDS_GRAPH_OPTIONS);
+                m_tooltip.Activate(TRUE);
+            }
             m_optionsButton = std::move(button);
         }
     }
@@ -631,11 +635,19 @@ void CGraph::DrawNoData() {
 
 // ---- Window ----------------------------------------------------------------------------------
 
+BOOL CGraph::PreTranslateMessage(MSG* msg) {
+    if (m_tooltip.GetSafeHwnd()) m_tooltip.RelayEvent(msg);
+    return CWnd::PreTranslateMessage(msg);
+}
+
 int CGraph::OnCreate(LPCREATESTRUCT cs) {
-    return CWnd::OnCreate(cs);
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    if (m_tooltip.Create(this, TTS_ALWAYSTIP)) m_tooltip.SetMaxTipWidth(500);
+    return 0;
 }
 
 void CGraph::OnDestroy() {
+    if (m_tooltip.GetSafeHwnd()) m_tooltip.DestroyWindow();
     CWnd::OnDestroy();
 }
 

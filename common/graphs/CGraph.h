@@ -19,6 +19,7 @@
 #include "platform/core/CString.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CScrollBar.h"
+#include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/CWnd.h"
 
 class CPDF;
@@ -230,6 +231,7 @@ protected:
     virtual int CheckYRangeValues();
 
     // Window handlers.
+    BOOL PreTranslateMessage(MSG* msg) override;
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnDestroy() override;
     void OnPaint() override;
@@ -324,6 +326,7 @@ protected:
     // Window parts.
     std::unique_ptr<MyButton> m_zoomButton;
     std::unique_ptr<MyButton> m_optionsButton;
+    CToolTipCtrl m_tooltip;
     CRect m_plotAreaPx;
     CScrollBar m_hScroll;
     CScrollBar m_vScroll;

@@ -1,11 +1,6 @@
 // The drawing half of the graph: every kind of curve on a device context and into a PDF page,
 // marks, legends, settings-change symbols, palettes, the PDF export and the options button.
 
-#include <QIcon>
-#include <QImage>
-#include <QMenu>
-#include <QPixmap>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -21,7 +16,7 @@
 #include "common/reports/CPDFTxtBox.h"
 #include "platform/core/CException.h"
 #include "platform/pdf/Thinning.h"
-#include "platform/ui/Resources.h"
+#include "platform/ui/CMenu.h"
 
 namespace {
 
@@ -888,27 +883,20 @@ void CGraph::ExportPDF(CPDFDocument* document) {
 
 // ---- Options and zoom ------------------------------------------------------------------------
 
-namespace {
-
-QIcon PictureIcon(UINT id) {
-    QImage image;
-    const std::vector<BYTE>* bytes = platform::ui::FindResourceBytes(platform::ResourceType::Bitmap, id);
-    if (!bytes || !platform::ui::DecodePicture(*bytes, image)) return {};
-    return QIcon(QPixmap::fromImage(image));
-}
-
-}  // namespace
-
 void CGraph::OnBnClickedButtonOptions() {
-    QWidget* owner = GetQWidget();
-    if (!owner || !m_optionsButton || !m_optionsButton->GetSafeHwnd()) return;
-    QMenu menu(owner);
-    QAction* print = menu.addAction(QString::fromUtf16(graphs::kGraphOptionsPrintText));
-    print->setIcon(PictureIcon(m_print == 1 ? graphs::IDB_GRAPH_MENU_CHECKED : graphs::IDB_GRAPH_MENU_UNCHECKED));
+    if (!m_optionsButton || !m_optionsButton->GetSafeHwnd()) return;
+    CMenu menu;
+    if (!menu.LoadMenu(graphs::IDR_GRAPH_OPTIONS_MENU)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    popup->CheckMenuItem(graphs::ID_GRAPH_OPTIONS_PRINT, MF_BYCOMMAND | (m_print == 1 ? MF_CHECKED : MF_UNCHECKED));
+    CBitmap unchecked, checked;
+    unchecked.LoadBitmap(graphs::IDB_GRAPH_MENU_UNCHECKED);
+    checked.LoadBitmap(graphs::IDB_GRAPH_MENU_CHECKED);
+    popup->SetMenuItemBitmaps(graphs::ID_GRAPH_OPTIONS_PRINT, MF_BYCOMMAND, &unchecked, &checked);
     CRect button;
     m_optionsButton->GetWindowRect(&button);
-    if (menu.exec(QPoint(button.left, button.bottom)) == print)
-        SendMessage(WM_COMMAND, MAKEWPARAM(graphs::ID_GRAPH_OPTIONS_PRINT, 0), 0);
+    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_LEFTBUTTON, button.left, button.bottom, this);
 }
 
 void CGraph::OnMenuOptionsPrint() {

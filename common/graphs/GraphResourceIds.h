@@ -14,7 +14,6 @@ constexpr UINT IDB_GRAPH_OPTIONS = 6110;     // options button, normal
 constexpr UINT IDB_GRAPH_OPTIONS_FOCUS = 6111;
 constexpr UINT IDR_GRAPH_OPTIONS_MENU = 6112;  // one popup with the "Print" item
 constexpr UINT ID_GRAPH_OPTIONS_PRINT = 6113;
-constexpr const char16_t* kGraphOptionsPrintText = u"Print";  // the item of menu 6112
 constexpr UINT IDB_GRAPH_MENU_CHECKED = 6114;
 constexpr UINT IDB_GRAPH_MENU_UNCHECKED = 6115;
 constexpr UINT IDB_GRAPH_SETTINGS_CHANGED = 6118;  // 16 x 16

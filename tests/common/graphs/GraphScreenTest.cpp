@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "common/graphs/GraphResourceIds.h"
+#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 
 namespace {
@@ -186,15 +187,30 @@ TEST_F(GraphScreen, WindowTellsRightClicksScrollsAndTogglesPrinting) {
     EXPECT_EQ(g.IsZoomed(), 0);
     EXPECT_EQ(g.GetHScrollPosition(), 0);
 
-    // The frame puts the options button on the graph when asked to.
+    // The frame puts the options button on the graph when asked to; its menu toggles printing.
+    platform::ui::TestDriver driver;
     g.ShowOptions(1);
-    Canvas canvas(400, 300);
-    g.Draw(&canvas.dc, CRect(0, 0, 400, 300));
+    g.SetTitle(u"Usage");
+    g.AddCurve(ProbeGraph::Curve(CC_HISTOGRAM, {{1, 4}, {2, 6}, {3, 5}}));
+    parent.ShowWindow(SW_SHOW);
+    g.Invalidate();
+    driver.Pump();
     ASSERT_NE(g.GetOptionsButton(), nullptr);
     EXPECT_EQ(g.GetOptionsButton()->GetDlgCtrlID(), static_cast<int>(graphs::IDC_GRAPH_OPTIONS));
     CRect button;
     g.GetOptionsButton()->GetClientRect(&button);
     EXPECT_EQ(button.Width(), 20) << "sized to its picture";
+    const char* dir = std::getenv("HERON_SCREENSHOTS");
+    EXPECT_TRUE(driver.GrabToPng(&parent, std::string(dir ? dir : ::testing::TempDir().c_str()) + "/graph-window.png"));
+
+    driver.QueueMenuAnswer(graphs::ID_GRAPH_OPTIONS_PRINT);
+    driver.Click(g.GetOptionsButton());
+    driver.Pump();
+    ASSERT_EQ(driver.MenusShown().size(), 1u);
+    ASSERT_EQ(driver.MenusShown()[0].size(), 1u);
+    EXPECT_EQ(driver.MenusShown()[0][0].first, graphs::ID_GRAPH_OPTIONS_PRINT);
+    EXPECT_EQ(driver.MenusShown()[0][0].second, CString(u"Print"));
+    EXPECT_EQ(g.CanPrint(), 0) << "unchecked: left out of PDF reports";
     g.ResetGraph();
     EXPECT_EQ(g.GetOptionsButton(), nullptr);
     g.DestroyWindow();

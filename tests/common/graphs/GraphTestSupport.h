@@ -11,6 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDC.h"
+// Also tells the leak checker of the font library's lifelong caches.
+#include "tests/platform/pdf/PdfProbe.h"
 
 class ProbeGraph : public CGraph {
 public:

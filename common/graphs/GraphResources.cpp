@@ -1,10 +1,11 @@
-// The graph window's pictures, drawn when the library loads and added to its resource module:
-// the options button (normal and focused), the check marks of its menu, and the symbol of a day
-// on which the device settings changed.
+// The graph window's resources, added to the library's resource module when it loads: the
+// options menu, and the pictures of the options button (normal and focused), the check marks of
+// its menu and the symbol of a day on which the device settings changed.
 
 #include "common/base/CommonLibrary.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/resources/PictureCanvas.h"
+#include "platform/ui/CMenu.h"
 
 namespace graphs {
 namespace {
@@ -52,8 +53,8 @@ PictureCanvas SettingsChanged() {
     return c;
 }
 
-struct PicturesAtLoad {
-    PicturesAtLoad() {
+struct ResourcesAtLoad {
+    ResourcesAtLoad() {
         auto& table = common::CommonResources();
         const auto add = [&](UINT id, const PictureCanvas& picture) {
             table.AddData(platform::ResourceType::Bitmap, id, picture.ToPng());
@@ -63,10 +64,13 @@ struct PicturesAtLoad {
         add(IDB_GRAPH_MENU_CHECKED, CheckMark(true));
         add(IDB_GRAPH_MENU_UNCHECKED, CheckMark(false));
         add(IDB_GRAPH_SETTINGS_CHANGED, SettingsChanged());
+        platform::ui::AddMenuResource(table, IDR_GRAPH_OPTIONS_MENU,
+                                      "MENU\nBEGIN\n    POPUP \"Options\"\n    BEGIN\n"
+                                      "        MENUITEM \"Print\", 6113\n    END\nEND\n");
     }
 };
 
-const PicturesAtLoad g_pictures;
+const ResourcesAtLoad g_resources;
 
 }  // namespace
 }  // namespace graphs
