@@ -5,8 +5,8 @@
 IMPLEMENT_DYNAMIC(CComboPeriod, CComboBox)
 
 const CComboPeriod::PERIOD CComboPeriod::m_AllPeriods[m_nMaxCount] = {
-    {2856, 'S', 0}, {2476, '*', 0}, {2793, 'H', 1}, {2794, 'H', 2},  {2795, 'H', 4},  {2796, 'H', 8},  {2797, 'H', 16},
-    {2798, 'D', 1}, {2799, 'D', 2}, {2800, 'D', 3}, {2801, 'W', 1},  {2802, 'W', 2},  {2803, 'W', 4},  {2804, 'M', 1},
+    {2856, 'S', 0}, {2476, '*', 0},  {2793, 'H', 1}, {2794, 'H', 2}, {2795, 'H', 4},  {2796, 'H', 8}, {2797, 'H', 16},
+    {2798, 'D', 1}, {2799, 'D', 2},  {2800, 'D', 3}, {2801, 'W', 1}, {2802, 'W', 2},  {2803, 'W', 4}, {2804, 'M', 1},
     {2805, 'M', 2}, {2806, 'W', 13}, {2807, 'M', 3}, {2808, 'M', 6}, {2809, 'M', 12},
 };
 
@@ -190,37 +190,37 @@ bool CComboPeriod::ComputeStartDate(bool fullLength) {
     CMyOleDateTime start = m_rangeEnd;
     bool countEndDay = true;
     switch (type) {
-    case '*':
-        start = m_rangeStart;
-        countEndDay = false;
-        break;
-    case 'H':
-        start -= COleDateTimeSpan(0, length, 0, 0);
-        countEndDay = false;
-        break;
-    case 'D':
-        start -= COleDateTimeSpan(length, 0, 0, 0);
-        break;
-    case 'W':
-        start.AddWeeks(-length);
-        break;
-    case 'M': {
-        // A day the target month lacks (30 March back to February) would give an invalid start
-        // reported as a range: the month's last day is taken instead.
-        CMyOleDateTime moved = start;
-        if (moved.AddMonths(-length) != COleDateTime::valid) {
-            const int index = start.GetYear() * 12 + start.GetMonth() - 1 - length;
-            for (int day = start.GetDay() - 1; day >= 28; --day) {
-                moved = CMyOleDateTime(index / 12, index % 12 + 1, day, start.GetHour(), start.GetMinute(),
-                                       start.GetSecond());
-                if (moved.GetStatus() == COleDateTime::valid) break;
+        case '*':
+            start = m_rangeStart;
+            countEndDay = false;
+            break;
+        case 'H':
+            start -= COleDateTimeSpan(0, length, 0, 0);
+            countEndDay = false;
+            break;
+        case 'D':
+            start -= COleDateTimeSpan(length, 0, 0, 0);
+            break;
+        case 'W':
+            start.AddWeeks(-length);
+            break;
+        case 'M': {
+            // A day the target month lacks (30 March back to February) would give an invalid start
+            // reported as a range: the month's last day is taken instead.
+            CMyOleDateTime moved = start;
+            if (moved.AddMonths(-length) != COleDateTime::valid) {
+                const int index = start.GetYear() * 12 + start.GetMonth() - 1 - length;
+                for (int day = start.GetDay() - 1; day >= 28; --day) {
+                    moved = CMyOleDateTime(index / 12, index % 12 + 1, day, start.GetHour(), start.GetMinute(),
+                                           start.GetSecond());
+                    if (moved.GetStatus() == COleDateTime::valid) break;
+                }
             }
+            start = moved;
+            break;
         }
-        start = moved;
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
     if (countEndDay && !fullLength) start += COleDateTimeSpan(1, 0, 0, 0);
     if (start < m_rangeStart) start = m_rangeStart;

@@ -82,12 +82,18 @@ int CSmartCalendar::GetMaxAllowedYears(UINT& before, UINT& after) const {
 int CSmartCalendar::DaysInMonth(const CMyOleDateTime& date) {
     if (date.GetStatus() != COleDateTime::valid) return 30;
     switch (date.GetMonth()) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        return 31;
-    case 2:
-        return date.GetYear() % 4 == 0 ? 29 : 28;
-    default:
-        return 30;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+        case 12:
+            return 31;
+        case 2:
+            return date.GetYear() % 4 == 0 ? 29 : 28;
+        default:
+            return 30;
     }
 }
 
@@ -141,7 +147,8 @@ void CSmartCalendar::OnPaint() {
 
     // Month arrows, five years around today at most.
     const int thisYear = m_today.GetYear();
-    const bool previousShown = !valid || !(m_selected.GetMonth() == 1 && m_selected.GetYear() <= thisYear - kYearsAround);
+    const bool previousShown =
+        !valid || !(m_selected.GetMonth() == 1 && m_selected.GetYear() <= thisYear - kYearsAround);
     const bool nextShown = !valid || !(m_selected.GetMonth() == 12 && m_selected.GetYear() >= thisYear + kYearsAround);
     m_arrows[0] = previousShown ? CRect(15, 15, 35, 35) : CRect();
     m_arrows[1] = nextShown ? CRect(265, 15, 285, 35) : CRect();
@@ -239,7 +246,8 @@ void CSmartCalendar::OnMouseMove(UINT flags, CPoint point) {
             break;
         }
     }
-    m_cursorOverArrow = std::any_of(m_arrows.begin(), m_arrows.end(), [&](const CRect& r) { return r.PtInRect(point); });
+    m_cursorOverArrow =
+        std::any_of(m_arrows.begin(), m_arrows.end(), [&](const CRect& r) { return r.PtInRect(point); });
     CCustWnd::OnMouseMove(flags, point);
 }
 

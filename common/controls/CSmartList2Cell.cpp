@@ -29,18 +29,19 @@ int CSmartList2Cell::GetCellInt(int& value) const {
 
 bool CSmartList2Cell::operator>(const CSmartList2Cell& other) const {
     switch (m_type) {
-    case kDate:
-        if (m_date.GetStatus() != COleDateTime::valid || other.m_date.GetStatus() != COleDateTime::valid) return false;
-        return m_date > other.m_date;
-    case kDuration:
-        if (m_duration.GetStatus() != COleDateTimeSpan::valid ||
-            other.m_duration.GetStatus() != COleDateTimeSpan::valid)
-            return false;
-        return m_duration > other.m_duration;
-    case kInteger:
-        return m_value > other.m_value;
-    default:
-        return m_text.Compare(other.m_text.GetString()) > 0;
+        case kDate:
+            if (m_date.GetStatus() != COleDateTime::valid || other.m_date.GetStatus() != COleDateTime::valid)
+                return false;
+            return m_date > other.m_date;
+        case kDuration:
+            if (m_duration.GetStatus() != COleDateTimeSpan::valid ||
+                other.m_duration.GetStatus() != COleDateTimeSpan::valid)
+                return false;
+            return m_duration > other.m_duration;
+        case kInteger:
+            return m_value > other.m_value;
+        default:
+            return m_text.Compare(other.m_text.GetString()) > 0;
     }
 }
 

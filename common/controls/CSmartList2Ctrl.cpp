@@ -553,10 +553,14 @@ void CSmartList2Ctrl::OnLButtonDown(UINT flags, CPoint point) {
     const int button = ButtonAt(point);
     if (button >= 0 && button < kNavCount) {
         int page = m_page;
-        if (button == 0) page = 0;
-        else if (button == 1 && m_page > 0) page = m_page - 1;
-        else if (button == 2 && m_page < LastPage()) page = m_page + 1;
-        else if (button == 3 && m_rowCount > 0) page = LastPage();
+        if (button == 0)
+            page = 0;
+        else if (button == 1 && m_page > 0)
+            page = m_page - 1;
+        else if (button == 2 && m_page < LastPage())
+            page = m_page + 1;
+        else if (button == 3 && m_rowCount > 0)
+            page = LastPage();
         // The buttons at the ends of the list do nothing.
         if (page != m_page) {
             m_page = page;

@@ -27,7 +27,7 @@ public:
     static constexpr UINT IDB_NAV_LAST_HOVER = 6005;
     static constexpr UINT IDB_NAV_PREVIOUS_HOVER = 6006;
     static constexpr UINT IDB_NAV_NEXT_HOVER = 6007;
-    static constexpr UINT IDS_PAGE_TEXT = 2142;      // "Displaying %s %d-%d of %d"
+    static constexpr UINT IDS_PAGE_TEXT = 2142;       // "Displaying %s %d-%d of %d"
     static constexpr UINT IDS_HEADER_MEASURE = 2449;  // "Last name": the header's text height
 
     CSmartList2Ctrl();

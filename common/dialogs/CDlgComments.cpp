@@ -13,10 +13,10 @@ IMPLEMENT_DYNAMIC(CDlgComments, CDialog)
 
 namespace {
 
-constexpr UINT IDS_TAB_FREE = 2727;        // "Free notes"
-constexpr UINT IDS_TAB_TECHNICAL = 2726;   // "Technical notes"
-constexpr UINT IDS_CANCEL = 2464;          // "Cancel"
-constexpr UINT IDS_OK = 2528;              // "OK"
+constexpr UINT IDS_TAB_FREE = 2727;         // "Free notes"
+constexpr UINT IDS_TAB_TECHNICAL = 2726;    // "Technical notes"
+constexpr UINT IDS_CANCEL = 2464;           // "Cancel"
+constexpr UINT IDS_OK = 2528;               // "OK"
 constexpr UINT IDS_INSERT_DATE_TIP = 2670;  // "Insert current date"
 constexpr COLORREF kControlBackground = RGB(235, 235, 235);
 

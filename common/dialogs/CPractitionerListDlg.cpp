@@ -9,13 +9,13 @@ IMPLEMENT_DYNAMIC(CPractitionerListDlg, CNTRDialog)
 
 namespace {
 
-constexpr UINT IDS_COLUMN_NAME = 2193;         // "Name"
-constexpr UINT IDS_COLUMN_SPECIALITY = 2011;   // "Speciality"
-constexpr UINT IDS_COLUMN_ADDRESS = 2025;      // "Address"
-constexpr UINT IDS_LIST_NAME = 2206;           // "Practitioner"
-constexpr UINT IDS_TITLE = 2289;               // "List of practitioners"
-constexpr UINT IDS_CONFIRM_CHOICE = 2162;      // "Do you confirm your choice ?"
-constexpr UINT IDS_ACCESS_DENIED = 2004;       // "Access file %s denied!"
+constexpr UINT IDS_COLUMN_NAME = 2193;        // "Name"
+constexpr UINT IDS_COLUMN_SPECIALITY = 2011;  // "Speciality"
+constexpr UINT IDS_COLUMN_ADDRESS = 2025;     // "Address"
+constexpr UINT IDS_LIST_NAME = 2206;          // "Practitioner"
+constexpr UINT IDS_TITLE = 2289;              // "List of practitioners"
+constexpr UINT IDS_CONFIRM_CHOICE = 2162;     // "Do you confirm your choice ?"
+constexpr UINT IDS_ACCESS_DENIED = 2004;      // "Access file %s denied!"
 constexpr UINT IDS_KIND_CONFIRMATION = 2629;
 constexpr UINT IDS_KIND_WARNING = 2628;
 constexpr UINT kLines = 15;
@@ -53,8 +53,8 @@ BOOL CPractitionerListDlg::OnInitDialog() {
     CString listName;
     listName.LoadString(IDS_LIST_NAME);
     m_list.Create(3, kLines, kListId, listName, CRect(40, 40, 410, 200), this, kListControlId);
-    m_list.AddExtraIcon(0, static_cast<int>(common::res::IDB_ROW_DELETE), static_cast<int>(common::res::IDB_ROW_DELETE_HOVER),
-                        true, 0);
+    m_list.AddExtraIcon(0, static_cast<int>(common::res::IDB_ROW_DELETE),
+                        static_cast<int>(common::res::IDB_ROW_DELETE_HOVER), true, 0);
     SetDlgItemTextIDS(static_cast<int>(common::res::IDC_PRACTITIONER_TITLE), static_cast<int>(IDS_TITLE));
     m_selected.Empty();
     m_list.InitPage();

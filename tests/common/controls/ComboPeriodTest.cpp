@@ -57,10 +57,13 @@ TEST_F(ComboPeriod, CodesSelectVisiblePeriodsOnly) {
         bool found;
         const char16_t* label;
     } cases[] = {
-        {u"M3", true, u"Last 3 months"}, {u"*0", true, u"Analysis period"}, {u"W13", true, u"Last 13 weeks"},
-        {u"M12", true, u"Last year"},    {u"H16", true, u"Last 16 hours"},  {u"S0", false, nullptr},  // hidden
-        {u"M00", false, nullptr},        {u"D", false, nullptr},            {u"D0", false, nullptr},  // no such row
-        {u"D10", false, nullptr},        {u"M1x", false, nullptr},          {u"W1234", false, nullptr},
+        {u"M3", true, u"Last 3 months"},  {u"*0", true, u"Analysis period"},
+        {u"W13", true, u"Last 13 weeks"}, {u"M12", true, u"Last year"},
+        {u"H16", true, u"Last 16 hours"}, {u"S0", false, nullptr},  // hidden
+        {u"M00", false, nullptr},         {u"D", false, nullptr},
+        {u"D0", false, nullptr},  // no such row
+        {u"D10", false, nullptr},         {u"M1x", false, nullptr},
+        {u"W1234", false, nullptr},
     };
     for (const auto& c : cases) {
         box->SelectPeriod(u"M3");

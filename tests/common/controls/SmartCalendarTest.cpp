@@ -8,12 +8,14 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "common/base/CommonLibrary.h"
 #include "common/controls/CSmartCalendar.h"
 #include "common/controls/CSmartList2Ctrl.h"
 #include "common/resources/PictureCanvas.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
@@ -198,7 +200,8 @@ public:
     static constexpr UINT kRed = 64001, kGreen = 64002;
     SymbolPictures() {
         using common::resources::PictureCanvas;
-        const std::pair<UINT, common::resources::Rgba> dots[] = {{kRed, {220, 30, 30, 255}}, {kGreen, {30, 160, 60, 255}}};
+        const std::pair<UINT, common::resources::Rgba> dots[] = {{kRed, {220, 30, 30, 255}},
+                                                                 {kGreen, {30, 160, 60, 255}}};
         for (const auto& [id, colour] : dots) {
             PictureCanvas c(8, 10, {255, 255, 255, 255});
             c.FillCircle(4, 5, 3.5, colour);
@@ -229,6 +232,19 @@ TEST_F(SmartCalendar, TodayIsFramedOnTheBluePanel) {
     // The symbol is combined with the panel by AND.
     EXPECT_EQ(reader.GetPixel(day21.right + 4, day21.CenterPoint().y), RGB(30 & 100, 160 & 100, 60 & 255));
     ASSERT_TRUE(calendar.GetQWidget()->grab().save(QDir::temp().filePath("heron-smart-calendar.png")));
+}
+
+TEST_F(SmartCalendar, HandCursorOverTheArrows) {
+    Show(Date(2013, 6, 20));
+    const HCURSOR hand = platform::ui::LoadCursorResource(6157, GetGraphicsHINSTANCE());
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        // The cursor is chosen before the move is handled: the hand shows from the next move.
+        for (int i = 0; i < 2; ++i) driver.Move(&calendar, calendar.GetArrowRect(arrow).CenterPoint());
+        EXPECT_EQ(platform::ui::LastCursor(), hand) << arrow;
+        EXPECT_TRUE(calendar.GetQWidget()->testAttribute(Qt::WA_SetCursor)) << arrow;
+        for (int i = 0; i < 2; ++i) driver.Move(&calendar, calendar.GetDayRect(10).CenterPoint());
+        EXPECT_FALSE(calendar.GetQWidget()->testAttribute(Qt::WA_SetCursor)) << arrow;
+    }
 }
 
 }  // namespace

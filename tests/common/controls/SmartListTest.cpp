@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "common/base/CommonLibrary.h"
 #include "common/controls/CSmartList2Ctrl.h"
 #include "common/controls/CSmartList2SortCtrl.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
@@ -132,7 +134,8 @@ TEST(SmartListCell, OrderFollowsTheLeftCellsType) {
         {"earlier date", CSmartList2Cell(u"", early), CSmartList2Cell(u"", late), false},
         {"invalid left date", CSmartList2Cell(u"", invalid), CSmartList2Cell(u"", early), false},
         {"invalid right date", CSmartList2Cell(u"", late), CSmartList2Cell(u"", invalid), false},
-        {"longer span", CSmartList2Cell(u"", CMyOleDateTimeSpan(2.0)), CSmartList2Cell(u"", CMyOleDateTimeSpan(1.0)), true},
+        {"longer span", CSmartList2Cell(u"", CMyOleDateTimeSpan(2.0)), CSmartList2Cell(u"", CMyOleDateTimeSpan(1.0)),
+         true},
         {"invalid span", CSmartList2Cell(u"", badSpan), CSmartList2Cell(u"", CMyOleDateTimeSpan(1.0)), false},
         {"signed numbers", CSmartList2Cell(u"", 2), CSmartList2Cell(u"", -5), true},
         {"negative number", CSmartList2Cell(u"", -5), CSmartList2Cell(u"", 2), false},
@@ -182,13 +185,16 @@ TEST(SmartListSorting, ListSortsItsOwnColumnsAscending) {
         return row;
     };
     const std::vector<Case> cases = {
-        {"code-unit order", {TextRow(u"b", {u"b"}), TextRow(u"B", {u"B"}), TextRow(u"ab", {u"ab"}), TextRow(u"a", {u"a"})},
+        {"code-unit order",
+         {TextRow(u"b", {u"b"}), TextRow(u"B", {u"B"}), TextRow(u"ab", {u"ab"}), TextRow(u"a", {u"a"})},
          {"B", "a", "ab", "b"}},
         {"signed numbers", {numbered(u"p", 3), numbered(u"n", -4), numbered(u"z", 0)}, {"n", "z", "p"}},
         {"dates", {dated(u"feb", d2), dated(u"jan", d1)}, {"jan", "feb"}},
-        {"an invalid date between two counts as ordered", {dated(u"feb", d2), dated(u"bad", bad), dated(u"jan", d1)},
+        {"an invalid date between two counts as ordered",
+         {dated(u"feb", d2), dated(u"bad", bad), dated(u"jan", d1)},
          {"feb", "bad", "jan"}},
-        {"a row without the cell counts as ordered", {TextRow(u"z", {u"z"}), TextRow(u"none", {}), TextRow(u"a", {u"a"})},
+        {"a row without the cell counts as ordered",
+         {TextRow(u"z", {u"z"}), TextRow(u"none", {}), TextRow(u"a", {u"a"})},
          {"z", "none", "a"}},
     };
     for (const Case& c : cases) {
@@ -232,9 +238,14 @@ TEST(SmartListSorting, SortRowMovesOneRowToTheEnd) {
 
 TEST(SmartListFormat, StyleTellsWhereTheNameGoes) {
     const std::pair<const char16_t*, int> cases[] = {
-        {u"Displaying %s %d-%d of %d", 1}, {u"%d %s %d %d", 2}, {u"%d-%d %s %d", 3},
-        {u"%d-%d of %d: %s", 4},           {u"%d-%d %s", 4},    {u"%s %d", -1},
-        {u"%d-%d of %d", -1},              {u"", -1},
+        {u"Displaying %s %d-%d of %d", 1},
+        {u"%d %s %d %d", 2},
+        {u"%d-%d %s %d", 3},
+        {u"%d-%d of %d: %s", 4},
+        {u"%d-%d %s", 4},
+        {u"%s %d", -1},
+        {u"%d-%d of %d", -1},
+        {u"", -1},
     };
     for (const auto& [format, style] : cases)
         EXPECT_EQ(CSmartList2Ctrl::GetFormatStyle(format), style) << CString(format).ToUtf8();
@@ -393,7 +404,8 @@ TEST_F(SmartList, IconsShowTheirTipWhileHovered) {
         const char* tip;
     } steps[] = {{6, "Insert current date"}, {7, ""}, {6, "Insert current date"}, {-1, ""}};
     for (const auto& s : steps) {
-        driver.Move(&list, s.button >= 0 ? list.GetButtonRect(s.button).CenterPoint() : list.GetLineRect(0).CenterPoint());
+        driver.Move(&list,
+                    s.button >= 0 ? list.GetButtonRect(s.button).CenterPoint() : list.GetLineRect(0).CenterPoint());
         EXPECT_EQ(list.GetHoveredButton(), s.button);
         EXPECT_EQ(list.GetQWidget()->toolTip().toStdString(), s.tip) << s.button;
     }
@@ -422,7 +434,9 @@ TEST_F(SmartList, LinesShowTheirStripesSelectionAndHover) {
     driver.Pump();
     EXPECT_EQ(list.GetHoveredLine(), 5);
     CClientDC reader(&list);
-    auto fill = [&](int line) { return reader.GetPixel(list.GetLineRect(line).left + 100, list.GetLineRect(line).top + 1); };
+    auto fill = [&](int line) {
+        return reader.GetPixel(list.GetLineRect(line).left + 100, list.GetLineRect(line).top + 1);
+    };
     EXPECT_EQ(fill(2), RGB(255, 255, 30));   // selected
     EXPECT_EQ(fill(5), RGB(100, 100, 255));  // hovered
     EXPECT_EQ(fill(1), RGB(255, 255, 255));  // odd
@@ -475,6 +489,21 @@ TEST_F(LetterStrip, LetterClicksSelectAndDeselect) {
     EXPECT_EQ(reader.GetPixel(8, 12), RGB(255, 255, 30));   // A selected
     EXPECT_EQ(reader.GetPixel(8, 27), RGB(247, 247, 255));  // B not
     ASSERT_TRUE(strip.GetQWidget()->grab().save(QDir::temp().filePath("heron-letter-strip.png")));
+}
+
+// The cursor is chosen before the move is handled, as on the platform: the hand shows from the
+// next move over a letter.
+TEST_F(LetterStrip, HandCursorOverTheLetters) {
+    const HCURSOR hand = platform::ui::LoadCursorResource(6157, GetGraphicsHINSTANCE());
+    ASSERT_NE(hand, nullptr);
+    const CPoint letterB = CSmartList2SortCtrl::GetLetterRect(1).CenterPoint();
+    for (int i = 0; i < 2; ++i) driver.Move(&strip, letterB);
+    EXPECT_TRUE(strip.IsLetterHovered(1));
+    EXPECT_EQ(platform::ui::LastCursor(), hand);
+    EXPECT_TRUE(strip.GetQWidget()->testAttribute(Qt::WA_SetCursor));
+    for (int i = 0; i < 2; ++i) driver.Move(&strip, CPoint(2, 2));
+    EXPECT_FALSE(strip.IsLetterHovered(1));
+    EXPECT_FALSE(strip.GetQWidget()->testAttribute(Qt::WA_SetCursor));  // back to the class's cursor
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // row's icon only once the user confirms, keeping the row when the file cannot go.
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -38,7 +37,9 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf " + root).c_str()); }
 
-    bool FileExists(const std::string& id) const { return platform::Exists(CString::FromUtf8(root + "/PRT/" + id + ".ini")); }
+    bool FileExists(const std::string& id) const {
+        return platform::Exists(CString::FromUtf8(root + "/PRT/" + id + ".ini"));
+    }
     // The dialog with three practitioners, the root given the original's way with a trailing
     // backslash.
     std::unique_ptr<CPractitionerListDlg> Make() {
@@ -139,7 +140,8 @@ TEST_F(PractitionerList, RowOfAMissingFileStaysAndTheUserIsTold) {
 TEST_F(PractitionerList, IdentifiersCannotLeaveThePractitionerFolder) {
     std::ofstream(root + "/victim.ini") << "keep\n";
     CPractitionerListDlg dlg(CString::FromUtf8(root));
-    for (const char16_t* id : {u"../victim", u"..", u"a/b", u""}) EXPECT_EQ(dlg.PractitionerFile(id), u"") << CString(id).ToUtf8();
+    for (const char16_t* id : {u"../victim", u"..", u"a/b", u""})
+        EXPECT_EQ(dlg.PractitionerFile(id), u"") << CString(id).ToUtf8();
     EXPECT_EQ(dlg.PractitionerFile(u"PHY1"), CString::FromUtf8(root + "/PRT/PHY1.ini"));
     dlg.AddPractitioner(u"../victim", u"Mallory", u"", u"");
     driver.OnNextDialog([&](CDialog& d) {
