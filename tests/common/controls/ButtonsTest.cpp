@@ -10,6 +10,7 @@
 #include "common/controls/ControlMessages.h"
 #include "common/controls/MyButton.h"
 #include "common/resources/CommonResourceIds.h"
+#include "platform/ui/Resources.h"
 #include "tests/common/controls/ControlsFixture.h"
 
 namespace {
@@ -193,6 +194,27 @@ TEST_F(Buttons, AltSReleasedSendsServiceOptionsToTheRememberedParentOnly) {
         host.received.clear();
         c.button->SendMessage(c.message, c.key, static_cast<LPARAM>(static_cast<DWORD>(c.flags) << 16 | 1));
         EXPECT_EQ(commands(), c.sent) << c.message << " " << c.key << " " << std::hex << c.flags;
+    }
+}
+
+TEST_F(Buttons, HandCursorOverTheButtonsAndPressedWhileTheButtonGoesDown) {
+    QTemporaryDir dir;
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    ASSERT_TRUE(button.Create(u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &host, 11));
+    ASSERT_TRUE(button.LoadButImage(WriteFaces(dir, "c", "u")));
+    CSmartGfxButtonCtrl gfx;
+    ASSERT_TRUE(gfx.Create(CRect(0, 40, 10, 50), &host, u"x", 1, common::res::IDB_NAV_BULLET, 0, &host, 2));
+    const struct {
+        CWnd* wnd;
+        UINT mouse;
+        UINT cursor;
+    } cases[] = {{&button, WM_MOUSEMOVE, 6157}, {&button, WM_LBUTTONDOWN, 6158}, {&gfx, WM_MOUSEMOVE, 6157},
+                 {&gfx, WM_LBUTTONDOWN, 6157}};
+    for (const auto& c : cases) {
+        c.wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(c.wnd->m_hWnd), MAKELPARAM(HTCLIENT, c.mouse));
+        EXPECT_EQ(platform::ui::CursorResourceId(platform::ui::LastCursor()), c.cursor) << c.mouse;
     }
 }
 

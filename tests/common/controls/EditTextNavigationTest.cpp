@@ -154,6 +154,10 @@ TEST_F(EditTextNavigation, BusyIconStepsThroughItsEightFramesAndFlashes) {
         shown.push_back(platform::ui::IconResourceId(icon.GetCurrentIcon()));
     }
     EXPECT_EQ(shown, (std::vector<UINT>{6013, 6014, 6015, 6016, 6017, 6018, 6019, 6020, 6013, 6014}));
+    // The frame shows: the bright dot of frame 6014 is at the top right of the ring.
+    const QImage frame = Grab(icon);
+    SavePng(icon, "heron-busy-icon.png");
+    EXPECT_TRUE(IsBlueText(PixelOf(frame, 24, 8)));
     // The real timer runs at the period asked for.
     ASSERT_TRUE(platform::ui::WaitTimerTick(icon.m_hWnd, CStaticProgressIcon::kAnimationTimer, 2000));
 
@@ -239,6 +243,8 @@ TEST_F(Navigation, HoverFollowsThePointerAndLabelsOutOfRangeAreIgnored) {
     nav.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(nav.GetHoveredLabel(), -1);
     nav.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(Inside(0).x), static_cast<WORD>(Inside(0).y)));
+    nav.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(nav.m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(platform::ui::CursorResourceId(platform::ui::LastCursor()), common::res::IDC_CURSOR_HAND);
     nav.SendMessage(WM_MOUSELEAVE);
     EXPECT_EQ(nav.GetHoveredLabel(), -1);
 

@@ -187,7 +187,10 @@ TEST_F(CommonDialogs, MessageBoxWithoutCancelShowsOnlyOk) {
     });
     EXPECT_EQ(box.DoModal(2517, 2528, FALSE), IDOK);
     MsgDlg narrow;
-    driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDCANCEL); });
+    driver.OnNextDialog([&](CDialog& d) {
+        EXPECT_EQ(TextOf(d, IDC_MSG_LINE1), CString(u"café"));  // the 8-bit text in the system's code page
+        driver.ClickDlgItem(&d, IDCANCEL);
+    });
     EXPECT_EQ(narrow.DoModal(2629, "caf\xE9", nullptr, nullptr, TRUE), IDCANCEL);
 }
 
