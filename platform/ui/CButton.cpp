@@ -100,6 +100,7 @@ class StateWatch : public QObject {
 public:
     explicit StateWatch(WindowBase* w) : m_w(w) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        if (!WindowBase::IsLive(m_w)) return false;  // the window is being destroyed
         switch (e->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut:

@@ -48,6 +48,7 @@ class FocusWatch : public QObject {
 public:
     explicit FocusWatch(WindowBase* w) : m_w(w) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        if (!WindowBase::IsLive(m_w)) return false;  // the window is being destroyed
         if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
             const UINT code = e->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS;
             WindowBase* w = m_w;

@@ -35,10 +35,7 @@ CGdiObject* GdiHandle::Wrapper() {
         case Kind::Region: t = new CRgn; break;
         }
         t->m_hObject = this;
-        struct Access : CGdiObject {
-            static void MarkTemporary(CGdiObject* o) { static_cast<Access*>(o)->m_temporary = true; }
-        };
-        Access::MarkTemporary(t);
+        t->m_temporary = true;
         temporary.reset(t);
     }
     return temporary.get();
@@ -100,7 +97,8 @@ FontHandle* MakeStockFont(const char16_t* face, int height, int weight) {
 
 GdiHandle* Stock(int index) {
     static std::mutex m;
-    static std::map<int, GdiHandle*> stock;
+    // Stock objects live as long as the process (reachable to the end).
+    static auto& stock = *new std::map<int, GdiHandle*>;
     std::lock_guard g(m);
     if (auto it = stock.find(index); it != stock.end()) return it->second;
     GdiHandle* h = nullptr;
@@ -131,7 +129,7 @@ GdiHandle* Stock(int index) {
 
 BrushHandle* SysColorBrush(int index) {
     static std::mutex m;
-    static std::map<int, BrushHandle*> brushes;
+    static auto& brushes = *new std::map<int, BrushHandle*>;
     std::lock_guard g(m);
     auto& b = brushes[index];
     if (!b) b = MakeStockBrush(BS_SOLID, GetSysColor(index));

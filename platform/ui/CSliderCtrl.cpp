@@ -32,6 +32,7 @@ class EndWatch : public QObject {
 public:
     EndWatch(WindowBase* w, SliderData* d) : m_w(w), m_d(d) {}
     bool eventFilter(QObject*, QEvent* e) override {
+        if (!WindowBase::IsLive(m_w)) return false;  // the window is being destroyed
         if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) && m_d->stepped && !m_d->dragging) {
             m_d->stepped = false;
             Report(m_w, TB_ENDTRACK, static_cast<QSlider*>(m_w->widget)->value());

@@ -163,6 +163,10 @@ void DestroyWindowTree(WindowBase* root, bool deleteWidget) {  // NOLINT
             o->DetachWidget();
             o->PostNcDestroy();  // may delete the object
         }
+        if (w->font) {
+            GdiHandle::Release(w->font);
+            w->font = nullptr;
+        }
         if (w->parentWindow) {
             auto& siblings = w->parentWindow->children;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), w), siblings.end());
@@ -297,10 +301,12 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     CREATESTRUCT cs{};
     cs.lpCreateParams = param;
     cs.hwndParent = parent ? parent->m_hWnd : nullptr;
+    // CW_USEDEFAULT in the rectangle's corner: the platform chooses position and size.
+    constexpr LONG kUseDefault = static_cast<LONG>(0x80000000);
     cs.x = rect.left;
     cs.y = rect.top;
-    cs.cx = rect.right - rect.left;
-    cs.cy = rect.bottom - rect.top;
+    cs.cx = rect.left == kUseDefault ? 0 : static_cast<int>(static_cast<long long>(rect.right) - rect.left);
+    cs.cy = rect.top == kUseDefault ? 0 : static_cast<int>(static_cast<long long>(rect.bottom) - rect.top);
     cs.style = static_cast<LONG>(style);
     cs.dwExStyle = exStyle;
     cs.lpszName = name.GetString();

@@ -16,9 +16,10 @@ class ReleaseWatch : public QObject {
 public:
     explicit ReleaseWatch(std::function<void()> released) : m_released(std::move(released)) {}
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonRelease) m_released();
+        if (e->type() == QEvent::MouseButtonRelease && m_released) m_released();
         return false;
     }
+    void Disarm() { m_released = nullptr; }
 
 private:
     std::function<void()> m_released;
@@ -35,6 +36,7 @@ ScrollBarBridge::ScrollBarBridge(QScrollBar* bar, std::function<void(UINT, int)>
     });
     watch->setParent(m_bar);
     m_bar->installEventFilter(watch);
+    m_watch = watch;
     QObject::connect(m_bar, &QAbstractSlider::actionTriggered, m_bar, [this](int action) {
         if (m_applying) return;
         UINT code;
@@ -77,7 +79,11 @@ ScrollBarBridge::ScrollBarBridge(QScrollBar* bar, std::function<void(UINT, int)>
     Apply();
 }
 
-ScrollBarBridge::~ScrollBarBridge() = default;
+ScrollBarBridge::~ScrollBarBridge() {
+    // The bar may outlive the bridge by a little while its window goes: it tells nobody.
+    QObject::disconnect(m_bar, nullptr, m_bar, nullptr);
+    static_cast<ReleaseWatch*>(m_watch)->Disarm();
+}
 
 int ScrollBarBridge::Limit() const {
     if (m_page == 0) return m_max;

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageTypes.h"
 
 class QScrollBar;
+class QObject;
 
 namespace platform::ui::detail {
 
@@ -40,6 +41,7 @@ private:
     void Apply();
     int Clamp(int pos) const;
     QScrollBar* m_bar;
+    QObject* m_watch = nullptr;
     std::function<void(UINT, int)> m_notify;
     int m_min = 0;
     int m_max = 100;

@@ -69,7 +69,10 @@ std::optional<Qt::KeyboardModifiers> EventModifiers() {
 
 WindowBase::WindowBase(QWidget* self) : widget(self) { Live().insert(this); }
 
-WindowBase::~WindowBase() { Live().erase(this); }
+WindowBase::~WindowBase() {
+    Live().erase(this);
+    if (font) GdiHandle::Release(font);
+}
 
 WindowBase* WindowBase::FromHandle(HWND hwnd) {
     auto* w = reinterpret_cast<WindowBase*>(hwnd);

@@ -127,11 +127,18 @@ class WindowWidget : public Base, public WindowBase {
 public:
     template <class... A>
     explicit WindowWidget(A&&... args) : Base(std::forward<A>(args)...), WindowBase(this) {}
-    ~WindowWidget() override { Destroying(); }
+    ~WindowWidget() override {
+        Destroying();
+        m_gone = true;
+    }
     bool BaseEvent(QEvent* e) override { return Base::event(e); }
 
 protected:
-    bool event(QEvent* e) override { return HandleEvent(e); }
+    // Events that reach the widget while its window part is being torn down get Qt's handling.
+    bool event(QEvent* e) override { return m_gone ? Base::event(e) : HandleEvent(e); }
+
+private:
+    bool m_gone = false;
 };
 
 // Runs the translation of input messages through PreTranslateMessage of the target window, its

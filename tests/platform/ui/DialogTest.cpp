@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/ui/LeakSuppressions.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPalette>

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/ui/LeakSuppressions.h"
+
 #include <QWidget>
 
 #include "platform/core/ResourceChain.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/ui/LeakSuppressions.h"
+
 #include <QApplication>
 #include <atomic>
 #include <thread>
