@@ -29,7 +29,9 @@ public:
     }
 };
 
-void PumpSends() { ServePendingSends(); }
+void PumpSends() {
+    ServePendingSends();
+}
 
 }  // namespace
 
@@ -37,7 +39,8 @@ void InitializeUi() {
     if (g_initialized || !QApplication::instance()) return;
     g_initialized = true;
     // One look on every machine, and the dialog font of the original (MS Shell Dlg 8 at 96 dpi).
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(new PlatformStyle(fusion));
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(new PlatformStyle(fusion));
     QApplication::setFont(ToQFont(MakeLogFont(u"MS Shell Dlg", -11)));
     QPalette palette = QApplication::palette();
     const DWORD face = GetSysColor(COLOR_BTNFACE);

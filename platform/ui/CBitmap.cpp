@@ -16,7 +16,9 @@ using platform::ui::detail::BitmapHandle;
 
 namespace {
 
-BitmapHandle* Handle(const CBitmap& b) { return static_cast<BitmapHandle*>(b.m_hObject); }
+BitmapHandle* Handle(const CBitmap& b) {
+    return static_cast<BitmapHandle*>(b.m_hObject);
+}
 
 BOOL Make(CBitmap& wrapper, QImage image, bool mono) {
     auto* h = new BitmapHandle;
@@ -26,7 +28,9 @@ BOOL Make(CBitmap& wrapper, QImage image, bool mono) {
     return TRUE;
 }
 
-QImage Colour(const QImage& source) { return source.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage Colour(const QImage& source) {
+    return source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 }  // namespace
 
@@ -86,8 +90,9 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
 }
 
 BOOL CBitmap::CreateBitmapIndirect(const BITMAP* bitmap) {
-    return bitmap ? CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel, bitmap->bmBits)
-                  : FALSE;
+    return bitmap
+               ? CreateBitmap(bitmap->bmWidth, bitmap->bmHeight, bitmap->bmPlanes, bitmap->bmBitsPixel, bitmap->bmBits)
+               : FALSE;
 }
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
@@ -131,9 +136,13 @@ CSize CBitmap::SetBitmapDimension(int width, int height) {
     return old;
 }
 
-CBitmap::operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
+CBitmap::operator HBITMAP() const {
+    return static_cast<HBITMAP>(m_hObject);
+}
 
-CBitmap* CBitmap::FromHandle(HBITMAP handle) { return static_cast<CBitmap*>(CGdiObject::FromHandle(handle)); }
+CBitmap* CBitmap::FromHandle(HBITMAP handle) {
+    return static_cast<CBitmap*>(CGdiObject::FromHandle(handle));
+}
 
 QImage* CBitmap::GetImage() const {
     BitmapHandle* h = Handle(*this);

@@ -30,9 +30,15 @@ struct ButtonData : platform::ui::detail::ControlData {
     ~ButtonData() override { platform::ui::detail::GdiHandle::Release(bitmap); }
 };
 
-DWORD Kind(const WindowBase* w) { return w->dwStyle & BS_TYPEMASK; }
-bool IsCheck(DWORD kind) { return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE; }
-bool IsRadio(DWORD kind) { return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON; }
+DWORD Kind(const WindowBase* w) {
+    return w->dwStyle & BS_TYPEMASK;
+}
+bool IsCheck(DWORD kind) {
+    return kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX || kind == BS_3STATE || kind == BS_AUTO3STATE;
+}
+bool IsRadio(DWORD kind) {
+    return kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON;
+}
 
 // The platform's auto radio button: checking it clears the others of its group (siblings from
 // the last WS_GROUP control before it to the next one).
@@ -63,13 +69,16 @@ public:
 protected:
     void nextCheckState() override {
         switch (Kind(this)) {
-        case BS_AUTOCHECKBOX: setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked); break;
-        case BS_AUTO3STATE:
-            setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
-                          : checkState() == Qt::Checked  ? Qt::PartiallyChecked
-                                                         : Qt::Unchecked);
-            break;
-        default: break;  // the owner sets the state
+            case BS_AUTOCHECKBOX:
+                setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+                break;
+            case BS_AUTO3STATE:
+                setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
+                              : checkState() == Qt::Checked ? Qt::PartiallyChecked
+                                                            : Qt::Unchecked);
+                break;
+            default:
+                break;  // the owner sets the state
         }
     }
 };
@@ -102,12 +111,13 @@ public:
     bool eventFilter(QObject*, QEvent* e) override {
         if (!WindowBase::IsLive(m_w)) return false;  // the window is being destroyed
         switch (e->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-        case QEvent::EnabledChange:
-            if (m_w->paintKind == PaintKind::Surface && m_w->owner) m_w->owner->Invalidate(FALSE);
-            break;
-        default: break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+            case QEvent::EnabledChange:
+                if (m_w->paintKind == PaintKind::Surface && m_w->owner) m_w->owner->Invalidate(FALSE);
+                break;
+            default:
+                break;
         }
         return false;
     }
@@ -121,7 +131,9 @@ ButtonData* Data(const CWnd* w) {
     return b ? dynamic_cast<ButtonData*>(b->control.get()) : nullptr;
 }
 
-QAbstractButton* Button(const CWnd* w) { return qobject_cast<QAbstractButton*>(w->GetQWidget()); }
+QAbstractButton* Button(const CWnd* w) {
+    return qobject_cast<QAbstractButton*>(w->GetQWidget());
+}
 
 void ApplyStyle(WindowBase* w) {
     const DWORD kind = Kind(w);
@@ -223,17 +235,27 @@ void CButton::StyleChanged(DWORD oldStyle) {
     if ((oldStyle ^ w->dwStyle) & (BS_TYPEMASK | BS_BITMAP | BS_ICON)) Invalidate();
 }
 
-int CButton::GetCheck() const { return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK)); }
-void CButton::SetCheck(int check) { SendMessage(BM_SETCHECK, static_cast<WPARAM>(check)); }
-UINT CButton::GetState() const { return static_cast<UINT>(const_cast<CButton*>(this)->SendMessage(BM_GETSTATE)); }
-void CButton::SetState(BOOL highlight) { SendMessage(BM_SETSTATE, highlight); }
+int CButton::GetCheck() const {
+    return static_cast<int>(const_cast<CButton*>(this)->SendMessage(BM_GETCHECK));
+}
+void CButton::SetCheck(int check) {
+    SendMessage(BM_SETCHECK, static_cast<WPARAM>(check));
+}
+UINT CButton::GetState() const {
+    return static_cast<UINT>(const_cast<CButton*>(this)->SendMessage(BM_GETSTATE));
+}
+void CButton::SetState(BOOL highlight) {
+    SendMessage(BM_SETSTATE, highlight);
+}
 
 UINT CButton::GetButtonStyle() const {
     WindowBase* w = WindowBase::FromHandle(m_hWnd);
     return w ? (w->dwStyle & 0xFFFF) : 0;
 }
 
-void CButton::SetButtonStyle(UINT style, BOOL redraw) { SendMessage(BM_SETSTYLE, style, redraw); }
+void CButton::SetButtonStyle(UINT style, BOOL redraw) {
+    SendMessage(BM_SETSTYLE, style, redraw);
+}
 
 HBITMAP CButton::SetBitmap(HBITMAP bitmap) {
     return reinterpret_cast<HBITMAP>(SendMessage(BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
@@ -244,9 +266,13 @@ HBITMAP CButton::GetBitmap() const {
 HICON CButton::SetIcon(HICON icon) {
     return reinterpret_cast<HICON>(SendMessage(BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon)));
 }
-HICON CButton::GetIcon() const { return reinterpret_cast<HICON>(const_cast<CButton*>(this)->SendMessage(BM_GETIMAGE, IMAGE_ICON)); }
+HICON CButton::GetIcon() const {
+    return reinterpret_cast<HICON>(const_cast<CButton*>(this)->SendMessage(BM_GETIMAGE, IMAGE_ICON));
+}
 
-void CButton::Click() { SendMessage(BM_CLICK); }
+void CButton::Click() {
+    SendMessage(BM_CLICK);
+}
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 
@@ -266,76 +292,85 @@ LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     QAbstractButton* b = Button(this);
     const DWORD kind = Kind(w);
     switch (message) {
-    case WM_SETTEXT: {
-        const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
-        ShowContent(w, d);
-        if (w->paintKind == PaintKind::Surface) Invalidate(FALSE);
-        return r;
-    }
-    case BM_GETCHECK:
-        if (auto* c = qobject_cast<QCheckBox*>(w->widget))
-            return c->checkState() == Qt::Checked ? BST_CHECKED : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE : BST_UNCHECKED;
-        return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
-    case BM_SETCHECK:
-        if (auto* c = qobject_cast<QCheckBox*>(w->widget))
-            c->setCheckState(wParam == BST_CHECKED ? Qt::Checked : wParam == BST_INDETERMINATE && c->isTristate() ? Qt::PartiallyChecked : Qt::Unchecked);
-        else if (b && (b->isCheckable() || qobject_cast<QRadioButton*>(b)))
-            b->setChecked(wParam == BST_CHECKED);
-        return 0;
-    case BM_GETSTATE: {
-        LRESULT s = SendMessage(BM_GETCHECK);
-        if (b && (b->isDown() || d->highlighted)) s |= BST_PUSHED;
-        if (w->widget->hasFocus()) s |= BST_FOCUS;
-        return s;
-    }
-    case BM_SETSTATE:
-        d->highlighted = wParam != 0;
-        if (b) b->setDown(wParam != 0);
-        return 0;
-    case BM_SETSTYLE: {
-        const DWORD old = w->dwStyle;
-        w->dwStyle = (w->dwStyle & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
-        StyleChanged(old);
-        return 0;
-    }
-    case BM_CLICK:
-        if (b && IsWindowEnabled()) b->click();
-        return 0;
-    case BM_SETIMAGE: {
-        if (wParam == IMAGE_ICON) {
-            const HICON old = d->icon;
-            d->icon = reinterpret_cast<HICON>(lParam);
+        case WM_SETTEXT: {
+            const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
             ShowContent(w, d);
-            return reinterpret_cast<LRESULT>(old);
+            if (w->paintKind == PaintKind::Surface) Invalidate(FALSE);
+            return r;
         }
-        const HBITMAP old = d->bitmap;
-        auto* h = reinterpret_cast<HBITMAP>(lParam);
-        platform::ui::detail::GdiHandle::Retain(h);
-        d->bitmap = h;
-        ShowContent(w, d);
-        if (old) platform::ui::detail::GdiHandle::Release(old);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case BM_GETIMAGE: return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d->icon) : reinterpret_cast<LRESULT>(d->bitmap);
-    case WM_LBUTTONDBLCLK:
-        // Radio, owner-drawn and notifying buttons report double clicks; the click goes on.
-        if (IsRadio(kind) || kind == BS_OWNERDRAW || (w->dwStyle & BS_NOTIFY)) platform::ui::detail::NotifyParent(this, BN_DOUBLECLICKED);
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_PAINT:
-        if (kind == BS_OWNERDRAW) {
-            CPaintDC dc(this);
-            CRect client;
-            GetClientRect(&client);
-            UINT state = 0;
-            if ((b && b->isDown()) || d->highlighted) state |= ODS_SELECTED;
-            if (w->widget->hasFocus()) state |= ODS_FOCUS;
-            if (!IsWindowEnabled()) state |= ODS_DISABLED;
-            DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, state, m_hWnd, &dc, client, 0};
-            if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+        case BM_GETCHECK:
+            if (auto* c = qobject_cast<QCheckBox*>(w->widget))
+                return c->checkState() == Qt::Checked            ? BST_CHECKED
+                       : c->checkState() == Qt::PartiallyChecked ? BST_INDETERMINATE
+                                                                 : BST_UNCHECKED;
+            return b && b->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+        case BM_SETCHECK:
+            if (auto* c = qobject_cast<QCheckBox*>(w->widget))
+                c->setCheckState(wParam == BST_CHECKED                            ? Qt::Checked
+                                 : wParam == BST_INDETERMINATE && c->isTristate() ? Qt::PartiallyChecked
+                                                                                  : Qt::Unchecked);
+            else if (b && (b->isCheckable() || qobject_cast<QRadioButton*>(b)))
+                b->setChecked(wParam == BST_CHECKED);
+            return 0;
+        case BM_GETSTATE: {
+            LRESULT s = SendMessage(BM_GETCHECK);
+            if (b && (b->isDown() || d->highlighted)) s |= BST_PUSHED;
+            if (w->widget->hasFocus()) s |= BST_FOCUS;
+            return s;
+        }
+        case BM_SETSTATE:
+            d->highlighted = wParam != 0;
+            if (b) b->setDown(wParam != 0);
+            return 0;
+        case BM_SETSTYLE: {
+            const DWORD old = w->dwStyle;
+            w->dwStyle = (w->dwStyle & ~0xFFFFu) | (static_cast<DWORD>(wParam) & 0xFFFF);
+            StyleChanged(old);
             return 0;
         }
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case BM_CLICK:
+            if (b && IsWindowEnabled()) b->click();
+            return 0;
+        case BM_SETIMAGE: {
+            if (wParam == IMAGE_ICON) {
+                const HICON old = d->icon;
+                d->icon = reinterpret_cast<HICON>(lParam);
+                ShowContent(w, d);
+                return reinterpret_cast<LRESULT>(old);
+            }
+            const HBITMAP old = d->bitmap;
+            auto* h = reinterpret_cast<HBITMAP>(lParam);
+            platform::ui::detail::GdiHandle::Retain(h);
+            d->bitmap = h;
+            ShowContent(w, d);
+            if (old) platform::ui::detail::GdiHandle::Release(old);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case BM_GETIMAGE:
+            return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d->icon) : reinterpret_cast<LRESULT>(d->bitmap);
+        case WM_LBUTTONDBLCLK:
+            // Radio, owner-drawn and notifying buttons report double clicks; the click goes on.
+            if (IsRadio(kind) || kind == BS_OWNERDRAW || (w->dwStyle & BS_NOTIFY))
+                platform::ui::detail::NotifyParent(this, BN_DOUBLECLICKED);
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_PAINT:
+            if (kind == BS_OWNERDRAW) {
+                CPaintDC dc(this);
+                CRect client;
+                GetClientRect(&client);
+                UINT state = 0;
+                if ((b && b->isDown()) || d->highlighted) state |= ODS_SELECTED;
+                if (w->widget->hasFocus()) state |= ODS_FOCUS;
+                if (!IsWindowEnabled()) state |= ODS_DISABLED;
+                DRAWITEMSTRUCT dis{
+                    ODT_BUTTON, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, state, m_hWnd, &dc, client, 0};
+                if (CWnd* parent = GetParent())
+                    parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+                return 0;
+            }
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
@@ -361,9 +396,12 @@ void CBitmapButton::SizeToContent() {
 
 void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT dis) {
     CBitmap* picture = &m_bitmap;
-    if ((dis->itemState & ODS_SELECTED) && m_bitmapSel.m_hObject) picture = &m_bitmapSel;
-    else if ((dis->itemState & ODS_FOCUS) && m_bitmapFocus.m_hObject) picture = &m_bitmapFocus;
-    else if ((dis->itemState & ODS_DISABLED) && m_bitmapDisabled.m_hObject) picture = &m_bitmapDisabled;
+    if ((dis->itemState & ODS_SELECTED) && m_bitmapSel.m_hObject)
+        picture = &m_bitmapSel;
+    else if ((dis->itemState & ODS_FOCUS) && m_bitmapFocus.m_hObject)
+        picture = &m_bitmapFocus;
+    else if ((dis->itemState & ODS_DISABLED) && m_bitmapDisabled.m_hObject)
+        picture = &m_bitmapDisabled;
     if (!picture->m_hObject) return;
     CDC* dc = CDC::FromHandle(dis->hDC);
     CDC memory;

@@ -47,7 +47,9 @@ struct Quiet {
     ComboData* m_d;
 };
 
-QComboBox* Box(const CWnd* w) { return qobject_cast<QComboBox*>(w->GetQWidget()); }
+QComboBox* Box(const CWnd* w) {
+    return qobject_cast<QComboBox*>(w->GetQWidget());
+}
 ComboData* Data(const CWnd* w) {
     WindowBase* b = WindowBase::FromHandle(w->m_hWnd);
     return b ? dynamic_cast<ComboData*>(b->control.get()) : nullptr;
@@ -89,15 +91,17 @@ QWidget* CComboBox::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     box->control = std::move(data);
     WindowBase* w = box;
     QObject::connect(box, &QComboBox::currentIndexChanged, box, [w, d](int) {
-        if (!d->programmatic && WindowBase::IsLive(w) && w->owner) platform::ui::detail::NotifyParent(w->owner, CBN_SELCHANGE);
+        if (!d->programmatic && WindowBase::IsLive(w) && w->owner)
+            platform::ui::detail::NotifyParent(w->owner, CBN_SELCHANGE);
     });
     if (QLineEdit* edit = box->lineEdit()) {
         QObject::connect(edit, &QLineEdit::textEdited, box, [w](const QString&) {
             if (WindowBase::IsLive(w) && w->owner) platform::ui::detail::NotifyParent(w->owner, CBN_EDITCHANGE);
         });
-        if (style & CBS_UPPERCASE) QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
-            if (t != t.toUpper()) edit->setText(t.toUpper());
-        });
+        if (style & CBS_UPPERCASE)
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& t) {
+                if (t != t.toUpper()) edit->setText(t.toUpper());
+            });
     }
     return box;
 }
@@ -106,7 +110,9 @@ BOOL CComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
     return CWnd::Create(u"COMBOBOX", nullptr, style, rect, parent, id);
 }
 
-int CComboBox::AddString(LPCTSTR text) { return InsertString(-1, text); }
+int CComboBox::AddString(LPCTSTR text) {
+    return InsertString(-1, text);
+}
 
 int CComboBox::InsertString(int index, LPCTSTR text) {
     QComboBox* box = Box(this);
@@ -223,8 +229,10 @@ BOOL CComboBox::GetExtendedUI() const {
 
 void CComboBox::ShowDropDown(BOOL show) {
     if (QComboBox* box = Box(this)) {
-        if (show) box->showPopup();
-        else box->hidePopup();
+        if (show)
+            box->showPopup();
+        else
+            box->hidePopup();
     }
 }
 
@@ -244,8 +252,10 @@ BOOL CComboBox::SetEditSel(int start, int end) {
     QComboBox* box = Box(this);
     if (!box || !box->lineEdit()) return FALSE;
     QLineEdit* e = box->lineEdit();
-    if (start < 0) e->deselect();
-    else e->setSelection(start, (end < 0 ? static_cast<int>(e->text().size()) : end) - start);
+    if (start < 0)
+        e->deselect();
+    else
+        e->setSelection(start, (end < 0 ? static_cast<int>(e->text().size()) : end) - start);
     return TRUE;
 }
 
@@ -261,25 +271,27 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     WindowBase* w = WindowBase::FromHandle(m_hWnd);
     if (!box || !w) return CWnd::DefWindowProc(message, wParam, lParam);
     switch (message) {
-    case WM_SETTEXT: {
-        CWnd::DefWindowProc(message, wParam, lParam);
-        const QString t = lParam ? ToQ(reinterpret_cast<LPCTSTR>(lParam)) : QString();
-        Quiet q(Data(this));
-        if (box->isEditable()) {
-            box->setEditText(t);
+        case WM_SETTEXT: {
+            CWnd::DefWindowProc(message, wParam, lParam);
+            const QString t = lParam ? ToQ(reinterpret_cast<LPCTSTR>(lParam)) : QString();
+            Quiet q(Data(this));
+            if (box->isEditable()) {
+                box->setEditText(t);
+                return TRUE;
+            }
+            // A drop-down list shows only its entries: the text selects the one it names.
+            const int i = box->findText(t, Qt::MatchFixedString);
+            if (i < 0) return CB_ERR;
+            box->setCurrentIndex(i);
             return TRUE;
         }
-        // A drop-down list shows only its entries: the text selects the one it names.
-        const int i = box->findText(t, Qt::MatchFixedString);
-        if (i < 0) return CB_ERR;
-        box->setCurrentIndex(i);
-        return TRUE;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-        w->text = FromQ(box->currentText());
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    case CB_SETEXTENDEDUI: return SetExtendedUI(static_cast<BOOL>(wParam));
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            w->text = FromQ(box->currentText());
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        case CB_SETEXTENDEDUI:
+            return SetExtendedUI(static_cast<BOOL>(wParam));
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }

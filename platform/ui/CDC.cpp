@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <mutex>
 #include <numbers>
 #include <unordered_map>
-#include <QRegularExpression>
 
 #include "platform/ui/CWnd.h"
 #include "platform/ui/Resources.h"
@@ -105,13 +105,17 @@ struct DcImpl {
 
     QPaintDevice* Target() {
         switch (kind) {
-        case Kind::Window:
-            if (!window || !WindowBase::IsLive(window) || !widget) return nullptr;
-            return &window->Surface();
-        case Kind::Memory: return state.bitmap ? &static_cast<BitmapHandle*>(state.bitmap)->image : nullptr;
-        case Kind::Device: return device;
-        case Kind::Screen: return &screen;
-        case Kind::None: return nullptr;
+            case Kind::Window:
+                if (!window || !WindowBase::IsLive(window) || !widget) return nullptr;
+                return &window->Surface();
+            case Kind::Memory:
+                return state.bitmap ? &static_cast<BitmapHandle*>(state.bitmap)->image : nullptr;
+            case Kind::Device:
+                return device;
+            case Kind::Screen:
+                return &screen;
+            case Kind::None:
+                return nullptr;
         }
         return nullptr;
     }
@@ -138,7 +142,8 @@ struct DcImpl {
         painter->end();
         painter.reset();
         std::lock_guard g(g_paintersLock);
-        if (auto it = g_painters.find(painterDevice); it != g_painters.end() && it->second == this) g_painters.erase(it);
+        if (auto it = g_painters.find(painterDevice); it != g_painters.end() && it->second == this)
+            g_painters.erase(it);
         painterDevice = nullptr;
     }
 
@@ -168,8 +173,7 @@ struct DcImpl {
         p->setClipRegion(EffectiveClip());
         p->translate(Offset());
         p->setRenderHint(QPainter::Antialiasing, false);
-        p->setRenderHint(QPainter::TextAntialiasing,
-                         FontH()->log.lfQuality != NONANTIALIASED_QUALITY);
+        p->setRenderHint(QPainter::TextAntialiasing, FontH()->log.lfQuality != NONANTIALIASED_QUALITY);
         p->setRenderHint(QPainter::SmoothPixmapTransform, false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         p->setBackgroundMode(Qt::TransparentMode);
@@ -186,29 +190,62 @@ struct DcImpl {
     bool SetRop(QPainter* p, int rop, QColor& colour) {
         const bool raster = RasterCapable();
         switch (rop) {
-        case R2_COPYPEN: p->setCompositionMode(QPainter::CompositionMode_SourceOver); return true;
-        case R2_BLACK: colour = Qt::black; return true;
-        case R2_WHITE: colour = Qt::white; return true;
-        case R2_NOP: return false;
-        case R2_NOTCOPYPEN: colour = QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue()); return true;
-        default: break;
+            case R2_COPYPEN:
+                p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+                return true;
+            case R2_BLACK:
+                colour = Qt::black;
+                return true;
+            case R2_WHITE:
+                colour = Qt::white;
+                return true;
+            case R2_NOP:
+                return false;
+            case R2_NOTCOPYPEN:
+                colour = QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+                return true;
+            default:
+                break;
         }
         if (!raster) return true;  // raster operations exist on images only
         using M = QPainter::CompositionMode;
         M m = M::CompositionMode_SourceOver;
         switch (rop) {
-        case R2_NOTXORPEN: m = M::RasterOp_NotSourceXorDestination; break;
-        case R2_XORPEN: m = M::RasterOp_SourceXorDestination; break;
-        case R2_MASKPEN: m = M::RasterOp_SourceAndDestination; break;
-        case R2_MERGEPEN: m = M::RasterOp_SourceOrDestination; break;
-        case R2_NOT: m = M::RasterOp_NotDestination; break;
-        case R2_NOTMASKPEN: m = M::RasterOp_NotSourceOrNotDestination; break;
-        case R2_NOTMERGEPEN: m = M::RasterOp_NotSourceAndNotDestination; break;
-        case R2_MASKNOTPEN: m = M::RasterOp_NotSourceAndDestination; break;
-        case R2_MASKPENNOT: m = M::RasterOp_SourceAndNotDestination; break;
-        case R2_MERGENOTPEN: m = M::RasterOp_NotSourceOrDestination; break;
-        case R2_MERGEPENNOT: m = M::RasterOp_SourceOrNotDestination; break;
-        default: break;
+            case R2_NOTXORPEN:
+                m = M::RasterOp_NotSourceXorDestination;
+                break;
+            case R2_XORPEN:
+                m = M::RasterOp_SourceXorDestination;
+                break;
+            case R2_MASKPEN:
+                m = M::RasterOp_SourceAndDestination;
+                break;
+            case R2_MERGEPEN:
+                m = M::RasterOp_SourceOrDestination;
+                break;
+            case R2_NOT:
+                m = M::RasterOp_NotDestination;
+                break;
+            case R2_NOTMASKPEN:
+                m = M::RasterOp_NotSourceOrNotDestination;
+                break;
+            case R2_NOTMERGEPEN:
+                m = M::RasterOp_NotSourceAndNotDestination;
+                break;
+            case R2_MASKNOTPEN:
+                m = M::RasterOp_NotSourceAndDestination;
+                break;
+            case R2_MASKPENNOT:
+                m = M::RasterOp_SourceAndNotDestination;
+                break;
+            case R2_MERGENOTPEN:
+                m = M::RasterOp_NotSourceOrDestination;
+                break;
+            case R2_MERGEPENNOT:
+                m = M::RasterOp_SourceOrNotDestination;
+                break;
+            default:
+                break;
         }
         p->setCompositionMode(m);
         return true;
@@ -231,26 +268,31 @@ struct DcImpl {
             return false;
         }
         switch (b->style) {
-        case BS_HATCHED: {
-            static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                    Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-            p->setBrush(QBrush(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]));
-            if (state.bkMode == OPAQUE) {
-                p->setBackgroundMode(Qt::OpaqueMode);
-                p->setBackground(ToQColor(state.bkColor));
+            case BS_HATCHED: {
+                static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                        Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+                p->setBrush(QBrush(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]));
+                if (state.bkMode == OPAQUE) {
+                    p->setBackgroundMode(Qt::OpaqueMode);
+                    p->setBackground(ToQColor(state.bkColor));
+                }
+                break;
             }
-            break;
-        }
-        case BS_PATTERN:
-        case BS_DIBPATTERN: p->setBrush(QBrush(b->pattern)); p->setBrushOrigin(-Offset()); break;
-        default: p->setBrush(ToQColor(b->color)); break;
+            case BS_PATTERN:
+            case BS_DIBPATTERN:
+                p->setBrush(QBrush(b->pattern));
+                p->setBrushOrigin(-Offset());
+                break;
+            default:
+                p->setBrush(ToQColor(b->color));
+                break;
         }
         return true;
     }
 
     // A one-pixel line from a to b without b, continuing the dash pattern in `phase`.
-    void ThinLine(std::vector<QPoint>& on, std::vector<QPoint>& off, QPoint a, QPoint b, const std::vector<int>& pattern,
-                  int& phase) {
+    void ThinLine(std::vector<QPoint>& on, std::vector<QPoint>& off, QPoint a, QPoint b,
+                  const std::vector<int>& pattern, int& phase) {
         int x = a.x(), y = a.y();
         const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
         const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
@@ -280,18 +322,24 @@ struct DcImpl {
 
     std::vector<int> ThinPattern(const PenHandle* pen) const {
         switch (pen->style) {
-        case PS_DASH: return {18, 6};
-        case PS_DOT: return {3, 3};
-        case PS_DASHDOT: return {9, 6, 3, 6};
-        case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
-        case PS_ALTERNATE: return {1, 1};
-        case PS_USERSTYLE: {
-            std::vector<int> v;
-            for (DWORD d : pen->userStyle) v.push_back(static_cast<int>(std::max<DWORD>(d, 1)));
-            if (v.size() % 2) v.push_back(v.back());
-            return v;
-        }
-        default: return {};
+            case PS_DASH:
+                return {18, 6};
+            case PS_DOT:
+                return {3, 3};
+            case PS_DASHDOT:
+                return {9, 6, 3, 6};
+            case PS_DASHDOTDOT:
+                return {9, 3, 3, 3, 3, 3};
+            case PS_ALTERNATE:
+                return {1, 1};
+            case PS_USERSTYLE: {
+                std::vector<int> v;
+                for (DWORD d : pen->userStyle) v.push_back(static_cast<int>(std::max<DWORD>(d, 1)));
+                if (v.size() % 2) v.push_back(v.back());
+                return v;
+            }
+            default:
+                return {};
         }
     }
 
@@ -308,7 +356,8 @@ struct DcImpl {
             std::vector<QPoint> on, off;
             const std::vector<int> pattern = ThinPattern(pen);
             int phase = 0;
-            for (std::size_t i = 0; i + 1 < points.size(); ++i) ThinLine(on, off, points[i], points[i + 1], pattern, phase);
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                ThinLine(on, off, points[i], points[i + 1], pattern, phase);
             if (closed) ThinLine(on, off, points.back(), points.front(), pattern, phase);
             QPen qp(colour, 0);
             qp.setCosmetic(true);
@@ -322,28 +371,43 @@ struct DcImpl {
             }
         } else {
             QPen qp(colour, pen->width);
-            qp.setCapStyle(pen->endCap == PS_ENDCAP_FLAT ? Qt::FlatCap : pen->endCap == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap);
-            qp.setJoinStyle(pen->join == PS_JOIN_MITER ? Qt::MiterJoin : pen->join == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin);
+            qp.setCapStyle(pen->endCap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                           : pen->endCap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                                             : Qt::RoundCap);
+            qp.setJoinStyle(pen->join == PS_JOIN_MITER   ? Qt::MiterJoin
+                            : pen->join == PS_JOIN_BEVEL ? Qt::BevelJoin
+                                                         : Qt::RoundJoin);
             switch (pen->style) {
-            case PS_DASH: qp.setStyle(Qt::DashLine); break;
-            case PS_DOT: qp.setStyle(Qt::DotLine); break;
-            case PS_DASHDOT: qp.setStyle(Qt::DashDotLine); break;
-            case PS_DASHDOTDOT: qp.setStyle(Qt::DashDotDotLine); break;
-            case PS_USERSTYLE: {
-                QList<qreal> dashes;
-                for (DWORD d : pen->userStyle) dashes << std::max<qreal>(0.01, static_cast<qreal>(d) / pen->width);
-                if (dashes.size() % 2) dashes << dashes.back();
-                if (!dashes.isEmpty()) qp.setDashPattern(dashes);
-                break;
-            }
-            default: break;
+                case PS_DASH:
+                    qp.setStyle(Qt::DashLine);
+                    break;
+                case PS_DOT:
+                    qp.setStyle(Qt::DotLine);
+                    break;
+                case PS_DASHDOT:
+                    qp.setStyle(Qt::DashDotLine);
+                    break;
+                case PS_DASHDOTDOT:
+                    qp.setStyle(Qt::DashDotDotLine);
+                    break;
+                case PS_USERSTYLE: {
+                    QList<qreal> dashes;
+                    for (DWORD d : pen->userStyle) dashes << std::max<qreal>(0.01, static_cast<qreal>(d) / pen->width);
+                    if (dashes.size() % 2) dashes << dashes.back();
+                    if (!dashes.isEmpty()) qp.setDashPattern(dashes);
+                    break;
+                }
+                default:
+                    break;
             }
             p->setPen(qp);
             p->setBrush(Qt::NoBrush);
             QPolygon poly;
             for (const QPoint& pt : points) poly << pt;
-            if (closed) p->drawPolygon(poly);
-            else p->drawPolyline(poly);
+            if (closed)
+                p->drawPolygon(poly);
+            else
+                p->drawPolyline(poly);
         }
         Drew();
     }
@@ -366,11 +430,13 @@ struct DcImpl {
         Drew();
     }
 
-    void Fill(const QRect& r, const QBrush& brush, QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
+    void Fill(const QRect& r, const QBrush& brush,
+              QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
         if (r.isEmpty()) return;
         QPainter* p = P();
         if (!p) return;
-        if (mode != QPainter::CompositionMode_SourceOver && !RasterCapable()) mode = QPainter::CompositionMode_SourceOver;
+        if (mode != QPainter::CompositionMode_SourceOver && !RasterCapable())
+            mode = QPainter::CompositionMode_SourceOver;
         p->setCompositionMode(mode);
         p->fillRect(r, brush);
         Drew();
@@ -440,14 +506,18 @@ using platform::ui::detail::ToQColor;
 
 namespace {
 
-QString Q(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+QString Q(const CString& s) {
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
 QString Q(LPCTSTR s, int count) {
     if (!s) return QString();
     if (count < 0) return QString::fromUtf16(s);
     return QString::fromUtf16(s, count);
 }
 
-QRect RectOf(LPCRECT r) { return QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1)); }
+QRect RectOf(LPCRECT r) {
+    return QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1));
+}
 
 QRect Normalized(int l, int t, int r, int b) {
     if (l > r) std::swap(l, r);
@@ -460,7 +530,9 @@ QRect Normalized(int l, int t, int r, int b) {
 // ---------------------------------------------------------------------------------------------
 // Contexts
 
-CDC::CDC() : m_impl(std::make_unique<DcImpl>(this)) { m_impl->Init(); }
+CDC::CDC() : m_impl(std::make_unique<DcImpl>(this)) {
+    m_impl->Init();
+}
 
 CDC::~CDC() = default;
 
@@ -514,7 +586,9 @@ QImage* CDC::GetImage() const {
     return img;
 }
 
-QPaintDevice* CDC::GetDevice() const { return m_impl->Target(); }
+QPaintDevice* CDC::GetDevice() const {
+    return m_impl->Target();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Selection
@@ -552,16 +626,24 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     return old;
 }
 
-int CDC::SelectObject(CRgn* region) { return SelectClipRgn(region); }
+int CDC::SelectObject(CRgn* region) {
+    return SelectClipRgn(region);
+}
 
 CGdiObject* CDC::SelectObject(CGdiObject* object) {
     if (!object || !object->m_hObject) return nullptr;
     switch (object->m_hObject->kind) {
-    case GdiHandle::Kind::Pen: return SelectObject(static_cast<CPen*>(object));
-    case GdiHandle::Kind::Brush: return SelectObject(static_cast<CBrush*>(object));
-    case GdiHandle::Kind::Font: return SelectObject(static_cast<CFont*>(object));
-    case GdiHandle::Kind::Bitmap: return SelectObject(static_cast<CBitmap*>(object));
-    case GdiHandle::Kind::Region: SelectClipRgn(static_cast<CRgn*>(object)); return nullptr;
+        case GdiHandle::Kind::Pen:
+            return SelectObject(static_cast<CPen*>(object));
+        case GdiHandle::Kind::Brush:
+            return SelectObject(static_cast<CBrush*>(object));
+        case GdiHandle::Kind::Font:
+            return SelectObject(static_cast<CFont*>(object));
+        case GdiHandle::Kind::Bitmap:
+            return SelectObject(static_cast<CBitmap*>(object));
+        case GdiHandle::Kind::Region:
+            SelectClipRgn(static_cast<CRgn*>(object));
+            return nullptr;
     }
     return nullptr;
 }
@@ -571,12 +653,22 @@ HGDIOBJ CDC::SelectObject(HGDIOBJ object) {
     return old ? old->m_hObject : nullptr;
 }
 
-CGdiObject* CDC::SelectStockObject(int index) { return SelectObject(CGdiObject::FromHandle(GetStockObject(index))); }
+CGdiObject* CDC::SelectStockObject(int index) {
+    return SelectObject(CGdiObject::FromHandle(GetStockObject(index)));
+}
 
-CPen* CDC::GetCurrentPen() const { return CPen::FromHandle(m_impl->state.pen); }
-CBrush* CDC::GetCurrentBrush() const { return CBrush::FromHandle(m_impl->state.brush); }
-CFont* CDC::GetCurrentFont() const { return CFont::FromHandle(m_impl->FontH()); }
-CBitmap* CDC::GetCurrentBitmap() const { return m_impl->state.bitmap ? CBitmap::FromHandle(m_impl->state.bitmap) : nullptr; }
+CPen* CDC::GetCurrentPen() const {
+    return CPen::FromHandle(m_impl->state.pen);
+}
+CBrush* CDC::GetCurrentBrush() const {
+    return CBrush::FromHandle(m_impl->state.brush);
+}
+CFont* CDC::GetCurrentFont() const {
+    return CFont::FromHandle(m_impl->FontH());
+}
+CBitmap* CDC::GetCurrentBitmap() const {
+    return m_impl->state.bitmap ? CBitmap::FromHandle(m_impl->state.bitmap) : nullptr;
+}
 
 int CDC::SaveDC() {
     m_impl->state.RetainAll();
@@ -603,28 +695,62 @@ BOOL CDC::RestoreDC(int saved) {
 // ---------------------------------------------------------------------------------------------
 // Attributes
 
-COLORREF CDC::SetTextColor(COLORREF c) { return std::exchange(m_impl->state.textColor, c); }
-COLORREF CDC::GetTextColor() const { return m_impl->state.textColor; }
-COLORREF CDC::SetBkColor(COLORREF c) { return std::exchange(m_impl->state.bkColor, c); }
-COLORREF CDC::GetBkColor() const { return m_impl->state.bkColor; }
-int CDC::SetBkMode(int mode) { return mode == TRANSPARENT || mode == OPAQUE ? std::exchange(m_impl->state.bkMode, mode) : 0; }
-int CDC::GetBkMode() const { return m_impl->state.bkMode; }
-UINT CDC::SetTextAlign(UINT flags) { return std::exchange(m_impl->state.textAlign, flags); }
-UINT CDC::GetTextAlign() const { return m_impl->state.textAlign; }
-int CDC::SetROP2(int mode) { return mode >= R2_BLACK && mode <= R2_WHITE ? std::exchange(m_impl->state.rop2, mode) : 0; }
-int CDC::GetROP2() const { return m_impl->state.rop2; }
-int CDC::SetStretchBltMode(int mode) { return std::exchange(m_impl->state.stretchMode, mode); }
-int CDC::GetStretchBltMode() const { return m_impl->state.stretchMode; }
-int CDC::SetPolyFillMode(int mode) { return std::exchange(m_impl->state.polyFill, mode); }
-int CDC::GetPolyFillMode() const { return m_impl->state.polyFill; }
-int CDC::SetMapMode(int mode) { return std::exchange(m_impl->state.mapMode, mode); }
-int CDC::GetMapMode() const { return m_impl->state.mapMode; }
+COLORREF CDC::SetTextColor(COLORREF c) {
+    return std::exchange(m_impl->state.textColor, c);
+}
+COLORREF CDC::GetTextColor() const {
+    return m_impl->state.textColor;
+}
+COLORREF CDC::SetBkColor(COLORREF c) {
+    return std::exchange(m_impl->state.bkColor, c);
+}
+COLORREF CDC::GetBkColor() const {
+    return m_impl->state.bkColor;
+}
+int CDC::SetBkMode(int mode) {
+    return mode == TRANSPARENT || mode == OPAQUE ? std::exchange(m_impl->state.bkMode, mode) : 0;
+}
+int CDC::GetBkMode() const {
+    return m_impl->state.bkMode;
+}
+UINT CDC::SetTextAlign(UINT flags) {
+    return std::exchange(m_impl->state.textAlign, flags);
+}
+UINT CDC::GetTextAlign() const {
+    return m_impl->state.textAlign;
+}
+int CDC::SetROP2(int mode) {
+    return mode >= R2_BLACK && mode <= R2_WHITE ? std::exchange(m_impl->state.rop2, mode) : 0;
+}
+int CDC::GetROP2() const {
+    return m_impl->state.rop2;
+}
+int CDC::SetStretchBltMode(int mode) {
+    return std::exchange(m_impl->state.stretchMode, mode);
+}
+int CDC::GetStretchBltMode() const {
+    return m_impl->state.stretchMode;
+}
+int CDC::SetPolyFillMode(int mode) {
+    return std::exchange(m_impl->state.polyFill, mode);
+}
+int CDC::GetPolyFillMode() const {
+    return m_impl->state.polyFill;
+}
+int CDC::SetMapMode(int mode) {
+    return std::exchange(m_impl->state.mapMode, mode);
+}
+int CDC::GetMapMode() const {
+    return m_impl->state.mapMode;
+}
 
 CPoint CDC::SetViewportOrg(int x, int y) {
     const QPoint old = std::exchange(m_impl->state.viewportOrg, QPoint(x, y));
     return CPoint(old.x(), old.y());
 }
-CPoint CDC::GetViewportOrg() const { return CPoint(m_impl->state.viewportOrg.x(), m_impl->state.viewportOrg.y()); }
+CPoint CDC::GetViewportOrg() const {
+    return CPoint(m_impl->state.viewportOrg.x(), m_impl->state.viewportOrg.y());
+}
 CPoint CDC::OffsetViewportOrg(int dx, int dy) {
     const QPoint old = m_impl->state.viewportOrg;
     m_impl->state.viewportOrg += QPoint(dx, dy);
@@ -634,7 +760,9 @@ CPoint CDC::SetWindowOrg(int x, int y) {
     const QPoint old = std::exchange(m_impl->state.windowOrg, QPoint(x, y));
     return CPoint(old.x(), old.y());
 }
-CPoint CDC::GetWindowOrg() const { return CPoint(m_impl->state.windowOrg.x(), m_impl->state.windowOrg.y()); }
+CPoint CDC::GetWindowOrg() const {
+    return CPoint(m_impl->state.windowOrg.x(), m_impl->state.windowOrg.y());
+}
 
 void CDC::LPtoDP(LPPOINT points, int count) const {
     const QPoint o = m_impl->Offset();
@@ -661,22 +789,34 @@ int CDC::GetDeviceCaps(int index) const {
     const int width = device ? device->width() : screen ? screen->geometry().width() : 1024;
     const int height = device ? device->height() : screen ? screen->geometry().height() : 768;
     switch (index) {
-    case LOGPIXELSX: return dpiX;
-    case LOGPIXELSY: return dpiY;
-    case HORZRES:
-    case PHYSICALWIDTH: return width;
-    case VERTRES:
-    case PHYSICALHEIGHT: return height;
-    case HORZSIZE: return static_cast<int>(std::lround(width * 25.4 / dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(height * 25.4 / dpiY));
-    case BITSPIXEL: return m_impl->TargetMono() ? 1 : 32;
-    case PLANES: return 1;
-    case RASTERCAPS: return 0x7E99;
-    default: return 0;
+        case LOGPIXELSX:
+            return dpiX;
+        case LOGPIXELSY:
+            return dpiY;
+        case HORZRES:
+        case PHYSICALWIDTH:
+            return width;
+        case VERTRES:
+        case PHYSICALHEIGHT:
+            return height;
+        case HORZSIZE:
+            return static_cast<int>(std::lround(width * 25.4 / dpiX));
+        case VERTSIZE:
+            return static_cast<int>(std::lround(height * 25.4 / dpiY));
+        case BITSPIXEL:
+            return m_impl->TargetMono() ? 1 : 32;
+        case PLANES:
+            return 1;
+        case RASTERCAPS:
+            return 0x7E99;
+        default:
+            return 0;
     }
 }
 
-BOOL CDC::IsPrinting() const { return m_impl->kind == DcImpl::Kind::Device && m_impl->device->devType() != QInternal::Image; }
+BOOL CDC::IsPrinting() const {
+    return m_impl->kind == DcImpl::Kind::Device && m_impl->device->devType() != QInternal::Image;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Clipping
@@ -699,11 +839,20 @@ int CDC::SelectClipRgn(CRgn* region, int mode) {
     const QRegion r = static_cast<RgnHandle*>(region->m_hObject)->region;
     QRegion current = m_impl->state.hasClip ? m_impl->state.clip : QRegion(m_impl->Bounds());
     switch (mode) {
-    case RGN_AND: current &= r; break;
-    case RGN_OR: current |= r; break;
-    case RGN_XOR: current ^= r; break;
-    case RGN_DIFF: current -= r; break;
-    default: return RGN_ERROR;
+        case RGN_AND:
+            current &= r;
+            break;
+        case RGN_OR:
+            current |= r;
+            break;
+        case RGN_XOR:
+            current ^= r;
+            break;
+        case RGN_DIFF:
+            current -= r;
+            break;
+        default:
+            return RGN_ERROR;
     }
     m_impl->state.hasClip = true;
     m_impl->state.clip = current;
@@ -718,7 +867,9 @@ int CDC::IntersectClipRect(int l, int t, int r, int b) {
     return platform::ui::detail::RegionKind(m_impl->state.clip);
 }
 
-int CDC::IntersectClipRect(LPCRECT r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+int CDC::IntersectClipRect(LPCRECT r) {
+    return IntersectClipRect(r->left, r->top, r->right, r->bottom);
+}
 
 int CDC::ExcludeClipRect(int l, int t, int r, int b) {
     const QRect rect = Normalized(l, t, r, b).translated(m_impl->Offset());
@@ -728,7 +879,9 @@ int CDC::ExcludeClipRect(int l, int t, int r, int b) {
     return platform::ui::detail::RegionKind(m_impl->state.clip);
 }
 
-int CDC::ExcludeClipRect(LPCRECT r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
+int CDC::ExcludeClipRect(LPCRECT r) {
+    return ExcludeClipRect(r->left, r->top, r->right, r->bottom);
+}
 
 int CDC::GetClipBox(LPRECT rect) const {
     const QRegion clip = m_impl->EffectiveClip();
@@ -743,7 +896,9 @@ int CDC::GetClipBox(LPRECT rect) const {
     return platform::ui::detail::RegionKind(clip);
 }
 
-BOOL CDC::PtVisible(int x, int y) const { return m_impl->EffectiveClip().contains(QPoint(x, y) + m_impl->Offset()); }
+BOOL CDC::PtVisible(int x, int y) const {
+    return m_impl->EffectiveClip().contains(QPoint(x, y) + m_impl->Offset());
+}
 
 BOOL CDC::RectVisible(LPCRECT rect) const {
     return rect && m_impl->EffectiveClip().intersects(RectOf(rect).translated(m_impl->Offset()));
@@ -763,7 +918,9 @@ BOOL CDC::LineTo(int x, int y) {
     return TRUE;
 }
 
-CPoint CDC::GetCurrentPosition() const { return CPoint(m_impl->state.pos.x(), m_impl->state.pos.y()); }
+CPoint CDC::GetCurrentPosition() const {
+    return CPoint(m_impl->state.pos.x(), m_impl->state.pos.y());
+}
 
 BOOL CDC::Polyline(const POINT* points, int count) {
     if (!points || count < 2) return FALSE;
@@ -812,11 +969,17 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     }
     const int inset = pen->style == PS_INSIDEFRAME ? pen->width / 2 : 0;
     m_impl->FillShape([&](QPainter* p) { p->drawRect(QRect(l, t, r - l, b - t)); });
-    m_impl->Stroke({{l + inset, t + inset}, {r - 1 - inset, t + inset}, {r - 1 - inset, b - 1 - inset}, {l + inset, b - 1 - inset}}, true);
+    m_impl->Stroke({{l + inset, t + inset},
+                    {r - 1 - inset, t + inset},
+                    {r - 1 - inset, b - 1 - inset},
+                    {l + inset, b - 1 - inset}},
+                   true);
     return TRUE;
 }
 
-BOOL CDC::Rectangle(LPCRECT r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+BOOL CDC::Rectangle(LPCRECT r) {
+    return Rectangle(r->left, r->top, r->right, r->bottom);
+}
 
 BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
     if (l > r) std::swap(l, r);
@@ -839,7 +1002,9 @@ BOOL CDC::RoundRect(int l, int t, int r, int b, int w, int h) {
     return TRUE;
 }
 
-BOOL CDC::RoundRect(LPCRECT r, POINT e) { return RoundRect(r->left, r->top, r->right, r->bottom, e.x, e.y); }
+BOOL CDC::RoundRect(LPCRECT r, POINT e) {
+    return RoundRect(r->left, r->top, r->right, r->bottom, e.x, e.y);
+}
 
 BOOL CDC::Ellipse(int l, int t, int r, int b) {
     if (l > r) std::swap(l, r);
@@ -860,7 +1025,9 @@ BOOL CDC::Ellipse(int l, int t, int r, int b) {
     return TRUE;
 }
 
-BOOL CDC::Ellipse(LPCRECT r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+BOOL CDC::Ellipse(LPCRECT r) {
+    return Ellipse(r->left, r->top, r->right, r->bottom);
+}
 
 namespace {
 // The angle (degrees, counter-clockwise, y up) of a point seen from the box's centre.
@@ -909,7 +1076,8 @@ BOOL CDC::Pie(int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
 
 void CDC::FillRect(LPCRECT rect, CBrush* brush) {
     if (!rect || !brush || !brush->m_hObject) return;
-    m_impl->FillWithBrush(Normalized(rect->left, rect->top, rect->right, rect->bottom), static_cast<BrushHandle*>(brush->m_hObject));
+    m_impl->FillWithBrush(Normalized(rect->left, rect->top, rect->right, rect->bottom),
+                          static_cast<BrushHandle*>(brush->m_hObject));
 }
 
 void CDC::FillSolidRect(LPCRECT rect, COLORREF color) {
@@ -937,7 +1105,8 @@ void CDC::FrameRect(LPCRECT rect, CBrush* brush) {
 
 void CDC::InvertRect(LPCRECT rect) {
     if (!rect) return;
-    m_impl->Fill(Normalized(rect->left, rect->top, rect->right, rect->bottom), Qt::white, QPainter::RasterOp_NotDestination);
+    m_impl->Fill(Normalized(rect->left, rect->top, rect->right, rect->bottom), Qt::white,
+                 QPainter::RasterOp_NotDestination);
 }
 
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
@@ -990,12 +1159,15 @@ BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
 BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height) {
     if (!region || !region->m_hObject || !brush || !brush->m_hObject) return FALSE;
     const QRegion& rgn = static_cast<RgnHandle*>(region->m_hObject)->region;
-    const QRegion inner = rgn.translated(width, 0) & rgn.translated(-width, 0) & rgn.translated(0, height) & rgn.translated(0, -height);
+    const QRegion inner =
+        rgn.translated(width, 0) & rgn.translated(-width, 0) & rgn.translated(0, height) & rgn.translated(0, -height);
     for (const QRect& r : rgn - inner) m_impl->FillWithBrush(r, static_cast<BrushHandle*>(brush->m_hObject));
     return TRUE;
 }
 
-BOOL CDC::PaintRgn(CRgn* region) { return FillRgn(region, GetCurrentBrush()); }
+BOOL CDC::PaintRgn(CRgn* region) {
+    return FillRgn(region, GetCurrentBrush());
+}
 
 COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
     QPainter* p = m_impl->P();
@@ -1006,7 +1178,9 @@ COLORREF CDC::SetPixel(int x, int y, COLORREF color) {
     return color;
 }
 
-BOOL CDC::SetPixelV(int x, int y, COLORREF color) { return SetPixel(x, y, color) != CLR_INVALID; }
+BOOL CDC::SetPixelV(int x, int y, COLORREF color) {
+    return SetPixel(x, y, color) != CLR_INVALID;
+}
 
 COLORREF CDC::GetPixel(int x, int y) const {
     QImage* img = m_impl->TargetImage();
@@ -1039,8 +1213,10 @@ BOOL CDC::GradientFill(TRIVERTEX* v, ULONG vertexCount, void* mesh, ULONG meshCo
                 return static_cast<int>((c0 + (static_cast<long long>(c1) - c0) * s / std::max(1, steps)) >> 8);
             };
             const QColor c(lerp(from.Red, to.Red), lerp(from.Green, to.Green), lerp(from.Blue, to.Blue));
-            if (horizontal) p->fillRect(QRect(x0 + s, y0, 1, y1 - y0), c);
-            else p->fillRect(QRect(x0, y0 + s, x1 - x0, 1), c);
+            if (horizontal)
+                p->fillRect(QRect(x0 + s, y0, 1, y1 - y0), c);
+            else
+                p->fillRect(QRect(x0, y0 + s, x1 - x0, 1), c);
         }
     }
     m_impl->Drew();
@@ -1056,8 +1232,10 @@ namespace {
 QString StripPrefix(const QString& s) {
     QString out;
     for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == u'&' && i + 1 < s.size()) ++i;
-        else if (s[i] == u'&') continue;
+        if (s[i] == u'&' && i + 1 < s.size())
+            ++i;
+        else if (s[i] == u'&')
+            continue;
         out += s[i];
     }
     return out;
@@ -1065,7 +1243,9 @@ QString StripPrefix(const QString& s) {
 
 }  // namespace
 
-BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
+BOOL CDC::TextOut(int x, int y, const CString& text) {
+    return TextOut(x, y, text.GetString(), text.GetLength());
+}
 
 BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     const QString s = Q(text, count);
@@ -1080,15 +1260,25 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     const int width = fm.horizontalAdvance(s);
     int left = 0;
     switch (align & TA_CENTER) {
-    case TA_RIGHT: left = -width; break;
-    case TA_CENTER: left = -width / 2; break;
-    default: break;
+        case TA_RIGHT:
+            left = -width;
+            break;
+        case TA_CENTER:
+            left = -width / 2;
+            break;
+        default:
+            break;
     }
     int baseline = mt.ascent;
     switch (align & TA_BASELINE) {
-    case TA_BOTTOM: baseline = -mt.descent; break;
-    case TA_BASELINE: baseline = 0; break;
-    default: break;
+        case TA_BOTTOM:
+            baseline = -mt.descent;
+            break;
+        case TA_BASELINE:
+            baseline = 0;
+            break;
+        default:
+            break;
     }
     const int escapement = m_impl->FontH()->log.lfEscapement;
     p->translate(ref);
@@ -1176,15 +1366,18 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     for (const QString& l : lines) widest = std::max(widest, widthOf(l));
     const int height = lineHeight * static_cast<int>(lines.size());
     if (format & DT_CALCRECT) {
-        rect->right = rect->left + ((format & DT_SINGLELINE) || !(format & DT_WORDBREAK) ? widest : std::max(widest, 0));
+        rect->right =
+            rect->left + ((format & DT_SINGLELINE) || !(format & DT_WORDBREAK) ? widest : std::max(widest, 0));
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) rect->right = rect->left + std::min(boxWidth, widest);
         rect->bottom = rect->top + height;
         return height;
     }
     int top = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - lineHeight;
     }
     QPainter* p = m_impl->P();
     if (!p) return 0;
@@ -1194,8 +1387,10 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
         const QString& line = lines[i];
         const int w = widthOf(line);
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (boxWidth - w) / 2;
-        else if (format & DT_RIGHT) x = rect->right - w;
+        if (format & DT_CENTER)
+            x = rect->left + (boxWidth - w) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - w;
         const int y = top + i * lineHeight;
         if (m_impl->state.bkMode == OPAQUE) p->fillRect(QRect(x, y, w, lineHeight), ToQColor(m_impl->state.bkColor));
         p->setPen(ToQColor(m_impl->state.textColor));
@@ -1245,7 +1440,9 @@ CSize CDC::TabbedTextOut(int x, int y, const CString& text, int tabCount, LPINT 
     return CSize(cx - x, platform::ui::detail::MetricsOf(m_impl->Font()).height);
 }
 
-CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
+CSize CDC::GetTextExtent(const CString& text) const {
+    return GetTextExtent(text.GetString(), text.GetLength());
+}
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
     const QFont font = m_impl->Font();
@@ -1336,15 +1533,32 @@ bool SourcePixels(DcImpl& dst, CDC* source, const QRect& logical, QImage& out) {
 bool ModeOfRop(DWORD rop, QPainter::CompositionMode& mode) {
     using M = QPainter::CompositionMode;
     switch (rop) {
-    case SRCCOPY: mode = M::CompositionMode_Source; return true;
-    case SRCPAINT: mode = M::RasterOp_SourceOrDestination; return true;
-    case SRCAND: mode = M::RasterOp_SourceAndDestination; return true;
-    case SRCINVERT: mode = M::RasterOp_SourceXorDestination; return true;
-    case SRCERASE: mode = M::RasterOp_SourceAndNotDestination; return true;
-    case NOTSRCCOPY: mode = M::RasterOp_NotSource; return true;
-    case NOTSRCERASE: mode = M::RasterOp_NotSourceAndNotDestination; return true;
-    case MERGEPAINT: mode = M::RasterOp_NotSourceOrDestination; return true;
-    default: return false;
+        case SRCCOPY:
+            mode = M::CompositionMode_Source;
+            return true;
+        case SRCPAINT:
+            mode = M::RasterOp_SourceOrDestination;
+            return true;
+        case SRCAND:
+            mode = M::RasterOp_SourceAndDestination;
+            return true;
+        case SRCINVERT:
+            mode = M::RasterOp_SourceXorDestination;
+            return true;
+        case SRCERASE:
+            mode = M::RasterOp_SourceAndNotDestination;
+            return true;
+        case NOTSRCCOPY:
+            mode = M::RasterOp_NotSource;
+            return true;
+        case NOTSRCERASE:
+            mode = M::RasterOp_NotSourceAndNotDestination;
+            return true;
+        case MERGEPAINT:
+            mode = M::RasterOp_NotSourceOrDestination;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -1353,15 +1567,24 @@ bool ModeOfRop(DWORD rop, QPainter::CompositionMode& mode) {
 BOOL CDC::PatBlt(int x, int y, int width, int height, DWORD rop) {
     const QRect r = Normalized(x, y, x + width, y + height);
     switch (rop) {
-    case PATCOPY: m_impl->FillWithBrush(r, m_impl->Brush()); return TRUE;
-    case PATINVERT:
-        if (m_impl->Brush() && !m_impl->Brush()->IsNull())
-            m_impl->Fill(r, m_impl->BrushOf(m_impl->Brush()), QPainter::RasterOp_SourceXorDestination);
-        return TRUE;
-    case DSTINVERT: m_impl->Fill(r, Qt::white, QPainter::RasterOp_NotDestination); return TRUE;
-    case BLACKNESS: m_impl->Fill(r, Qt::black, QPainter::CompositionMode_Source); return TRUE;
-    case WHITENESS: m_impl->Fill(r, Qt::white, QPainter::CompositionMode_Source); return TRUE;
-    default: return FALSE;
+        case PATCOPY:
+            m_impl->FillWithBrush(r, m_impl->Brush());
+            return TRUE;
+        case PATINVERT:
+            if (m_impl->Brush() && !m_impl->Brush()->IsNull())
+                m_impl->Fill(r, m_impl->BrushOf(m_impl->Brush()), QPainter::RasterOp_SourceXorDestination);
+            return TRUE;
+        case DSTINVERT:
+            m_impl->Fill(r, Qt::white, QPainter::RasterOp_NotDestination);
+            return TRUE;
+        case BLACKNESS:
+            m_impl->Fill(r, Qt::black, QPainter::CompositionMode_Source);
+            return TRUE;
+        case WHITENESS:
+            m_impl->Fill(r, Qt::white, QPainter::CompositionMode_Source);
+            return TRUE;
+        default:
+            return FALSE;
     }
 }
 
@@ -1393,7 +1616,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* source, int xSrc,
     }
     QPainter::CompositionMode mode;
     if (!ModeOfRop(rop, mode)) return FALSE;
-    if (mode != QPainter::CompositionMode_Source && !m_impl->RasterCapable()) mode = QPainter::CompositionMode_SourceOver;
+    if (mode != QPainter::CompositionMode_Source && !m_impl->RasterCapable())
+        mode = QPainter::CompositionMode_SourceOver;
     QPainter* p = m_impl->P();
     if (!p) return FALSE;
     p->setCompositionMode(mode);
@@ -1407,7 +1631,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
     if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
     QImage part;
     if (!SourcePixels(*m_impl, source, QRect(xSrc, ySrc, srcWidth, srcHeight), part)) return FALSE;
-    if (part.size() != QSize(width, height)) part = part.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (part.size() != QSize(width, height))
+        part = part.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     for (int yy = 0; yy < part.height(); ++yy) {
         auto* row = reinterpret_cast<QRgb*>(part.scanLine(yy));
         for (int xx = 0; xx < part.width(); ++xx)
@@ -1420,7 +1645,9 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
     return TRUE;
 }
 
-BOOL CDC::DrawIcon(int x, int y, HICON icon) { return DrawIconEx(x, y, icon, 0, 0); }
+BOOL CDC::DrawIcon(int x, int y, HICON icon) {
+    return DrawIconEx(x, y, icon, 0, 0);
+}
 
 BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height, UINT, HBRUSH, UINT) {
     const QImage image = platform::ui::IconImage(icon);
@@ -1449,10 +1676,12 @@ BOOL CDC::ScrollDC(int dx, int dy, LPCRECT scrollRect, LPCRECT clipRect, CRgn* u
         p.drawImage(area.topLeft() + QPoint(dx, dy), moved);
     }
     const QRegion uncovered = QRegion(clip) - QRegion(area.translated(dx, dy));
-    if (updateRegion && updateRegion->m_hObject) static_cast<RgnHandle*>(updateRegion->m_hObject)->region = uncovered.translated(-o);
+    if (updateRegion && updateRegion->m_hObject)
+        static_cast<RgnHandle*>(updateRegion->m_hObject)->region = uncovered.translated(-o);
     if (updateRect) {
         const QRect b = uncovered.boundingRect().translated(-o);
-        *updateRect = uncovered.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
+        *updateRect = uncovered.isEmpty() ? RECT{0, 0, 0, 0}
+                                          : RECT{b.left(), b.top(), b.left() + b.width(), b.top() + b.height()};
     }
     m_impl->Drew();
     return TRUE;
@@ -1485,7 +1714,9 @@ CPaintDC::CPaintDC(CWnd* wnd) {
     if (erase) m_ps.fErase = wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(this)) ? FALSE : TRUE;
 }
 
-CPaintDC::~CPaintDC() { m_impl->Close(); }
+CPaintDC::~CPaintDC() {
+    m_impl->Close();
+}
 
 CClientDC::CClientDC(CWnd* wnd) {
     using platform::ui::detail::WindowBase;
@@ -1498,7 +1729,9 @@ CClientDC::CClientDC(CWnd* wnd) {
     platform::ui::detail::AttachWindowSurface(*this, w, QRegion(w->ClientRect()), false);
 }
 
-CClientDC::~CClientDC() { m_impl->Close(); }
+CClientDC::~CClientDC() {
+    m_impl->Close();
+}
 
 CWindowDC::CWindowDC(CWnd* wnd) {
     using platform::ui::detail::WindowBase;
@@ -1511,4 +1744,6 @@ CWindowDC::CWindowDC(CWnd* wnd) {
     platform::ui::detail::AttachWindowSurface(*this, w, QRegion(QRect(QPoint(0, 0), w->widget->size())), false);
 }
 
-CWindowDC::~CWindowDC() { m_impl->Close(); }
+CWindowDC::~CWindowDC() {
+    m_impl->Close();
+}

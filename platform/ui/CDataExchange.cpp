@@ -1,7 +1,7 @@
 #include "platform/ui/CDataExchange.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -11,9 +11,12 @@
 
 IMPLEMENT_DYNAMIC(CUserException, CException)
 
-void AfxThrowUserException() { throw new CUserException; }
+void AfxThrowUserException() {
+    throw new CUserException;
+}
 
-CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate) : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
+CDataExchange::CDataExchange(CWnd* dialog, BOOL saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog) {}
 
 HWND CDataExchange::PrepareCtrl(int id) {
     CWnd* control = m_pDlgWnd ? m_pDlgWnd->GetDlgItem(id) : nullptr;
@@ -128,14 +131,24 @@ void CheckRange(CDataExchange* dx, T value, T lo, T hi, bool real) {
 
 void DDX_Text(CDataExchange* dx, int id, CString& value) {
     CWnd* c = Control(dx, id, true);
-    if (dx->m_bSaveAndValidate) c->GetWindowText(value);
-    else c->SetWindowText(value);
+    if (dx->m_bSaveAndValidate)
+        c->GetWindowText(value);
+    else
+        c->SetWindowText(value);
 }
 
-void DDX_Text(CDataExchange* dx, int id, int& value) { ExchangeInteger(dx, id, value, u"Please enter an integer."); }
-void DDX_Text(CDataExchange* dx, int id, long& value) { ExchangeInteger(dx, id, value, u"Please enter an integer."); }
-void DDX_Text(CDataExchange* dx, int id, short& value) { ExchangeInteger(dx, id, value, u"Please enter an integer."); }
-void DDX_Text(CDataExchange* dx, int id, UINT& value) { ExchangeInteger(dx, id, value, u"Please enter a positive integer."); }
+void DDX_Text(CDataExchange* dx, int id, int& value) {
+    ExchangeInteger(dx, id, value, u"Please enter an integer.");
+}
+void DDX_Text(CDataExchange* dx, int id, long& value) {
+    ExchangeInteger(dx, id, value, u"Please enter an integer.");
+}
+void DDX_Text(CDataExchange* dx, int id, short& value) {
+    ExchangeInteger(dx, id, value, u"Please enter an integer.");
+}
+void DDX_Text(CDataExchange* dx, int id, UINT& value) {
+    ExchangeInteger(dx, id, value, u"Please enter a positive integer.");
+}
 void DDX_Text(CDataExchange* dx, int id, unsigned long& value) {
     ExchangeInteger(dx, id, value, u"Please enter a positive integer.");
 }
@@ -172,19 +185,35 @@ void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
     if (!control.SubclassWindow(h)) AfxThrowUserException();
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int lo, int hi) { CheckRange(dx, value, lo, hi, false); }
-void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT lo, UINT hi) { CheckRange(dx, value, lo, hi, false); }
-void DDV_MinMaxLong(CDataExchange* dx, long value, long lo, long hi) { CheckRange(dx, value, lo, hi, false); }
-void DDV_MinMaxShort(CDataExchange* dx, short value, short lo, short hi) { CheckRange(dx, value, lo, hi, false); }
-void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE lo, BYTE hi) { CheckRange(dx, value, lo, hi, false); }
-void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double lo, double hi) { CheckRange(dx, value, lo, hi, true); }
-void DDV_MinMaxFloat(CDataExchange* dx, const float& value, float lo, float hi) { CheckRange(dx, value, lo, hi, true); }
+void DDV_MinMaxInt(CDataExchange* dx, int value, int lo, int hi) {
+    CheckRange(dx, value, lo, hi, false);
+}
+void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT lo, UINT hi) {
+    CheckRange(dx, value, lo, hi, false);
+}
+void DDV_MinMaxLong(CDataExchange* dx, long value, long lo, long hi) {
+    CheckRange(dx, value, lo, hi, false);
+}
+void DDV_MinMaxShort(CDataExchange* dx, short value, short lo, short hi) {
+    CheckRange(dx, value, lo, hi, false);
+}
+void DDV_MinMaxByte(CDataExchange* dx, BYTE value, BYTE lo, BYTE hi) {
+    CheckRange(dx, value, lo, hi, false);
+}
+void DDV_MinMaxDouble(CDataExchange* dx, const double& value, double lo, double hi) {
+    CheckRange(dx, value, lo, hi, true);
+}
+void DDV_MinMaxFloat(CDataExchange* dx, const float& value, float lo, float hi) {
+    CheckRange(dx, value, lo, hi, true);
+}
 
 void DDV_MaxChars(CDataExchange* dx, const CString& value, int count) {
     if (!dx->m_bSaveAndValidate) {
         // Loading limits the field the last exchange prepared.
-        if (CWnd* last = CWnd::FromHandle(dx->LastControl())) last->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(count));
+        if (CWnd* last = CWnd::FromHandle(dx->LastControl()))
+            last->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(count));
         return;
     }
-    if (value.GetLength() > count) Refuse(dx, Range(u"Please enter no more than %1 characters.", Number(count), CString()));
+    if (value.GetLength() > count)
+        Refuse(dx, Range(u"Please enter no more than %1 characters.", Number(count), CString()));
 }

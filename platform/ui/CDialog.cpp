@@ -27,17 +27,21 @@ CDialog::~CDialog() {
     if (m_loop) m_loop->exit();
 }
 
-void CDialog::SetTemplate(DialogTemplate t) { m_template = std::move(t); }
+void CDialog::SetTemplate(DialogTemplate t) {
+    m_template = std::move(t);
+}
 
 BOOL CDialog::BuildControls(CWnd* host, const DialogTemplate& t, CSize base) {
     CFont* font = host->GetFont();
     for (const platform::ui::DialogItem& item : t.items) {
-        const CRect r = platform::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), base);
+        const CRect r =
+            platform::ui::DialogUnitsToPixels(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy), base);
         CWnd* control = platform::ui::detail::MakeTemplateObject(item.className);
         if (!control->CreateEx(item.exStyle, item.className, item.text, item.style | WS_CHILD, r, host,
                                static_cast<UINT>(static_cast<WORD>(item.id)))) {
             delete control;
-            std::fprintf(stderr, "Dialog control %d of class %s could not be made\n", item.id, item.className.ToUtf8().c_str());
+            std::fprintf(stderr, "Dialog control %d of class %s could not be made\n", item.id,
+                         item.className.ToUtf8().c_str());
             continue;
         }
         if (font) control->SetFont(font, FALSE);
@@ -70,7 +74,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* parent, bool mod
     SetFont(m_ownFont.get(), FALSE);
     BuildControls(this, t, m_baseUnits);
     for (const platform::ui::DialogItem& item : t.items)
-        if ((item.className.CompareNoCase(u"BUTTON") == 0) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !m_defId)
+        if ((item.className.CompareNoCase(u"BUTTON") == 0) && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON &&
+            !m_defId)
             m_defId = static_cast<UINT>(item.id);
     if (!child) {
         if ((t.style & DS_CENTER) || (t.x == 0 && t.y == 0)) {
@@ -83,7 +88,8 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* parent, bool mod
     }
     QPointer<QWidget> alive(q);
     CWnd* first = GetNextDlgTabItem(nullptr);
-    const LRESULT focusDefault = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
+    const LRESULT focusDefault =
+        SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first ? first->m_hWnd : nullptr), 0);
     if (!alive || !m_hWnd) return m_ended;
     if (focusDefault)
         if (CWnd* f = GetNextDlgTabItem(nullptr)) GotoDlgCtrl(f);
@@ -155,7 +161,9 @@ void CDialog::OnOK() {
     EndDialog(IDOK);
 }
 
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 BOOL CDialog::OnCmdMsg(UINT id, int code) {
     if (CWnd::OnCmdMsg(id, code)) return TRUE;
@@ -187,36 +195,45 @@ BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* resu
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CLOSE: {
-        CWnd* cancel = GetDlgItem(IDCANCEL);
-        if (cancel && !cancel->IsWindowEnabled()) return 0;
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
-        return 0;
-    }
-    case WM_ERASEBKGND: {
-        auto* dc = reinterpret_cast<CDC*>(wParam);
-        platform::ui::detail::CtlColorRequest req{dc, m_hWnd};
-        const auto brush = reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLOR, CTLCOLOR_DLG, reinterpret_cast<LPARAM>(&req)));
-        if (brush) {
-            CRect box;
-            dc->GetClipBox(&box);
-            dc->FillRect(&box, CBrush::FromHandle(brush));
+        case WM_CLOSE: {
+            CWnd* cancel = GetDlgItem(IDCANCEL);
+            if (cancel && !cancel->IsWindowEnabled()) return 0;
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+            return 0;
         }
-        return TRUE;
-    }
-    case DM_SETDEFID: SetDefID(static_cast<UINT>(wParam)); return TRUE;
-    case DM_GETDEFID: return MAKELONG(static_cast<WORD>(LOWORD(GetDefID())), static_cast<WORD>(DC_HASDEFID));
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_ERASEBKGND: {
+            auto* dc = reinterpret_cast<CDC*>(wParam);
+            platform::ui::detail::CtlColorRequest req{dc, m_hWnd};
+            const auto brush =
+                reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLOR, CTLCOLOR_DLG, reinterpret_cast<LPARAM>(&req)));
+            if (brush) {
+                CRect box;
+                dc->GetClipBox(&box);
+                dc->FillRect(&box, CBrush::FromHandle(brush));
+            }
+            return TRUE;
+        }
+        case DM_SETDEFID:
+            SetDefID(static_cast<UINT>(wParam));
+            return TRUE;
+        case DM_GETDEFID:
+            return MAKELONG(static_cast<WORD>(LOWORD(GetDefID())), static_cast<WORD>(DC_HASDEFID));
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }
 
 void CDialog::SetDefID(UINT id) {
     m_defId = id;
     for (CWnd* c : GetChildren())
-        if (auto* b = qobject_cast<QPushButton*>(c->GetQWidget())) b->setDefault(static_cast<UINT>(c->GetDlgCtrlID()) == id);
+        if (auto* b = qobject_cast<QPushButton*>(c->GetQWidget()))
+            b->setDefault(static_cast<UINT>(c->GetDlgCtrlID()) == id);
 }
 
-DWORD CDialog::GetDefID() const { return m_defId ? m_defId : static_cast<DWORD>(IDOK); }
+DWORD CDialog::GetDefID() const {
+    return m_defId ? m_defId : static_cast<DWORD>(IDOK);
+}
 
 CWnd* CDialog::GetNextDlgTabItem(CWnd* from, BOOL previous) const {
     std::vector<CWnd*> stops;
@@ -236,8 +253,12 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
     if (dynamic_cast<CEdit*>(control)) control->SendMessage(EM_SETSEL, 0, -1);
 }
 
-void CDialog::NextDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), FALSE)); }
-void CDialog::PrevDlgCtrl() { GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), TRUE)); }
+void CDialog::NextDlgCtrl() {
+    GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), FALSE));
+}
+void CDialog::PrevDlgCtrl() {
+    GotoDlgCtrl(GetNextDlgTabItem(GetFocus(), TRUE));
+}
 
 BOOL CDialog::MapDialogRect(LPRECT rect) const {
     if (!rect) return FALSE;
@@ -252,11 +273,13 @@ bool CDialog::IsDialogKey(MSG* msg) {
     if (focus && focus != this && !IsChild(focus)) return false;
     if (msg->wParam == VK_ESCAPE) {
         CWnd* cancel = GetDlgItem(IDCANCEL);
-        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(cancel ? cancel->m_hWnd : nullptr));
         return true;
     }
     if (msg->wParam != VK_RETURN) return false;
-    if (focus && (focus->GetStyle() & ES_WANTRETURN) && (focus->GetStyle() & ES_MULTILINE) && dynamic_cast<CEdit*>(focus))
+    if (focus && (focus->GetStyle() & ES_WANTRETURN) && (focus->GetStyle() & ES_MULTILINE) &&
+        dynamic_cast<CEdit*>(focus))
         return false;
     if (auto* button = dynamic_cast<CButton*>(focus)) {
         const UINT kind = button->GetButtonStyle() & BS_TYPEMASK;
@@ -272,7 +295,8 @@ bool CDialog::IsDialogKey(MSG* msg) {
         MessageBeep(0);
         return true;
     }
-    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), reinterpret_cast<LPARAM>(target ? target->m_hWnd : nullptr));
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                reinterpret_cast<LPARAM>(target ? target->m_hWnd : nullptr));
     return true;
 }
 

@@ -75,4 +75,3 @@ private:
     CFont* m_font = nullptr;
     std::unique_ptr<CFont> m_ownFont;
 };
-

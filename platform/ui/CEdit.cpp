@@ -26,8 +26,10 @@ class StyleValidator : public QValidator {
 public:
     explicit StyleValidator(const WindowBase* w, QObject* parent) : QValidator(parent), m_w(w) {}
     State validate(QString& input, int&) const override {
-        if (m_w->dwStyle & ES_UPPERCASE) input = input.toUpper();
-        else if (m_w->dwStyle & ES_LOWERCASE) input = input.toLower();
+        if (m_w->dwStyle & ES_UPPERCASE)
+            input = input.toUpper();
+        else if (m_w->dwStyle & ES_LOWERCASE)
+            input = input.toLower();
         if (m_w->dwStyle & ES_NUMBER)
             for (const QChar c : input)
                 if (!c.isDigit()) return Invalid;
@@ -54,7 +56,8 @@ public:
             WindowBase* w = m_w;
             // After the widget has taken the focus change in.
             QMetaObject::invokeMethod(
-                w->widget, [w, code] {
+                w->widget,
+                [w, code] {
                     if (WindowBase::IsLive(w) && w->owner) platform::ui::detail::NotifyParent(w->owner, code);
                 },
                 Qt::QueuedConnection);
@@ -66,8 +69,12 @@ private:
     WindowBase* m_w;
 };
 
-QLineEdit* Line(const CWnd* w) { return qobject_cast<QLineEdit*>(w->GetQWidget()); }
-QPlainTextEdit* Multi(const CWnd* w) { return qobject_cast<QPlainTextEdit*>(w->GetQWidget()); }
+QLineEdit* Line(const CWnd* w) {
+    return qobject_cast<QLineEdit*>(w->GetQWidget());
+}
+QPlainTextEdit* Multi(const CWnd* w) {
+    return qobject_cast<QPlainTextEdit*>(w->GetQWidget());
+}
 EditData* Data(const CWnd* w) {
     WindowBase* b = WindowBase::FromHandle(w->m_hWnd);
     return b ? dynamic_cast<EditData*>(b->control.get()) : nullptr;
@@ -95,8 +102,9 @@ void ApplyStyle(WindowBase* w) {
     } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w->widget)) {
         multi->setReadOnly(readOnly);
         multi->setFrameStyle(framed ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
-        multi->setLineWrapMode((w->dwStyle & ES_AUTOHSCROLL) || (w->dwStyle & WS_HSCROLL) ? QPlainTextEdit::NoWrap
-                                                                                    : QPlainTextEdit::WidgetWidth);
+        multi->setLineWrapMode((w->dwStyle & ES_AUTOHSCROLL) || (w->dwStyle & WS_HSCROLL)
+                                   ? QPlainTextEdit::NoWrap
+                                   : QPlainTextEdit::WidgetWidth);
         multi->setVerticalScrollBarPolicy((w->dwStyle & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
         multi->setHorizontalScrollBarPolicy((w->dwStyle & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     }
@@ -152,7 +160,9 @@ void CEdit::StyleChanged(DWORD) {
     if (WindowBase* w = WindowBase::FromHandle(m_hWnd)) ApplyStyle(w);
 }
 
-void CEdit::SetSel(int start, int end, BOOL) { SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end); }
+void CEdit::SetSel(int start, int end, BOOL) {
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end);
+}
 
 void CEdit::GetSel(int& start, int& end) const {
     start = end = 0;
@@ -178,11 +188,15 @@ DWORD CEdit::GetSel() const {
 
 void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
     const QString t = ToQ(text);
-    if (QLineEdit* l = Line(this)) l->insert(t);
-    else if (QPlainTextEdit* m = Multi(this)) m->insertPlainText(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (QLineEdit* l = Line(this))
+        l->insert(t);
+    else if (QPlainTextEdit* m = Multi(this))
+        m->insertPlainText(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void CEdit::LimitText(int maxChars) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars)); }
+void CEdit::LimitText(int maxChars) {
+    SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(maxChars));
+}
 
 UINT CEdit::GetLimitText() const {
     EditData* d = Data(this);
@@ -197,8 +211,10 @@ void CEdit::SetPasswordChar(char16_t ch) {
     EditData* d = Data(this);
     if (!d) return;
     d->passwordChar = ch;
-    if (ch) ModifyStyle(0, ES_PASSWORD);
-    else ModifyStyle(ES_PASSWORD, 0);
+    if (ch)
+        ModifyStyle(0, ES_PASSWORD);
+    else
+        ModifyStyle(ES_PASSWORD, 0);
     if (WindowBase* w = WindowBase::FromHandle(m_hWnd)) ApplyStyle(w);
 }
 
@@ -245,23 +261,31 @@ void CEdit::EmptyUndoBuffer() {
 }
 
 void CEdit::Clear() {
-    if (QLineEdit* l = Line(this)) l->del();
-    else if (QPlainTextEdit* m = Multi(this)) m->textCursor().removeSelectedText();
+    if (QLineEdit* l = Line(this))
+        l->del();
+    else if (QPlainTextEdit* m = Multi(this))
+        m->textCursor().removeSelectedText();
 }
 
 void CEdit::Copy() {
-    if (QLineEdit* l = Line(this)) l->copy();
-    else if (QPlainTextEdit* m = Multi(this)) m->copy();
+    if (QLineEdit* l = Line(this))
+        l->copy();
+    else if (QPlainTextEdit* m = Multi(this))
+        m->copy();
 }
 
 void CEdit::Cut() {
-    if (QLineEdit* l = Line(this)) l->cut();
-    else if (QPlainTextEdit* m = Multi(this)) m->cut();
+    if (QLineEdit* l = Line(this))
+        l->cut();
+    else if (QPlainTextEdit* m = Multi(this))
+        m->cut();
 }
 
 void CEdit::Paste() {
-    if (QLineEdit* l = Line(this)) l->paste();
-    else if (QPlainTextEdit* m = Multi(this)) m->paste();
+    if (QLineEdit* l = Line(this))
+        l->paste();
+    else if (QPlainTextEdit* m = Multi(this))
+        m->paste();
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -270,55 +294,60 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     QLineEdit* line = Line(this);
     QPlainTextEdit* multi = Multi(this);
     switch (message) {
-    case WM_SETTEXT: {
-        CWnd::DefWindowProc(message, wParam, lParam);
-        const QString t = lParam ? ToQ(reinterpret_cast<LPCTSTR>(lParam)) : QString();
-        if (line) {
-            // Code's text is not held to the typing limit, as on the platform.
-            auto* d = dynamic_cast<EditData*>(w->control.get());
-            line->setMaxLength(std::max(d ? d->limit : kDefaultLimit, static_cast<int>(t.size())));
-            line->setText(t);
-        } else if (multi) {
-            multi->setPlainText(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        }
-        return TRUE;
-    }
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH: {
-        QString t = line ? line->text() : multi ? multi->toPlainText() : QString();
-        if (multi) t.replace(u'\n', QStringLiteral("\r\n"));
-        w->text = FromQ(t);
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    }
-    case EM_SETSEL: {
-        const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
-        const int end = static_cast<int>(lParam);
-        if (line) {
-            const int len = static_cast<int>(line->text().size());
-            if (start < 0) line->deselect();
-            else if (end < 0 || end > len) line->setSelection(std::min(start, len), len - std::min(start, len));
-            else if (start == end) line->setCursorPosition(start);
-            else line->setSelection(std::min(start, end), std::abs(end - start));
-        } else if (multi) {
-            QTextCursor c = multi->textCursor();
-            const int len = static_cast<int>(multi->toPlainText().size());
-            if (start < 0) {
-                c.clearSelection();
-            } else {
-                c.setPosition(std::min(start, len));
-                c.setPosition(end < 0 ? len : std::min(end, len), QTextCursor::KeepAnchor);
+        case WM_SETTEXT: {
+            CWnd::DefWindowProc(message, wParam, lParam);
+            const QString t = lParam ? ToQ(reinterpret_cast<LPCTSTR>(lParam)) : QString();
+            if (line) {
+                // Code's text is not held to the typing limit, as on the platform.
+                auto* d = dynamic_cast<EditData*>(w->control.get());
+                line->setMaxLength(std::max(d ? d->limit : kDefaultLimit, static_cast<int>(t.size())));
+                line->setText(t);
+            } else if (multi) {
+                multi->setPlainText(QString(t).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
             }
-            multi->setTextCursor(c);
+            return TRUE;
         }
-        return 0;
-    }
-    case EM_LIMITTEXT: {
-        auto* d = dynamic_cast<EditData*>(w->control.get());
-        const int limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
-        if (d) d->limit = limit;
-        if (line) line->setMaxLength(std::min(limit, 0x7FFFFFFE));
-        return 0;
-    }
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH: {
+            QString t = line ? line->text() : multi ? multi->toPlainText() : QString();
+            if (multi) t.replace(u'\n', QStringLiteral("\r\n"));
+            w->text = FromQ(t);
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        }
+        case EM_SETSEL: {
+            const int start = static_cast<int>(static_cast<std::intptr_t>(wParam));
+            const int end = static_cast<int>(lParam);
+            if (line) {
+                const int len = static_cast<int>(line->text().size());
+                if (start < 0)
+                    line->deselect();
+                else if (end < 0 || end > len)
+                    line->setSelection(std::min(start, len), len - std::min(start, len));
+                else if (start == end)
+                    line->setCursorPosition(start);
+                else
+                    line->setSelection(std::min(start, end), std::abs(end - start));
+            } else if (multi) {
+                QTextCursor c = multi->textCursor();
+                const int len = static_cast<int>(multi->toPlainText().size());
+                if (start < 0) {
+                    c.clearSelection();
+                } else {
+                    c.setPosition(std::min(start, len));
+                    c.setPosition(end < 0 ? len : std::min(end, len), QTextCursor::KeepAnchor);
+                }
+                multi->setTextCursor(c);
+            }
+            return 0;
+        }
+        case EM_LIMITTEXT: {
+            auto* d = dynamic_cast<EditData*>(w->control.get());
+            const int limit = wParam == 0 ? 0x7FFFFFFE : static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE));
+            if (d) d->limit = limit;
+            if (line) line->setMaxLength(std::min(limit, 0x7FFFFFFE));
+            return 0;
+        }
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }

@@ -13,7 +13,9 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     // (0, -1) selects all; (-1, ...) removes the selection; (n, n) puts the caret at n.
     void SetSel(int start, int end, BOOL noScroll = FALSE);
-    void SetSel(DWORD selection, BOOL noScroll = FALSE) { SetSel(LOWORD(selection), static_cast<short>(HIWORD(selection)), noScroll); }
+    void SetSel(DWORD selection, BOOL noScroll = FALSE) {
+        SetSel(LOWORD(selection), static_cast<short>(HIWORD(selection)), noScroll);
+    }
     void GetSel(int& start, int& end) const;
     DWORD GetSel() const;
     // Replaces the selection (inserts at the caret), undoably when `canUndo`.

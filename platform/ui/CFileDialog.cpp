@@ -13,7 +13,8 @@
 using platform::ui::detail::FromQ;
 using platform::ui::detail::ToQ;
 
-CFileDialog::CFileDialog(BOOL openDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter, CWnd* parent)
+CFileDialog::CFileDialog(BOOL openDialog, LPCTSTR defaultExt, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
+                         CWnd* parent)
     : m_open(openDialog != FALSE),
       m_defaultExt(defaultExt ? CString(defaultExt) : CString()),
       m_fileName(fileName ? CString(fileName) : CString()),
@@ -73,8 +74,9 @@ CString CFileDialog::GetFolderPath() const {
 
 INT_PTR CFileDialog::DoModal() {
     std::optional<CString> chosen;
-    platform::ui::detail::FileDialogRequest request{m_open, m_defaultExt, m_fileName, m_ofn.Flags, m_filter,
-                                                    m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString()};
+    platform::ui::detail::FileDialogRequest request{
+        m_open,      m_defaultExt, m_fileName,
+        m_ofn.Flags, m_filter,     m_ofn.lpstrInitialDir ? CString(m_ofn.lpstrInitialDir) : CString()};
     if (auto& hook = platform::ui::detail::Hooks().fileDialog; hook) {
         if (auto answer = hook(request)) chosen = *answer;
     } else {
@@ -92,7 +94,8 @@ INT_PTR CFileDialog::DoModal() {
         if (m_ofn.lpstrTitle) dialog.setWindowTitle(ToQ(m_ofn.lpstrTitle));
         if (!m_fileName.IsEmpty()) dialog.selectFile(ToQ(m_fileName));
         platform::ui::detail::LoopFrame frame;
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) chosen = FromQ(dialog.selectedFiles().front());
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = FromQ(dialog.selectedFiles().front());
     }
     if (!chosen || chosen->IsEmpty()) return IDCANCEL;
     m_path = *chosen;

@@ -45,7 +45,9 @@ constexpr std::array kFaces{
     FaceMap{u"\xFF2D\xFF33 \x660E\x671D", u"IPAMincho"},  // the face's Japanese name
 };
 
-QString ToQString(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+QString ToQString(const CString& s) {
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
 
 // Pixel size (em) of a font whose cell (ascent + descent) is `cell` pixels: the largest whose
 // cell does not exceed it.
@@ -79,9 +81,12 @@ QFont ToQFont(const LOGFONT& lf) {
     if (face.GetLength() > LF_FACESIZE - 1) face = face.Left(LF_FACESIZE - 1);
     const QString family = ToQString(MapFontFace(face));
     QFont f(family);
-    if (lf.lfHeight < 0) f.setPixelSize(-lf.lfHeight);
-    else if (lf.lfHeight > 0) f.setPixelSize(EmForCell(family, lf.lfHeight));
-    else f.setPixelSize(EmForCell(family, 16));  // the platform's default height
+    if (lf.lfHeight < 0)
+        f.setPixelSize(-lf.lfHeight);
+    else if (lf.lfHeight > 0)
+        f.setPixelSize(EmForCell(family, lf.lfHeight));
+    else
+        f.setPixelSize(EmForCell(family, 16));  // the platform's default height
     const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(lf.lfItalic != 0);
@@ -93,7 +98,8 @@ QFont ToQFont(const LOGFONT& lf) {
         // An explicit average width stretches the font against its natural average.
         const QFontMetricsF fm(f);
         if (fm.averageCharWidth() > 0)
-            f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / fm.averageCharWidth())), 1, 4000));
+            f.setStretch(
+                std::clamp(static_cast<int>(std::lround(100.0 * lf.lfWidth / fm.averageCharWidth())), 1, 4000));
     }
     return f;
 }
@@ -176,6 +182,10 @@ int CFont::GetLogFont(LOGFONT* font) const {
     return sizeof(LOGFONT);
 }
 
-CFont::operator HFONT() const { return static_cast<HFONT>(m_hObject); }
+CFont::operator HFONT() const {
+    return static_cast<HFONT>(m_hObject);
+}
 
-CFont* CFont::FromHandle(HFONT handle) { return static_cast<CFont*>(CGdiObject::FromHandle(handle)); }
+CFont* CFont::FromHandle(HFONT handle) {
+    return static_cast<CFont*>(CGdiObject::FromHandle(handle));
+}

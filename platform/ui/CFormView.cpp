@@ -43,7 +43,8 @@ void CFormView::ResizeParentToFit(BOOL shrinkOnly) {
     const CSize total = GetTotalSize();
     const int dx = total.cx - mine.Width(), dy = total.cy - mine.Height();
     if (shrinkOnly && dx > 0 && dy > 0) return;
-    top->SetWindowPos(nullptr, 0, 0, parentRect.Width() + dx, parentRect.Height() + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    top->SetWindowPos(nullptr, 0, 0, parentRect.Width() + dx, parentRect.Height() + dy,
+                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CFormView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -51,7 +52,8 @@ LRESULT CFormView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         // Forms take the dialog background, asked of themselves as a dialog's is.
         auto* dc = reinterpret_cast<CDC*>(wParam);
         platform::ui::detail::CtlColorRequest req{dc, m_hWnd};
-        if (const auto brush = reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLOR, CTLCOLOR_DLG, reinterpret_cast<LPARAM>(&req)))) {
+        if (const auto brush =
+                reinterpret_cast<HBRUSH>(SendMessage(WM_CTLCOLOR, CTLCOLOR_DLG, reinterpret_cast<LPARAM>(&req)))) {
             CRect box;
             dc->GetClipBox(&box);
             dc->FillRect(&box, CBrush::FromHandle(brush));
@@ -63,4 +65,6 @@ LRESULT CFormView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void CFormView::OnDraw(CDC*) {}
 
-void CFormView::PostNcDestroy() { CScrollView::PostNcDestroy(); }
+void CFormView::PostNcDestroy() {
+    CScrollView::PostNcDestroy();
+}

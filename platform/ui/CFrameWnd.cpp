@@ -66,7 +66,9 @@ void CFrameWnd::SetActiveView(CView* view, BOOL notify) {
     }
 }
 
-CDocument* CFrameWnd::GetActiveDocument() { return m_pActiveView ? m_pActiveView->GetDocument() : nullptr; }
+CDocument* CFrameWnd::GetActiveDocument() {
+    return m_pActiveView ? m_pActiveView->GetDocument() : nullptr;
+}
 
 void CFrameWnd::RecalcLayout(BOOL) {
     CRect client;
@@ -100,7 +102,9 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code) {
     return CWnd::OnCmdMsg(id, code);
 }
 
-BOOL CFrameWnd::LoadAccelTable(UINT) { return !m_accelerators.empty(); }
+BOOL CFrameWnd::LoadAccelTable(UINT) {
+    return !m_accelerators.empty();
+}
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     if (msg->message != WM_KEYDOWN || m_accelerators.empty()) return CWnd::PreTranslateMessage(msg);
@@ -121,7 +125,9 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy) {
     if (type != SIZE_MINIMIZED) RecalcLayout();
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose() {
+    DestroyWindow();
+}
 
 void CFrameWnd::OnDestroy() {
     m_pActiveView = nullptr;

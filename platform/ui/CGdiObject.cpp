@@ -28,11 +28,21 @@ CGdiObject* GdiHandle::Wrapper() {
     if (!temporary) {
         CGdiObject* t = nullptr;
         switch (kind) {
-        case Kind::Pen: t = new CPen; break;
-        case Kind::Brush: t = new CBrush; break;
-        case Kind::Font: t = new CFont; break;
-        case Kind::Bitmap: t = new CBitmap; break;
-        case Kind::Region: t = new CRgn; break;
+            case Kind::Pen:
+                t = new CPen;
+                break;
+            case Kind::Brush:
+                t = new CBrush;
+                break;
+            case Kind::Font:
+                t = new CFont;
+                break;
+            case Kind::Bitmap:
+                t = new CBitmap;
+                break;
+            case Kind::Region:
+                t = new CRgn;
+                break;
         }
         t->m_hObject = this;
         t->m_temporary = true;
@@ -58,9 +68,13 @@ int RegionKind(const QRegion& r) {
     return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
+QColor ToQColor(COLORREF c) {
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
-COLORREF FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+COLORREF FromQColor(const QColor& c) {
+    return RGB(c.red(), c.green(), c.blue());
+}
 
 void Adopt(CGdiObject& wrapper, GdiHandle* handle) {
     wrapper.DeleteObject();
@@ -103,25 +117,50 @@ GdiHandle* Stock(int index) {
     if (auto it = stock.find(index); it != stock.end()) return it->second;
     GdiHandle* h = nullptr;
     switch (index) {
-    case WHITE_BRUSH: h = MakeStockBrush(BS_SOLID, RGB(255, 255, 255)); break;
-    case LTGRAY_BRUSH: h = MakeStockBrush(BS_SOLID, RGB(192, 192, 192)); break;
-    case GRAY_BRUSH: h = MakeStockBrush(BS_SOLID, RGB(128, 128, 128)); break;
-    case DKGRAY_BRUSH: h = MakeStockBrush(BS_SOLID, RGB(64, 64, 64)); break;
-    case BLACK_BRUSH: h = MakeStockBrush(BS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_BRUSH: h = MakeStockBrush(BS_NULL, 0); break;
-    case WHITE_PEN: h = MakeStockPen(PS_SOLID, RGB(255, 255, 255)); break;
-    case BLACK_PEN: h = MakeStockPen(PS_SOLID, RGB(0, 0, 0)); break;
-    case NULL_PEN: h = MakeStockPen(PS_NULL, 0); break;
-    // The dialog font (MS Shell Dlg 8 at 96 dpi) stands for the GUI and variable fonts; the
-    // system font is its bold, taller sibling.
-    case DEFAULT_GUI_FONT:
-    case ANSI_VAR_FONT:
-    case DEVICE_DEFAULT_FONT: h = MakeStockFont(u"MS Shell Dlg", -11, FW_NORMAL); break;
-    case SYSTEM_FONT: h = MakeStockFont(u"MS Shell Dlg", 16, FW_BOLD); break;
-    case OEM_FIXED_FONT:
-    case ANSI_FIXED_FONT:
-    case SYSTEM_FIXED_FONT: h = MakeStockFont(u"Courier New", -13, FW_NORMAL); break;
-    default: return nullptr;
+        case WHITE_BRUSH:
+            h = MakeStockBrush(BS_SOLID, RGB(255, 255, 255));
+            break;
+        case LTGRAY_BRUSH:
+            h = MakeStockBrush(BS_SOLID, RGB(192, 192, 192));
+            break;
+        case GRAY_BRUSH:
+            h = MakeStockBrush(BS_SOLID, RGB(128, 128, 128));
+            break;
+        case DKGRAY_BRUSH:
+            h = MakeStockBrush(BS_SOLID, RGB(64, 64, 64));
+            break;
+        case BLACK_BRUSH:
+            h = MakeStockBrush(BS_SOLID, RGB(0, 0, 0));
+            break;
+        case NULL_BRUSH:
+            h = MakeStockBrush(BS_NULL, 0);
+            break;
+        case WHITE_PEN:
+            h = MakeStockPen(PS_SOLID, RGB(255, 255, 255));
+            break;
+        case BLACK_PEN:
+            h = MakeStockPen(PS_SOLID, RGB(0, 0, 0));
+            break;
+        case NULL_PEN:
+            h = MakeStockPen(PS_NULL, 0);
+            break;
+        // The dialog font (MS Shell Dlg 8 at 96 dpi) stands for the GUI and variable fonts; the
+        // system font is its bold, taller sibling.
+        case DEFAULT_GUI_FONT:
+        case ANSI_VAR_FONT:
+        case DEVICE_DEFAULT_FONT:
+            h = MakeStockFont(u"MS Shell Dlg", -11, FW_NORMAL);
+            break;
+        case SYSTEM_FONT:
+            h = MakeStockFont(u"MS Shell Dlg", 16, FW_BOLD);
+            break;
+        case OEM_FIXED_FONT:
+        case ANSI_FIXED_FONT:
+        case SYSTEM_FIXED_FONT:
+            h = MakeStockFont(u"Courier New", -13, FW_NORMAL);
+            break;
+        default:
+            return nullptr;
     }
     stock[index] = h;
     return h;
@@ -149,7 +188,9 @@ CGdiObject::~CGdiObject() {
     if (!m_temporary) DeleteObject();
 }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) { return handle ? handle->Wrapper() : nullptr; }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ handle) {
+    return handle ? handle->Wrapper() : nullptr;
+}
 
 BOOL CGdiObject::Attach(HGDIOBJ handle) {
     if (!handle || m_hObject) return FALSE;
@@ -190,32 +231,35 @@ BOOL CGdiObject::CreateStockObject(int index) {
 int CGdiObject::GetObject(int size, void* buffer) const {
     if (!m_hObject || !buffer) return 0;
     switch (m_hObject->kind) {
-    case GdiHandle::Kind::Pen: {
-        if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
-        static_cast<const CPen*>(this)->GetLogPen(static_cast<LOGPEN*>(buffer));
-        return sizeof(LOGPEN);
-    }
-    case GdiHandle::Kind::Brush: {
-        if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
-        static_cast<const CBrush*>(this)->GetLogBrush(static_cast<LOGBRUSH*>(buffer));
-        return sizeof(LOGBRUSH);
-    }
-    case GdiHandle::Kind::Font: {
-        if (size < static_cast<int>(sizeof(LOGFONT))) return 0;
-        std::memcpy(buffer, &static_cast<platform::ui::detail::FontHandle*>(m_hObject)->log, sizeof(LOGFONT));
-        return sizeof(LOGFONT);
-    }
-    case GdiHandle::Kind::Bitmap: {
-        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-        static_cast<const CBitmap*>(this)->GetBitmap(static_cast<BITMAP*>(buffer));
-        return sizeof(BITMAP);
-    }
-    case GdiHandle::Kind::Region: return 0;
+        case GdiHandle::Kind::Pen: {
+            if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
+            static_cast<const CPen*>(this)->GetLogPen(static_cast<LOGPEN*>(buffer));
+            return sizeof(LOGPEN);
+        }
+        case GdiHandle::Kind::Brush: {
+            if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+            static_cast<const CBrush*>(this)->GetLogBrush(static_cast<LOGBRUSH*>(buffer));
+            return sizeof(LOGBRUSH);
+        }
+        case GdiHandle::Kind::Font: {
+            if (size < static_cast<int>(sizeof(LOGFONT))) return 0;
+            std::memcpy(buffer, &static_cast<platform::ui::detail::FontHandle*>(m_hObject)->log, sizeof(LOGFONT));
+            return sizeof(LOGFONT);
+        }
+        case GdiHandle::Kind::Bitmap: {
+            if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+            static_cast<const CBitmap*>(this)->GetBitmap(static_cast<BITMAP*>(buffer));
+            return sizeof(BITMAP);
+        }
+        case GdiHandle::Kind::Region:
+            return 0;
     }
     return 0;
 }
 
-HGDIOBJ GetStockObject(int index) { return platform::ui::detail::Stock(index); }
+HGDIOBJ GetStockObject(int index) {
+    return platform::ui::detail::Stock(index);
+}
 
 BOOL DeleteObject(HGDIOBJ handle) {
     if (!handle || handle->stock) return FALSE;
@@ -227,7 +271,9 @@ BOOL DeleteObject(HGDIOBJ handle) {
 // ---------------------------------------------------------------------------------------------
 // Pens
 
-CPen::CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
+CPen::CPen(int style, int width, COLORREF color) {
+    CreatePen(style, width, color);
+}
 
 CPen::CPen(int style, int width, const LOGBRUSH* brush, int styleCount, const DWORD* styles) {
     CreatePen(style, width, brush, styleCount, styles);
@@ -276,16 +322,26 @@ int CPen::GetLogPen(LOGPEN* pen) const {
     return 1;
 }
 
-CPen::operator HPEN() const { return static_cast<HPEN>(m_hObject); }
+CPen::operator HPEN() const {
+    return static_cast<HPEN>(m_hObject);
+}
 
-CPen* CPen::FromHandle(HPEN handle) { return static_cast<CPen*>(CGdiObject::FromHandle(handle)); }
+CPen* CPen::FromHandle(HPEN handle) {
+    return static_cast<CPen*>(CGdiObject::FromHandle(handle));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Brushes
 
-CBrush::CBrush(COLORREF color) { CreateSolidBrush(color); }
-CBrush::CBrush(int hatch, COLORREF color) { CreateHatchBrush(hatch, color); }
-CBrush::CBrush(CBitmap* pattern) { CreatePatternBrush(pattern); }
+CBrush::CBrush(COLORREF color) {
+    CreateSolidBrush(color);
+}
+CBrush::CBrush(int hatch, COLORREF color) {
+    CreateHatchBrush(hatch, color);
+}
+CBrush::CBrush(CBitmap* pattern) {
+    CreatePatternBrush(pattern);
+}
 
 BOOL CBrush::CreateSolidBrush(COLORREF color) {
     auto* b = new BrushHandle;
@@ -351,19 +407,24 @@ BOOL CBrush::CreateDIBPatternBrush(const void* packedDib, UINT) {
 BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* brush) {
     if (!brush) return FALSE;
     switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
-    case BS_NULL: {
-        auto* b = new BrushHandle;
-        b->style = BS_NULL;
-        platform::ui::detail::Adopt(*this, b);
-        return TRUE;
-    }
-    default: return FALSE;
+        case BS_SOLID:
+            return CreateSolidBrush(brush->lbColor);
+        case BS_HATCHED:
+            return CreateHatchBrush(static_cast<int>(brush->lbHatch), brush->lbColor);
+        case BS_NULL: {
+            auto* b = new BrushHandle;
+            b->style = BS_NULL;
+            platform::ui::detail::Adopt(*this, b);
+            return TRUE;
+        }
+        default:
+            return FALSE;
     }
 }
 
-BOOL CBrush::CreateSysColorBrush(int index) { return CreateSolidBrush(GetSysColor(index)); }
+BOOL CBrush::CreateSysColorBrush(int index) {
+    return CreateSolidBrush(GetSysColor(index));
+}
 
 int CBrush::GetLogBrush(LOGBRUSH* brush) const {
     if (!m_hObject || !brush) return 0;
@@ -374,17 +435,25 @@ int CBrush::GetLogBrush(LOGBRUSH* brush) const {
     return 1;
 }
 
-CBrush::operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
+CBrush::operator HBRUSH() const {
+    return static_cast<HBRUSH>(m_hObject);
+}
 
-CBrush* CBrush::FromHandle(HBRUSH handle) { return static_cast<CBrush*>(CGdiObject::FromHandle(handle)); }
+CBrush* CBrush::FromHandle(HBRUSH handle) {
+    return static_cast<CBrush*>(CGdiObject::FromHandle(handle));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Regions
 
 namespace {
 
-QRegion& Region(CRgn& r) { return static_cast<RgnHandle*>(r.m_hObject)->region; }
-const QRegion* RegionOf(const CRgn* r) { return r && r->m_hObject ? &static_cast<const RgnHandle*>(r->m_hObject)->region : nullptr; }
+QRegion& Region(CRgn& r) {
+    return static_cast<RgnHandle*>(r.m_hObject)->region;
+}
+const QRegion* RegionOf(const CRgn* r) {
+    return r && r->m_hObject ? &static_cast<const RgnHandle*>(r->m_hObject)->region : nullptr;
+}
 
 BOOL MakeRegion(CRgn& wrapper, QRegion region) {
     auto* h = new RgnHandle;
@@ -401,13 +470,21 @@ QRegion RoundRectRegion(int l, int t, int r, int b, int w, int h) {
 
 }  // namespace
 
-BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) { return MakeRegion(*this, QRegion(QRect(QPoint(l, t), QPoint(r - 1, b - 1)))); }
-BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) { return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : FALSE; }
-BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) { return MakeRegion(*this, RoundRectRegion(l, t, r, b, w, h)); }
+BOOL CRgn::CreateRectRgn(int l, int t, int r, int b) {
+    return MakeRegion(*this, QRegion(QRect(QPoint(l, t), QPoint(r - 1, b - 1))));
+}
+BOOL CRgn::CreateRectRgnIndirect(LPCRECT r) {
+    return r ? CreateRectRgn(r->left, r->top, r->right, r->bottom) : FALSE;
+}
+BOOL CRgn::CreateRoundRectRgn(int l, int t, int r, int b, int w, int h) {
+    return MakeRegion(*this, RoundRectRegion(l, t, r, b, w, h));
+}
 BOOL CRgn::CreateEllipticRgn(int l, int t, int r, int b) {
     return MakeRegion(*this, QRegion(QRect(QPoint(l, t), QPoint(r - 1, b - 1)), QRegion::Ellipse));
 }
-BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r) { return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : FALSE; }
+BOOL CRgn::CreateEllipticRgnIndirect(LPCRECT r) {
+    return r ? CreateEllipticRgn(r->left, r->top, r->right, r->bottom) : FALSE;
+}
 
 BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
     if (!points || count < 3) return FALSE;
@@ -417,11 +494,15 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
 }
 
 void CRgn::SetRectRgn(int l, int t, int r, int b) {
-    if (!m_hObject) CreateRectRgn(l, t, r, b);
-    else Region(*this) = QRegion(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
+    if (!m_hObject)
+        CreateRectRgn(l, t, r, b);
+    else
+        Region(*this) = QRegion(QRect(QPoint(l, t), QPoint(r - 1, b - 1)));
 }
 
-void CRgn::SetRectRgn(LPCRECT r) { SetRectRgn(r->left, r->top, r->right, r->bottom); }
+void CRgn::SetRectRgn(LPCRECT r) {
+    SetRectRgn(r->left, r->top, r->right, r->bottom);
+}
 
 int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     const QRegion* ra = RegionOf(a);
@@ -429,12 +510,23 @@ int CRgn::CombineRgn(const CRgn* a, const CRgn* b, int mode) {
     if (!m_hObject || !ra || (mode != RGN_COPY && !rb)) return RGN_ERROR;
     QRegion out;
     switch (mode) {
-    case RGN_AND: out = ra->intersected(*rb); break;
-    case RGN_OR: out = ra->united(*rb); break;
-    case RGN_XOR: out = ra->xored(*rb); break;
-    case RGN_DIFF: out = ra->subtracted(*rb); break;
-    case RGN_COPY: out = *ra; break;
-    default: return RGN_ERROR;
+        case RGN_AND:
+            out = ra->intersected(*rb);
+            break;
+        case RGN_OR:
+            out = ra->united(*rb);
+            break;
+        case RGN_XOR:
+            out = ra->xored(*rb);
+            break;
+        case RGN_DIFF:
+            out = ra->subtracted(*rb);
+            break;
+        case RGN_COPY:
+            out = *ra;
+            break;
+        default:
+            return RGN_ERROR;
     }
     Region(*this) = out;
     return platform::ui::detail::RegionKind(out);
@@ -477,6 +569,10 @@ BOOL CRgn::RectInRegion(LPCRECT rect) const {
     return r && rect && r->intersects(QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)));
 }
 
-CRgn::operator HRGN() const { return static_cast<HRGN>(m_hObject); }
+CRgn::operator HRGN() const {
+    return static_cast<HRGN>(m_hObject);
+}
 
-CRgn* CRgn::FromHandle(HRGN handle) { return static_cast<CRgn*>(CGdiObject::FromHandle(handle)); }
+CRgn* CRgn::FromHandle(HRGN handle) {
+    return static_cast<CRgn*>(CGdiObject::FromHandle(handle));
+}

@@ -39,7 +39,8 @@ public:
         o.text.clear();
         o.widget->style()->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
         const QFontMetrics fm(o.font);
-        const int unit = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+        const int unit =
+            (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
         const auto stop = [&](int x) {
             const std::vector<int>& t = m_d->tabs;
             if (t.size() == 1) {
@@ -56,7 +57,8 @@ public:
         const QStringList pieces = text.split(u'\t');
         for (int i = 0; i < pieces.size(); ++i) {
             if (i > 0) x = stop(x);
-            p->drawText(QRect(o.rect.left() + 2 + x, o.rect.top(), o.rect.width(), o.rect.height()), Qt::AlignVCenter | Qt::AlignLeft, pieces[i]);
+            p->drawText(QRect(o.rect.left() + 2 + x, o.rect.top(), o.rect.width(), o.rect.height()),
+                        Qt::AlignVCenter | Qt::AlignLeft, pieces[i]);
             x += fm.horizontalAdvance(pieces[i]);
         }
         p->restore();
@@ -78,7 +80,9 @@ struct Quiet {
     ListData* m_d;
 };
 
-QListWidget* List(const CWnd* w) { return qobject_cast<QListWidget*>(w->GetQWidget()); }
+QListWidget* List(const CWnd* w) {
+    return qobject_cast<QListWidget*>(w->GetQWidget());
+}
 ListData* Data(const CWnd* w) {
     WindowBase* b = WindowBase::FromHandle(w->m_hWnd);
     return b ? dynamic_cast<ListData*>(b->control.get()) : nullptr;
@@ -110,13 +114,19 @@ QWidget* CListBox::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     list->dwStyle = style;
     list->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     list->setUniformItemSizes(true);
-    if (style & LBS_NOSEL) list->setSelectionMode(QAbstractItemView::NoSelection);
-    else if (style & LBS_EXTENDEDSEL) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    else if (style & LBS_MULTIPLESEL) list->setSelectionMode(QAbstractItemView::MultiSelection);
-    else list->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (style & LBS_NOSEL)
+        list->setSelectionMode(QAbstractItemView::NoSelection);
+    else if (style & LBS_EXTENDEDSEL)
+        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    else if (style & LBS_MULTIPLESEL)
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+    else
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     list->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    list->setFrameStyle((style & WS_BORDER) || (cs.dwExStyle & WS_EX_CLIENTEDGE) ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+    list->setFrameStyle((style & WS_BORDER) || (cs.dwExStyle & WS_EX_CLIENTEDGE)
+                            ? (QFrame::StyledPanel | QFrame::Sunken)
+                            : QFrame::NoFrame);
     auto data = std::make_unique<ListData>();
     ListData* d = data.get();
     list->control = std::move(data);
@@ -127,7 +137,8 @@ QWidget* CListBox::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
             platform::ui::detail::NotifyParent(w->owner, LBN_SELCHANGE);
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked, list, [w](QListWidgetItem*) {
-        if ((w->dwStyle & LBS_NOTIFY) && WindowBase::IsLive(w) && w->owner) platform::ui::detail::NotifyParent(w->owner, LBN_DBLCLK);
+        if ((w->dwStyle & LBS_NOTIFY) && WindowBase::IsLive(w) && w->owner)
+            platform::ui::detail::NotifyParent(w->owner, LBN_DBLCLK);
     });
     return list;
 }
@@ -302,4 +313,6 @@ BOOL CListBox::SetTabStops(int count, LPINT stops) {
     return TRUE;
 }
 
-LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CWnd::DefWindowProc(message, wParam, lParam); }
+LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}

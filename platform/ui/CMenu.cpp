@@ -58,13 +58,16 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why + " at offset " + std::to_string(m_pos)); }
+    [[noreturn]] void Fail(const std::string& why) {
+        throw std::runtime_error(why + " at offset " + std::to_string(m_pos));
+    }
     static std::string Upper(std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return s;
     }
     void Skip() {
-        while (m_pos < m_s.size() && (std::isspace(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == ',')) ++m_pos;
+        while (m_pos < m_s.size() && (std::isspace(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == ','))
+            ++m_pos;
         if (m_s.substr(m_pos, 2) == "//") {
             while (m_pos < m_s.size() && m_s[m_pos] != '\n') ++m_pos;
             Skip();
@@ -98,7 +101,8 @@ private:
             ++m_pos;
             return true;
         }
-        while (m_pos < m_s.size() && !std::isspace(static_cast<unsigned char>(m_s[m_pos])) && m_s[m_pos] != ',') m_word += m_s[m_pos++];
+        while (m_pos < m_s.size() && !std::isspace(static_cast<unsigned char>(m_s[m_pos])) && m_s[m_pos] != ',')
+            m_word += m_s[m_pos++];
         return true;
     }
     bool AtOption() {
@@ -108,7 +112,8 @@ private:
         Word();
         const std::string w = Upper(m_word);
         m_pos = save;
-        return w == "CHECKED" || w == "GRAYED" || w == "INACTIVE" || w == "MENUBARBREAK" || w == "MENUBREAK" || w == "HELP";
+        return w == "CHECKED" || w == "GRAYED" || w == "INACTIVE" || w == "MENUBARBREAK" || w == "MENUBREAK" ||
+               w == "HELP";
     }
     void Block(Menu& menu) {
         if (!Word() || (Upper(m_word) != "BEGIN" && m_word != "{")) Fail("expected BEGIN");
@@ -137,9 +142,12 @@ private:
             while (AtOption()) {
                 Word();
                 const std::string o = Upper(m_word);
-                if (o == "CHECKED") item.flags |= MF_CHECKED;
-                else if (o == "GRAYED") item.flags |= MF_GRAYED;
-                else if (o == "INACTIVE") item.flags |= MF_DISABLED;
+                if (o == "CHECKED")
+                    item.flags |= MF_CHECKED;
+                else if (o == "GRAYED")
+                    item.flags |= MF_GRAYED;
+                else if (o == "INACTIVE")
+                    item.flags |= MF_DISABLED;
             }
             if (item.popup) Block(*item.popup);
             menu.items.push_back(std::move(item));
@@ -154,9 +162,12 @@ private:
 
 void Collect(const Menu& m, std::vector<std::pair<UINT, CString>>& out) {
     for (const Menu::Item& i : m.items) {
-        if (i.flags & MF_SEPARATOR) out.emplace_back(0, CString());
-        else if (i.popup) Collect(*i.popup, out);
-        else out.emplace_back(i.id, i.text);
+        if (i.flags & MF_SEPARATOR)
+            out.emplace_back(0, CString());
+        else if (i.popup)
+            Collect(*i.popup, out);
+        else
+            out.emplace_back(i.id, i.text);
     }
 }
 
@@ -237,7 +248,9 @@ BOOL CMenu::LoadMenu(UINT id) {
     const std::vector<BYTE>* bytes = platform::ResourceChain::Instance().FindData(platform::ResourceType::Menu, id);
     if (!bytes) return FALSE;
     try {
-        return Attach(MenuParser(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size())).Parse().release());
+        return Attach(MenuParser(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()))
+                          .Parse()
+                          .release());
     } catch (const std::exception&) {
         return FALSE;
     }
@@ -250,7 +263,9 @@ BOOL CMenu::DestroyMenu() {
     return TRUE;
 }
 
-BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) { return InsertMenu(static_cast<UINT>(-1), flags | MF_BYPOSITION, id, text); }
+BOOL CMenu::AppendMenu(UINT flags, UINT_PTR id, LPCTSTR text) {
+    return InsertMenu(static_cast<UINT>(-1), flags | MF_BYPOSITION, id, text);
+}
 
 BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT_PTR id, LPCTSTR text) {
     if (!m_hMenu) return FALSE;
@@ -281,7 +296,8 @@ BOOL CMenu::RemoveMenu(UINT position, UINT flags) {
     if (!m_hMenu) return FALSE;
     auto& items = m_hMenu->items;
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (((flags & MF_BYPOSITION) && i == position) || (!(flags & MF_BYPOSITION) && items[i].id == position && !items[i].popup)) {
+        if (((flags & MF_BYPOSITION) && i == position) ||
+            (!(flags & MF_BYPOSITION) && items[i].id == position && !items[i].popup)) {
             items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
             return TRUE;
         }
@@ -293,7 +309,9 @@ CMenu* CMenu::GetSubMenu(int position) const {
     return FromHandle(m_hMenu->items[static_cast<std::size_t>(position)].popup.get());
 }
 
-int CMenu::GetMenuItemCount() const { return m_hMenu ? static_cast<int>(m_hMenu->items.size()) : -1; }
+int CMenu::GetMenuItemCount() const {
+    return m_hMenu ? static_cast<int>(m_hMenu->items.size()) : -1;
+}
 
 UINT CMenu::GetMenuItemID(int position) const {
     if (!m_hMenu || position < 0 || static_cast<std::size_t>(position) >= m_hMenu->items.size()) return 0;

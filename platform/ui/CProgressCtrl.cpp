@@ -35,7 +35,8 @@ void Show(const CWnd* w, const ProgressData* d) {
 }
 
 const bool registered = [] {
-    platform::ui::detail::RegisterControlClass({u"msctls_progress32", [] { return static_cast<CWnd*>(new CProgressCtrl); }});
+    platform::ui::detail::RegisterControlClass(
+        {u"msctls_progress32", [] { return static_cast<CWnd*>(new CProgressCtrl); }});
     return true;
 }();
 
@@ -110,8 +111,10 @@ int CProgressCtrl::StepIt() {
     int next = d->pos + d->step;
     const int span = d->upper - d->lower;
     // Past the end the bar starts over from the beginning.
-    if (span > 0 && next > d->upper) next = d->lower + (next - d->lower) % span;
-    else if (span > 0 && next < d->lower) next = d->upper - (d->lower - next) % span;
+    if (span > 0 && next > d->upper)
+        next = d->lower + (next - d->lower) % span;
+    else if (span > 0 && next < d->lower)
+        next = d->upper - (d->lower - next) % span;
     d->pos = next;
     Show(this, d);
     return old;

@@ -96,7 +96,9 @@ int CScrollBar::GetScrollLimit() const {
     return b ? b->Limit() : 0;
 }
 
-void CScrollBar::ShowScrollBar(BOOL show) { ShowWindow(show ? SW_SHOW : SW_HIDE); }
+void CScrollBar::ShowScrollBar(BOOL show) {
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
 
 BOOL CScrollBar::EnableScrollBar(UINT arrows) {
     ScrollBarBridge* b = BridgeOf(this);

@@ -24,7 +24,8 @@ void Report(WindowBase* w, UINT code, int pos) {
     CWnd* self = w->owner;
     const UINT message = (w->dwStyle & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
     if (CWnd* parent = self->GetParent())
-        parent->SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)), reinterpret_cast<LPARAM>(self->m_hWnd));
+        parent->SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(pos)),
+                            reinterpret_cast<LPARAM>(self->m_hWnd));
 }
 
 // TB_ENDTRACK once the button or key that moved the thumb goes up.
@@ -33,7 +34,8 @@ public:
     EndWatch(WindowBase* w, SliderData* d) : m_w(w), m_d(d) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (!WindowBase::IsLive(m_w)) return false;  // the window is being destroyed
-        if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) && m_d->stepped && !m_d->dragging) {
+        if ((e->type() == QEvent::MouseButtonRelease || e->type() == QEvent::KeyRelease) && m_d->stepped &&
+            !m_d->dragging) {
             m_d->stepped = false;
             Report(m_w, TB_ENDTRACK, static_cast<QSlider*>(m_w->widget)->value());
         }
@@ -45,7 +47,9 @@ private:
     SliderData* m_d;
 };
 
-QSlider* Slider(const CWnd* w) { return qobject_cast<QSlider*>(w->GetQWidget()); }
+QSlider* Slider(const CWnd* w) {
+    return qobject_cast<QSlider*>(w->GetQWidget());
+}
 SliderData* Data(const CWnd* w) {
     WindowBase* b = WindowBase::FromHandle(w->m_hWnd);
     return b ? dynamic_cast<SliderData*>(b->control.get()) : nullptr;
@@ -64,7 +68,8 @@ struct Quiet {
 };
 
 const bool registered = [] {
-    platform::ui::detail::RegisterControlClass({u"msctls_trackbar32", [] { return static_cast<CWnd*>(new CSliderCtrl); }});
+    platform::ui::detail::RegisterControlClass(
+        {u"msctls_trackbar32", [] { return static_cast<CWnd*>(new CSliderCtrl); }});
     return true;
 }();
 
@@ -72,7 +77,8 @@ const bool registered = [] {
 
 QWidget* CSliderCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     const DWORD style = static_cast<DWORD>(cs.style);
-    auto* s = new platform::ui::detail::WindowWidget<QSlider>((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    auto* s =
+        new platform::ui::detail::WindowWidget<QSlider>((style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
     s->paintKind = platform::ui::detail::PaintKind::Control;
     s->ctlColorKind = CTLCOLOR_STATIC;
     s->dwStyle = style;
@@ -80,10 +86,14 @@ QWidget* CSliderCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     s->setRange(0, 100);
     s->setPageStep(20);
     s->setTracking(true);
-    if (style & TBS_NOTICKS) s->setTickPosition(QSlider::NoTicks);
-    else if (style & TBS_BOTH) s->setTickPosition(QSlider::TicksBothSides);
-    else if (style & TBS_TOP) s->setTickPosition(QSlider::TicksAbove);
-    else s->setTickPosition(QSlider::TicksBelow);
+    if (style & TBS_NOTICKS)
+        s->setTickPosition(QSlider::NoTicks);
+    else if (style & TBS_BOTH)
+        s->setTickPosition(QSlider::TicksBothSides);
+    else if (style & TBS_TOP)
+        s->setTickPosition(QSlider::TicksAbove);
+    else
+        s->setTickPosition(QSlider::TicksBelow);
     s->setTickInterval(1);
     auto data = std::make_unique<SliderData>();
     SliderData* d = data.get();
@@ -91,13 +101,27 @@ QWidget* CSliderCtrl::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     WindowBase* w = s;
     QObject::connect(s, &QAbstractSlider::actionTriggered, s, [d](int action) {
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: d->pending = TB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: d->pending = TB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: d->pending = TB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: d->pending = TB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: d->pending = TB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: d->pending = TB_BOTTOM; break;
-        default: d->pending = TB_THUMBTRACK; break;
+            case QAbstractSlider::SliderSingleStepAdd:
+                d->pending = TB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                d->pending = TB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                d->pending = TB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                d->pending = TB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                d->pending = TB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                d->pending = TB_BOTTOM;
+                break;
+            default:
+                d->pending = TB_THUMBTRACK;
+                break;
         }
         d->stepped = true;
     });
@@ -131,8 +155,12 @@ void CSliderCtrl::SetRange(int minPos, int maxPos, BOOL) {
     }
 }
 
-void CSliderCtrl::SetRangeMin(int minPos, BOOL redraw) { SetRange(minPos, GetRangeMax(), redraw); }
-void CSliderCtrl::SetRangeMax(int maxPos, BOOL redraw) { SetRange(GetRangeMin(), maxPos, redraw); }
+void CSliderCtrl::SetRangeMin(int minPos, BOOL redraw) {
+    SetRange(minPos, GetRangeMax(), redraw);
+}
+void CSliderCtrl::SetRangeMax(int maxPos, BOOL redraw) {
+    SetRange(GetRangeMin(), maxPos, redraw);
+}
 
 void CSliderCtrl::GetRange(int& minPos, int& maxPos) const {
     minPos = GetRangeMin();

@@ -32,8 +32,10 @@ SpinData* Data(const CWnd* w) {
 
 CString PlainDigits(int v, int base) {
     CString s;
-    if (base == 16) s.Format(u"0x%04X", v);
-    else s.Format(u"%d", v);
+    if (base == 16)
+        s.Format(u"0x%04X", v);
+    else
+        s.Format(u"%d", v);
     return s;
 }
 
@@ -56,7 +58,8 @@ private:
 };
 
 const bool registered = [] {
-    platform::ui::detail::RegisterControlClass({u"msctls_updown32", [] { return static_cast<CWnd*>(new CSpinButtonCtrl); }});
+    platform::ui::detail::RegisterControlClass(
+        {u"msctls_updown32", [] { return static_cast<CWnd*>(new CSpinButtonCtrl); }});
     return true;
 }();
 
@@ -145,7 +148,9 @@ CWnd* CSpinButtonCtrl::GetBuddy() const {
     return d ? CWnd::FromHandle(d->buddy) : nullptr;
 }
 
-void CSpinButtonCtrl::SetRange(short lower, short upper) { SetRange32(lower, upper); }
+void CSpinButtonCtrl::SetRange(short lower, short upper) {
+    SetRange32(lower, upper);
+}
 
 void CSpinButtonCtrl::SetRange32(int lower, int upper) {
     SpinData* d = Data(this);
@@ -189,13 +194,17 @@ int CSpinButtonCtrl::GetPos32(BOOL* error) const {
         char* end = nullptr;
         const long v = std::strtol(s.c_str(), &end, d->base == 16 ? 16 : 10);
         const bool number = !s.empty() && end && *end == '\0';
-        if (number && v >= std::min(d->lower, d->upper) && v <= std::max(d->lower, d->upper)) d->pos = static_cast<int>(v);
-        else if (error) *error = TRUE;
+        if (number && v >= std::min(d->lower, d->upper) && v <= std::max(d->lower, d->upper))
+            d->pos = static_cast<int>(v);
+        else if (error)
+            *error = TRUE;
     }
     return d->pos;
 }
 
-int CSpinButtonCtrl::GetPos() const { return GetPos32(nullptr); }
+int CSpinButtonCtrl::GetPos() const {
+    return GetPos32(nullptr);
+}
 
 int CSpinButtonCtrl::SetBase(int base) {
     SpinData* d = Data(this);
@@ -216,11 +225,16 @@ void CSpinButtonCtrl::Step(int direction) {
     const int lo = std::min(d->lower, d->upper), hi = std::max(d->lower, d->upper);
     int next = current + nm.iDelta;
     if (next < lo || next > hi) {
-        if (!(GetStyle() & UDS_WRAP)) next = std::clamp(next, lo, hi);
-        else next = next > hi ? lo : hi;
+        if (!(GetStyle() & UDS_WRAP))
+            next = std::clamp(next, lo, hi);
+        else
+            next = next > hi ? lo : hi;
     }
     SetPos(next);
     const UINT message = (GetStyle() & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL;
-    parent->SendMessage(message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(d->pos)), reinterpret_cast<LPARAM>(m_hWnd));
-    if (m_hWnd) parent->SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(d->pos)), reinterpret_cast<LPARAM>(m_hWnd));
+    parent->SendMessage(message, MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(d->pos)),
+                        reinterpret_cast<LPARAM>(m_hWnd));
+    if (m_hWnd)
+        parent->SendMessage(message, MAKEWPARAM(SB_ENDSCROLL, static_cast<WORD>(d->pos)),
+                            reinterpret_cast<LPARAM>(m_hWnd));
 }

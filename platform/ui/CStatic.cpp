@@ -38,32 +38,41 @@ protected:
         QPainter p(this);
         const QRect r = rect();
         switch (kind) {
-        case SS_BLACKRECT: p.fillRect(r, colour(COLOR_WINDOWFRAME)); return;
-        case SS_GRAYRECT: p.fillRect(r, colour(COLOR_BTNSHADOW)); return;
-        case SS_WHITERECT: p.fillRect(r, colour(COLOR_WINDOW)); return;
-        case SS_BLACKFRAME:
-        case SS_GRAYFRAME:
-        case SS_WHITEFRAME: {
-            const int index = kind == SS_BLACKFRAME ? COLOR_WINDOWFRAME : kind == SS_GRAYFRAME ? COLOR_BTNSHADOW : COLOR_WINDOW;
-            p.setPen(colour(index));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            return;
-        }
-        case SS_ETCHEDHORZ:
-        case SS_ETCHEDVERT:
-        case SS_ETCHEDFRAME:
-            p.setPen(colour(COLOR_BTNSHADOW));
-            if (kind != SS_ETCHEDVERT) p.drawLine(r.left(), r.top(), r.right(), r.top());
-            if (kind != SS_ETCHEDHORZ) p.drawLine(r.left(), r.top(), r.left(), r.bottom());
-            p.setPen(colour(COLOR_BTNHIGHLIGHT));
-            if (kind != SS_ETCHEDVERT) p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
-            if (kind != SS_ETCHEDHORZ) p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
-            if (kind == SS_ETCHEDFRAME) {
-                p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-                p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+            case SS_BLACKRECT:
+                p.fillRect(r, colour(COLOR_WINDOWFRAME));
+                return;
+            case SS_GRAYRECT:
+                p.fillRect(r, colour(COLOR_BTNSHADOW));
+                return;
+            case SS_WHITERECT:
+                p.fillRect(r, colour(COLOR_WINDOW));
+                return;
+            case SS_BLACKFRAME:
+            case SS_GRAYFRAME:
+            case SS_WHITEFRAME: {
+                const int index = kind == SS_BLACKFRAME  ? COLOR_WINDOWFRAME
+                                  : kind == SS_GRAYFRAME ? COLOR_BTNSHADOW
+                                                         : COLOR_WINDOW;
+                p.setPen(colour(index));
+                p.drawRect(r.adjusted(0, 0, -1, -1));
+                return;
             }
-            return;
-        default: break;
+            case SS_ETCHEDHORZ:
+            case SS_ETCHEDVERT:
+            case SS_ETCHEDFRAME:
+                p.setPen(colour(COLOR_BTNSHADOW));
+                if (kind != SS_ETCHEDVERT) p.drawLine(r.left(), r.top(), r.right(), r.top());
+                if (kind != SS_ETCHEDHORZ) p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+                p.setPen(colour(COLOR_BTNHIGHLIGHT));
+                if (kind != SS_ETCHEDVERT) p.drawLine(r.left(), r.top() + 1, r.right(), r.top() + 1);
+                if (kind != SS_ETCHEDHORZ) p.drawLine(r.left() + 1, r.top(), r.left() + 1, r.bottom());
+                if (kind == SS_ETCHEDFRAME) {
+                    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+                    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+                }
+                return;
+            default:
+                break;
         }
         p.end();
         QLabel::paintEvent(e);
@@ -93,10 +102,13 @@ void ApplyStyle(WindowBase* w) {
     auto* label = static_cast<QLabel*>(w->widget);
     const DWORD kind = w->dwStyle & SS_TYPEMASK;
     Qt::Alignment align = Qt::AlignLeft;
-    if (kind == SS_CENTER) align = Qt::AlignHCenter;
-    else if (kind == SS_RIGHT) align = Qt::AlignRight;
+    if (kind == SS_CENTER)
+        align = Qt::AlignHCenter;
+    else if (kind == SS_RIGHT)
+        align = Qt::AlignRight;
     align |= (w->dwStyle & SS_CENTERIMAGE) ? Qt::AlignVCenter : Qt::AlignTop;
-    if (kind == SS_ICON || kind == SS_BITMAP) align = (w->dwStyle & SS_CENTERIMAGE) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop);
+    if (kind == SS_ICON || kind == SS_BITMAP)
+        align = (w->dwStyle & SS_CENTERIMAGE) ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop);
     label->setAlignment(align);
     label->setWordWrap(kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT);
     label->setFrameStyle((w->dwStyle & SS_SUNKEN) ? (QFrame::Panel | QFrame::Sunken) : QFrame::NoFrame);
@@ -186,8 +198,12 @@ void CStatic::StyleChanged(DWORD oldStyle) {
     if ((oldStyle ^ w->dwStyle) & SS_TYPEMASK) Invalidate();
 }
 
-HICON CStatic::SetIcon(HICON icon) { return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon))); }
-HICON CStatic::GetIcon() const { return reinterpret_cast<HICON>(const_cast<CStatic*>(this)->SendMessage(STM_GETICON)); }
+HICON CStatic::SetIcon(HICON icon) {
+    return reinterpret_cast<HICON>(SendMessage(STM_SETICON, reinterpret_cast<WPARAM>(icon)));
+}
+HICON CStatic::GetIcon() const {
+    return reinterpret_cast<HICON>(const_cast<CStatic*>(this)->SendMessage(STM_GETICON));
+}
 
 HBITMAP CStatic::SetBitmap(HBITMAP bitmap) {
     return reinterpret_cast<HBITMAP>(SendMessage(STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap)));
@@ -213,49 +229,60 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     StaticData* d = Data(this);
     if (!w || !d) return CWnd::DefWindowProc(message, wParam, lParam);
     switch (message) {
-    case WM_SETTEXT: {
-        const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
-        ShowText(w);
-        return r;
-    }
-    case STM_SETICON: {
-        const HICON old = d->icon;
-        d->icon = reinterpret_cast<HICON>(wParam);
-        ShowPicture(w, d);
-        Invalidate();
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETICON: return reinterpret_cast<LRESULT>(d->icon);
-    case STM_SETIMAGE: {
-        if (wParam == IMAGE_ICON) return SendMessage(STM_SETICON, static_cast<WPARAM>(lParam));
-        const HBITMAP old = d->bitmap;
-        auto* h = reinterpret_cast<HBITMAP>(lParam);
-        platform::ui::detail::GdiHandle::Retain(h);
-        d->bitmap = h;
-        ShowPicture(w, d);
-        Invalidate();
-        // The old bitmap is handed back to the caller, who owned it.
-        if (old) platform::ui::detail::GdiHandle::Release(old);
-        return reinterpret_cast<LRESULT>(old);
-    }
-    case STM_GETIMAGE: return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d->icon) : reinterpret_cast<LRESULT>(d->bitmap);
-    case WM_PAINT:
-        if ((w->dwStyle & SS_TYPEMASK) == SS_OWNERDRAW) {
-            CPaintDC dc(this);
-            CRect client;
-            GetClientRect(&client);
-            DRAWITEMSTRUCT dis{ODT_STATIC, static_cast<UINT>(GetDlgCtrlID()), 0, ODA_DRAWENTIRE, IsWindowEnabled() ? 0u : ODS_DISABLED,
-                               m_hWnd, &dc, client, 0};
-            if (CWnd* parent = GetParent()) parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
-            return 0;
+        case WM_SETTEXT: {
+            const LRESULT r = CWnd::DefWindowProc(message, wParam, lParam);
+            ShowText(w);
+            return r;
         }
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_LBUTTONDOWN:
-        if (w->dwStyle & SS_NOTIFY) platform::ui::detail::NotifyParent(this, STN_CLICKED);
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_LBUTTONDBLCLK:
-        if (w->dwStyle & SS_NOTIFY) platform::ui::detail::NotifyParent(this, STN_DBLCLK);
-        return CWnd::DefWindowProc(message, wParam, lParam);
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case STM_SETICON: {
+            const HICON old = d->icon;
+            d->icon = reinterpret_cast<HICON>(wParam);
+            ShowPicture(w, d);
+            Invalidate();
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case STM_GETICON:
+            return reinterpret_cast<LRESULT>(d->icon);
+        case STM_SETIMAGE: {
+            if (wParam == IMAGE_ICON) return SendMessage(STM_SETICON, static_cast<WPARAM>(lParam));
+            const HBITMAP old = d->bitmap;
+            auto* h = reinterpret_cast<HBITMAP>(lParam);
+            platform::ui::detail::GdiHandle::Retain(h);
+            d->bitmap = h;
+            ShowPicture(w, d);
+            Invalidate();
+            // The old bitmap is handed back to the caller, who owned it.
+            if (old) platform::ui::detail::GdiHandle::Release(old);
+            return reinterpret_cast<LRESULT>(old);
+        }
+        case STM_GETIMAGE:
+            return wParam == IMAGE_ICON ? reinterpret_cast<LRESULT>(d->icon) : reinterpret_cast<LRESULT>(d->bitmap);
+        case WM_PAINT:
+            if ((w->dwStyle & SS_TYPEMASK) == SS_OWNERDRAW) {
+                CPaintDC dc(this);
+                CRect client;
+                GetClientRect(&client);
+                DRAWITEMSTRUCT dis{ODT_STATIC,
+                                   static_cast<UINT>(GetDlgCtrlID()),
+                                   0,
+                                   ODA_DRAWENTIRE,
+                                   IsWindowEnabled() ? 0u : ODS_DISABLED,
+                                   m_hWnd,
+                                   &dc,
+                                   client,
+                                   0};
+                if (CWnd* parent = GetParent())
+                    parent->SendMessage(WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+                return 0;
+            }
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            if (w->dwStyle & SS_NOTIFY) platform::ui::detail::NotifyParent(this, STN_CLICKED);
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        case WM_LBUTTONDBLCLK:
+            if (w->dwStyle & SS_NOTIFY) platform::ui::detail::NotifyParent(this, STN_DBLCLK);
+            return CWnd::DefWindowProc(message, wParam, lParam);
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }

@@ -28,7 +28,8 @@ QWidget* CToolTipCtrl::CreateWidget(const CREATESTRUCT&, QWidget*) {
 }
 
 BOOL CToolTipCtrl::Create(CWnd* parent, DWORD style) {
-    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"tooltips_class32", nullptr, WS_POPUP | style, CRect(0, 0, 0, 0), parent, 0))
+    if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, u"tooltips_class32", nullptr, WS_POPUP | style, CRect(0, 0, 0, 0),
+                  parent, 0))
         return FALSE;
     if (QWidget* q = GetQWidget()) q->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     return TRUE;
@@ -99,7 +100,8 @@ void CToolTipCtrl::UpdateTipText(LPCTSTR text, CWnd* wnd, UINT_PTR toolId) {
     if (Tool* t = FindTool(ti.hwnd, ti.uId)) {
         t->callback = text == LPSTR_TEXTCALLBACK;
         t->text = t->callback || !text ? CString() : CString(text);
-        if (m_current == t && IsTipShown()) static_cast<QLabel*>(GetQWidget())->setText(platform::ui::detail::ToQ(TextOf(*t)));
+        if (m_current == t && IsTipShown())
+            static_cast<QLabel*>(GetQWidget())->setText(platform::ui::detail::ToQ(TextOf(*t)));
     }
 }
 
@@ -117,7 +119,8 @@ void CToolTipCtrl::Activate(BOOL activate) {
 CToolTipCtrl::Tool* CToolTipCtrl::ToolAt(HWND hwnd, CPoint client) {
     for (Tool& t : m_tools) {
         if (t.flags & TTF_TRACK) continue;
-        if ((t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) == hwnd : (t.hwnd == hwnd && t.rect.PtInRect(client)))
+        if ((t.flags & TTF_IDISHWND) ? reinterpret_cast<HWND>(t.id) == hwnd
+                                     : (t.hwnd == hwnd && t.rect.PtInRect(client)))
             return &t;
     }
     return nullptr;
@@ -126,27 +129,28 @@ CToolTipCtrl::Tool* CToolTipCtrl::ToolAt(HWND hwnd, CPoint client) {
 void CToolTipCtrl::RelayEvent(LPMSG msg) {
     if (!msg || !m_hWnd || m_tracking) return;
     switch (msg->message) {
-    case WM_MOUSEMOVE: {
-        const CPoint client(msg->lParam);
-        Tool* t = m_active ? ToolAt(msg->hwnd, client) : nullptr;
-        m_lastPoint = CPoint(msg->pt);
-        if (t == m_current) return;
-        const bool wasShown = IsTipShown();
-        Hide();
-        m_current = t;
-        if (t) SetTimer(kShowTimer, static_cast<UINT>(wasShown ? m_reshow : m_initial));
-        break;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MOUSELEAVE:
-        Hide();
-        m_current = nullptr;
-        break;
-    default: break;
+        case WM_MOUSEMOVE: {
+            const CPoint client(msg->lParam);
+            Tool* t = m_active ? ToolAt(msg->hwnd, client) : nullptr;
+            m_lastPoint = CPoint(msg->pt);
+            if (t == m_current) return;
+            const bool wasShown = IsTipShown();
+            Hide();
+            m_current = t;
+            if (t) SetTimer(kShowTimer, static_cast<UINT>(wasShown ? m_reshow : m_initial));
+            break;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MOUSELEAVE:
+            Hide();
+            m_current = nullptr;
+            break;
+        default:
+            break;
     }
 }
 
@@ -187,7 +191,9 @@ void CToolTipCtrl::Hide() {
     if (QWidget* q = GetQWidget()) q->hide();
 }
 
-void CToolTipCtrl::Pop() { Hide(); }
+void CToolTipCtrl::Pop() {
+    Hide();
+}
 
 void CToolTipCtrl::OnTimer(UINT_PTR id) {
     if (id == kShowTimer) {
@@ -201,30 +207,45 @@ void CToolTipCtrl::OnTimer(UINT_PTR id) {
     }
 }
 
-int CToolTipCtrl::SetMaxTipWidth(int width) { return std::exchange(m_maxWidth, width); }
+int CToolTipCtrl::SetMaxTipWidth(int width) {
+    return std::exchange(m_maxWidth, width);
+}
 
 void CToolTipCtrl::SetDelayTime(UINT which, int ms) {
     switch (which) {
-    case TTDT_INITIAL: m_initial = ms; break;
-    case TTDT_AUTOPOP: m_autoPop = ms; break;
-    case TTDT_RESHOW: m_reshow = ms; break;
-    case TTDT_AUTOMATIC:
-        m_initial = ms;
-        m_autoPop = ms * 10;
-        m_reshow = ms / 5;
-        break;
-    default: break;
+        case TTDT_INITIAL:
+            m_initial = ms;
+            break;
+        case TTDT_AUTOPOP:
+            m_autoPop = ms;
+            break;
+        case TTDT_RESHOW:
+            m_reshow = ms;
+            break;
+        case TTDT_AUTOMATIC:
+            m_initial = ms;
+            m_autoPop = ms * 10;
+            m_reshow = ms / 5;
+            break;
+        default:
+            break;
     }
 }
 
-void CToolTipCtrl::SetDelayTime(UINT ms) { SetDelayTime(TTDT_AUTOMATIC, static_cast<int>(ms)); }
+void CToolTipCtrl::SetDelayTime(UINT ms) {
+    SetDelayTime(TTDT_AUTOMATIC, static_cast<int>(ms));
+}
 
 int CToolTipCtrl::GetDelayTime(UINT which) const {
     switch (which) {
-    case TTDT_INITIAL: return m_initial;
-    case TTDT_AUTOPOP: return m_autoPop;
-    case TTDT_RESHOW: return m_reshow;
-    default: return m_initial;
+        case TTDT_INITIAL:
+            return m_initial;
+        case TTDT_AUTOPOP:
+            return m_autoPop;
+        case TTDT_RESHOW:
+            return m_reshow;
+        default:
+            return m_initial;
     }
 }
 
@@ -260,12 +281,24 @@ CString CToolTipCtrl::GetShownText() const {
 
 LRESULT CToolTipCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case TTM_ACTIVATE: Activate(static_cast<BOOL>(wParam)); return 0;
-    case TTM_RELAYEVENT: RelayEvent(reinterpret_cast<LPMSG>(lParam)); return 0;
-    case TTM_TRACKACTIVATE: TrackActivate(static_cast<BOOL>(wParam), reinterpret_cast<const TOOLINFO*>(lParam)); return 0;
-    case TTM_TRACKPOSITION: TrackPosition(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); return 0;
-    case TTM_SETMAXTIPWIDTH: return SetMaxTipWidth(static_cast<int>(lParam));
-    case TTM_SETDELAYTIME: SetDelayTime(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam))); return 0;
-    default: return CWnd::DefWindowProc(message, wParam, lParam);
+        case TTM_ACTIVATE:
+            Activate(static_cast<BOOL>(wParam));
+            return 0;
+        case TTM_RELAYEVENT:
+            RelayEvent(reinterpret_cast<LPMSG>(lParam));
+            return 0;
+        case TTM_TRACKACTIVATE:
+            TrackActivate(static_cast<BOOL>(wParam), reinterpret_cast<const TOOLINFO*>(lParam));
+            return 0;
+        case TTM_TRACKPOSITION:
+            TrackPosition(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            return 0;
+        case TTM_SETMAXTIPWIDTH:
+            return SetMaxTipWidth(static_cast<int>(lParam));
+        case TTM_SETDELAYTIME:
+            SetDelayTime(static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)));
+            return 0;
+        default:
+            return CWnd::DefWindowProc(message, wParam, lParam);
     }
 }

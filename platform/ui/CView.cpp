@@ -51,9 +51,13 @@ BOOL CView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const REC
     return CWnd::Create(className, windowName, style, rect, parent, id, context);
 }
 
-void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+void CView::OnInitialUpdate() {
+    OnUpdate(nullptr, 0, nullptr);
+}
 
-void CView::OnUpdate(CView*, LPARAM, CObject*) { Invalidate(TRUE); }
+void CView::OnUpdate(CView*, LPARAM, CObject*) {
+    Invalidate(TRUE);
+}
 
 void CView::OnDraw(CDC*) {}
 
@@ -99,7 +103,9 @@ void CScrollView::SetScrollSizes(int mapMode, SIZE total, const SIZE& page, cons
     if (m_hWnd) UpdateBars();
 }
 
-CPoint CScrollView::GetScrollPosition() const { return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT)); }
+CPoint CScrollView::GetScrollPosition() const {
+    return CPoint(GetScrollPos(SB_HORZ), GetScrollPos(SB_VERT));
+}
 
 void CScrollView::ScrollToPosition(POINT position) {
     const CPoint old = GetScrollPosition();
@@ -120,8 +126,20 @@ void CScrollView::UpdateBars() {
     for (int round = 0; round < 2; ++round) {
         CRect client;
         GetClientRect(&client);
-        SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_total.cx - 1, static_cast<UINT>(std::max(0, client.Width())), 0, 0};
-        SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_total.cy - 1, static_cast<UINT>(std::max(0, client.Height())), 0, 0};
+        SCROLLINFO h{sizeof(SCROLLINFO),
+                     SIF_RANGE | SIF_PAGE,
+                     0,
+                     m_total.cx - 1,
+                     static_cast<UINT>(std::max(0, client.Width())),
+                     0,
+                     0};
+        SCROLLINFO v{sizeof(SCROLLINFO),
+                     SIF_RANGE | SIF_PAGE,
+                     0,
+                     m_total.cy - 1,
+                     static_cast<UINT>(std::max(0, client.Height())),
+                     0,
+                     0};
         SetScrollInfo(SB_HORZ, &h);
         SetScrollInfo(SB_VERT, &v);
     }
@@ -139,21 +157,34 @@ BOOL CScrollView::OnScroll(UINT scrollCode, UINT pos, BOOL doScroll) {
     GetClientRect(&client);
     const auto step = [&](UINT code, int& v, int line, int page, int limit, bool horizontal) {
         switch (code) {
-        case SB_LINEUP: v -= line; break;
-        case SB_LINEDOWN: v += line; break;
-        case SB_PAGEUP: v -= page; break;
-        case SB_PAGEDOWN: v += page; break;
-        case SB_TOP: v = 0; break;
-        case SB_BOTTOM: v = limit; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            GetScrollInfo(horizontal ? SB_HORZ : SB_VERT, &si, SIF_TRACKPOS);
-            v = si.nTrackPos;
-            (void)pos;
-            break;
-        }
-        default: return;
+            case SB_LINEUP:
+                v -= line;
+                break;
+            case SB_LINEDOWN:
+                v += line;
+                break;
+            case SB_PAGEUP:
+                v -= page;
+                break;
+            case SB_PAGEDOWN:
+                v += page;
+                break;
+            case SB_TOP:
+                v = 0;
+                break;
+            case SB_BOTTOM:
+                v = limit;
+                break;
+            case SB_THUMBTRACK:
+            case SB_THUMBPOSITION: {
+                SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+                GetScrollInfo(horizontal ? SB_HORZ : SB_VERT, &si, SIF_TRACKPOS);
+                v = si.nTrackPos;
+                (void)pos;
+                break;
+            }
+            default:
+                return;
         }
         v = std::clamp(v, 0, std::max(0, limit));
     };

@@ -14,7 +14,9 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
-BOOL AppPreTranslate(MSG* msg) { return g_app ? g_app->PreTranslateMessage(msg) : FALSE; }
+BOOL AppPreTranslate(MSG* msg) {
+    return g_app ? g_app->PreTranslateMessage(msg) : FALSE;
+}
 
 }  // namespace
 
@@ -30,8 +32,12 @@ CWinApp::~CWinApp() {
     }
 }
 
-BOOL CWinApp::InitInstance() { return TRUE; }
-int CWinApp::ExitInstance() { return m_exitCode; }
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+int CWinApp::ExitInstance() {
+    return m_exitCode;
+}
 
 int CWinApp::Run() {
     if (!QApplication::instance()) return -1;
@@ -39,11 +45,19 @@ int CWinApp::Run() {
     return ExitInstance();
 }
 
-BOOL CWinApp::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWinApp::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
-HICON CWinApp::LoadIcon(UINT id) const { return platform::ui::LoadIconResource(id); }
-HCURSOR CWinApp::LoadCursor(UINT id) const { return platform::ui::LoadCursorResource(id); }
-HCURSOR CWinApp::LoadStandardCursor(UINT id) const { return platform::ui::LoadCursorResource(id); }
+HICON CWinApp::LoadIcon(UINT id) const {
+    return platform::ui::LoadIconResource(id);
+}
+HCURSOR CWinApp::LoadCursor(UINT id) const {
+    return platform::ui::LoadCursorResource(id);
+}
+HCURSOR CWinApp::LoadStandardCursor(UINT id) const {
+    return platform::ui::LoadCursorResource(id);
+}
 
 void CWinApp::BeginWaitCursor() {
     if (m_waitDepth++ == 0 && QGuiApplication::instance()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -53,7 +67,9 @@ void CWinApp::EndWaitCursor() {
     if (m_waitDepth > 0 && --m_waitDepth == 0 && QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
 }
 
-CWinApp* AfxGetApp() { return g_app; }
+CWinApp* AfxGetApp() {
+    return g_app;
+}
 
 int AfxWinMain(int argc, char** argv) {
     static int count = 0;
@@ -68,15 +84,20 @@ int AfxWinMain(int argc, char** argv) {
 }
 
 CWaitCursor::CWaitCursor() {
-    if (CWinApp* app = AfxGetApp()) app->BeginWaitCursor();
-    else if (QGuiApplication::instance()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (CWinApp* app = AfxGetApp())
+        app->BeginWaitCursor();
+    else if (QGuiApplication::instance())
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 CWaitCursor::~CWaitCursor() {
-    if (CWinApp* app = AfxGetApp()) app->EndWaitCursor();
-    else if (QGuiApplication::instance()) QGuiApplication::restoreOverrideCursor();
+    if (CWinApp* app = AfxGetApp())
+        app->EndWaitCursor();
+    else if (QGuiApplication::instance())
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void CWaitCursor::Restore() {
-    if (QGuiApplication::instance() && !QGuiApplication::overrideCursor()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (QGuiApplication::instance() && !QGuiApplication::overrideCursor())
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }

@@ -60,7 +60,9 @@ std::unordered_set<CDC*> g_dcsFromGetDC;
 std::vector<QPointer<QWidget>> g_needPaint;
 bool g_paintTickPosted = false;
 
-QString ToQString(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+QString ToQString(const CString& s) {
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
 
 std::vector<platform::ui::detail::ControlClass>& Classes() {
     static std::vector<platform::ui::detail::ControlClass> classes;
@@ -91,7 +93,9 @@ void RunScheduledPaints() {
 
 namespace platform::ui::detail {
 
-void RegisterControlClass(const ControlClass& cls) { Classes().push_back(cls); }
+void RegisterControlClass(const ControlClass& cls) {
+    Classes().push_back(cls);
+}
 
 const ControlClass* FindControlClass(const CString& name) {
     for (const ControlClass& c : Classes())
@@ -100,11 +104,13 @@ const ControlClass* FindControlClass(const CString& name) {
 }
 
 void SchedulePaint(WindowBase* window) {
-    if (std::none_of(g_needPaint.begin(), g_needPaint.end(), [&](const QPointer<QWidget>& q) { return q == window->widget; }))
+    if (std::none_of(g_needPaint.begin(), g_needPaint.end(),
+                     [&](const QPointer<QWidget>& q) { return q == window->widget; }))
         g_needPaint.emplace_back(window->widget);
     if (!g_paintTickPosted && QCoreApplication::instance()) {
         g_paintTickPosted = true;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunScheduledPaints(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] { RunScheduledPaints(); }, Qt::QueuedConnection);
     }
 }
 
@@ -179,8 +185,10 @@ void DestroyWindowTree(WindowBase* root, bool deleteWidget) {  // NOLINT
         QWidget* q = root->widget;
         q->hide();
         // Inside a handler, the widget goes once the event being handled is over.
-        if (InDispatch()) q->deleteLater();
-        else delete q;
+        if (InDispatch())
+            q->deleteLater();
+        else
+            delete q;
     }
 }
 
@@ -232,7 +240,9 @@ CWnd::~CWnd() {
     }
 }
 
-WindowBase* CWnd::Window() const { return WindowBase::FromHandle(m_hWnd); }
+WindowBase* CWnd::Window() const {
+    return WindowBase::FromHandle(m_hWnd);
+}
 
 CWnd* CWnd::FromHandle(HWND hwnd) {
     WindowBase* w = WindowBase::FromHandle(hwnd);
@@ -249,7 +259,9 @@ QWidget* CWnd::GetQWidget() const {
     return w ? w->widget : nullptr;
 }
 
-CWnd* CWnd::FromQWidget(const QWidget* widget) { return platform::ui::detail::OwnerOf(const_cast<QWidget*>(widget)); }
+CWnd* CWnd::FromQWidget(const QWidget* widget) {
+    return platform::ui::detail::OwnerOf(const_cast<QWidget*>(widget));
+}
 
 void CWnd::AttachWidget(WindowBase* window) {
     window->owner = this;
@@ -261,7 +273,9 @@ void CWnd::DetachWidget() {
     std::atomic_ref<HWND>(m_hWnd).store(nullptr);
 }
 
-BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) {
+    return TRUE;
+}
 void CWnd::PreSubclassWindow() {}
 void CWnd::PostNcDestroy() {
     if (m_autoDelete && !m_inDestructor) delete this;
@@ -368,7 +382,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     }
     if (!m_hWnd) return FALSE;
     const QRect client = w->ClientRect();
-    SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
+    SendMessage(WM_SIZE, SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(client.width()), static_cast<WORD>(client.height())));
     SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(widget->x()), static_cast<WORD>(widget->y())));
     if (!m_hWnd) return FALSE;
     if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
@@ -454,7 +469,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     bool pushed = false;
     if (w) {
         CurrentMessage* top = w->current.empty() ? nullptr : w->current.back();
-        if (top && !top->entered && top->msg.message == message && top->msg.wParam == wParam && top->msg.lParam == lParam) {
+        if (top && !top->entered && top->msg.message == message && top->msg.wParam == wParam &&
+            top->msg.lParam == lParam) {
             top->entered = true;  // the message of a Qt event, recorded by the widget
         } else {
             own.msg = MSG{m_hWnd, message, wParam, lParam, 0, {0, 0}};
@@ -481,8 +497,12 @@ bool CWnd::DispatchTables(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return false;
 }
 
-void CWnd::AddMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> run) { m_messages.push_back({message, std::move(run)}); }
-void CWnd::AddReflect(UINT code, std::function<void()> run) { m_reflects.push_back({code, std::move(run)}); }
+void CWnd::AddMessage(UINT message, std::function<LRESULT(WPARAM, LPARAM)> run) {
+    m_messages.push_back({message, std::move(run)});
+}
+void CWnd::AddReflect(UINT code, std::function<void()> run) {
+    m_reflects.push_back({code, std::move(run)});
+}
 void CWnd::AddNotifyReflect(UINT code, std::function<void(NMHDR*, LRESULT*)> run) {
     m_notifyReflects.push_back({code, std::move(run)});
 }
@@ -492,66 +512,133 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     const CPoint pt(lParam);
     *result = 0;
     switch (message) {
-    case WM_COMMAND: return OnCommand(wParam, lParam);
-    case WM_NOTIFY: return OnNotify(wParam, lParam, result);
-    case WM_CREATE: *result = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); break;
-    case WM_DESTROY: OnDestroy(); break;
-    case WM_NCDESTROY: OnNcDestroy(); break;
-    case WM_PAINT: OnPaint(); break;
-    case WM_ERASEBKGND: *result = OnEraseBkgnd(reinterpret_cast<CDC*>(wParam)); break;
-    case WM_SIZE: OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_MOVE: OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); break;
-    case WM_SHOWWINDOW: OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam)); break;
-    case WM_TIMER: OnTimer(wParam); break;
-    case WM_CLOSE: OnClose(); break;
-    case WM_MOUSEMOVE: OnMouseMove(static_cast<UINT>(wParam), pt); break;
-    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam), pt); break;
-    case WM_LBUTTONUP: OnLButtonUp(static_cast<UINT>(wParam), pt); break;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(static_cast<UINT>(wParam), pt); break;
-    case WM_RBUTTONDOWN: OnRButtonDown(static_cast<UINT>(wParam), pt); break;
-    case WM_RBUTTONUP: OnRButtonUp(static_cast<UINT>(wParam), pt); break;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk(static_cast<UINT>(wParam), pt); break;
-    case WM_MBUTTONDOWN: OnMButtonDown(static_cast<UINT>(wParam), pt); break;
-    case WM_MBUTTONUP: OnMButtonUp(static_cast<UINT>(wParam), pt); break;
-    case WM_MOUSEWHEEL:
-        *result = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), pt);
-        break;
-    case WM_MOUSELEAVE: OnMouseLeave(); break;
-    case WM_MOUSEACTIVATE:
-        *result = OnMouseActivate(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
-        break;
-    case WM_SETCURSOR:
-        *result = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
-        break;
-    case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_KEYUP: OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_CHAR: OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_SYSKEYDOWN: OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_SYSKEYUP: OnSysKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); break;
-    case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); break;
-    case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); break;
-    case WM_CAPTURECHANGED: OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam))); break;
-    case WM_HSCROLL:
-    case WM_VSCROLL: {
-        // Trackbars report here as scroll bars do; handlers compare the pointer or ask its id.
-        auto* bar = reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam)));
-        if (message == WM_HSCROLL) OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
-        else OnVScroll(LOWORD(wParam), HIWORD(wParam), bar);
-        break;
-    }
-    case WM_CTLCOLOR: {
-        const auto* req = reinterpret_cast<const platform::ui::detail::CtlColorRequest*>(lParam);
-        *result = reinterpret_cast<LRESULT>(OnCtlColor(req->dc, FromHandle(req->child), static_cast<UINT>(wParam)));
-        break;
-    }
-    case WM_DRAWITEM:
-        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        *result = TRUE;
-        break;
-    case WM_GETMINMAXINFO: OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam)); break;
-    case WM_SYSCOMMAND: OnSysCommand(static_cast<UINT>(wParam), lParam); break;
-    case WM_ENABLE: OnEnable(static_cast<BOOL>(wParam)); break;
-    default: return FALSE;
+        case WM_COMMAND:
+            return OnCommand(wParam, lParam);
+        case WM_NOTIFY:
+            return OnNotify(wParam, lParam, result);
+        case WM_CREATE:
+            *result = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+            break;
+        case WM_DESTROY:
+            OnDestroy();
+            break;
+        case WM_NCDESTROY:
+            OnNcDestroy();
+            break;
+        case WM_PAINT:
+            OnPaint();
+            break;
+        case WM_ERASEBKGND:
+            *result = OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
+            break;
+        case WM_SIZE:
+            OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_MOVE:
+            OnMove(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+            break;
+        case WM_SHOWWINDOW:
+            OnShowWindow(static_cast<BOOL>(wParam), static_cast<UINT>(lParam));
+            break;
+        case WM_TIMER:
+            OnTimer(wParam);
+            break;
+        case WM_CLOSE:
+            OnClose();
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_LBUTTONDOWN:
+            OnLButtonDown(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_LBUTTONUP:
+            OnLButtonUp(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_LBUTTONDBLCLK:
+            OnLButtonDblClk(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_RBUTTONDOWN:
+            OnRButtonDown(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_RBUTTONUP:
+            OnRButtonUp(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_RBUTTONDBLCLK:
+            OnRButtonDblClk(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_MBUTTONDOWN:
+            OnMButtonDown(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_MBUTTONUP:
+            OnMButtonUp(static_cast<UINT>(wParam), pt);
+            break;
+        case WM_MOUSEWHEEL:
+            *result = OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), pt);
+            break;
+        case WM_MOUSELEAVE:
+            OnMouseLeave();
+            break;
+        case WM_MOUSEACTIVATE:
+            *result = OnMouseActivate(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_SETCURSOR:
+            *result = OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_KEYDOWN:
+            OnKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_KEYUP:
+            OnKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_CHAR:
+            OnChar(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_SYSKEYDOWN:
+            OnSysKeyDown(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_SYSKEYUP:
+            OnSysKeyUp(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam));
+            break;
+        case WM_SETFOCUS:
+            OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+            break;
+        case WM_KILLFOCUS:
+            OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
+            break;
+        case WM_CAPTURECHANGED:
+            OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam)));
+            break;
+        case WM_HSCROLL:
+        case WM_VSCROLL: {
+            // Trackbars report here as scroll bars do; handlers compare the pointer or ask its id.
+            auto* bar = reinterpret_cast<CScrollBar*>(FromHandle(reinterpret_cast<HWND>(lParam)));
+            if (message == WM_HSCROLL)
+                OnHScroll(LOWORD(wParam), HIWORD(wParam), bar);
+            else
+                OnVScroll(LOWORD(wParam), HIWORD(wParam), bar);
+            break;
+        }
+        case WM_CTLCOLOR: {
+            const auto* req = reinterpret_cast<const platform::ui::detail::CtlColorRequest*>(lParam);
+            *result = reinterpret_cast<LRESULT>(OnCtlColor(req->dc, FromHandle(req->child), static_cast<UINT>(wParam)));
+            break;
+        }
+        case WM_DRAWITEM:
+            OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+            *result = TRUE;
+            break;
+        case WM_GETMINMAXINFO:
+            OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
+            break;
+        case WM_SYSCOMMAND:
+            OnSysCommand(static_cast<UINT>(wParam), lParam);
+            break;
+        case WM_ENABLE:
+            OnEnable(static_cast<BOOL>(wParam));
+            break;
+        default:
+            return FALSE;
     }
     return TRUE;
 }
@@ -585,67 +672,76 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
     }
     switch (message) {
-    case WM_SETTEXT:
-        w->text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-        if (w->widget->isWindow()) w->widget->setWindowTitle(ToQString(w->text));
-        return TRUE;
-    case WM_GETTEXT: {
-        if (wParam == 0 || !lParam) return 0;
-        const int n = std::min<int>(w->text.GetLength(), static_cast<int>(wParam) - 1);
-        auto* out = reinterpret_cast<char16_t*>(lParam);
-        std::copy_n(w->text.GetString(), n, out);
-        out[n] = 0;
-        return n;
-    }
-    case WM_GETTEXTLENGTH: return w->text.GetLength();
-    case WM_CLOSE: DestroyWindow(); return 0;
-    case WM_ERASEBKGND:
-        if (w->classBrush) {
-            auto* dc = reinterpret_cast<CDC*>(wParam);
-            CRect box;
-            dc->GetClipBox(&box);
-            dc->FillRect(&box, CBrush::FromHandle(w->classBrush));
+        case WM_SETTEXT:
+            w->text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
+            if (w->widget->isWindow()) w->widget->setWindowTitle(ToQString(w->text));
             return TRUE;
+        case WM_GETTEXT: {
+            if (wParam == 0 || !lParam) return 0;
+            const int n = std::min<int>(w->text.GetLength(), static_cast<int>(wParam) - 1);
+            auto* out = reinterpret_cast<char16_t*>(lParam);
+            std::copy_n(w->text.GetString(), n, out);
+            out[n] = 0;
+            return n;
         }
-        return FALSE;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        return 0;
-    }
-    case WM_CTLCOLOR:
-        return reinterpret_cast<LRESULT>(GetSysColorBrush(wParam == CTLCOLOR_EDIT || wParam == CTLCOLOR_LISTBOX ? COLOR_WINDOW : COLOR_BTNFACE));
-    case WM_MOUSEWHEEL: return child && parent ? parent->SendMessage(message, wParam, lParam) : 0;
-    case WM_SETCURSOR:
-        if (child && parent && parent->SendMessage(message, wParam, lParam)) return TRUE;
-        return FALSE;
-    case WM_MOUSEACTIVATE:
-        if (child && parent) {
-            if (const LRESULT r = parent->SendMessage(message, wParam, lParam)) return r;
+        case WM_GETTEXTLENGTH:
+            return w->text.GetLength();
+        case WM_CLOSE:
+            DestroyWindow();
+            return 0;
+        case WM_ERASEBKGND:
+            if (w->classBrush) {
+                auto* dc = reinterpret_cast<CDC*>(wParam);
+                CRect box;
+                dc->GetClipBox(&box);
+                dc->FillRect(&box, CBrush::FromHandle(w->classBrush));
+                return TRUE;
+            }
+            return FALSE;
+        case WM_PAINT: {
+            CPaintDC dc(this);
+            return 0;
         }
-        return MA_ACTIVATE;
-    case WM_SETFONT: {
-        auto* h = reinterpret_cast<HFONT>(wParam);
-        if (h) platform::ui::detail::GdiHandle::Retain(h);
-        if (w->font) platform::ui::detail::GdiHandle::Release(w->font);
-        w->font = h;
-        if (h) w->widget->setFont(h->font);
-        if (lParam) w->widget->update();
-        return 0;
-    }
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(w->font);
-    case WM_SETREDRAW:
-        w->redraw = wParam != 0;
-        w->widget->setUpdatesEnabled(w->redraw);
-        if (w->redraw && !w->invalid.isEmpty()) platform::ui::detail::SchedulePaint(w);
-        return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
-        return 0;
-    default: return 0;
+        case WM_CTLCOLOR:
+            return reinterpret_cast<LRESULT>(
+                GetSysColorBrush(wParam == CTLCOLOR_EDIT || wParam == CTLCOLOR_LISTBOX ? COLOR_WINDOW : COLOR_BTNFACE));
+        case WM_MOUSEWHEEL:
+            return child && parent ? parent->SendMessage(message, wParam, lParam) : 0;
+        case WM_SETCURSOR:
+            if (child && parent && parent->SendMessage(message, wParam, lParam)) return TRUE;
+            return FALSE;
+        case WM_MOUSEACTIVATE:
+            if (child && parent) {
+                if (const LRESULT r = parent->SendMessage(message, wParam, lParam)) return r;
+            }
+            return MA_ACTIVATE;
+        case WM_SETFONT: {
+            auto* h = reinterpret_cast<HFONT>(wParam);
+            if (h) platform::ui::detail::GdiHandle::Retain(h);
+            if (w->font) platform::ui::detail::GdiHandle::Release(w->font);
+            w->font = h;
+            if (h) w->widget->setFont(h->font);
+            if (lParam) w->widget->update();
+            return 0;
+        }
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(w->font);
+        case WM_SETREDRAW:
+            w->redraw = wParam != 0;
+            w->widget->setUpdatesEnabled(w->redraw);
+            if (w->redraw && !w->invalid.isEmpty()) platform::ui::detail::SchedulePaint(w);
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) return SendMessage(WM_CLOSE);
+            return 0;
+        default:
+            return 0;
     }
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
 
 BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message == WM_COMMAND) {
@@ -670,7 +766,9 @@ BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* re
     return FALSE;
 }
 
-HBRUSH CWnd::CtlColor(CDC*, UINT) { return nullptr; }
+HBRUSH CWnd::CtlColor(CDC*, UINT) {
+    return nullptr;
+}
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam) {
@@ -693,42 +791,114 @@ BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     return DispatchNotify(static_cast<UINT>(h->idFrom), h->code, h, result);
 }
 
-int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }
-void CWnd::OnDestroy() { Default(); }
-void CWnd::OnNcDestroy() { Default(); }
-void CWnd::OnPaint() { Default(); }
-BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
-void CWnd::OnSize(UINT, int, int) { Default(); }
-void CWnd::OnMove(int, int) { Default(); }
-void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
-void CWnd::OnTimer(UINT_PTR) { Default(); }
-void CWnd::OnClose() { Default(); }
-void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonUp(UINT, CPoint) { Default(); }
-void CWnd::OnRButtonDblClk(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonDown(UINT, CPoint) { Default(); }
-void CWnd::OnMButtonUp(UINT, CPoint) { Default(); }
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) { return static_cast<BOOL>(Default()); }
-void CWnd::OnMouseLeave() { Default(); }
-int CWnd::OnMouseActivate(CWnd*, UINT, UINT) { return static_cast<int>(Default()); }
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default()); }
-void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSysKeyUp(UINT, UINT, UINT) { Default(); }
-void CWnd::OnSetFocus(CWnd*) { Default(); }
-void CWnd::OnKillFocus(CWnd*) { Default(); }
-void CWnd::OnCaptureChanged(CWnd*) { Default(); }
-void CWnd::OnHScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnVScroll(UINT, UINT, CScrollBar*) { Default(); }
-void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
-void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
-void CWnd::OnEnable(BOOL) { Default(); }
+int CWnd::OnCreate(LPCREATESTRUCT) {
+    return static_cast<int>(Default());
+}
+void CWnd::OnDestroy() {
+    Default();
+}
+void CWnd::OnNcDestroy() {
+    Default();
+}
+void CWnd::OnPaint() {
+    Default();
+}
+BOOL CWnd::OnEraseBkgnd(CDC*) {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnSize(UINT, int, int) {
+    Default();
+}
+void CWnd::OnMove(int, int) {
+    Default();
+}
+void CWnd::OnShowWindow(BOOL, UINT) {
+    Default();
+}
+void CWnd::OnTimer(UINT_PTR) {
+    Default();
+}
+void CWnd::OnClose() {
+    Default();
+}
+void CWnd::OnMouseMove(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonUp(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonUp(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnRButtonDblClk(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnMButtonDown(UINT, CPoint) {
+    Default();
+}
+void CWnd::OnMButtonUp(UINT, CPoint) {
+    Default();
+}
+BOOL CWnd::OnMouseWheel(UINT, short, CPoint) {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnMouseLeave() {
+    Default();
+}
+int CWnd::OnMouseActivate(CWnd*, UINT, UINT) {
+    return static_cast<int>(Default());
+}
+BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
+    return static_cast<BOOL>(Default());
+}
+void CWnd::OnKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnChar(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSysKeyUp(UINT, UINT, UINT) {
+    Default();
+}
+void CWnd::OnSetFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnKillFocus(CWnd*) {
+    Default();
+}
+void CWnd::OnCaptureChanged(CWnd*) {
+    Default();
+}
+void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
+    Default();
+}
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {
+    Default();
+}
+void CWnd::OnSysCommand(UINT, LPARAM) {
+    Default();
+}
+void CWnd::OnEnable(BOOL) {
+    Default();
+}
 
 HBRUSH CWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
     // The control's own answer first (reflection), then the default colours.
@@ -741,7 +911,8 @@ void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT dis) {
     if (dis)
         if (CWnd* control = FromHandle(dis->hwndItem); control && control != this) {
             LRESULT r = 0;
-            if (control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(dis->CtlID), reinterpret_cast<LPARAM>(dis), &r)) return;
+            if (control->OnChildNotify(WM_DRAWITEM, static_cast<WPARAM>(dis->CtlID), reinterpret_cast<LPARAM>(dis), &r))
+                return;
         }
     Default();
 }
@@ -754,7 +925,9 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*) {
     return platform::ui::detail::QueueSetTimer(m_hWnd, id, elapseMs);
 }
 
-BOOL CWnd::KillTimer(UINT_PTR id) { return m_hWnd && platform::ui::detail::QueueKillTimer(m_hWnd, id) ? TRUE : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR id) {
+    return m_hWnd && platform::ui::detail::QueueKillTimer(m_hWnd, id) ? TRUE : FALSE;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Family
@@ -814,7 +987,8 @@ CWnd* CWnd::GetDlgItem(int id) const {
     WindowBase* w = Window();
     if (!w) return nullptr;
     for (WindowBase* c : w->children)
-        if (WindowBase::IsLive(c) && static_cast<int>(static_cast<WORD>(c->id)) == static_cast<int>(static_cast<WORD>(id)))
+        if (WindowBase::IsLive(c) &&
+            static_cast<int>(static_cast<WORD>(c->id)) == static_cast<int>(static_cast<WORD>(id)))
             return FromHandle(c->Handle());
     return nullptr;
 }
@@ -853,11 +1027,16 @@ CWnd* CWnd::GetWindow(UINT cmd) const {
     const auto it = std::find(s.begin(), s.end(), w);
     if (it == s.end()) return nullptr;
     switch (cmd) {
-    case GW_HWNDFIRST: return FromHandle(s.front()->Handle());
-    case GW_HWNDLAST: return FromHandle(s.back()->Handle());
-    case GW_HWNDNEXT: return it + 1 == s.end() ? nullptr : FromHandle((*(it + 1))->Handle());
-    case GW_HWNDPREV: return it == s.begin() ? nullptr : FromHandle((*(it - 1))->Handle());
-    default: return nullptr;
+        case GW_HWNDFIRST:
+            return FromHandle(s.front()->Handle());
+        case GW_HWNDLAST:
+            return FromHandle(s.back()->Handle());
+        case GW_HWNDNEXT:
+            return it + 1 == s.end() ? nullptr : FromHandle((*(it + 1))->Handle());
+        case GW_HWNDPREV:
+            return it == s.begin() ? nullptr : FromHandle((*(it - 1))->Handle());
+        default:
+            return nullptr;
     }
 }
 
@@ -869,7 +1048,9 @@ CWnd* CWnd::ChildWindowFromPoint(POINT p) const {
     return w->ClientRect().contains(p.x, p.y) ? const_cast<CWnd*>(this) : nullptr;
 }
 
-CWnd* CWnd::WindowFromPoint(POINT p) { return platform::ui::detail::OwnerOf(QApplication::widgetAt(p.x, p.y)); }
+CWnd* CWnd::WindowFromPoint(POINT p) {
+    return platform::ui::detail::OwnerOf(QApplication::widgetAt(p.x, p.y));
+}
 
 DWORD CWnd::GetStyle() const {
     WindowBase* w = Window();
@@ -910,18 +1091,23 @@ void CWnd::StyleChanged(DWORD) {}
 // ---------------------------------------------------------------------------------------------
 // Text and font
 
-void CWnd::SetWindowText(LPCTSTR text) { SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u"")); }
+void CWnd::SetWindowText(LPCTSTR text) {
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : u""));
+}
 
 void CWnd::GetWindowText(CString& text) const {
     auto* self = const_cast<CWnd*>(this);
     const int n = static_cast<int>(self->SendMessage(WM_GETTEXTLENGTH));
     std::u16string buffer(static_cast<std::size_t>(n) + 1, u'\0');
-    const int got = static_cast<int>(self->SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
+    const int got =
+        static_cast<int>(self->SendMessage(WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
     buffer.resize(static_cast<std::size_t>(std::max(0, got)));
     text = CString(buffer);
 }
 
-int CWnd::GetWindowTextLength() const { return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH)); }
+int CWnd::GetWindowTextLength() const {
+    return static_cast<int>(const_cast<CWnd*>(this)->SendMessage(WM_GETTEXTLENGTH));
+}
 
 CString CWnd::GetWindowTextString() const {
     CString s;
@@ -950,8 +1136,10 @@ int CWnd::GetDlgItemText(int id, CString& text) const {
 
 void CWnd::SetDlgItemInt(int id, UINT value, BOOL isSigned) {
     CString s;
-    if (isSigned) s.Format(u"%d", static_cast<int>(value));
-    else s.Format(u"%u", value);
+    if (isSigned)
+        s.Format(u"%d", static_cast<int>(value));
+    else
+        s.Format(u"%u", value);
     SetDlgItemText(id, s);
 }
 
@@ -981,7 +1169,9 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
     return negative ? static_cast<UINT>(-static_cast<long long>(v)) : static_cast<UINT>(v);
 }
 
-void CWnd::CheckDlgButton(int id, UINT check) { SendDlgItemMessage(id, BM_SETCHECK, check); }
+void CWnd::CheckDlgButton(int id, UINT check) {
+    SendDlgItemMessage(id, BM_SETCHECK, check);
+}
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
     return static_cast<UINT>(const_cast<CWnd*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
@@ -1011,22 +1201,32 @@ BOOL CWnd::ShowWindow(int cmd) {
     if (!alive || !m_hWnd) return wasVisible;
     w->showCmd = cmd;
     switch (cmd) {
-    case SW_HIDE: q->hide(); break;
-    case SW_SHOWMAXIMIZED:
-        if (q->isWindow()) q->showMaximized();
-        else q->show();
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINIMIZED:
-        if (q->isWindow()) q->showMinimized();
-        else q->show();
-        break;
-    case SW_RESTORE:
-    case SW_SHOWNORMAL:
-        if (q->isWindow()) q->showNormal();
-        else q->show();
-        break;
-    default: q->show(); break;
+        case SW_HIDE:
+            q->hide();
+            break;
+        case SW_SHOWMAXIMIZED:
+            if (q->isWindow())
+                q->showMaximized();
+            else
+                q->show();
+            break;
+        case SW_MINIMIZE:
+        case SW_SHOWMINIMIZED:
+            if (q->isWindow())
+                q->showMinimized();
+            else
+                q->show();
+            break;
+        case SW_RESTORE:
+        case SW_SHOWNORMAL:
+            if (q->isWindow())
+                q->showNormal();
+            else
+                q->show();
+            break;
+        default:
+            q->show();
+            break;
     }
     if (show && !wasVisible && w->paintKind == platform::ui::detail::PaintKind::Surface)
         w->Invalidate(QRect(QPoint(0, 0), q->size()), true);
@@ -1043,8 +1243,10 @@ BOOL CWnd::EnableWindow(BOOL enable) {
     WindowBase* w = Window();
     if (!w) return FALSE;
     const bool wasDisabled = (w->dwStyle & WS_DISABLED) != 0;
-    if (enable) w->dwStyle &= ~WS_DISABLED;
-    else w->dwStyle |= WS_DISABLED;
+    if (enable)
+        w->dwStyle &= ~WS_DISABLED;
+    else
+        w->dwStyle |= WS_DISABLED;
     w->widget->setEnabled(enable != FALSE);
     if (wasDisabled == (enable != FALSE)) SendMessage(WM_ENABLE, enable);
     return wasDisabled;
@@ -1087,12 +1289,15 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         w->inGeometryChange = false;
         if (now.size() != old.size()) {
             w->LayoutBars();
-            if (w->paintKind == platform::ui::detail::PaintKind::Surface) w->Invalidate(QRect(QPoint(0, 0), now.size()), true);
+            if (w->paintKind == platform::ui::detail::PaintKind::Surface)
+                w->Invalidate(QRect(QPoint(0, 0), now.size()), true);
         }
     }
     if (!(flags & SWP_NOZORDER)) {
-        if (insertAfter == &wndTop || insertAfter == nullptr) q->raise();
-        else if (insertAfter == &wndBottom) q->lower();
+        if (insertAfter == &wndTop || insertAfter == nullptr)
+            q->raise();
+        else if (insertAfter == &wndBottom)
+            q->lower();
         else if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost) {
             const bool top = insertAfter == &wndTopMost;
             if (q->isWindow()) {
@@ -1100,8 +1305,10 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
                 q->setWindowFlag(Qt::WindowStaysOnTopHint, top);
                 if (shown) q->show();
             }
-            if (top) w->dwExStyle |= WS_EX_TOPMOST;
-            else w->dwExStyle &= ~WS_EX_TOPMOST;
+            if (top)
+                w->dwExStyle |= WS_EX_TOPMOST;
+            else
+                w->dwExStyle &= ~WS_EX_TOPMOST;
         } else if (QWidget* after = insertAfter->GetQWidget()) {
             q->stackUnder(after);
         }
@@ -1230,13 +1437,16 @@ void CWnd::SetIcon(HICON icon, BOOL) {
     WindowBase* w = Window();
     if (!w) return;
     w->icon = icon;
-    if (icon && w->widget->isWindow()) w->widget->setWindowIcon(QIcon(QPixmap::fromImage(platform::ui::IconImage(icon))));
+    if (icon && w->widget->isWindow())
+        w->widget->setWindowIcon(QIcon(QPixmap::fromImage(platform::ui::IconImage(icon))));
 }
 
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void CWnd::Invalidate(BOOL erase) { InvalidateRect(nullptr, erase); }
+void CWnd::Invalidate(BOOL erase) {
+    InvalidateRect(nullptr, erase);
+}
 
 void CWnd::InvalidateRect(LPCRECT rect, BOOL erase) {
     WindowBase* w = Window();
@@ -1260,8 +1470,10 @@ void CWnd::InvalidateRgn(CRgn* region, BOOL erase) {
 void CWnd::ValidateRect(LPCRECT rect) {
     WindowBase* w = Window();
     if (!w) return;
-    if (rect) w->Validate(QRegion(platform::ui::detail::ToQRect(*rect)));
-    else w->Validate(w->invalid);
+    if (rect)
+        w->Validate(QRegion(platform::ui::detail::ToQRect(*rect)));
+    else
+        w->Validate(w->invalid);
 }
 
 void CWnd::UpdateWindow() {
@@ -1287,8 +1499,10 @@ BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn* region, UINT flags) {
     WindowBase* w = Window();
     if (!w) return FALSE;
     if (flags & RDW_INVALIDATE) {
-        if (region) InvalidateRgn(region, (flags & RDW_ERASE) != 0);
-        else InvalidateRect(rect, (flags & RDW_ERASE) != 0);
+        if (region)
+            InvalidateRgn(region, (flags & RDW_ERASE) != 0);
+        else
+            InvalidateRect(rect, (flags & RDW_ERASE) != 0);
         if (flags & RDW_ALLCHILDREN)
             for (CWnd* c : GetChildren()) c->RedrawWindow(nullptr, nullptr, flags & ~RDW_UPDATENOW);
     }
@@ -1301,7 +1515,9 @@ BOOL CWnd::RedrawWindow(LPCRECT rect, CRgn* region, UINT flags) {
     return TRUE;
 }
 
-void CWnd::SetRedraw(BOOL redraw) { SendMessage(WM_SETREDRAW, redraw); }
+void CWnd::SetRedraw(BOOL redraw) {
+    SendMessage(WM_SETREDRAW, redraw);
+}
 
 BOOL CWnd::GetUpdateRect(LPRECT rect, BOOL) {
     WindowBase* w = Window();
@@ -1374,7 +1590,9 @@ CWnd* CWnd::SetFocus() {
     return old;
 }
 
-CWnd* CWnd::GetFocus() { return platform::ui::detail::OwnerOf(QApplication::focusWidget()); }
+CWnd* CWnd::GetFocus() {
+    return platform::ui::detail::OwnerOf(QApplication::focusWidget());
+}
 
 CWnd* CWnd::SetCapture() {
     CWnd* old = GetCapture();
@@ -1389,7 +1607,9 @@ CWnd* CWnd::SetCapture() {
     return old;
 }
 
-CWnd* CWnd::GetCapture() { return g_capture ? platform::ui::detail::OwnerOf(g_capture) : nullptr; }
+CWnd* CWnd::GetCapture() {
+    return g_capture ? platform::ui::detail::OwnerOf(g_capture) : nullptr;
+}
 
 CWnd* CWnd::SetActiveWindow() {
     CWnd* old = GetActiveWindow();
@@ -1397,7 +1617,9 @@ CWnd* CWnd::SetActiveWindow() {
     return old;
 }
 
-CWnd* CWnd::GetActiveWindow() { return platform::ui::detail::OwnerOf(QApplication::activeWindow()); }
+CWnd* CWnd::GetActiveWindow() {
+    return platform::ui::detail::OwnerOf(QApplication::activeWindow());
+}
 
 BOOL CWnd::SetForegroundWindow() {
     QWidget* q = GetQWidget();
@@ -1431,8 +1653,10 @@ BOOL CWnd::SetScrollInfo(int bar, LPSCROLLINFO info, BOOL redraw) {
         shown = !fits;
         b->Bar()->setEnabled(true);
     }
-    if (shown) w->dwStyle |= (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
-    else w->dwStyle &= ~(bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+    if (shown)
+        w->dwStyle |= (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
+    else
+        w->dwStyle &= ~(bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL);
     if (shown != wasShown) {
         b->Bar()->setVisible(shown);
         w->LayoutBars();
@@ -1541,8 +1765,8 @@ BOOL CWnd::SetMenu(CMenu* menu) {
 }
 
 int CWnd::MessageBox(LPCTSTR text, LPCTSTR caption, UINT type) {
-    return platform::ui::ShowMessageBox(this, text ? CString(text) : CString(), caption ? CString(caption) : CString(u"Error"),
-                                        type);
+    return platform::ui::ShowMessageBox(this, text ? CString(text) : CString(),
+                                        caption ? CString(caption) : CString(u"Error"), type);
 }
 
 BOOL CWnd::UpdateData(BOOL saveAndValidate) {
@@ -1561,7 +1785,9 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 // ---------------------------------------------------------------------------------------------
 // Global forms
 
-BOOL IsWindow(HWND hwnd) { return WindowBase::FromHandle(hwnd) ? TRUE : FALSE; }
+BOOL IsWindow(HWND hwnd) {
+    return WindowBase::FromHandle(hwnd) ? TRUE : FALSE;
+}
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!platform::ui::IsUiThread()) return platform::ui::detail::QueueSendFromWorker(hwnd, message, wParam, lParam);
@@ -1598,23 +1824,40 @@ BOOL GetCursorPos(LPPOINT point) {
 
 short GetKeyState(int vk) {
     // During an input message, the modifiers that came with it.
-    const Qt::KeyboardModifiers m = platform::ui::detail::EventModifiers().value_or(QGuiApplication::queryKeyboardModifiers());
+    const Qt::KeyboardModifiers m =
+        platform::ui::detail::EventModifiers().value_or(QGuiApplication::queryKeyboardModifiers());
     const Qt::MouseButtons b = QGuiApplication::mouseButtons();
     bool down = false;
     switch (vk) {
-    case VK_SHIFT: down = m & Qt::ShiftModifier; break;
-    case VK_CONTROL: down = m & Qt::ControlModifier; break;
-    case VK_MENU: down = m & Qt::AltModifier; break;
-    case VK_LBUTTON: down = b & Qt::LeftButton; break;
-    case VK_RBUTTON: down = b & Qt::RightButton; break;
-    default: down = platform::ui::detail::IsKeyDown(static_cast<UINT>(vk)); break;
+        case VK_SHIFT:
+            down = m & Qt::ShiftModifier;
+            break;
+        case VK_CONTROL:
+            down = m & Qt::ControlModifier;
+            break;
+        case VK_MENU:
+            down = m & Qt::AltModifier;
+            break;
+        case VK_LBUTTON:
+            down = b & Qt::LeftButton;
+            break;
+        case VK_RBUTTON:
+            down = b & Qt::RightButton;
+            break;
+        default:
+            down = platform::ui::detail::IsKeyDown(static_cast<UINT>(vk));
+            break;
     }
     return down ? static_cast<short>(0x8000) : 0;
 }
 
-short GetAsyncKeyState(int vk) { return GetKeyState(vk); }
+short GetAsyncKeyState(int vk) {
+    return GetKeyState(vk);
+}
 
-HCURSOR SetCursor(HCURSOR cursor) { return platform::ui::ApplyCursor(cursor); }
+HCURSOR SetCursor(HCURSOR cursor) {
+    return platform::ui::ApplyCursor(cursor);
+}
 
 BOOL MessageBeep(UINT type) {
     platform::ui::RecordBeep(type);
@@ -1623,49 +1866,77 @@ BOOL MessageBeep(UINT type) {
 
 DWORD GetSysColor(int index) {
     static const std::map<int, COLORREF> colours{
-        {COLOR_SCROLLBAR, RGB(200, 200, 200)},     {COLOR_BACKGROUND, RGB(0, 0, 0)},
-        {COLOR_ACTIVECAPTION, RGB(153, 180, 209)}, {COLOR_INACTIVECAPTION, RGB(191, 205, 219)},
-        {COLOR_MENU, RGB(240, 240, 240)},          {COLOR_WINDOW, RGB(255, 255, 255)},
-        {COLOR_WINDOWFRAME, RGB(100, 100, 100)},   {COLOR_MENUTEXT, RGB(0, 0, 0)},
-        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},          {COLOR_CAPTIONTEXT, RGB(0, 0, 0)},
-        {COLOR_ACTIVEBORDER, RGB(180, 180, 180)},  {COLOR_INACTIVEBORDER, RGB(244, 247, 252)},
-        {COLOR_APPWORKSPACE, RGB(171, 171, 171)},  {COLOR_HIGHLIGHT, RGB(51, 153, 255)},
-        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)}, {COLOR_BTNFACE, RGB(240, 240, 240)},
-        {COLOR_BTNSHADOW, RGB(160, 160, 160)},     {COLOR_GRAYTEXT, RGB(109, 109, 109)},
-        {COLOR_BTNTEXT, RGB(0, 0, 0)},             {COLOR_INACTIVECAPTIONTEXT, RGB(67, 78, 84)},
-        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},  {COLOR_3DDKSHADOW, RGB(105, 105, 105)},
-        {COLOR_3DLIGHT, RGB(227, 227, 227)},       {COLOR_INFOTEXT, RGB(0, 0, 0)},
+        {COLOR_SCROLLBAR, RGB(200, 200, 200)},
+        {COLOR_BACKGROUND, RGB(0, 0, 0)},
+        {COLOR_ACTIVECAPTION, RGB(153, 180, 209)},
+        {COLOR_INACTIVECAPTION, RGB(191, 205, 219)},
+        {COLOR_MENU, RGB(240, 240, 240)},
+        {COLOR_WINDOW, RGB(255, 255, 255)},
+        {COLOR_WINDOWFRAME, RGB(100, 100, 100)},
+        {COLOR_MENUTEXT, RGB(0, 0, 0)},
+        {COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+        {COLOR_CAPTIONTEXT, RGB(0, 0, 0)},
+        {COLOR_ACTIVEBORDER, RGB(180, 180, 180)},
+        {COLOR_INACTIVEBORDER, RGB(244, 247, 252)},
+        {COLOR_APPWORKSPACE, RGB(171, 171, 171)},
+        {COLOR_HIGHLIGHT, RGB(51, 153, 255)},
+        {COLOR_HIGHLIGHTTEXT, RGB(255, 255, 255)},
+        {COLOR_BTNFACE, RGB(240, 240, 240)},
+        {COLOR_BTNSHADOW, RGB(160, 160, 160)},
+        {COLOR_GRAYTEXT, RGB(109, 109, 109)},
+        {COLOR_BTNTEXT, RGB(0, 0, 0)},
+        {COLOR_INACTIVECAPTIONTEXT, RGB(67, 78, 84)},
+        {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+        {COLOR_3DDKSHADOW, RGB(105, 105, 105)},
+        {COLOR_3DLIGHT, RGB(227, 227, 227)},
+        {COLOR_INFOTEXT, RGB(0, 0, 0)},
         {COLOR_INFOBK, RGB(255, 255, 225)},
     };
     const auto it = colours.find(index);
     return it == colours.end() ? 0 : it->second;
 }
 
-HBRUSH GetSysColorBrush(int index) { return platform::ui::detail::SysColorBrush(index); }
+HBRUSH GetSysColorBrush(int index) {
+    return platform::ui::detail::SysColorBrush(index);
+}
 
 int GetSystemMetrics(int index) {
     QScreen* s = QCoreApplication::instance() ? QGuiApplication::primaryScreen() : nullptr;
     switch (index) {
-    case SM_CXSCREEN: return s ? s->geometry().width() : 1024;
-    case SM_CYSCREEN: return s ? s->geometry().height() : 768;
-    case SM_CXFULLSCREEN: return s ? s->availableGeometry().width() : 1024;
-    case SM_CYFULLSCREEN: return s ? s->availableGeometry().height() : 768;
-    case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return 17;
-    case SM_CYCAPTION: return 22;
-    case SM_CXBORDER:
-    case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return 3;
-    case SM_CXFRAME:
-    case SM_CYFRAME: return 8;
-    case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_CXSMICON:
-    case SM_CYSMICON: return 16;
-    case SM_CYMENU: return 20;
-    case SM_CMONITORS: return s ? static_cast<int>(QGuiApplication::screens().size()) : 1;
-    default: return 0;
+        case SM_CXSCREEN:
+            return s ? s->geometry().width() : 1024;
+        case SM_CYSCREEN:
+            return s ? s->geometry().height() : 768;
+        case SM_CXFULLSCREEN:
+            return s ? s->availableGeometry().width() : 1024;
+        case SM_CYFULLSCREEN:
+            return s ? s->availableGeometry().height() : 768;
+        case SM_CXVSCROLL:
+        case SM_CYHSCROLL:
+            return 17;
+        case SM_CYCAPTION:
+            return 22;
+        case SM_CXBORDER:
+        case SM_CYBORDER:
+            return 1;
+        case SM_CXDLGFRAME:
+        case SM_CYDLGFRAME:
+            return 3;
+        case SM_CXFRAME:
+        case SM_CYFRAME:
+            return 8;
+        case SM_CXICON:
+        case SM_CYICON:
+            return 32;
+        case SM_CXSMICON:
+        case SM_CYSMICON:
+            return 16;
+        case SM_CYMENU:
+            return 20;
+        case SM_CMONITORS:
+            return s ? static_cast<int>(QGuiApplication::screens().size()) : 1;
+        default:
+            return 0;
     }
 }
 
@@ -1683,4 +1954,6 @@ CWnd* AfxGetMainWnd() {
     if (CWinApp* app = AfxGetApp(); app && app->m_pMainWnd) return app->m_pMainWnd;
     return g_mainWnd.load();
 }
-void AfxSetMainWnd(CWnd* wnd) { g_mainWnd.store(wnd); }
+void AfxSetMainWnd(CWnd* wnd) {
+    g_mainWnd.store(wnd);
+}

@@ -94,8 +94,9 @@ protected:
     }
     template <class T>
     void MapNotifyRange(UINT code, UINT first, UINT last, void (T::*handler)(UINT, NMHDR*, LRESULT*)) {
-        AddNotify(first, last, code,
-                  [this, handler](NMHDR* h, LRESULT* r) { (static_cast<T*>(this)->*handler)(static_cast<UINT>(h->idFrom), h, r); });
+        AddNotify(first, last, code, [this, handler](NMHDR* h, LRESULT* r) {
+            (static_cast<T*>(this)->*handler)(static_cast<UINT>(h->idFrom), h, r);
+        });
     }
 
     void AddCommand(UINT first, UINT last, UINT code, std::function<void(UINT)> run);
@@ -395,7 +396,7 @@ private:
     std::vector<MessageEntry> m_messages;
     std::vector<ReflectEntry> m_reflects;
     std::vector<NotifyReflectEntry> m_notifyReflects;
-    bool m_autoDelete = false;    // an object the platform made for a window (template control)
+    bool m_autoDelete = false;  // an object the platform made for a window (template control)
     bool m_inDestructor = false;
 };
 
@@ -405,7 +406,9 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL ReleaseCapture();
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT track);
-inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) { return TrackMouseEvent(track); }
+inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT track) {
+    return TrackMouseEvent(track);
+}
 BOOL GetCursorPos(LPPOINT point);
 short GetKeyState(int virtualKey);
 short GetAsyncKeyState(int virtualKey);

@@ -63,16 +63,20 @@ void DDX_Radio(CDataExchange* dx, int id, int& value) {
 
 void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
     auto* c = ControlAs<CComboBox>(dx, id);
-    if (dx->m_bSaveAndValidate) index = c->GetCurSel();
-    else c->SetCurSel(index);
+    if (dx->m_bSaveAndValidate)
+        index = c->GetCurSel();
+    else
+        c->SetCurSel(index);
 }
 
 void DDX_CBString(CDataExchange* dx, int id, CString& value) {
     auto* c = ControlAs<CComboBox>(dx, id);
     if (dx->m_bSaveAndValidate) {
         const int sel = c->GetCurSel();
-        if ((c->GetStyle() & 0x3) == CBS_DROPDOWNLIST && sel != CB_ERR) c->GetLBText(sel, value);
-        else c->GetWindowText(value);
+        if ((c->GetStyle() & 0x3) == CBS_DROPDOWNLIST && sel != CB_ERR)
+            c->GetLBText(sel, value);
+        else
+            c->GetWindowText(value);
         return;
     }
     if (c->SelectString(-1, value) == CB_ERR && (c->GetStyle() & 0x3) != CBS_DROPDOWNLIST) c->SetWindowText(value);
@@ -85,22 +89,28 @@ void DDX_CBStringExact(CDataExchange* dx, int id, CString& value) {
         return;
     }
     const int i = c->FindStringExact(-1, value);
-    if (i != CB_ERR) c->SetCurSel(i);
-    else if ((c->GetStyle() & 0x3) != CBS_DROPDOWNLIST) c->SetWindowText(value);
+    if (i != CB_ERR)
+        c->SetCurSel(i);
+    else if ((c->GetStyle() & 0x3) != CBS_DROPDOWNLIST)
+        c->SetWindowText(value);
 }
 
 void DDX_LBIndex(CDataExchange* dx, int id, int& index) {
     auto* l = ControlAs<CListBox>(dx, id);
-    if (dx->m_bSaveAndValidate) index = l->GetCurSel();
-    else l->SetCurSel(index);
+    if (dx->m_bSaveAndValidate)
+        index = l->GetCurSel();
+    else
+        l->SetCurSel(index);
 }
 
 void DDX_LBString(CDataExchange* dx, int id, CString& value) {
     auto* l = ControlAs<CListBox>(dx, id);
     if (dx->m_bSaveAndValidate) {
         const int sel = l->GetCurSel();
-        if (sel == LB_ERR) value.Empty();
-        else l->GetText(sel, value);
+        if (sel == LB_ERR)
+            value.Empty();
+        else
+            l->GetText(sel, value);
         return;
     }
     if (l->SelectString(-1, value) == LB_ERR) l->SetCurSel(-1);
@@ -108,12 +118,16 @@ void DDX_LBString(CDataExchange* dx, int id, CString& value) {
 
 void DDX_Slider(CDataExchange* dx, int id, int& value) {
     auto* s = ControlAs<CSliderCtrl>(dx, id);
-    if (dx->m_bSaveAndValidate) value = s->GetPos();
-    else s->SetPos(value);
+    if (dx->m_bSaveAndValidate)
+        value = s->GetPos();
+    else
+        s->SetPos(value);
 }
 
 void DDX_Scroll(CDataExchange* dx, int id, int& value) {
     auto* s = ControlAs<CScrollBar>(dx, id);
-    if (dx->m_bSaveAndValidate) value = s->GetScrollPos();
-    else s->SetScrollPos(value);
+    if (dx->m_bSaveAndValidate)
+        value = s->GetScrollPos();
+    else
+        s->SetScrollPos(value);
 }

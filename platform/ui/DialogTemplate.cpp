@@ -4,8 +4,8 @@
 #include <QFontMetrics>
 #include <cctype>
 #include <charconv>
-#include <map>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
@@ -20,62 +20,165 @@ namespace {
 const std::map<std::string, long long>& Names() {
     static const std::map<std::string, long long> names{
         // ids
-        {"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY}, {"IDIGNORE", IDIGNORE},
-        {"IDYES", IDYES}, {"IDNO", IDNO}, {"IDCLOSE", IDCLOSE}, {"IDHELP", IDHELP}, {"IDC_STATIC", -1},
+        {"IDOK", IDOK},
+        {"IDCANCEL", IDCANCEL},
+        {"IDABORT", IDABORT},
+        {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE},
+        {"IDYES", IDYES},
+        {"IDNO", IDNO},
+        {"IDCLOSE", IDCLOSE},
+        {"IDHELP", IDHELP},
+        {"IDC_STATIC", -1},
         // window styles
-        {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP}, {"WS_CHILD", WS_CHILD}, {"WS_MINIMIZE", WS_MINIMIZE},
-        {"WS_VISIBLE", WS_VISIBLE}, {"WS_DISABLED", WS_DISABLED}, {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
-        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN}, {"WS_MAXIMIZE", WS_MAXIMIZE}, {"WS_CAPTION", WS_CAPTION},
-        {"WS_BORDER", WS_BORDER}, {"WS_DLGFRAME", WS_DLGFRAME}, {"WS_VSCROLL", WS_VSCROLL}, {"WS_HSCROLL", WS_HSCROLL},
-        {"WS_SYSMENU", WS_SYSMENU}, {"WS_THICKFRAME", WS_THICKFRAME}, {"WS_GROUP", WS_GROUP}, {"WS_TABSTOP", WS_TABSTOP},
-        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW}, {"WS_POPUPWINDOW", WS_POPUPWINDOW},
-        {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME}, {"WS_EX_TOPMOST", WS_EX_TOPMOST},
-        {"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT}, {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
-        {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE}, {"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
+        {"WS_OVERLAPPED", WS_OVERLAPPED},
+        {"WS_POPUP", WS_POPUP},
+        {"WS_CHILD", WS_CHILD},
+        {"WS_MINIMIZE", WS_MINIMIZE},
+        {"WS_VISIBLE", WS_VISIBLE},
+        {"WS_DISABLED", WS_DISABLED},
+        {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS},
+        {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
+        {"WS_MAXIMIZE", WS_MAXIMIZE},
+        {"WS_CAPTION", WS_CAPTION},
+        {"WS_BORDER", WS_BORDER},
+        {"WS_DLGFRAME", WS_DLGFRAME},
+        {"WS_VSCROLL", WS_VSCROLL},
+        {"WS_HSCROLL", WS_HSCROLL},
+        {"WS_SYSMENU", WS_SYSMENU},
+        {"WS_THICKFRAME", WS_THICKFRAME},
+        {"WS_GROUP", WS_GROUP},
+        {"WS_TABSTOP", WS_TABSTOP},
+        {"WS_MINIMIZEBOX", WS_MINIMIZEBOX},
+        {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
+        {"WS_OVERLAPPEDWINDOW", WS_OVERLAPPEDWINDOW},
+        {"WS_POPUPWINDOW", WS_POPUPWINDOW},
+        {"WS_EX_DLGMODALFRAME", WS_EX_DLGMODALFRAME},
+        {"WS_EX_TOPMOST", WS_EX_TOPMOST},
+        {"WS_EX_TRANSPARENT", WS_EX_TRANSPARENT},
+        {"WS_EX_TOOLWINDOW", WS_EX_TOOLWINDOW},
+        {"WS_EX_CLIENTEDGE", WS_EX_CLIENTEDGE},
+        {"WS_EX_STATICEDGE", WS_EX_STATICEDGE},
         // dialog styles
-        {"DS_ABSALIGN", DS_ABSALIGN}, {"DS_SYSMODAL", DS_SYSMODAL}, {"DS_3DLOOK", DS_3DLOOK}, {"DS_FIXEDSYS", DS_FIXEDSYS},
-        {"DS_SETFONT", DS_SETFONT}, {"DS_MODALFRAME", DS_MODALFRAME}, {"DS_CONTROL", DS_CONTROL},
-        {"DS_CENTER", DS_CENTER}, {"DS_SHELLFONT", DS_SHELLFONT},
+        {"DS_ABSALIGN", DS_ABSALIGN},
+        {"DS_SYSMODAL", DS_SYSMODAL},
+        {"DS_3DLOOK", DS_3DLOOK},
+        {"DS_FIXEDSYS", DS_FIXEDSYS},
+        {"DS_SETFONT", DS_SETFONT},
+        {"DS_MODALFRAME", DS_MODALFRAME},
+        {"DS_CONTROL", DS_CONTROL},
+        {"DS_CENTER", DS_CENTER},
+        {"DS_SHELLFONT", DS_SHELLFONT},
         // edits
-        {"ES_LEFT", ES_LEFT}, {"ES_CENTER", ES_CENTER}, {"ES_RIGHT", ES_RIGHT}, {"ES_MULTILINE", ES_MULTILINE},
-        {"ES_UPPERCASE", ES_UPPERCASE}, {"ES_LOWERCASE", ES_LOWERCASE}, {"ES_PASSWORD", ES_PASSWORD},
-        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL}, {"ES_NOHIDESEL", ES_NOHIDESEL},
-        {"ES_READONLY", ES_READONLY}, {"ES_WANTRETURN", ES_WANTRETURN}, {"ES_NUMBER", ES_NUMBER},
+        {"ES_LEFT", ES_LEFT},
+        {"ES_CENTER", ES_CENTER},
+        {"ES_RIGHT", ES_RIGHT},
+        {"ES_MULTILINE", ES_MULTILINE},
+        {"ES_UPPERCASE", ES_UPPERCASE},
+        {"ES_LOWERCASE", ES_LOWERCASE},
+        {"ES_PASSWORD", ES_PASSWORD},
+        {"ES_AUTOVSCROLL", ES_AUTOVSCROLL},
+        {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
+        {"ES_NOHIDESEL", ES_NOHIDESEL},
+        {"ES_READONLY", ES_READONLY},
+        {"ES_WANTRETURN", ES_WANTRETURN},
+        {"ES_NUMBER", ES_NUMBER},
         // buttons
-        {"BS_PUSHBUTTON", BS_PUSHBUTTON}, {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"BS_CHECKBOX", BS_CHECKBOX},
-        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX}, {"BS_RADIOBUTTON", BS_RADIOBUTTON}, {"BS_3STATE", BS_3STATE},
-        {"BS_AUTO3STATE", BS_AUTO3STATE}, {"BS_GROUPBOX", BS_GROUPBOX}, {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
-        {"BS_OWNERDRAW", BS_OWNERDRAW}, {"BS_LEFTTEXT", BS_LEFTTEXT}, {"BS_ICON", BS_ICON}, {"BS_BITMAP", BS_BITMAP},
-        {"BS_LEFT", BS_LEFT}, {"BS_RIGHT", BS_RIGHT}, {"BS_CENTER", BS_CENTER}, {"BS_TOP", BS_TOP},
-        {"BS_BOTTOM", BS_BOTTOM}, {"BS_VCENTER", BS_VCENTER}, {"BS_PUSHLIKE", BS_PUSHLIKE},
-        {"BS_MULTILINE", BS_MULTILINE}, {"BS_NOTIFY", BS_NOTIFY}, {"BS_FLAT", BS_FLAT},
+        {"BS_PUSHBUTTON", BS_PUSHBUTTON},
+        {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON},
+        {"BS_CHECKBOX", BS_CHECKBOX},
+        {"BS_AUTOCHECKBOX", BS_AUTOCHECKBOX},
+        {"BS_RADIOBUTTON", BS_RADIOBUTTON},
+        {"BS_3STATE", BS_3STATE},
+        {"BS_AUTO3STATE", BS_AUTO3STATE},
+        {"BS_GROUPBOX", BS_GROUPBOX},
+        {"BS_AUTORADIOBUTTON", BS_AUTORADIOBUTTON},
+        {"BS_OWNERDRAW", BS_OWNERDRAW},
+        {"BS_LEFTTEXT", BS_LEFTTEXT},
+        {"BS_ICON", BS_ICON},
+        {"BS_BITMAP", BS_BITMAP},
+        {"BS_LEFT", BS_LEFT},
+        {"BS_RIGHT", BS_RIGHT},
+        {"BS_CENTER", BS_CENTER},
+        {"BS_TOP", BS_TOP},
+        {"BS_BOTTOM", BS_BOTTOM},
+        {"BS_VCENTER", BS_VCENTER},
+        {"BS_PUSHLIKE", BS_PUSHLIKE},
+        {"BS_MULTILINE", BS_MULTILINE},
+        {"BS_NOTIFY", BS_NOTIFY},
+        {"BS_FLAT", BS_FLAT},
         // statics
-        {"SS_LEFT", SS_LEFT}, {"SS_CENTER", SS_CENTER}, {"SS_RIGHT", SS_RIGHT}, {"SS_ICON", SS_ICON},
-        {"SS_BLACKRECT", SS_BLACKRECT}, {"SS_GRAYRECT", SS_GRAYRECT}, {"SS_WHITERECT", SS_WHITERECT},
-        {"SS_BLACKFRAME", SS_BLACKFRAME}, {"SS_GRAYFRAME", SS_GRAYFRAME}, {"SS_WHITEFRAME", SS_WHITEFRAME},
-        {"SS_SIMPLE", SS_SIMPLE}, {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP}, {"SS_OWNERDRAW", SS_OWNERDRAW},
-        {"SS_BITMAP", SS_BITMAP}, {"SS_ETCHEDHORZ", SS_ETCHEDHORZ}, {"SS_ETCHEDVERT", SS_ETCHEDVERT},
-        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME}, {"SS_NOPREFIX", SS_NOPREFIX}, {"SS_NOTIFY", SS_NOTIFY},
-        {"SS_CENTERIMAGE", SS_CENTERIMAGE}, {"SS_RIGHTJUST", SS_RIGHTJUST}, {"SS_SUNKEN", SS_SUNKEN},
+        {"SS_LEFT", SS_LEFT},
+        {"SS_CENTER", SS_CENTER},
+        {"SS_RIGHT", SS_RIGHT},
+        {"SS_ICON", SS_ICON},
+        {"SS_BLACKRECT", SS_BLACKRECT},
+        {"SS_GRAYRECT", SS_GRAYRECT},
+        {"SS_WHITERECT", SS_WHITERECT},
+        {"SS_BLACKFRAME", SS_BLACKFRAME},
+        {"SS_GRAYFRAME", SS_GRAYFRAME},
+        {"SS_WHITEFRAME", SS_WHITEFRAME},
+        {"SS_SIMPLE", SS_SIMPLE},
+        {"SS_LEFTNOWORDWRAP", SS_LEFTNOWORDWRAP},
+        {"SS_OWNERDRAW", SS_OWNERDRAW},
+        {"SS_BITMAP", SS_BITMAP},
+        {"SS_ETCHEDHORZ", SS_ETCHEDHORZ},
+        {"SS_ETCHEDVERT", SS_ETCHEDVERT},
+        {"SS_ETCHEDFRAME", SS_ETCHEDFRAME},
+        {"SS_NOPREFIX", SS_NOPREFIX},
+        {"SS_NOTIFY", SS_NOTIFY},
+        {"SS_CENTERIMAGE", SS_CENTERIMAGE},
+        {"SS_RIGHTJUST", SS_RIGHTJUST},
+        {"SS_SUNKEN", SS_SUNKEN},
         {"SS_ENDELLIPSIS", SS_ENDELLIPSIS},
         // combo and list boxes, scroll bars
-        {"CBS_SIMPLE", CBS_SIMPLE}, {"CBS_DROPDOWN", CBS_DROPDOWN}, {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
-        {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED}, {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL}, {"CBS_SORT", CBS_SORT},
-        {"CBS_HASSTRINGS", CBS_HASSTRINGS}, {"CBS_NOINTEGRALHEIGHT", CBS_NOINTEGRALHEIGHT},
-        {"CBS_UPPERCASE", CBS_UPPERCASE}, {"LBS_NOTIFY", LBS_NOTIFY}, {"LBS_SORT", LBS_SORT},
-        {"LBS_NOREDRAW", LBS_NOREDRAW}, {"LBS_MULTIPLESEL", LBS_MULTIPLESEL}, {"LBS_USETABSTOPS", LBS_USETABSTOPS},
-        {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT}, {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL}, {"LBS_NOSEL", LBS_NOSEL},
-        {"LBS_STANDARD", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER}, {"SBS_HORZ", SBS_HORZ}, {"SBS_VERT", SBS_VERT},
+        {"CBS_SIMPLE", CBS_SIMPLE},
+        {"CBS_DROPDOWN", CBS_DROPDOWN},
+        {"CBS_DROPDOWNLIST", CBS_DROPDOWNLIST},
+        {"CBS_OWNERDRAWFIXED", CBS_OWNERDRAWFIXED},
+        {"CBS_AUTOHSCROLL", CBS_AUTOHSCROLL},
+        {"CBS_SORT", CBS_SORT},
+        {"CBS_HASSTRINGS", CBS_HASSTRINGS},
+        {"CBS_NOINTEGRALHEIGHT", CBS_NOINTEGRALHEIGHT},
+        {"CBS_UPPERCASE", CBS_UPPERCASE},
+        {"LBS_NOTIFY", LBS_NOTIFY},
+        {"LBS_SORT", LBS_SORT},
+        {"LBS_NOREDRAW", LBS_NOREDRAW},
+        {"LBS_MULTIPLESEL", LBS_MULTIPLESEL},
+        {"LBS_USETABSTOPS", LBS_USETABSTOPS},
+        {"LBS_NOINTEGRALHEIGHT", LBS_NOINTEGRALHEIGHT},
+        {"LBS_EXTENDEDSEL", LBS_EXTENDEDSEL},
+        {"LBS_NOSEL", LBS_NOSEL},
+        {"LBS_STANDARD", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER},
+        {"SBS_HORZ", SBS_HORZ},
+        {"SBS_VERT", SBS_VERT},
         // common controls
-        {"TBS_AUTOTICKS", TBS_AUTOTICKS}, {"TBS_VERT", TBS_VERT}, {"TBS_HORZ", TBS_HORZ}, {"TBS_TOP", TBS_TOP},
-        {"TBS_BOTTOM", TBS_BOTTOM}, {"TBS_LEFT", TBS_LEFT}, {"TBS_RIGHT", TBS_RIGHT}, {"TBS_BOTH", TBS_BOTH},
-        {"TBS_NOTICKS", TBS_NOTICKS}, {"UDS_WRAP", UDS_WRAP}, {"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
-        {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT}, {"UDS_ALIGNLEFT", UDS_ALIGNLEFT}, {"UDS_AUTOBUDDY", UDS_AUTOBUDDY},
-        {"UDS_ARROWKEYS", UDS_ARROWKEYS}, {"UDS_HORZ", UDS_HORZ}, {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
-        {"PBS_SMOOTH", PBS_SMOOTH}, {"PBS_VERTICAL", PBS_VERTICAL}, {"LVS_ICON", LVS_ICON}, {"LVS_REPORT", LVS_REPORT},
-        {"LVS_SMALLICON", LVS_SMALLICON}, {"LVS_LIST", LVS_LIST}, {"LVS_SINGLESEL", LVS_SINGLESEL},
-        {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS}, {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
+        {"TBS_AUTOTICKS", TBS_AUTOTICKS},
+        {"TBS_VERT", TBS_VERT},
+        {"TBS_HORZ", TBS_HORZ},
+        {"TBS_TOP", TBS_TOP},
+        {"TBS_BOTTOM", TBS_BOTTOM},
+        {"TBS_LEFT", TBS_LEFT},
+        {"TBS_RIGHT", TBS_RIGHT},
+        {"TBS_BOTH", TBS_BOTH},
+        {"TBS_NOTICKS", TBS_NOTICKS},
+        {"UDS_WRAP", UDS_WRAP},
+        {"UDS_SETBUDDYINT", UDS_SETBUDDYINT},
+        {"UDS_ALIGNRIGHT", UDS_ALIGNRIGHT},
+        {"UDS_ALIGNLEFT", UDS_ALIGNLEFT},
+        {"UDS_AUTOBUDDY", UDS_AUTOBUDDY},
+        {"UDS_ARROWKEYS", UDS_ARROWKEYS},
+        {"UDS_HORZ", UDS_HORZ},
+        {"UDS_NOTHOUSANDS", UDS_NOTHOUSANDS},
+        {"PBS_SMOOTH", PBS_SMOOTH},
+        {"PBS_VERTICAL", PBS_VERTICAL},
+        {"LVS_ICON", LVS_ICON},
+        {"LVS_REPORT", LVS_REPORT},
+        {"LVS_SMALLICON", LVS_SMALLICON},
+        {"LVS_LIST", LVS_LIST},
+        {"LVS_SINGLESEL", LVS_SINGLESEL},
+        {"LVS_SHOWSELALWAYS", LVS_SHOWSELALWAYS},
+        {"LVS_NOCOLUMNHEADER", LVS_NOCOLUMNHEADER},
         {"LVS_NOSORTHEADER", LVS_NOSORTHEADER},
     };
     return names;
@@ -145,9 +248,12 @@ public:
     long long Number() {
         long long v = Term();
         for (;;) {
-            if (Accept('+')) v += Term();
-            else if (Accept('-')) v -= Term();
-            else return v;
+            if (Accept('+'))
+                v += Term();
+            else if (Accept('-'))
+                v -= Term();
+            else
+                return v;
         }
     }
 
@@ -217,7 +323,8 @@ private:
             } else if (m_pos < m_s.size() && m_s[m_pos] == '#') {
                 // "#define NAME value"; other directives are skipped.
                 const auto end = m_s.find('\n', m_pos);
-                std::string line(m_s.substr(m_pos, end == std::string_view::npos ? std::string_view::npos : end - m_pos));
+                std::string line(
+                    m_s.substr(m_pos, end == std::string_view::npos ? std::string_view::npos : end - m_pos));
                 m_pos = end == std::string_view::npos ? m_s.size() : end;
                 if (line.rfind("#define", 0) == 0) {
                     std::string rest = line.substr(7);
@@ -276,13 +383,16 @@ private:
             unsigned long long v = 0;
             const auto r = std::from_chars(m_s.data() + start, m_s.data() + m_pos, v, base);
             if (r.ec != std::errc()) Fail("bad number");
-            while (m_pos < m_s.size() && (m_s[m_pos] == 'L' || m_s[m_pos] == 'l' || m_s[m_pos] == 'U' || m_s[m_pos] == 'u')) ++m_pos;
+            while (m_pos < m_s.size() &&
+                   (m_s[m_pos] == 'L' || m_s[m_pos] == 'l' || m_s[m_pos] == 'U' || m_s[m_pos] == 'u'))
+                ++m_pos;
             m_tok = Token{Token::Number, std::string(m_s.substr(start, m_pos - start)), static_cast<long long>(v)};
             return;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             const std::size_t start = m_pos;
-            while (m_pos < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_')) ++m_pos;
+            while (m_pos < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_'))
+                ++m_pos;
             m_tok = Token{Token::Name, std::string(m_s.substr(start, m_pos - start)), 0};
             return;
         }
@@ -364,9 +474,12 @@ DialogTemplate ParseOne(Parser& p) {
             p.Expect(',');
             item.id = static_cast<int>(p.Number());
             p.Expect(',');
-            if (p.Peek().kind == Token::String) item.className = CString::FromUtf8(p.Take().text);
-            else if (p.Peek().kind == Token::Name) item.className = CString::FromUtf8(p.Take().text);
-            else p.Fail("expected a class");
+            if (p.Peek().kind == Token::String)
+                item.className = CString::FromUtf8(p.Take().text);
+            else if (p.Peek().kind == Token::Name)
+                item.className = CString::FromUtf8(p.Take().text);
+            else
+                p.Fail("expected a class");
             p.Expect(',');
             const auto [add, remove] = p.Style();
             item.style = ((add | WS_CHILD | WS_VISIBLE) & ~remove);
@@ -410,11 +523,16 @@ DialogTemplate ParseOne(Parser& p) {
 std::string Quote(const CString& s) {
     std::string out = "\"";
     for (char c : s.ToUtf8()) {
-        if (c == '"') out += "\"\"";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else out += c;
+        if (c == '"')
+            out += "\"\"";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else
+            out += c;
     }
     return out + "\"";
 }
@@ -430,7 +548,8 @@ std::string Hex(DWORD v) {
 std::optional<DialogTemplate> DialogTemplate::Parse(std::string_view text, std::string* error) {
     try {
         Parser p(text);
-        if (p.Peek().kind == Token::Number || (p.Peek().kind == Token::Name && !p.IsName("DIALOG") && !p.IsName("DIALOGEX")))
+        if (p.Peek().kind == Token::Number ||
+            (p.Peek().kind == Token::Name && !p.IsName("DIALOG") && !p.IsName("DIALOGEX")))
             p.Take();  // the template's number
         DialogTemplate t = ParseOne(p);
         if (p.Peek().kind != Token::End) p.Fail("text after the template");
@@ -454,8 +573,9 @@ std::string DialogTemplate::ToText() const {
         // CONTROL adds WS_CHILD | WS_VISIBLE: a hidden control says so.
         const std::string visible = (i.style & WS_VISIBLE) ? "" : " | NOT WS_VISIBLE";
         s += "    CONTROL " + Quote(i.text) + ", " + std::to_string(i.id) + ", " + Quote(i.className) + ", " +
-             Hex(i.style & ~(WS_CHILD | WS_VISIBLE)) + visible + ", " + std::to_string(i.x) + ", " + std::to_string(i.y) +
-             ", " + std::to_string(i.cx) + ", " + std::to_string(i.cy) + (i.exStyle ? ", " + Hex(i.exStyle) : "") + "\n";
+             Hex(i.style & ~(WS_CHILD | WS_VISIBLE)) + visible + ", " + std::to_string(i.x) + ", " +
+             std::to_string(i.y) + ", " + std::to_string(i.cx) + ", " + std::to_string(i.cy) +
+             (i.exStyle ? ", " + Hex(i.exStyle) : "") + "\n";
     }
     s += "END\n";
     return s;
@@ -489,8 +609,8 @@ bool AddDialogTemplates(ResourceTable& table, std::string_view script, std::stri
 }
 
 std::optional<DialogTemplate> FindDialogTemplate(UINT id, const ResourceModule* module) {
-    const std::vector<BYTE>* bytes =
-        module ? module->FindData(ResourceType::Dialog, id) : ResourceChain::Instance().FindData(ResourceType::Dialog, id);
+    const std::vector<BYTE>* bytes = module ? module->FindData(ResourceType::Dialog, id)
+                                            : ResourceChain::Instance().FindData(ResourceType::Dialog, id);
     if (!bytes) return std::nullopt;
     return DialogTemplate::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
@@ -513,7 +633,8 @@ CSize DialogBaseUnits(const CString& face, int pointSize, int weight, bool itali
 }
 
 CRect DialogUnitsToPixels(const CRect& r, CSize base) {
-    return CRect(MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4), MulDiv(r.bottom, base.cy, 8));
+    return CRect(MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4),
+                 MulDiv(r.bottom, base.cy, 8));
 }
 
 }  // namespace platform::ui

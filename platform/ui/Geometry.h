@@ -60,7 +60,7 @@ class CRect : public RECT {
 public:
     constexpr CRect() : RECT{0, 0, 0, 0} {}
     constexpr CRect(int l, int t, int r, int b) : RECT{l, t, r, b} {}
-    constexpr CRect(const RECT& r) : RECT(r) {}  // NOLINT
+    constexpr CRect(const RECT& r) : RECT(r) {}   // NOLINT
     constexpr CRect(const RECT* r) : RECT(*r) {}  // NOLINT
     constexpr CRect(POINT p, SIZE s) : RECT{p.x, p.y, p.x + s.cx, p.y + s.cy} {}
     constexpr CRect(POINT topLeft, POINT bottomRight) : RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y} {}
@@ -106,8 +106,10 @@ public:
     // The bounding rectangle; an empty operand does not count.
     constexpr bool UnionRect(const RECT& a, const RECT& b) {
         const CRect ra(a), rb(b);
-        if (ra.IsRectEmpty()) *this = rb;
-        else if (rb.IsRectEmpty()) *this = ra;
+        if (ra.IsRectEmpty())
+            *this = rb;
+        else if (rb.IsRectEmpty())
+            *this = ra;
         else
             SetRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
                     std::max(a.bottom, b.bottom));

@@ -23,7 +23,9 @@ ModalHooks& Hooks() {
 
 namespace {
 
-QString Q(const CString& s) { return QString::fromUtf16(s.GetString(), s.GetLength()); }
+QString Q(const CString& s) {
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -32,12 +34,18 @@ struct ButtonSpec {
 
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_ABORTRETRYIGNORE: return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
-    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
-    default: return {{QMessageBox::Ok, IDOK}};
+        case MB_OKCANCEL:
+            return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_ABORTRETRYIGNORE:
+            return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        case MB_YESNOCANCEL:
+            return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        case MB_YESNO:
+            return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        case MB_RETRYCANCEL:
+            return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        default:
+            return {{QMessageBox::Ok, IDOK}};
     }
 }
 
@@ -57,11 +65,20 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
     box.setWindowTitle(Q(caption));
     box.setText(Q(text));
     switch (type & MB_ICONMASK) {
-    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
+        case MB_ICONERROR:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MB_ICONQUESTION:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MB_ICONWARNING:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MB_ICONINFORMATION:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
     }
     QMessageBox::StandardButtons all;
     for (const ButtonSpec& b : buttons) all |= b.button;
@@ -97,8 +114,10 @@ CString ApplicationTitle() {
 }
 
 void RecordBeep(UINT type) {
-    if (auto& hook = detail::Hooks().beep) hook(type);
-    else if (QApplication::instance() && IsUiThread()) QApplication::beep();
+    if (auto& hook = detail::Hooks().beep)
+        hook(type);
+    else if (QApplication::instance() && IsUiThread())
+        QApplication::beep();
 }
 
 int ReportWithMessageBox(const CString& text, UINT type) {
@@ -109,7 +128,8 @@ int ReportWithMessageBox(const CString& text, UINT type) {
 }  // namespace platform::ui
 
 int AfxMessageBox(LPCTSTR text, UINT type, UINT) {
-    return platform::ui::ShowMessageBox(nullptr, text ? CString(text) : CString(), platform::ui::ApplicationTitle(), type);
+    return platform::ui::ShowMessageBox(nullptr, text ? CString(text) : CString(), platform::ui::ApplicationTitle(),
+                                        type);
 }
 
 int AfxMessageBox(UINT textId, UINT type, UINT) {

@@ -95,7 +95,9 @@ public:
     }
 };
 
-const LoopFrame* TopFrame() { return Q().frames.empty() ? nullptr : Q().frames.back(); }
+const LoopFrame* TopFrame() {
+    return Q().frames.empty() ? nullptr : Q().frames.back();
+}
 
 bool Keep(const MSG& m) {
     const LoopFrame* f = TopFrame();
@@ -143,8 +145,10 @@ void ServeSends() {
             s->state = PendingSend::State::Running;
         }
         LRESULT r = 0;
-        if (s->call) s->call();
-        else r = detail::Deliver(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam);
+        if (s->call)
+            s->call();
+        else
+            r = detail::Deliver(s->msg.hwnd, s->msg.message, s->msg.wParam, s->msg.lParam);
         {
             std::lock_guard g(q.lock);
             s->result = r;
@@ -165,8 +169,8 @@ void FireDueTimers() {
         }
     for (const auto& [hwnd, id] : due) {
         // A handler before this one may have killed the timer.
-        const bool alive = std::any_of(q.timers.begin(), q.timers.end(),
-                                       [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        const bool alive =
+            std::any_of(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
         if (!alive) continue;
         const MSG m{hwnd, WM_TIMER, id, 0, 0, {0, 0}};
         if (!Keep(m)) continue;
@@ -261,8 +265,8 @@ LRESULT WaitForSend(const std::shared_ptr<PendingSend>& s) {
             // used after it gave up.
             q.sends.erase(std::remove(q.sends.begin(), q.sends.end(), s), q.sends.end());
             s->state = PendingSend::State::Withdrawn;
-            std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n",
-                         message, static_cast<unsigned>(q.sendLimitMs));
+            std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n", message,
+                         static_cast<unsigned>(q.sendLimitMs));
             return 0;
         }
         std::fprintf(stderr, "SendMessage 0x%X still waiting for the UI thread (%lld ms)\n", message,
@@ -275,7 +279,8 @@ UINT_PTR QueueSetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
     if (!q.dispatcher || !hwnd) return 0;
     elapseMs = std::max<UINT>(elapseMs, 10);  // the platform's shortest period
     const auto due = Clock::now() + std::chrono::milliseconds(elapseMs);
-    auto it = std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+    auto it =
+        std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     if (it != q.timers.end()) {
         it->period = elapseMs;
         it->due = due;
@@ -289,8 +294,9 @@ UINT_PTR QueueSetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs) {
 bool QueueKillTimer(HWND hwnd, UINT_PTR id) {
     Queue& q = Q();
     const auto before = q.timers.size();
-    q.timers.erase(std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }),
-                   q.timers.end());
+    q.timers.erase(
+        std::remove_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; }),
+        q.timers.end());
     ArmTimerClock();
     return q.timers.size() != before;
 }
@@ -321,7 +327,9 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return w->owner->WindowProc(message, wParam, lParam);
 }
 
-LoopFrame::LoopFrame(std::function<bool(const MSG&)> k, bool m) : keep(std::move(k)), manual(m) { Q().frames.push_back(this); }
+LoopFrame::LoopFrame(std::function<bool(const MSG&)> k, bool m) : keep(std::move(k)), manual(m) {
+    Q().frames.push_back(this);
+}
 
 LoopFrame::~LoopFrame() {
     auto& frames = Q().frames;
@@ -418,7 +426,8 @@ int RemovePendingCommands(HWND hwnd, UINT commandId) {
 bool WaitTimerTick(HWND hwnd, UINT_PTR id, DWORD timeoutMs) {
     Queue& q = Q();
     const auto running = [&] {
-        return std::find_if(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
+        return std::find_if(q.timers.begin(), q.timers.end(),
+                            [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
     };
     auto it = running();
     if (it == q.timers.end()) return false;
@@ -435,7 +444,8 @@ bool WaitTimerTick(HWND hwnd, UINT_PTR id, DWORD timeoutMs) {
         if (now >= end) return false;
         const auto wait = std::min(it->due, end) - now;
         if (IsUiThread()) ServeSends();
-        WaitForActivity(static_cast<int>(std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count())));
+        WaitForActivity(static_cast<int>(
+            std::max<long long>(1, std::chrono::duration_cast<std::chrono::milliseconds>(wait).count())));
     }
 }
 
@@ -488,7 +498,9 @@ BOOL PeekMessage(LPMSG msg, HWND hwnd, UINT first, UINT last, UINT removeFlags) 
     return FALSE;
 }
 
-BOOL TranslateMessage(const MSG*) { return FALSE; }
+BOOL TranslateMessage(const MSG*) {
+    return FALSE;
+}
 
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;

@@ -65,17 +65,29 @@ std::vector<BYTE> WithFileHeader(const std::vector<BYTE>& dib) {
 Qt::CursorShape StandardShape(UINT id, bool* known) {
     *known = true;
     switch (id) {
-    case IDC_ARROW: return Qt::ArrowCursor;
-    case IDC_IBEAM: return Qt::IBeamCursor;
-    case IDC_WAIT: return Qt::WaitCursor;
-    case IDC_CROSS: return Qt::CrossCursor;
-    case IDC_SIZEWE: return Qt::SizeHorCursor;
-    case IDC_SIZENS: return Qt::SizeVerCursor;
-    case IDC_SIZEALL: return Qt::SizeAllCursor;
-    case IDC_NO: return Qt::ForbiddenCursor;
-    case IDC_HAND: return Qt::PointingHandCursor;
-    case IDC_APPSTARTING: return Qt::BusyCursor;
-    default: *known = false; return Qt::ArrowCursor;
+        case IDC_ARROW:
+            return Qt::ArrowCursor;
+        case IDC_IBEAM:
+            return Qt::IBeamCursor;
+        case IDC_WAIT:
+            return Qt::WaitCursor;
+        case IDC_CROSS:
+            return Qt::CrossCursor;
+        case IDC_SIZEWE:
+            return Qt::SizeHorCursor;
+        case IDC_SIZENS:
+            return Qt::SizeVerCursor;
+        case IDC_SIZEALL:
+            return Qt::SizeAllCursor;
+        case IDC_NO:
+            return Qt::ForbiddenCursor;
+        case IDC_HAND:
+            return Qt::PointingHandCursor;
+        case IDC_APPSTARTING:
+            return Qt::BusyCursor;
+        default:
+            *known = false;
+            return Qt::ArrowCursor;
     }
 }
 
@@ -163,24 +175,34 @@ HICON CreateIconFromImage(const QImage& image) {
     return icon;
 }
 
-QImage IconImage(HICON icon) { return icon ? icon->image : QImage(); }
-UINT IconResourceId(HICON icon) { return icon ? icon->resourceId : 0; }
-UINT CursorResourceId(HCURSOR cursor) { return cursor ? cursor->resourceId : 0; }
+QImage IconImage(HICON icon) {
+    return icon ? icon->image : QImage();
+}
+UINT IconResourceId(HICON icon) {
+    return icon ? icon->resourceId : 0;
+}
+UINT CursorResourceId(HCURSOR cursor) {
+    return cursor ? cursor->resourceId : 0;
+}
 
 HCURSOR ApplyCursor(HCURSOR cursor) {
     const HCURSOR old = g_lastCursor;
     g_lastCursor = cursor;
     QWidget* target = detail::CursorWidget();
     if (detail::WindowBase* w = detail::WindowBase::FromWidget(target)) {
-        if (cursor) target->setCursor(cursor->cursor);
-        else target->setCursor(Qt::BlankCursor);
+        if (cursor)
+            target->setCursor(cursor->cursor);
+        else
+            target->setCursor(Qt::BlankCursor);
         w->cursorSet = true;
         w->cursorSetNow = true;
     }
     return old;
 }
 
-HCURSOR LastCursor() { return g_lastCursor; }
+HCURSOR LastCursor() {
+    return g_lastCursor;
+}
 
 }  // namespace platform::ui
 

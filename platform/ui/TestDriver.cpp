@@ -96,7 +96,9 @@ TestDriver::TestDriver() {
     hooks.beep = [this](UINT type) { m_beeps.push_back(type); };
 }
 
-TestDriver::~TestDriver() { detail::Hooks() = detail::ModalHooks{}; }
+TestDriver::~TestDriver() {
+    detail::Hooks() = detail::ModalHooks{};
+}
 
 QWidget* TestDriver::Target(CWnd* wnd, CPoint& at) const {
     QWidget* w = wnd ? wnd->GetQWidget() : nullptr;
@@ -115,7 +117,8 @@ void TestDriver::Press(CWnd* wnd, std::optional<CPoint> at, UINT button, UINT mo
     wnd->GetClientRect(&c);
     CPoint p = at.value_or(c.CenterPoint());
     QWidget* t = Target(wnd, p);
-    SendMouse(t, QEvent::MouseButtonPress, QPoint(p.x, p.y), QtButton(button), QtButton(button), QtModifiers(modifiers));
+    SendMouse(t, QEvent::MouseButtonPress, QPoint(p.x, p.y), QtButton(button), QtButton(button),
+              QtModifiers(modifiers));
 }
 
 void TestDriver::Release(CWnd* wnd, std::optional<CPoint> at, UINT button, UINT modifiers) {
@@ -134,8 +137,11 @@ void TestDriver::Click(CWnd* wnd, std::optional<CPoint> at, UINT button, UINT mo
     CPoint p = at.value_or(c.CenterPoint());
     QWidget* t = Target(wnd, p);
     QPointer<QWidget> target(t);
-    SendMouse(t, QEvent::MouseButtonPress, QPoint(p.x, p.y), QtButton(button), QtButton(button), QtModifiers(modifiers));
-    if (target) SendMouse(target, QEvent::MouseButtonRelease, QPoint(p.x, p.y), QtButton(button), Qt::NoButton, QtModifiers(modifiers));
+    SendMouse(t, QEvent::MouseButtonPress, QPoint(p.x, p.y), QtButton(button), QtButton(button),
+              QtModifiers(modifiers));
+    if (target)
+        SendMouse(target, QEvent::MouseButtonRelease, QPoint(p.x, p.y), QtButton(button), Qt::NoButton,
+                  QtModifiers(modifiers));
 }
 
 void TestDriver::DoubleClick(CWnd* wnd, std::optional<CPoint> at, UINT button, UINT modifiers) {
@@ -175,7 +181,8 @@ void TestDriver::Wheel(CWnd* wnd, int delta, std::optional<CPoint> at) {
     QWidget* t = Target(wnd, p);
     if (!t) return;
     const QPointF local(p.x, p.y);
-    QWheelEvent e(local, t->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(local, t->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(t, &e);
 }
 
@@ -198,12 +205,18 @@ QString KeyText(UINT vk, Qt::KeyboardModifiers m) {
     if (vk >= 'A' && vk <= 'Z') return QString(QChar((m & Qt::ShiftModifier) ? vk : vk + 32));
     if (vk >= '0' && vk <= '9') return QString(QChar(vk));
     switch (vk) {
-    case VK_SPACE: return QStringLiteral(" ");
-    case VK_RETURN: return QStringLiteral("\r");
-    case VK_BACK: return QString(QChar(8));
-    case VK_TAB: return QStringLiteral("\t");
-    case VK_ESCAPE: return QString(QChar(27));
-    default: return QString();
+        case VK_SPACE:
+            return QStringLiteral(" ");
+        case VK_RETURN:
+            return QStringLiteral("\r");
+        case VK_BACK:
+            return QString(QChar(8));
+        case VK_TAB:
+            return QStringLiteral("\t");
+        case VK_ESCAPE:
+            return QString(QChar(27));
+        default:
+            return QString();
     }
 }
 
@@ -238,10 +251,14 @@ void TestDriver::Type(CWnd* wnd, const CString& text) {
         if (!t) return;
         const QChar ch(text[i]);
         int key = Qt::Key_unknown;
-        if (ch.isLetter() && ch.unicode() < 128) key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
-        else if (ch.isDigit() && ch.unicode() < 128) key = Qt::Key_0 + (ch.unicode() - '0');
-        else if (ch == u' ') key = Qt::Key_Space;
-        else key = ch.unicode();
+        if (ch.isLetter() && ch.unicode() < 128)
+            key = Qt::Key_A + (ch.toUpper().unicode() - 'A');
+        else if (ch.isDigit() && ch.unicode() < 128)
+            key = Qt::Key_0 + (ch.unicode() - '0');
+        else if (ch == u' ')
+            key = Qt::Key_Space;
+        else
+            key = ch.unicode();
         const Qt::KeyboardModifiers m = ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
         QKeyEvent press(QEvent::KeyPress, key, m, QString(ch));
         QApplication::sendEvent(t, &press);
@@ -267,11 +284,21 @@ bool TestDriver::PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     return platform::ui::PumpUntil(done, timeoutMs);
 }
 
-void TestDriver::QueueBoxAnswer(int result) { m_boxAnswers.push_back(result); }
-void TestDriver::AnswerBoxesWith(std::function<int(const Box&)> answer) { m_boxAnswer = std::move(answer); }
-void TestDriver::OnNextDialog(std::function<void(CDialog&)> script) { m_dialogScripts.push_back(std::move(script)); }
-void TestDriver::QueueFileAnswer(std::optional<CString> path) { m_fileAnswers.push_back(std::move(path)); }
-void TestDriver::QueueMenuAnswer(UINT command) { m_menuAnswers.push_back(command); }
+void TestDriver::QueueBoxAnswer(int result) {
+    m_boxAnswers.push_back(result);
+}
+void TestDriver::AnswerBoxesWith(std::function<int(const Box&)> answer) {
+    m_boxAnswer = std::move(answer);
+}
+void TestDriver::OnNextDialog(std::function<void(CDialog&)> script) {
+    m_dialogScripts.push_back(std::move(script));
+}
+void TestDriver::QueueFileAnswer(std::optional<CString> path) {
+    m_fileAnswers.push_back(std::move(path));
+}
+void TestDriver::QueueMenuAnswer(UINT command) {
+    m_menuAnswers.push_back(command);
+}
 
 QImage TestDriver::Grab(CWnd* wnd) {
     Pump();

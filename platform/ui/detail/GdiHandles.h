@@ -26,8 +26,8 @@ struct GdiHandle {
     // One reference for the owner (dropped by DeleteObject) and one per selection into a DC.
     std::atomic<int> refs{1};
     bool stock = false;
-    CGdiObject* owner = nullptr;                // the wrapper that owns it
-    std::unique_ptr<CGdiObject> temporary;      // FromHandle's wrapper when none owns it
+    CGdiObject* owner = nullptr;            // the wrapper that owns it
+    std::unique_ptr<CGdiObject> temporary;  // FromHandle's wrapper when none owns it
 
     // The wrapper that stands for this handle.
     CGdiObject* Wrapper();
@@ -66,7 +66,7 @@ struct FontHandle : GdiHandle {
 
 struct BitmapHandle : GdiHandle {
     BitmapHandle() : GdiHandle(Kind::Bitmap) {}
-    QImage image;       // RGB32 for monochrome bitmaps (black or white pixels only), else ARGB32_Premultiplied
+    QImage image;  // RGB32 for monochrome bitmaps (black or white pixels only), else ARGB32_Premultiplied
     bool mono = false;
     SIZE dimension{0, 0};
     CDC* selectedIn = nullptr;

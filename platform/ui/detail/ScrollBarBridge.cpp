@@ -41,13 +41,26 @@ ScrollBarBridge::ScrollBarBridge(QScrollBar* bar, std::function<void(UINT, int)>
         if (m_applying) return;
         UINT code;
         switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        default: return;  // moves are reported by sliderMoved
+            case QAbstractSlider::SliderSingleStepAdd:
+                code = SB_LINEDOWN;
+                break;
+            case QAbstractSlider::SliderSingleStepSub:
+                code = SB_LINEUP;
+                break;
+            case QAbstractSlider::SliderPageStepAdd:
+                code = SB_PAGEDOWN;
+                break;
+            case QAbstractSlider::SliderPageStepSub:
+                code = SB_PAGEUP;
+                break;
+            case QAbstractSlider::SliderToMinimum:
+                code = SB_TOP;
+                break;
+            case QAbstractSlider::SliderToMaximum:
+                code = SB_BOTTOM;
+                break;
+            default:
+                return;  // moves are reported by sliderMoved
         }
         // The bar does not move by itself: the owner answers the code with a new position.
         m_applying = true;
@@ -94,7 +107,9 @@ bool ScrollBarBridge::Fits() const {
     return m_max <= m_min || (m_page > 0 && static_cast<long long>(m_page) > static_cast<long long>(m_max) - m_min);
 }
 
-int ScrollBarBridge::Clamp(int pos) const { return std::clamp(pos, m_min, std::max(m_min, Limit())); }
+int ScrollBarBridge::Clamp(int pos) const {
+    return std::clamp(pos, m_min, std::max(m_min, Limit()));
+}
 
 int ScrollBarBridge::SetInfo(const SCROLLINFO& info, bool* fits) {
     if (info.fMask & SIF_RANGE) {

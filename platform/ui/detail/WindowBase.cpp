@@ -5,9 +5,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPalette>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -50,7 +50,9 @@ LPARAM PackPoint(QPoint p) {
 
 }  // namespace
 
-QWidget* CursorWidget() { return g_underMouse; }
+QWidget* CursorWidget() {
+    return g_underMouse;
+}
 
 namespace {
 std::vector<Qt::KeyboardModifiers> g_modifiers;
@@ -67,7 +69,9 @@ std::optional<Qt::KeyboardModifiers> EventModifiers() {
     return g_modifiers.back();
 }
 
-WindowBase::WindowBase(QWidget* self) : widget(self) { Live().insert(this); }
+WindowBase::WindowBase(QWidget* self) : widget(self) {
+    Live().insert(this);
+}
 
 WindowBase::~WindowBase() {
     Live().erase(this);
@@ -83,7 +87,9 @@ WindowBase* WindowBase::FromWidget(const QWidget* widget) {
     return widget ? dynamic_cast<WindowBase*>(const_cast<QWidget*>(widget)) : nullptr;
 }
 
-bool WindowBase::IsLive(const WindowBase* window) { return window && Live().count(window); }
+bool WindowBase::IsLive(const WindowBase* window) {
+    return window && Live().count(window);
+}
 
 QImage& WindowBase::Surface() {
     const QSize size = widget->size().expandedTo(QSize(1, 1));
@@ -117,7 +123,9 @@ void WindowBase::Invalidate(const QRegion& region, bool erase) {
     widget->update(r);
 }
 
-void WindowBase::Validate(const QRegion& region) { invalid -= region; }
+void WindowBase::Validate(const QRegion& region) {
+    invalid -= region;
+}
 
 void WindowBase::SurfaceChanged(const QRect& rect) {
     if (paintKind == PaintKind::Control) overlayActive = true;
@@ -129,8 +137,10 @@ QRect WindowBase::ClientRect() const {
     for (int i = 0; i < 2; ++i) {
         if (!bars[i] || !bars[i]->Bar()->isVisible()) continue;
         const int extent = GetSystemMetrics(i == SB_VERT ? SM_CXVSCROLL : SM_CYHSCROLL);
-        if (i == SB_VERT) r.setRight(r.right() - extent);
-        else r.setBottom(r.bottom() - extent);
+        if (i == SB_VERT)
+            r.setRight(r.right() - extent);
+        else
+            r.setBottom(r.bottom() - extent);
     }
     return r;
 }
@@ -157,7 +167,8 @@ void WindowBase::LayoutBars() {
     if (h) bars[SB_HORZ]->Bar()->setGeometry(0, size.height() - cy, size.width() - (v ? cx : 0), cy);
 }
 
-bool WindowBase::DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEvent* e, bool deferBase, LRESULT* result) {
+bool WindowBase::DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEvent* e, bool deferBase,
+                                LRESULT* result) {
     CurrentMessage cm;
     cm.msg = MSG{Handle(), message, wParam, lParam, 0, {0, 0}};
     cm.qtEvent = e;
@@ -175,58 +186,66 @@ bool WindowBase::HandleEvent(QEvent* e) {
     if (!owner) return BaseEvent(e);
     DispatchScope scope;
     switch (e->type()) {
-    case QEvent::Paint: return HandlePaint(static_cast<QPaintEvent*>(e));
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove: return HandleMouse(static_cast<QMouseEvent*>(e));
-    case QEvent::Wheel: return HandleWheel(static_cast<QWheelEvent*>(e));
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: return HandleKey(static_cast<QKeyEvent*>(e));
-    case QEvent::FocusIn: {
-        QWidget* old = g_lastFocus;
-        g_lastFocus = widget;
-        const bool ran = DispatchFromQt(WM_SETFOCUS, reinterpret_cast<WPARAM>(OwnerOf(old) ? OwnerOf(old)->m_hWnd : nullptr), 0, e, true);
-        (void)ran;
-        return BaseEvent(e);
-    }
-    case QEvent::FocusOut: {
-        CWnd* next = OwnerOf(QApplication::focusWidget());
-        DispatchFromQt(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next ? next->m_hWnd : nullptr), 0, e, true);
-        return BaseEvent(e);
-    }
-    case QEvent::Leave:
-        if (trackLeave) {
-            trackLeave = false;
-            DispatchFromQt(WM_MOUSELEAVE, 0, 0, e, true);
+        case QEvent::Paint:
+            return HandlePaint(static_cast<QPaintEvent*>(e));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return HandleMouse(static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return HandleWheel(static_cast<QWheelEvent*>(e));
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return HandleKey(static_cast<QKeyEvent*>(e));
+        case QEvent::FocusIn: {
+            QWidget* old = g_lastFocus;
+            g_lastFocus = widget;
+            const bool ran = DispatchFromQt(
+                WM_SETFOCUS, reinterpret_cast<WPARAM>(OwnerOf(old) ? OwnerOf(old)->m_hWnd : nullptr), 0, e, true);
+            (void)ran;
+            return BaseEvent(e);
         }
-        return BaseEvent(e);
-    case QEvent::Close: {
-        e->ignore();  // the window decides through WM_CLOSE
-        DispatchFromQt(WM_CLOSE, 0, 0, nullptr, false);
-        return true;
-    }
-    case QEvent::Show:
-        if (paintKind == PaintKind::Surface) Invalidate(QRect(QPoint(0, 0), widget->size()), true);
-        return BaseEvent(e);
-    case QEvent::Resize: {
-        const bool ours = inGeometryChange;
-        const bool r = BaseEvent(e);
-        LayoutBars();
-        if (paintKind == PaintKind::Surface) Invalidate(QRect(QPoint(0, 0), widget->size()), true);
-        if (!ours && widget->isWindow()) {
-            const QRect c = ClientRect();
-            owner->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(static_cast<WORD>(c.width()), static_cast<WORD>(c.height())));
+        case QEvent::FocusOut: {
+            CWnd* next = OwnerOf(QApplication::focusWidget());
+            DispatchFromQt(WM_KILLFOCUS, reinterpret_cast<WPARAM>(next ? next->m_hWnd : nullptr), 0, e, true);
+            return BaseEvent(e);
         }
-        return r;
-    }
-    case QEvent::Move: {
-        const bool r = BaseEvent(e);
-        if (!inGeometryChange && widget->isWindow())
-            owner->SendMessage(WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(widget->x()), static_cast<WORD>(widget->y())));
-        return r;
-    }
-    default: return BaseEvent(e);
+        case QEvent::Leave:
+            if (trackLeave) {
+                trackLeave = false;
+                DispatchFromQt(WM_MOUSELEAVE, 0, 0, e, true);
+            }
+            return BaseEvent(e);
+        case QEvent::Close: {
+            e->ignore();  // the window decides through WM_CLOSE
+            DispatchFromQt(WM_CLOSE, 0, 0, nullptr, false);
+            return true;
+        }
+        case QEvent::Show:
+            if (paintKind == PaintKind::Surface) Invalidate(QRect(QPoint(0, 0), widget->size()), true);
+            return BaseEvent(e);
+        case QEvent::Resize: {
+            const bool ours = inGeometryChange;
+            const bool r = BaseEvent(e);
+            LayoutBars();
+            if (paintKind == PaintKind::Surface) Invalidate(QRect(QPoint(0, 0), widget->size()), true);
+            if (!ours && widget->isWindow()) {
+                const QRect c = ClientRect();
+                owner->SendMessage(WM_SIZE, SIZE_RESTORED,
+                                   MAKELPARAM(static_cast<WORD>(c.width()), static_cast<WORD>(c.height())));
+            }
+            return r;
+        }
+        case QEvent::Move: {
+            const bool r = BaseEvent(e);
+            if (!inGeometryChange && widget->isWindow())
+                owner->SendMessage(WM_MOVE, 0,
+                                   MAKELPARAM(static_cast<WORD>(widget->x()), static_cast<WORD>(widget->y())));
+            return r;
+        }
+        default:
+            return BaseEvent(e);
     }
 }
 
@@ -278,52 +297,69 @@ bool WindowBase::HandleMouse(QMouseEvent* e) {
     const UINT flags = MouseFlags(e->buttons(), e->modifiers());
     UINT message = 0;
     switch (e->type()) {
-    case QEvent::MouseMove: {
-        g_underMouse = widget;
-        // The cursor is chosen first, the parent having the first word; a cursor that no handler
-        // sets again goes back to the class's.
-        if (!QWidget::mouseGrabber()) {
-            cursorSetNow = false;
-            owner->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-            if (!IsLive(this) || !owner) return true;
-            if (cursorSet && !cursorSetNow) {
-                widget->unsetCursor();
-                cursorSet = false;
+        case QEvent::MouseMove: {
+            g_underMouse = widget;
+            // The cursor is chosen first, the parent having the first word; a cursor that no handler
+            // sets again goes back to the class's.
+            if (!QWidget::mouseGrabber()) {
+                cursorSetNow = false;
+                owner->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(Handle()),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+                if (!IsLive(this) || !owner) return true;
+                if (cursorSet && !cursorSetNow) {
+                    widget->unsetCursor();
+                    cursorSet = false;
+                }
             }
+            message = WM_MOUSEMOVE;
+            break;
         }
-        message = WM_MOUSEMOVE;
-        break;
-    }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        const bool dbl = e->type() == QEvent::MouseButtonDblClick;
-        switch (e->button()) {
-        case Qt::LeftButton: message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN; break;
-        case Qt::RightButton: message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN; break;
-        case Qt::MiddleButton: message = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN; break;
-        default: return BaseEvent(e);
-        }
-        if (!widget->isWindow()) {
-            CWnd* top = owner->GetTopLevelParent();
-            const LRESULT activate =
-                owner->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->m_hWnd : nullptr), MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
-            if (!IsLive(this) || !owner) return true;
-            if (activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) {
-                e->accept();
-                return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const bool dbl = e->type() == QEvent::MouseButtonDblClick;
+            switch (e->button()) {
+                case Qt::LeftButton:
+                    message = dbl ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+                    break;
+                case Qt::RightButton:
+                    message = dbl ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+                    break;
+                case Qt::MiddleButton:
+                    message = dbl ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+                    break;
+                default:
+                    return BaseEvent(e);
             }
+            if (!widget->isWindow()) {
+                CWnd* top = owner->GetTopLevelParent();
+                const LRESULT activate =
+                    owner->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->m_hWnd : nullptr),
+                                       MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+                if (!IsLive(this) || !owner) return true;
+                if (activate == MA_ACTIVATEANDEAT || activate == MA_NOACTIVATEANDEAT) {
+                    e->accept();
+                    return true;
+                }
+            }
+            break;
         }
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        switch (e->button()) {
-        case Qt::LeftButton: message = WM_LBUTTONUP; break;
-        case Qt::RightButton: message = WM_RBUTTONUP; break;
-        case Qt::MiddleButton: message = WM_MBUTTONUP; break;
-        default: return BaseEvent(e);
-        }
-        break;
-    default: return BaseEvent(e);
+        case QEvent::MouseButtonRelease:
+            switch (e->button()) {
+                case Qt::LeftButton:
+                    message = WM_LBUTTONUP;
+                    break;
+                case Qt::RightButton:
+                    message = WM_RBUTTONUP;
+                    break;
+                case Qt::MiddleButton:
+                    message = WM_MBUTTONUP;
+                    break;
+                default:
+                    return BaseEvent(e);
+            }
+            break;
+        default:
+            return BaseEvent(e);
     }
     MSG msg{Handle(), message, flags, PackPoint(pos), 0, {0, 0}};
     const QPoint global = e->globalPosition().toPoint();
@@ -399,7 +435,8 @@ bool WindowBase::HandleKey(QKeyEvent* e) {
         if (accepted == text) {
             BaseEvent(e);
         } else {
-            QKeyEvent filtered(e->type(), e->key(), e->modifiers(), accepted, e->isAutoRepeat(), static_cast<ushort>(e->count()));
+            QKeyEvent filtered(e->type(), e->key(), e->modifiers(), accepted, e->isAutoRepeat(),
+                               static_cast<ushort>(e->count()));
             BaseEvent(&filtered);
         }
     }
@@ -422,7 +459,8 @@ void WindowBase::ApplyCtlColor() {
     QPalette pal = widget->palette();
     const QPalette base = QApplication::palette(widget);
     const QColor textColour = text == defaultText ? base.color(QPalette::WindowText) : ToQColor(text);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, textColour);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(role, textColour);
     const QPalette::ColorRole back = editLike ? QPalette::Base : QPalette::Window;
     bool fill = false;
     const auto* b = static_cast<const BrushHandle*>(brush);
@@ -445,9 +483,15 @@ void WindowBase::Destroying() {
 namespace {
 int g_dispatchDepth = 0;
 }
-DispatchScope::DispatchScope() { ++g_dispatchDepth; }
-DispatchScope::~DispatchScope() { --g_dispatchDepth; }
-bool InDispatch() { return g_dispatchDepth > 0; }
+DispatchScope::DispatchScope() {
+    ++g_dispatchDepth;
+}
+DispatchScope::~DispatchScope() {
+    --g_dispatchDepth;
+}
+bool InDispatch() {
+    return g_dispatchDepth > 0;
+}
 
 bool PreTranslateInput(MSG& msg) {
     WindowBase* w = WindowBase::FromHandle(msg.hwnd);
@@ -463,7 +507,9 @@ bool PreTranslateInput(MSG& msg) {
     return false;
 }
 
-void SetAppPreTranslate(AppPreTranslate hook) { g_appPreTranslate = hook; }
+void SetAppPreTranslate(AppPreTranslate hook) {
+    g_appPreTranslate = hook;
+}
 
 QWidget* WidgetOf(const CWnd* wnd) {
     if (!wnd) return nullptr;
@@ -478,8 +524,12 @@ CWnd* OwnerOf(QWidget* widget) {
     return nullptr;
 }
 
-QRect ToQRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect ToQRect(const RECT& r) {
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
-RECT FromQRect(const QRect& r) { return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+RECT FromQRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 }  // namespace platform::ui::detail

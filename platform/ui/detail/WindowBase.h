@@ -29,7 +29,7 @@ struct CurrentMessage {
     QEvent* qtEvent = nullptr;  // the Qt event behind the message, when there is one
     bool deferBase = false;     // the caller runs the Qt default itself, after the handlers
     bool defaultRan = false;
-    bool entered = false;       // WindowProc took it up
+    bool entered = false;  // WindowProc took it up
 };
 
 // What kind of Qt default processing a window has: generic windows paint only through WM_PAINT
@@ -84,9 +84,9 @@ public:
 
     // The surface: the whole content of a generic window, or what client DCs drew over a control.
     QImage surface;
-    bool surfaceUsed = false;     // something drew into the surface during this paint cycle
-    bool overlayActive = false;   // a control carries client-DC drawing over its own painting
-    QRegion invalid;              // the update region (WM_PAINT pending while not empty)
+    bool surfaceUsed = false;    // something drew into the surface during this paint cycle
+    bool overlayActive = false;  // a control carries client-DC drawing over its own painting
+    QRegion invalid;             // the update region (WM_PAINT pending while not empty)
     bool eraseNeeded = false;
     bool inPaint = false;
     QImage& Surface();
@@ -112,7 +112,8 @@ public:
     void Destroying();
 
     // Sends one message that stands for a Qt event; returns whether its default processing ran.
-    bool DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEvent* e, bool deferBase, LRESULT* result = nullptr);
+    bool DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEvent* e, bool deferBase,
+                        LRESULT* result = nullptr);
 
 private:
     bool HandlePaint(QPaintEvent* e);

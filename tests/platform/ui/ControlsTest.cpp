@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QComboBox>
 #include <QScrollBar>
 #include <QSlider>
@@ -27,6 +25,7 @@
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -96,11 +95,11 @@ TEST_F(Controls, ScrollBarKeepsThePlatformRangeRulesAndMovesOnlyWhenTold) {
         UINT expectPage;
     };
     const Case cases[] = {
-        {0, 99, 10, 50, 50, 90, 10},    // reachable max = max - page + 1
-        {0, 99, 10, 95, 90, 90, 10},    // a position past it is pulled in
-        {0, 99, 0, 99, 99, 99, 0},      // no page: max itself
-        {0, 9, 50, 3, 0, 0, 10},        // the page is at most the range
-        {10, 5, 1, 7, 10, 10, 1},       // max below min: the range is empty
+        {0, 99, 10, 50, 50, 90, 10},  // reachable max = max - page + 1
+        {0, 99, 10, 95, 90, 90, 10},  // a position past it is pulled in
+        {0, 99, 0, 99, 99, 99, 0},    // no page: max itself
+        {0, 9, 50, 3, 0, 0, 10},      // the page is at most the range
+        {10, 5, 1, 7, 10, 10, 1},     // max below min: the range is empty
         {-5, 5, 2, -9, -5, 4, 2},
     };
     for (const Case& c : cases) {
@@ -207,7 +206,8 @@ TEST_F(Controls, ComboBoxKeepsOrderSearchesIgnoringCaseAndTellsOnlyUserChoices) 
         const char16_t* prefix;
         int found;
     };
-    for (const Case& c : {Case{-1, u"AL", 1}, Case{1, u"al", 2}, Case{2, u"al", 1}, Case{-1, u"x", CB_ERR}, Case{-1, u"", 0}})
+    for (const Case& c :
+         {Case{-1, u"AL", 1}, Case{1, u"al", 2}, Case{2, u"al", 1}, Case{-1, u"x", CB_ERR}, Case{-1, u"", 0}})
         EXPECT_EQ(combo.FindString(c.after, c.prefix), c.found) << CString(c.prefix);
     EXPECT_EQ(combo.FindStringExact(-1, u"ALPINE"), 2);
     EXPECT_EQ(combo.SelectString(-1, u"be"), 3);
@@ -226,7 +226,8 @@ TEST_F(Controls, ComboBoxKeepsOrderSearchesIgnoringCaseAndTellsOnlyUserChoices) 
 TEST_F(Controls, ListBoxNotifiesOnlyWithLbsNotify) {
     CListBox plain, notifying;
     ASSERT_TRUE(plain.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 100), &host, 70));
-    ASSERT_TRUE(notifying.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_USETABSTOPS, CRect(110, 0, 210, 100), &host, 71));
+    ASSERT_TRUE(
+        notifying.Create(WS_CHILD | WS_VISIBLE | LBS_NOTIFY | LBS_USETABSTOPS, CRect(110, 0, 210, 100), &host, 71));
     for (CListBox* l : {&plain, &notifying}) {
         l->AddString(u"one\tA");
         l->AddString(u"two\tB");
@@ -260,8 +261,10 @@ TEST_F(Controls, OwnerDrawnButtonDrawsThroughItsParentAndNotifiesClicks) {
     EXPECT_EQ(driver.Grab(&host).pixel(20, 20), qRgb(255, 0, 0));
     driver.Release(&button);
     driver.DoubleClick(&button);
-    const std::vector<Host::Event> expected{
-        {WM_COMMAND, BN_CLICKED, 80}, {WM_COMMAND, BN_CLICKED, 80}, {WM_COMMAND, BN_DOUBLECLICKED, 80}, {WM_COMMAND, BN_CLICKED, 80}};
+    const std::vector<Host::Event> expected{{WM_COMMAND, BN_CLICKED, 80},
+                                            {WM_COMMAND, BN_CLICKED, 80},
+                                            {WM_COMMAND, BN_DOUBLECLICKED, 80},
+                                            {WM_COMMAND, BN_CLICKED, 80}};
     EXPECT_EQ(host.Take(), expected);
     button.EnableWindow(FALSE);
     driver.Pump();
@@ -354,7 +357,9 @@ TEST_F(Controls, PopupMenuFromItsResourceIsAnsweredByTheDriver) {
                 MENUITEM SEPARATOR
                 MENUITEM "Preview", 6114, CHECKED
             END
-        END)", &error)) << error;
+        END)",
+                                              &error))
+        << error;
     platform::ResourceChain::Instance().Register(&table);
     CMenu menu;
     ASSERT_TRUE(menu.LoadMenu(6112));

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
@@ -21,6 +19,7 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -222,8 +221,10 @@ TEST_F(Dialogs, KeysCloseAndCustomCodesEndTheRun) {
     };
     const Case cases[] = {
         {"escape", [](TestDriver& t, CDialog& d) { t.Key(d.GetDlgItem(13415), VK_ESCAPE); }, IDCANCEL},
-        {"enter in a field presses the default button", [](TestDriver& t, CDialog& d) { t.Key(d.GetDlgItem(13416), VK_RETURN); }, IDOK},
-        {"enter on a button presses that button", [](TestDriver& t, CDialog& d) { t.Key(d.GetDlgItem(13412), VK_RETURN); }, 4},
+        {"enter in a field presses the default button",
+         [](TestDriver& t, CDialog& d) { t.Key(d.GetDlgItem(13416), VK_RETURN); }, IDOK},
+        {"enter on a button presses that button",
+         [](TestDriver& t, CDialog& d) { t.Key(d.GetDlgItem(13412), VK_RETURN); }, 4},
         {"a custom code", [](TestDriver& t, CDialog& d) { t.ClickDlgItem(&d, 13412); }, 4},
         {"the close box", [](TestDriver&, CDialog& d) { d.GetQWidget()->close(); }, IDCANCEL},
         {"nothing: the driver cancels", [](TestDriver&, CDialog&) {}, IDCANCEL},

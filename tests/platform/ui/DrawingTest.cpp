@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QFontInfo>
 #include <QImage>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -52,8 +51,8 @@ TEST_F(Drawing, LinesLeaveOutTheirEndPointAndShapesTheirRightAndBottomEdges) {
     CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
     dc.SelectObject(&pen);
     dc.MoveTo(0, 0);
-    dc.LineTo(5, 0);     // 0..4
-    dc.LineTo(5, 3);     // column 5, rows 0..2
+    dc.LineTo(5, 0);            // 0..4
+    dc.LineTo(5, 3);            // column 5, rows 0..2
     dc.Rectangle(8, 1, 12, 5);  // outline 8..11 x 1..4, white inside
     dc.SelectStockObject(NULL_PEN);
     CBrush black(RGB(0, 0, 0));
@@ -61,14 +60,8 @@ TEST_F(Drawing, LinesLeaveOutTheirEndPointAndShapesTheirRightAndBottomEdges) {
     dc.Rectangle(13, 1, 16, 4);  // no pen: one pixel smaller
     dc.SelectStockObject(BLACK_PEN);
     const std::vector<std::string> expected{
-        "######..........",
-        ".....#..####.##.",
-        ".....#..#..#.##.",
-        "........#..#....",
-        "........####....",
-        "................",
-        "................",
-        "................",
+        "######..........", ".....#..####.##.", ".....#..#..#.##.", "........#..#....",
+        "........####....", "................", "................", "................",
     };
     EXPECT_EQ(Rows(), expected);
 }
@@ -90,8 +83,10 @@ TEST_F(Drawing, CosmeticDashPatternsAndOpaqueGaps) {
         dc.FillSolidRect(0, 0, 16, 8, RGB(255, 255, 255));
         LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
         CPen pen;
-        if (c.style == PS_ALTERNATE) pen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb);
-        else pen.CreatePen(c.style, 1, RGB(0, 0, 0));
+        if (c.style == PS_ALTERNATE)
+            pen.CreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb);
+        else
+            pen.CreatePen(c.style, 1, RGB(0, 0, 0));
         CPen* before = dc.SelectObject(&pen);
         dc.SetBkMode(c.bkMode);
         dc.SetBkColor(RGB(10, 20, 30));

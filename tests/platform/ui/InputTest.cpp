@@ -4,14 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QWidget>
 
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -27,8 +26,10 @@ struct Seen {
 class Pad : public CWnd {
 public:
     explicit Pad(CWnd* parent = nullptr) {
-        if (parent) Create(nullptr, u"pad", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), parent, 7);
-        else CreateEx(0, nullptr, u"pad", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 150), nullptr, 0);
+        if (parent)
+            Create(nullptr, u"pad", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 110), parent, 7);
+        else
+            CreateEx(0, nullptr, u"pad", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 150), nullptr, 0);
     }
     std::vector<Seen> seen;
     bool eatP = false;
@@ -44,8 +45,12 @@ public:
         seen.push_back({WM_MOUSEWHEEL, f, static_cast<UINT>(static_cast<int>(delta))});
         return TRUE;
     }
-    void OnKeyDown(UINT key, UINT repeat, UINT flags) override { seen.push_back({WM_KEYDOWN, key, (repeat << 16) | flags}); }
-    void OnKeyUp(UINT key, UINT repeat, UINT flags) override { seen.push_back({WM_KEYUP, key, (repeat << 16) | flags}); }
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override {
+        seen.push_back({WM_KEYDOWN, key, (repeat << 16) | flags});
+    }
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override {
+        seen.push_back({WM_KEYUP, key, (repeat << 16) | flags});
+    }
     BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message) override {
         if (cursor) {
             ::SetCursor(cursor);
@@ -134,13 +139,15 @@ TEST_F(Input, KeyDataWordsAsTheOriginalReportsThem) {
         {'S', TestDriver::kAlt, true, 0xE01F},  // Alt+S released: scan 0x1F, Alt, previous, up
         {'S', 0, false, 0x001F},
         {VK_ESCAPE, 0, false, 0x0001},
-        {VK_UP, 0, false, 0x0148},  // an extended key
+        {VK_UP, 0, false, 0x0148},        // an extended key
         {VK_MULTIPLY, 0, false, 0x0037},  // keypad *
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
-        if (c.up) driver.KeyUp(&pad, c.key, c.modifiers);
-        else driver.KeyDown(&pad, c.key, c.modifiers);
+        if (c.up)
+            driver.KeyUp(&pad, c.key, c.modifiers);
+        else
+            driver.KeyDown(&pad, c.key, c.modifiers);
         const std::vector<Seen> got = pad.Take();
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0], (Seen{c.up ? WM_KEYUP : WM_KEYDOWN, c.key, (1u << 16) | c.flags}));
@@ -154,7 +161,8 @@ TEST_F(Input, PreTranslateMessageEatsKeysBeforeTheWindowSeesThem) {
     top.eatP = true;
     Pad child(&top);
     driver.Key(&child, 'P');
-    EXPECT_EQ(child.Take(), (std::vector<Seen>{{WM_KEYUP, 'P', (1u << 16) | 0xC019}}));  // the press went to the parent's filter
+    EXPECT_EQ(child.Take(),
+              (std::vector<Seen>{{WM_KEYUP, 'P', (1u << 16) | 0xC019}}));  // the press went to the parent's filter
     driver.Key(&child, 'Q');
     EXPECT_EQ(child.Take().size(), 2u);
 }
@@ -164,7 +172,8 @@ TEST_F(Input, FrameAcceleratorsTurnKeysIntoCommands) {
         std::vector<UINT> commands;
         Frame() {
             MapCommandRange(1116, 1118, &Frame::OnService);
-            SetAccelerators({{FVIRTKEY | FCONTROL | FALT, VK_F9, 1116}, {FVIRTKEY | FCONTROL | FALT | FSHIFT, VK_F2, 1117}});
+            SetAccelerators(
+                {{FVIRTKEY | FCONTROL | FALT, VK_F9, 1116}, {FVIRTKEY | FCONTROL | FALT | FSHIFT, VK_F2, 1117}});
         }
         void OnService(UINT id) { commands.push_back(id); }
     };
@@ -183,9 +192,9 @@ TEST_F(Input, FrameAcceleratorsTurnKeysIntoCommands) {
 
 TEST_F(Input, CursorFromResourcesHoldsOnlyWhileHandlersSetIt) {
     // A 2 x 2 cursor file: directory with hot spot (1, 1), then a 32-bit picture.
-    std::vector<BYTE> cur{0, 0, 2, 0, 1, 0, 2, 2, 0, 0, 1, 0, 1, 0, 64, 0, 0, 0, 22, 0, 0, 0,
-                          40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<BYTE> cur{0,  0,  2, 0, 1, 0, 2, 2, 0, 0, 1, 0, 1, 0, 64, 0,  0, 0, 22, 0, 0,
+                          0,  40, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0,  32, 0, 0, 0,  0, 0,
+                          16, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0,  0, 0, 0,  0};
     cur.resize(cur.size() + 16 + 8, 0xFF);
     platform::ResourceTable table("cursors");
     table.AddData(platform::ResourceType::Cursor, 6157, cur);

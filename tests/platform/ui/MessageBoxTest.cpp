@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <atomic>
 #include <thread>
 
@@ -14,6 +12,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -52,7 +51,7 @@ TEST(MessageBoxes, ScriptedAnswersAndWhatWasAsked) {
     ASSERT_EQ(driver.Boxes().size(), 3u);
     EXPECT_EQ(driver.Boxes()[0].caption, CString(u"Heron"));
     EXPECT_EQ(driver.Boxes()[0].type, MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
-    EXPECT_EQ(driver.Boxes()[1].caption, CString(u""));  // an empty caption stays empty
+    EXPECT_EQ(driver.Boxes()[1].caption, CString(u""));                         // an empty caption stays empty
     EXPECT_EQ(driver.Boxes()[2].caption, CString(u"Somnivale\u2122 Analyze"));  // the application title
     EXPECT_EQ(driver.Boxes()[2].text, CString(u"Incorrect Date/hour !"));
 }

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QImage>
 
 #include "platform/core/ResourceChain.h"
@@ -19,6 +17,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -63,7 +62,8 @@ TEST(Views, FrameGivesThePaneWhatTheBarsLeaveAndRoutesCommandsToTheActiveView) {
     auto* frame = new Frame;
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(Pane);
-    ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context));
+    ASSERT_TRUE(
+        frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context));
     Band band(frame);
     auto* pane = dynamic_cast<Pane*>(frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(pane, nullptr);
@@ -195,7 +195,8 @@ TEST(Views, FormViewBuildsItsTemplateAndExchangesData) {
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 700), nullptr, 0));
     auto* form = new Form;
-    ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &host, AFX_IDW_PANE_FIRST));
+    ASSERT_TRUE(
+        form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 700), &host, AFX_IDW_PANE_FIRST));
     form->OnInitialUpdate();
     EXPECT_EQ(form->GetDlgItem(13415)->GetWindowTextString(), CString(u"80"));
     EXPECT_EQ(form->GetTotalSize(), CSize(MulDiv(467, 6, 4), MulDiv(387, 13, 8)));
@@ -209,9 +210,8 @@ TEST(Views, FormViewBuildsItsTemplateAndExchangesData) {
 TEST(Views, NumberedBitmapsAndIconsComeThroughTheChain) {
     TestDriver driver;
     // A 2 x 1 packed DIB, 24 bits: blue then red (rows padded to 4 bytes), as bitmap resources are.
-    const std::vector<BYTE> dib{40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0,
-                                0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                255, 0, 0, 0, 0, 255, 0, 0};
+    const std::vector<BYTE> dib{40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0,   0, 0, 0, 8, 0,   0, 0,
+                                0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  0, 255, 0, 0, 0, 0, 255, 0, 0};
     platform::ResourceTable table("pictures");
     table.AddData(platform::ResourceType::Bitmap, 6104, dib);
     platform::ResourceChain::Instance().Register(&table);

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/ui/LeakSuppressions.h"
-
 #include <QApplication>
 #include <atomic>
 #include <thread>
@@ -14,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 
@@ -30,7 +29,9 @@ public:
         MapControl(EN_CHANGE, 40, &Recorder::OnEditChange);
         MapNotify(100, 7, &Recorder::OnDayClicked);
     }
-    BOOL CreateChild(CWnd* parent, UINT id) { return Create(nullptr, u"child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), parent, id); }
+    BOOL CreateChild(CWnd* parent, UINT id) {
+        return Create(nullptr, u"child", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), parent, id);
+    }
     BOOL CreatePopup() { return CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0); }
 
     std::vector<std::string> log;
@@ -57,7 +58,9 @@ public:
         log.push_back("create " + CString(cs->lpszName).ToUtf8());
         return CWnd::OnCreate(cs);
     }
-    void OnSize(UINT, int cx, int cy) override { log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy)); }
+    void OnSize(UINT, int cx, int cy) override {
+        log.push_back("size " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
     void OnDestroy() override {
         log.push_back("destroy");
         CWnd::OnDestroy();
