@@ -142,6 +142,91 @@ TEST_F(GraphPdf, BarsAreOneStepWideLessTheirSpaceAndStepsJoin) {
     EXPECT_GT(blue, 20);
 }
 
+TEST_F(GraphPdf, OutlinesAreasSticksAndValueLabels) {
+    const CColor blue(BC_BLUE, CS_RGB), green(BC_GREEN, CS_RGB);
+    ProbeGraph outline, area, sticks, labelled;
+    outline.AddCurve(ProbeGraph::Curve(CC_BAR, {{2, 8}}, blue));
+    auto* band = new CCurve;
+    band->SetChart(CC_FILLED_AREA, green, 1);
+    band->AddItem(CCurveItem(1, 2, 6));
+    band->AddItem(CCurveItem(3, 2, 8));
+    area.AddCurve(band);
+    sticks.AddCurve(ProbeGraph::Curve(CC_DIAGRAM, {{2, 6}}, blue));
+    CCurve* values = ProbeGraph::Curve(CC_HISTOGRAM, {{1, 3}, {2, 7}});
+    values->SetDrawValuesAttributes(1, u"Arial", 8);
+    labelled.AddCurve(values);
+    double top = 60;
+    for (ProbeGraph* g : {&outline, &area, &sticks, &labelled}) {
+        g->SetXAxisRange(u"", 0, 4, 1);
+        g->SetYAxisRange(u"", 0, 10, 1);
+        g->SetDrawAxis(0, 0);
+        g->Frame(0);
+        g->ExportPDF(&doc, CDoubleRect(50, top, 450, top + 150));
+        top += 170;
+    }
+    const auto words = Words();
+    const pdfprobe::Word seven = pdfprobe::FindWord(words, "7");
+    EXPECT_LE(seven.yMax, labelled.ProjectY(7.0) + 1) << "the label sits above its bar";
+    EXPECT_GT(seven.yMax, labelled.ProjectY(7.0) - 12);
+    EXPECT_NEAR((seven.xMin + seven.xMax) / 2, labelled.ProjectX(2.0), 1.5) << "centred over the bar";
+    const QImage page = Page();
+    ASSERT_FALSE(page.isNull());
+    auto at = [&](double x, double y) { return page.pixelColor(static_cast<int>(x), static_cast<int>(y)); };
+    const struct {
+        const char* what;
+        double x, y;
+        QColor expected;
+    } cases[] = {
+        {"outline: its left side",
+         outline.ProjectX(2.0) - (outline.ProjectX(3.0) - outline.ProjectX(2.0) - 2) / 2 + 0.3, outline.ProjectY(4.0),
+         QColor(0, 0, 255)},
+        {"outline: empty inside", outline.ProjectX(2.0), outline.ProjectY(4.0), QColor(255, 255, 255)},
+        {"area between the items", area.ProjectX(2.0), area.ProjectY(5.0), QColor(0, 255, 0)},
+        {"area: nothing below the lower bounds", area.ProjectX(2.0), area.ProjectY(1.0), QColor(255, 255, 255)},
+        {"stick down from the value", sticks.ProjectX(2.0), sticks.ProjectY(3.0), QColor(0, 0, 255)},
+        {"stick reaches the bottom of the range", sticks.ProjectX(2.0), sticks.ProjectY(0.0) - 1, QColor(0, 0, 255)},
+        {"no stick above the value", sticks.ProjectX(2.0), sticks.ProjectY(8.0), QColor(255, 255, 255)},
+    };
+    for (const auto& c : cases) EXPECT_LT(Distance(at(c.x, c.y), c.expected), 150) << c.what;
+}
+
+TEST_F(GraphPdf, SettingsChangeSymbolOnThePageAndOnScreen) {
+    ProbeGraph g;
+    g.AddCurve(ProbeGraph::Curve(CC_LINE, {{0, 0}}, CColor(BC_WHITE, CS_RGB)));
+    g.SetXAxisRange(u"", 0, 4, 1);
+    g.SetYAxisRange(u"", 0, 4, 1);
+    g.SetDrawAxis(0, 0);
+    g.Frame(0);
+    g.ExportPDF(&doc, CDoubleRect(50, 60, 450, 300));
+    g.DrawSettingsChangedSymbol(100, 400, 40, 40);
+    const QImage page = Page();
+    ASSERT_FALSE(page.isNull());
+    // Thin strokes cover pixels partly: the nearest pixels lean to the colour.
+    auto nearest = [&](int x, int y, QColor colour) {
+        int best = 1000;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) best = std::min(best, Distance(page.pixelColor(x + dx, y + dy), colour));
+        return best;
+    };
+    EXPECT_LT(nearest(120, 420, QColor(0, 0, 255)), 250) << "the rising middle of the step";
+    EXPECT_GT(nearest(120, 440, QColor(0, 0, 255)), 400) << "nothing under the step";
+    const QColor arrow = page.pixelColor(101, 438);
+    EXPECT_GT(arrow.red() - arrow.blue(), 30) << "the lower arrow head";
+
+    Canvas canvas(200, 200);
+    g.Draw(&canvas.dc, CRect(0, 0, 200, 200));
+    g.DrawSettingsChangedSymbol(30, 30, 48, 48);  // 64 x 64 pixels
+    int blue = 0, red = 0;
+    for (int y = 40; y < 104; ++y)
+        for (int x = 40; x < 104; ++x) {
+            const COLORREF c = canvas.dc.GetPixel(x, y);
+            if (GetBValue(c) > 200 && GetRValue(c) < 80) ++blue;
+            if (GetRValue(c) > 200 && GetBValue(c) < 80) ++red;
+        }
+    EXPECT_GT(blue, 40);
+    EXPECT_GT(red, 4);
+}
+
 TEST_F(GraphPdf, NoDataZeroSizeAndPrintingOff) {
     ProbeGraph empty;
     empty.SetTitle(u"Compliance");

@@ -21,6 +21,7 @@ public:
     using CGraph::CheckYRangeValues;
     using CGraph::ComputeAxisRanges;
     using CGraph::ComputeProjections;
+    using CGraph::DrawSettingsChangedSymbol;
     using CGraph::FindHistogram;
     using CGraph::GetPageCount;
     using CGraph::Graduations;
