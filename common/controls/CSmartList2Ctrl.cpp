@@ -390,12 +390,13 @@ void CSmartList2Ctrl::OnPaint() {
         dc.TextOut(GetTitleRect(j).left + 2, 12 - h / 2, m_columns[j].GetTitle());
     }
 
-    // Lines.
+    // Lines. An empty selection is none, even for rows that carry no identifier.
     dc.SetTextColor(RGB(0, 0, 0));
     const int first = m_page * m_linesPerPage;
     for (int k = 0; k < m_linesPerPage; ++k) {
         const CSmartList2Row* row = first + k < static_cast<int>(m_rows.size()) ? &m_rows[first + k] : nullptr;
-        if (k < m_visibleLines && row && (row->RowID() == m_selectedRowId || m_selectAll)) {
+        if (k < m_visibleLines && row &&
+            ((!m_selectedRowId.IsEmpty() && row->RowID() == m_selectedRowId) || m_selectAll)) {
             dc.SelectObject(&m_pens[2]);
             dc.SelectObject(&m_brushes[4]);
             m_selLine = k;

@@ -442,8 +442,24 @@ TEST_F(SmartList, LinesShowTheirStripesSelectionAndHover) {
     EXPECT_EQ(fill(1), RGB(255, 255, 255));  // odd
     EXPECT_EQ(fill(4), RGB(247, 247, 255));  // even
     EXPECT_EQ(fill(9), RGB(255, 255, 255));  // a line without a row keeps its stripe
+    list.SelectAllRows();
+    list.Invalidate();
+    driver.Pump();
+    EXPECT_EQ(fill(7), RGB(255, 255, 30));  // every row shown selected
     const QString path = QDir::temp().filePath("heron-smart-list.png");
     ASSERT_TRUE(list.GetQWidget()->grab().save(path));
+}
+
+TEST_F(SmartList, RowsWithoutIdentifierAreNotShownSelected) {
+    Make(10, 0);
+    list.AddRow(TextRow(u"", {u"no identifier"}));
+    list.AddRow(TextRow(u"", {u"none either"}));
+    list.InitPage();
+    list.Invalidate();
+    driver.Pump();
+    CClientDC reader(&list);
+    EXPECT_EQ(reader.GetPixel(200, list.GetLineRect(0).top + 1), RGB(247, 247, 255));
+    EXPECT_EQ(list.GetSelectedLine(), -1);
 }
 
 class LetterStrip : public ::testing::Test {
