@@ -16,6 +16,7 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CListBox.h"
+#include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CScrollBar.h"
@@ -416,6 +417,31 @@ TEST_F(Controls, TabsNotifyUserChoicesOnly) {
     EXPECT_EQ(tabs.GetCurSel(), 0);
     const std::vector<Host::Event> expected{{WM_NOTIFY, TCN_SELCHANGE, 120}};
     EXPECT_EQ(host.Take(), expected);
+}
+
+TEST_F(Controls, ReportListKeepsColumnsRowsAndSelection) {
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 300, 150), &host, 130));
+    EXPECT_EQ(list.InsertColumn(0, u"Name", LVCFMT_LEFT, 170), 0);
+    EXPECT_EQ(list.InsertColumn(1, u"Speciality", LVCFMT_LEFT, 140), 1);
+    EXPECT_EQ(list.InsertItem(0, u"Martin"), 0);
+    EXPECT_EQ(list.InsertItem(0, u"Durand"), 0);  // before the first
+    list.SetItemText(1, 1, u"ENT");
+    list.SetItemData(1, 42);
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, 0), CString(u"Martin"));
+    EXPECT_EQ(list.GetItemText(1, 1), CString(u"ENT"));
+    EXPECT_EQ(list.GetItemData(1), 42u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), -1);
+    host.Take();
+    list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_TRUE(host.Take().empty());  // code's selection says nothing
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetItemText(0, 0), CString(u"Martin"));
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 }  // namespace
