@@ -88,6 +88,9 @@ TEST_F(CommonDialogs, LibraryHoldsItsTemplatesAtTheirSizes) {
         EXPECT_EQ(found->cx, t.cx) << t.id;
         EXPECT_EQ(found->cy, t.cy) << t.id;
     }
+    const auto about = platform::ui::FindDialogTemplate(IDD_ABOUT);
+    ASSERT_TRUE(about && about->Find(IDC_ABOUT_TITLE));
+    EXPECT_EQ(about->Find(IDC_ABOUT_TITLE)->style & WS_VISIBLE, 0u);  // the title is only carried
     const auto msg = platform::ui::FindDialogTemplate(IDD_MSG_DLG);
     ASSERT_TRUE(msg);
     const struct {
