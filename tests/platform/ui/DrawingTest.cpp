@@ -295,4 +295,100 @@ TEST(WindowDrawing, ClientDcDrawingStaysUntilTheWindowRepaints) {
     EXPECT_EQ(reader.GetPixel(5, 5), RGB(0, 0, 255));
 }
 
+// The box of the pixels that differ from white.
+QRect Ink(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+TEST(Text, AlignmentPutsTheReferencePointWhereAsked) {
+    platform::ui::EnsureApplication();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap b;
+    b.CreateBitmap(200, 100, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&b);
+    CFont font;
+    LOGFONT lf = platform::ui::MakeLogFont(u"Arial", -20);
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    TEXTMETRIC tm{};
+    dc.GetTextMetrics(&tm);
+    const CSize size = dc.GetTextExtent(u"HH");
+    struct Case {
+        UINT align;
+        // Where the text's cell must lie, relative to the reference point (100, 50).
+        int left, top;
+    };
+    const Case cases[] = {
+        {TA_LEFT | TA_TOP, 0, 0},
+        {TA_RIGHT | TA_TOP, -size.cx, 0},
+        {TA_CENTER | TA_BOTTOM, -size.cx / 2, -size.cy},
+        {TA_LEFT | TA_BASELINE, 0, -tm.tmAscent},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        dc.FillSolidRect(0, 0, 200, 100, RGB(255, 255, 255));
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextAlign(c.align);
+        dc.TextOut(100, 50, u"HH");
+        const QRect ink = Ink(*b.GetImage());
+        ASSERT_FALSE(ink.isEmpty());
+        // "H" fills its cell's width up to its side bearings and stands on the baseline.
+        EXPECT_NEAR(ink.left(), 100 + c.left, 3);
+        EXPECT_NEAR(ink.bottom() + 1, 50 + c.top + tm.tmAscent, 1);
+    }
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.FillSolidRect(0, 0, 200, 100, RGB(255, 255, 255));
+    CRect box(0, 0, 200, 100);
+    dc.DrawText(u"HH", &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const QRect centred = Ink(*b.GetImage());
+    EXPECT_NEAR(centred.center().x(), 100, 2);
+    EXPECT_NEAR(centred.center().y(), 50, 3);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    dc.SelectObject(old);
+}
+
+TEST(Text, OpaqueTextFillsItsCellAndHatchesTakeTheBackground) {
+    platform::ui::EnsureApplication();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap b;
+    b.CreateBitmap(64, 32, 1, 32, nullptr);
+    CBitmap* old = dc.SelectObject(&b);
+    dc.FillSolidRect(0, 0, 64, 32, RGB(255, 255, 255));
+    dc.SetBkMode(OPAQUE);
+    dc.SetBkColor(RGB(0, 255, 0));
+    dc.TextOut(0, 0, u"i");
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 255, 0));  // the cell's corner is background
+    CBrush hatch(HS_BDIAGONAL, RGB(0, 0, 0));
+    dc.SelectObject(&hatch);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SetBkColor(RGB(255, 0, 0));
+    dc.Rectangle(32, 0, 64, 32);
+    int red = 0, black = 0;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 32; x < 63; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            red += c == RGB(255, 0, 0);
+            black += c == RGB(0, 0, 0);
+        }
+    EXPECT_GT(red, black);
+    EXPECT_GT(black, 0);
+    dc.FillSolidRect(32, 0, 32, 32, RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetBkColor(RGB(255, 0, 0));
+    dc.Rectangle(32, 0, 64, 32);  // transparent: the gaps keep what was there
+    int stillRed = 0;
+    for (int y = 0; y < 31; ++y)
+        for (int x = 32; x < 63; ++x) stillRed += dc.GetPixel(x, y) == RGB(255, 0, 0);
+    EXPECT_EQ(stillRed, 0);
+    dc.SelectStockObject(WHITE_BRUSH);
+    dc.SelectObject(old);
+}
+
 }  // namespace
