@@ -1,9 +1,9 @@
 #include "common/controls/CSmartList2Ctrl.h"
 
-#include <QWidget>
 #include <algorithm>
 
 #include "common/base/CommonLibrary.h"
+#include "platform/ui/CToolTipCtrl.h"
 
 IMPLEMENT_DYNAMIC(CSmartList2Ctrl, CCustWnd)
 
@@ -72,6 +72,8 @@ void CSmartList2Ctrl::OnSize(UINT type, int cx, int cy) {
 
 BOOL CSmartList2Ctrl::DestroyWindow() {
     m_rows.clear();
+    if (m_toolTip && m_toolTip->GetSafeHwnd()) m_toolTip->DestroyWindow();
+    m_toolTip.reset();
     for (ExtraIcon& icon : m_icons) {
         icon.picture.DeleteObject();
         icon.hoverPicture.DeleteObject();
@@ -264,7 +266,19 @@ int CSmartList2Ctrl::AddExtraIcon(int slot, int pictureId, int hoverPictureId, b
     icon.command = pictureId;
     icon.needsSelection = needsSelection;
     icon.tooltipTextId = tooltipTextId;
+    if (tooltipTextId != 0 && !m_toolTip && m_hWnd) {
+        m_toolTip = std::make_unique<CToolTipCtrl>();
+        if (!m_toolTip->Create(this, TTS_ALWAYSTIP)) m_toolTip.reset();
+    }
     return 0;
+}
+
+LRESULT CSmartList2Ctrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_toolTip && m_toolTip->GetSafeHwnd()) {
+        MSG msg{m_hWnd, message, wParam, lParam, 0, {}};
+        m_toolTip->RelayEvent(&msg);
+    }
+    return CCustWnd::WindowProc(message, wParam, lParam);
 }
 
 int CSmartList2Ctrl::GetFormatStyle(const CString& format) {
@@ -450,12 +464,19 @@ void CSmartList2Ctrl::OnPaint() {
 
     // Extra icons.
     for (int s = 0; s < kExtraIconSlots; ++s) {
+        if (m_toolTip && m_icons[s].tooltipTextId != 0) {
+            const UINT_PTR tool = static_cast<UINT_PTR>(s) + 1;
+            m_toolTip->DelTool(this, tool);
+            m_toolTip->AddTool(this, m_icons[s].tooltipTextId, &m_buttonRects[kNavCount + s], tool);
+        }
         if (!IconAvailable(s)) continue;
         ExtraIcon& icon = m_icons[s];
         const bool hovered = m_hoverButton == kNavCount + s && icon.hoverPicture.GetSafeHandle();
         DrawPicture(dc, hovered ? icon.hoverPicture : icon.picture, m_buttonRects[kNavCount + s].left,
                     m_buttonRects[kNavCount + s].top);
     }
+
+    if (m_toolTip) m_toolTip->Activate(TRUE);
 
     dc.SelectObject(m_pOldFont);
     dc.SelectObject(m_pOldPen);
@@ -512,7 +533,6 @@ void CSmartList2Ctrl::OnMouseMove(UINT flags, CPoint point) {
         InvalidateButton(m_hoverButton);
         m_hoverButton = button;
         InvalidateButton(m_hoverButton);
-        UpdateTip();
     }
     CCustWnd::OnMouseMove(flags, point);
 }
@@ -585,16 +605,4 @@ void CSmartList2Ctrl::OnLButtonDblClk(UINT flags, CPoint point) {
         Notify(UM_LIST_DBLCLK, m_selectingParam);
     }
     CCustWnd::OnLButtonDblClk(flags, point);
-}
-
-// The platform has no tool-tip control yet: the window's own tip shows the hovered icon's text.
-void CSmartList2Ctrl::UpdateTip() {
-    QWidget* widget = GetQWidget();
-    if (!widget) return;
-    CString text;
-    if (m_hoverButton >= kNavCount) {
-        const UINT id = m_icons[m_hoverButton - kNavCount].tooltipTextId;
-        if (id != 0) text.LoadString(id);
-    }
-    widget->setToolTip(QString::fromStdString(text.ToUtf8()));
 }

@@ -5,11 +5,14 @@
 // is told to the owner by one of the messages of SmartListMessages.h.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "common/controls/CCustWnd.h"
 #include "common/controls/CSmartList2Row.h"
 #include "common/controls/SmartListMessages.h"
+
+class CToolTipCtrl;
 
 class CSmartList2Ctrl : public CCustWnd {
     DECLARE_DYNAMIC(CSmartList2Ctrl)
@@ -80,6 +83,10 @@ public:
     CRect GetTitleRect(UINT column) const;
     // 0 first, 1 previous, 2 next, 3 last page; 4 + slot for the extra icons.
     CRect GetButtonRect(int button) const;
+    // Made when the first icon with a tip text is added; nullptr before.
+    CToolTipCtrl* GetToolTip() const { return m_toolTip.get(); }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -109,7 +116,6 @@ private:
     void InvalidateIcons();
     void InvalidatePageText();
     void InvalidateAllLines();
-    void UpdateTip();
     LRESULT Notify(UINT message, LPARAM lParam);
     void DrawPicture(CDC& dc, CBitmap& picture, int x, int y);
 
@@ -139,4 +145,5 @@ private:
     CRect m_pageTextRect;
     std::array<CBitmap, 8> m_navPictures;  // 6000 to 6007
     std::array<ExtraIcon, kExtraIconSlots> m_icons;
+    std::unique_ptr<CToolTipCtrl> m_toolTip;
 };

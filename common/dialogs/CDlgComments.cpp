@@ -1,7 +1,5 @@
 #include "common/dialogs/CDlgComments.h"
 
-#include <QWidget>
-
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CommonLibrary.h"
 #include "common/resources/SmartControlResourceIds.h"
@@ -49,7 +47,6 @@ BOOL CDlgComments::OnInitDialog() {
     m_freeBox.SubclassDlgItem(common::res::IDC_FREE_NOTES, this);
     m_technicalBox.SubclassDlgItem(common::res::IDC_TECHNICAL_NOTES, this);
     m_dateButton.SubclassDlgItem(common::res::IDC_INSERT_DATE, this);
-    m_tabs.SetFont(GetFont(), FALSE);
 
     CString text;
     text.LoadString(IDS_TAB_FREE);
@@ -71,10 +68,16 @@ BOOL CDlgComments::OnInitDialog() {
     m_freeBox.SetSel(end, end);
 
     m_dateButton.SetIcon(platform::ui::LoadIconResource(common::res::IDI_INSERT_DATE, GetGraphicsHINSTANCE()));
-    // The platform has no tool-tip control yet; the button's own tip shows the same text.
-    if (text.LoadString(IDS_INSERT_DATE_TIP) && m_dateButton.GetQWidget())
-        m_dateButton.GetQWidget()->setToolTip(QString::fromStdString(text.ToUtf8()));
+    if (m_toolTip.Create(this, TTS_ALWAYSTIP)) {
+        m_toolTip.AddTool(&m_dateButton, IDS_INSERT_DATE_TIP);
+        m_toolTip.Activate(TRUE);
+    }
     return FALSE;
+}
+
+BOOL CDlgComments::PreTranslateMessage(MSG* msg) {
+    if (m_toolTip.GetSafeHwnd()) m_toolTip.RelayEvent(msg);
+    return CDialog::PreTranslateMessage(msg);
 }
 
 void CDlgComments::OnSelChangeTab(NMHDR*, LRESULT* result) {

@@ -16,6 +16,7 @@
 #include "common/controls/CSmartList2SortCtrl.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/TestDriver.h"
@@ -397,18 +398,19 @@ TEST_F(SmartList, ExtraIconsWaitForASelectionWhenTheyNeedOne) {
 
 TEST_F(SmartList, IconsShowTheirTipWhileHovered) {
     Make(10, 5);
-    list.AddExtraIcon(2, CSmartList2Ctrl::IDB_NAV_NEXT, CSmartList2Ctrl::IDB_NAV_NEXT_HOVER, false, 2670);
+    EXPECT_EQ(list.GetToolTip(), nullptr);
     list.AddExtraIcon(3, CSmartList2Ctrl::IDB_NAV_LAST, CSmartList2Ctrl::IDB_NAV_LAST_HOVER, false, 0);
-    const struct {
-        int button;
-        const char* tip;
-    } steps[] = {{6, "Insert current date"}, {7, ""}, {6, "Insert current date"}, {-1, ""}};
-    for (const auto& s : steps) {
-        driver.Move(&list,
-                    s.button >= 0 ? list.GetButtonRect(s.button).CenterPoint() : list.GetLineRect(0).CenterPoint());
-        EXPECT_EQ(list.GetHoveredButton(), s.button);
-        EXPECT_EQ(list.GetQWidget()->toolTip().toStdString(), s.tip) << s.button;
-    }
+    EXPECT_EQ(list.GetToolTip(), nullptr);  // no text, no tooltip
+    list.AddExtraIcon(2, CSmartList2Ctrl::IDB_NAV_NEXT, CSmartList2Ctrl::IDB_NAV_NEXT_HOVER, false, 2670);
+    CToolTipCtrl* tip = list.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    list.Invalidate();
+    driver.Pump();
+    EXPECT_EQ(tip->GetToolCount(), 1);
+    for (int i = 0; i < 2; ++i) driver.Move(&list, list.GetButtonRect(6).CenterPoint());
+    EXPECT_EQ(list.GetHoveredButton(), 6);
+    ASSERT_TRUE(driver.PumpUntil([&] { return tip->IsTipShown(); }, 5000));
+    EXPECT_EQ(tip->GetShownText(), u"Insert current date");
 }
 
 TEST_F(SmartList, WideTextsEndInTwoDots) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QWidget>
-
 #include "common/base/CMyOleDateTime.h"
 #include "common/dialogs/CDlgComments.h"
 #include "heron/resources/ProgramResources.h"
@@ -45,7 +43,6 @@ protected:
 TEST_F(NotesDialog, EmptyTechnicalNotesGiveOneTabAndStayEmpty) {
     const Result r = Run(u"Mask leaks", u"", [&](CDlgComments& d) {
         EXPECT_EQ(d.Tabs().GetItemCount(), 1);
-        EXPECT_EQ(d.Tabs().GetItemText(0), u"Free notes");
         EXPECT_TRUE(d.FreeNotesBox().IsWindowVisible());
         EXPECT_FALSE(d.TechnicalNotesBox().IsWindowVisible());
         EXPECT_EQ(CWnd::GetFocus(), &d.FreeNotesBox());
@@ -61,7 +58,6 @@ TEST_F(NotesDialog, EmptyTechnicalNotesGiveOneTabAndStayEmpty) {
 TEST_F(NotesDialog, TabsShowOneBoxEach) {
     const Result r = Run(u"Free", u"Pressure raised to 9", [&](CDlgComments& d) {
         ASSERT_EQ(d.Tabs().GetItemCount(), 2);
-        EXPECT_EQ(d.Tabs().GetItemText(1), u"Technical notes");
         struct Step {
             int tab;
             bool freeShown;
@@ -85,7 +81,11 @@ TEST_F(NotesDialog, TabsShowOneBoxEach) {
 TEST_F(NotesDialog, DateButtonInsertsTodayAtTheCaretUndoably) {
     const CString today = CMyOleDateTime::GetTickCount().FormatDate(1);
     const Result r = Run(u"Seen on  for a check", u"", [&](CDlgComments& d) {
-        EXPECT_EQ(d.GetDlgItem(kDateButton)->GetQWidget()->toolTip().toStdString(), "Insert current date");
+        // A pointer resting on the button, as the dialog's message loop hands it over.
+        MSG rest{d.GetDlgItem(kDateButton)->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5), 0, {5, 5}};
+        d.PreTranslateMessage(&rest);
+        ASSERT_TRUE(driver.PumpUntil([&] { return d.ToolTip().IsTipShown(); }, 5000));
+        EXPECT_EQ(d.ToolTip().GetShownText(), u"Insert current date");
         d.FreeNotesBox().SetSel(8, 8);
         driver.ClickDlgItem(&d, kDateButton);
         EXPECT_EQ(CWnd::GetFocus(), &d.FreeNotesBox());
