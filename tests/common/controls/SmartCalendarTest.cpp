@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 #include "common/base/CommonLibrary.h"
 #include "common/controls/CSmartCalendar.h"
@@ -245,6 +248,33 @@ TEST_F(SmartCalendar, HandCursorOverTheArrows) {
         for (int i = 0; i < 2; ++i) driver.Move(&calendar, calendar.GetDayRect(10).CenterPoint());
         EXPECT_FALSE(calendar.GetQWidget()->testAttribute(Qt::WA_SetCursor)) << arrow;
     }
+}
+
+// Today is the user's local date, as every other date of the system.
+TEST(SmartCalendarToday, IsTheLocalDate) {
+    platform::ui::EnsureApplication();
+    const char* savedZone = std::getenv("TZ");
+    const std::string saved = savedZone ? savedZone : "";
+    setenv("TZ", "UTC-13", 1);  // thirteen hours east of UTC
+    tzset();
+    Owner owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, u"owner", WS_POPUP, CRect(0, 0, 320, 240), nullptr, 0));
+    CSmartCalendar calendar;
+    ASSERT_TRUE(calendar.Create(CRect(0, 0, 300, 215), &owner, 6100));
+    CMyOleDateTime today;
+    calendar.GetSelectedDate(today);
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    const CMyOleDateTime utcNow(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    EXPECT_NEAR(static_cast<double>(today - utcNow) * 24.0, 13.0, 0.01);
+    calendar.DestroyWindow();
+    owner.DestroyWindow();
+    if (savedZone)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 }  // namespace
