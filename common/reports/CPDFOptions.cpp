@@ -98,7 +98,7 @@ bool CPDFOptions::Read() {
         RestoreDefaultPassword();
         rewrite = true;
     }
-    if (rewrite) Write();
+    m_rewriteFailed = rewrite && !Write();
     return m_fileFound;
 }
 

@@ -28,6 +28,13 @@ public:
     // What the last Read found: the file, and a readable password in it.
     bool FileWasFound() const { return m_fileFound; }
     bool PasswordWasFound() const { return m_passwordFound; }
+    // Whether writing back what was missing failed.
+    bool RewriteFailed() const { return m_rewriteFailed; }
+    // Once the user has been told of the above.
+    void AcknowledgeReadProblems() {
+        m_fileFound = m_passwordFound = true;
+        m_rewriteFailed = false;
+    }
 
     // The user password of protected documents.
     const CString& GetPassword() const { return m_password; }
@@ -75,6 +82,7 @@ private:
     CString m_defaultPassword;
     bool m_fileFound = false;
     bool m_passwordFound = false;
+    bool m_rewriteFailed = false;
 };
 
 // The library's own options, read when the library is loaded; the options dialog updates them.

@@ -5,6 +5,7 @@
 
 #include "common/reports/CDCTxtBox.h"
 #include "platform/ui/Application.h"
+#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 

@@ -12,11 +12,14 @@
 #include "platform/core/CException.h"
 #include "platform/core/Profile.h"
 #include "platform/core/ResourceChain.h"
+#include "platform/ui/Application.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
 class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The window layer installs its own error boxes when it starts: it starts first.
+        platform::ui::EnsureApplication();
         m_texts.AddString(57344, u"Somnivale\u2122 Analyze");
         m_texts.AddString(2485, u"Version ");
         m_texts.AddString(2288,
