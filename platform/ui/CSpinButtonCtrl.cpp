@@ -42,7 +42,7 @@ CString PlainDigits(int v, int base) {
 // Arrow keys in the buddy step the control (UDS_ARROWKEYS).
 class ArrowWatch : public QObject {
 public:
-    explicit ArrowWatch(CSpinButtonCtrl* spin) : m_spin(spin), m_hwnd(spin->m_hWnd) {}
+    explicit ArrowWatch(CSpinButtonCtrl* spin) : m_hwnd(spin->m_hWnd) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() != QEvent::KeyPress || !::IsWindow(m_hwnd)) return false;
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -53,7 +53,6 @@ public:
     }
 
 private:
-    CSpinButtonCtrl* m_spin;
     HWND m_hwnd;
 };
 

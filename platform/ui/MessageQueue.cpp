@@ -167,7 +167,9 @@ void FireDueTimers() {
             due.emplace_back(t.hwnd, t.id);
             t.due = now + std::chrono::milliseconds(t.period);
         }
-    for (const auto& [hwnd, id] : due) {
+    for (const auto& entry : due) {
+        const HWND hwnd = entry.first;
+        const UINT_PTR id = entry.second;
         // A handler before this one may have killed the timer.
         const bool alive =
             std::any_of(q.timers.begin(), q.timers.end(), [&](const Timer& t) { return t.hwnd == hwnd && t.id == id; });
