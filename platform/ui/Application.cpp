@@ -50,7 +50,11 @@ void InitializeUi() {
     detail::StartQueue();
     // Every wait of this thread serves what workers send it meanwhile.
     SetThreadWaitPump(&PumpSends);
-    SetExceptionReporter(&ReportWithMessageBox);
+    // Boxes become the default way of reporting, but a reporter someone installed before the
+    // first window (a test's recorder, the program's own) stays in charge.
+    const ExceptionReporter previous = SetExceptionReporter(nullptr);
+    const ExceptionReporter fallback = SetExceptionReporter(previous);
+    if (previous == fallback) SetExceptionReporter(&ReportWithMessageBox);
 }
 
 QApplication* EnsureApplication() {
