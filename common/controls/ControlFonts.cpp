@@ -2,20 +2,20 @@
 
 namespace common::controls {
 
-LOGFONT MakeLogFont(const FontSpec& spec) {
-    LOGFONT lf = platform::ui::MakeLogFont(spec.face, spec.height, spec.weight);
-    lf.lfUnderline = spec.underline ? 1 : 0;
-    lf.lfCharSet = spec.charSet;
-    lf.lfOutPrecision = spec.outPrecision;
+LOGFONT MakeLogFont(const FontSpec& desc) {
+    LOGFONT lf = platform::ui::MakeLogFont(desc.face, desc.height, desc.weight);
+    lf.lfUnderline = desc.underline ? 1 : 0;
+    lf.lfCharSet = desc.charSet;
+    lf.lfOutPrecision = desc.outPrecision;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = spec.quality;
-    lf.lfPitchAndFamily = spec.pitchAndFamily;
+    lf.lfQuality = desc.quality;
+    lf.lfPitchAndFamily = desc.pitchAndFamily;
     return lf;
 }
 
-BOOL CreateControlFont(CFont& font, const FontSpec& spec) {
+BOOL CreateControlFont(CFont& font, const FontSpec& desc) {
     font.DeleteObject();
-    const LOGFONT lf = MakeLogFont(spec);
+    const LOGFONT lf = MakeLogFont(desc);
     return font.CreateFontIndirect(&lf);
 }
 

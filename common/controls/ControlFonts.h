@@ -18,7 +18,7 @@ struct FontSpec {
     BYTE pitchAndFamily = FF_ROMAN;
 };
 
-LOGFONT MakeLogFont(const FontSpec& spec);
-BOOL CreateControlFont(CFont& font, const FontSpec& spec);
+LOGFONT MakeLogFont(const FontSpec& desc);
+BOOL CreateControlFont(CFont& font, const FontSpec& desc);
 
 }  // namespace common::controls
