@@ -86,14 +86,7 @@ int CQLDataInsuranceInfo::Load() {
         return -1;
     }
     CQLDataInsuranceInfo loaded(m_sInsuranceID, CString());
-    try {
-        CFile file;
-        if (!records::ReadArchiveFile(path, file, [&](CArchive& ar) { loaded.Serialize(ar); })) return -1;
-    } catch (CException* e) {
-        e->ReportError(records::kBoxIconError);
-        e->Delete();
-        return -1;
-    }
+    if (records::LoadPlainRecord(path, [&](CArchive& ar) { loaded.Serialize(ar); }) != 0) return -1;
     CopyTexts(loaded);
     return 0;
 }
@@ -104,21 +97,7 @@ int CQLDataInsuranceInfo::Save() {
         if (!Folder().IsEmpty()) records::ReportRefusedName(m_sInsuranceID);
         return -1;
     }
-    if (!records::EnsureFolder(Folder())) return -1;
-    try {
-        CFile file;
-        CFileException openError;
-        if (!records::WriteArchiveFile(
-                path, file, [&](CArchive& ar) { Serialize(ar); }, &openError)) {
-            openError.ReportError(records::kBoxIconError);
-            return -1;
-        }
-    } catch (CException* e) {
-        e->ReportError(records::kBoxIconError);
-        e->Delete();
-        return -1;
-    }
-    return 0;
+    return records::SavePlainRecord(Folder(), path, [&](CArchive& ar) { Serialize(ar); });
 }
 
 int CQLDataInsuranceInfo::GenerateInsuranceID(CString& insuranceId) {

@@ -72,14 +72,7 @@ int CQLDataPhysician::Load() {
         return -1;
     }
     CQLDataPhysician loaded;
-    try {
-        CFile file;
-        if (!records::ReadArchiveFile(path, file, [&](CArchive& ar) { loaded.Serialize(ar); })) return -1;
-    } catch (CException* e) {
-        e->ReportError(records::kBoxIconError);
-        e->Delete();
-        return -1;
-    }
+    if (records::LoadPlainRecord(path, [&](CArchive& ar) { loaded.Serialize(ar); }) != 0) return -1;
     *this = loaded;
     return 0;
 }
@@ -90,21 +83,7 @@ int CQLDataPhysician::Save() {
         if (!records::GetRecordsFolder().IsEmpty()) records::ReportRefusedName(m_sPhysID);
         return -1;
     }
-    if (!records::EnsureFolder(Folder())) return -1;
-    try {
-        CFile file;
-        CFileException openError;
-        if (!records::WriteArchiveFile(
-                path, file, [&](CArchive& ar) { Serialize(ar); }, &openError)) {
-            openError.ReportError(records::kBoxIconError);
-            return -1;
-        }
-    } catch (CException* e) {
-        e->ReportError(records::kBoxIconError);
-        e->Delete();
-        return -1;
-    }
-    return 0;
+    return records::SavePlainRecord(Folder(), path, [&](CArchive& ar) { Serialize(ar); });
 }
 
 int CQLDataPhysician::GeneratePhysID(CString& physicianId) {

@@ -225,4 +225,33 @@ void ReportRefusedName(const CString& name) {
     CFileException(CFileException::badPath, -1, name).ReportError(kBoxIconError);
 }
 
+int SavePlainRecord(const CString& folder, const CString& path, const std::function<void(CArchive&)>& body) {
+    if (!EnsureFolder(folder)) return -1;
+    try {
+        CFile file;
+        CFileException openError;
+        if (!WriteArchiveFile(path, file, body, &openError)) {
+            openError.ReportError(kBoxIconError);
+            return -1;
+        }
+    } catch (CException* e) {
+        e->ReportError(kBoxIconError);
+        e->Delete();
+        return -1;
+    }
+    return 0;
+}
+
+int LoadPlainRecord(const CString& path, const std::function<void(CArchive&)>& body) {
+    try {
+        CFile file;
+        if (!ReadArchiveFile(path, file, body)) return -1;
+    } catch (CException* e) {
+        e->ReportError(kBoxIconError);
+        e->Delete();
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace records

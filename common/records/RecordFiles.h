@@ -59,6 +59,12 @@ bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void
 bool ReadArchiveFile(const CString& path, CFile& file, const std::function<void(CArchive&)>& body,
                      CFileException* error = nullptr);
 
+// A plain (unscrambled) record file of its own: written through WriteArchiveFile into `folder`,
+// made when missing, or read whole through ReadArchiveFile. Every failure is told to the user
+// once; the result is 0 or -1.
+int SavePlainRecord(const CString& folder, const CString& path, const std::function<void(CArchive&)>& body);
+int LoadPlainRecord(const CString& path, const std::function<void(CArchive&)>& body);
+
 // Message boxes of the records, shown through the framework's error report channel.
 inline constexpr UINT kBoxOk = 0x00;
 inline constexpr UINT kBoxIconError = 0x10;
