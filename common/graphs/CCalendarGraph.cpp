@@ -1,0 +1,564 @@
+// The calendar graph: day columns, their selection, zoom and scrolling, and the date axes on a
+// device context and on every PDF page.
+#include "common/graphs/CCalendarGraph.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/graphs/GraphResourceIds.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDF.h"
+#include "common/reports/CPDFTxtBox.h"
+
+namespace {
+
+// Whole days from a to b, the difference rounded to the nearest second first so that 23:59:59.9999
+// of floating error is still a whole day.
+int DaysBetween(const CMyOleDateTime& a, const CMyOleDateTime& b) {
+    const double seconds = std::round((static_cast<double>(b) - static_cast<double>(a)) * 86400.0);
+    return static_cast<int>(std::trunc(seconds / 86400.0));
+}
+
+double WholeDay(const CMyOleDateTime& date) {
+    return std::trunc(static_cast<double>(date));
+}
+
+CMyOleDateTime Day(double value) {
+    CMyOleDateTime d(value);
+    d.SetStatus(COleDateTime::valid);
+    return d;
+}
+
+// The colour at half intensity: each component halved.
+CColor Halved(const CColor& c) {
+    CColor half;
+    half.LoadColor(BYTE(c.GetRedComponent() / 2), BYTE(c.GetGreenComponent() / 2), BYTE(c.GetBlueComponent() / 2));
+    return half;
+}
+
+bool IsZero(const CMyOleDateTime& date) {
+    return date.GetStatus() == COleDateTime::valid && static_cast<double>(date) == 0.0;
+}
+
+}  // namespace
+
+CCalendarGraph::CCalendarGraph() {
+    InitMembers();
+}
+
+CCalendarGraph::CCalendarGraph(double yMin, double yMax, CMyOleDateTime start, CMyOleDateTime end) {
+    InitMembers();
+    m_yMin = yMin;
+    m_yMax = yMax;
+    start.Truncate('d');
+    end.Truncate('d');
+    m_xFromDate = start;
+    m_xToDate = end;
+}
+
+void CCalendarGraph::InitMembers() {
+    m_xAxisType = GRAPH_AXIS_DATE;
+    m_xStep = 2.0;
+    m_xFormat = u"%.f";
+    m_yAxisType = GRAPH_AXIS_NUMBER;
+    m_yStep = 1.0;
+    m_yFormat = u"%.f";
+    SetDrawGrids(0, 0);
+    m_zoomed = 1;
+    m_tooltipDay = Day(0.0);
+}
+
+// ---- Layout ----------------------------------------------------------------------------------
+
+int CCalendarGraph::TotalDays() const {
+    return DaysBetween(m_xFromDate, m_xToDate) + 1;
+}
+
+void CCalendarGraph::LayOutColumns(double left, double right, double top, double bottom, int fixedColumns) {
+    m_plotLeft = left;
+    m_plotRight = right;
+    m_plotTop = top;
+    m_plotBottom = bottom;
+    const int total = std::max(TotalDays(), 1);
+    int most = static_cast<int>(std::trunc((right - left) / (2 * m_xAxisFontSize))) - 1;
+    // A plot too narrow for one readable column still shows one: the paging divides by it.
+    most = std::max(most, 1);
+    if (total > most) m_overflow = 1;
+    if (fixedColumns > 0) {
+        m_visibleDays = fixedColumns;
+    } else {
+        m_visibleDays = m_zoomed ? most : total;
+        m_visibleDays = std::max(m_visibleDays, most);
+    }
+    CMyOleDateTime offset;
+    GetScrolledHOffset(offset);
+    const double o = WholeDay(offset);
+    CGraph::ComputeProjections(left, right, top, bottom, o, o + m_visibleDays, m_yMax, m_yMin);
+    m_pageCount = (total + m_visibleDays - 1) / m_visibleDays;
+    const double half = DayWidth() / 2;
+    const double axis = ProjectY(m_yMin);
+    m_itemsRectPx = CRect(RATIO_X(m_xScale * o + m_xOffset - half),
+                          RATIO_Y(ProjectY(m_yMax) - 5),
+                          RATIO_X(m_xScale * (o + m_visibleDays) + m_xOffset - half),
+                          RATIO_Y(axis + 1.5 * m_xAxisFontSize));
+    m_plotAreaPx = m_itemsRectPx;
+}
+
+void CCalendarGraph::ComputeProjections() {
+    const CDoubleRect& r = m_drawRect;
+    double top = r.top + 0.2 * r.Height();
+    if (std::fabs(top) < 33) top = 33;
+    m_legendsRect = CDoubleRect(r.left + 60, m_titleFontSize + r.top + 10, r.right,
+                                m_titleFontSize + r.top + 10 + m_legendsFontSize);
+    LayOutColumns(r.left + 60, r.right - 50, top, r.bottom - 27, 0);
+}
+
+double CCalendarGraph::DayWidth() {
+    return std::fabs(m_xScale);
+}
+
+double CCalendarGraph::ProjectX(const CMyOleDateTime& date, int& page) {
+    double day = WholeDay(date);
+    if (IsPDF() && m_visibleDays > 0) {
+        // Counted in whole days: a range that starts at noon still puts each day in its own column.
+        const int n = static_cast<int>(WholeDay(date) - WholeDay(m_xFromDate));
+        if (n >= 0) {
+            page = m_firstPage + n / m_visibleDays;
+            day = WholeDay(m_xFromDate) + n % m_visibleDays;
+        }
+    }
+    // The base's numeric projection, which goes through the parent graph when there is one.
+    return CGraph::ProjectX(day);
+}
+
+double CCalendarGraph::ProjectX(const CMyOleDateTime& date) {
+    int page = m_firstPage;
+    return ProjectX(date, page);
+}
+
+bool CCalendarGraph::IsItemVisible(const CCurveItem& item) {
+    if (!m_zoomed) return true;
+    CMyOleDateTime offset;
+    GetScrolledHOffset(offset);
+    const double d = WholeDay(item.GetDate()), o = WholeDay(offset);
+    return d >= o && d <= o + m_visibleDays - 1;
+}
+
+// ---- Hit test --------------------------------------------------------------------------------
+
+CMyOleDateTime CCalendarGraph::ReverseXProjection(CPoint point) {
+    const double half = DayWidth() / 2;
+    const double x = point.x / m_hRatio;
+    if (m_xScale == 0) return Day(0.0);
+    return Day(std::trunc((x + half - m_xOffset) / m_xScale));
+}
+
+int CCalendarGraph::FindItem(CPoint point, CMyOleDateTime& day) {
+    if (m_xScale == 0 || m_visibleDays <= 0) return 0;
+    const double half = DayWidth() / 2;
+    const CRect hit = RATIO_RECT(CDoubleRect(ProjectX(m_xFromDate) - half, m_plotTop, m_plotRight - half, m_plotBottom));
+    if (!hit.PtInRect(point)) return 0;
+    const CMyOleDateTime d = ReverseXProjection(point);
+    if (static_cast<double>(d) > WholeDay(m_xToDate) || static_cast<double>(d) < WholeDay(m_xFromDate)) return 0;
+    day = d;
+    return 1;
+}
+
+// ---- Selection -------------------------------------------------------------------------------
+
+int CCalendarGraph::FindItemInSelection(const CMyOleDateTime& day) const {
+    for (std::size_t i = 0; i < m_selection.size(); ++i)
+        if (WholeDay(m_selection[i]) == WholeDay(day)) return static_cast<int>(i);
+    return -1;
+}
+
+int CCalendarGraph::IsDateSelected(const CMyOleDateTime& day) const {
+    return (m_allSelected || FindItemInSelection(day) != -1) ? 1 : 0;
+}
+
+int CCalendarGraph::AddItemToSelection(const CMyOleDateTime& day) {
+    const int found = FindItemInSelection(day);
+    if (found != -1) return found;
+    m_allSelected = 0;
+    m_selection.push_back(day);
+    return static_cast<int>(m_selection.size()) - 1;
+}
+
+int CCalendarGraph::RemoveItemFromSelection(const CMyOleDateTime& day) {
+    const int found = FindItemInSelection(day);
+    if (found == -1) return 0;
+    m_selection.erase(m_selection.begin() + found);
+    m_allSelected = 0;
+    return 1;
+}
+
+int CCalendarGraph::GetFirstSelectedItem(CMyOleDateTime& out) const {
+    if (m_selection.empty()) return 0;
+    out = *std::min_element(m_selection.begin(), m_selection.end(),
+                            [](const auto& a, const auto& b) { return static_cast<double>(a) < static_cast<double>(b); });
+    return 1;
+}
+
+int CCalendarGraph::GetLastSelectedItem(CMyOleDateTime& out) const {
+    if (m_selection.empty()) return 0;
+    out = *std::max_element(m_selection.begin(), m_selection.end(),
+                            [](const auto& a, const auto& b) { return static_cast<double>(a) < static_cast<double>(b); });
+    return 1;
+}
+
+int CCalendarGraph::GetRangeOfSelection(CMyOleDateTime& first, CMyOleDateTime& last, bool nights) const {
+    CMyOleDateTime f, l;
+    if (!GetFirstSelectedItem(f) || !GetLastSelectedItem(l)) return 0;
+    if (nights) {
+        first = Day(WholeDay(f) + 0.5);
+        last = Day(WholeDay(l) + 1.0 + (11 * 3600 + 59 * 60 + 59) / 86400.0);
+    } else {
+        first = f + COleDateTimeSpan(0, 12, 0, 0);
+        last = l + COleDateTimeSpan(0, 12, 0, 0);
+    }
+    return 1;
+}
+
+int CCalendarGraph::GetSelectedItems(std::vector<CMyOleDateTime>& out) const {
+    out = m_selection;
+    return static_cast<int>(out.size());
+}
+
+void CCalendarGraph::ScrollIntoView(const CMyOleDateTime& first) {
+    if (!m_hScroll.GetSafeHwnd()) return;
+    const CMyOleDateTime d = Day(WholeDay(first));
+    CMyOleDateTime offset;
+    GetScrolledHOffset(offset);
+    const double o = WholeDay(offset);
+    if (static_cast<double>(d) < o || static_cast<double>(d) > o + m_visibleDays - 1) {
+        m_hScrollPos += DaysBetween(Day(o), d);
+        m_hScroll.SetScrollPos(m_hScrollPos, TRUE);
+    }
+}
+
+void CCalendarGraph::SelectItems(const std::vector<CMyOleDateTime>& days) {
+    if (IsZero(m_xFromDate) || IsZero(m_xToDate)) ComputeAxisRanges();
+    if (m_visibleDays == 0 && !m_zoomed && m_xFromDate.GetStatus() == COleDateTime::valid &&
+        m_xToDate.GetStatus() == COleDateTime::valid)
+        m_visibleDays = DaysBetween(m_xFromDate, m_xToDate) + 1;
+    m_selection = days;
+    m_allSelected = 0;
+    if (!m_selection.empty()) ScrollIntoView(m_selection.front());
+    if (GetSafeHwnd()) {
+        CRect r = m_itemsRectPx;
+        r.InflateRect(2, 2);
+        r.bottom = RATIO_Y(m_drawRect.bottom) - 1;
+        InvalidateRect(&r, TRUE);
+        UpdateWindow();
+    }
+}
+
+void CCalendarGraph::SelectItems(CMyOleDateTime from, CMyOleDateTime to, int /*unused*/) {
+    if (!DataAvailable()) return;
+    from.Truncate('d');
+    to.Truncate('d');
+    std::vector<CMyOleDateTime> days;
+    const int n = DaysBetween(from, to);
+    for (int i = 0; i <= n; ++i) days.push_back(Day(WholeDay(from) + i));
+    SelectItems(days);
+}
+
+void CCalendarGraph::SelectAllItems() {
+    if (!DataAvailable()) return;
+    if (IsZero(m_xFromDate) || IsZero(m_xToDate)) ComputeAxisRanges();
+    if (IsZero(m_xFromDate) || IsZero(m_xToDate)) return;
+    SelectItems(m_xFromDate, m_xToDate, 0);
+    m_allSelected = 1;
+}
+
+void CCalendarGraph::EnsureVisible(CMyOleDateTime day) {
+    if (!m_hScroll.GetSafeHwnd()) return;
+    day.Truncate('d');
+    ScrollIntoView(day);
+    if (GetSafeHwnd()) {
+        CRect r = m_itemsRectPx;
+        r.left = RATIO_X(m_drawRect.left) + 1;
+        InvalidateRect(&r, TRUE);
+    }
+}
+
+// ---- Window ----------------------------------------------------------------------------------
+
+void CCalendarGraph::OnHScroll(UINT code, UINT pos, CScrollBar* scrollBar) {
+    CGraph::OnHScroll(code, pos, scrollBar);
+}
+
+void CCalendarGraph::OnBnClickedButtonZoom() {
+    if (m_zoomed) {
+        m_hScrollPos = 0;
+        m_vScrollPos = 0;
+        m_zoomed = 0;
+    } else {
+        m_zoomed = 1;
+    }
+    if (GetSafeHwnd()) Invalidate(TRUE);
+    if (m_drawRect.Width() > 0) ComputeProjections();
+    CMyOleDateTime first;
+    if (GetFirstSelectedItem(first)) ScrollIntoView(first);
+}
+
+void CCalendarGraph::OnLButtonDown(UINT flags, CPoint point) {
+    const std::size_t before = m_selection.size();
+    CMyOleDateTime day = Day(0.0);
+    const int hit = FindItem(point, day);
+    if (hit) {
+        if (flags & MK_CONTROL) {
+            if (FindItemInSelection(day) == -1)
+                m_selection.push_back(day);
+            else
+                RemoveItemFromSelection(day);
+        } else if (flags & MK_SHIFT) {
+            CMyOleDateTime first, last;
+            if (GetFirstSelectedItem(first) && GetLastSelectedItem(last)) {
+                if (WholeDay(day) > WholeDay(first))
+                    SelectItems(first, day, 0);
+                else if (WholeDay(day) < WholeDay(first))
+                    SelectItems(day, last, 0);
+            } else {
+                m_selection.push_back(day);
+            }
+        } else {
+            m_selection.assign(1, day);
+        }
+    } else {
+        m_selection.clear();
+    }
+    if (hit || m_selection.size() != before) {
+        m_allSelected = 0;
+        const std::vector<CMyOleDateTime> copy = m_selection;
+        SelectItems(copy);
+        if (CWnd* parent = GetParent()) {
+            NMCALENDARGRAPH nm{};
+            nm.hdr.hwndFrom = GetSafeHwnd();
+            nm.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+            nm.hdr.code = graphs::NM_GRAPH_DAY_CLICKED;
+            nm.x = point.x;
+            nm.y = point.y;
+            nm.day = day;
+            parent->SendMessage(WM_NOTIFY, graphs::NM_GRAPH_DAY_CLICKED, reinterpret_cast<LPARAM>(&nm));
+        }
+    }
+    CWnd::OnLButtonDown(flags, point);
+}
+
+// ---- Axes ------------------------------------------------------------------------------------
+
+void CCalendarGraph::DrawXAxisDC() {
+    CMyOleDateTime offset;
+    GetScrolledHOffset(offset);
+    const double o = WholeDay(offset);
+    const double w = DayWidth(), half = w / 2;
+    const double axis = ProjectY(m_yMin);
+    const double xl = ProjectX(Day(o)) - half;
+    const double xr = m_xScale * (o + m_visibleDays) + m_xOffset - half;
+    const double end = xr + half + 10;
+
+    if (m_hScroll.GetSafeHwnd()) {
+        if (m_pageCount < 2) {
+            m_hScrollPos = 0;
+            m_hScroll.ShowScrollBar(FALSE);
+        } else {
+            const int b = RATIO_Y(m_drawRect.bottom);
+            m_itemsRectPx.bottom = b - 16;
+            m_hScroll.MoveWindow(m_itemsRectPx.left, b - 15, RATIO_X(xr) - m_itemsRectPx.left, 10);
+            m_hScroll.ShowScrollBar(TRUE);
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+            info.nMin = 0;
+            info.nMax = TotalDays() - 1;
+            info.nPage = static_cast<UINT>(m_visibleDays);
+            info.nPos = m_hScrollPos;
+            m_hScroll.SetScrollInfo(&info, TRUE);
+        }
+    }
+    if (m_overflow && GetSafeHwnd() && !m_zoomButton) {
+        auto button = std::make_unique<MyButton>();
+        const int bottom = RATIO_Y(m_drawRect.Height());
+        if (button->Create(u"Zoom", WS_CHILD | WS_VISIBLE | BS_BITMAP, CRect(10, bottom - 30, 40, bottom), this,
+                           graphs::IDC_GRAPH_ZOOM))
+            m_zoomButton = std::move(button);
+    }
+    const bool sparse = m_overflow && (m_pageCount == 1 || !m_zoomed);
+
+    CPen pen(PS_SOLID, 1, m_xAxisLineColor.GetCOLORREF());
+    CBrush brush(m_xAxisLineColor.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    m_dc->MoveTo(RATIO_X(xl), RATIO_Y(axis));
+    m_dc->LineTo(RATIO_X(end), RATIO_Y(axis));
+    const POINT arrow[3] = {{RATIO_X(end), RATIO_Y(axis)},
+                            {RATIO_X(end - 3), RATIO_Y(axis + 2)},
+                            {RATIO_X(end - 3), RATIO_Y(axis - 2)}};
+    m_dc->Polygon(arrow, 3);
+    if (!m_xCaption.IsEmpty()) {
+        CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        box.Draw(m_dc, m_xCaption, end + 3, axis - m_xAxisFontSize, m_drawRect.right, axis + 2 * m_xAxisFontSize);
+    }
+    const double extent = m_showNumbers ? m_yAxisFontSize : 60.0;
+    const double marker = std::min(w, 12.0);
+    int step = 7;
+    if (m_visibleDays > 350) step = 28;
+    if (m_visibleDays > 999) step = 100;
+    if (m_visibleDays > 2500) step = 250;
+    const double labelWidth = 7 * w;
+    CPen weekPen(PS_SOLID, 1, RGB(235, 235, 235));
+    for (int i = 0; i < m_visibleDays; ++i) {
+        const CMyOleDateTime day = Day(o + i);
+        const double cx = ProjectX(day), left = cx - half;
+        CString text;
+        if (m_showNumbers)
+            text.Format(u"%d", DaysBetween(m_xFromDate, day) + 1);
+        else
+            text = day.FormatDate(1, 1);
+        CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        if (!sparse) {
+            if (!(i >= 999 && (i + 1) % 2 == 1)) {
+                if (day.GetDayOfWeek() == 2) {
+                    m_dc->SelectObject(&weekPen);
+                    m_dc->MoveTo(RATIO_X(left), RATIO_Y(ProjectY(m_yMax) - 5));
+                    m_dc->SelectObject(&pen);
+                } else {
+                    m_dc->MoveTo(RATIO_X(left), RATIO_Y(axis - 1));
+                }
+                if (day.GetDayOfWeek() == 2) m_dc->SelectObject(&weekPen);
+                m_dc->LineTo(RATIO_X(left), RATIO_Y(axis + 1));
+                m_dc->SelectObject(&pen);
+                const double widen = i > 998 ? 10 : 0;
+                box.Draw(m_dc, text, left - widen, axis + 3, left + w + widen, m_drawRect.bottom);
+            }
+        } else if ((i + 1) % step == 0) {
+            box.Draw(m_dc, text, cx - labelWidth / 2, axis + 3, cx + labelWidth / 2, m_drawRect.bottom);
+        }
+        if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
+            const double top = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;
+            DrawSettingsChangedSymbol(left + (w - marker) / 2, top, marker, 10);
+        }
+        if (w > 0 && IsDateSelected(day)) {
+            CBrush band(RGB(221, 230, 232));
+            CPen none(PS_NULL, 0, RGB(0, 0, 0));
+            CPen* p = m_dc->SelectObject(&none);
+            CBrush* b = m_dc->SelectObject(&band);
+            const int rop = m_dc->SetROP2(R2_MASKPEN);
+            m_dc->Rectangle(RATIO_X(left), RATIO_Y(ProjectY(m_yMax) - 5), RATIO_X(left + w) + 1,
+                            RATIO_Y(axis + extent + 5));
+            m_dc->SetROP2(rop);
+            m_dc->SelectObject(b);
+            m_dc->SelectObject(p);
+        }
+        if (WholeDay(day) >= WholeDay(m_xToDate)) break;
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+    m_tooltipReady = 1;
+    DrawCurvesLegends();
+}
+
+void CCalendarGraph::DrawXAxisPDF() {
+    CMyOleDateTime day = m_xFromDate;
+    for (int page = m_firstPage; page < m_firstPage + m_pageCount; ++page) {
+        GotoPage(page);
+        DrawXAxisPDF(day, page == m_firstPage + m_pageCount - 1);
+    }
+}
+
+void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
+    const double w = DayWidth(), half = w / 2;
+    const double axis = ProjectY(m_yMin);
+    const double xl = ProjectX(m_xFromDate) - half;
+    const double lastX = last ? ProjectX(m_xToDate) : ProjectX(Day(WholeDay(day) + m_visibleDays - 1));
+    const double end = lastX + half + 10;
+    m_pdf->setlinewidth(0.25);
+    m_pdf->SetColor(u"fillstroke", m_xAxisLineColor);
+    m_pdf->MoveTo(xl, axis);
+    m_pdf->LineTo(end, axis);
+    m_pdf->stroke();
+    m_pdf->MoveTo(end, axis - 2);
+    m_pdf->LineTo(end + 5, axis);
+    m_pdf->LineTo(end, axis + 2);
+    m_pdf->LineTo(end, axis);
+    m_pdf->fill_stroke();
+    CPDFTxtBox caption(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+    const double cw = caption.GetTextWidth(m_xCaption);
+    caption.Draw(m_xCaption, lastX + 10, axis - cw / 2 - m_xAxisFontSize, lastX + 10 + cw, axis - cw / 2,
+                 PDF_TXT_FIT_NONE);
+    for (int i = 0; i < m_visibleDays; ++i) {
+        const int n = DaysBetween(m_xFromDate, day);
+        const double left = ProjectX(day) - half;
+        m_pdf->setlinecap(1);
+        m_pdf->setlinejoin(1);
+        const bool week = m_showNumbers ? n % 7 == 0 : day.GetDayOfWeek() == 2;
+        if (week) {
+            m_pdf->SetColor(u"stroke", Halved(m_yAxisLineColor));
+            m_pdf->MoveTo(left, ProjectY(m_yMax) - 10);
+        } else {
+            m_pdf->SetColor(u"stroke", m_xAxisLineColor);
+            m_pdf->MoveTo(left, axis - 0.5);
+        }
+        m_pdf->LineTo(left, axis + 0.5);
+        m_pdf->stroke();
+        CString text;
+        if (m_showNumbers)
+            text.Format(u"%d", n + 1);
+        else
+            text = day.FormatDate(1, 1);
+        CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        box.Draw(text, left, axis + 3, left + w, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
+        const bool atEnd = WholeDay(day) >= WholeDay(m_xToDate);
+        day = Day(WholeDay(day) + 1);
+        if (atEnd) break;
+    }
+    DrawCurvesLegends();
+}
+
+void CCalendarGraph::DrawYAxisPDF() {
+    CMyOleDateTime day = m_xFromDate;
+    for (int page = m_firstPage; page < m_firstPage + m_pageCount; ++page) {
+        GotoPage(page);
+        DrawYAxisPDF(day, page == m_firstPage + m_pageCount - 1);
+        day = Day(WholeDay(day) + m_visibleDays);
+    }
+}
+
+void CCalendarGraph::DrawYAxisPDF(CMyOleDateTime& day, int last) {
+    const double half = DayWidth() / 2;
+    const double x = ProjectX(m_xFromDate) - half;
+    const double right = (last ? ProjectX(m_xToDate) : ProjectX(Day(WholeDay(day) + m_visibleDays - 1))) + half;
+    const double top = ProjectY(m_yMax) - 10;
+    m_pdf->setlinecap(1);
+    m_pdf->setlinejoin(1);
+    m_pdf->setlinewidth(0.25);
+    m_pdf->SetColor(u"fillstroke", m_yAxisLineColor);
+    m_pdf->MoveTo(x, ProjectY(m_yMin));
+    m_pdf->LineTo(x, top);
+    m_pdf->stroke();
+    m_pdf->MoveTo(x, top);
+    m_pdf->LineTo(x - 2, top + 5);
+    m_pdf->LineTo(x + 2, top + 5);
+    m_pdf->LineTo(x, top);
+    m_pdf->fill_stroke();
+    for (double v : Graduations(m_yMin, m_yMax, m_yStep)) {
+        const double y = ProjectY(v);
+        m_pdf->SetColor(u"stroke", m_yAxisLineColor);
+        m_pdf->MoveTo(x - 1, y);
+        m_pdf->LineTo(x + 1, y);
+        m_pdf->stroke();
+        CString text;
+        text.Format(m_yFormat, v);
+        CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_RIGHT, TXT_ALIGN_CENTER);
+        box.Draw(text, m_drawRect.left, y - m_yAxisFontSize / 2, x - 3, y + m_yAxisFontSize / 2, PDF_TXT_FIT_NONE);
+        m_pdf->SetColor(u"stroke", Halved(m_yAxisLineColor));
+        m_pdf->MoveTo(x + 1, y);
+        m_pdf->LineTo(right, y);
+        m_pdf->stroke();
+    }
+    CPDFTxtBox caption(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+    const double cw = caption.GetTextWidth(m_yCaption);
+    caption.Draw(m_yCaption, x - 10, ProjectY(m_yMax) - 20 - m_yAxisFontSize, x - 10 + cw, ProjectY(m_yMax) - 20,
+                 PDF_TXT_FIT_NONE);
+}

@@ -1,0 +1,236 @@
+// The calendar graph: its day columns and pages, the selection by program and by the mouse with
+// the parent's notifications, the selected days on screen, and the pages of its PDF output.
+
+#include <vector>
+
+#include "common/graphs/CCalendarGraph.h"
+#include "common/reports/CPDFDocument.h"
+#include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/common/reports/ReportFixture.h"
+
+namespace {
+
+CMyOleDateTime Date(int y, int m, int d, int h = 0, int min = 0, int s = 0) {
+    return CMyOleDateTime(y, m, d, h, min, s);
+}
+
+class ProbeCalendar : public CCalendarGraph {
+public:
+    using CCalendarGraph::FindItem;
+    using CCalendarGraph::GetPageCount;
+    using CCalendarGraph::OnBnClickedButtonZoom;
+    using CCalendarGraph::ProjectX;
+    void LayOut(const CDoubleRect& rect) {
+        m_drawRect = rect;
+        ComputeAxisRanges();
+        ComputeProjections();
+    }
+    void SetZoomed(int z) { m_zoomed = z; }
+    // One value a day from `from`, `days` long.
+    void Fill(const CMyOleDateTime& from, int days) {
+        auto* c = new CCurve;
+        c->SetChart(CC_HISTOGRAM, CColor(BC_BLUE, CS_RGB), 0.25);
+        for (int i = 0; i < days; ++i) c->AddItem(from + COleDateTimeSpan(i, 0, 0, 0), 1.0 + i % 5);
+        AddCurve(c);
+        SetXAxisRange(from, from + COleDateTimeSpan(days - 1, 0, 0, 0), GRAPH_STEP_DAY);
+        SetYAxisRange(u"", 0, 6, 1);
+    }
+};
+
+// A 750-point wide rectangle leaves 640 points of plot: (640 / 16) - 1 = 39 columns at the
+// default 8-point X font.
+TEST(CalendarLayout, ColumnsPagesAndOverflowByWidthDaysAndZoom) {
+    const struct {
+        double width;
+        int days;
+        int zoomed;
+        int visible, pages, overflow;
+    } cases[] = {
+        {750, 3, 1, 39, 1, 0},     // few days still get readable columns, the rest stay empty
+        {750, 39, 1, 39, 1, 0},    // exactly one page
+        {750, 40, 1, 39, 2, 1},    // one day more than fits
+        {750, 100, 1, 39, 3, 1},   // pages of 39, 39 and 22
+        {750, 100, 0, 100, 1, 1},  // zoomed out: all days share the width
+        {120, 5, 1, 1, 5, 1},      // no room for a readable column: still one, never a division by 0
+        {50, 5, 0, 5, 1, 1},       // a plot of negative width
+    };
+    for (const auto& c : cases) {
+        ProbeCalendar g;
+        g.Fill(Date(2024, 1, 1), c.days);
+        g.SetZoomed(c.zoomed);
+        g.LayOut(CDoubleRect(0, 0, c.width, 300));
+        EXPECT_EQ(g.GetVisibleDays(), c.visible) << c.width << " " << c.days;
+        EXPECT_EQ(g.GetPageCount(), c.pages) << c.width << " " << c.days;
+        EXPECT_EQ(g.GetOverflow(), c.overflow) << c.width << " " << c.days;
+    }
+}
+
+TEST(CalendarLayout, EveryTimeOfADayFallsInTheDaysColumnAndColumnsAreOneDayApart) {
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 10);
+    g.LayOut(CDoubleRect(0, 0, 750, 300));
+    const double first = g.ProjectX(Date(2024, 1, 1));
+    EXPECT_NEAR(first, 60.0, 1e-6) << "the start date sits at the plot's left edge";
+    EXPECT_DOUBLE_EQ(g.ProjectX(Date(2024, 1, 1, 23, 59, 59)), first);
+    EXPECT_NEAR(g.ProjectX(Date(2024, 1, 2)) - first, 640.0 / 39, 1e-9);
+}
+
+TEST(CalendarSelection, DaysAreComparedByTheirWholeDayAndRangesGoByNoon) {
+    ProbeCalendar g;
+    g.Fill(Date(2024, 3, 1), 30);
+    EXPECT_EQ(g.AddItemToSelection(Date(2024, 3, 5, 15, 30, 0)), 0);
+    EXPECT_EQ(g.AddItemToSelection(Date(2024, 3, 5)), 0) << "the same day is not added twice";
+    EXPECT_EQ(g.FindItemInSelection(Date(2024, 3, 5)), 0);
+    std::vector<CMyOleDateTime> out;
+    ASSERT_EQ(g.GetSelectedItems(out), 1);
+    EXPECT_EQ(out[0], Date(2024, 3, 5, 15, 30, 0)) << "the time is kept";
+    EXPECT_EQ(g.RemoveItemFromSelection(Date(2024, 3, 6)), 0);
+    EXPECT_EQ(g.RemoveItemFromSelection(Date(2024, 3, 5, 1, 0, 0)), 1);
+    EXPECT_EQ(g.GetSelectedCount(), 0);
+
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 3, 4)});
+    CMyOleDateTime a, b;
+    ASSERT_EQ(g.GetRangeOfSelection(a, b, true), 1);
+    EXPECT_EQ(a, Date(2024, 3, 4, 12, 0, 0));
+    EXPECT_EQ(b, Date(2024, 3, 5, 11, 59, 59));
+    ASSERT_EQ(g.GetRangeOfSelection(a, b, false), 1);
+    EXPECT_EQ(a, Date(2024, 3, 4, 12, 0, 0));
+    EXPECT_EQ(b, Date(2024, 3, 4, 12, 0, 0));
+
+    g.SelectItems(Date(2024, 3, 9, 18, 0, 0), Date(2024, 3, 7), 0);
+    EXPECT_EQ(g.GetSelectedCount(), 0) << "an upside-down range selects nothing";
+    g.SelectItems(Date(2024, 3, 7, 18, 0, 0), Date(2024, 3, 9), 0);
+    EXPECT_EQ(g.GetSelectedCount(), 3);
+    g.SelectAllItems();
+    EXPECT_EQ(g.GetSelectedCount(), 30);
+    EXPECT_TRUE(g.IsDateSelected(Date(2024, 3, 30)));
+
+    CCalendarGraph empty;
+    empty.SelectAllItems();
+    empty.SelectItems(Date(2024, 3, 1), Date(2024, 3, 3), 0);
+    EXPECT_EQ(empty.GetSelectedCount(), 0) << "a graph without curves keeps its selection";
+}
+
+// The parent of a calendar window: it hears the day clicks.
+class Parent : public CWnd {
+public:
+    Parent() { MapNotify(graphs::NM_GRAPH_DAY_CLICKED, 9, &Parent::OnDay); }
+    void OnDay(NMHDR* header, LRESULT*) {
+        const auto* nm = reinterpret_cast<const NMCALENDARGRAPH*>(header);
+        days.push_back(nm->day);
+        codes.push_back(nm->hdr.code);
+    }
+    std::vector<CMyOleDateTime> days;
+    std::vector<UINT> codes;
+};
+
+TEST(CalendarMouse, ClicksSelectAndTellTheParent) {
+    platform::ui::EnsureApplication();
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 750, 300), nullptr, 0));
+    ProbeCalendar g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 750, 300), &parent, 9));
+    g.Fill(Date(2024, 1, 1), 20);
+    g.LayOut(CDoubleRect(0, 0, 750, 300));  // one point a pixel
+    auto click = [&](int day, UINT keys) {
+        const int x = static_cast<int>(g.ProjectX(Date(2024, 1, day)));
+        g.SendMessage(WM_LBUTTONDOWN, keys, MAKELPARAM(x, 150));
+    };
+    auto selected = [&] {
+        std::vector<int> days;
+        std::vector<CMyOleDateTime> out;
+        g.GetSelectedItems(out);
+        for (const auto& d : out) days.push_back(d.GetDay());
+        return days;
+    };
+    const struct {
+        int day;
+        UINT keys;
+        std::vector<int> expected;
+    } steps[] = {
+        {5, 0, {5}},
+        {8, MK_CONTROL, {5, 8}},
+        {5, MK_CONTROL, {8}},
+        {3, MK_CONTROL, {8, 3}},
+        {10, MK_SHIFT, {3, 4, 5, 6, 7, 8, 9, 10}},  // from the first selected day
+        {2, MK_SHIFT, {2, 3, 4, 5, 6, 7, 8, 9, 10}},  // back to the last selected day
+        {7, 0, {7}},
+    };
+    std::size_t sent = 0;
+    for (const auto& s : steps) {
+        click(s.day, s.keys);
+        EXPECT_EQ(selected(), s.expected) << s.day << " " << s.keys;
+        ASSERT_EQ(parent.days.size(), ++sent);
+        EXPECT_EQ(parent.days.back(), Date(2024, 1, s.day));
+        EXPECT_EQ(parent.codes.back(), graphs::NM_GRAPH_DAY_CLICKED);
+    }
+    g.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 295));  // on the labels: no day
+    EXPECT_TRUE(selected().empty());
+    ASSERT_EQ(parent.days.size(), ++sent);
+    EXPECT_EQ(parent.days.back(), CMyOleDateTime(0.0)) << "the zero date for a miss";
+    g.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(200, 295));
+    EXPECT_EQ(parent.days.size(), sent) << "a miss on an empty selection tells nothing";
+    const int past = static_cast<int>(g.ProjectX(Date(2024, 1, 25)));
+    g.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(past, 150));
+    EXPECT_EQ(parent.days.size(), sent) << "a column after the end date is no day";
+}
+
+TEST(CalendarScreen, SelectedDaysAreTintedAndAnEmptyGraphSaysSo) {
+    heron::RegisterStringTable();
+    Canvas canvas(750, 300);
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 20);
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 1, 4)});
+    g.Draw(&canvas.dc, CRect(0, 0, 750, 300));
+    const COLORREF tint = RGB(221, 230, 232);
+    const int x = g.RATIO_X(g.ProjectX(Date(2024, 1, 4)));
+    EXPECT_GT(canvas.Count(tint, CRect(x - 3, 0, x + 4, 300)), 50) << "the selected column";
+    const int other = g.RATIO_X(g.ProjectX(Date(2024, 1, 9)));
+    EXPECT_EQ(canvas.Count(tint, CRect(other - 3, 0, other + 4, 300)), 0);
+
+    Canvas blank(300, 200);
+    CCalendarGraph none;
+    none.Draw(&blank.dc, CRect(0, 0, 300, 200));  // no curves, no range: no division, no endless loop
+    SUCCEED();
+}
+
+class CalendarPdf : public ReportFixture {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+};
+
+TEST_F(CalendarPdf, DaysSpreadOverPagesEachWithItsOwnAxes) {
+    const std::string file = dir.File("calendar.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    doc.AddPages(3);
+    doc.GotoPage(1);
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 100);
+    g.ShowNumberOnHAxis(1);
+    g.SetYAxisRange(u"litres", 0, 6, 1);
+    // 440 points of plot on a portrait page: (440 / 16) - 1 = 26 columns a page.
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));
+    EXPECT_EQ(g.GetVisibleDays(), 26);
+    EXPECT_EQ(g.GetPageCount(), 4);
+    doc.Close();
+    const struct {
+        int page;
+        const char* first;
+        const char* last;
+    } pages[] = {{1, "1", "26"}, {2, "27", "52"}, {3, "53", "78"}, {4, "79", "100"}};
+    for (const auto& p : pages) {
+        const auto words = pdfprobe::Words(file, p.page);
+        auto has = [&](const std::string& t) {
+            for (const auto& w : words)
+                if (w.text == t) return true;
+            return false;
+        };
+        EXPECT_TRUE(has(p.first)) << p.page;
+        EXPECT_TRUE(has(p.last)) << p.page;
+        EXPECT_TRUE(has("litres")) << "the Y axis on page " << p.page;
+        EXPECT_FALSE(has("101")) << p.page;
+    }
+}
+
+}  // namespace
