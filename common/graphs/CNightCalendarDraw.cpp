@@ -1,0 +1,351 @@
+// The drawing half of the night calendar: background, session bars, markers and the label
+// column, on a device context and onto PDF pages.
+#include <algorithm>
+#include <cmath>
+
+#include "common/base/CDM.h"
+#include "common/graphs/CNightCalendar.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDF.h"
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFTxtBox.h"
+#include "platform/core/ResourceChain.h"
+#include "platform/ui/CGdiObject.h"
+
+namespace {
+
+constexpr UINT kIdsDate = 2491;
+constexpr int kMaxRows = 100000;
+
+CColor Grey(int level) {
+    CColor c;
+    c.LoadColor(BYTE(level), BYTE(level), BYTE(level));
+    return c;
+}
+
+CMyOleDateTime Plus(const CMyOleDateTime& date, double days) {
+    CMyOleDateTime d(static_cast<double>(date) + days);
+    d.SetStatus(COleDateTime::valid);
+    return d;
+}
+
+CMyOleDateTime Day(const CMyOleDateTime& date) {
+    CMyOleDateTime d(std::trunc(static_cast<double>(date)));
+    d.SetStatus(COleDateTime::valid);
+    return d;
+}
+
+long WholeDays(const CMyOleDateTime& from, const CMyOleDateTime& to) {
+    const double seconds = std::round((static_cast<double>(to) - static_cast<double>(from)) * 86400.0);
+    return static_cast<long>(std::trunc(seconds / 86400.0));
+}
+
+CString DateText() {
+    CString text;
+    text.LoadString(kIdsDate);
+    return text;
+}
+
+CString Label(const CMyOleDateTime& d) {
+    CString text = d.FormatDate(1);
+    text.Replace(u" ", u"\t");
+    return text;
+}
+
+}  // namespace
+
+bool CNightCalendar::IsBW() const {
+    return m_outputMode == GRAPH_OUTPUT_PDF && m_pdfDocument && m_pdfDocument->IsNightCalendarInBW();
+}
+
+int CNightCalendar::LoadBWPalette() const {
+    if (m_bwPalette.empty()) {
+        int n = m_paletteHigh - m_paletteLow;
+        if (n % 2 != 0) n += 1;
+        for (int k = 0; k < n; ++k) {
+            CColor light = Grey(245), dark = Grey(10);
+            light.SetShade(1.0 - static_cast<double>(k) / n);
+            dark.SetShade(static_cast<double>(k) / n);
+            m_bwPalette.push_back(light + dark);
+        }
+    }
+    return static_cast<int>(m_bwPalette.size());
+}
+
+int CNightCalendar::GetColorFromValue(double value, CColor& color) const {
+    if (!IsBW()) return CGraph::GetColorFromValue(value, color);
+    const int size = LoadBWPalette();
+    if (size == 0) AfxThrowInvalidArgException();
+    if (value < m_paletteLow || value > m_paletteHigh) {
+        color = m_bwPalette.back();
+        return value < m_paletteLow ? 1 : 2;
+    }
+    color = m_bwPalette[static_cast<std::size_t>(CDM::Round(value - m_paletteLow) % size)];
+    return 0;
+}
+
+// ---- Bars ------------------------------------------------------------------------------------
+
+void CNightCalendar::DrawCurves() {
+    DrawCalendarBackground();
+    CRgn clip;
+    if (IsDC()) {
+        clip.CreateRectRgnIndirect(&m_plotAreaPx);
+        m_dc->SelectClipRgn(&clip);
+    }
+    CMyOleDateTime first, last;
+    if (IsPDF()) {
+        GetRangeOfSelection(first, last, true);
+    } else {
+        GetScrolledVOffset(first);
+        last = Plus(first, m_visibleRows + 1);
+    }
+    for (const auto& item : m_items) {
+        if (item.GetStartDateTime() > last) break;
+        if (item.GetEndDateTime() > first) DrawItem(item);
+    }
+    DrawSettingsChangedSymbols();
+    if (IsDC()) m_dc->SelectClipRgn(nullptr);
+}
+
+void CNightCalendar::DrawItem(const CNightCalendarItem& item) {
+    const CMyOleDateTime start = item.GetStartDateTime(), end = item.GetEndDateTime();
+    if (start < m_yFromDate || end > Plus(m_yToDate, 1.5)) return;
+    const double s = item.GetRelativeStartHour(), e = item.GetRelativeEndHour();
+    const double rowH = RowHeight();
+    const CMyOleDateTime q = s >= 0 ? Plus(start, -1) : start;
+    const CMyOleDateTime r = e >= 0 ? Plus(end, -1) : end;
+    CColor color;
+    const int kind = GetColorFromValue(item.GetValue(), color);
+    const int bw = IsBW() ? 1 : 0;
+    long n = std::clamp(WholeDays(q, r), 0L, static_cast<long>(kMaxRows));
+    const bool morning = start.GetStatus() != COleDateTime::valid || start.GetHour() <= 11;
+    const CMyOleDateTime night = Plus(Day(start), morning ? -0.5 : 0.5);
+    if (static_cast<double>(end) - static_cast<double>(night) >= n + 1) n += 1;
+    for (long i = 0; i <= n; ++i) {
+        const double left = ProjectX(i == 0 ? s : -12.0);
+        const double right = ProjectX(i == n ? e : 12.0);
+        int page = GetCurrentPage();
+        const double top = ProjectY(Plus(q, static_cast<double>(i)), page);
+        const double bottom = top + rowH;
+        GotoPage(page);
+        if (IsDC()) {
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 1, color.GetCOLORREF());
+            CBrush brush;
+            if (kind == 0) brush.CreateSolidBrush(color.GetCOLORREF());
+            else brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
+            const int mode = m_dc->SetBkMode(TRANSPARENT);
+            CPen* oldPen = m_dc->SelectObject(&pen);
+            CBrush* oldBrush = m_dc->SelectObject(&brush);
+            int l = RATIO_X(left), rr = RATIO_X(right);
+            if (rr == l) rr += 1;
+            m_dc->Rectangle(l, RATIO_Y(top), rr, RATIO_Y(bottom));
+            m_dc->SelectObject(oldBrush);
+            m_dc->SelectObject(oldPen);
+            m_dc->SetBkMode(mode);
+        } else if (IsPDF()) {
+            m_pdf->SetColor(u"fill", color);
+            if (kind == 1) {
+                m_pdf->RectHatched(left, top, right - left, rowH, color, 0.5, bw);
+            } else if (kind == 2) {
+                m_pdf->RectHatched(left, top, right - left, rowH, color, 0.5, 0);
+            } else {
+                m_pdf->Rect(left, top + 1, right - left, rowH - 2);
+                m_pdf->Fill();
+            }
+        }
+    }
+}
+
+void CNightCalendar::DrawSettingsChangedSymbols() {
+    const double rowH = RowHeight();
+    CMyOleDateTime first, last;
+    if (IsPDF()) {
+        GetRangeOfSelection(first, last, true);
+    } else {
+        GetScrolledVOffset(first);
+        last = Plus(first, m_visibleRows + 1);
+    }
+    const CMyOleDateTime stop = Plus(Day(last), 1);
+    for (CMyOleDateTime date : m_settingsChanges) {
+        if (date > stop) break;
+        const double time = static_cast<double>(date) - std::floor(static_cast<double>(date));
+        if (time < 0.5) date = Plus(date, -0.5);
+        if (date > first) {
+            int page = GetCurrentPage();
+            const double top = ProjectY(date, page);
+            GotoPage(page);
+            DrawSettingsChangedSymbol(ProjectX(-12.0) - 15, top + rowH - 10, 12, 10);
+        }
+    }
+}
+
+// ---- Background ------------------------------------------------------------------------------
+
+void CNightCalendar::DrawCalendarBackground() {
+    if (IsDC()) DrawCalendarBackgroundDC();
+    else if (IsPDF()) DrawCalendarBackgroundPDF();
+}
+
+void CNightCalendar::DrawCalendarBackgroundDC() {
+    CMyOleDateTime first;
+    GetScrolledVOffset(first);
+    const CDoubleRect& r = m_drawRect;
+    const double top = ProjectY(first);
+    const double bandTop = top - m_xAxisFontSize - 5;
+    const CRect band(RATIO_X(r.left + 10), RATIO_Y(bandTop), RATIO_X(ProjectX(12.0)), RATIO_Y(top));
+    m_dc->FillSolidRect(&band, RGB(245, 245, 245));
+    CDCTxtBox text(m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    text.Draw(m_dc, DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top);
+    m_headerCell = RATIO_RECT(CDoubleRect(r.left + 15, bandTop + 2, ProjectX(-12.0), top));
+    const int oldRop = m_dc->SetROP2(R2_MASKPEN);
+    const double bottom = ProjectY(m_yToDate) + RowHeight();
+    for (int h = -12; h <= 10; h += 2) {
+        const int l = RATIO_X(ProjectX(double(h))), rr = RATIO_X(ProjectX(double(h + 1)));
+        m_dc->FillSolidRect(l, RATIO_Y(top), rr - l, std::max(0, RATIO_Y(bottom) - RATIO_Y(top)), RGB(245, 245, 245));
+        m_dc->FillSolidRect(l, RATIO_Y(bandTop), rr - l, RATIO_Y(top) - RATIO_Y(bandTop), RGB(235, 235, 235));
+    }
+    m_dc->SetROP2(oldRop);
+}
+
+void CNightCalendar::DrawCalendarBackgroundPDF() {
+    const int count = GetPageCount();
+    const CDoubleRect& r = m_drawRect;
+    for (int page = m_firstPage; page < m_firstPage + count; ++page) {
+        GotoPage(page);
+        const bool lastPage = page == m_firstPage + count - 1;
+        const double top = ProjectY(m_yFromDate);
+        const double bandTop = top - m_xAxisFontSize - 5;
+        m_pdf->setlinewidth(0.25);
+        m_pdf->SetColor(u"fill", Grey(235));
+        m_pdf->Rect(r.left + 10, bandTop, ProjectX(12.0) - r.left - 10, top - bandTop);
+        m_pdf->Fill();
+        CPDFTxtBox text(m_pdf, m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        text.Draw(DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top,
+                  PDF_TXT_FIT_NONE);
+        int ignored = 0;
+        const double bottom = lastPage
+                                  ? ProjectY(Plus(m_yFromDate, WholeDays(m_yFromDate, m_yToDate)), ignored) + RowHeight()
+                                  : top + m_visibleRows * RowHeight();
+        if (IsBW()) {
+            m_pdf->SetColor(u"stroke", Grey(10));
+            for (int h = -12; h <= 11; ++h) {
+                m_pdf->MoveTo(ProjectX(double(h)), top);
+                m_pdf->LineTo(ProjectX(double(h)), bottom);
+            }
+            m_pdf->stroke();
+        } else {
+            m_pdf->SetColor(u"fill", Grey(245));
+            for (int h = -12; h <= 10; h += 2)
+                m_pdf->Rect(ProjectX(double(h)), top, ProjectX(double(h + 1)) - ProjectX(double(h)), bottom - top);
+            m_pdf->Fill();
+        }
+    }
+}
+
+// ---- Labels ----------------------------------------------------------------------------------
+
+void CNightCalendar::DrawAxisDC() {
+    CMyOleDateTime offset;
+    GetScrolledVOffset(offset);
+    const CDoubleRect& r = m_drawRect;
+    if (GetPageCount() <= 1) {
+        m_vScrollPos = 0;
+        if (m_vScroll.GetSafeHwnd()) m_vScroll.DestroyWindow();
+    } else if (GetSafeHwnd()) {
+        const CRect bar(m_plotAreaPx.right, m_plotAreaPx.top, m_plotAreaPx.right + 15,
+                        RATIO_Y(ProjectY(Plus(offset, m_visibleRows))));
+        if (!m_vScroll.GetSafeHwnd()) m_vScroll.Create(1, bar, this, static_cast<UINT>(-1));
+        m_vScroll.MoveWindow(&bar);
+        m_vScroll.ShowScrollBar(TRUE);
+        SCROLLINFO info{};
+        info.cbSize = sizeof(info);
+        info.fMask = 0x17;
+        info.nMin = 0;
+        info.nMax = static_cast<int>(WholeDays(m_yFromDate, m_yToDate) + 1);
+        info.nPage = static_cast<UINT>(std::min(m_visibleRows, 7));
+        info.nPos = m_vScrollPos;
+        m_vScroll.SetScrollInfo(&info, TRUE);
+    }
+    // Hour labels.
+    const double top = ProjectY(offset);
+    CDCTxtBox hours(m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    for (int h = -12; h <= 11; ++h) {
+        CString text;
+        text.Format(u"%02d", h < 0 ? h + 24 : h);
+        hours.Draw(m_dc, text, ProjectX(double(h)), top - m_xAxisFontSize - 2, ProjectX(double(h + 1)), top - 1);
+    }
+    // Night rows.
+    CPen pen;
+    CPen* oldPen = nullptr;
+    const CMyOleDateTime end = std::min(Plus(offset, m_visibleRows), m_yToDate,
+                                        [](const auto& a, const auto& b) { return double(a) < double(b); });
+    CDCTxtBox label(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    bool sunday = false;
+    CMyOleDateTime d = Day(offset);
+    auto separator = [&](double y) {
+        CPen line;
+        line.CreatePen(PS_SOLID, RATIO_X(0.25), sunday ? RGB(192, 192, 192) : RGB(235, 235, 235));
+        CPen* was = m_dc->SelectObject(&line);
+        if (!oldPen) oldPen = was;
+        m_dc->MoveTo(RATIO_X(r.left + 10), RATIO_Y(y));
+        m_dc->LineTo(RATIO_X(ProjectX(12.0)), RATIO_Y(y));
+        m_dc->SelectObject(was);
+    };
+    for (int n = 0; d <= end && n < kMaxRows; ++n, d = Plus(d, 1)) {
+        const double rowTop = ProjectY(d);
+        separator(rowTop);
+        const CDoubleRect box(r.left + 12, rowTop + 1, ProjectX(-12.0) - 15, rowTop + 1 + 1.3 * m_yAxisFontSize);
+        if (m_allSelected || FindItemInSelection(d) >= 0) {
+            const CRect cell = RATIO_RECT(box);
+            m_dc->FillSolidRect(&cell, RGB(221, 230, 232));
+        }
+        label.Draw(m_dc, Label(d), box.left, box.top, box.right, box.bottom);
+        sunday = d.GetDayOfWeek() == 1;
+    }
+    separator(ProjectY(d));
+    (void)pen;
+}
+
+void CNightCalendar::DrawAxisPDF() {
+    const int count = GetPageCount();
+    const CDoubleRect& r = m_drawRect;
+    CMyOleDateTime d = Day(m_yFromDate);
+    const CString font = m_daysFont.IsEmpty() ? m_xAxisFontName : m_daysFont;
+    for (int page = m_firstPage; page < m_firstPage + count; ++page) {
+        GotoPage(page);
+        const CMyOleDateTime pageFirst = d;
+        m_pdf->setlinewidth(0.25);
+        m_pdf->SetColor(u"stroke", Grey(235));
+        CPDFTxtBox label(m_pdf, font, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        bool ended = false;
+        for (int i = 0; i < std::max(1, m_visibleRows) && !ended; ++i) {
+            int ignored = 0;
+            const double rowTop = ProjectY(d, ignored);
+            m_pdf->MoveTo(r.left + 10, rowTop);
+            m_pdf->LineTo(ProjectX(12.0), rowTop);
+            m_pdf->stroke();
+            label.Draw(Label(d), r.left + 12, rowTop, ProjectX(-12.0), rowTop + m_yAxisFontSize - 1, PDF_TXT_FIT_NONE);
+            m_pdf->SetColor(u"stroke", d.GetDayOfWeek() == 1 ? Grey(192) : Grey(235));
+            if (Day(d) >= m_yToDate) {
+                const double y = ProjectY(Plus(m_yToDate, 1), ignored);
+                m_pdf->MoveTo(r.left + 10, y);
+                m_pdf->LineTo(ProjectX(12.0), y);
+                m_pdf->stroke();
+                ended = true;
+            }
+            d = Plus(d, 1);
+        }
+        int ignored = 0;
+        const double top = ProjectY(pageFirst, ignored);
+        CPDFTxtBox hours(m_pdf, m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        for (int h = -12; h <= 11; ++h) {
+            CString text;
+            text.Format(u"%02d", h < 0 ? h + 24 : h);
+            hours.Draw(text, ProjectX(double(h)), top - m_xAxisFontSize - 4, ProjectX(double(h + 1)), top - 4,
+                       PDF_TXT_FIT_NONE);
+        }
+        if (ended) break;
+    }
+}

@@ -1,0 +1,257 @@
+// The night calendar: night rules of a session, the row layout, the selection driven through
+// window messages as a user makes it, and what the screen and a PDF page show.
+
+#include "common/graphs/CNightCalendar.h"
+#include "common/reports/CPDFDocument.h"
+#include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/common/reports/ReportFixture.h"
+
+namespace {
+
+CMyOleDateTime At(int day, int hour = 0, int minute = 0, int month = 6) {
+    return CMyOleDateTime(2026, month, day, hour, minute, 0);
+}
+
+class ProbeCalendar : public CNightCalendar {
+public:
+    using CNightCalendar::CNightCalendar;
+    using CNightCalendar::ProjectY;
+    void LayOut(const CDoubleRect& rect) {
+        m_drawRect = rect;
+        ComputeAxisRanges();
+        ComputeProjections();
+    }
+    int PageCount() { return GetPageCount(); }
+    // A point inside the label cell of a night (ratio 1: points are pixels).
+    CPoint LabelPoint(const CMyOleDateTime& night) {
+        return CPoint(static_cast<int>(m_drawRect.left) + 10, static_cast<int>(ProjectY(night)) + 3);
+    }
+    CPoint BarPoint(const CMyOleDateTime& night, double hour) {
+        return CPoint(static_cast<int>(ProjectX(hour)), static_cast<int>(ProjectY(night)) + 3);
+    }
+    void SetHeaderCell(const CRect& r) { m_headerCell = r; }
+};
+
+class Parent : public CWnd {
+public:
+    Parent() {
+        MapNotify(graphs::NM_NC_BUTTON_UP, 9, &Parent::OnUp);
+        MapNotify(graphs::NM_NC_DBLCLK, 9, &Parent::OnDbl);
+        MapNotify(graphs::NM_NC_SELCHANGE, 9, &Parent::OnSel);
+    }
+    void Hear(NMHDR* h) {
+        auto* nm = reinterpret_cast<NMNIGHTCALENDAR*>(h);
+        codes.push_back(static_cast<int>(h->code));
+        values.push_back(nm->item ? nm->item->GetValue() : -1);
+    }
+    void OnUp(NMHDR* h, LRESULT*) { Hear(h); }
+    void OnDbl(NMHDR* h, LRESULT*) { Hear(h); }
+    void OnSel(NMHDR* h, LRESULT*) { Hear(h); }
+    std::vector<int> codes;
+    std::vector<double> values;
+};
+
+std::vector<int> Days(const CNightCalendar& c) {
+    std::vector<CMyOleDateTime> sel;
+    c.GetSelectedItems(sel);
+    std::vector<int> out;
+    for (const auto& d : sel) out.push_back(d.GetDay());
+    return out;
+}
+
+TEST(NightCalendarItem, RelativeHoursNightDateAndDuration) {
+    const struct {
+        int hour, minute;
+        double relative;
+    } hours[] = {{0, 15, 0.25}, {11, 59, 11 + 59 / 60.0}, {12, 0, -12}, {23, 30, -0.5}};
+    for (const auto& c : hours) {
+        CNightCalendarItem item(At(12, c.hour, c.minute), At(13), 1);
+        EXPECT_DOUBLE_EQ(item.GetRelativeStartHour(), c.relative) << c.hour << ":" << c.minute;
+    }
+    CMyOleDateTime bad;
+    bad.SetStatus(COleDateTime::invalid);
+    EXPECT_DOUBLE_EQ(CNightCalendarItem(bad, bad, 0).GetRelativeEndHour(), -(25 + 1 / 60.0));
+
+    const struct {
+        int hour, minute, day;
+    } nights[] = {{13, 0, 12}, {12, 30, 11}, {9, 30, 11}};
+    for (const auto& c : nights) {
+        const CMyOleDateTime n = CNightCalendarItem(At(12, c.hour, c.minute), At(13), 0).GetNightDate();
+        EXPECT_EQ(n.GetDay(), c.day) << c.hour;
+        EXPECT_EQ(n.GetHour(), c.hour);
+    }
+
+    const struct {
+        double hours;
+        int hour, minute;
+    } spans[] = {{7.75, 5, 45}, {7.999, 5, 59}};
+    for (const auto& c : spans) {
+        const CMyOleDateTime end = CNightCalendarItem(At(12, 22), c.hours, 0).GetEndDateTime();
+        EXPECT_EQ(end.GetDay(), 13);
+        EXPECT_EQ(end.GetHour(), c.hour);
+        EXPECT_EQ(end.GetMinute(), c.minute) << c.hours;
+    }
+}
+
+TEST(NightCalendar, LayoutRowsPagesAndFoldedRows) {
+    platform::ui::EnsureApplication();
+    // Height 60 + 2 + rows x 1.3 x 8 points.
+    const struct {
+        double height;
+        int nights, rows, pages;
+    } cases[] = {{62 + 104, 30, 10, 3}, {62 + 104, 10, 10, 1}, {62 + 104, 11, 10, 2}, {62 + 10, 5, 0, 1}};
+    for (const auto& c : cases) {
+        ProbeCalendar g(At(1), At(c.nights));
+        g.AddItem(CNightCalendarItem(At(1, 22), 8.0, 1));
+        g.LayOut(CDoubleRect(0, 0, 400, c.height));
+        EXPECT_EQ(g.GetVisibleRows(), c.rows) << c.height << " " << c.nights;
+        EXPECT_EQ(g.PageCount(), c.pages) << c.height << " " << c.nights;
+        if (c.rows > 0) {
+            EXPECT_NEAR(g.ProjectY(At(1)), 60, 1e-9);
+            EXPECT_NEAR(g.ProjectY(At(2)) - g.ProjectY(At(1)), 10.4, 1e-9);
+        }
+    }
+}
+
+TEST(NightCalendar, RangeOfSelectionAndProgramSelection) {
+    ProbeCalendar g(At(1), At(20));
+    CMyOleDateTime first = At(1), last = At(1);
+    EXPECT_EQ(g.GetRangeOfSelection(first, last, true), 0);
+    g.SelectItems(std::vector<CMyOleDateTime>{At(10), At(12)}, 0);
+    ASSERT_EQ(g.GetRangeOfSelection(first, last, true), 1);
+    EXPECT_EQ(first, CMyOleDateTime(2026, 6, 10, 12, 0, 0));
+    EXPECT_NEAR(double(last), double(CMyOleDateTime(2026, 6, 13, 11, 59, 59)), 1e-8);
+    ASSERT_EQ(g.GetRangeOfSelection(first, last, false), 1);
+    EXPECT_EQ(first, CMyOleDateTime(2026, 6, 10, 12, 0, 0));
+    EXPECT_EQ(last, CMyOleDateTime(2026, 6, 12, 12, 0, 0));
+
+    // Without items the range selection does nothing; with one it clamps to the Y range.
+    g.SelectItems(At(25, 0, 0, 5), At(3), 0);
+    EXPECT_EQ(Days(g), (std::vector<int>{10, 12}));
+    g.AddItem(CNightCalendarItem(At(1, 22), 8.0, 1));
+    g.SelectItems(At(25, 0, 0, 5), At(3, 18), 0);
+    EXPECT_EQ(Days(g), (std::vector<int>{1, 2, 3}));
+    g.SelectItems(std::vector<CMyOleDateTime>{At(28, 0, 0, 7)}, 1);
+    EXPECT_EQ(g.GetSelectedCount(), 1) << "an array is taken as it is";
+    g.SelectAllItems();
+    EXPECT_EQ(g.GetSelectedCount(), 20);
+    EXPECT_EQ(g.IsAllSelected(), 1);
+    EXPECT_EQ(g.RemoveItemFromSelection(At(5, 13)), 1);
+    EXPECT_EQ(g.IsAllSelected(), 0);
+    EXPECT_EQ(g.FindItemInSelection(At(5)), -1);
+}
+
+class NightCalendarWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::EnsureApplication();
+        ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 500, 400), nullptr, 0));
+        ASSERT_TRUE(g.Create(CRect(0, 0, 400, 300), &parent, 9));
+        g.AddItem(CNightCalendarItem(At(5, 22), 8.0, 4));
+        g.AddItem(CNightCalendarItem(At(7, 23), 6.0, 6));
+        g.LayOut(CDoubleRect(0, 0, 400, 300));
+    }
+    void Press(const CPoint& p, WPARAM keys = 0) {
+        g.SendMessage(WM_LBUTTONDOWN, keys | MK_LBUTTON, MAKELPARAM(p.x, p.y));
+    }
+    Parent parent;
+    ProbeCalendar g{At(1), At(20)};
+};
+
+TEST_F(NightCalendarWindow, ClicksInTheLabelColumnSelectNights) {
+    g.SelectItems(std::vector<CMyOleDateTime>{At(10), At(12)}, 0);
+    const struct {
+        int day;
+        WPARAM keys;
+        std::vector<int> selection;
+        size_t notices;
+    } cases[] = {
+        {8, MK_SHIFT, {8, 9, 10, 11, 12}, 1},
+        {15, MK_SHIFT, {10, 11, 12, 13, 14, 15}, 1},
+        {10, MK_SHIFT, {10, 12}, 0},
+        {12, MK_CONTROL, {10}, 1},
+        {14, MK_CONTROL, {10, 12, 14}, 1},
+        {14, 0, {14}, 1},
+    };
+    for (const auto& c : cases) {
+        g.SelectItems(std::vector<CMyOleDateTime>{At(10), At(12)}, 0);
+        parent.codes.clear();
+        Press(g.LabelPoint(At(c.day)), c.keys);
+        EXPECT_EQ(Days(g), c.selection) << c.day << " keys " << c.keys;
+        EXPECT_EQ(parent.codes.size(), c.notices) << c.day << " keys " << c.keys;
+        for (int code : parent.codes) EXPECT_EQ(code, 103);
+    }
+    // Below the last night, or on the plot: nothing changes and nothing is sent.
+    parent.codes.clear();
+    Press(g.LabelPoint(At(22)));
+    Press(g.BarPoint(At(5), 0));
+    EXPECT_EQ(Days(g), (std::vector<int>{14}));
+    EXPECT_TRUE(parent.codes.empty());
+
+    g.SetHeaderCell(CRect(15, 40, 100, 59));
+    Press(CPoint(20, 50));
+    EXPECT_EQ(g.GetSelectedCount(), 20);
+    EXPECT_EQ(parent.codes.size(), 1u);
+    Press(CPoint(20, 50));
+    EXPECT_EQ(parent.codes.size(), 1u) << "the same selection again says nothing";
+}
+
+TEST_F(NightCalendarWindow, ReleaseAndDoubleClickTellTheSessionUnderThePoint) {
+    const CPoint onSecond = g.BarPoint(At(7), 1.0);  // 8 June 01:00, in the 23:00 session
+    g.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onSecond.x, onSecond.y));
+    g.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(onSecond.x, onSecond.y));
+    const CPoint empty = g.BarPoint(At(9), 1.0);
+    g.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(empty.x, empty.y));
+    EXPECT_EQ(parent.codes, (std::vector<int>{101, 102, 101}));
+    EXPECT_EQ(parent.values, (std::vector<double>{6, 6, -1}));
+}
+
+class NightCalendarDraw : public ReportFixture {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+};
+
+TEST_F(NightCalendarDraw, ScreenShowsBarsInTheValueColour) {
+    Canvas canvas(500, 400);
+    ProbeCalendar g(At(1), At(10));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    CColor low;
+    g.GetColorFromValue(0, low);
+    g.AddItem(CNightCalendarItem(At(3, 22), 8.0, 0));
+    g.Draw(&canvas.dc, CRect(0, 0, 500, 400));
+    EXPECT_GT(canvas.Count(low.GetCOLORREF(), CRect(0, 0, 500, 400)), 200) << "one night's bar";
+
+    Canvas blank(500, 400);
+    ProbeCalendar empty(At(1), At(10));
+    empty.Draw(&blank.dc, CRect(0, 0, 500, 400));
+    empty.Draw(&blank.dc, CRect(0, 0, 0, 0));
+    EXPECT_EQ(empty.GetVisibleRows(), 0) << "no data: no layout";
+}
+
+TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
+    const std::string file = dir.File("nights.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g(At(1), At(30));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    for (int d = 1; d <= 30; ++d) g.AddItem(CNightCalendarItem(At(d, 22), 8.0, d % 10));
+    g.SelectItems(At(3), At(4), 0);
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 700));
+    doc.Close();
+    const std::string text = pdfprobe::Text(file, 1);
+    EXPECT_NE(text.find("Date"), std::string::npos) << text;
+    EXPECT_NE(text.find(At(3).FormatDate().ToUtf8()), std::string::npos) << text;
+    EXPECT_EQ(text.find(At(5).FormatDate().ToUtf8()), std::string::npos) << "only the selection";
+    EXPECT_EQ(g.GetYFrom().GetDay(), 3) << "the printed range stays";
+    EXPECT_EQ(g.GetYTo().GetDay(), 4);
+
+
+    ProbeCalendar bw;
+    bw.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 9);
+    EXPECT_EQ(bw.LoadBWPalette(), 10) << "an odd span is raised to even";
+    EXPECT_EQ(bw.LoadBWPalette(), 10) << "built once";
+}
+
+}  // namespace
