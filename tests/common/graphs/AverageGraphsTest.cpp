@@ -1,0 +1,128 @@
+// The average, pressure and respiratory-rate graphs: their texts before and after a reset, the
+// curves an item fills, and PDF output limited to the selected days.
+
+#include <vector>
+
+#include "common/graphs/CPressureGraph.h"
+#include "common/graphs/CRespiratoryRateGraph.h"
+#include "common/reports/CPDFDocument.h"
+#include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/common/reports/ReportFixture.h"
+
+namespace {
+
+CMyOleDateTime Date(int y, int m, int d, int h = 0) {
+    return CMyOleDateTime(y, m, d, h, 0, 0);
+}
+
+template <class G>
+class Probe : public G {
+public:
+    using G::GetPageCount;
+    using G::SettingsHaveBeenChanged;
+    // One item a day from `from`.
+    void Fill(const CMyOleDateTime& from, int days) {
+        for (int i = 0; i < days; ++i)
+            this->AddItem(from + COleDateTimeSpan(i, 0, 0, 0), 8 + i % 3, 6, 12, 5, 14, 0);
+        this->SetXAxisRange(from, from + COleDateTimeSpan(days - 1, 0, 0, 0), GRAPH_STEP_DAY);
+    }
+};
+
+class AverageGraphs : public ReportFixture {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+};
+
+TEST_F(AverageGraphs, TextsAndRangesComeWithTheFirstReset) {
+    Probe<CPressureGraph> p;
+    EXPECT_EQ(p.GetTitle(), CString(u"---"));
+    EXPECT_EQ(p.GetYMax(), 20);
+    EXPECT_EQ(p.GetXCaption(), CString(u"days"));
+    p.ResetGraph();
+    EXPECT_EQ(p.GetTitle(), CString(u"Pressure graph"));
+    EXPECT_EQ(p.GetYCaption(), CString(u"Pressure (cmH2O)"));
+    EXPECT_EQ(p.GetSetValueCurve()->GetLegend(), CString(u"Prescribed pressure"));
+    EXPECT_EQ(p.GetMeasuredCurve()->GetLegend(), CString(u"Pressure measured"));
+    EXPECT_EQ(p.GetAverageCurve()->GetLegend(), CString(u"Average pressure"));
+    EXPECT_EQ(p.GetCurveCount(), 3);
+
+    Probe<CRespiratoryRateGraph> r;
+    r.ResetGraph();
+    EXPECT_EQ(r.GetTitle(), CString(u"Respiratory Rate Graph"));
+    EXPECT_EQ(r.GetYMax(), 30);
+    EXPECT_TRUE(r.GetSetValueCurve()->GetLegend().IsEmpty());
+    r.ShowBackupRateLegend();
+    EXPECT_EQ(r.GetSetValueCurve()->GetLegend(), CString(u"Backup frequency"));
+    r.HideBackupRateLegend();
+    EXPECT_TRUE(r.GetSetValueCurve()->GetLegend().IsEmpty());
+}
+
+TEST_F(AverageGraphs, AnItemFillsTheThreeCurvesAndMarksItsSettingsChange) {
+    Probe<CAverageGraph> g;
+    g.AddItem(CAverageGraphItem(Date(2024, 5, 2, 22), 9.5, 6, 12, 4, 15, 1));
+    g.AddItem(CAverageGraphItem(Date(2024, 5, 3, 1), 8.0, 6, 12, 5, 13, 0));
+    CCurveItem set, measured, average;
+    ASSERT_EQ(g.GetSetValueCurve()->GetItem(0, set), 1);
+    ASSERT_EQ(g.GetMeasuredCurve()->GetItem(0, measured), 1);
+    ASSERT_EQ(g.GetAverageCurve()->GetItem(0, average), 1);
+    EXPECT_EQ(set.GetType(), CIT_DATE_RANGE);
+    EXPECT_EQ(set.GetYMin(), 6);
+    EXPECT_EQ(set.GetY(), 12);
+    EXPECT_EQ(measured.GetYMin(), 4);
+    EXPECT_EQ(measured.GetY(), 15);
+    EXPECT_EQ(average.GetType(), CIT_DATE_Y);
+    EXPECT_EQ(average.GetY(), 9.5);
+    EXPECT_TRUE(g.SettingsHaveBeenChanged(Date(2024, 5, 2)));
+    EXPECT_FALSE(g.SettingsHaveBeenChanged(Date(2024, 5, 3)));
+
+    g.ResetGraph();
+    EXPECT_EQ(g.GetAverageCurve()->GetItemCount(), 0);
+    EXPECT_FALSE(g.SettingsHaveBeenChanged(Date(2024, 5, 2)));
+}
+
+TEST_F(AverageGraphs, PdfPagesHoldFourteenToSixtyFiveDaysOfTheSelection) {
+    const struct {
+        int days, selectFrom, selectTo;
+        int columns, pages;
+    } cases[] = {
+        {30, 3, 9, 14, 1},   // 7 selected days on a page of 14 columns
+        {30, 0, 0, 30, 1},   // nothing selected: all days
+        {100, 0, 0, 65, 2},  // 65 and 35
+        {5, 0, 0, 14, 1},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string file = dir.File("average" + std::to_string(n++) + ".pdf");
+        CPDFDocument doc;
+        ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+        doc.AddPages(1);
+        doc.GotoPage(1);
+        Probe<CPressureGraph> g;
+        g.ResetGraph();
+        g.Fill(Date(2024, 1, 1), c.days);
+        if (c.selectFrom) g.SelectItems(Date(2024, 1, c.selectFrom), Date(2024, 1, c.selectTo), 0);
+        g.ExportPDF(&doc);
+        EXPECT_EQ(g.GetVisibleDays(), c.columns) << c.days << " " << c.selectFrom;
+        EXPECT_EQ(g.GetPageCount(), c.pages) << c.days << " " << c.selectFrom;
+        doc.Close();
+        EXPECT_NE(pdfprobe::Text(file, 1).find("Pressure graph"), std::string::npos);
+    }
+}
+
+TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphSaysSo) {
+    Canvas canvas(700, 300);
+    Probe<CPressureGraph> g;
+    g.ResetGraph();
+    g.Fill(Date(2024, 1, 1), 10);
+    g.Draw(&canvas.dc, CRect(0, 0, 700, 300));
+    EXPECT_GT(canvas.Count(RGB(255, 240, 170), CRect(0, 0, 700, 300)), 100) << "the set-value bars";
+    EXPECT_GT(canvas.Count(RGB(10, 81, 161), CRect(0, 0, 700, 300)), 50) << "the average steps";
+
+    Canvas blank(300, 200);
+    Probe<CPressureGraph> empty;
+    empty.ResetGraph();
+    empty.Draw(&blank.dc, CRect(0, 0, 300, 200));
+    EXPECT_EQ(blank.Count(RGB(10, 81, 161), CRect(0, 0, 300, 200)), 0);
+}
+
+}  // namespace
