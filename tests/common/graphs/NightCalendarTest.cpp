@@ -254,4 +254,29 @@ TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
     EXPECT_EQ(bw.LoadBWPalette(), 10) << "built once";
 }
 
+
+TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
+    const std::string file = dir.File("month.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g(At(1), At(30));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    for (int d = 1; d <= 30; ++d) g.AddItem(CNightCalendarItem(At(d, 22), 8.0, d % 10));
+    g.SelectAllItems();
+    // 60 points above the rows, 2 below, 10 rows of 1.3 x 8 points.
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 100 + 62 + 104 + 1));
+    EXPECT_EQ(g.GetVisibleRows(), 10);
+    doc.Close();
+    const std::string night25 = At(25).FormatDate().ToUtf8(), night21 = At(21).FormatDate().ToUtf8();
+    EXPECT_EQ(pdfprobe::Text(file, 2).find(night25), std::string::npos);
+    double y25 = 0, y21 = 0;
+    for (const auto& w : pdfprobe::Words(file, 3)) {
+        if (w.text == night25) y25 = w.yMin;
+        if (w.text == night21) y21 = w.yMin;
+    }
+    ASSERT_GT(y21, 0) << "the 21st night opens the third page";
+    EXPECT_NEAR(y25 - y21, 4 * 10.4, 0.5) << "the 25th night is its fifth row";
+}
+
 }  // namespace
