@@ -279,4 +279,28 @@ TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
     EXPECT_NEAR(y25 - y21, 4 * 10.4, 0.5) << "the 25th night is its fifth row";
 }
 
+
+TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
+    platform::ui::EnsureApplication();
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 600, 400), nullptr, 0));
+    ProbeCalendar g(At(1), At(30));
+    ASSERT_TRUE(g.Create(CRect(0, 0, 500, 167), &parent, 9));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    g.AddItem(CNightCalendarItem(At(2, 22), 8.0, 3));
+    g.EnsureVisible(At(20));
+    EXPECT_EQ(g.GetVScrollPosition(), 0) << "no bar before the first paint";
+    // 223 pixels at 96 dpi: 167 points, 10 rows.
+    Canvas canvas(667, 223);
+    g.Draw(&canvas.dc, CRect(0, 0, 667, 223));
+    ASSERT_EQ(g.GetVisibleRows(), 10);
+    g.EnsureVisible(At(11));
+    EXPECT_EQ(g.GetVScrollPosition(), 0) << "the row cut at the bottom counts as shown";
+    g.EnsureVisible(At(12, 23));
+    EXPECT_EQ(g.GetVScrollPosition(), 11);
+    g.EnsureVisible(At(3));
+    EXPECT_EQ(g.GetVScrollPosition(), 2);
+}
+
 }  // namespace
