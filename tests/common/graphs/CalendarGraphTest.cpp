@@ -175,6 +175,35 @@ TEST(CalendarMouse, ClicksSelectAndTellTheParent) {
     EXPECT_EQ(parent.days.size(), sent) << "a column after the end date is no day";
 }
 
+TEST(CalendarMouse, ASelectedDayOutOfViewBecomesTheFirstColumnAndZoomingOutShowsAll) {
+    platform::ui::EnsureApplication();
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 750, 300), nullptr, 0));
+    ProbeCalendar g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 750, 300), &parent, 9));
+    g.Fill(Date(2024, 1, 1), 100);
+    g.LayOut(CDoubleRect(0, 0, 750, 300));
+    ASSERT_EQ(g.GetVisibleDays(), 39);
+    const struct {
+        int day, position;
+    } cases[] = {
+        {20, 0},   // already in view
+        {39, 0},   // the last visible column
+        {40, 39},  // one column beyond it
+        {50, 39},  // in view again
+        {10, 9},   // before the first visible column
+    };
+    for (const auto& c : cases) {
+        g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 1, 1) + COleDateTimeSpan(c.day - 1, 0, 0, 0)});
+        EXPECT_EQ(g.GetHScrollPosition(), c.position) << c.day;
+    }
+    g.OnBnClickedButtonZoom();
+    EXPECT_EQ(g.IsZoomed(), 0);
+    EXPECT_EQ(g.GetHScrollPosition(), 0);
+    EXPECT_EQ(g.GetVisibleDays(), 100);
+    EXPECT_EQ(g.GetPageCount(), 1);
+}
+
 TEST(CalendarScreen, SelectedDaysAreTintedAndAnEmptyGraphSaysSo) {
     heron::RegisterStringTable();
     Canvas canvas(750, 300);
