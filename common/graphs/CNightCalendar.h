@@ -110,6 +110,7 @@ protected:
     virtual void DrawCalendarBackground();
     virtual void DrawCalendarBackgroundDC();
     virtual void DrawCalendarBackgroundPDF();
+    void DrawLegendStrip();
 
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;

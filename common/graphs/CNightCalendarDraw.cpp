@@ -244,6 +244,63 @@ void CNightCalendar::DrawCalendarBackgroundPDF() {
     }
 }
 
+// ---- Legend strip ----------------------------------------------------------------------------
+
+// One cell per X step of the value range, between a hatched "<" cell and a hatched ">" cell.
+void CNightCalendar::DrawLegendStrip() {
+    if (!(m_xStep > 0) || !(m_xMax >= m_xMin)) return;
+    const CDoubleRect& r = m_drawRect;
+    const bool pdf = IsPDF();
+    const double b = (pdf ? 1.5 : 1.25) * m_legendsFontSize;
+    const double span = std::min((m_xMax - m_xMin) / m_xStep, 1000.0);
+    const int m = static_cast<int>(span) + 2;
+    const double stripLeft = r.left + 0.5 * r.Width() - b * (m / 2);
+    const double top = r.top + 30;
+    double left = stripLeft;
+    int drawn = 0;
+    for (double v = m_xMin - 1; v <= m_xMax + 1 && drawn <= m; v += m_xStep, left += b, ++drawn) {
+        CColor color;
+        const int kind = GetColorFromValue(v, color);
+        CString text;
+        if (v < m_xMin) text = u"<";
+        else if (v > m_xMax) text = u">";
+        else text.Format(m_xFormat, v);
+        if (pdf) {
+            if (kind == 0) {
+                m_pdf->SetColor(u"fillstroke", color);
+                m_pdf->Rect(left, top, b, b);
+                m_pdf->fill_stroke();
+            } else {
+                m_pdf->RectHatched(left, top, b, b, color, 0.5, kind == 1 ? (IsBW() ? 1 : 0) : 0);
+            }
+            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(text, left, top - m_legendsFontSize - 2, left + b, top - 2, PDF_TXT_FIT_NONE);
+        } else {
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 1, color.GetCOLORREF());
+            CBrush brush;
+            if (kind == 0) brush.CreateSolidBrush(color.GetCOLORREF());
+            else brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
+            CPen* oldPen = m_dc->SelectObject(&pen);
+            CBrush* oldBrush = m_dc->SelectObject(&brush);
+            m_dc->Rectangle(RATIO_X(left), RATIO_Y(top), RATIO_X(left + b), RATIO_Y(top + b));
+            m_dc->SelectObject(oldBrush);
+            m_dc->SelectObject(oldPen);
+            CDCTxtBox box(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(m_dc, text, left, top - m_legendsFontSize - 2, left + b, top - 1);
+        }
+    }
+    if (!m_xCaption.IsEmpty()) {
+        if (pdf) {
+            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize, PDF_TXT_FIT_NONE);
+        } else {
+            CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            box.Draw(m_dc, m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize + 1);
+        }
+    }
+}
+
 // ---- Labels ----------------------------------------------------------------------------------
 
 void CNightCalendar::DrawAxisDC() {
@@ -268,6 +325,7 @@ void CNightCalendar::DrawAxisDC() {
         info.nPos = m_vScrollPos;
         m_vScroll.SetScrollInfo(&info, TRUE);
     }
+    DrawLegendStrip();
     // Hour labels.
     const double top = ProjectY(offset);
     CDCTxtBox hours(m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
@@ -316,6 +374,7 @@ void CNightCalendar::DrawAxisPDF() {
     for (int page = m_firstPage; page < m_firstPage + count; ++page) {
         GotoPage(page);
         const CMyOleDateTime pageFirst = d;
+        DrawLegendStrip();
         m_pdf->setlinewidth(0.25);
         m_pdf->SetColor(u"stroke", Grey(235));
         CPDFTxtBox label(m_pdf, font, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);

@@ -220,7 +220,10 @@ TEST_F(NightCalendarDraw, ScreenShowsBarsInTheValueColour) {
     g.GetColorFromValue(0, low);
     g.AddItem(CNightCalendarItem(At(3, 22), 8.0, 0));
     g.Draw(&canvas.dc, CRect(0, 0, 500, 400));
-    EXPECT_GT(canvas.Count(low.GetCOLORREF(), CRect(0, 0, 500, 400)), 200) << "one night's bar";
+    EXPECT_GT(canvas.Count(low.GetCOLORREF(), CRect(0, 80, 500, 400)), 200) << "one night's bar";
+    CColor high;
+    g.GetColorFromValue(10, high);
+    EXPECT_GT(canvas.Count(high.GetCOLORREF(), CRect(0, 30, 500, 80)), 50) << "the legend strip's last colour";
 
     Canvas blank(500, 400);
     ProbeCalendar empty(At(1), At(10));
@@ -242,6 +245,7 @@ TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
     doc.Close();
     const std::string text = pdfprobe::Text(file, 1);
     EXPECT_NE(text.find("Date"), std::string::npos) << text;
+    for (const char* legend : {"<", "5", "10", ">"}) EXPECT_NE(text.find(legend), std::string::npos) << legend;
     EXPECT_NE(text.find(At(3).FormatDate().ToUtf8()), std::string::npos) << text;
     EXPECT_EQ(text.find(At(5).FormatDate().ToUtf8()), std::string::npos) << "only the selection";
     EXPECT_EQ(g.GetYFrom().GetDay(), 3) << "the printed range stays";
