@@ -9,6 +9,7 @@
 #include "common/reports/CDCTxtBox.h"
 #include "common/reports/CPDF.h"
 #include "common/reports/CPDFTxtBox.h"
+#include "platform/ui/Resources.h"
 
 namespace {
 
@@ -352,6 +353,23 @@ void CCalendarGraph::OnLButtonDown(UINT flags, CPoint point) {
     CWnd::OnLButtonDown(flags, point);
 }
 
+BOOL CCalendarGraph::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message*/) {
+    CPoint point;
+    GetCursorPos(&point);
+    ScreenToClient(&point);
+    CMyOleDateTime day;
+    if (FindItem(point, day)) {
+        if (m_tooltipReady && m_tooltip.GetSafeHwnd() && day != m_tooltipDay) {
+            m_tooltipDay = day;
+            m_tooltip.UpdateTipText(day.Format(UINT(2350)), this, 1);
+        }
+        SetCursor(platform::ui::LoadCursorResource(IDC_HAND));
+    } else {
+        SetCursor(platform::ui::LoadCursorResource(IDC_ARROW));
+    }
+    return TRUE;
+}
+
 // ---- Axes ------------------------------------------------------------------------------------
 
 void CCalendarGraph::DrawXAxisDC() {
@@ -387,8 +405,13 @@ void CCalendarGraph::DrawXAxisDC() {
         auto button = std::make_unique<MyButton>();
         const int bottom = RATIO_Y(m_drawRect.Height());
         if (button->Create(u"Zoom", WS_CHILD | WS_VISIBLE | BS_BITMAP, CRect(10, bottom - 30, 40, bottom), this,
-                           graphs::IDC_GRAPH_ZOOM))
+                           graphs::IDC_GRAPH_ZOOM)) {
+            if (m_tooltip.GetSafeHwnd()) {
+                m_tooltip.AddTool(button.get(), UINT(2613));
+                m_tooltip.Activate(TRUE);
+            }
             m_zoomButton = std::move(button);
+        }
     }
     const bool sparse = m_overflow && (m_pageCount == 1 || !m_zoomed);
 
@@ -461,7 +484,13 @@ void CCalendarGraph::DrawXAxisDC() {
     }
     m_dc->SelectObject(oldBrush);
     m_dc->SelectObject(oldPen);
-    m_tooltipReady = 1;
+    if (!m_tooltipReady && m_tooltip.GetSafeHwnd()) {
+        const CRect tool(RATIO_X(xl), RATIO_Y(ProjectY(m_yMax)), RATIO_X(xr) + 1, RATIO_Y(axis));
+        m_tooltip.AddTool(this, u"", &tool, 1);
+        m_tooltip.SetDelayTime(TTDT_AUTOPOP, 1500);
+        m_tooltip.Activate(TRUE);
+        m_tooltipReady = 1;
+    }
     DrawCurvesLegends();
 }
 

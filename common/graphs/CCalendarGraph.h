@@ -51,6 +51,7 @@ protected:
     void InitMembers();
     int FindItem(CPoint point, CMyOleDateTime& day);
     CMyOleDateTime ReverseXProjection(CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
 
     void DrawXAxisPDF() override;
     void DrawXAxisDC() override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/graphs/CCalendarGraph.h"
+#include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CPDFDocument.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
@@ -176,6 +177,7 @@ TEST(CalendarMouse, ClicksSelectAndTellTheParent) {
 }
 
 TEST(CalendarMouse, ASelectedDayOutOfViewBecomesTheFirstColumnAndZoomingOutShowsAll) {
+    heron::RegisterStringTable();
     platform::ui::EnsureApplication();
     Parent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 750, 300), nullptr, 0));
@@ -184,6 +186,13 @@ TEST(CalendarMouse, ASelectedDayOutOfViewBecomesTheFirstColumnAndZoomingOutShows
     g.Fill(Date(2024, 1, 1), 100);
     g.LayOut(CDoubleRect(0, 0, 750, 300));
     ASSERT_EQ(g.GetVisibleDays(), 39);
+    EXPECT_EQ(g.GetDlgItem(graphs::IDC_GRAPH_ZOOM), nullptr);
+    {
+        Canvas canvas(750, 300);
+        g.Draw(&canvas.dc, CRect(0, 0, 750, 300));
+    }
+    EXPECT_NE(g.GetDlgItem(graphs::IDC_GRAPH_ZOOM), nullptr) << "made by the first paint of too many days";
+    g.LayOut(CDoubleRect(0, 0, 750, 300));  // back to 39 columns: the picture was 562.5 points wide
     const struct {
         int day, position;
     } cases[] = {
