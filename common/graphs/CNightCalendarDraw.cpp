@@ -92,6 +92,7 @@ void CNightCalendar::DrawCurves() {
     if (IsDC()) {
         clip.CreateRectRgnIndirect(&m_plotAreaPx);
         m_dc->SelectClipRgn(&clip);
+        if (m_tooltip.GetSafeHwnd()) m_tooltip.DelTool(this, 0);
     }
     CMyOleDateTime first, last;
     if (IsPDF()) {

@@ -1,7 +1,11 @@
 // The night calendar: night rules of a session, the row layout, the selection driven through
 // window messages as a user makes it, and what the screen and a PDF page show.
 
+#include <QColor>
+#include <cstdlib>
+
 #include "common/graphs/CNightCalendar.h"
+#include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFDocument.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
@@ -305,6 +309,34 @@ TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     EXPECT_EQ(g.GetVScrollPosition(), 11);
     g.EnsureVisible(At(3));
     EXPECT_EQ(g.GetVScrollPosition(), 2);
+}
+
+
+TEST_F(NightCalendarDraw, BlackAndWhiteDocumentsPrintGreysOnly) {
+    const CPDFOptions saved = GetPDFOptions();
+    GetPDFOptions().NC_BW = 1;
+    const std::string file = dir.File("bw.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    GetPDFOptions() = saved;
+    ProbeCalendar g(At(1), At(5));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    for (int d = 1; d <= 5; ++d) g.AddItem(CNightCalendarItem(At(d, 21), 10.0, d * 2));
+    g.SelectAllItems();
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 400));
+    doc.Close();
+    const QImage page = pdfprobe::Render(file, 1, dir.File("bw"));
+    ASSERT_FALSE(page.isNull());
+    int coloured = 0, dark = 0;
+    for (int y = 100; y < 400; ++y)
+        for (int x = 50; x < 550; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (std::abs(c.red() - c.green()) > 12 || std::abs(c.green() - c.blue()) > 12) ++coloured;
+            if (c.lightness() < 128) ++dark;
+        }
+    EXPECT_LT(coloured, 20) << "no colour on a black-and-white page";
+    EXPECT_GT(dark, 500) << "the bars are dark greys";
 }
 
 }  // namespace
