@@ -80,8 +80,10 @@ double CNightCalendarItem::GetRelativeEndHour() const {
 }
 
 CMyOleDateTime CNightCalendarItem::GetNightDate() const {
-    if (m_start.GetStatus() == COleDateTime::valid && m_start.GetHour() > 12) return m_start;
-    return Plus(m_start, -1.0);
+    // A start of 12:00 to 12:59 belongs to the night of its own date, as the bars show it.
+    CMyOleDateTime night = m_start;
+    if (!night.ToNCDate()) night = Day(Plus(m_start, -1.0));
+    return night;
 }
 
 // ---- Calendar --------------------------------------------------------------------------------
@@ -112,6 +114,26 @@ void CNightCalendar::InitMembers() {
 
 BOOL CNightCalendar::Create(const RECT& rect, CWnd* parent, UINT id, CCreateContext* context) {
     return CWnd::Create(nullptr, u"NightCalendar", 0x50010001, rect, parent, id, context);
+}
+
+void CNightCalendar::ExportPDF(CPDFDocument* document, const CDoubleRect& rect) {
+    const CMyOleDateTime from = m_yFromDate, to = m_yToDate;
+    const CDoubleRect drawRect = m_drawRect;
+    const CRect itemsPx = m_plotAreaPx;
+    const int rows = m_visibleRows, pages = m_pageCount, firstPage = m_firstPage;
+    const double xs = m_xScale, xo = m_xOffset, ys = m_yScale, yo = m_yOffset;
+    const double pl = m_plotLeft, pr = m_plotRight, pt = m_plotTop, pb = m_plotBottom;
+    CGraph::ExportPDF(document, rect);
+    m_yFromDate = from;
+    m_yToDate = to;
+    m_drawRect = drawRect;
+    m_plotAreaPx = itemsPx;
+    m_visibleRows = rows;
+    m_pageCount = pages;
+    m_firstPage = firstPage;
+    m_xScale = xs, m_xOffset = xo, m_yScale = ys, m_yOffset = yo;
+    m_plotLeft = pl, m_plotRight = pr, m_plotTop = pt, m_plotBottom = pb;
+    m_outputMode = GRAPH_OUTPUT_DC;
 }
 
 void CNightCalendar::ResetGraph() {

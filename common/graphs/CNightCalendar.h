@@ -32,6 +32,7 @@ public:
     // Hours from the midnight inside the night: 0 .. 12 in the morning, -12 .. 0 before.
     double GetRelativeStartHour() const;
     double GetRelativeEndHour() const;
+    // The night of the session as a whole day, by the rule the drawing follows.
     CMyOleDateTime GetNightDate() const;
 
 private:
@@ -66,6 +67,9 @@ public:
     void SetDaysFont(const CString& font) { m_daysFont = font; }
     void AddItem(const CNightCalendarItem& item) { m_items.push_back(item); }
     void ResetGraph() override;
+    // Prints the selected nights; the screen's range and layout come back afterwards.
+    using CGraph::ExportPDF;
+    void ExportPDF(CPDFDocument* document, const CDoubleRect& rect) override;
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
 
     void SelectItems(CMyOleDateTime first, CMyOleDateTime last, int mode);

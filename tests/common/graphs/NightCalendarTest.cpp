@@ -78,11 +78,10 @@ TEST(NightCalendarItem, RelativeHoursNightDateAndDuration) {
 
     const struct {
         int hour, minute, day;
-    } nights[] = {{13, 0, 12}, {12, 30, 11}, {9, 30, 11}};
+    } nights[] = {{13, 0, 12}, {12, 30, 12}, {12, 0, 12}, {11, 59, 11}, {9, 30, 11}, {0, 0, 11}};
     for (const auto& c : nights) {
         const CMyOleDateTime n = CNightCalendarItem(At(12, c.hour, c.minute), At(13), 0).GetNightDate();
-        EXPECT_EQ(n.GetDay(), c.day) << c.hour;
-        EXPECT_EQ(n.GetHour(), c.hour);
+        EXPECT_EQ(n, At(c.day)) << c.hour << ":" << c.minute;
     }
 
     const struct {
@@ -252,8 +251,8 @@ TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
     for (const char* legend : {"<", "5", "10", ">"}) EXPECT_NE(text.find(legend), std::string::npos) << legend;
     EXPECT_NE(text.find(At(3).FormatDate().ToUtf8()), std::string::npos) << text;
     EXPECT_EQ(text.find(At(5).FormatDate().ToUtf8()), std::string::npos) << "only the selection";
-    EXPECT_EQ(g.GetYFrom().GetDay(), 3) << "the printed range stays";
-    EXPECT_EQ(g.GetYTo().GetDay(), 4);
+    EXPECT_EQ(g.GetYFrom(), At(1)) << "the screen's range comes back after printing";
+    EXPECT_EQ(g.GetYTo(), At(30));
 
 
     ProbeCalendar bw;
@@ -274,7 +273,6 @@ TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
     g.SelectAllItems();
     // 60 points above the rows, 2 below, 10 rows of 1.3 x 8 points.
     g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 100 + 62 + 104 + 1));
-    EXPECT_EQ(g.GetVisibleRows(), 10);
     doc.Close();
     const std::string night25 = At(25).FormatDate().ToUtf8(), night21 = At(21).FormatDate().ToUtf8();
     EXPECT_EQ(pdfprobe::Text(file, 2).find(night25), std::string::npos);
