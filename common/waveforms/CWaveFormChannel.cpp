@@ -1,0 +1,182 @@
+#include "common/waveforms/CWaveFormChannel.h"
+
+#include "common/waveforms/CWaveFormGraph.h"
+#include "platform/core/CException.h"
+#include "platform/core/TextParse.h"
+
+namespace {
+
+void CreateLegendFont(CFont& font) {
+    font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
+}
+
+}  // namespace
+
+CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph) : m_graph(&graph) { CreateLegendFont(m_legendFont); }
+
+CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph, CString name, CHANNEL_TYPE type, CColor colour,
+                                   CFont* font, CString unit, CString yLegendTagFormat, bool yLegendInt,
+                                   double yMin, double yMax, double yStep, double offset, double scale,
+                                   bool normalPosNameTag)
+    : CWaveFormChannel(graph) {
+    m_name = name;
+    m_type = type;
+    m_color = colour;
+    m_font = font;
+    m_unit = unit;
+    m_yLegendTagFormat = yLegendTagFormat;
+    m_yLegendInt = yLegendInt;
+    m_yMin = yMin;
+    m_yMax = yMax;
+    m_yStep = yStep;
+    m_offset = offset;
+    m_scale = scale;
+    m_normalPosNameTag = normalPosNameTag;
+    m_empty = false;
+    ReadBitmapLegends();
+}
+
+CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph, const CWaveFormChannel& other) : CWaveFormChannel(graph) {
+    *this = other;
+}
+
+CWaveFormChannel::CWaveFormChannel(const CWaveFormChannel& other) : CWaveFormChannel(*other.m_graph) {
+    *this = other;
+}
+
+CWaveFormChannel::~CWaveFormChannel() = default;
+
+// "BITMAP,210,211": the rest is a list of bitmap ids drawn from the bottom of the strip upward,
+// and there is no numeric format.
+void CWaveFormChannel::ReadBitmapLegends() {
+    if (m_yLegendTagFormat.Left(6) != CString(u"BITMAP")) return;
+    const CString list = m_yLegendTagFormat.Mid(6);
+    int pos = 0;
+    for (CString token = list.Tokenize(u",", pos); pos >= 0; token = list.Tokenize(u",", pos))
+        m_bitmapLegends.Add(static_cast<UINT>(_wtoi(token.GetString())));
+    m_yLegendTagFormat.Empty();
+}
+
+CWaveFormChannel& CWaveFormChannel::operator=(const CWaveFormChannel& other) {
+    if (this == &other) return *this;
+    m_samples = other.m_samples;
+    m_id = other.m_id;
+    m_name = other.m_name;
+    m_unit = other.m_unit;
+    m_secondUnit = other.m_secondUnit;
+    m_secondUnitValueFormat = other.m_secondUnitValueFormat;
+    m_yLegendTagFormat = other.m_yLegendTagFormat;
+    m_yLegendInt = other.m_yLegendInt;
+    m_normalPosNameTag = other.m_normalPosNameTag;
+    m_yMax = other.m_yMax;
+    m_yMin = other.m_yMin;
+    m_yStep = other.m_yStep;
+    m_offset = other.m_offset;
+    m_scale = other.m_scale;
+    m_secondUnitFactor = other.m_secondUnitFactor;
+    m_color = other.m_color;
+    m_font = other.m_font;
+    m_type = other.m_type;
+    m_empty = other.m_empty;
+    m_importance = other.m_importance;
+    m_zones = other.m_zones;
+    m_bitmapLegends = other.m_bitmapLegends;
+    if (other.m_type != CHANNEL_OVERLAY) {
+        const CRect zone = other.GetRectDisplayDC();
+        m_zoneTop = zone.top;
+        m_zoneBottom = zone.bottom;
+        m_rectPDF = other.GetRectDisplayPDF();
+    }
+    return *this;
+}
+
+bool CWaveFormChannel::operator==(const CWaveFormChannel& other) const {
+    if (GetDataCount() < other.GetDataCount()) AfxThrowInvalidArgException();
+    for (int i = 0; i < other.GetDataCount(); ++i)
+        if (m_samples[i] != other.m_samples[i]) return false;
+    if (m_zones.GetSize() != other.m_zones.GetSize()) return false;
+    for (INT_PTR i = 0; i < m_zones.GetSize(); ++i)
+        if (m_zones[i] != other.m_zones[i]) return false;
+    return m_id == other.m_id && m_name == other.m_name && m_unit == other.m_unit &&
+           m_secondUnit == other.m_secondUnit && m_secondUnitValueFormat == other.m_secondUnitValueFormat &&
+           m_yLegendTagFormat == other.m_yLegendTagFormat && m_yLegendInt == other.m_yLegendInt &&
+           m_yMax == other.m_yMax && m_yMin == other.m_yMin && m_yStep == other.m_yStep &&
+           m_offset == other.m_offset && m_scale == other.m_scale &&
+           m_secondUnitFactor == other.m_secondUnitFactor &&
+           m_color.GetCOLORREF() == other.m_color.GetCOLORREF() && m_font == other.m_font &&
+           GetRectDisplayDC() == other.GetRectDisplayDC() && GetRectDisplayPDF() == other.GetRectDisplayPDF() &&
+           m_empty == other.m_empty && m_type == other.m_type && m_normalPosNameTag == other.m_normalPosNameTag &&
+           m_importance == other.m_importance;
+}
+
+void CWaveFormChannel::SetSecondUnit(CString unit, CString valueFormat, double factor) {
+    m_secondUnit = unit;
+    m_secondUnitValueFormat = valueFormat;
+    m_secondUnitFactor = factor;
+}
+
+void CWaveFormChannel::CopyData(const CArray<UINT>& values) { m_samples = values; }
+
+UINT CWaveFormChannel::GetAt(int index) const {
+    if (index < 0 || index >= GetDataCount()) AfxThrowInvalidArgException();
+    return m_samples.GetData()[index];
+}
+
+void CWaveFormChannel::SetTwin(const CWaveFormChannel* twin) {
+    m_zones.RemoveAll();
+    m_zones.Add(twin);
+}
+
+const CWaveFormChannel* CWaveFormChannel::GetTwin() const { return m_zones.IsEmpty() ? nullptr : m_zones[0]; }
+
+void CWaveFormChannel::SetPropagationZoneAt(int index, const CWaveFormChannel* channel) {
+    if (index >= 0 && index < GetPropagationZoneCount()) m_zones[index] = channel;
+}
+
+const CWaveFormChannel* CWaveFormChannel::GetPropagationZoneAt(int index) const {
+    if (index < 0 || index >= GetPropagationZoneCount()) AfxThrowInvalidArgException();
+    return m_zones[index];
+}
+
+// The first channel up the twin chain that is not an overlay; null for an overlay without one
+// (which then has no rectangle and draws nothing) or for a chain that loops.
+const CWaveFormChannel* CWaveFormChannel::DrawingTwin() const {
+    const CWaveFormChannel* c = this;
+    for (int guard = 0; c && c->m_type == CHANNEL_OVERLAY; ++guard) {
+        if (guard > 64) return nullptr;
+        c = c->GetTwin();
+    }
+    return c;
+}
+
+CRect CWaveFormChannel::GetRectDisplayDC() const {
+    if (m_type == CHANNEL_OVERLAY) {
+        const CWaveFormChannel* twin = DrawingTwin();
+        return twin ? twin->GetRectDisplayDC() : CRect(0, 0, 0, 0);
+    }
+    return CRect(m_graph->GetCurveLeft(), m_zoneTop, m_graph->GetDisplayRight(), m_zoneBottom);
+}
+
+CRect CWaveFormChannel::GetRectDrawDC() const {
+    if (m_type == CHANNEL_OVERLAY) {
+        const CWaveFormChannel* twin = DrawingTwin();
+        return twin ? twin->GetRectDrawDC() : CRect(0, 0, 0, 0);
+    }
+    CRect r(m_graph->GetCurveLeft(), m_zoneTop, m_graph->GetLegendLeft(), m_zoneBottom);
+    r.DeflateRect(1, 1, 1, 1);
+    return r;
+}
+
+bool CWaveFormChannel::IsPointInDCRect(CPoint point) const {
+    const CRect r = GetRectDrawDC();
+    return point.x > r.left && point.x < r.right && point.y > r.top && point.y < r.bottom;
+}
+
+CDoubleRect CWaveFormChannel::GetRectDisplayPDF() const {
+    if (m_type == CHANNEL_OVERLAY) {
+        const CWaveFormChannel* twin = DrawingTwin();
+        return twin ? twin->m_rectPDF : CDoubleRect();
+    }
+    return m_rectPDF;
+}

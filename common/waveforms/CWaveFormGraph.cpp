@@ -1,0 +1,177 @@
+#include "common/waveforms/CWaveFormGraph.h"
+
+#include <stdexcept>
+
+#include "platform/core/CException.h"
+
+namespace {
+
+[[noreturn]] void ThrowBadChannel() { throw std::out_of_range("invalid vector<T> subscript"); }
+
+}  // namespace
+
+CWaveFormGraph::CWaveFormGraph() {
+    m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                      PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
+}
+
+CWaveFormGraph::CWaveFormGraph(const CWaveFormGraph& other) : CWaveFormGraph() { *this = other; }
+
+CWaveFormGraph::~CWaveFormGraph() = default;
+
+CWaveFormGraph& CWaveFormGraph::operator=(const CWaveFormGraph& other) {
+    if (this == &other) return *this;
+    m_times = other.m_times;
+    m_enabled = other.m_enabled;
+    m_channels.clear();
+    for (const CWaveFormChannel& c : other.m_channels) m_channels.emplace_back(*this, c);
+    // The copied links still point into the other graph: re-point them by channel ID.
+    for (CWaveFormChannel& c : m_channels)
+        for (int k = 0; k < c.GetPropagationZoneCount(); ++k)
+            if (const CWaveFormChannel* linked = c.GetPropagationZoneAt(k))
+                c.SetPropagationZoneAt(k, &GetChannel(static_cast<int>(linked->GetID())));
+    m_disableMask = other.m_disableMask;
+    m_withoutLegend = other.m_withoutLegend;
+    m_withoutLegendX = other.m_withoutLegendX;
+    m_start = other.m_start;
+    m_count = other.m_count;
+    m_cursor = other.m_cursor;
+    m_selStart = other.m_selStart;
+    m_selCount = other.m_selCount;
+    m_rectDisplay = other.m_rectDisplay;
+    m_rectEvents = other.m_rectEvents;
+    m_rectCurves = other.m_rectCurves;
+    m_rectChanges = other.m_rectChanges;
+    m_rectScroll = other.m_rectScroll;
+    m_curveLeft = other.m_curveLeft;
+    m_legendLeft = other.m_legendLeft;
+    m_displayRight = other.m_displayRight;
+    m_eachMinute = other.m_eachMinute;
+    m_pdfPageSize = other.m_pdfPageSize;
+    m_pdfFirst = other.m_pdfFirst;
+    m_pdfCount = other.m_pdfCount;
+    m_pdfTitle = other.m_pdfTitle;
+    return *this;
+}
+
+bool CWaveFormGraph::operator==(const CWaveFormGraph& other) const {
+    for (int i = 0; i < other.GetChannelCount(); ++i)
+        if (GetChannel(i) != other.GetChannel(i)) return false;
+    for (int i = 0; i < other.GetTotalValueCount(); ++i) {
+        if (i >= GetTotalValueCount()) return false;
+        if (m_times[i].GetDt() != other.m_times[i].GetDt()) return false;
+        const bool mine = !m_disableMask || (i < m_enabled.GetSize() && m_enabled[i]);
+        const bool theirs = !other.m_disableMask || (i < other.m_enabled.GetSize() && other.m_enabled[i]);
+        if (mine != theirs) return false;
+    }
+    return m_disableMask == other.m_disableMask && m_withoutLegend == other.m_withoutLegend &&
+           m_withoutLegendX == other.m_withoutLegendX && m_start == other.m_start && m_count == other.m_count &&
+           m_cursor == other.m_cursor && m_selStart == other.m_selStart && m_selCount == other.m_selCount &&
+           m_rectDisplay == other.m_rectDisplay && m_rectEvents == other.m_rectEvents &&
+           m_rectCurves == other.m_rectCurves && m_rectChanges == other.m_rectChanges &&
+           m_rectScroll == other.m_rectScroll && m_curveLeft == other.m_curveLeft &&
+           m_legendLeft == other.m_legendLeft && m_displayRight == other.m_displayRight &&
+           m_eachMinute == other.m_eachMinute;
+}
+
+void CWaveFormGraph::AddChannel(CWaveFormChannel& channel) {
+    ClearData();
+    channel.SetID(static_cast<UINT>(m_channels.size()));
+    m_channels.emplace_back(*this, channel);
+}
+
+void CWaveFormGraph::AddBloc(CMilliSecDateTime& time, CArray<UINT>& values, bool enabled) {
+    if (values.GetSize() > GetChannelCount()) ThrowBadChannel();
+    m_times.Add(time);
+    m_enabled.Add(enabled);
+    for (INT_PTR k = 0; k < values.GetSize(); ++k) m_channels[static_cast<std::size_t>(k)].AddValue(values[k]);
+    m_cursor = GetTotalValueCount() / 2;
+}
+
+void CWaveFormGraph::AddBloc(CMyOleDateTime& time, CArray<UINT>& values, bool enabled) {
+    CMilliSecDateTime t;
+    t.Dt() = time;
+    AddBloc(t, values, enabled);
+}
+
+bool CWaveFormGraph::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& enabled,
+                              CArray<CArray<UINT>*>& channelValues) {
+    if (channelValues.GetSize() > GetChannelCount()) ThrowBadChannel();
+    bool mismatch = enabled.GetSize() != times.GetSize();
+    for (INT_PTR k = 0; k < channelValues.GetSize(); ++k)
+        if (channelValues[k] && channelValues[k]->GetSize() != times.GetSize()) mismatch = true;
+    m_times = times;
+    m_enabled = enabled;
+    // A channel given no array keeps no samples rather than reading through a null pointer.
+    for (INT_PTR k = 0; k < channelValues.GetSize(); ++k) {
+        CWaveFormChannel& c = m_channels[static_cast<std::size_t>(k)];
+        if (channelValues[k] && !mismatch)
+            c.CopyData(*channelValues[k]);
+        else
+            c.ClearData();
+    }
+    if (mismatch) {
+        m_times.RemoveAll();
+        m_enabled.RemoveAll();
+    }
+    m_count = static_cast<UINT>(GetTotalValueCount());
+    m_start = 0;
+    m_cursor = GetTotalValueCount() / 2;
+    return mismatch;
+}
+
+void CWaveFormGraph::ClearData() {
+    m_times.RemoveAll();
+    m_enabled.RemoveAll();
+    for (CWaveFormChannel& c : m_channels) c.ClearData();
+}
+
+CWaveFormChannel& CWaveFormGraph::GetChannel(int index) {
+    if (index < 0 || index >= GetChannelCount()) ThrowBadChannel();
+    return m_channels[static_cast<std::size_t>(index)];
+}
+
+const CWaveFormChannel& CWaveFormGraph::GetChannel(int index) const {
+    if (index < 0 || index >= GetChannelCount()) ThrowBadChannel();
+    return m_channels[static_cast<std::size_t>(index)];
+}
+
+CMyOleDateTime CWaveFormGraph::GetTimeAt(int index) const { return GetMilliSecTimeAt(index).GetDt(); }
+
+CMilliSecDateTime CWaveFormGraph::GetMilliSecTimeAt(int index) const {
+    if (index < 0 || index >= GetTotalValueCount()) AfxThrowInvalidArgException();
+    return m_times[index];
+}
+
+bool CWaveFormGraph::IsDateEnabled(int index) const {
+    if (!m_disableMask) return true;
+    if (index < 0 || index >= m_enabled.GetSize()) AfxThrowInvalidArgException();
+    return m_enabled[index];
+}
+
+void CWaveFormGraph::SetTwin(int index, const CWaveFormChannel* twin) { GetChannel(index).SetTwin(twin); }
+
+void CWaveFormGraph::AddPropagationZone(int index, const CWaveFormChannel* channel) {
+    GetChannel(index).AddPropagationZone(channel);
+}
+
+void CWaveFormGraph::ClearPropagationZone(int index) { GetChannel(index).ClearPropagationZone(); }
+
+void CWaveFormGraph::SetChannelYDrawZoneDC(UINT index, int top, int bottom) {
+    GetChannel(static_cast<int>(index)).SetYDrawZoneDC(top, bottom);
+}
+
+void CWaveFormGraph::SetStartOfDisplayDC(UINT n) {
+    const UINT total = static_cast<UINT>(GetTotalValueCount());
+    m_start = n > total ? total : n;
+}
+
+void CWaveFormGraph::SetDiplayedPointCountDC(UINT n, bool keepStart) {
+    const UINT total = static_cast<UINT>(GetTotalValueCount());
+    m_count = n;
+    if (static_cast<unsigned long long>(m_start) + n > total) {
+        // More points than there are would put the start before index 0: show them all instead.
+        if (!keepStart) m_start = n > total ? 0 : total - n;
+        m_count = total - m_start;
+    }
+}

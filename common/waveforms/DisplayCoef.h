@@ -1,0 +1,32 @@
+#pragma once
+// The linear mapping from a sample index and a value to device (or page) coordinates shared by
+// the waveform channels and graphs: x = ax * index + bx, y = ay * value + by.
+//
+// Index `first` lands on the left edge and index end - 1 on the right edge; value `low` lands one
+// unit above the bottom edge and `high` one unit below the top edge. A caller that needs only one
+// axis passes zeros for the other; that pair is then not finite and is never read.
+
+#include "common/graphs/CDoubleRect.h"
+#include "platform/ui/Geometry.h"
+
+class DisplayCoef {
+public:
+    DisplayCoef() = default;
+    DisplayCoef(const CDoubleRect& rect, double first, double end, double low, double high);
+    DisplayCoef(const CRect& rect, double first, double end, double low, double high);
+    DisplayCoef(const DisplayCoef&) = default;
+    DisplayCoef& operator=(const DisplayCoef&) = default;
+    virtual ~DisplayCoef() = default;
+
+    double X(double index) const { return ax * index + bx; }
+    double Y(double value) const { return ay * value + by; }
+
+    double ax = 0;
+    double bx = 0;
+    double ay = 0;
+    double by = 0;
+};
+
+// Rounding to the nearest integer with halves away from zero, as the waveform drawings place
+// their pixels.
+int WaveNearest(double v);
