@@ -172,6 +172,9 @@ protected:
     virtual void DrawFrameDC();
     virtual void DrawCurve(CCurve* curve);
     virtual bool IsItemVisible(const CCurveItem& item);
+    // Whether a bar is printed: its date within the X range (by day on a date axis); items without
+    // a valid date, or a range without valid dates, always are.
+    bool IsInPrintedRange(const CCurveItem& item) const;
     virtual void DrawCurveLine(CCurve* curve);
     virtual void DrawCurveLinePDF(CCurve* curve);
     virtual void DrawCurveLineDC(CCurve* curve);

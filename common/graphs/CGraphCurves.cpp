@@ -337,6 +337,24 @@ void CGraph::DrawCurveBart(CCurve* curve) {
         DrawCurveBartDC(curve);
 }
 
+// A bar on a date axis stands for its whole day, and the date projections put every item of a
+// day in that day's column: the range is compared by day. Comparing the instants dropped the
+// bars dated 00:00 on the first day of a range that starts later in that day (the average
+// graphs print from noon of the first selected day).
+bool CGraph::IsInPrintedRange(const CCurveItem& item) const {
+    if (m_xFromDate.GetStatus() != COleDateTime::valid || m_xToDate.GetStatus() != COleDateTime::valid ||
+        item.GetDate().GetStatus() != COleDateTime::valid)
+        return true;
+    double d = static_cast<double>(item.GetDate());
+    double from = static_cast<double>(m_xFromDate), to = static_cast<double>(m_xToDate);
+    if (m_xAxisType == GRAPH_AXIS_DATE) {
+        d = std::trunc(d);
+        from = std::trunc(from);
+        to = std::trunc(to);
+    }
+    return d >= from && d <= to;
+}
+
 // The width of one bar: one step of the X axis.
 static double StepWidth(double a, double b) {
     return std::fabs(b - a);
@@ -348,18 +366,11 @@ void CGraph::DrawCurveHistogramPDF(CCurve* curve) {
                    : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
     const bool filled = curve->GetChart() == CC_HISTOGRAM;
     if (filled) w -= curve->GetHistogramItemsSpace();
-    const bool datesValid =
-        m_xFromDate.GetStatus() == COleDateTime::valid && m_xToDate.GetStatus() == COleDateTime::valid;
-    auto consider = [&](const CCurveItem& item) {
-        if (!datesValid || item.GetDate().GetStatus() != COleDateTime::valid) return true;
-        const double d = static_cast<double>(item.GetDate());
-        return d >= static_cast<double>(m_xFromDate) && d <= static_cast<double>(m_xToDate);
-    };
     double prevRight = 0, prevTop = 0;
     bool first = true;
     for (int i = 0; i < curve->GetItemCount(); ++i) {
         const CCurveItem& item = curve->GetItems()[i];
-        if (!consider(item)) continue;
+        if (!IsInPrintedRange(item)) continue;
         const int before = GetCurrentPage();
         double x = 0, yMin = 0, y = 0;
         if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
@@ -475,14 +486,9 @@ void CGraph::DrawCurveBartPDF(CCurve* curve) {
                    ? StepWidth(ProjectX(m_xFromDate), ProjectX(m_xFromDate + COleDateTimeSpan(1.0)))
                    : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
     w -= curve->GetHistogramItemsSpace();
-    const bool datesValid =
-        m_xFromDate.GetStatus() == COleDateTime::valid && m_xToDate.GetStatus() == COleDateTime::valid;
     for (int i = 0; i < curve->GetItemCount(); ++i) {
         const CCurveItem& item = curve->GetItems()[i];
-        if (datesValid && item.GetDate().GetStatus() == COleDateTime::valid) {
-            const double d = static_cast<double>(item.GetDate());
-            if (d < static_cast<double>(m_xFromDate) || d > static_cast<double>(m_xToDate)) continue;
-        }
+        if (!IsInPrintedRange(item)) continue;
         double x = 0, yMin = 0, y = 0;
         if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
         double t = y, b = yMin;

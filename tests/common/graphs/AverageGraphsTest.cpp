@@ -1,6 +1,8 @@
 // The average, pressure and respiratory-rate graphs: their texts before and after a reset, the
 // curves an item fills, and PDF output limited to the selected days.
 
+#include <QColor>
+#include <QImage>
 #include <vector>
 
 #include "common/graphs/CPressureGraph.h"
@@ -107,6 +109,40 @@ TEST_F(AverageGraphs, PdfPagesHoldFourteenToSixtyFiveDaysOfTheSelection) {
         doc.Close();
         EXPECT_NE(pdfprobe::Text(file, 1).find("Pressure graph"), std::string::npos);
     }
+}
+
+// The printed range starts at noon of the first selected day; the bars of that day are dated
+// 00:00 and still belong to it.
+TEST_F(AverageGraphs, PdfShowsTheBarsOfEverySelectedDayFromTheFirst) {
+    const std::string file = dir.File("selected.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    doc.AddPages(1);
+    doc.GotoPage(1);
+    Probe<CPressureGraph> g;
+    g.ResetGraph();
+    g.Fill(Date(2024, 1, 1), 30);
+    g.SelectItems(Date(2024, 1, 3), Date(2024, 1, 9), 0);
+    g.ExportPDF(&doc);
+    ASSERT_EQ(g.GetVisibleDays(), 14);
+    doc.Close();
+    const QImage page = pdfprobe::Render(file, 1, dir.File("selected"));
+    ASSERT_FALSE(page.isNull());
+    const CDoubleRect plot = g.GetPlotArea();
+    const double column = plot.Width() / 14;
+    // Between the set values 6 and 12 of a Y axis from 0 to 20.
+    const int top = static_cast<int>(plot.bottom - 12.0 / 20 * plot.Height()) + 1;
+    const int bottom = static_cast<int>(plot.bottom - 6.0 / 20 * plot.Height()) - 1;
+    auto setValuePixels = [&](int k) {
+        const double centre = plot.left + k * column;
+        int n = 0;
+        for (int x = static_cast<int>(centre - column / 3); x <= static_cast<int>(centre + column / 3); ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (pdfprobe::Distance(page.pixelColor(x, y), QColor(255, 240, 170)) < 40) ++n;
+        return n;
+    };
+    for (int k = 0; k < 7; ++k) EXPECT_GT(setValuePixels(k), 10) << "selected day " << 3 + k;
+    EXPECT_EQ(setValuePixels(7), 0) << "the day after the selection";
 }
 
 TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphSaysSo) {
