@@ -16,6 +16,8 @@ namespace {
 
 constexpr UINT kIdsDate = 2491;
 constexpr int kMaxRows = 100000;
+// The night labels are the weekday and the date with a tab between them: the dates line up.
+constexpr unsigned kLabelTab = 30;
 
 CColor Grey(int level) {
     CColor c;
@@ -80,7 +82,10 @@ int CNightCalendar::GetColorFromValue(double value, CColor& color) const {
         color = m_bwPalette.back();
         return value < m_paletteLow ? 1 : 2;
     }
-    color = m_bwPalette[static_cast<std::size_t>(CDM::Round(value - m_paletteLow) % size)];
+    // The high value of an even span rounds to one past the ramp: it takes the darkest grey (the
+    // index modulo the size gave the lightest, the grey of the lowest values).
+    const int index = std::clamp(CDM::Round(value - m_paletteLow), 0, size - 1);
+    color = m_bwPalette[static_cast<std::size_t>(index)];
     return 0;
 }
 
@@ -247,7 +252,9 @@ void CNightCalendar::DrawCalendarBackgroundPDF() {
 
 // ---- Legend strip ----------------------------------------------------------------------------
 
-// One cell per X step of the value range, between a hatched "<" cell and a hatched ">" cell.
+// One cell per X step of the value range, between a hatched "<" cell below it and a hatched ">"
+// cell above it. Those two are told by their place in the strip, not by the colour lookup: a
+// palette whose range differs from the strip's still gives them their own look.
 void CNightCalendar::DrawLegendStrip() {
     if (!(m_xStep > 0) || !(m_xMax >= m_xMin)) return;
     const CDoubleRect& r = m_drawRect;
@@ -257,36 +264,47 @@ void CNightCalendar::DrawLegendStrip() {
     const int m = static_cast<int>(span) + 2;
     const double stripLeft = r.left + 0.5 * r.Width() - b * (m / 2);
     const double top = r.top + 30;
+    const double above = m_xMax + 1;
+    const double tolerance = 1e-9 * std::max(1.0, std::fabs(above));
     double left = stripLeft;
     int drawn = 0;
-    for (double v = m_xMin - 1; v <= m_xMax + 1 && drawn <= m; v += m_xStep, left += b, ++drawn) {
+    for (double v = m_xMin - 1; v <= above + tolerance && drawn <= m; v += m_xStep, left += b, ++drawn) {
         CColor color;
-        const int kind = GetColorFromValue(v, color);
+        GetColorFromValue(v, color);
+        const bool below = drawn == 0;
+        const bool over = !below && std::fabs(v - above) <= tolerance;
         CString text;
-        if (v < m_xMin) text = u"<";
-        else if (v > m_xMax) text = u">";
+        if (below) text = u"<";
+        else if (over) text = u">";
         else text.Format(m_xFormat, v);
         if (pdf) {
-            if (kind == 0) {
+            if (below) {
+                m_pdf->RectHatched(left, top, b, b, color, 0.5, IsBW() ? 1 : 0);
+            } else if (over) {
+                m_pdf->RectHatched(left, top, b, b, color, 0.5, 0);
+            } else {
                 m_pdf->SetColor(u"fillstroke", color);
                 m_pdf->Rect(left, top, b, b);
-                m_pdf->fill_stroke();
-            } else {
-                m_pdf->RectHatched(left, top, b, b, color, 0.5, kind == 1 ? (IsBW() ? 1 : 0) : 0);
+                m_pdf->Fill();
             }
             CPDFTxtBox box(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(text, left, top - m_legendsFontSize - 2, left + b, top - 2, PDF_TXT_FIT_NONE);
+            box.Draw(text, left, top - m_legendsFontSize - 2, left + b, top - 2, PDF_TXT_FIT_BOX);
         } else {
-            CPen pen;
-            pen.CreatePen(PS_SOLID, 1, color.GetCOLORREF());
-            CBrush brush;
-            if (kind == 0) brush.CreateSolidBrush(color.GetCOLORREF());
-            else brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
-            CPen* oldPen = m_dc->SelectObject(&pen);
-            CBrush* oldBrush = m_dc->SelectObject(&brush);
-            m_dc->Rectangle(RATIO_X(left), RATIO_Y(top), RATIO_X(left + b), RATIO_Y(top + b));
-            m_dc->SelectObject(oldBrush);
-            m_dc->SelectObject(oldPen);
+            const CRect cell(RATIO_X(left), RATIO_Y(top), RATIO_X(left + b), RATIO_Y(top + b));
+            if (below || over) {
+                // Transparent, as the bars: an opaque hatch took the colour of the last filled cell.
+                CPen pen(PS_SOLID, 1, color.GetCOLORREF());
+                CBrush hatch(HS_BDIAGONAL, color.GetCOLORREF());
+                CPen* oldPen = m_dc->SelectObject(&pen);
+                CBrush* oldBrush = m_dc->SelectObject(&hatch);
+                const int mode = m_dc->SetBkMode(TRANSPARENT);
+                m_dc->Rectangle(&cell);
+                m_dc->SetBkMode(mode);
+                m_dc->SelectObject(oldBrush);
+                m_dc->SelectObject(oldPen);
+            } else {
+                m_dc->FillSolidRect(&cell, color.GetCOLORREF());
+            }
             CDCTxtBox box(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
             box.Draw(m_dc, text, left, top - m_legendsFontSize - 2, left + b, top - 1);
         }
@@ -294,7 +312,7 @@ void CNightCalendar::DrawLegendStrip() {
     if (!m_xCaption.IsEmpty()) {
         if (pdf) {
             CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize, PDF_TXT_FIT_NONE);
+            box.Draw(m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize, PDF_TXT_FIT_BOX);
         } else {
             CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
             box.Draw(m_dc, m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize + 1);
@@ -341,6 +359,7 @@ void CNightCalendar::DrawAxisDC() {
     const CMyOleDateTime end = std::min(Plus(offset, m_visibleRows), m_yToDate,
                                         [](const auto& a, const auto& b) { return double(a) < double(b); });
     CDCTxtBox label(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    label.AddTabStop(kLabelTab, TXT_ALIGN_LEFT);
     bool sunday = false;
     CMyOleDateTime d = Day(offset);
     auto separator = [&](double y) {
@@ -379,6 +398,7 @@ void CNightCalendar::DrawAxisPDF() {
         m_pdf->setlinewidth(0.25);
         m_pdf->SetColor(u"stroke", Grey(235));
         CPDFTxtBox label(m_pdf, font, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        label.AddTabStop(kLabelTab, TXT_ALIGN_LEFT);
         bool ended = false;
         for (int i = 0; i < std::max(1, m_visibleRows) && !ended; ++i) {
             int ignored = 0;
@@ -386,7 +406,7 @@ void CNightCalendar::DrawAxisPDF() {
             m_pdf->MoveTo(r.left + 10, rowTop);
             m_pdf->LineTo(ProjectX(12.0), rowTop);
             m_pdf->stroke();
-            label.Draw(Label(d), r.left + 12, rowTop, ProjectX(-12.0), rowTop + m_yAxisFontSize - 1, PDF_TXT_FIT_NONE);
+            label.Draw(Label(d), r.left + 12, rowTop, ProjectX(-12.0), rowTop + m_yAxisFontSize - 1, PDF_TXT_FIT_BOX);
             m_pdf->SetColor(u"stroke", d.GetDayOfWeek() == 1 ? Grey(192) : Grey(235));
             if (Day(d) >= m_yToDate) {
                 const double y = ProjectY(Plus(m_yToDate, 1), ignored);

@@ -34,6 +34,12 @@ public:
         return CPoint(static_cast<int>(ProjectX(hour)), static_cast<int>(ProjectY(night)) + 3);
     }
     void SetHeaderCell(const CRect& r) { m_headerCell = r; }
+    // The colour lookup as a drawing into that document makes it.
+    void PrintInto(CPDFDocument* document) {
+        m_outputMode = GRAPH_OUTPUT_PDF;
+        m_pdfDocument = document;
+        m_pdf = document->GetPDFAPI();
+    }
 };
 
 class Parent : public CWnd {
@@ -309,6 +315,108 @@ TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     EXPECT_EQ(g.GetVScrollPosition(), 2);
 }
 
+
+TEST_F(NightCalendarDraw, BlackAndWhiteGreysStopAtTheEndsOfTheirRamp) {
+    const CPDFOptions saved = GetPDFOptions();
+    GetPDFOptions().NC_BW = 1;
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(dir.File("ramp.pdf"))), 1);
+    GetPDFOptions() = saved;
+    ProbeCalendar g;
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.PrintInto(&doc);
+    ASSERT_EQ(g.LoadBWPalette(), 10);
+    const COLORREF lightest = RGB(245, 245, 245);
+    CColor darkest;
+    g.GetColorFromValue(-1, darkest);
+    const struct {
+        double value;
+        int result;
+        bool dark;  // the darkest grey, else the lightest
+    } cases[] = {
+        {-1, 1, true},  {11, 2, true}, {0, 0, false},
+        // The top of an even span rounds to one past the ramp: the darkest, not the lightest.
+        {10, 0, true},  {9.6, 0, true},
+    };
+    for (const auto& c : cases) {
+        CColor color;
+        EXPECT_EQ(g.GetColorFromValue(c.value, color), c.result) << c.value;
+        EXPECT_EQ(color.GetCOLORREF(), c.dark ? darkest.GetCOLORREF() : lightest) << c.value;
+    }
+    CColor nine;
+    g.GetColorFromValue(9, nine);
+    EXPECT_EQ(nine.GetCOLORREF(), darkest.GetCOLORREF()) << "the last grey of the ramp";
+    EXPECT_LT(GetRValue(darkest.GetCOLORREF()), 40);
+    doc.Close();
+}
+
+// A palette wider than the strip's range: the end cells are still the hatched "<" and ">".
+TEST_F(NightCalendarDraw, LegendEndCellsAreHatchedByTheirPlace) {
+    Canvas canvas(500, 400);  // 375 x 300 points
+    ProbeCalendar g(At(1), At(10));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 20);
+    g.SetXAxisRange(u"", 4, 10, 1);
+    g.AddItem(CNightCalendarItem(At(3, 22), 8.0, 0));
+    g.Draw(&canvas.dc, CRect(0, 0, 500, 400));
+    // Eight cells of 1.25 x 7.2 points from 187.5 - 4 x 9, 30 points from the top.
+    auto cell = [](int k) {
+        const double left = 151.5 + 9 * k;
+        return CRect(static_cast<int>(left * 4 / 3) + 2, 42, static_cast<int>((left + 9) * 4 / 3) - 2, 50);
+    };
+    auto colourOf = [&](double v) {
+        CColor c;
+        g.GetColorFromValue(v, c);
+        return c.GetCOLORREF();
+    };
+    const CRect below = cell(0), above = cell(8), four = cell(1);
+    EXPECT_GT(canvas.Count(RGB(255, 255, 255), below), 20) << "\"<\" is hatched over the page";
+    EXPECT_GT(canvas.Count(colourOf(3), below), 5) << "in the colour of its value";
+    EXPECT_GT(canvas.Count(RGB(255, 255, 255), above), 20) << "\">\" is hatched over the page";
+    EXPECT_GT(canvas.Count(colourOf(11), above), 5);
+    EXPECT_EQ(canvas.Count(colourOf(4), four), four.Width() * four.Height()) << "a value cell is filled";
+}
+
+TEST_F(NightCalendarDraw, PdfLegendAndNightLabelsFitTheirBoxes) {
+    const std::string file = dir.File("labels.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g(At(1), At(4));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 4, 10);
+    // A span that is no whole number of steps: the strip stops before a ">" cell.
+    g.SetXAxisRange(u"", 4, 10, 1.5, u"%.1f");
+    for (int d = 1; d <= 4; ++d) g.AddItem(CNightCalendarItem(At(d, 22), 8.0, 5));
+    g.SelectAllItems();
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 400));
+    g.ExportPDF(nullptr);
+    doc.AddPages(1);
+    doc.GotoPage(doc.GetPageCount());
+    // A label column 38 points wide: the labels are made smaller rather than cut.
+    ProbeCalendar narrow(At(1), At(4));
+    narrow.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 4, 10);
+    narrow.SetXAxisRange(u"", 4, 10, 1);
+    for (int d = 1; d <= 4; ++d) narrow.AddItem(CNightCalendarItem(At(d, 22), 8.0, 5));
+    narrow.SelectAllItems();
+    narrow.ExportPDF(&doc, CDoubleRect(50, 100, 250, 400));
+    doc.Close();
+
+    const auto words = pdfprobe::Words(file, 1);
+    auto has = [](const std::vector<pdfprobe::Word>& ws, const std::string& t) {
+        for (const auto& w : ws)
+            if (w.text == t) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(words, "<"));
+    EXPECT_TRUE(has(words, "10.5"));
+    EXPECT_FALSE(has(words, ">")) << "no cell for X max + 1";
+    // The date follows the weekday at the tab stop, 30 points into the label box.
+    for (int d = 1; d <= 4; ++d) {
+        const pdfprobe::Word date = pdfprobe::FindWord(words, At(d).Format(u"%m/%d/%Y").ToUtf8());
+        EXPECT_NEAR(date.xMin, 50 + 12 + 30, 1.0) << d;
+    }
+    const auto small = pdfprobe::Words(file, 2);
+    for (int d = 1; d <= 4; ++d)
+        EXPECT_TRUE(has(small, At(d).Format(u"%m/%d/%Y").ToUtf8())) << "night " << d << " keeps its date";
+}
 
 TEST_F(NightCalendarDraw, BlackAndWhiteDocumentsPrintGreysOnly) {
     const CPDFOptions saved = GetPDFOptions();
