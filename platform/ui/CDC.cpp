@@ -14,6 +14,7 @@
 #include <cmath>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/ui/CWnd.h"
@@ -262,6 +263,22 @@ struct DcImpl {
     BrushHandle* Brush() const { return static_cast<BrushHandle*>(state.brush); }
     QFont Font() const { return FontH()->font; }
 
+    // The source colour a raster operation leaves the screen unchanged with, if there is one.
+    static std::optional<QColor> NeutralOf(int rop) {
+        switch (rop) {
+            case R2_MASKPEN:
+            case R2_NOTXORPEN:
+            case R2_MERGENOTPEN:
+                return QColor(Qt::white);
+            case R2_MERGEPEN:
+            case R2_XORPEN:
+            case R2_MASKNOTPEN:
+                return QColor(Qt::black);
+            default:
+                return std::nullopt;
+        }
+    }
+
     bool SetBrush(QPainter* p, const BrushHandle* b) {
         if (!b || b->IsNull()) {
             p->setBrush(Qt::NoBrush);
@@ -271,7 +288,20 @@ struct DcImpl {
             case BS_HATCHED: {
                 static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                                         Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-                p->setBrush(QBrush(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]));
+                const QBrush hatch(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]);
+                // Under a raster operation Qt takes the pattern's gaps for black source pixels;
+                // the gaps must leave the screen as it is (or show the background colour), so the
+                // pattern goes in as an opaque tile whose gaps are the operation's neutral colour.
+                const std::optional<QColor> gap =
+                    state.bkMode == OPAQUE ? std::optional<QColor>(ToQColor(state.bkColor)) : NeutralOf(state.rop2);
+                if (RasterCapable() && state.rop2 != R2_COPYPEN && gap) {
+                    QImage tile(8, 8, QImage::Format_RGB32);
+                    tile.fill(*gap);
+                    QPainter(&tile).fillRect(tile.rect(), hatch);
+                    p->setBrush(QBrush(tile));
+                    break;
+                }
+                p->setBrush(hatch);
                 if (state.bkMode == OPAQUE) {
                     p->setBackgroundMode(Qt::OpaqueMode);
                     p->setBackground(ToQColor(state.bkColor));

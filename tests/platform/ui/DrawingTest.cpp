@@ -353,6 +353,40 @@ TEST(Text, AlignmentPutsTheReferencePointWhereAsked) {
     dc.SelectObject(old);
 }
 
+// A hatch under R2_MASKPEN darkens what lies under its lines and leaves its gaps alone (the
+// disabled spans of a waveform are drawn so over the curves).
+TEST_F(Drawing, HatchUnderARasterOperationLeavesItsGapsAlone) {
+    dc.FillSolidRect(0, 2, 16, 2, RGB(0, 0, 255));
+    CBrush hatch(HS_BDIAGONAL, RGB(160, 160, 160));
+    dc.SelectObject(&hatch);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetROP2(R2_MASKPEN);
+    dc.Rectangle(0, 0, 17, 9);
+    dc.SetROP2(R2_COPYPEN);
+    int white = 0, grey = 0, blue = 0, darkBlue = 0, other = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            if (c == RGB(255, 255, 255))
+                ++white;
+            else if (c == RGB(160, 160, 160))
+                ++grey;
+            else if (c == RGB(0, 0, 255))
+                ++blue;
+            else if (c == RGB(0, 0, 160))
+                ++darkBlue;
+            else
+                ++other;
+        }
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(grey + darkBlue, 16);  // one hatch pixel per row and 8 columns
+    EXPECT_EQ(darkBlue, 4);
+    EXPECT_EQ(blue, 28);
+    EXPECT_EQ(white, 84);
+    dc.SelectStockObject(WHITE_BRUSH);
+}
+
 TEST(Text, OpaqueTextFillsItsCellAndHatchesTakeTheBackground) {
     platform::ui::EnsureApplication();
     CDC dc;
