@@ -286,9 +286,7 @@ struct DcImpl {
         }
         switch (b->style) {
             case BS_HATCHED: {
-                static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
-                                                        Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-                const QBrush hatch(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]);
+                const QBrush hatch = BrushOf(b);
                 // Under a raster operation Qt takes the pattern's gaps for black source pixels;
                 // the gaps must leave the screen as it is (or show the background colour), so the
                 // pattern goes in as an opaque tile whose gaps are the operation's neutral colour.
