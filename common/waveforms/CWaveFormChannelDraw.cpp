@@ -1,0 +1,633 @@
+// The waveform channel on screen: the reduction of its samples to pixel columns, the curve,
+// events, changes and zone drawings, its frame, legends, cursor and selection.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "common/waveforms/CWaveFormChannel.h"
+#include "common/waveforms/CWaveFormGraph.h"
+#include "platform/core/CException.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/CGdiObject.h"
+
+namespace {
+
+// Halves away from zero, as WaveNearest, but inline for the per-sample loops; a value beyond
+// int (a missing sample through a scale) saturates instead of being undefined.
+inline int Nearest(double v) {
+    if (!(v == v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
+}
+
+// Puts back what a drawing step selected, also when a fault leaves the step early.
+template <class T>
+class Selected {
+public:
+    Selected(CDC& dc, T* object) : m_dc(dc), m_old(object ? dc.SelectObject(object) : nullptr) {}
+    ~Selected() {
+        if (m_old) m_dc.SelectObject(m_old);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    CDC& m_dc;
+    T* m_old;
+};
+
+class KeptRop {
+public:
+    KeptRop(CDC& dc, int rop) : m_dc(dc), m_old(dc.SetROP2(rop)) {}
+    ~KeptRop() { m_dc.SetROP2(m_old); }
+    KeptRop(const KeptRop&) = delete;
+    KeptRop& operator=(const KeptRop&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_old;
+};
+
+class KeptBkMode {
+public:
+    KeptBkMode(CDC& dc, int mode) : m_dc(dc), m_old(dc.SetBkMode(mode)) {}
+    ~KeptBkMode() { m_dc.SetBkMode(m_old); }
+    KeptBkMode(const KeptBkMode&) = delete;
+    KeptBkMode& operator=(const KeptBkMode&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_old;
+};
+
+void Line(CDC& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+bool IsCurveKind(CHANNEL_TYPE type) { return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY; }
+
+}  // namespace
+
+// ---- Reduction to pixel columns ------------------------------------------------------------
+
+void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_TYPE rule) {
+    const CRect plot = GetRectDrawDC();
+    const int width = plot.right - plot.left;
+    m_points.RemoveAll();
+    if (width < 1) AfxThrowInvalidArgException();
+    m_points.SetSize(width);
+    stChannelDisplayPoint* points = m_points.GetData();
+    std::fill(points, points + width, stChannelDisplayPoint{});
+    if (count == 0) return;
+    const long long end = static_cast<long long>(start) + count;
+    if (end > GetDataCount()) AfxThrowInvalidArgException();
+    if (rule == CHANNEL_CHANGES && m_zones.IsEmpty()) rule = CHANNEL_EVENTS;
+
+    const DisplayCoef coef(plot, start, static_cast<double>(end), 0, 0);
+    const double ax = coef.ax;
+    const double bx = coef.bx;
+    const int left = plot.left;
+    const int lastCol = width - 1;
+    // A single sample has no x scale (first and last index coincide): it goes in the first column.
+    const bool mapped = std::isfinite(ax) && std::isfinite(bx) && ax > 0;
+    const auto columnOf = [&](long long i) {
+        if (!mapped) return 0;
+        const int col = Nearest(ax * static_cast<double>(i) + bx) - left;
+        return col < 0 ? 0 : (col > lastCol ? lastCol : col);
+    };
+    const UINT* samples = m_samples.GetData();
+
+    // The mapping only grows with the index, so each column is a run of consecutive samples: the
+    // run's end is found from the mapping and checked against it, and the run is folded in one
+    // tight loop.
+    stChannelDisplayPoint acc{};
+    int c = lastCol;
+    long long i = start;
+    while (i < end) {
+        const int col = columnOf(i);
+        long long next = end;
+        if (mapped && col < lastCol) {
+            // First index whose column is beyond col: about where x reaches left + col + 0.5.
+            const double edge = (static_cast<double>(left + col) + 0.5 - bx) / ax;
+            next = std::clamp(static_cast<long long>(std::ceil(edge)), i + 1, end);
+            while (next > i + 1 && columnOf(next - 1) > col) --next;
+            while (next < end && columnOf(next) <= col) ++next;
+        }
+        const UINT* run = samples + i;
+        const UINT* runEnd = samples + next;
+        if (col != c) {
+            points[c] = acc;
+            acc = {true, *run, *run};
+            c = col;
+            ++run;
+        }
+        if (run == runEnd) {
+            i = next;
+            continue;
+        }
+        switch (rule) {
+            case CHANNEL_EVENTS: {
+                UINT sum = 0;  // wraps, as the 32-bit sums always did
+                for (const UINT* p = run; p != runEnd; ++p) sum += *p;
+                acc.low += sum;
+                acc.high += sum;
+                break;
+            }
+            case CHANNEL_CHANGES:
+                acc.high = runEnd[-1];
+                break;
+            case CHANNEL_ZONE:
+                break;
+            default: {
+                UINT lo = acc.low, hi = acc.high;
+                for (const UINT* p = run; p != runEnd; ++p) {
+                    lo = std::min(lo, *p);
+                    hi = std::max(hi, *p);
+                }
+                acc.low = lo;
+                acc.high = hi;
+                break;
+            }
+        }
+        i = next;
+    }
+    points[c] = acc;
+}
+
+// ---- Data ----------------------------------------------------------------------------------
+
+void CWaveFormChannel::DrawDataDC(CDC& dc, long start, long count) {
+    if (GetDataCount() < 2 || m_importance == 0) return;
+    if (start < 0 && count < 0) {
+        start = m_lastStart;
+        count = m_lastCount;
+    } else {
+        start = std::labs(start);
+        count = std::labs(count);
+    }
+    // An overlay without a twin has no strip to draw in.
+    if (m_type == CHANNEL_OVERLAY && !DrawingTwin()) return;
+
+    KeptBkMode bk(dc, TRANSPARENT);
+    KeptRop rop(dc, dc.GetROP2());
+    CRect plot = GetRectDrawDC();
+    const UINT s = static_cast<UINT>(start);
+    const UINT n = static_cast<UINT>(count);
+    switch (m_type) {
+        case CHANNEL_CURVE:
+            DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
+            DrawCurveDC(dc, plot, s, n);
+            break;
+        case CHANNEL_EVENTS:
+            if (m_yMax == m_yMin) {
+                DefineDCDisplayedPoints(s, n, CHANNEL_EVENTS);
+                DrawEventsDC(dc, plot, s, n);
+            } else {
+                DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
+                DrawCurveDC(dc, plot, s, n);
+            }
+            break;
+        case CHANNEL_CHANGES:
+            DefineDCDisplayedPoints(s, n, CHANNEL_CHANGES);
+            if (m_zones.IsEmpty())
+                DrawEventsDC(dc, plot, s, n);
+            else
+                DrawChangementsDC(dc, plot, s, n);
+            break;
+        case CHANNEL_OVERLAY:
+            DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
+            DrawCurveDC(dc, plot, s, n);
+            break;
+        case CHANNEL_ZONE:
+            DefineDCDisplayedPoints(s, n, CHANNEL_ZONE);
+            DrawZoneDC(dc, s, n);
+            break;
+    }
+    m_lastDrawnRect = GetRectDisplayDC();
+    m_lastStart = start;
+    m_lastCount = count;
+}
+
+void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
+    CPen pen(PS_SOLID, 1, m_color.GetCOLORREF());
+    Selected<CPen> selPen(dc, &pen);
+    const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
+    const stChannelDisplayPoint* points = m_points.GetData();
+    const int n = static_cast<int>(m_points.GetSize());
+    const double lo = m_yMin, hi = m_yMax;
+    const auto clampValue = [lo, hi](double v) { return v < lo ? lo : (v > hi ? hi : v); };
+    bool havePrev = false;
+    int prevX = 0, prevY = 0;
+    for (int i = 0; i < n; ++i) {
+        const stChannelDisplayPoint& p = points[i];
+        if (!p.valid) continue;
+        if (p.high == kMissingSample) {
+            havePrev = false;
+            continue;
+        }
+        const int x = plot.left + i;
+        const double vLow = clampValue(p.low * m_scale + m_offset);
+        const double vHigh = clampValue(p.high * m_scale + m_offset);
+        const int yLow = Nearest(coef.ay * vLow + coef.by);
+        if (vLow == vHigh) {
+            if (havePrev) Line(dc, prevX, prevY, x, yLow);
+            prevY = yLow;
+        } else {
+            const int yHigh = Nearest(coef.ay * vHigh + coef.by);
+            const int m = static_cast<int>((static_cast<UINT>(yLow) + static_cast<UINT>(yHigh)) / 2);
+            if (havePrev) Line(dc, prevX, prevY, x, m);
+            Line(dc, x, yLow, x, yHigh);
+            prevY = m;
+        }
+        prevX = x;
+        havePrev = true;
+    }
+}
+
+void CWaveFormChannel::DrawEventsDC(CDC& dc, CRect& plot, UINT, UINT) {
+    CPen pen(PS_SOLID, 3, m_color.GetCOLORREF());
+    Selected<CPen> selPen(dc, &pen);
+    const stChannelDisplayPoint* points = m_points.GetData();
+    const int n = static_cast<int>(m_points.GetSize());
+    for (int i = 0; i < n; ++i)
+        if (points[i].low != 0) Line(dc, plot.left + i, plot.bottom - 1, plot.left + i, plot.top + 1);
+}
+
+void CWaveFormChannel::DrawChangementsDC(CDC& dc, CRect& plot, UINT start, UINT) {
+    LOGBRUSH brush{BS_SOLID, m_color.GetCOLORREF(), 0};
+    CPen solid(PS_GEOMETRIC | PS_SOLID, 2, &brush);
+    CPen dashed(PS_GEOMETRIC | PS_DASH, 2, &brush);
+    CPen thin(PS_GEOMETRIC | PS_DASH, 1, &brush);
+    Selected<CPen> selPen(dc, &thin);
+    Selected<CFont> selFont(dc, m_font);
+    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
+
+    const stChannelDisplayPoint* points = m_points.GetData();
+    const int n = static_cast<int>(m_points.GetSize());
+    const int zoneCount = static_cast<int>(m_zones.GetSize());
+    long long last = -1;
+    int textLimit = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!points[i].valid) continue;
+        const UINT value = points[i].high & 0xFFFF;
+        const bool marker = (points[i].high & kChangeMarker) != 0;
+        if (static_cast<long long>(value) == last) continue;
+        last = value;
+        const int x = plot.left + i;
+        // The first column of a later range only carries the value from before the range.
+        if (!(i == 0 && start != 0)) {
+            for (int k = 0; k < zoneCount; ++k) {
+                const CWaveFormChannel* zone = m_zones[k];
+                if (!zone || zone->m_importance == 0) continue;
+                const CRect r = zone->GetRectDisplayDC();
+                if (k == zoneCount - 1) {
+                    if (marker) {
+                        dc.SelectObject(&solid);
+                        Line(dc, x - 7, r.bottom - 2, x + 7, r.bottom - 2);
+                        Line(dc, x - 7, r.bottom - 2, x, r.top + 1);
+                        Line(dc, x - 1, r.top + 1, x + 7, r.bottom - 2);
+                    } else {
+                        dc.SelectObject(&thin);
+                        Line(dc, x, r.bottom - 2, x, r.top + 2);
+                    }
+                } else {
+                    dc.SelectObject(marker ? &dashed : &thin);
+                    Line(dc, x, r.bottom - 2, x, r.top + 2);
+                }
+            }
+        }
+        CString text;
+        text.Format(marker ? u"  %d" : u" %d", static_cast<int>(value));
+        const int w = dc.GetTextExtent(text).cx;
+        if (x + w < plot.right && x >= textLimit) {
+            dc.TextOut(x + 2, plot.top, text);
+            textLimit = x + w + 2;
+        }
+    }
+    dc.SetTextColor(oldColor);
+    dc.SetTextAlign(oldAlign);
+}
+
+void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
+    if (m_zones.IsEmpty()) AfxThrowInvalidArgException();
+    const long long end = static_cast<long long>(start) + count;
+    if (count == 0) return;
+    if (end > GetDataCount()) AfxThrowInvalidArgException();
+    const COLORREF shade = RGB(240, 240, 160);
+    CPen pen(PS_SOLID, 1, shade);
+    CBrush brush(shade);
+    Selected<CPen> selPen(dc, &pen);
+    Selected<CBrush> selBrush(dc, &brush);
+    KeptRop rop(dc, R2_NOTXORPEN);
+
+    const int legendLeft = m_graph->GetLegendLeft();
+    CRect r0 = m_zones[0] ? m_zones[0]->GetRectDisplayDC() : CRect(0, 0, 0, 0);
+    r0.right = legendLeft;
+    const DisplayCoef coef(r0, 0, static_cast<double>(count), 0, 0);
+    const auto xOf = [&](long long i) {
+        const double ax = std::isfinite(coef.ax) ? coef.ax : 0;
+        const double bx = std::isfinite(coef.bx) ? coef.bx : r0.left;
+        return Nearest(ax * static_cast<double>(i - start) + bx);
+    };
+    const auto shadeSpan = [&](int from, int to) {
+        for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
+            const CWaveFormChannel* zone = m_zones[k];
+            // A hidden channel has no strip to shade.
+            if (!zone || zone->m_importance == 0) continue;
+            const CRect r = zone->GetRectDisplayDC();
+            dc.Rectangle(from, r.top + 1, to, r.bottom);
+        }
+    };
+    const UINT* samples = m_samples.GetData();
+    int open = 0;  // 0: no span open
+    for (long long i = start; i < end; ++i) {
+        const bool inside = (samples[i] & kInsideZone) != 0;
+        if (inside == (open != 0)) continue;
+        const int x = xOf(i);
+        if (inside) {
+            open = x;
+        } else {
+            shadeSpan(open, x);
+            open = 0;
+        }
+    }
+    if (open != 0) shadeSpan(open, legendLeft);
+}
+
+// ---- Frame, legends and name ---------------------------------------------------------------
+
+void CWaveFormChannel::DrawContextDC(CDC& dc) {
+    if (m_type == CHANNEL_ZONE || m_importance == 0) return;
+    if (m_type == CHANNEL_OVERLAY && !DrawingTwin()) return;
+    KeptBkMode bk(dc, TRANSPARENT);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(255, 255, 255));
+    Selected<CPen> selPen(dc, &pen);
+    Selected<CBrush> selBrush(dc, &brush);
+    Selected<CFont> selFont(dc, m_font);
+    const int legendLeft = m_graph->GetLegendLeft();
+    const bool withLegend = !m_graph->IsDrawWithoutLegend();
+
+    CRect rect = GetRectDisplayDC();
+    const int tagWidth = IsCurveKind(m_type) ? dc.GetTextExtent(GetMaxYLegendTag() + u" ").cx : 0;
+    bool atTop = m_normalPosNameTag;
+    if (m_type != CHANNEL_OVERLAY) {
+        dc.Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+        Line(dc, legendLeft, rect.bottom, legendLeft, rect.top);
+        if (m_type == CHANNEL_CURVE && withLegend)
+            DrawYAxisLegendDC(dc, true);
+        else if (!m_bitmapLegends.IsEmpty())
+            DrawYAxisBitmapLegendDC(dc);
+    } else {
+        rect = DrawingTwin()->GetRectDisplayDC();
+        atTop = !m_normalPosNameTag;
+    }
+
+    CString label = m_name;
+    COLORREF colour = RGB(0, 0, 0);
+    if (IsCurveKind(m_type)) {
+        colour = m_color.GetCOLORREF();
+        if (!m_unit.IsEmpty()) label = m_name + u" (" + m_unit + u")";
+    }
+    if (!withLegend) return;
+    const UINT oldAlign = dc.SetTextAlign(TA_CENTER | (atTop ? TA_TOP : TA_BOTTOM));
+    const COLORREF oldColor = dc.SetTextColor(colour);
+    const int x = legendLeft + (rect.right - legendLeft - tagWidth) / 2 + tagWidth;
+    dc.TextOut(x, atTop ? rect.top : rect.bottom, label);
+    dc.SetTextColor(oldColor);
+    dc.SetTextAlign(oldAlign);
+}
+
+CString CWaveFormChannel::GetMaxYLegendTag() const {
+    CString tag;
+    if (!IsCurveKind(m_type)) return tag;
+    if (m_yLegendInt)
+        tag.Format(m_yLegendTagFormat, Nearest(m_yMax));
+    else
+        tag.Format(m_yLegendTagFormat, m_yMax);
+    return tag;
+}
+
+CSize CWaveFormChannel::GetMaxLegendStringSize(CDC& dc) {
+    const CString tag = GetMaxYLegendTag();
+    CSize size;
+    int tagWidth = 0;
+    {
+        Selected<CFont> selFont(dc, m_font);
+        size = dc.GetTextExtent(m_name + u" (" + m_unit + u")");
+        tagWidth = dc.GetTextExtent(tag + u" ").cx;
+    }
+    if (m_type == CHANNEL_CURVE) {
+        CString s = tag + u" " + m_unit;
+        if (HaveChannelSecondUnit()) {
+            CString second;
+            second.Format(m_secondUnitValueFormat, m_secondUnitFactor * m_yMax);
+            s += u" (" + second + u" " + m_secondUnit + u")";
+        }
+        Selected<CFont> selFont(dc, &m_legendFont);
+        const CSize unitSize = dc.GetTextExtent(s);
+        size.cx = std::max(size.cx, unitSize.cx);
+        size.cy = std::max(size.cy, unitSize.cy);
+    }
+    size.cx += tagWidth;
+    return size;
+}
+
+void CWaveFormChannel::DrawYAxisLegendDC(CDC& dc, bool withText) {
+    if (m_type == CHANNEL_ZONE || m_importance == 0) return;
+    if (m_type == CHANNEL_OVERLAY && !DrawingTwin()) return;
+    KeptBkMode bk(dc, TRANSPARENT);
+    CPen axisPen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen gridPen(PS_SOLID, 1, RGB(192, 192, 192));
+    Selected<CPen> selPen(dc, &axisPen);
+    Selected<CFont> selFont(dc, m_font);
+    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
+    const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
+    CString zero;
+    zero.Format(m_yLegendTagFormat, 0);
+    const int h = dc.GetTextExtent(zero).cy;
+    const int legendLeft = m_graph->GetLegendLeft();
+    const CRect plot = GetRectDrawDC();
+    const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
+    const double step = AxisStep();
+    for (double v = m_yMin; v < m_yMax; v += step) {
+        const int y = Nearest(coef.ay * v + coef.by);
+        if (y > plot.bottom || y < plot.top) continue;
+        dc.SelectObject(&gridPen);
+        Line(dc, plot.left, y, legendLeft, y);
+        dc.SelectObject(&axisPen);
+        Line(dc, legendLeft - 3, y, legendLeft + 3, y);
+        if (withText) {
+            CString label;
+            if (m_yLegendInt)
+                label.Format(m_yLegendTagFormat, Nearest(v));
+            else
+                label.Format(m_yLegendTagFormat, v);
+            dc.TextOut(legendLeft + 6, y + h / 2, label);
+        }
+    }
+    dc.SetTextColor(oldColor);
+    dc.SetTextAlign(oldAlign);
+}
+
+void CWaveFormChannel::DrawYAxisBitmapLegendDC(CDC& dc) {
+    if (m_type == CHANNEL_ZONE || m_importance == 0 || m_bitmapLegends.IsEmpty()) return;
+    const int n = static_cast<int>(m_bitmapLegends.GetSize());
+    CBitmap first;
+    BITMAP info{};
+    if (!first.LoadBitmap(m_bitmapLegends[0]) || !first.GetBitmap(&info)) return;
+    const int w = info.bmWidth;
+    const int h = info.bmHeight;
+    if (w <= 0 || h <= 0) return;
+    CDC memory;
+    if (!memory.CreateCompatibleDC(&dc)) return;
+    const CRect plot = GetRectDrawDC();
+    const int freeSpace = plot.bottom - n * h - plot.top - 1;
+    int y = 0;
+    int step = 0;
+    if (n == 1) {
+        y = plot.bottom - freeSpace / 2 - h;
+    } else {
+        step = freeSpace / (n - 1) + h;
+        y = plot.bottom - h;
+    }
+    const int x = m_graph->GetLegendLeft() + 3;
+    for (int k = 0; k < n; ++k, y -= step) {
+        CBitmap picture;
+        CBitmap* shown = &first;
+        if (k > 0) {
+            if (!picture.LoadBitmap(m_bitmapLegends[k])) continue;
+            shown = &picture;
+        }
+        CBitmap* old = memory.SelectObject(shown);
+        dc.BitBlt(x, y, w, h, &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(old);
+    }
+}
+
+void CWaveFormChannel::ClearDisplayRectDC(CDC& dc, bool whole) {
+    if (m_type == CHANNEL_OVERLAY || m_type == CHANNEL_ZONE || m_importance == 0) return;
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    CBrush brush(RGB(255, 255, 255));
+    Selected<CPen> selPen(dc, &pen);
+    Selected<CBrush> selBrush(dc, &brush);
+    const CRect rect = GetRectDisplayDC();
+    if (whole)
+        dc.Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    else
+        dc.Rectangle(rect.left + 1, rect.top + 1, m_graph->GetLegendLeft(), rect.bottom);
+    m_cursorNotDrawn = true;
+    m_selectionNotDrawn = true;
+}
+
+// ---- Cursor and selection ------------------------------------------------------------------
+
+void CWaveFormChannel::UpdateCursorPosDC(CDC& dc, long x, int sampleIndex, bool eraseOld) {
+    if (m_type == CHANNEL_OVERLAY || m_type == CHANNEL_ZONE || m_importance == 0) return;
+    // The old line goes with a repaint of the strip from state; the graph redraws the selection
+    // but not this cursor, which no longer counts as on screen.
+    if (eraseOld && !m_cursorNotDrawn) {
+        m_cursorNotDrawn = true;
+        m_graph->RepaintFromStateDC(dc, this);
+    }
+    if (!m_graph->IsDrawWithoutLegend()) DrawCursorTagDC(dc, x, sampleIndex, eraseOld);
+    CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+    Selected<CPen> selPen(dc, &pen);
+    KeptRop rop(dc, R2_NOTXORPEN);
+    const int cx = CorrectPosToNotDrawOnBorderDC(static_cast<int>(x), 3);
+    Line(dc, cx, m_zoneTop + 2, cx, m_zoneBottom - 2);
+    m_lastCursorX = cx;
+    m_cursorNotDrawn = false;
+}
+
+void CWaveFormChannel::DrawCursorTagDC(CDC& dc, long, int sampleIndex, bool) {
+    if (m_type != CHANNEL_CURVE || m_importance == 0) return;
+    const double v = GetAt(sampleIndex) * m_scale + m_offset;
+    const auto valueText = [this](double value) {
+        CString text;
+        if (m_yLegendInt)
+            text.Format(m_yLegendTagFormat, Nearest(value));
+        else
+            text.Format(m_yLegendTagFormat, value);
+        text += u" " + m_unit;
+        if (HaveChannelSecondUnit()) {
+            CString second;
+            second.Format(m_secondUnitValueFormat, value * m_secondUnitFactor);
+            text += u" (" + second + u" " + m_secondUnit + u")";
+        }
+        return text;
+    };
+    const CString value = valueText(v);
+    const CString widest = valueText(m_yMax);
+    int tagWidth = 0;
+    {
+        Selected<CFont> selFont(dc, m_font);
+        tagWidth = dc.GetTextExtent(GetMaxYLegendTag()).cx;
+    }
+    Selected<CFont> selFont(dc, &m_legendFont);
+    const CSize valueSize = dc.GetTextExtent(value);
+    const CSize widestSize = dc.GetTextExtent(widest);
+    const int legendLeft = m_graph->GetLegendLeft();
+    const int centreY = m_zoneTop + (m_zoneBottom - m_zoneTop) / 2;
+    const int centreX = legendLeft + (m_graph->GetDisplayRight() - legendLeft - tagWidth) / 2 + tagWidth;
+    {
+        CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+        CBrush brush(RGB(255, 255, 255));
+        Selected<CPen> selPen(dc, &pen);
+        Selected<CBrush> selBrush(dc, &brush);
+        dc.Rectangle(centreX - widestSize.cx / 2, centreY - widestSize.cy / 2, centreX + widestSize.cx / 2,
+                     centreY + widestSize.cy / 2);
+    }
+    constexpr int kLegendFontHeight = -12;
+    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const COLORREF oldColor = dc.SetTextColor(m_color.GetCOLORREF());
+    dc.TextOut(centreX - valueSize.cx / 2, centreY + kLegendFontHeight / 2, value);
+    dc.SetTextColor(oldColor);
+    dc.SetTextAlign(oldAlign);
+}
+
+int CWaveFormChannel::CorrectPosToNotDrawOnBorderDC(int x, int penWidth) const {
+    x = std::max(x, m_graph->GetCurveLeft() + penWidth / 2 + 1);
+    return std::min(x, m_graph->GetLegendLeft() - penWidth / 2 - 1);
+}
+
+void CWaveFormChannel::UpdateSelectionDC(CDC& dc, int x1, int x2, bool eraseOld) {
+    // Overlays and zones have no strip of their own to mark.
+    if (m_type == CHANNEL_OVERLAY || m_type == CHANNEL_ZONE || m_importance == 0) return;
+    if (eraseOld && !m_selectionNotDrawn) {
+        m_selectionNotDrawn = true;
+        m_graph->RepaintFromStateDC(dc, this);
+    }
+    const int lo = m_graph->GetCurveLeft() + 1;
+    const int hi = m_graph->GetLegendLeft() - 1;
+    const int l = std::min(std::max(x1, lo), hi);
+    const int r = std::min(std::max(x2, lo), hi);
+    CPen pen(PS_SOLID, 1, RGB(192, 192, 192));
+    Selected<CPen> selPen(dc, &pen);
+    KeptRop rop(dc, R2_NOTXORPEN);
+    dc.Rectangle(l, m_zoneTop + 1, r, m_zoneBottom);
+    m_lastSelLeft = l;
+    m_lastSelRight = r;
+    m_selectionNotDrawn = false;
+}
+
+// ---- Value under the pointer ---------------------------------------------------------------
+
+CString CWaveFormChannel::GetValueTagAt(UINT column) const {
+    const bool counts = (m_type == CHANNEL_EVENTS && m_yMax == m_yMin) ||
+                        (m_type == CHANNEL_CHANGES && !m_zones.IsEmpty());
+    if (!counts) return kNoData;
+    if (column >= static_cast<UINT>(m_points.GetSize())) AfxThrowInvalidArgException();
+    UINT v = m_points.GetData()[column].high;
+    if (m_type == CHANNEL_EVENTS && v == 0) return kNoData;
+    if (m_type == CHANNEL_CHANGES) v &= 0xFFFF;
+    CString tag;
+    if (m_yLegendInt)
+        tag.Format(m_yLegendTagFormat, v);
+    else
+        tag.Format(m_yLegendTagFormat, static_cast<double>(v));
+    return tag;
+}
