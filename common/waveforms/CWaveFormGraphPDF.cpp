@@ -1,0 +1,299 @@
+// The graph onto PDF pages: a bold title with the time span, the events rows, the curves, the
+// changes rows, the legend column and the time strip, the disabled spans hatched. Every page of an
+// export holds the same number of samples (the PDF page size), so all share one time scale.
+#include <algorithm>
+#include <cmath>
+
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFTxtBox.h"
+#include "common/waveforms/CWaveFormGraph.h"
+#include "platform/core/CException.h"
+
+namespace {
+
+constexpr UINT kWaveformsTitleId = 2034;  // "Waveforms"
+// Consecutive whole-second stamps further apart than this start a new recording block.
+constexpr double kBlockGapSeconds = 61;
+
+CColor Rgb(BYTE r, BYTE g, BYTE b) {
+    CColor c;
+    c.LoadColor(r, g, b);
+    return c;
+}
+
+const CColor& Black() {
+    static const CColor black(BC_BLACK, CS_CMYK);
+    return black;
+}
+
+CString DocumentFont(const CPDFDocument& doc) {
+    return doc.GetLanguage() == CPDFDocument::kJapanese ? CString(u"MS Mincho") : CString(u"Arial");
+}
+
+CDoubleRect PageRect(const CPDFPageSize& size) {
+    return CDoubleRect(size.GetLMargin(), size.GetTMargin(), size.GetWidth() - size.GetRMargin(),
+                       size.GetHeight() - size.GetBMargin());
+}
+
+bool Drawable(const CWaveFormChannel& c) {
+    return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
+}
+
+}  // namespace
+
+void CWaveFormGraph::ExportPDF(CPDFDocument& doc, double& y, UINT pageSize) {
+    // A page size of 0 would never advance the pages.
+    if (pageSize == 0 || !doc.GetPDFAPI()) return;
+    m_pdfPageSize = pageSize;
+    const long long first = m_pdfFirst == -1 ? 0 : m_pdfFirst;
+    const long long count = m_pdfCount == -1 ? GetTotalValueCount() - first : m_pdfCount;
+    CPDFPageSize size;
+    doc.GetPageSize(-1, size);
+    for (long long e = first; e < first + count; e += pageSize) {
+        if (e > first) doc.AddPages(size, 1);
+        // The last page stops where the range does; the scale stays that of a full page.
+        DrawWaveFormPartPDF(doc, static_cast<UINT>(e),
+                            static_cast<UINT>(std::min<long long>(pageSize, first + count - e)));
+    }
+    y = size.GetHeight() - size.GetBMargin();
+}
+
+void CWaveFormGraph::ExportPDF(CPDFDocument& doc, double& y, CUIntArray& counts) {
+    if (m_pdfPageSize == 0 || !doc.GetPDFAPI()) return;
+    long long first = m_pdfFirst == -1 ? 0 : m_pdfFirst;
+    CPDFPageSize size;
+    doc.GetPageSize(-1, size);
+    for (INT_PTR k = 0; k < counts.GetSize(); ++k) {
+        if (k > 0) doc.AddPages(size, 1);
+        DrawWaveFormPartPDF(doc, static_cast<UINT>(first), counts[k]);
+        first += counts[k];
+    }
+    y = size.GetHeight() - size.GetBMargin();
+}
+
+void CWaveFormGraph::DrawWaveFormPartPDF(CPDFDocument& doc) {
+    m_pdfPageSize = m_count;
+    DrawWaveFormPartPDF(doc, m_start, m_count);
+}
+
+void CWaveFormGraph::DrawWaveFormPartPDF(CPDFDocument& doc, UINT start, UINT count) {
+    if (m_pdfPageSize == 0 || !doc.GetPDFAPI()) return;
+    CPDFPageSize size;
+    doc.GetPageSize(-1, size);
+    CDoubleRect page = PageRect(size);
+
+    CString title = m_pdfTitle;
+    if (title.IsEmpty()) title.LoadString(kWaveformsTitleId);
+    const long long last = std::min<long long>(static_cast<long long>(start) + count, GetTotalValueCount()) - 1;
+    const CMyOleDateTime from = GetMilliSecTimeAt(static_cast<int>(start)).GetDt();
+    const CMyOleDateTime to = GetMilliSecTimeAt(static_cast<int>(std::max<long long>(last, start))).GetDt();
+    title += CString(u" (") + from.FormatDateTime() + u"  ->  " + to.FormatDateTime() + u")";
+
+    CPDFTxtBox box(doc.GetPDFAPI(), DocumentFont(doc), 10, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    box.SetFontStyle(TXT_FONT_BOLD);
+    box.SetTransparent(false);
+    box.Draw(title, page, PDF_TXT_FIT_BOX);
+    page.top += 2 * box.GetTextHeight(title, 0, 0);
+
+    CDoubleRect events, curves, changes;
+    double right = DefineDisplayRectsPDF(doc, page, events, curves, changes);
+
+    auto each = [&](auto&& pick, auto&& draw) {
+        for (CWaveFormChannel& c : m_channels)
+            if (pick(c.GetType())) draw(c);
+    };
+    auto data = [&](CWaveFormChannel& c) { c.DrawDataPDF(doc, right, start, count); };
+    each([](CHANNEL_TYPE t) { return t == CHANNEL_ZONE; }, data);
+    DrawGraphContextPDF(doc, page, events, changes, right, start, count);
+    for (CWaveFormChannel& c : m_channels) c.DrawContextPDF(doc, right);
+    each([](CHANNEL_TYPE t) { return t == CHANNEL_CHANGES; }, data);
+    each([](CHANNEL_TYPE t) { return t == CHANNEL_OVERLAY; }, data);
+    each([](CHANNEL_TYPE t) { return t == CHANNEL_CURVE || t == CHANNEL_EVENTS; }, data);
+    if (m_disableMask) DrawDisableMaskPDF(doc, right, start, count);
+}
+
+double CWaveFormGraph::DefineDisplayRectsPDF(CPDFDocument& doc, CDoubleRect& page, CDoubleRect& events,
+                                             CDoubleRect& curves, CDoubleRect& changes) {
+    const CDoubleRect inner(page.left + 2, page.top + 2, page.right - 2, page.bottom - 22);
+    // Measured in the font the names are drawn with, so that a Japanese page's bands hold them.
+    CPDFTxtBox box(doc.GetPDFAPI(), DocumentFont(doc), 8, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    box.SetTransparent(false);
+    double legendWidth = box.GetTextWidth(u"MMM") + 8;
+    double rowHeight = box.GetTextHeight(u"MMM");
+    int curvesSum = 0, eventsSum = 0, changesSum = 0;
+    for (const CWaveFormChannel& c : m_channels) {
+        const double nameHeight = box.GetTextHeight(c.GetName());
+        switch (c.GetType()) {
+            case CHANNEL_CURVE:
+                curvesSum += c.GetImportance();
+                // Room for the labels and the turned name.
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetMaxYLegendTag()) + 2 + 4 * nameHeight);
+                break;
+            case CHANNEL_EVENTS:
+                eventsSum += c.GetImportance();
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                break;
+            case CHANNEL_CHANGES:
+                changesSum += c.GetImportance();
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                break;
+            default:
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                break;
+        }
+        rowHeight = std::max(rowHeight, 2 * nameHeight);
+    }
+    const double right = inner.right - legendWidth;
+    events = CDoubleRect(inner.left, inner.top, inner.right, inner.top + rowHeight * eventsSum);
+    changes = CDoubleRect(inner.left, inner.bottom - rowHeight * changesSum, inner.right, inner.bottom);
+    curves = CDoubleRect(inner.left, events.bottom + 2, inner.right, changes.top - 2);
+    // Without a visible curve there is no curve band to share.
+    const double curveRow = curvesSum > 0 ? std::fabs(curves.bottom - curves.top) / curvesSum : 0;
+    int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
+    for (CWaveFormChannel& c : m_channels) {
+        const int importance = c.GetImportance();
+        switch (c.GetType()) {
+            case CHANNEL_CURVE:
+                c.SetDisplayRectPDF(CDoubleRect(curves.left, curves.top + curvesTotal * curveRow + 2, curves.right,
+                                                curves.top + (curvesTotal + importance) * curveRow));
+                curvesTotal += importance;
+                break;
+            case CHANNEL_EVENTS:
+                c.SetDisplayRectPDF(CDoubleRect(events.left, events.top + eventsTotal * rowHeight, events.right,
+                                                events.bottom - (eventsSum - importance - eventsTotal) * rowHeight));
+                eventsTotal += importance;
+                break;
+            case CHANNEL_CHANGES:
+                c.SetDisplayRectPDF(CDoubleRect(changes.left, changes.top + changesTotal * rowHeight, changes.right,
+                                                changes.bottom - (changesSum - importance - changesTotal) * rowHeight));
+                changesTotal += importance;
+                break;
+            default:
+                break;
+        }
+    }
+    return right;
+}
+
+void CWaveFormGraph::DrawGraphContextPDF(CPDFDocument& doc, CDoubleRect& page, CDoubleRect& /*events*/,
+                                         CDoubleRect& changes, double& right, UINT start, UINT count) {
+    CPDF& pdf = *doc.GetPDFAPI();
+    pdf.SetColor(u"stroke", Black());
+    pdf.setlinewidth(0.5);
+    pdf.setdash(0, 0);
+    pdf.Rect(page.left, page.top, page.right - page.left, -(page.bottom - page.top));
+    pdf.stroke();
+    DrawXAxisLegendPDF(doc, page, changes, right, start, count);
+}
+
+void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CDoubleRect& changes, double& right,
+                                        UINT start, UINT count) {
+    const int total = GetTotalValueCount();
+    if (total < 2) return;
+    CPDF& pdf = *doc.GetPDFAPI();
+    pdf.SetColor(u"stroke", Rgb(235, 235, 235));
+    pdf.setlinewidth(0.5);
+    pdf.setdash(0, 0);
+    CPDFTxtBox box(&pdf, DocumentFont(doc), 7, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    box.SetTransparent(false);
+    const double hm = box.GetTextWidth(u"88:88");
+    const double n = m_pdfPageSize;
+    const DisplayCoef c(CDoubleRect(page.left + 3, 0, right - 1, 0), start, start + n, 0, 1);
+    const double stripTop = changes.bottom + 1;
+
+    std::vector<CDoubleRect> rects;
+    for (const CWaveFormChannel& ch : m_channels)
+        if (Drawable(ch)) rects.push_back(ch.GetRectDisplayPDF());
+
+    const double width = std::fabs((right - 2) - (page.left + 4));
+    const double density = width == 0 ? 0 : n / width;
+    double lastLabelX = page.left - hm / 2, lastLineX = lastLabelX;
+    const CMilliSecDateTime* times = m_times.GetData();
+    const long long end = std::min<long long>(static_cast<long long>(start) + count, total);
+    for (long long i = start; i < end; ++i) {
+        const CMilliSecDateTime& t = times[i];
+        if (t.GetMilliSecond() != 0) continue;
+        const bool valid = t.GetDt().GetStatus() == COleDateTime::valid;
+        const int a = !valid ? -1 : m_eachMinute ? t.GetSecond() : t.GetMinute();
+        const int b = !valid ? -1 : m_eachMinute ? t.GetMinute() : t.GetHour();
+        // Measured to the half millisecond: a stamp exactly 61 s on is no new block, whatever the
+        // rounding of the stored date values.
+        bool block = false;
+        if (i > 0 && valid && times[i - 1].GetDt().GetStatus() == COleDateTime::valid) {
+            const double gap = static_cast<double>(t.GetDt() - times[i - 1].GetDt()) * 86400.0;
+            block = gap > kBlockGapSeconds + 0.0005;
+        }
+        const double x = c.ax * static_cast<double>(i) + c.bx;
+        double tick = 0;
+        if (block) {
+            pdf.SetColor(u"stroke", Rgb(77, 77, 77));
+            pdf.setdash(2, 2);
+            tick = 10;
+        } else {
+            if (a % 5 != 0 || x == lastLineX) continue;
+            if (a == 0) {
+                if (7 * density > (b % 2 == 0 ? 60 : 120)) continue;
+                pdf.SetColor(u"stroke", Rgb(180, 200, 180));
+                tick = 10;
+            } else if (a == 30) {
+                if (7 * density > 30) continue;
+                pdf.SetColor(u"stroke", Rgb(180, 200, 180));
+                tick = 5;
+            } else {
+                if (7 * density > 10) continue;
+                pdf.SetColor(u"stroke", Rgb(200, 220, 200));
+                tick = 2;
+            }
+            pdf.setdash(0, 0);
+            for (const CDoubleRect& r : rects) {
+                pdf.MoveTo(x, r.bottom - 1);
+                pdf.LineTo(x, r.top + 1);
+            }
+        }
+        pdf.MoveTo(x, stripTop + tick);
+        pdf.LineTo(x, stripTop);
+        pdf.stroke();
+        if (tick == 10 && x - lastLabelX > hm) {
+            const CString label = t.FormatCString(u"%H:%M", false);
+            const double w = box.GetTextWidth(label), h = box.GetTextHeight(label);
+            box.Draw(label, x - w / 2, stripTop + tick, x + w / 2, stripTop + tick + h, PDF_TXT_FIT_BOX);
+            lastLabelX = x;
+        }
+        lastLineX = x;
+    }
+    pdf.setdash(0, 0);
+}
+
+void CWaveFormGraph::DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT start, UINT count) {
+    std::vector<CDoubleRect> rects;
+    for (const CWaveFormChannel& ch : m_channels)
+        if (Drawable(ch)) rects.push_back(ch.GetRectDisplayPDF());
+    if (rects.empty()) AfxThrowInvalidArgException();
+    CPDF& pdf = *doc.GetPDFAPI();
+    const CColor colour = Rgb(75, 75, 75);
+    pdf.SetColor(u"stroke", colour);
+    pdf.setdash(0, 0);
+    const DisplayCoef c(CDoubleRect(rects.front().left, 0, right, 0), 0, m_pdfPageSize, 0, 1);
+    auto x = [&](long long k) { return static_cast<double>(WaveNearest(c.ax * static_cast<double>(k) + c.bx)); };
+    auto hatch = [&](double from, double to) {
+        for (const CDoubleRect& r : rects)
+            pdf.RectHatched(from, r.top, std::fabs(to - from), std::fabs(r.bottom - r.top), colour, 0.25, 0);
+    };
+    const long long end = std::min<long long>(static_cast<long long>(start) + count, GetTotalValueCount());
+    bool open = false;
+    double openX = 0;
+    for (long long j = start; j < end; ++j) {
+        if (j >= m_enabled.GetSize()) AfxThrowInvalidArgException();
+        if (!m_enabled[j]) {
+            if (!open) {
+                open = true;
+                openX = x(j - start);
+            }
+        } else if (open) {
+            hatch(openX, x(j - start - 1));
+            open = false;
+        }
+    }
+    // To the last sample of the page, not to the end of a full page.
+    if (open) hatch(openX, x(end - 1 - static_cast<long long>(start)));
+}
