@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/base/CommonLibrary.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CDCTxtBox.h"
 #include "common/reports/CPDF.h"
@@ -36,6 +37,9 @@ CColor Halved(const CColor& c) {
     half.LoadColor(BYTE(c.GetRedComponent() / 2), BYTE(c.GetGreenComponent() / 2), BYTE(c.GetBlueComponent() / 2));
     return half;
 }
+
+// The horizontal scroll bar with the gap above it.
+constexpr int kScrollBarPixels = 16;
 
 bool IsZero(const CMyOleDateTime& date) {
     return date.GetStatus() == COleDateTime::valid && static_cast<double>(date) == 0.0;
@@ -94,8 +98,15 @@ void CCalendarGraph::LayOutColumns(double left, double right, double top, double
     CMyOleDateTime offset;
     GetScrolledHOffset(offset);
     const double o = WholeDay(offset);
-    CGraph::ComputeProjections(left, right, top, bottom, o, o + m_visibleDays, m_yMax, m_yMin);
     m_pageCount = (total + m_visibleDays - 1) / m_visibleDays;
+    // The scroll bar of a window whose days need more than one page takes the bottom 16 pixels:
+    // the plot rises by as much, so that the day labels and the settings-change markers under
+    // them are not hidden behind it.
+    if (IsDC() && m_hScroll.GetSafeHwnd() && m_pageCount >= 2 && m_vRatio > 0) {
+        bottom -= kScrollBarPixels / m_vRatio;
+        m_plotBottom = bottom;
+    }
+    CGraph::ComputeProjections(left, right, top, bottom, o, o + m_visibleDays, m_yMax, m_yMin);
     const double half = DayWidth() / 2;
     const double axis = ProjectY(m_yMin);
     m_itemsRectPx = CRect(RATIO_X(m_xScale * o + m_xOffset - half),
@@ -313,6 +324,9 @@ void CCalendarGraph::OnLButtonDown(UINT flags, CPoint point) {
     const std::size_t before = m_selection.size();
     CMyOleDateTime day = Day(0.0);
     const int hit = FindItem(point, day);
+    HCURSOR cursor =
+        hit ? platform::ui::LoadCursorResource(graphs::IDC_GRAPH_HAND_DOWN, GetGraphicsHINSTANCE()) : nullptr;
+    SetCursor(cursor ? cursor : platform::ui::LoadCursorResource(IDC_ARROW));
     if (hit) {
         if (flags & MK_CONTROL) {
             if (FindItemInSelection(day) == -1)
@@ -363,10 +377,12 @@ BOOL CCalendarGraph::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message
             m_tooltipDay = day;
             m_tooltip.UpdateTipText(day.Format(UINT(2350)), this, 1);
         }
-        SetCursor(platform::ui::LoadCursorResource(IDC_HAND));
-    } else {
-        SetCursor(platform::ui::LoadCursorResource(IDC_ARROW));
+        if (HCURSOR hand = platform::ui::LoadCursorResource(graphs::IDC_GRAPH_HAND, GetGraphicsHINSTANCE())) {
+            SetCursor(hand);
+            return TRUE;
+        }
     }
+    SetCursor(platform::ui::LoadCursorResource(IDC_ARROW));
     return TRUE;
 }
 
@@ -388,7 +404,7 @@ void CCalendarGraph::DrawXAxisDC() {
             m_hScroll.ShowScrollBar(FALSE);
         } else {
             const int b = RATIO_Y(m_drawRect.bottom);
-            m_itemsRectPx.bottom = b - 16;
+            m_itemsRectPx.bottom = b - kScrollBarPixels;
             m_hScroll.MoveWindow(m_itemsRectPx.left, b - 15, RATIO_X(xr) - m_itemsRectPx.left, 10);
             m_hScroll.ShowScrollBar(TRUE);
             SCROLLINFO info{};
@@ -406,6 +422,8 @@ void CCalendarGraph::DrawXAxisDC() {
         const int bottom = RATIO_Y(m_drawRect.Height());
         if (button->Create(u"Zoom", WS_CHILD | WS_VISIBLE | BS_BITMAP, CRect(10, bottom - 30, 40, bottom), this,
                            graphs::IDC_GRAPH_ZOOM)) {
+            // Without its pictures the button keeps its caption and the rectangle above.
+            button->LoadButImage(GetGraphicsHINSTANCE(), graphs::IDB_GRAPH_ZOOM, graphs::IDB_GRAPH_ZOOM_DOWN, 0, 0);
             if (m_tooltip.GetSafeHwnd()) {
                 m_tooltip.AddTool(button.get(), UINT(2613));
                 m_tooltip.Activate(TRUE);
@@ -429,13 +447,24 @@ void CCalendarGraph::DrawXAxisDC() {
         CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
         box.Draw(m_dc, m_xCaption, end + 3, axis - m_xAxisFontSize, m_drawRect.right, axis + 2 * m_xAxisFontSize);
     }
-    const double extent = m_showNumbers ? m_yAxisFontSize : 60.0;
+    double extent = 0;
+    {
+        CDCTxtBox measure(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        extent = m_showNumbers ? measure.GetTextHeight(m_dc, u"0") : measure.GetTextWidth(m_dc, u"Aaa 99/99/9999");
+    }
     const double marker = std::min(w, 12.0);
     int step = 7;
     if (m_visibleDays > 350) step = 28;
     if (m_visibleDays > 999) step = 100;
     if (m_visibleDays > 2500) step = 250;
     const double labelWidth = 7 * w;
+    // Day numbers grow to four digits over long ranges: their boxes widen beyond the seven columns.
+    double widen = 0;
+    if (m_showNumbers) {
+        if (m_visibleDays > 2500) widen = 30;
+        else if (m_visibleDays > 999) widen = 20;
+        else if (m_visibleDays > 99) widen = 10;
+    }
     CPen weekPen(PS_SOLID, 1, RGB(235, 235, 235));
     for (int i = 0; i < m_visibleDays; ++i) {
         const CMyOleDateTime day = Day(o + i);
@@ -446,6 +475,7 @@ void CCalendarGraph::DrawXAxisDC() {
         else
             text = day.FormatDate(1, 1);
         CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
         if (!sparse) {
             if (!(i >= 999 && (i + 1) % 2 == 1)) {
                 if (day.GetDayOfWeek() == 2) {
@@ -462,7 +492,8 @@ void CCalendarGraph::DrawXAxisDC() {
                 box.Draw(m_dc, text, left - widen, axis + 3, left + w + widen, m_drawRect.bottom);
             }
         } else if ((i + 1) % step == 0) {
-            box.Draw(m_dc, text, cx - labelWidth / 2, axis + 3, cx + labelWidth / 2, m_drawRect.bottom);
+            box.Draw(m_dc, text, cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen,
+                     m_drawRect.bottom);
         }
         if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
             const double top = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;
@@ -543,6 +574,7 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
         else
             text = day.FormatDate(1, 1);
         CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
         box.Draw(text, left, axis + 3, left + w, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
         const bool atEnd = WholeDay(day) >= WholeDay(m_xToDate);
         day = Day(WholeDay(day) + 1);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/base/CommonLibrary.h"
+#include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CPDF.h"
 #include "common/reports/CPDFDocument.h"
 #include "platform/core/ResourceChain.h"
@@ -417,7 +418,7 @@ BOOL CNightCalendar::OnSetCursor(CWnd*, UINT, UINT) {
     GetCursorPos(&p);
     ScreenToClient(&p);
     CNightCalendarItem item;
-    HCURSOR cursor = FindItem(p, item) ? platform::ui::LoadCursorResource(graphs::IDC_NC_HAND, GetGraphicsHINSTANCE())
+    HCURSOR cursor = FindItem(p, item) ? platform::ui::LoadCursorResource(graphs::IDC_GRAPH_HAND, GetGraphicsHINSTANCE())
                                        : nullptr;
     if (!cursor) cursor = platform::ui::LoadCursorResource(IDC_ARROW);
     ::SetCursor(cursor);

@@ -47,7 +47,6 @@ namespace graphs {
 constexpr UINT NM_NC_BUTTON_UP = 101;
 constexpr UINT NM_NC_DBLCLK = 102;
 constexpr UINT NM_NC_SELCHANGE = 103;
-constexpr UINT IDC_NC_HAND = 6157;
 }  // namespace graphs
 
 struct NMNIGHTCALENDAR {

@@ -1,6 +1,7 @@
 // The graph window's resources, added to the library's resource module when it loads: the
 // options menu, and the pictures of the options button (normal and focused), the check marks of
-// its menu and the symbol of a day on which the device settings changed.
+// its menu, the zoom button (normal and pressed) and the symbol of a day on which the device
+// settings changed. The hand cursors are the library's own (common/resources).
 
 #include "common/base/CommonLibrary.h"
 #include "common/graphs/GraphResourceIds.h"
@@ -41,6 +42,24 @@ PictureCanvas CheckMark(bool checked) {
     return c;
 }
 
+// A magnifying glass over two day columns: the button that switches between readable columns
+// and all days. Pressed, the face darkens and the glass sinks by a pixel.
+PictureCanvas ZoomButton(bool pressed) {
+    PictureCanvas c(30, 30, kMagenta);
+    const int d = pressed ? 1 : 0;
+    c.FillRoundRect(0, 0, 30, 30, 5, kEdge);
+    c.FillRoundRect(1, 1, 29, 29, 4, pressed ? Rgba{200, 208, 212, 255} : kFace);
+    const Rgba column{150, 175, 205, 255};
+    c.FillRect(6 + d, 17 + d, 10 + d, 24 + d, column);
+    c.FillRect(12 + d, 12 + d, 16 + d, 24 + d, column);
+    c.Line(17.5 + d, 17.5 + d, 24 + d, 24 + d, 3.2, kInk);
+    c.FillCircle(13 + d, 12 + d, 7, kInk);
+    c.FillCircle(13 + d, 12 + d, 5.2, {250, 252, 255, 255});
+    c.Line(10 + d, 12 + d, 16 + d, 12 + d, 1.6, kInk);
+    c.Line(13 + d, 9 + d, 13 + d, 15 + d, 1.6, kInk);
+    return c;
+}
+
 // The step line of the PDF symbol, in blue, with its two red arrow heads.
 PictureCanvas SettingsChanged() {
     PictureCanvas c(16, 16, {255, 255, 255, 255});
@@ -64,6 +83,8 @@ struct ResourcesAtLoad {
         add(IDB_GRAPH_MENU_CHECKED, CheckMark(true));
         add(IDB_GRAPH_MENU_UNCHECKED, CheckMark(false));
         add(IDB_GRAPH_SETTINGS_CHANGED, SettingsChanged());
+        add(IDB_GRAPH_ZOOM, ZoomButton(false));
+        add(IDB_GRAPH_ZOOM_DOWN, ZoomButton(true));
         platform::ui::AddMenuResource(table, IDR_GRAPH_OPTIONS_MENU,
                                       "MENU\nBEGIN\n    POPUP \"Options\"\n    BEGIN\n"
                                       "        MENUITEM \"Print\", 6113\n    END\nEND\n");

@@ -1,11 +1,14 @@
 // The calendar graph: its day columns and pages, the selection by program and by the mouse with
 // the parent's notifications, the selected days on screen, and the pages of its PDF output.
 
+#include <QCursor>
 #include <vector>
 
 #include "common/graphs/CCalendarGraph.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CPDFDocument.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
 
@@ -27,6 +30,12 @@ public:
         ComputeProjections();
     }
     void SetZoomed(int z) { m_zoomed = z; }
+    CRect GetHScrollBarRect() {
+        CRect r;
+        m_hScroll.GetWindowRect(&r);
+        ScreenToClient(&r);
+        return r;
+    }
     // One value a day from `from`, `days` long.
     void Fill(const CMyOleDateTime& from, int days) {
         auto* c = new CCurve;
@@ -213,6 +222,62 @@ TEST(CalendarMouse, ASelectedDayOutOfViewBecomesTheFirstColumnAndZoomingOutShows
     EXPECT_EQ(g.GetPageCount(), 1);
 }
 
+TEST(CalendarMouse, EnsureVisibleScrollsADayToTheFirstColumnOnceTheBarExists) {
+    heron::RegisterStringTable();
+    platform::ui::EnsureApplication();
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 750, 300), nullptr, 0));
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 100);
+    g.EnsureVisible(Date(2024, 2, 20));
+    EXPECT_EQ(g.GetHScrollPosition(), 0) << "no window, no scroll bar: nothing moves";
+    ASSERT_TRUE(g.Create(CRect(0, 0, 750, 300), &parent, 9));
+    g.LayOut(CDoubleRect(0, 0, 750, 300));
+    ASSERT_EQ(g.GetVisibleDays(), 39);
+    const struct {
+        CMyOleDateTime day;
+        int position;
+    } cases[] = {
+        {Date(2024, 1, 20, 15, 30), 0},  // in view; the time of day does not matter
+        {Date(2024, 2, 8, 23, 59), 0},   // day 39, the last visible column
+        {Date(2024, 2, 9, 6, 0), 39},    // day 40 becomes the first column
+        {Date(2024, 1, 5), 4},           // back before the first visible column
+    };
+    for (const auto& c : cases) {
+        g.EnsureVisible(c.day);
+        EXPECT_EQ(g.GetHScrollPosition(), c.position) << c.day.Format(u"%m/%d %H:%M").ToUtf8();
+    }
+    EXPECT_EQ(g.GetSelectedCount(), 0) << "scrolling selects nothing";
+}
+
+TEST(CalendarMouse, HandCursorsOverTheDays) {
+    heron::RegisterStringTable();
+    platform::ui::EnsureApplication();
+    platform::ui::TestDriver driver;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 750, 300), nullptr, 0));
+    ProbeCalendar g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 750, 300), &parent, 9));
+    g.Fill(Date(2024, 1, 1), 20);
+    g.LayOut(CDoubleRect(0, 0, 750, 300));  // one point a pixel
+    const CPoint day(static_cast<int>(g.ProjectX(Date(2024, 1, 6))), 150), labels(200, 295);
+    // The pointer's place, read by the cursor handler, goes with each move.
+    auto move = [&](CPoint p) {
+        CPoint screen = p;
+        g.ClientToScreen(&screen);
+        QCursor::setPos(screen.x, screen.y);
+        driver.Move(&g, p);
+    };
+    move(day);
+    EXPECT_EQ(platform::ui::CursorResourceId(platform::ui::LastCursor()), graphs::IDC_GRAPH_HAND);
+    move(labels);
+    EXPECT_NE(platform::ui::CursorResourceId(platform::ui::LastCursor()), graphs::IDC_GRAPH_HAND);
+    g.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(day.x, day.y));
+    EXPECT_EQ(platform::ui::CursorResourceId(platform::ui::LastCursor()), graphs::IDC_GRAPH_HAND_DOWN);
+    g.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(labels.x, labels.y));
+    EXPECT_EQ(platform::ui::LastCursor(), platform::ui::LoadCursorResource(IDC_ARROW));
+}
+
 TEST(CalendarScreen, SelectedDaysAreTintedAndAnEmptyGraphSaysSo) {
     heron::RegisterStringTable();
     Canvas canvas(750, 300);
@@ -230,6 +295,53 @@ TEST(CalendarScreen, SelectedDaysAreTintedAndAnEmptyGraphSaysSo) {
     CCalendarGraph none;
     none.Draw(&blank.dc, CRect(0, 0, 300, 200));  // no curves, no range: no division, no endless loop
     SUCCEED();
+}
+
+// A month and a half of nights in a window: readable columns under the scroll bar, the zoom
+// button with its picture, day numbers, a selected day and two settings changes.
+TEST(CalendarScreen, CalendarGraphPicture) {
+    heron::RegisterStringTable();
+    platform::ui::EnsureApplication();
+    platform::ui::TestDriver driver;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 320), nullptr, 0));
+    ProbeCalendar g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 800, 320), &parent, 9));
+    g.SetTitle(u"Daily use");
+    g.Fill(Date(2024, 1, 1), 45);
+    g.GetCurve(0)->SetLegend(u"Hours of use");
+    g.SetYAxisRange(u"hours", 0, 6, 1);
+    g.SetXAxisCaption(u"days");
+    g.ShowNumberOnHAxis(1);
+    g.AddSettingChange(Date(2024, 1, 3));
+    g.AddSettingChange(Date(2024, 1, 10));
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 1, 1)});
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 1, 5)});
+    const QImage picture = driver.Grab(&g);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QString::fromStdString(ScreenshotPath("calendar-graph.png"))));
+
+    auto* zoom = dynamic_cast<MyButton*>(g.GetDlgItem(graphs::IDC_GRAPH_ZOOM));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_TRUE(zoom->HasPicture(MyButton::kUp));
+    EXPECT_TRUE(zoom->HasPicture(MyButton::kDown));
+    CRect button;
+    zoom->GetClientRect(&button);
+    EXPECT_EQ(button.Size(), CSize(30, 30));
+    // The marker's picture is stretched with halftoning: its colours are near, not exact.
+    auto count = [&](QColor colour, const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (pdfprobe::Distance(picture.pixelColor(x, y), colour) < 90) ++n;
+        return n;
+    };
+    const int x5 = g.RATIO_X(g.ProjectX(Date(2024, 1, 5))), x3 = g.RATIO_X(g.ProjectX(Date(2024, 1, 3)));
+    const int axis = g.RATIO_Y(g.GetPlotArea().bottom);
+    EXPECT_GT(count(QColor(221, 230, 232), CRect(x5 - 3, 40, x5 + 4, axis)), 50) << "the selected day";
+    const CRect bar = g.GetHScrollBarRect();
+    EXPECT_GT(count(QColor(0, 0, 255), CRect(x3 - 8, axis + 4, x3 + 8, bar.top)), 3) << "a settings change";
+    EXPECT_EQ(count(QColor(0, 0, 255), CRect(x5 - 8, axis + 4, x5 + 8, bar.top)), 0);
 }
 
 class CalendarPdf : public ReportFixture {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdlib>
+#include <string>
 
 #include "common/graphs/CGraph.h"
 #include "heron/resources/ProgramResources.h"
@@ -87,3 +89,10 @@ class GraphTexts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { heron::RegisterStringTable(); }
 };
+
+// Where a test leaves the picture of what it drew, for a person to look at: the folder named by
+// HERON_SCREENSHOTS, else the test run's temporary folder.
+inline std::string ScreenshotPath(const std::string& name) {
+    const char* dir = std::getenv("HERON_SCREENSHOTS");
+    return std::string(dir ? dir : ::testing::TempDir().c_str()) + "/" + name;
+}
