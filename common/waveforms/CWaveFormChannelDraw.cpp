@@ -117,8 +117,10 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
         }
         const UINT* run = samples + i;
         const UINT* runEnd = samples + next;
-        if (col != c) {
-            points[c] = acc;
+        // The first sample opens its column even when that is the last one (a one-column plot),
+        // which would otherwise fold it into an empty, invalid accumulator.
+        if (col != c || !acc.valid) {
+            if (acc.valid) points[c] = acc;
             acc = {true, *run, *run};
             c = col;
             ++run;

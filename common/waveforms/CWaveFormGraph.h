@@ -124,6 +124,12 @@ public:
     void DrawWaveFormPartPDF(CPDFDocument& doc, UINT start, UINT count);
 
 protected:
+    // The horizontal layout without a device context (tests of the channels' drawing).
+    void SetHorizontalLayoutDC(int curveLeft, int legendLeft, int displayRight) {
+        m_curveLeft = curveLeft;
+        m_legendLeft = legendLeft;
+        m_displayRight = displayRight;
+    }
     void DrawXAxisLegendDC(CDC& dc, CFont* legendFont);
     void ClearXAxisLegendDC(CDC& dc);
     int GetXDCPosFromPosInDTArray(int index) const;
