@@ -137,6 +137,8 @@ public:
     bool IsCursorOnScreen() const { return !m_cursorNotDrawn; }
     bool IsSelectionOnScreen() const { return !m_selectionNotDrawn; }
     int GetLastCursorX() const { return m_lastCursorX; }
+    int GetLastSelectionLeft() const { return m_lastSelLeft; }
+    int GetLastSelectionRight() const { return m_lastSelRight; }
     CString GetMaxYLegendTag() const;
     CSize GetMaxLegendStringSize(CDC& dc);
     // The value under a pixel column of the last drawing, or "NODATA".

@@ -99,6 +99,11 @@ public:
     }
     void SetPDFTitle(CString& title) { m_pdfTitle = title; }
 
+    // The date format of a time block's first label, a text of the library's table (English
+    // "%m/%d %H:%M"), and that text as loaded, the English one when no module holds it.
+    static constexpr UINT kBlockLabelFormatId = 2870;
+    static CString GetBlockLabelFormat();
+
     // Screen operations.
     // Lays the graph out in rect; the scroll strip.
     CRect& SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHeight);
@@ -143,6 +148,9 @@ protected:
     void DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT start, UINT count);
 
 private:
+    // RepaintFromStateDC, redrawing only the kinds of mark asked for of those that were on screen.
+    void RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections);
+
     // Deque: channels link to each other by address, and appending must not move them.
     std::deque<CWaveFormChannel> m_channels;
     CArray<CMilliSecDateTime> m_times;

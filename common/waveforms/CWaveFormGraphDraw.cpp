@@ -1,0 +1,618 @@
+// The waveform graph on screen: the layout in bands, the frames, the data of every strip with the
+// time axis and its graduation under it, the disabled spans, the cursor and the selection, and the
+// mapping of mouse positions back to time stamps.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "common/base/CommonLibrary.h"
+#include "common/waveforms/CWaveFormGraph.h"
+#include "platform/core/CException.h"
+#include "platform/ui/CGdiObject.h"
+
+namespace {
+
+constexpr UINT kCursorTimeFormatId = 2353;  // "%m/%d/%Y %H:%M:%S"
+constexpr const char16_t* kCursorTimeFormat = u"%m/%d/%Y %H:%M:%S";
+constexpr const char16_t* kBlockLabelFormat = u"%m/%d %H:%M";
+constexpr const char16_t* kHourLabelFormat = u"%H:%M";
+// Two stamps further apart than this start a new time block.
+constexpr long long kBlockGapSeconds = 61;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kHourGreen = RGB(180, 200, 180);
+constexpr COLORREF kMinorGreen = RGB(200, 220, 200);
+constexpr COLORREF kBlockRed = RGB(255, 0, 0);
+
+// The English text of the block label, for the library's own table, so that a language module
+// can give its own under the same number.
+struct TextsAtLoad {
+    TextsAtLoad() { common::CommonResources().AddString(CWaveFormGraph::kBlockLabelFormatId, kBlockLabelFormat); }
+};
+const TextsAtLoad g_texts;
+
+// Halves away from zero; a coordinate beyond int (a one-sample view maps by an infinite slope)
+// saturates instead of being undefined.
+inline int Nearest(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
+}
+
+template <class T>
+class Selected {
+public:
+    Selected(CDC& dc, T* object) : m_dc(dc), m_old(object ? dc.SelectObject(object) : nullptr) {}
+    ~Selected() {
+        if (m_old) m_dc.SelectObject(m_old);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    CDC& m_dc;
+    T* m_old;
+};
+
+// Everything a drawing step changes on the device context, put back when it ends (also when a
+// fault leaves it early).
+class SavedDC {
+public:
+    explicit SavedDC(CDC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
+    ~SavedDC() { m_dc.RestoreDC(m_saved); }
+    SavedDC(const SavedDC&) = delete;
+    SavedDC& operator=(const SavedDC&) = delete;
+
+private:
+    CDC& m_dc;
+    int m_saved;
+};
+
+void Line(CDC& dc, int x1, int y1, int x2, int y2) {
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+bool HasStrip(const CWaveFormChannel& c) {
+    return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
+}
+
+// A time stamp to the second as its date fields read it (the fields round the day fraction to
+// the nearest second), so that comparing and splitting stamps needs no field breakdown.
+struct Stamp {
+    bool valid = false;
+    long long second = 0;  // seconds since the date origin
+    unsigned int milliSeconds = 0;
+};
+
+Stamp StampOf(const CMilliSecDateTime& t) {
+    Stamp s;
+    s.milliSeconds = static_cast<unsigned int>(t.GetMilliSecond());
+    const CMyOleDateTime d = t.GetDt();
+    const double dt = static_cast<DATE>(d);
+    // Years 100 to 9999, as the date fields accept them.
+    if (d.GetStatus() != COleDateTime::valid || !(dt > -657435.0 && dt < 2958466.0)) return s;
+    const double whole = std::trunc(dt);
+    const double seconds = std::fabs(dt - whole) * 86400.0;
+    const double floorSeconds = std::floor(seconds);
+    const long long secondOfDay = static_cast<long long>(floorSeconds) + (seconds - floorSeconds > 0.5 ? 1 : 0);
+    s.second = static_cast<long long>(whole) * 86400 + secondOfDay;
+    s.valid = true;
+    return s;
+}
+
+int SecondOfMinute(const Stamp& s) { return static_cast<int>(((s.second % 60) + 60) % 60); }
+int MinuteOfHour(const Stamp& s) { return static_cast<int>(((s.second / 60 % 60) + 60) % 60); }
+int HourOfDay(const Stamp& s) {
+    const long long day = ((s.second % 86400) + 86400) % 86400;
+    return static_cast<int>(day / 3600);
+}
+
+// Negative, 0 or positive as a is earlier than, equal to or later than b, to the second and then
+// by the milliseconds. Stamps that are not valid dates compare as the time type compares them.
+int Compare(const CMilliSecDateTime& a, const CMilliSecDateTime& b) {
+    const Stamp sa = StampOf(a);
+    const Stamp sb = StampOf(b);
+    if (sa.valid && sb.valid) {
+        if (sa.second != sb.second) return sa.second < sb.second ? -1 : 1;
+        if (sa.milliSeconds != sb.milliSeconds) return sa.milliSeconds < sb.milliSeconds ? -1 : 1;
+        return 0;
+    }
+    if (a == b) return 0;
+    return a < b ? -1 : 1;
+}
+
+// A date whose fields all print with two digits, to measure a label the widest it gets.
+const CMilliSecDateTime& WidestLabelDate() {
+    static const CMilliSecDateTime date(2088, 12, 28, 18, 58, 58, 0);
+    return date;
+}
+
+void DrawCursorTime(CDC& dc, CFont& font, const CMilliSecDateTime& t, int centreX, int centreY) {
+    CString format(kCursorTimeFormat);
+    format.LoadString(kCursorTimeFormatId);
+    const CString text = t.FormatCString(format.GetString(), false);
+    Selected<CFont> selFont(dc, &font);
+    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
+    const COLORREF oldColor = dc.SetTextColor(kBlack);
+    const CSize size = dc.GetTextExtent(text);
+    dc.TextOut(centreX - size.cx / 2, centreY - size.cy / 2, text);
+    dc.SetTextColor(oldColor);
+    dc.SetTextAlign(oldAlign);
+}
+
+}  // namespace
+
+CString CWaveFormGraph::GetBlockLabelFormat() {
+    CString format(kBlockLabelFormat);
+    format.LoadString(kBlockLabelFormatId);
+    return format;
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+CRect& CWaveFormGraph::SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHeight) {
+    m_rectDisplay = rect;
+    const int L = rect.left + 2;
+    const int T = rect.top + 2;
+    const int R = rect.right - 2;
+    const int B = (m_withoutLegend || m_withoutLegendX) ? rect.bottom - 2 : rect.bottom - 22;
+
+    CSize widest;
+    {
+        Selected<CFont> selFont(dc, &m_font);
+        widest = dc.GetTextExtent(CString(u"88/88/8888 88h88:88"));
+    }
+    int legendWidth = widest.cx + static_cast<int>(0.2 * widest.cx);
+    int rowHeight = widest.cy + static_cast<int>(0.2 * widest.cy);
+
+    int curvesSum = 0, eventsSum = 0, changesSum = 0;
+    for (CWaveFormChannel& c : m_channels) {
+        switch (c.GetType()) {
+            case CHANNEL_CURVE: curvesSum += c.GetImportance(); break;
+            case CHANNEL_EVENTS: eventsSum += c.GetImportance(); break;
+            case CHANNEL_CHANGES: changesSum += c.GetImportance(); break;
+            default: break;
+        }
+        const CSize legend = c.GetMaxLegendStringSize(dc);
+        legendWidth = std::max(legendWidth, static_cast<int>(legend.cx));
+        rowHeight = std::max(rowHeight, static_cast<int>(legend.cy));
+    }
+
+    m_displayRight = R;
+    m_curveLeft = L;
+    m_legendLeft = m_withoutLegend ? R : R - legendWidth;
+    m_rectEvents = CRect(L, T, R, T + rowHeight * eventsSum);
+    m_rectChanges = CRect(L, B - rowHeight * changesSum, R, B);
+    m_rectScroll = CRect(L, m_rectChanges.top - (changesSum != 0 ? 2 : 0) - scrollHeight, m_legendLeft,
+                         m_rectChanges.top - 2);
+    m_rectCurves = CRect(L, m_rectEvents.bottom + (eventsSum != 0 ? 2 : 0), R,
+                         m_rectScroll.top - (scrollHeight != 0 ? 2 : 0));
+    // Without a visible curve there is no curve band to share out.
+    const int curveRow = curvesSum != 0 ? m_rectCurves.Height() / curvesSum : 0;
+
+    int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
+    for (CWaveFormChannel& c : m_channels) {
+        const int importance = c.GetImportance();
+        switch (c.GetType()) {
+            case CHANNEL_CURVE: {
+                const int top = m_rectCurves.top + curvesTotal * curveRow + 2;
+                const int bottom = curvesTotal + importance == curvesSum
+                                       ? m_rectCurves.bottom
+                                       : m_rectCurves.top + (curvesTotal + importance) * curveRow;
+                c.SetYDrawZoneDC(top, bottom);
+                curvesTotal += importance;
+                break;
+            }
+            case CHANNEL_EVENTS:
+                c.SetYDrawZoneDC(m_rectEvents.top + eventsTotal * rowHeight,
+                                 m_rectEvents.bottom - (eventsSum - importance - eventsTotal) * rowHeight);
+                eventsTotal += importance;
+                break;
+            case CHANNEL_CHANGES:
+                c.SetYDrawZoneDC(m_rectChanges.top + changesTotal * rowHeight,
+                                 m_rectChanges.bottom - (changesSum - importance - changesTotal) * rowHeight);
+                changesTotal += importance;
+                break;
+            default: break;
+        }
+    }
+    m_contextRedraw = true;
+    return m_rectScroll;
+}
+
+// ---- Frames and data -----------------------------------------------------------------------
+
+void CWaveFormGraph::DrawGraphContextDC(CDC& dc, CFont* /*font*/) {
+    if (!m_contextRedraw) return;
+    {
+        SavedDC saved(dc);
+        dc.SetBkMode(TRANSPARENT);
+        CPen pen(PS_SOLID, 1, kBlack);
+        CBrush brush(kWhite);
+        dc.SelectObject(&pen);
+        dc.SelectObject(&brush);
+        dc.Rectangle(m_rectDisplay.left, m_rectDisplay.top, m_rectDisplay.right + 1, m_rectCurves.bottom + 1);
+        dc.Rectangle(m_rectDisplay.left, m_rectChanges.top, m_rectDisplay.right + 1, m_rectDisplay.bottom + 1);
+    }
+    for (CWaveFormChannel& c : m_channels) c.DrawContextDC(dc);
+}
+
+void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
+    m_lastLegendFont = legendFont;
+    if (GetTotalValueCount() < 2) return;
+    for (CWaveFormChannel& c : m_channels) c.ClearDisplayRectDC(dc, false);
+    ClearXAxisLegendDC(dc);
+    DrawXAxisLegendDC(dc, legendFont);
+    for (CWaveFormChannel& c : m_channels)
+        if (c.GetType() == CHANNEL_CURVE) c.DrawYAxisLegendDC(dc, false);
+    for (CWaveFormChannel& c : m_channels)
+        c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
+    if (m_disableMask) DrawDisableMaskDC(dc);
+}
+
+void CWaveFormGraph::ClearXAxisLegendDC(CDC& dc) {
+    if (m_withoutLegend || m_withoutLegendX) return;
+    CPen pen(PS_SOLID, 1, kWhite);
+    CBrush brush(kWhite);
+    Selected<CPen> selPen(dc, &pen);
+    Selected<CBrush> selBrush(dc, &brush);
+    dc.Rectangle(m_rectDisplay.left + 1, m_rectChanges.bottom + 1, m_rectDisplay.right, m_rectDisplay.bottom);
+}
+
+// ---- Time axis and graduation --------------------------------------------------------------
+
+void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
+    const int total = GetTotalValueCount();
+    if (total < 2) return;
+    SavedDC saved(dc);
+    dc.SetBkMode(TRANSPARENT);
+    CPen hourPen(PS_SOLID, 1, kHourGreen);
+    CPen minorPen(PS_SOLID, 1, kMinorGreen);
+    CPen blockPen(PS_DASH, 1, kBlockRed);
+    CPen halfPen(PS_DASH, 1, kHourGreen);
+    dc.SelectObject(&hourPen);
+    if (legendFont) dc.SelectObject(legendFont);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.SetTextColor(kHourGreen);
+
+    const bool graduate = !m_withoutLegend && !m_withoutLegendX;
+    const bool labels = graduate && legendFont;
+    const CString blockFormat = labels ? GetBlockLabelFormat() : CString();
+    CSize hm, dhm;
+    if (labels) {
+        hm = dc.GetTextExtent(CString(u"88:88"));
+        dhm = dc.GetTextExtent(WidestLabelDate().FormatCString(blockFormat.GetString(), false));
+    }
+
+    CRect strip(m_curveLeft, m_rectChanges.bottom, m_legendLeft, m_rectDisplay.bottom);
+    strip.DeflateRect(1, 1, 1, 1);
+    const DisplayCoef coef(strip, m_start, static_cast<double>(m_start) + m_count, 0, 0);
+    const int width = strip.right - strip.left;
+
+    // The lines of a mark go through the plotting area of every channel that has a strip.
+    std::vector<CRect> rects;
+    for (const CWaveFormChannel& c : m_channels)
+        if (HasStrip(c)) rects.push_back(c.GetRectDrawDC());
+    const auto throughChannels = [&](int x) {
+        for (const CRect& r : rects) Line(dc, x, r.bottom, x, r.top);
+    };
+
+    const double density =
+        width > 0 ? static_cast<double>(m_count) / width * 10.0 : std::numeric_limits<double>::infinity();
+    int lastLabelX = m_rectDisplay.left - hm.cx / 2;
+    const CMilliSecDateTime* times = m_times.GetData();
+    Stamp expected = m_start < static_cast<UINT>(total) ? StampOf(times[m_start]) : Stamp();
+
+    const int columns = std::max(0, width + 1);
+    m_timeAxis.SetSize(columns);
+    CMilliSecDateTime* axis = m_timeAxis.GetData();
+    CMilliSecDateTime noDate;
+    noDate.Dt().SetStatus(COleDateTime::invalid);
+    for (int k = 0; k < columns; ++k) axis[k] = noDate;
+
+    const long long first = m_start;
+    const long long askedEnd = first + m_count;
+    const long long end = std::min<long long>(askedEnd, total);
+    int previousX = Nearest(coef.X(static_cast<double>(first)));
+    long long runStart = first;
+    long long runLength = 0;
+    int lastColumn = -1;
+    CPen* currentPen = &hourPen;
+    COLORREF currentText = kHourGreen;
+
+    for (long long i = first; i < end; ++i) {
+        const CMilliSecDateTime& t = times[i];
+        const int nextX = Nearest(coef.X(static_cast<double>(i + 1)));
+        const int x = std::min(previousX, strip.right - 1);
+        ++runLength;
+        if (x != nextX || i == total - 1) {
+            const int column = std::clamp(x - strip.left, 0, std::max(0, width));
+            if (column < columns) axis[column] = times[runStart + (runLength - 1) / 2];
+            lastColumn = column;
+            runLength = 0;
+            runStart = i + 1;
+        }
+
+        if (graduate && t.GetMilliSecond() == 0) {
+            const Stamp s = StampOf(t);
+            int a = -1, b = -1;
+            if (s.valid) {
+                a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
+                b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+            }
+            const bool newBlock = s.valid && expected.valid &&
+                                  (s.second > expected.second ||
+                                   (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
+            if (s.valid) {
+                expected.second = s.second + kBlockGapSeconds;
+                expected.milliSeconds = s.milliSeconds;
+            }
+            expected.valid = s.valid;
+
+            CPen* pen = nullptr;
+            COLORREF text = currentText;
+            int tick = 0;
+            if (newBlock) {
+                pen = &blockPen;
+                text = kBlockRed;
+                tick = 10;
+            } else if (a >= 0 && a % 5 == 0) {
+                if (a == 0) {
+                    if (!(b % 2 == 0 ? density > 60 : density > 120)) {
+                        pen = &hourPen;
+                        text = kBlack;
+                        tick = 10;
+                    }
+                } else if (a == 30) {
+                    if (!(density > 30)) {
+                        pen = &halfPen;
+                        text = kBlack;
+                        tick = 5;
+                    }
+                } else if (!(density > 10)) {
+                    pen = &minorPen;
+                    tick = 2;
+                }
+            }
+            if (pen) {
+                if (pen != currentPen) {
+                    dc.SelectObject(pen);
+                    currentPen = pen;
+                }
+                if (text != currentText) {
+                    dc.SetTextColor(text);
+                    currentText = text;
+                }
+                if (!newBlock) throughChannels(x);
+                if (legendFont) {
+                    Line(dc, x, strip.top + tick, x, strip.top);
+                    bool labelled = false;
+                    if (newBlock && x - lastLabelX > dhm.cx) {
+                        dc.TextOut(x, strip.top + 10, t.FormatCString(blockFormat.GetString(), false));
+                        lastLabelX = x;
+                        labelled = true;
+                    }
+                    if (!labelled && tick == 10 && x - lastLabelX > hm.cx) {
+                        dc.TextOut(x, strip.top + 10, t.FormatCString(kHourLabelFormat, false));
+                        lastLabelX = x;
+                    }
+                }
+            }
+        }
+        previousX = nextX;
+    }
+    if (askedEnd > end) AfxThrowInvalidArgException();
+    m_timeAxis.SetSize(lastColumn + 1);
+}
+
+// ---- Mappings ------------------------------------------------------------------------------
+
+int CWaveFormGraph::GetXDCPosFromPosInDTArray(int index) const {
+    const DisplayCoef coef(CRect(m_curveLeft + 1, 0, m_legendLeft - 1, 0), m_start,
+                           static_cast<double>(m_start) + m_count, 0, 0);
+    return Nearest(coef.X(index));
+}
+
+UINT CWaveFormGraph::GetPosInTimeAxisFromX(UINT x) const {
+    const long long n = m_timeAxis.GetSize();
+    const CMilliSecDateTime* axis = m_timeAxis.GetData();
+    const long long base = static_cast<long long>(x) - (m_curveLeft + 1);
+    // Outwards from the column under x, the right neighbour before the left one; a distance at
+    // which neither side is inside the axis yet is skipped.
+    long long d = 0;
+    if (base >= n) d = base - (n - 1);
+    if (base < 0) d = -base;
+    for (; base + d < n || base - d >= 0; ++d) {
+        const long long right = base + d;
+        const long long left = base - d;
+        if (right >= 0 && right < n && axis[right].IsValid()) return static_cast<UINT>(right);
+        if (d != 0 && left >= 0 && left < n && axis[left].IsValid()) return static_cast<UINT>(left);
+    }
+    AfxThrowInvalidArgException();
+}
+
+int CWaveFormGraph::GetPosInDtArray(const CMilliSecDateTime& time) const {
+    const int n = GetTotalValueCount();
+    if (n == 0) return 0;
+    const CMilliSecDateTime* times = m_times.GetData();
+    int lo = 0, hi = n - 1, mid = hi / 2, last = -1;
+    for (;;) {
+        if (mid < 0 || mid >= n) AfxThrowInvalidArgException();
+        const int order = Compare(time, times[mid]);
+        if (order == 0) return mid;
+        if (order < 0)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+        mid = (lo + hi) / 2;
+        if (mid == last) return -1;
+        last = mid;
+    }
+}
+
+// ---- Cursor and selection ------------------------------------------------------------------
+
+void CWaveFormGraph::DrawCursorDC(CDC& dc, bool eraseOld) {
+    if (GetTotalValueCount() < 2) return;
+    const CMilliSecDateTime t = GetMilliSecTimeAt(m_cursor);
+    const int x = GetXDCPosFromPosInDTArray(m_cursor);
+    if (eraseOld) {
+        const bool onScreen = std::any_of(m_channels.begin(), m_channels.end(),
+                                          [](const CWaveFormChannel& c) { return c.IsCursorOnScreen(); });
+        // One repaint for every strip, which keeps the selection and drops the old cursor.
+        if (onScreen) RepaintStripsDC(dc, nullptr, false, true);
+    }
+    if (!m_withoutLegend && !m_withoutLegendX)
+        DrawCursorTime(dc, m_font, t, (m_displayRight + m_legendLeft) / 2,
+                       (m_rectChanges.bottom + m_rectDisplay.bottom) / 2);
+    for (CWaveFormChannel& c : m_channels) c.UpdateCursorPosDC(dc, x, m_cursor, false);
+}
+
+void CWaveFormGraph::DrawSelectionDC(CDC& dc, bool eraseOld) {
+    if (GetTotalValueCount() < 2) return;
+    const int x1 = GetXDCPosFromPosInDTArray(m_selStart);
+    const int x2 = GetXDCPosFromPosInDTArray(m_selStart + m_selCount - 1);
+    if (eraseOld) {
+        const bool onScreen = std::any_of(m_channels.begin(), m_channels.end(),
+                                          [](const CWaveFormChannel& c) { return c.IsSelectionOnScreen(); });
+        if (onScreen) RepaintStripsDC(dc, nullptr, true, false);
+    }
+    for (CWaveFormChannel& c : m_channels) c.UpdateSelectionDC(dc, x1, x2, false);
+}
+
+void CWaveFormGraph::RepaintFromStateDC(CDC& dc, const CWaveFormChannel* only) {
+    RepaintStripsDC(dc, only, true, true);
+}
+
+// The strips are painted again as a data drawing paints them; then the marks that were on screen
+// (and are asked for) are drawn once more at their places. The one being moved is no longer on
+// screen: its mover has said so before asking.
+void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections) {
+    if (GetTotalValueCount() < 2) return;
+    struct Marks {
+        CWaveFormChannel* channel;
+        bool cursor;
+        bool selection;
+        int cursorX, left, right;
+    };
+    std::vector<Marks> marks;
+    for (CWaveFormChannel& c : m_channels) {
+        if (only && &c != only) continue;
+        marks.push_back({&c, cursors && c.IsCursorOnScreen(), selections && c.IsSelectionOnScreen(),
+                         c.GetLastCursorX(), c.GetLastSelectionLeft(), c.GetLastSelectionRight()});
+    }
+    if (!only) {
+        DrawGraphDataDC(dc, m_lastLegendFont);
+    } else {
+        if (!HasStrip(*only)) return;
+        CWaveFormChannel& strip = *marks.front().channel;
+        const CRect rect = strip.GetRectDisplayDC();
+        {
+            SavedDC saved(dc);
+            // What other channels draw across this strip (graduation, zones, change markers, the
+            // disable mask) is drawn again, clipped to it, so that the other strips stay as they are.
+            dc.IntersectClipRect(rect.left + 1, rect.top + 1, m_legendLeft, rect.bottom);
+            strip.ClearDisplayRectDC(dc, false);
+            DrawXAxisLegendDC(dc, m_lastLegendFont);
+            if (strip.GetType() == CHANNEL_CURVE) strip.DrawYAxisLegendDC(dc, false);
+            for (CWaveFormChannel& c : m_channels) {
+                bool across = &c == &strip;
+                if (c.GetType() == CHANNEL_OVERLAY) across = c.GetRectDisplayDC() == rect;
+                for (int k = 0; !across && k < c.GetPropagationZoneCount(); ++k)
+                    across = c.GetPropagationZoneAt(k) == &strip;
+                if (across) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
+            }
+            if (m_disableMask) DrawDisableMaskDC(dc);
+        }
+    }
+    bool cursorOnScreen = false;
+    for (const Marks& m : marks) {
+        if (m.selection) m.channel->UpdateSelectionDC(dc, m.left, m.right, false);
+        if (m.cursor) {
+            m.channel->UpdateCursorPosDC(dc, m.cursorX, m_cursor, false);
+            cursorOnScreen = true;
+        }
+    }
+    // A whole repaint also cleared the time of the cursor under the legend column.
+    if (!only && cursorOnScreen && !m_withoutLegend && !m_withoutLegendX && m_cursor >= 0 &&
+        m_cursor < GetTotalValueCount())
+        DrawCursorTime(dc, m_font, m_times.GetData()[m_cursor], (m_displayRight + m_legendLeft) / 2,
+                       (m_rectChanges.bottom + m_rectDisplay.bottom) / 2);
+}
+
+// ---- Disabled spans ------------------------------------------------------------------------
+
+void CWaveFormGraph::DrawDisableMaskDC(CDC& dc) {
+    std::vector<CRect> rects;
+    for (const CWaveFormChannel& c : m_channels)
+        if (HasStrip(c)) rects.push_back(c.GetRectDrawDC());
+    if (rects.empty()) AfxThrowInvalidArgException();
+    SavedDC saved(dc);
+    CPen pen(PS_SOLID, 1, RGB(144, 144, 144));
+    CBrush brush(HS_BDIAGONAL, RGB(160, 160, 160));
+    dc.SelectObject(&pen);
+    dc.SelectObject(&brush);
+    // The hatch darkens what lies under it.
+    dc.SetROP2(R2_MASKPEN);
+    const DisplayCoef coef(rects.front(), m_start, static_cast<double>(m_start) + m_count, 0, 0);
+    const auto xOf = [&](long long j) { return Nearest(coef.X(static_cast<double>(j))); };
+
+    const long long first = m_start;
+    const long long askedEnd = first + m_count;
+    const long long end = std::min<long long>(askedEnd, m_enabled.GetSize());
+    const bool* enabled = m_enabled.GetData();
+    bool open = false;
+    int openX = 0;
+    int lastSingleX = INT_MIN;
+    for (long long j = first; j < end; ++j) {
+        if (!enabled[j]) {
+            if (!open) {
+                open = true;
+                openX = xOf(j);
+            }
+        } else if (open) {
+            const int closeX = xOf(j - 1);
+            if (openX != closeX) {
+                for (const CRect& r : rects) dc.Rectangle(openX, r.top, closeX + 1, r.bottom + 1);
+            } else if (closeX != lastSingleX) {
+                // A span within one pixel column: one line, once per column.
+                for (const CRect& r : rects) Line(dc, openX, r.bottom, openX, r.top);
+                lastSingleX = closeX;
+            }
+            open = false;
+        }
+    }
+    if (askedEnd > end) AfxThrowInvalidArgException();
+    if (open)
+        for (const CRect& r : rects) dc.Rectangle(openX, r.top, r.right + 1, r.bottom + 1);
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------
+
+// Hidden channels have no strip: their zones are left over from the layout and their pixel columns
+// empty, so the pointer is never over one of them.
+bool CWaveFormGraph::MoveCursor(CDC& dc, CPoint point) {
+    const bool over = std::any_of(m_channels.begin(), m_channels.end(), [&](const CWaveFormChannel& c) {
+        return c.GetImportance() != 0 && c.IsPointInDCRect(point);
+    });
+    if (!over || m_timeAxis.IsEmpty()) return false;
+    const UINT column = GetPosInTimeAxisFromX(static_cast<UINT>(point.x));
+    const int index = GetPosInDtArray(m_timeAxis[column]);
+    if (index == -1) return false;
+    m_cursor = index;
+    DrawCursorDC(dc, true);
+    return true;
+}
+
+CString CWaveFormGraph::GetValueTagAt(CPoint point) const {
+    if (m_timeAxis.IsEmpty()) return CWaveFormChannel::kNoData;
+    for (const CWaveFormChannel& c : m_channels)
+        if (c.GetImportance() != 0 && c.IsPointInDCRect(point))
+            return c.GetValueTagAt(GetPosInTimeAxisFromX(static_cast<UINT>(point.x)));
+    return CWaveFormChannel::kNoData;
+}
