@@ -451,7 +451,7 @@ TEST(WaveFormChannel, ValueTagsOfCountsAndChangesOnly) {
 class Marks : public ::testing::Test {
 protected:
     Marks() : canvas(300, 200) {
-        CWaveFormChannel channel = Channel(g, CHANNEL_CURVE, 0, 100);
+        CWaveFormChannel channel = Channel(g, CHANNEL_CURVE, 0, 100, 50);
         g.AddChannel(channel);
         g.SetDrawWithoutLegend(true);
         CArray<CMilliSecDateTime> times;
@@ -477,7 +477,7 @@ protected:
     TestGraph g;
 };
 
-TEST_F(Marks, DISABLED_CursorMovedTwiceLeavesOneLineAndTheCurveUnderTheOldOnes) {
+TEST_F(Marks, CursorMovedTwiceLeavesOneLineAndTheCurveUnderTheOldOnes) {
     c().UpdateCursorPosDC(canvas.dc, 40, 29, false);
     EXPECT_EQ(CursorPixels(11, kLegendLeft), 3 * 46);
     c().UpdateCursorPosDC(canvas.dc, 60, 49, true);
@@ -500,7 +500,7 @@ TEST_F(Marks, CursorKeepsOffTheBorders) {
     EXPECT_EQ(CursorPixels(kLegendLeft - 3, kLegendLeft), 3 * 46);
 }
 
-TEST_F(Marks, DISABLED_SelectionMovedLeavesOneRectangle) {
+TEST_F(Marks, SelectionMovedLeavesOneRectangle) {
     c().UpdateSelectionDC(canvas.dc, 30, 50, false);
     c().UpdateSelectionDC(canvas.dc, 70, 90, true);
     // The grey frame from y 11 to 109: its top edge, only over the new selection.
