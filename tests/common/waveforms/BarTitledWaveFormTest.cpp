@@ -4,17 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QImage>
 #include <functional>
 #include <stdexcept>
 
 #include "common/waveforms/CBarTitledWaveForm.h"
 #include "heron/resources/ProgramResources.h"
+#include "common/reports/CPDFDocument.h"
 #include "platform/core/CException.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/TestDriver.h"
-// Also tells the leak checker of the font library's lifelong caches.
-#include "tests/platform/pdf/PdfProbe.h"
+#include "tests/common/reports/ReportFixture.h"
 
 namespace {
 
@@ -339,6 +341,179 @@ TEST_F(BarTitledWaveForm, ControlsAreMovedOnlyWhenTheyHaveAWindow) {
     label.GetWindowRect(&placed);
     view.ScreenToClient(&placed);
     EXPECT_EQ(placed, CRect(10, 40, 110, 62));
+}
+
+// The pane as a window: painted by the titled view through its working rectangle.
+class PaneWindow : public BarTitledWaveForm {
+protected:
+    Host host;
+    Pane view;
+    Record record{600};
+    TestDriver driver;
+
+    void SetUp() override {
+        BarTitledWaveForm::SetUp();
+        ASSERT_TRUE(host.Make());
+        AddChannels(view, &font);
+        view.FillData(record.times, record.values, record.enabled);
+        ASSERT_TRUE(view.Create(CRect(0, 0, 600, 300), &host, 1, nullptr));
+    }
+    QImage Painted() { return driver.Grab(&view); }
+    static COLORREF Pixel(const QImage& image, int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        return RGB(qRed(p), qGreen(p), qBlue(p));
+    }
+    static int Count(const QImage& image, const CRect& r, const std::function<bool(COLORREF)>& match) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += match(Pixel(image, x, y));
+        return n;
+    }
+    // The columns of the pressure strip that are black from top to bottom: the cursor line.
+    std::vector<int> CursorColumns(const QImage& image) {
+        const CRect plot = view.GetChannel(0).GetRectDrawDC();
+        std::vector<int> columns;
+        for (int x = plot.left + 1; x < plot.right - 1; ++x) {
+            const int black =
+                Count(image, CRect(x, plot.top + 3, x + 1, plot.bottom - 3), [](COLORREF c) { return c == 0; });
+            if (black * 10 >= (plot.Height() - 6) * 9) columns.push_back(x);
+        }
+        return columns;
+    }
+    // The time strip under the channels, inside its frame.
+    CRect TimeStrip() const {
+        const CWaveFormGraph& g = *view.getWaveFormGraph();
+        return CRect(g.GetCurveLeft() + 1, g.GetRectChangementsDC().bottom + 1, g.GetLegendLeft() - 1,
+                     g.GetRectDisplayDC().bottom - 1);
+    }
+};
+
+TEST_F(PaneWindow, EveryResizeLaysThePaneOutAndEveryPaintDrawsTheGraph) {
+    const int layouts = view.layouts;
+    view.MoveWindow(0, 0, 520, 280, TRUE);
+    EXPECT_EQ(view.layouts, layouts + 1) << "WM_SIZE reaches OnSize";
+    EXPECT_EQ(view.getWaveFormGraph()->GetRectDisplayDC(), view.GetWorkingRect());
+    EXPECT_EQ(view.GetWorkingRect(), CRect(2, 32, 517, 277));
+
+    view.SetLegendFont(&font);
+    const int draws = view.DrawCount();
+    const QImage image = Painted();
+    EXPECT_GT(view.DrawCount(), draws);
+    driver.GrabToPng(&view, (QDir::temp().filePath("heron-titled-waveform.png")).toStdString());
+    // The curve in its colour inside its strip, the cursor line where FillData put it (the middle).
+    const CRect plot = view.GetChannel(0).GetRectDrawDC();
+    EXPECT_GT(Count(image, plot, [](COLORREF c) { return c == kCurveColour; }), 100);
+    const std::vector<int> cursor = CursorColumns(image);
+    ASSERT_FALSE(cursor.empty());
+    EXPECT_LE(cursor.back() - cursor.front(), 2);
+    EXPECT_NEAR(cursor[cursor.size() / 2], (plot.left + plot.right) / 2, 3);
+}
+
+TEST_F(PaneWindow, TheZeroRectangleLeavesTheLayoutToThePane) {
+    CClientDC dc(&view);
+    const int layouts = view.layouts;
+    const int draws = view.DrawCount();
+    view.DrawContent(dc, CRect(10, 40, 300, 200));
+    EXPECT_EQ(view.layouts, layouts);
+    EXPECT_EQ(view.getWaveFormGraph()->GetRectDisplayDC(), CRect(10, 40, 300, 200));
+    // Without a scroll strip: the curves reach down as a layout with none leaves them.
+    CWaveFormGraph scrolled = *view.getWaveFormGraph();
+    scrolled.SetDisplayRectDC(dc, CRect(10, 40, 300, 200), 15);
+    EXPECT_GT(view.getWaveFormGraph()->GetRectCurvesDC().bottom, scrolled.GetRectCurvesDC().bottom + 15);
+
+    view.Graph().SetDisplayRectDC(dc, CRect(0, 0, 50, 50), 0);
+    view.DrawContent(dc, CRect(0, 0, 0, 0));
+    EXPECT_EQ(view.layouts, layouts + 1);
+    EXPECT_EQ(view.getWaveFormGraph()->GetRectDisplayDC(), view.GetWorkingRect()) << "the pane's layout is kept";
+    // Data (which rebuild the time axis) and the cursor are drawn all the same.
+    EXPECT_FALSE(view.getWaveFormGraph()->GetTimeAxis().IsEmpty());
+    EXPECT_TRUE(view.GetChannel(0).IsCursorOnScreen());
+    EXPECT_EQ(view.DrawCount(), draws + 2);
+}
+
+TEST_F(PaneWindow, WithoutALegendFontTheTimeStripStaysBlank) {
+    const QImage bare = Painted();
+    const auto notWhite = [](COLORREF c) { return c != RGB(255, 255, 255); };
+    EXPECT_EQ(Count(bare, TimeStrip(), notWhite), 0) << "no ticks, no labels";
+    EXPECT_GT(Count(bare, view.GetChannel(0).GetRectDrawDC(), [](COLORREF c) { return c == kCurveColour; }), 100);
+    EXPECT_FALSE(CursorColumns(bare).empty());
+
+    view.SetLegendFont(&font);
+    view.Invalidate(FALSE);
+    const QImage ticked = Painted();
+    EXPECT_GT(Count(ticked, TimeStrip(), notWhite), 20) << "ticks and labels with the font";
+}
+
+TEST_F(PaneWindow, AMouseOverACurveMovesTheCursorToTheSampleUnderIt) {
+    view.SetLegendFont(&font);
+    Painted();
+    ASSERT_EQ(view.GetCursorPosInDtArray(), 300);
+    const CRect plot = view.GetChannel(0).GetRectDrawDC();
+    const CWaveFormGraph& g = *view.getWaveFormGraph();
+    const int left = g.GetCurveLeft() + 1;
+    const int right = g.GetLegendLeft() - 1;
+    for (const int x : {plot.left + plot.Width() / 4, plot.left + 3 * plot.Width() / 4}) {
+        SCOPED_TRACE(x);
+        driver.Move(&view, CPoint(x, plot.CenterPoint().y));
+        // Sample k lies at left + k / 599 of the width.
+        const double expected = double(x - left) * 599 / (right - left);
+        EXPECT_NEAR(view.GetCursorPosInDtArray(), expected, 2.0);
+        const std::vector<int> cursor = CursorColumns(Painted());
+        ASSERT_FALSE(cursor.empty());
+        EXPECT_LE(cursor.back() - cursor.front(), 2) << "one cursor line";
+        EXPECT_NEAR(cursor[cursor.size() / 2], x, 2);
+    }
+}
+
+TEST_F(PaneWindow, AMouseOutsideEveryPlotLeavesTheCursor) {
+    view.SetLegendFont(&font);
+    Painted();
+    const int before = view.GetCursorPosInDtArray();
+    const CWaveFormGraph& g = *view.getWaveFormGraph();
+    const CRect plot = view.GetChannel(0).GetRectDrawDC();
+    const CPoint outside[] = {
+        CPoint(plot.left + 50, 10),                               // the title bar
+        CPoint(g.GetLegendLeft() + 5, plot.CenterPoint().y),      // the legend column
+        CPoint(plot.left + 50, TimeStrip().CenterPoint().y),      // the time strip
+        CPoint(plot.left, plot.CenterPoint().y),                  // on the strip's edge
+    };
+    for (const CPoint& p : outside) {
+        driver.Move(&view, p);
+        EXPECT_EQ(view.GetCursorPosInDtArray(), before) << p.x << "," << p.y;
+    }
+    const std::vector<int> cursor = CursorColumns(Painted());
+    ASSERT_FALSE(cursor.empty());
+    EXPECT_LE(cursor.back() - cursor.front(), 2);
+}
+
+class PanePdf : public ReportFixture {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+    std::string file = dir.File("waveform.pdf");
+    CPDFDocument doc;
+};
+
+TEST_F(PanePdf, TheDisplayedPartIsDrawnAtTheScaleOfTheDisplayedCount) {
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    Pane view;
+    AddChannels(view, nullptr);
+    Record record(1400);
+    view.FillData(record.times, record.values, record.enabled);
+    view.SetPDFMaxPageSize(1000);
+    view.SetStartOfDisplayDC(1000);
+    view.SetDiplayedPointCountDC(300);
+    view.DrawWaveFormPartPDF(doc);
+    EXPECT_EQ(view.getWaveFormGraph()->GetPDFMaxPageSize(), 300u);
+    EXPECT_EQ(doc.GetPageCount(), 1) << "the current page only";
+    doc.Close();
+    // The title spans the first and the last displayed sample.
+    const std::string text = pdfprobe::Text(file, 1);
+    for (const int k : {1000, 1299}) {
+        const CString when = view.GetTimeAt(k).FormatDateTime();
+        const std::string time = when.Mid(when.ReverseFind(u' ') + 1).ToUtf8();
+        ASSERT_FALSE(time.empty()) << when.ToUtf8();
+        EXPECT_NE(text.find(time), std::string::npos) << time << " in " << text;
+    }
 }
 
 }  // namespace
