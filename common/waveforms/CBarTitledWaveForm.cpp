@@ -46,11 +46,10 @@ void CBarTitledWaveForm::ResizeControl(CWnd& control, int left, int top, int rig
 }
 
 void CBarTitledWaveForm::AddChannel(BYTE importance, CString name, CHANNEL_TYPE type, CColor colour, CFont* font,
-                                    CString unit, CString yLegendTagFormat, bool yLegendInt, double yMin,
-                                    double yMax, double yStep, double offset, double scale, bool normalPosNameTag) {
-    CWaveFormChannel channel(m_graph, std::move(name), type, colour, font, std::move(unit),
-                             std::move(yLegendTagFormat), yLegendInt, yMin, yMax, yStep, offset, scale,
-                             normalPosNameTag);
+                                    CString unit, CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax,
+                                    double yStep, double offset, double scale, bool normalPosNameTag) {
+    CWaveFormChannel channel(m_graph, std::move(name), type, colour, font, std::move(unit), std::move(yLegendTagFormat),
+                             yLegendInt, yMin, yMax, yStep, offset, scale, normalPosNameTag);
     m_graph.AddChannel(channel);
     m_graph.GetChannel(m_graph.GetChannelCount() - 1).SetImportance(importance);
 }
@@ -63,17 +62,27 @@ void CBarTitledWaveForm::AddSecondUnit(int index, CString unit, CString valueFor
     m_graph.GetChannel(index).SetSecondUnit(std::move(unit), std::move(valueFormat), factor);
 }
 
-void CBarTitledWaveForm::SetAbsGradEachMinute() { m_graph.SetAbsGradEachMinute(); }
+void CBarTitledWaveForm::SetAbsGradEachMinute() {
+    m_graph.SetAbsGradEachMinute();
+}
 
-void CBarTitledWaveForm::SetLegendFont(CFont* font) { m_legendFont = font; }
+void CBarTitledWaveForm::SetLegendFont(CFont* font) {
+    m_legendFont = font;
+}
 
-void CBarTitledWaveForm::ClearPropagationZone(int index) { m_graph.ClearPropagationZone(index); }
+void CBarTitledWaveForm::ClearPropagationZone(int index) {
+    m_graph.ClearPropagationZone(index);
+}
 
 // Compared unsigned: a start above 2^31 is past the end too, never a negative start that would
 // be taken as it is and put the view outside the time stamps.
-void CBarTitledWaveForm::SetStartOfDisplayDC(UINT n) { m_graph.SetStartOfDisplayDC(n); }
+void CBarTitledWaveForm::SetStartOfDisplayDC(UINT n) {
+    m_graph.SetStartOfDisplayDC(n);
+}
 
-void CBarTitledWaveForm::SetDiplayedPointCountDC(UINT n) { m_graph.SetDiplayedPointCountDC(n, true); }
+void CBarTitledWaveForm::SetDiplayedPointCountDC(UINT n) {
+    m_graph.SetDiplayedPointCountDC(n, true);
+}
 
 void CBarTitledWaveForm::SetCursorPosInDtArray(UINT index) {
     m_graph.SetCursorPosInDtArray(static_cast<int>(index));
@@ -99,21 +108,33 @@ bool CBarTitledWaveForm::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>
     return rejected;
 }
 
-void CBarTitledWaveForm::ClearData() { m_graph.ClearData(); }
+void CBarTitledWaveForm::ClearData() {
+    m_graph.ClearData();
+}
 
-int CBarTitledWaveForm::GetCursorPosInDtArray() const { return m_graph.GetCursorPosInDtArray(); }
+int CBarTitledWaveForm::GetCursorPosInDtArray() const {
+    return m_graph.GetCursorPosInDtArray();
+}
 
-int CBarTitledWaveForm::GetChannelCount() const { return m_graph.GetChannelCount(); }
+int CBarTitledWaveForm::GetChannelCount() const {
+    return m_graph.GetChannelCount();
+}
 
-int CBarTitledWaveForm::GetTotalValueCount() const { return m_graph.GetTotalValueCount(); }
+int CBarTitledWaveForm::GetTotalValueCount() const {
+    return m_graph.GetTotalValueCount();
+}
 
-int CBarTitledWaveForm::GetStartOfDisplayDC() const { return static_cast<int>(m_graph.GetStartOfDisplayDC()); }
+int CBarTitledWaveForm::GetStartOfDisplayDC() const {
+    return static_cast<int>(m_graph.GetStartOfDisplayDC());
+}
 
 int CBarTitledWaveForm::GetDisplayedPointCountDC() const {
     return static_cast<int>(m_graph.GetDisplayedPointCountDC());
 }
 
-const CWaveFormChannel& CBarTitledWaveForm::GetChannel(int index) const { return m_graph.GetChannel(index); }
+const CWaveFormChannel& CBarTitledWaveForm::GetChannel(int index) const {
+    return m_graph.GetChannel(index);
+}
 
 void CBarTitledWaveForm::SetTwinChannel(int index, int twin) {
     const CWaveFormChannel* other = &m_graph.GetChannel(twin);
@@ -125,11 +146,17 @@ CMyOleDateTime CBarTitledWaveForm::GetTimeAt(long index) const {
     return m_graph.GetTimeAt(static_cast<int>(index));
 }
 
-void CBarTitledWaveForm::SetPDFTitle(CString& title) { m_graph.SetPDFTitle(title); }
+void CBarTitledWaveForm::SetPDFTitle(CString& title) {
+    m_graph.SetPDFTitle(title);
+}
 
-void CBarTitledWaveForm::SetPDFPointsToDisplay(UINT first, UINT count) { m_graph.SetPDFPointsToDisplay(first, count); }
+void CBarTitledWaveForm::SetPDFPointsToDisplay(UINT first, UINT count) {
+    m_graph.SetPDFPointsToDisplay(first, count);
+}
 
-void CBarTitledWaveForm::SetPDFMaxPageSize(UINT n) { m_graph.SetPDFMaxPageSize(n); }
+void CBarTitledWaveForm::SetPDFMaxPageSize(UINT n) {
+    m_graph.SetPDFMaxPageSize(n);
+}
 
 void CBarTitledWaveForm::DrawWaveFormPartPDF(CPDFDocument& doc) {
     m_graph.SetPDFMaxPageSize(m_graph.GetDisplayedPointCountDC());

@@ -36,9 +36,9 @@ public:
     const CWaveFormGraph* getWaveFormGraph() const { return &m_graph; }
 
     // Channels and their links. A channel index outside the channels throws std::out_of_range.
-    virtual void AddChannel(BYTE importance, CString name, CHANNEL_TYPE type, CColor colour, CFont* font,
-                            CString unit, CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax,
-                            double yStep, double offset, double scale, bool normalPosNameTag);
+    virtual void AddChannel(BYTE importance, CString name, CHANNEL_TYPE type, CColor colour, CFont* font, CString unit,
+                            CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax, double yStep,
+                            double offset, double scale, bool normalPosNameTag);
     virtual void AddPropagationZone(int index, const CWaveFormChannel* zone);
     virtual void AddSecondUnit(int index, CString unit, CString valueFormat, double factor);
     virtual void SetAbsGradEachMinute();
@@ -52,8 +52,7 @@ public:
     virtual void SetCursorPosInDtArray(UINT index);
     // True when the data were rejected (the graph is then empty); both forms run
     // AdjustControlsToData, only this one resets the draw counter.
-    virtual bool FillData(CArray<CMyOleDateTime>& times, CArray<CArray<UINT>*>& channelValues,
-                          CArray<bool>& enabled);
+    virtual bool FillData(CArray<CMyOleDateTime>& times, CArray<CArray<UINT>*>& channelValues, CArray<bool>& enabled);
     virtual bool FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& enabled,
                           CArray<CArray<UINT>*>& channelValues);
     virtual void ClearData();

@@ -9,9 +9,9 @@
 #include <functional>
 #include <stdexcept>
 
+#include "common/reports/CPDFDocument.h"
 #include "common/waveforms/CBarTitledWaveForm.h"
 #include "heron/resources/ProgramResources.h"
-#include "common/reports/CPDFDocument.h"
 #include "platform/core/CException.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CStatic.h"
@@ -47,7 +47,6 @@ public:
     CWaveFormGraph& Graph() { return m_graph; }
     int DrawCount() const { return m_drawCount; }
     CFont* LegendFont() const { return m_legendFont; }
-    using CBarTitledWaveForm::ResizeControl;
     using CBarTitledWaveForm::m_fontSize;
     using CBarTitledWaveForm::m_fontStyle;
     using CBarTitledWaveForm::m_hAlign;
@@ -55,6 +54,7 @@ public:
     using CBarTitledWaveForm::m_smallFont;
     using CBarTitledWaveForm::m_title;
     using CBarTitledWaveForm::m_vAlign;
+    using CBarTitledWaveForm::ResizeControl;
 
     int layouts = 0;
     int adjusts = 0;
@@ -83,12 +83,13 @@ CColor Rgb(BYTE r, BYTE g, BYTE b) {
 
 // A pressure curve (0-20 cmH2O, tenths) and an apnoea row.
 void AddChannels(CBarTitledWaveForm& view, CFont* font) {
-    view.AddChannel(2, u"Pressure", CHANNEL_CURVE, Rgb(200, 0, 0), font, u"cmH2O", u"%d", true, 0, 20, 5, 0,
-                    0.1, true);
+    view.AddChannel(2, u"Pressure", CHANNEL_CURVE, Rgb(200, 0, 0), font, u"cmH2O", u"%d", true, 0, 20, 5, 0, 0.1, true);
     view.AddChannel(1, u"Apnoea", CHANNEL_EVENTS, Rgb(0, 0, 200), font, u"", u"%d", true, 0, 0, 1, 0, 1, true);
 }
 
-CMyOleDateTime Second(int s) { return CMyOleDateTime(2026, 3, 1, 22, 0, 0) + CMyOleDateTimeSpan(0, 0, 0, s); }
+CMyOleDateTime Second(int s) {
+    return CMyOleDateTime(2026, 3, 1, 22, 0, 0) + CMyOleDateTimeSpan(0, 0, 0, s);
+}
 
 // n samples one second apart: the pressure climbs 0..200 and back every 100 samples, an apnoea
 // flag every 50th sample.
@@ -240,8 +241,8 @@ TEST_F(BarTitledWaveForm, AddingAChannelAfterAFillEmptiesEveryChannel) {
     view.FillData(record.times, record.values, record.enabled);
     ASSERT_EQ(view.GetChannel(1).GetDataCount(), 40);
 
-    view.AddChannel(0, u"Leak", CHANNEL_OVERLAY, Rgb(0, 150, 0), &font, u"l/min", u"%d", false, 0, 60, 10, 2,
-                    0.5, false);
+    view.AddChannel(0, u"Leak", CHANNEL_OVERLAY, Rgb(0, 150, 0), &font, u"l/min", u"%d", false, 0, 60, 10, 2, 0.5,
+                    false);
     EXPECT_EQ(view.GetChannelCount(), 3);
     EXPECT_EQ(view.GetTotalValueCount(), 0);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(view.GetChannel(k).GetDataCount(), 0) << k;
@@ -267,8 +268,7 @@ TEST_F(BarTitledWaveForm, AddingAChannelAfterAFillEmptiesEveryChannel) {
 TEST_F(BarTitledWaveForm, LinksBetweenChannels) {
     Pane view;
     AddChannels(view, &font);
-    view.AddChannel(1, u"Leak", CHANNEL_OVERLAY, Rgb(0, 150, 0), &font, u"l/min", u"%d", true, 0, 60, 10, 0, 1,
-                    true);
+    view.AddChannel(1, u"Leak", CHANNEL_OVERLAY, Rgb(0, 150, 0), &font, u"l/min", u"%d", true, 0, 60, 10, 0, 1, true);
     view.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(220, 220, 220), &font, u"", u"%d", true, 0, 0, 1, 0, 1, true);
 
     view.SetTwinChannel(2, 0);
@@ -472,10 +472,10 @@ TEST_F(PaneWindow, AMouseOutsideEveryPlotLeavesTheCursor) {
     const CWaveFormGraph& g = *view.getWaveFormGraph();
     const CRect plot = view.GetChannel(0).GetRectDrawDC();
     const CPoint outside[] = {
-        CPoint(plot.left + 50, 10),                               // the title bar
-        CPoint(g.GetLegendLeft() + 5, plot.CenterPoint().y),      // the legend column
-        CPoint(plot.left + 50, TimeStrip().CenterPoint().y),      // the time strip
-        CPoint(plot.left, plot.CenterPoint().y),                  // on the strip's edge
+        CPoint(plot.left + 50, 10),                           // the title bar
+        CPoint(g.GetLegendLeft() + 5, plot.CenterPoint().y),  // the legend column
+        CPoint(plot.left + 50, TimeStrip().CenterPoint().y),  // the time strip
+        CPoint(plot.left, plot.CenterPoint().y),              // on the strip's edge
     };
     for (const CPoint& p : outside) {
         driver.Move(&view, p);
