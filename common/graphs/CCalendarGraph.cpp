@@ -475,7 +475,12 @@ void CCalendarGraph::DrawXAxisDC() {
         else
             text = day.FormatDate(1, 1);
         CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
+        if (!m_showNumbers) {
+            // A turned date starts under the axis and runs down the middle of its column, as in PDF.
+            box.SetOrientation(TXT_ORIENT_DOWN);
+            box.SetHAlign(TXT_ALIGN_LEFT);
+            box.SetVAlign(TXT_ALIGN_CENTER);
+        }
         if (!sparse) {
             if (!(i >= 999 && (i + 1) % 2 == 1)) {
                 if (day.GetDayOfWeek() == 2) {
@@ -620,9 +625,13 @@ void CCalendarGraph::DrawYAxisPDF(CMyOleDateTime& day, int last) {
         CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_RIGHT, TXT_ALIGN_CENTER);
         box.Draw(text, m_drawRect.left, y - m_yAxisFontSize / 2, x - 3, y + m_yAxisFontSize / 2, PDF_TXT_FIT_NONE);
         m_pdf->SetColor(u"stroke", Halved(m_yAxisLineColor));
+        m_pdf->setlinewidth(m_gridLineWidth);
+        m_pdf->setdash(m_gridDashOn, m_gridDashOff);
         m_pdf->MoveTo(x + 1, y);
         m_pdf->LineTo(right, y);
         m_pdf->stroke();
+        m_pdf->setdash(0, 0);
+        m_pdf->setlinewidth(0.25);
     }
     CPDFTxtBox caption(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
     const double cw = caption.GetTextWidth(m_yCaption);

@@ -305,7 +305,11 @@ void CNightCalendar::DrawLegendStrip() {
             } else {
                 m_dc->FillSolidRect(&cell, color.GetCOLORREF());
             }
+            // Two-digit values are wider than a cell: they are made smaller, as the PDF fits them,
+            // rather than run into their neighbours.
             CDCTxtBox box(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+            for (double size = m_legendsFontSize; size > 4 && box.GetTextWidth(m_dc, text) > b - 1.5; size -= 0.5)
+                box.SetFontSize(size - 0.5);
             box.Draw(m_dc, text, left, top - m_legendsFontSize - 2, left + b, top - 1);
         }
     }

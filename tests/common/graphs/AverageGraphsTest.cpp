@@ -8,6 +8,7 @@
 #include "common/graphs/CPressureGraph.h"
 #include "common/graphs/CRespiratoryRateGraph.h"
 #include "common/reports/CPDFDocument.h"
+#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
 
@@ -21,6 +22,7 @@ template <class G>
 class Probe : public G {
 public:
     using G::GetPageCount;
+    using G::ProjectX;
     using G::SettingsHaveBeenChanged;
     // One item a day from `from`.
     void Fill(const CMyOleDateTime& from, int days) {
@@ -143,6 +145,38 @@ TEST_F(AverageGraphs, PdfShowsTheBarsOfEverySelectedDayFromTheFirst) {
     };
     for (int k = 0; k < 7; ++k) EXPECT_GT(setValuePixels(k), 10) << "selected day " << 3 + k;
     EXPECT_EQ(setValuePixels(7), 0) << "the day after the selection";
+}
+
+// Three weeks of pressures in a window, dates under the axis, one settings change and two
+// selected days.
+TEST_F(AverageGraphs, PressureGraphPicture) {
+    platform::ui::TestDriver driver;
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 360), nullptr, 0));
+    Probe<CPressureGraph> g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 800, 360), &parent, 9));
+    g.ResetGraph();
+    for (int i = 0; i < 21; ++i)
+        g.AddItem(Date(2024, 3, 1) + COleDateTimeSpan(i, 0, 0, 0), 8.5 + (i % 4) * 0.5, 6, 12, 5 + i % 3, 13 - i % 2,
+                  i == 9 ? 1 : 0);
+    g.SetXAxisRange(Date(2024, 3, 1), Date(2024, 3, 21), GRAPH_STEP_DAY);
+    g.SelectItems(Date(2024, 3, 4), Date(2024, 3, 5), 0);
+    const QImage picture = driver.Grab(&g);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QString::fromStdString(ScreenshotPath("pressure-graph.png"))));
+    auto count = [&](QColor colour, int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pdfprobe::Distance(picture.pixelColor(x, y), colour) < 90) ++n;
+        return n;
+    };
+    const int axis = g.RATIO_Y(g.GetPlotArea().bottom);
+    const int x4 = g.RATIO_X(g.ProjectX(Date(2024, 3, 4))), x10 = g.RATIO_X(g.ProjectX(Date(2024, 3, 10)));
+    EXPECT_GT(count(QColor(221, 230, 232), x4 - 3, 70, x4 + 4, axis), 50) << "a selected day";
+    // The turned date runs down its column from under the axis, in the axis grey.
+    EXPECT_GT(count(QColor(77, 77, 77), x4 - 6, axis + 4, x4 + 7, axis + 60), 40) << "its label";
+    EXPECT_GT(count(QColor(0, 0, 255), x10 - 8, axis + 84, x10 + 8, 360), 3) << "the settings change under it";
 }
 
 TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphSaysSo) {

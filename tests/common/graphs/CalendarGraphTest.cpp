@@ -2,6 +2,7 @@
 // the parent's notifications, the selected days on screen, and the pages of its PDF output.
 
 #include <QCursor>
+#include <cmath>
 #include <vector>
 
 #include "common/graphs/CCalendarGraph.h"
@@ -24,6 +25,7 @@ public:
     using CCalendarGraph::GetPageCount;
     using CCalendarGraph::OnBnClickedButtonZoom;
     using CCalendarGraph::ProjectX;
+    using CCalendarGraph::ProjectY;
     void LayOut(const CDoubleRect& rect) {
         m_drawRect = rect;
         ComputeAxisRanges();
@@ -381,6 +383,35 @@ TEST_F(CalendarPdf, DaysSpreadOverPagesEachWithItsOwnAxes) {
         EXPECT_TRUE(has("litres")) << "the Y axis on page " << p.page;
         EXPECT_FALSE(has("101")) << p.page;
     }
+}
+
+// The printed Y graduations run across the days as grid lines of the graph's grid width and
+// dash, whatever the grid switches say.
+TEST_F(CalendarPdf, YGridLinesTakeTheGridWidthAndDash) {
+    const std::string file = dir.File("grid.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 10);
+    g.SetYAxisRange(u"", 0, 60, 10);  // bars up to 5: the lines from 10 up cross no bar
+    g.SetGridLineWidth(2, 4, 4);
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));
+    const int y = static_cast<int>(std::lround(g.ProjectY(40.0)));
+    const int from = static_cast<int>(g.ProjectX(Date(2024, 1, 2))), to = static_cast<int>(g.ProjectX(Date(2024, 1, 9)));
+    doc.Close();
+    const QImage page = pdfprobe::Render(file, 1, dir.File("grid"));
+    ASSERT_FALSE(page.isNull());
+    int dark = 0, light = 0, changes = 0;
+    bool wasDark = false;
+    for (int x = from; x < to; ++x) {
+        const bool isDark = page.pixelColor(x, y).lightness() < 160;
+        (isDark ? dark : light) += 1;
+        if (x > from && isDark != wasDark) ++changes;
+        wasDark = isDark;
+    }
+    EXPECT_GT(dark, (to - from) / 4) << "a line two points wide";
+    EXPECT_GT(light, (to - from) / 4) << "with gaps";
+    EXPECT_GT(changes, 10) << "every four points";
 }
 
 }  // namespace

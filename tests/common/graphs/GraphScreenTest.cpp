@@ -2,7 +2,6 @@
 // window: right clicks told to the parent, scrolling, the options button and its menu command.
 
 #include <QWidget>
-#include <cstdlib>
 
 #include "common/graphs/GraphResourceIds.h"
 #include "platform/ui/TestDriver.h"
@@ -129,9 +128,7 @@ TEST_F(GraphScreen, SampleGraphPicture) {
     g.SetYAxisRange(u"cmH2O", 0, 12, 2);
     g.SetDrawGrids(1, 0);
     g.Draw(&canvas.dc, CRect(0, 0, 640, 360));
-    const char* dir = std::getenv("HERON_SCREENSHOTS");
-    const std::string path = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/graph-sample.png";
-    EXPECT_TRUE(canvas.Image().save(QString::fromStdString(path)));
+    EXPECT_TRUE(canvas.Image().save(QString::fromStdString(ScreenshotPath("graph-sample.png"))));
     EXPECT_GT(canvas.Count(RGB(0, 173, 237), CRect(0, 0, 640, 360)), 500) << "the bars";
     EXPECT_GT(canvas.Count(kRed, CRect(0, 0, 640, 360)), 50) << "the line and its marks";
 }
@@ -200,8 +197,7 @@ TEST_F(GraphScreen, WindowTellsRightClicksScrollsAndTogglesPrinting) {
     CRect button;
     g.GetOptionsButton()->GetClientRect(&button);
     EXPECT_EQ(button.Width(), 20) << "sized to its picture";
-    const char* dir = std::getenv("HERON_SCREENSHOTS");
-    EXPECT_TRUE(driver.GrabToPng(&parent, std::string(dir ? dir : ::testing::TempDir().c_str()) + "/graph-window.png"));
+    EXPECT_TRUE(driver.GrabToPng(&parent, ScreenshotPath("graph-window.png")));
 
     driver.QueueMenuAnswer(graphs::ID_GRAPH_OPTIONS_PRINT);
     driver.Click(g.GetOptionsButton());

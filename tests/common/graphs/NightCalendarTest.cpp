@@ -7,6 +7,7 @@
 #include "common/graphs/CNightCalendar.h"
 #include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFDocument.h"
+#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
 
@@ -20,6 +21,8 @@ class ProbeCalendar : public CNightCalendar {
 public:
     using CNightCalendar::CNightCalendar;
     using CNightCalendar::ProjectY;
+    using CGraph::ProjectX;
+    bool HasScrollBar() { return m_vScroll.GetSafeHwnd() != nullptr; }
     void LayOut(const CDoubleRect& rect) {
         m_drawRect = rect;
         ComputeAxisRanges();
@@ -416,6 +419,44 @@ TEST_F(NightCalendarDraw, PdfLegendAndNightLabelsFitTheirBoxes) {
     const auto small = pdfprobe::Words(file, 2);
     for (int d = 1; d <= 4; ++d)
         EXPECT_TRUE(has(small, At(d).Format(u"%m/%d/%Y").ToUtf8())) << "night " << d << " keeps its date";
+}
+
+// Six weeks of sessions in a window: the legend strip, the hour and night labels, two selected
+// nights, a settings change and the scroll bar.
+TEST_F(NightCalendarDraw, NightCalendarPicture) {
+    platform::ui::TestDriver driver;
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP | WS_VISIBLE, CRect(0, 0, 800, 420), nullptr, 0));
+    ProbeCalendar g(At(1), At(12, 0, 0, 7));
+    ASSERT_TRUE(g.Create(CRect(0, 0, 800, 420), &parent, 9));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB), 4, 20);
+    g.SetXAxisRange(u"cmH2O", 4, 20, 1);
+    for (int d = 1; d <= 42; ++d) {
+        const CMyOleDateTime night = At(1) + COleDateTimeSpan(d - 1, 0, 0, 0);
+        g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(0, 22 + d % 2, 10 * (d % 3), 0), 7.5 - (d % 4) * 0.5,
+                                     2 + d % 21));
+        if (d % 5 == 0)
+            g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(1, 9, 0, 0), 1.5, 12));
+    }
+    g.AddSettingChange(At(4, 15));
+    g.SelectItems(std::vector<CMyOleDateTime>{At(3), At(6)}, 0);
+    const QImage picture = driver.Grab(&g);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture.save(QString::fromStdString(ScreenshotPath("night-calendar.png"))));
+    auto count = [&](QColor colour, const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if (picture.pixelColor(x, y) == colour) ++n;
+        return n;
+    };
+    auto row = [&](const CMyOleDateTime& night) {
+        return CRect(0, g.RATIO_Y(g.ProjectY(night)) + 2, g.RATIO_X(g.ProjectX(-12.0)) - 21,
+                     g.RATIO_Y(g.ProjectY(night + COleDateTimeSpan(1, 0, 0, 0))) - 1);
+    };
+    EXPECT_GT(count(QColor(221, 230, 232), row(At(3))), 100) << "a selected night's label cell";
+    EXPECT_EQ(count(QColor(221, 230, 232), row(At(4))), 0);
+    EXPECT_TRUE(g.HasScrollBar()) << "six weeks need more than one position";
 }
 
 TEST_F(NightCalendarDraw, BlackAndWhiteDocumentsPrintGreysOnly) {
