@@ -283,14 +283,14 @@ void CWaveFormChannel::DrawZonePDF(CPDFDocument& doc, double right, UINT start, 
             pdf.fill_stroke();
         }
     };
-    // A span that ends and starts again within one column of the page goes on as one.
+    // A span that ends and starts again less than a column of the page later goes on as one.
     bool open = false, closing = false;
     double openX = 0, closeX = 0;
     for (long long i = start; i < end; ++i) {
         const double x = c.ax * static_cast<double>(i - start) + c.bx;
         const bool inside = (samples[i] & kInsideZone) != 0;
         if (inside) {
-            if (closing && ColumnOf(x, r0.left) != ColumnOf(closeX, r0.left)) {
+            if (closing && x - closeX >= kColumn) {
                 shade(openX, closeX);
                 open = false;
             }
