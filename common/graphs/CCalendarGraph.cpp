@@ -439,12 +439,15 @@ void CCalendarGraph::DrawXAxisDC() {
     CBrush* oldBrush = m_dc->SelectObject(&brush);
     m_dc->MoveTo(RATIO_X(xl), RATIO_Y(axis));
     m_dc->LineTo(RATIO_X(end), RATIO_Y(axis));
-    const POINT arrow[3] = {{RATIO_X(end), RATIO_Y(axis)},
-                            {RATIO_X(end - 3), RATIO_Y(axis + 2)},
-                            {RATIO_X(end - 3), RATIO_Y(axis - 2)}};
+    // The head points the way the days run.
+    const double tip = m_reverseX ? xl : end, back = m_reverseX ? xl + 3 : end - 3;
+    const POINT arrow[3] = {{RATIO_X(tip), RATIO_Y(axis)},
+                            {RATIO_X(back), RATIO_Y(axis + 2)},
+                            {RATIO_X(back), RATIO_Y(axis - 2)}};
     m_dc->Polygon(arrow, 3);
     if (!m_xCaption.IsEmpty()) {
         CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        box.SetFontStyle(m_titleFontStyle);
         box.Draw(m_dc, m_xCaption, end + 3, axis - m_xAxisFontSize, m_drawRect.right, axis + 2 * m_xAxisFontSize);
     }
     double extent = 0;
@@ -555,6 +558,7 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
     m_pdf->LineTo(end, axis);
     m_pdf->fill_stroke();
     CPDFTxtBox caption(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(TXT_FONT_BOLD);
     const double cw = caption.GetTextWidth(m_xCaption);
     caption.Draw(m_xCaption, lastX + 10, axis - cw / 2 - m_xAxisFontSize, lastX + 10 + cw, axis - cw / 2,
                  PDF_TXT_FIT_NONE);
@@ -581,6 +585,9 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
         CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
         if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
         box.Draw(text, left, axis + 3, left + w, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
+        // On paper every settings change is marked, under its day's label.
+        if (SettingsHaveBeenChanged(day))
+            DrawSettingsChangedSymbol(left, axis + 3 + box.GetTextWidth(text) + 3, 12, 10);
         const bool atEnd = WholeDay(day) >= WholeDay(m_xToDate);
         day = Day(WholeDay(day) + 1);
         if (atEnd) break;
@@ -634,6 +641,7 @@ void CCalendarGraph::DrawYAxisPDF(CMyOleDateTime& day, int last) {
         m_pdf->setlinewidth(0.25);
     }
     CPDFTxtBox caption(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+    caption.SetFontStyle(TXT_FONT_BOLD);
     const double cw = caption.GetTextWidth(m_yCaption);
     caption.Draw(m_yCaption, x - 10, ProjectY(m_yMax) - 20 - m_yAxisFontSize, x - 10 + cw, ProjectY(m_yMax) - 20,
                  PDF_TXT_FIT_NONE);

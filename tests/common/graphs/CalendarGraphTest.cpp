@@ -385,6 +385,34 @@ TEST_F(CalendarPdf, DaysSpreadOverPagesEachWithItsOwnAxes) {
     }
 }
 
+TEST_F(CalendarPdf, EverySettingsChangeIsMarkedUnderItsDay) {
+    const std::string file = dir.File("changes.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 20);
+    g.ShowNumberOnHAxis(1);
+    g.ShowSettingsChangedSymbol(0);  // the screen's choice: paper marks them all the same
+    g.AddSettingChange(Date(2024, 1, 5));
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));
+    const double half = (g.ProjectX(Date(2024, 1, 2)) - g.ProjectX(Date(2024, 1, 1))) / 2;
+    const int left5 = static_cast<int>(g.ProjectX(Date(2024, 1, 5)) - half);
+    const int left6 = static_cast<int>(g.ProjectX(Date(2024, 1, 6)) - half);
+    const int axis = static_cast<int>(g.ProjectY(0.0));
+    doc.Close();
+    const QImage page = pdfprobe::Render(file, 1, dir.File("changes"));
+    ASSERT_FALSE(page.isNull());
+    auto blue = [&](int left) {
+        int n = 0;
+        for (int y = axis + 6; y < axis + 26; ++y)
+            for (int x = left; x < left + 13; ++x)
+                if (pdfprobe::Distance(page.pixelColor(x, y), QColor(0, 0, 255)) < 200) ++n;
+        return n;
+    };
+    EXPECT_GT(blue(left5), 5) << "the day of the change";
+    EXPECT_EQ(blue(left6), 0) << "the next day";
+}
+
 // The printed Y graduations run across the days as grid lines of the graph's grid width and
 // dash, whatever the grid switches say.
 TEST_F(CalendarPdf, YGridLinesTakeTheGridWidthAndDash) {
