@@ -66,7 +66,9 @@ void Line(CDC& dc, int x1, int y1, int x2, int y2) {
     dc.LineTo(x2, y2);
 }
 
-bool IsCurveKind(CHANNEL_TYPE type) { return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY; }
+bool IsCurveKind(CHANNEL_TYPE type) {
+    return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY;
+}
 
 }  // namespace
 
@@ -619,8 +621,8 @@ void CWaveFormChannel::UpdateSelectionDC(CDC& dc, int x1, int x2, bool eraseOld)
 // ---- Value under the pointer ---------------------------------------------------------------
 
 CString CWaveFormChannel::GetValueTagAt(UINT column) const {
-    const bool counts = (m_type == CHANNEL_EVENTS && m_yMax == m_yMin) ||
-                        (m_type == CHANNEL_CHANGES && !m_zones.IsEmpty());
+    const bool counts =
+        (m_type == CHANNEL_EVENTS && m_yMax == m_yMin) || (m_type == CHANNEL_CHANGES && !m_zones.IsEmpty());
     if (!counts) return kNoData;
     if (column >= static_cast<UINT>(m_points.GetSize())) AfxThrowInvalidArgException();
     UINT v = m_points.GetData()[column].high;

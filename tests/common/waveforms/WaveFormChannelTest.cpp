@@ -2,6 +2,7 @@
 // events, changes, zone, axis, bitmap legend and cursor drawings read back from the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -140,7 +141,14 @@ const ReductionCase kReductions[] = {
     {"MinMax_5_9_7_InOneColumn", CHANNEL_CURVE, 100, false, {1, 5, 9, 7}, 0, 4, 2, {{0, 1, 1}, {1, 5, 9}}},
     {"MinMax_FromAStart", CHANNEL_CURVE, 100, false, {100, 1, 5, 9, 7, 200}, 1, 4, 2, {{0, 1, 1}, {1, 5, 9}}},
     {"MinMax_OneColumnPlot", CHANNEL_CURVE, 100, false, {5, 9, 7}, 0, 3, 1, {{0, 5, 9}}},
-    {"MinMax_MissingSampleIsTheHighest", CHANNEL_CURVE, 100, false, {3, 4, 0xFFFFFFFF, 2}, 0, 4, 2,
+    {"MinMax_MissingIsHighest",
+     CHANNEL_CURVE,
+     100,
+     false,
+     {3, 4, 0xFFFFFFFF, 2},
+     0,
+     4,
+     2,
      {{0, 3, 3}, {1, 2, 0xFFFFFFFF}}},
     {"Sum", CHANNEL_EVENTS, 0, false, {1, 5, 9, 7}, 0, 4, 2, {{0, 1, 1}, {1, 21, 21}}},
     {"Sum_Wraps", CHANNEL_EVENTS, 0, false, {1, 0xFFFFFFFF, 2, 0}, 0, 4, 2, {{0, 1, 1}, {1, 1, 1}}},
@@ -157,6 +165,61 @@ const ReductionCase kReductions[] = {
 
 INSTANTIATE_TEST_SUITE_P(WaveFormChannel, Reduction, ::testing::ValuesIn(kReductions),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The columns are folded run by run; against the rule applied sample by sample, for ranges whose
+// column edges fall on every kind of fraction.
+TEST(WaveFormChannel, ReductionMatchesTheRuleSampleBySample) {
+    Canvas canvas(300, 200);
+    std::vector<UINT> samples(5000);
+    UINT seed = 12345;
+    for (UINT& s : samples) {
+        seed = seed * 1103515245u + 12345u;
+        s = seed >> 8;
+    }
+    for (CHANNEL_TYPE type : {CHANNEL_CURVE, CHANNEL_EVENTS, CHANNEL_CHANGES, CHANNEL_ZONE}) {
+        for (int width : {1, 7, 97, 250}) {
+            for (auto [start, count] : {std::pair{0, 2}, {3, 11}, {17, 1000}, {1, 4999}, {250, 251}, {0, 5000}}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "type " << type << " width " << width << " start " << start << " count " << count);
+                TestGraph g(kCurveLeft + width + 2);
+                Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110);
+                CWaveFormChannel& c = Add(g, Channel(g, type, 0, 0), 10, 110);
+                c.AddPropagationZone(&g.GetChannel(0));
+                Give(c, samples);
+                c.DrawDataDC(canvas.dc, start, count);
+
+                std::vector<stChannelDisplayPoint> expected(static_cast<size_t>(width));
+                const DisplayCoef coef(c.GetRectDrawDC(), start, start + count, 0, 0);
+                int col = -1;
+                for (int i = start; i < start + count; ++i) {
+                    const UINT s = samples[static_cast<size_t>(i)];
+                    const int x = std::clamp(WaveNearest(coef.X(i)) - (kCurveLeft + 1), 0, width - 1);
+                    stChannelDisplayPoint& p = expected[static_cast<size_t>(x)];
+                    if (x != col) {
+                        p = {true, s, s};
+                        col = x;
+                    } else if (type == CHANNEL_EVENTS) {
+                        p.low += s;
+                        p.high += s;
+                    } else if (type == CHANNEL_CHANGES) {
+                        p.high = s;
+                    } else if (type == CHANNEL_CURVE) {
+                        p.low = std::min(p.low, s);
+                        p.high = std::max(p.high, s);
+                    }
+                }
+                const CArray<stChannelDisplayPoint>& points = c.GetDisplayPoints();
+                ASSERT_EQ(points.GetSize(), width);
+                int wrong = 0;
+                for (int i = 0; i < width; ++i) {
+                    const stChannelDisplayPoint& e = expected[static_cast<size_t>(i)];
+                    if (points[i].valid != e.valid || points[i].low != e.low || points[i].high != e.high) ++wrong;
+                }
+                EXPECT_EQ(wrong, 0);
+            }
+        }
+    }
+}
 
 TEST(WaveFormChannel, BothArgumentsNegativeRedrawTheLastRange) {
     Canvas canvas(300, 200);
@@ -205,8 +268,8 @@ TEST(WaveFormChannel, CurveBreaksAtAMissingSampleAndBridgesUnsampledColumns) {
     Canvas canvas(300, 200);
     TestGraph g;
     // 11 samples, one every 10 columns: x 11, 21, ... 111 (the last clamped to 110).
-    CWaveFormChannel& c = Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110,
-                              {50, 50, 50, 50, 50, 0xFFFFFFFF, 50, 50, 50, 50, 50});
+    CWaveFormChannel& c =
+        Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110, {50, 50, 50, 50, 50, 0xFFFFFFFF, 50, 50, 50, 50, 50});
     c.DrawDataDC(canvas.dc, 0, 11);
 
     EXPECT_EQ(canvas.Count(kRed, CRect(11, 60, 51, 61)), 40) << "bridged from x 11 to the column before the gap";
@@ -265,8 +328,9 @@ TEST(WaveFormChannel, ChangeMarkersAcrossTheListedChannelsAndSpacedValues) {
     TestGraph g;
     Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 60);   // 0: first listed
     Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 70, 120);  // 1: last listed
-    CWaveFormChannel& c = Add(g, CWaveFormChannel(g, u"Set", CHANNEL_CHANGES, CColor(BC_BLUE, CS_RGB), &f.font, u"",
-                                                  u"%d", true, 0, 0, 1, 0, 1, true),
+    CWaveFormChannel& c = Add(g,
+                              CWaveFormChannel(g, u"Set", CHANNEL_CHANGES, CColor(BC_BLUE, CS_RGB), &f.font, u"", u"%d",
+                                               true, 0, 0, 1, 0, 1, true),
                               130, 160);
     c.AddPropagationZone(&g.GetChannel(0));
     c.AddPropagationZone(&g.GetChannel(1));
@@ -279,8 +343,8 @@ TEST(WaveFormChannel, ChangeMarkersAcrossTheListedChannelsAndSpacedValues) {
         for (int i = from; i < 101; ++i) samples[static_cast<size_t>(i)] = value;
     };
     set(0, 3);
-    set(20, 0x10005);                 // marker at x 31
-    set(20 + w5, 6);                  // too close to the "  5" to be written
+    set(20, 0x10005);                // marker at x 31
+    set(20 + w5, 6);                 // too close to the "  5" to be written
     set(20 + w5 + 2 + 10, 0x10006);  // same value 6 (with the marker): nothing at all
     set(20 + w5 + 2 + 20, 9);        // far enough: written
     Give(c, samples);
@@ -405,8 +469,8 @@ TEST(WaveFormChannel, LegendSizeCoversNameUnitAndLabels) {
     Canvas canvas(300, 200);
     Font f;
     TestGraph g;
-    CWaveFormChannel c(g, u"Leak", CHANNEL_CURVE, CColor(BC_RED, CS_RGB), &f.font, u"l/min", u"%d", true, 0, 120,
-                       20, 0, 1, true);
+    CWaveFormChannel c(g, u"Leak", CHANNEL_CURVE, CColor(BC_RED, CS_RGB), &f.font, u"l/min", u"%d", true, 0, 120, 20, 0,
+                       1, true);
     c.SetSecondUnit(u"l/s", u"%.1f", 1.0 / 60);
     EXPECT_EQ(c.GetMaxYLegendTag(), CString(u"120"));
     const CSize size = c.GetMaxLegendStringSize(canvas.dc);
@@ -438,8 +502,8 @@ TEST(WaveFormChannel, ValueTagsOfCountsAndChangesOnly) {
     ranged.DrawDataDC(canvas.dc, 0, 3);
     EXPECT_EQ(ranged.GetValueTagAt(1), CString(u"NODATA"));
 
-    CWaveFormChannel& changes = Add(g, Channel(g, CHANNEL_CHANGES, 0, 0, 1, u"%u cmH2O"), 110, 140,
-                                    {0x10004, 0x10004, 0x10005});
+    CWaveFormChannel& changes =
+        Add(g, Channel(g, CHANNEL_CHANGES, 0, 0, 1, u"%u cmH2O"), 110, 140, {0x10004, 0x10004, 0x10005});
     changes.AddPropagationZone(&g.GetChannel(0));
     changes.DrawDataDC(canvas.dc, 0, 3);
     EXPECT_EQ(changes.GetValueTagAt(1), CString(u"5 cmH2O"));
