@@ -3,6 +3,7 @@
 // export holds the same number of samples (the PDF page size), so all share one time scale.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFTxtBox.h"
