@@ -109,10 +109,9 @@ void CCalendarGraph::LayOutColumns(double left, double right, double top, double
     CGraph::ComputeProjections(left, right, top, bottom, o, o + m_visibleDays, m_yMax, m_yMin);
     const double half = DayWidth() / 2;
     const double axis = ProjectY(m_yMin);
-    m_itemsRectPx = CRect(RATIO_X(m_xScale * o + m_xOffset - half),
-                          RATIO_Y(ProjectY(m_yMax) - 5),
-                          RATIO_X(m_xScale * (o + m_visibleDays) + m_xOffset - half),
-                          RATIO_Y(axis + 1.5 * m_xAxisFontSize));
+    m_itemsRectPx =
+        CRect(RATIO_X(m_xScale * o + m_xOffset - half), RATIO_Y(ProjectY(m_yMax) - 5),
+              RATIO_X(m_xScale * (o + m_visibleDays) + m_xOffset - half), RATIO_Y(axis + 1.5 * m_xAxisFontSize));
     m_plotAreaPx = m_itemsRectPx;
 }
 
@@ -174,7 +173,8 @@ CMyOleDateTime CCalendarGraph::ReverseXProjection(CPoint point) {
 int CCalendarGraph::FindItem(CPoint point, CMyOleDateTime& day) {
     if (m_xScale == 0 || m_visibleDays <= 0) return 0;
     const double half = DayWidth() / 2;
-    const CRect hit = RATIO_RECT(CDoubleRect(ProjectX(m_xFromDate) - half, m_plotTop, m_plotRight - half, m_plotBottom));
+    const CRect hit =
+        RATIO_RECT(CDoubleRect(ProjectX(m_xFromDate) - half, m_plotTop, m_plotRight - half, m_plotBottom));
     if (!hit.PtInRect(point)) return 0;
     const CMyOleDateTime d = ReverseXProjection(point);
     if (static_cast<double>(d) > WholeDay(m_xToDate) || static_cast<double>(d) < WholeDay(m_xFromDate)) return 0;
@@ -212,15 +212,17 @@ int CCalendarGraph::RemoveItemFromSelection(const CMyOleDateTime& day) {
 
 int CCalendarGraph::GetFirstSelectedItem(CMyOleDateTime& out) const {
     if (m_selection.empty()) return 0;
-    out = *std::min_element(m_selection.begin(), m_selection.end(),
-                            [](const auto& a, const auto& b) { return static_cast<double>(a) < static_cast<double>(b); });
+    out = *std::min_element(m_selection.begin(), m_selection.end(), [](const auto& a, const auto& b) {
+        return static_cast<double>(a) < static_cast<double>(b);
+    });
     return 1;
 }
 
 int CCalendarGraph::GetLastSelectedItem(CMyOleDateTime& out) const {
     if (m_selection.empty()) return 0;
-    out = *std::max_element(m_selection.begin(), m_selection.end(),
-                            [](const auto& a, const auto& b) { return static_cast<double>(a) < static_cast<double>(b); });
+    out = *std::max_element(m_selection.begin(), m_selection.end(), [](const auto& a, const auto& b) {
+        return static_cast<double>(a) < static_cast<double>(b);
+    });
     return 1;
 }
 
@@ -441,9 +443,8 @@ void CCalendarGraph::DrawXAxisDC() {
     m_dc->LineTo(RATIO_X(end), RATIO_Y(axis));
     // The head points the way the days run.
     const double tip = m_reverseX ? xl : end, back = m_reverseX ? xl + 3 : end - 3;
-    const POINT arrow[3] = {{RATIO_X(tip), RATIO_Y(axis)},
-                            {RATIO_X(back), RATIO_Y(axis + 2)},
-                            {RATIO_X(back), RATIO_Y(axis - 2)}};
+    const POINT arrow[3] = {
+        {RATIO_X(tip), RATIO_Y(axis)}, {RATIO_X(back), RATIO_Y(axis + 2)}, {RATIO_X(back), RATIO_Y(axis - 2)}};
     m_dc->Polygon(arrow, 3);
     if (!m_xCaption.IsEmpty()) {
         CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
@@ -464,9 +465,12 @@ void CCalendarGraph::DrawXAxisDC() {
     // Day numbers grow to four digits over long ranges: their boxes widen beyond the seven columns.
     double widen = 0;
     if (m_showNumbers) {
-        if (m_visibleDays > 2500) widen = 30;
-        else if (m_visibleDays > 999) widen = 20;
-        else if (m_visibleDays > 99) widen = 10;
+        if (m_visibleDays > 2500)
+            widen = 30;
+        else if (m_visibleDays > 999)
+            widen = 20;
+        else if (m_visibleDays > 99)
+            widen = 10;
     }
     CPen weekPen(PS_SOLID, 1, RGB(235, 235, 235));
     for (int i = 0; i < m_visibleDays; ++i) {
@@ -500,8 +504,7 @@ void CCalendarGraph::DrawXAxisDC() {
                 box.Draw(m_dc, text, left - widen, axis + 3, left + w + widen, m_drawRect.bottom);
             }
         } else if ((i + 1) % step == 0) {
-            box.Draw(m_dc, text, cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen,
-                     m_drawRect.bottom);
+            box.Draw(m_dc, text, cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen, m_drawRect.bottom);
         }
         if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
             const double top = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;

@@ -243,8 +243,7 @@ void CNightCalendar::SelectItems(CMyOleDateTime first, CMyOleDateTime last, int 
     m_allSelected = 0;
     first = Day(first);
     last = Day(last);
-    for (CMyOleDateTime d = first; d <= last && m_selection.size() < kMaxRows; d = Plus(d, 1))
-        m_selection.push_back(d);
+    for (CMyOleDateTime d = first; d <= last && m_selection.size() < kMaxRows; d = Plus(d, 1)) m_selection.push_back(d);
     if (mode == 1) EnsureVisible(first);
     if (GetSafeHwnd()) {
         const CRect column = LabelColumnPixels();
@@ -377,8 +376,10 @@ void CNightCalendar::OnLButtonDown(UINT flags, CPoint point) {
         CMyOleDateTime first, last;
         GetFirstSelectedItem(first);
         GetLastSelectedItem(last);
-        if (night > first) SelectItems(first, night, 0);
-        else if (night < first) SelectItems(night, last, 0);
+        if (night > first)
+            SelectItems(first, night, 0);
+        else if (night < first)
+            SelectItems(night, last, 0);
         return;
     } else if (hit && (flags & MK_SHIFT)) {
         m_selection.push_back(night);
@@ -386,8 +387,7 @@ void CNightCalendar::OnLButtonDown(UINT flags, CPoint point) {
         m_selection.assign(1, night);
     } else if (IsClicInLegend(point)) {
         m_selection.clear();
-        for (CMyOleDateTime d = Day(m_yFromDate); d <= Day(m_yToDate) && m_selection.size() < kMaxRows;
-             d = Plus(d, 1))
+        for (CMyOleDateTime d = Day(m_yFromDate); d <= Day(m_yToDate) && m_selection.size() < kMaxRows; d = Plus(d, 1))
             m_selection.push_back(d);
     }
     if (hit || m_selection.size() != before) {
@@ -418,8 +418,8 @@ BOOL CNightCalendar::OnSetCursor(CWnd*, UINT, UINT) {
     GetCursorPos(&p);
     ScreenToClient(&p);
     CNightCalendarItem item;
-    HCURSOR cursor = FindItem(p, item) ? platform::ui::LoadCursorResource(graphs::IDC_GRAPH_HAND, GetGraphicsHINSTANCE())
-                                       : nullptr;
+    HCURSOR cursor =
+        FindItem(p, item) ? platform::ui::LoadCursorResource(graphs::IDC_GRAPH_HAND, GetGraphicsHINSTANCE()) : nullptr;
     if (!cursor) cursor = platform::ui::LoadCursorResource(IDC_ARROW);
     ::SetCursor(cursor);
     return TRUE;
@@ -434,15 +434,30 @@ void CNightCalendar::OnVScroll(UINT code, UINT pos, CScrollBar* scrollBar) {
         const int old = info.nPos;
         int target = old;
         switch (code) {
-            case SB_LINEUP: target = old - 1; break;
-            case SB_LINEDOWN: target = old + 1; break;
-            case SB_PAGEUP: target = old - static_cast<int>(info.nPage); break;
-            case SB_PAGEDOWN: target = old + static_cast<int>(info.nPage); break;
-            case SB_TOP: target = info.nMin; break;
-            case SB_BOTTOM: target = info.nMax; break;
+            case SB_LINEUP:
+                target = old - 1;
+                break;
+            case SB_LINEDOWN:
+                target = old + 1;
+                break;
+            case SB_PAGEUP:
+                target = old - static_cast<int>(info.nPage);
+                break;
+            case SB_PAGEDOWN:
+                target = old + static_cast<int>(info.nPage);
+                break;
+            case SB_TOP:
+                target = info.nMin;
+                break;
+            case SB_BOTTOM:
+                target = info.nMax;
+                break;
             case SB_THUMBPOSITION:
-            case SB_THUMBTRACK: target = static_cast<int>(pos); break;
-            default: break;
+            case SB_THUMBTRACK:
+                target = static_cast<int>(pos);
+                break;
+            default:
+                break;
         }
         if (target >= info.nMin && target <= info.nMax) {
             m_vScroll.SetScrollPos(target, TRUE);

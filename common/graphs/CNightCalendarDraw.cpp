@@ -139,8 +139,10 @@ void CNightCalendar::DrawItem(const CNightCalendarItem& item) {
             CPen pen;
             pen.CreatePen(PS_SOLID, 1, color.GetCOLORREF());
             CBrush brush;
-            if (kind == 0) brush.CreateSolidBrush(color.GetCOLORREF());
-            else brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
+            if (kind == 0)
+                brush.CreateSolidBrush(color.GetCOLORREF());
+            else
+                brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
             const int mode = m_dc->SetBkMode(TRANSPARENT);
             CPen* oldPen = m_dc->SelectObject(&pen);
             CBrush* oldBrush = m_dc->SelectObject(&brush);
@@ -190,8 +192,10 @@ void CNightCalendar::DrawSettingsChangedSymbols() {
 // ---- Background ------------------------------------------------------------------------------
 
 void CNightCalendar::DrawCalendarBackground() {
-    if (IsDC()) DrawCalendarBackgroundDC();
-    else if (IsPDF()) DrawCalendarBackgroundPDF();
+    if (IsDC())
+        DrawCalendarBackgroundDC();
+    else if (IsPDF())
+        DrawCalendarBackgroundPDF();
 }
 
 void CNightCalendar::DrawCalendarBackgroundDC() {
@@ -228,12 +232,11 @@ void CNightCalendar::DrawCalendarBackgroundPDF() {
         m_pdf->Rect(r.left + 10, bandTop, ProjectX(12.0) - r.left - 10, top - bandTop);
         m_pdf->Fill();
         CPDFTxtBox text(m_pdf, m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-        text.Draw(DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top,
-                  PDF_TXT_FIT_NONE);
+        text.Draw(DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top, PDF_TXT_FIT_NONE);
         int ignored = 0;
-        const double bottom = lastPage
-                                  ? ProjectY(Plus(m_yFromDate, WholeDays(m_yFromDate, m_yToDate)), ignored) + RowHeight()
-                                  : top + m_visibleRows * RowHeight();
+        const double bottom =
+            lastPage ? ProjectY(Plus(m_yFromDate, WholeDays(m_yFromDate, m_yToDate)), ignored) + RowHeight()
+                     : top + m_visibleRows * RowHeight();
         if (IsBW()) {
             m_pdf->SetColor(u"stroke", Grey(10));
             for (int h = -12; h <= 11; ++h) {
@@ -274,9 +277,12 @@ void CNightCalendar::DrawLegendStrip() {
         const bool below = drawn == 0;
         const bool over = !below && std::fabs(v - above) <= tolerance;
         CString text;
-        if (below) text = u"<";
-        else if (over) text = u">";
-        else text.Format(m_xFormat, v);
+        if (below)
+            text = u"<";
+        else if (over)
+            text = u">";
+        else
+            text.Format(m_xFormat, v);
         if (pdf) {
             if (below) {
                 m_pdf->RectHatched(left, top, b, b, color, 0.5, IsBW() ? 1 : 0);

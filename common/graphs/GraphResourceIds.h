@@ -10,8 +10,8 @@ namespace graphs {
 constexpr UINT IDC_GRAPH_OPTIONS = 5000;  // the options button on the frame
 constexpr UINT IDC_GRAPH_ZOOM = 5001;     // the zoom button of the calendar graphs
 
-constexpr UINT IDB_GRAPH_ZOOM = 6101;  // zoom button of the calendar graphs, normal (30 x 30)
-constexpr UINT IDB_GRAPH_ZOOM_DOWN = 6102;  // and pressed
+constexpr UINT IDB_GRAPH_ZOOM = 6101;        // zoom button of the calendar graphs, normal (30 x 30)
+constexpr UINT IDB_GRAPH_ZOOM_DOWN = 6102;   // and pressed
 constexpr UINT IDB_GRAPH_TITLE_BAND = 6104;  // pattern of the title band
 constexpr UINT IDB_GRAPH_OPTIONS = 6110;     // options button, normal
 constexpr UINT IDB_GRAPH_OPTIONS_FOCUS = 6111;

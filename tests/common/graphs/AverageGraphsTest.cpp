@@ -26,8 +26,7 @@ public:
     using G::SettingsHaveBeenChanged;
     // One item a day from `from`.
     void Fill(const CMyOleDateTime& from, int days) {
-        for (int i = 0; i < days; ++i)
-            this->AddItem(from + COleDateTimeSpan(i, 0, 0, 0), 8 + i % 3, 6, 12, 5, 14, 0);
+        for (int i = 0; i < days; ++i) this->AddItem(from + COleDateTimeSpan(i, 0, 0, 0), 8 + i % 3, 6, 12, 5, 14, 0);
         this->SetXAxisRange(from, from + COleDateTimeSpan(days - 1, 0, 0, 0), GRAPH_STEP_DAY);
     }
 };

@@ -164,7 +164,7 @@ TEST(CalendarMouse, ClicksSelectAndTellTheParent) {
         {8, MK_CONTROL, {5, 8}},
         {5, MK_CONTROL, {8}},
         {3, MK_CONTROL, {8, 3}},
-        {10, MK_SHIFT, {3, 4, 5, 6, 7, 8, 9, 10}},  // from the first selected day
+        {10, MK_SHIFT, {3, 4, 5, 6, 7, 8, 9, 10}},    // from the first selected day
         {2, MK_SHIFT, {2, 3, 4, 5, 6, 7, 8, 9, 10}},  // back to the last selected day
         {7, 0, {7}},
     };
@@ -425,7 +425,8 @@ TEST_F(CalendarPdf, YGridLinesTakeTheGridWidthAndDash) {
     g.SetGridLineWidth(2, 4, 4);
     g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));
     const int y = static_cast<int>(std::lround(g.ProjectY(40.0)));
-    const int from = static_cast<int>(g.ProjectX(Date(2024, 1, 2))), to = static_cast<int>(g.ProjectX(Date(2024, 1, 9)));
+    const int from = static_cast<int>(g.ProjectX(Date(2024, 1, 2))),
+              to = static_cast<int>(g.ProjectX(Date(2024, 1, 9)));
     doc.Close();
     const QImage page = pdfprobe::Render(file, 1, dir.File("grid"));
     ASSERT_FALSE(page.isNull());

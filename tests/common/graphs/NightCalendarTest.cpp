@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "common/graphs/CNightCalendar.h"
-#include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFOptions.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
@@ -19,9 +19,9 @@ CMyOleDateTime At(int day, int hour = 0, int minute = 0, int month = 6) {
 
 class ProbeCalendar : public CNightCalendar {
 public:
+    using CGraph::ProjectX;
     using CNightCalendar::CNightCalendar;
     using CNightCalendar::ProjectY;
-    using CGraph::ProjectX;
     bool HasScrollBar() { return m_vScroll.GetSafeHwnd() != nullptr; }
     void LayOut(const CDoubleRect& rect) {
         m_drawRect = rect;
@@ -178,12 +178,9 @@ TEST_F(NightCalendarWindow, ClicksInTheLabelColumnSelectNights) {
         std::vector<int> selection;
         size_t notices;
     } cases[] = {
-        {8, MK_SHIFT, {8, 9, 10, 11, 12}, 1},
-        {15, MK_SHIFT, {10, 11, 12, 13, 14, 15}, 1},
-        {10, MK_SHIFT, {10, 12}, 0},
-        {12, MK_CONTROL, {10}, 1},
-        {14, MK_CONTROL, {10, 12, 14}, 1},
-        {14, 0, {14}, 1},
+        {8, MK_SHIFT, {8, 9, 10, 11, 12}, 1}, {15, MK_SHIFT, {10, 11, 12, 13, 14, 15}, 1},
+        {10, MK_SHIFT, {10, 12}, 0},          {12, MK_CONTROL, {10}, 1},
+        {14, MK_CONTROL, {10, 12, 14}, 1},    {14, 0, {14}, 1},
     };
     for (const auto& c : cases) {
         g.SelectItems(std::vector<CMyOleDateTime>{At(10), At(12)}, 0);
@@ -263,13 +260,11 @@ TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
     EXPECT_EQ(g.GetYFrom(), At(1)) << "the screen's range comes back after printing";
     EXPECT_EQ(g.GetYTo(), At(30));
 
-
     ProbeCalendar bw;
     bw.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 9);
     EXPECT_EQ(bw.LoadBWPalette(), 10) << "an odd span is raised to even";
     EXPECT_EQ(bw.LoadBWPalette(), 10) << "built once";
 }
-
 
 TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
     const std::string file = dir.File("month.pdf");
@@ -294,7 +289,6 @@ TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
     EXPECT_NEAR(y25 - y21, 4 * 10.4, 0.5) << "the 25th night is its fifth row";
 }
 
-
 TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     platform::ui::EnsureApplication();
     Parent parent;
@@ -318,7 +312,6 @@ TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     EXPECT_EQ(g.GetVScrollPosition(), 2);
 }
 
-
 TEST_F(NightCalendarDraw, BlackAndWhiteGreysStopAtTheEndsOfTheirRamp) {
     const CPDFOptions saved = GetPDFOptions();
     GetPDFOptions().NC_BW = 1;
@@ -337,9 +330,12 @@ TEST_F(NightCalendarDraw, BlackAndWhiteGreysStopAtTheEndsOfTheirRamp) {
         int result;
         bool dark;  // the darkest grey, else the lightest
     } cases[] = {
-        {-1, 1, true},  {11, 2, true}, {0, 0, false},
+        {-1, 1, true},
+        {11, 2, true},
+        {0, 0, false},
         // The top of an even span rounds to one past the ramp: the darkest, not the lightest.
-        {10, 0, true},  {9.6, 0, true},
+        {10, 0, true},
+        {9.6, 0, true},
     };
     for (const auto& c : cases) {
         CColor color;
@@ -435,8 +431,7 @@ TEST_F(NightCalendarDraw, NightCalendarPicture) {
         const CMyOleDateTime night = At(1) + COleDateTimeSpan(d - 1, 0, 0, 0);
         g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(0, 22 + d % 2, 10 * (d % 3), 0), 7.5 - (d % 4) * 0.5,
                                      2 + d % 21));
-        if (d % 5 == 0)
-            g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(1, 9, 0, 0), 1.5, 12));
+        if (d % 5 == 0) g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(1, 9, 0, 0), 1.5, 12));
     }
     g.AddSettingChange(At(4, 15));
     g.SelectItems(std::vector<CMyOleDateTime>{At(3), At(6)}, 0);
