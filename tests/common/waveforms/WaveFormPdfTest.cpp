@@ -484,11 +484,10 @@ TEST_F(WaveFormPdf, AnOverlayIsDrawnPinkAndWideInItsTwinsStrip) {
 // --- events, changes and zones --------------------------------------------------------------
 
 TEST_F(WaveFormPdf, EventsRowsMarkNonZeroSamples) {
+    // Without a curve channel there is no curve band to share.
     CWaveFormChannel apnoea = Channel(g, u"Apnoea", CHANNEL_EVENTS, 0, 0, 1, u"n");
     g.AddChannel(apnoea);
-    CWaveFormChannel flow = Channel(g, u"Flow", CHANNEL_CURVE);
-    g.AddChannel(flow);
-    Fill(g, 100, [](int k, int i) { return k == 0 ? (i == 10 || i == 70 ? 1u : 0u) : Wave(i); });
+    Fill(g, 100, [](int, int i) { return i == 10 || i == 70 ? 1u : 0u; });
     double y = 0;
     g.ExportPDF(doc, y, 100);
     const CDoubleRect row = g.GetChannel(0).GetRectDisplayPDF();
@@ -635,6 +634,8 @@ TEST_F(WaveFormPdf, YAxisGridTicksAndLabels) {
         // Ticks count from 0, which lies below this axis.
         {5, 20, 5, {5, 10, 15}, {5, 10, 15}, {"5", "10", "15"}, {"20", "0"}},
         {-10, 10, 5, {-10, -5, 0, 5}, {0, 5}, {"-10", "-5", "0", "5"}, {"10"}},
+        // A step of 0 would never end the loops: it counts as 1.
+        {0, 3, 0, {0, 1, 2}, {0, 1, 2}, {"0", "1", "2"}, {"3"}},
     };
     for (const Case& c : cases) {
         CWaveFormGraph graph;
@@ -642,7 +643,7 @@ TEST_F(WaveFormPdf, YAxisGridTicksAndLabels) {
         graph.AddChannel(ch);
         Fill(graph, 100, [](int, int) { return 7u; });
         CPDFDocument d;
-        const std::string name = dir.File("axis" + std::to_string(c.yMin) + ".pdf");
+        const std::string name = dir.File("axis" + std::to_string(c.yMin) + std::to_string(c.yStep) + ".pdf");
         ASSERT_EQ(d.NewDocument(CString::FromUtf8(name)), 1);
         double y = 0;
         graph.ExportPDF(d, y, 100);
