@@ -77,6 +77,19 @@ void Line(CDC& dc, int x1, int y1, int x2, int y2) {
     dc.LineTo(x2, y2);
 }
 
+// Limits the drawing to the rectangles (logical units) as well as to what it was limited to.
+void ClipTo(CDC& dc, const std::vector<CRect>& rects) {
+    CRgn all;
+    all.CreateRectRgn(0, 0, 0, 0);
+    for (CRect r : rects) {
+        dc.LPtoDP(&r);
+        CRgn one;
+        one.CreateRectRgnIndirect(&r);
+        all.CombineRgn(&all, &one, RGN_OR);
+    }
+    dc.SelectClipRgn(&all, RGN_AND);
+}
+
 bool HasStrip(const CWaveFormChannel& c) {
     return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
 }
@@ -322,6 +335,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     long long runStart = first;
     long long runLength = 0;
     int lastColumn = -1;
+    long long lastUnit = LLONG_MIN;
     CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
@@ -341,9 +355,17 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         if (graduate && t.GetMilliSecond() == 0) {
             const Stamp s = StampOf(t);
             int a = -1, b = -1;
+            // Only the first stamp of a minute (of a second, per minute) marks it: every whole
+            // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
+            bool firstOfUnit = false;
             if (s.valid) {
                 a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
                 b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+                const long long unit = m_eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
+                firstOfUnit = unit != lastUnit;
+                lastUnit = unit;
+            } else {
+                lastUnit = LLONG_MIN;
             }
             const bool newBlock = s.valid && expected.valid &&
                                   (s.second > expected.second ||
@@ -361,7 +383,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
                 pen = &blockPen;
                 text = kBlockRed;
                 tick = 10;
-            } else if (a >= 0 && a % 5 == 0) {
+            } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
                 if (a == 0) {
                     if (!(b % 2 == 0 ? density > 60 : density > 120)) {
                         pen = &hourPen;
@@ -506,29 +528,41 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
         marks.push_back({&c, cursors && c.IsCursorOnScreen(), selections && c.IsSelectionOnScreen(),
                          c.GetLastCursorX(), c.GetLastSelectionLeft(), c.GetLastSelectionRight()});
     }
+    // Only what a data drawing clears is drawn again: what the data drew beyond it (a zone over
+    // the frame, inverted once) stays as it is, and the picture is that of one drawing.
+    const auto cleared = [this](const CWaveFormChannel& c) {
+        const CRect r = c.GetRectDisplayDC();
+        return CRect(r.left + 1, r.top + 1, m_legendLeft, r.bottom);
+    };
     if (!only) {
+        std::vector<CRect> rects;
+        for (const CWaveFormChannel& c : m_channels)
+            if (HasStrip(c)) rects.push_back(cleared(c));
+        if (!m_withoutLegend && !m_withoutLegendX)
+            rects.emplace_back(m_rectDisplay.left + 1, m_rectChanges.bottom + 1, m_rectDisplay.right,
+                               m_rectDisplay.bottom);
+        SavedDC saved(dc);
+        ClipTo(dc, rects);
         DrawGraphDataDC(dc, m_lastLegendFont);
     } else {
         if (!HasStrip(*only)) return;
         CWaveFormChannel& strip = *marks.front().channel;
+        SavedDC saved(dc);
+        // What other channels draw across this strip (graduation, zones, change markers, the
+        // disable mask) is drawn again too, and the other strips stay as they are.
+        ClipTo(dc, {cleared(strip)});
+        strip.ClearDisplayRectDC(dc, false);
+        DrawXAxisLegendDC(dc, m_lastLegendFont);
+        if (strip.GetType() == CHANNEL_CURVE) strip.DrawYAxisLegendDC(dc, false);
         const CRect rect = strip.GetRectDisplayDC();
-        {
-            SavedDC saved(dc);
-            // What other channels draw across this strip (graduation, zones, change markers, the
-            // disable mask) is drawn again, clipped to it, so that the other strips stay as they are.
-            dc.IntersectClipRect(rect.left + 1, rect.top + 1, m_legendLeft, rect.bottom);
-            strip.ClearDisplayRectDC(dc, false);
-            DrawXAxisLegendDC(dc, m_lastLegendFont);
-            if (strip.GetType() == CHANNEL_CURVE) strip.DrawYAxisLegendDC(dc, false);
-            for (CWaveFormChannel& c : m_channels) {
-                bool across = &c == &strip;
-                if (c.GetType() == CHANNEL_OVERLAY) across = c.GetRectDisplayDC() == rect;
-                for (int k = 0; !across && k < c.GetPropagationZoneCount(); ++k)
-                    across = c.GetPropagationZoneAt(k) == &strip;
-                if (across) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
-            }
-            if (m_disableMask) DrawDisableMaskDC(dc);
+        for (CWaveFormChannel& c : m_channels) {
+            bool across = &c == &strip;
+            if (c.GetType() == CHANNEL_OVERLAY) across = c.GetRectDisplayDC() == rect;
+            for (int k = 0; !across && k < c.GetPropagationZoneCount(); ++k)
+                across = c.GetPropagationZoneAt(k) == &strip;
+            if (across) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
         }
+        if (m_disableMask) DrawDisableMaskDC(dc);
     }
     bool cursorOnScreen = false;
     for (const Marks& m : marks) {
