@@ -77,19 +77,6 @@ void Line(CDC& dc, int x1, int y1, int x2, int y2) {
     dc.LineTo(x2, y2);
 }
 
-// Limits the drawing to the rectangles (logical units) as well as to what it was limited to.
-void ClipTo(CDC& dc, const std::vector<CRect>& rects) {
-    CRgn all;
-    all.CreateRectRgn(0, 0, 0, 0);
-    for (CRect r : rects) {
-        dc.LPtoDP(&r);
-        CRgn one;
-        one.CreateRectRgnIndirect(&r);
-        all.CombineRgn(&all, &one, RGN_OR);
-    }
-    dc.SelectClipRgn(&all, RGN_AND);
-}
-
 bool HasStrip(const CWaveFormChannel& c) {
     return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
 }
@@ -118,8 +105,12 @@ Stamp StampOf(const CMilliSecDateTime& t) {
     return s;
 }
 
-int SecondOfMinute(const Stamp& s) { return static_cast<int>(((s.second % 60) + 60) % 60); }
-int MinuteOfHour(const Stamp& s) { return static_cast<int>(((s.second / 60 % 60) + 60) % 60); }
+int SecondOfMinute(const Stamp& s) {
+    return static_cast<int>(((s.second % 60) + 60) % 60);
+}
+int MinuteOfHour(const Stamp& s) {
+    return static_cast<int>(((s.second / 60 % 60) + 60) % 60);
+}
 int HourOfDay(const Stamp& s) {
     const long long day = ((s.second % 86400) + 86400) % 86400;
     return static_cast<int>(day / 3600);
@@ -186,10 +177,17 @@ CRect& CWaveFormGraph::SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHe
     int curvesSum = 0, eventsSum = 0, changesSum = 0;
     for (CWaveFormChannel& c : m_channels) {
         switch (c.GetType()) {
-            case CHANNEL_CURVE: curvesSum += c.GetImportance(); break;
-            case CHANNEL_EVENTS: eventsSum += c.GetImportance(); break;
-            case CHANNEL_CHANGES: changesSum += c.GetImportance(); break;
-            default: break;
+            case CHANNEL_CURVE:
+                curvesSum += c.GetImportance();
+                break;
+            case CHANNEL_EVENTS:
+                eventsSum += c.GetImportance();
+                break;
+            case CHANNEL_CHANGES:
+                changesSum += c.GetImportance();
+                break;
+            default:
+                break;
         }
         const CSize legend = c.GetMaxLegendStringSize(dc);
         legendWidth = std::max(legendWidth, static_cast<int>(legend.cx));
@@ -201,10 +199,10 @@ CRect& CWaveFormGraph::SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHe
     m_legendLeft = m_withoutLegend ? R : R - legendWidth;
     m_rectEvents = CRect(L, T, R, T + rowHeight * eventsSum);
     m_rectChanges = CRect(L, B - rowHeight * changesSum, R, B);
-    m_rectScroll = CRect(L, m_rectChanges.top - (changesSum != 0 ? 2 : 0) - scrollHeight, m_legendLeft,
-                         m_rectChanges.top - 2);
-    m_rectCurves = CRect(L, m_rectEvents.bottom + (eventsSum != 0 ? 2 : 0), R,
-                         m_rectScroll.top - (scrollHeight != 0 ? 2 : 0));
+    m_rectScroll =
+        CRect(L, m_rectChanges.top - (changesSum != 0 ? 2 : 0) - scrollHeight, m_legendLeft, m_rectChanges.top - 2);
+    m_rectCurves =
+        CRect(L, m_rectEvents.bottom + (eventsSum != 0 ? 2 : 0), R, m_rectScroll.top - (scrollHeight != 0 ? 2 : 0));
     // Without a visible curve there is no curve band to share out.
     const int curveRow = curvesSum != 0 ? m_rectCurves.Height() / curvesSum : 0;
 
@@ -231,7 +229,8 @@ CRect& CWaveFormGraph::SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHe
                                  m_rectChanges.bottom - (changesSum - importance - changesTotal) * rowHeight);
                 changesTotal += importance;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     m_contextRedraw = true;
@@ -263,8 +262,7 @@ void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
     DrawXAxisLegendDC(dc, legendFont);
     for (CWaveFormChannel& c : m_channels)
         if (c.GetType() == CHANNEL_CURVE) c.DrawYAxisLegendDC(dc, false);
-    for (CWaveFormChannel& c : m_channels)
-        c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
+    for (CWaveFormChannel& c : m_channels) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
     if (m_disableMask) DrawDisableMaskDC(dc);
 }
 
@@ -331,102 +329,111 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const long long first = m_start;
     const long long askedEnd = first + m_count;
     const long long end = std::min<long long>(askedEnd, total);
-    int previousX = Nearest(coef.X(static_cast<double>(first)));
-    long long runStart = first;
-    long long runLength = 0;
     int lastColumn = -1;
     long long lastUnit = LLONG_MIN;
     CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
-    for (long long i = first; i < end; ++i) {
+    // The mark, if any, of the whole-second stamp i at x.
+    const auto graduation = [&](long long i, int x) {
         const CMilliSecDateTime& t = times[i];
-        const int nextX = Nearest(coef.X(static_cast<double>(i + 1)));
-        const int x = std::min(previousX, strip.right - 1);
-        ++runLength;
-        if (x != nextX || i == total - 1) {
-            const int column = std::clamp(x - strip.left, 0, std::max(0, width));
-            if (column < columns) axis[column] = times[runStart + (runLength - 1) / 2];
-            lastColumn = column;
-            runLength = 0;
-            runStart = i + 1;
+        const Stamp s = StampOf(t);
+        int a = -1, b = -1;
+        // Only the first stamp of a minute (of a second, per minute) marks it: every whole
+        // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
+        bool firstOfUnit = false;
+        if (s.valid) {
+            a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
+            b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+            const long long unit = m_eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
+            firstOfUnit = unit != lastUnit;
+            lastUnit = unit;
+        } else {
+            lastUnit = LLONG_MIN;
         }
+        const bool newBlock =
+            s.valid && expected.valid &&
+            (s.second > expected.second || (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
+        if (s.valid) {
+            expected.second = s.second + kBlockGapSeconds;
+            expected.milliSeconds = s.milliSeconds;
+        }
+        expected.valid = s.valid;
 
-        if (graduate && t.GetMilliSecond() == 0) {
-            const Stamp s = StampOf(t);
-            int a = -1, b = -1;
-            // Only the first stamp of a minute (of a second, per minute) marks it: every whole
-            // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
-            bool firstOfUnit = false;
-            if (s.valid) {
-                a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
-                b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
-                const long long unit = m_eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
-                firstOfUnit = unit != lastUnit;
-                lastUnit = unit;
-            } else {
-                lastUnit = LLONG_MIN;
-            }
-            const bool newBlock = s.valid && expected.valid &&
-                                  (s.second > expected.second ||
-                                   (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
-            if (s.valid) {
-                expected.second = s.second + kBlockGapSeconds;
-                expected.milliSeconds = s.milliSeconds;
-            }
-            expected.valid = s.valid;
-
-            CPen* pen = nullptr;
-            COLORREF text = currentText;
-            int tick = 0;
-            if (newBlock) {
-                pen = &blockPen;
-                text = kBlockRed;
-                tick = 10;
-            } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
-                if (a == 0) {
-                    if (!(b % 2 == 0 ? density > 60 : density > 120)) {
-                        pen = &hourPen;
-                        text = kBlack;
-                        tick = 10;
-                    }
-                } else if (a == 30) {
-                    if (!(density > 30)) {
-                        pen = &halfPen;
-                        text = kBlack;
-                        tick = 5;
-                    }
-                } else if (!(density > 10)) {
-                    pen = &minorPen;
-                    tick = 2;
+        CPen* pen = nullptr;
+        COLORREF text = currentText;
+        int tick = 0;
+        if (newBlock) {
+            pen = &blockPen;
+            text = kBlockRed;
+            tick = 10;
+        } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
+            if (a == 0) {
+                if (!(b % 2 == 0 ? density > 60 : density > 120)) {
+                    pen = &hourPen;
+                    text = kBlack;
+                    tick = 10;
                 }
+            } else if (a == 30) {
+                if (!(density > 30)) {
+                    pen = &halfPen;
+                    text = kBlack;
+                    tick = 5;
+                }
+            } else if (!(density > 10)) {
+                pen = &minorPen;
+                tick = 2;
             }
-            if (pen) {
-                if (pen != currentPen) {
-                    dc.SelectObject(pen);
-                    currentPen = pen;
+        }
+        if (pen) {
+            if (pen != currentPen) {
+                dc.SelectObject(pen);
+                currentPen = pen;
+            }
+            if (text != currentText) {
+                dc.SetTextColor(text);
+                currentText = text;
+            }
+            if (!newBlock) throughChannels(x);
+            if (legendFont) {
+                Line(dc, x, strip.top + tick, x, strip.top);
+                bool labelled = false;
+                if (newBlock && x - lastLabelX > dhm.cx) {
+                    dc.TextOut(x, strip.top + 10, t.FormatCString(blockFormat.GetString(), false));
+                    lastLabelX = x;
+                    labelled = true;
                 }
-                if (text != currentText) {
-                    dc.SetTextColor(text);
-                    currentText = text;
-                }
-                if (!newBlock) throughChannels(x);
-                if (legendFont) {
-                    Line(dc, x, strip.top + tick, x, strip.top);
-                    bool labelled = false;
-                    if (newBlock && x - lastLabelX > dhm.cx) {
-                        dc.TextOut(x, strip.top + 10, t.FormatCString(blockFormat.GetString(), false));
-                        lastLabelX = x;
-                        labelled = true;
-                    }
-                    if (!labelled && tick == 10 && x - lastLabelX > hm.cx) {
-                        dc.TextOut(x, strip.top + 10, t.FormatCString(kHourLabelFormat, false));
-                        lastLabelX = x;
-                    }
+                if (!labelled && tick == 10 && x - lastLabelX > hm.cx) {
+                    dc.TextOut(x, strip.top + 10, t.FormatCString(kHourLabelFormat, false));
+                    lastLabelX = x;
                 }
             }
         }
-        previousX = nextX;
+    };
+
+    // The stamps go by runs that share a pixel column: the column's time is that of the run's
+    // middle sample, and within a run only the whole-second stamps need looking at.
+    const auto xAt = [&](long long i) { return Nearest(coef.X(static_cast<double>(i))); };
+    const bool increasing = coef.ax > 0 && std::isfinite(coef.ax) && std::isfinite(coef.bx);
+    for (long long i = first; i < end;) {
+        const int runX = xAt(i);
+        long long next = i + 1;
+        if (increasing) {
+            const double guess = std::ceil((runX + 0.5 - coef.bx) / coef.ax);
+            next = std::clamp(static_cast<long long>(std::clamp(guess, -1e18, 1e18)), i + 1, end);
+            while (next > i + 1 && xAt(next - 1) != runX) --next;
+            while (next < end && xAt(next) == runX) ++next;
+        }
+        const int x = std::min(runX, strip.right - 1);
+        // Past the last column every stamp completes the last column again: the latest stays.
+        const long long middle = runX == x ? i + (next - 1 - i) / 2 : next - 1;
+        const int column = std::clamp(x - strip.left, 0, std::max(0, width));
+        if (column < columns) axis[column] = times[middle];
+        lastColumn = column;
+        if (graduate)
+            for (long long k = i; k < next; ++k)
+                if (times[k].GetMilliSecond() == 0) graduation(k, x);
+        i = next;
     }
     if (askedEnd > end) AfxThrowInvalidArgException();
     m_timeAxis.SetSize(lastColumn + 1);
@@ -525,36 +532,35 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
     std::vector<Marks> marks;
     for (CWaveFormChannel& c : m_channels) {
         if (only && &c != only) continue;
-        marks.push_back({&c, cursors && c.IsCursorOnScreen(), selections && c.IsSelectionOnScreen(),
-                         c.GetLastCursorX(), c.GetLastSelectionLeft(), c.GetLastSelectionRight()});
+        marks.push_back({&c, cursors && c.IsCursorOnScreen(), selections && c.IsSelectionOnScreen(), c.GetLastCursorX(),
+                         c.GetLastSelectionLeft(), c.GetLastSelectionRight()});
     }
-    // Only what a data drawing clears is drawn again: what the data drew beyond it (a zone over
-    // the frame, inverted once) stays as it is, and the picture is that of one drawing.
-    const auto cleared = [this](const CWaveFormChannel& c) {
-        const CRect r = c.GetRectDisplayDC();
-        return CRect(r.left + 1, r.top + 1, m_legendLeft, r.bottom);
-    };
     if (!only) {
-        std::vector<CRect> rects;
-        for (const CWaveFormChannel& c : m_channels)
-            if (HasStrip(c)) rects.push_back(cleared(c));
-        if (!m_withoutLegend && !m_withoutLegendX)
-            rects.emplace_back(m_rectDisplay.left + 1, m_rectChanges.bottom + 1, m_rectDisplay.right,
-                               m_rectDisplay.bottom);
-        SavedDC saved(dc);
-        ClipTo(dc, rects);
+        // The whole picture as a paint draws it on a blank window: frames and legends first, so
+        // that what the data draws over them (a zone over the frame, inverted once) and what they
+        // spill beyond their strips (a label's foot) are drawn once.
+        const COLORREF background = dc.GetBkColor();
+        dc.FillSolidRect(m_rectDisplay.left, m_rectDisplay.top, m_rectDisplay.Width() + 1, m_rectDisplay.Height() + 1,
+                         kWhite);
+        dc.SetBkColor(background);
+        const bool contextRedraw = m_contextRedraw;
+        m_contextRedraw = true;
+        DrawGraphContextDC(dc, m_lastLegendFont);
+        m_contextRedraw = contextRedraw;
         DrawGraphDataDC(dc, m_lastLegendFont);
     } else {
         if (!HasStrip(*only)) return;
         CWaveFormChannel& strip = *marks.front().channel;
         SavedDC saved(dc);
         // What other channels draw across this strip (graduation, zones, change markers, the
-        // disable mask) is drawn again too, and the other strips stay as they are.
-        ClipTo(dc, {cleared(strip)});
+        // disable mask) is drawn again too, and the other strips stay as they are. Only what the
+        // data drawing clears is drawn again: what the data drew beyond it (a zone over the
+        // frame, inverted once) stays as it is.
+        const CRect rect = strip.GetRectDisplayDC();
+        dc.IntersectClipRect(rect.left + 1, rect.top + 1, m_legendLeft, rect.bottom);
         strip.ClearDisplayRectDC(dc, false);
         DrawXAxisLegendDC(dc, m_lastLegendFont);
         if (strip.GetType() == CHANNEL_CURVE) strip.DrawYAxisLegendDC(dc, false);
-        const CRect rect = strip.GetRectDisplayDC();
         for (CWaveFormChannel& c : m_channels) {
             bool across = &c == &strip;
             if (c.GetType() == CHANNEL_OVERLAY) across = c.GetRectDisplayDC() == rect;

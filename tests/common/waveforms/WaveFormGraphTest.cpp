@@ -37,8 +37,8 @@ public:
 };
 
 CWaveFormChannel Channel(CWaveFormGraph& g, CHANNEL_TYPE type, BYTE importance = 1, CFont* font = nullptr) {
-    CWaveFormChannel c(g, u"C", type, CColor(BC_BLUE, CS_RGB), font, u"", u"%d", true, 0, type == CHANNEL_CURVE ? 100 : 0,
-                       10, 0, 1, true);
+    CWaveFormChannel c(g, u"C", type, CColor(BC_BLUE, CS_RGB), font, u"", u"%d", true, 0,
+                       type == CHANNEL_CURVE ? 100 : 0, 10, 0, 1, true);
     c.SetImportance(importance);
     return c;
 }
@@ -111,14 +111,14 @@ TEST_F(WaveFormGraph, LayoutSharesEachBandByImportance) {
     // 0 curve (2), 1 events (1), 2 curve (1), 3 changes (2), 4 events (2), 5 overlay, 6 zone,
     // 7 hidden curve, 8 changes (1).
     for (auto [type, importance] : std::vector<std::pair<CHANNEL_TYPE, BYTE>>{{CHANNEL_CURVE, 2},
-                                                                               {CHANNEL_EVENTS, 1},
-                                                                               {CHANNEL_CURVE, 1},
-                                                                               {CHANNEL_CHANGES, 2},
-                                                                               {CHANNEL_EVENTS, 2},
-                                                                               {CHANNEL_OVERLAY, 1},
-                                                                               {CHANNEL_ZONE, 1},
-                                                                               {CHANNEL_CURVE, 0},
-                                                                               {CHANNEL_CHANGES, 1}}) {
+                                                                              {CHANNEL_EVENTS, 1},
+                                                                              {CHANNEL_CURVE, 1},
+                                                                              {CHANNEL_CHANGES, 2},
+                                                                              {CHANNEL_EVENTS, 2},
+                                                                              {CHANNEL_OVERLAY, 1},
+                                                                              {CHANNEL_ZONE, 1},
+                                                                              {CHANNEL_CURVE, 0},
+                                                                              {CHANNEL_CHANGES, 1}}) {
         CWaveFormChannel c = Channel(g, type, importance);
         g.AddChannel(c);
     }
@@ -141,14 +141,11 @@ TEST_F(WaveFormGraph, LayoutSharesEachBandByImportance) {
     const struct {
         int channel, top, bottom;
     } zones[] = {
-        {0, curves.top + 2, curves.top + 2 * curveRow},
-        {1, events.top, events.top + row},
+        {0, curves.top + 2, curves.top + 2 * curveRow},    {1, events.top, events.top + row},
         {2, curves.top + 2 * curveRow + 2, curves.bottom},  // the last curve takes what division left
-        {3, changes.top, changes.top + 2 * row},
-        {4, events.top + row, events.bottom},
+        {3, changes.top, changes.top + 2 * row},           {4, events.top + row, events.bottom},
         {5, curves.top + 2 * curveRow + 2, curves.bottom},  // the overlay is its twin's strip
-        {7, curves.top + 3 * curveRow + 2, curves.bottom},
-        {8, changes.top + 2 * row, changes.bottom},
+        {7, curves.top + 3 * curveRow + 2, curves.bottom}, {8, changes.top + 2 * row, changes.bottom},
     };
     for (const auto& z : zones) {
         const CRect r = g.GetChannel(z.channel).GetRectDisplayDC();
@@ -196,6 +193,42 @@ TEST_F(WaveFormGraph, DisplayedRangeSpansTheTimeStrip) {
         EXPECT_EQ(g.GetPosInDtArray(axis[0]), c.first) << c.start << " " << c.n;
         EXPECT_EQ(g.GetPosInDtArray(axis[axis.GetSize() - 1]), c.last) << c.start << " " << c.n;
         EXPECT_EQ(axis.GetSize(), g.TimeStrip().Width()) << "one time per column, up to the last";
+    }
+}
+
+// Every column holds the middle stamp of the samples that fall into it, the samples past the
+// strip's last column counting into it one by one (the latest stays), whatever the density.
+TEST_F(WaveFormGraph, TimeAxisHoldsEachColumnsMiddleStamp) {
+    Canvas canvas(600, 200);
+    for (int count : {2, 3, 57, 439, 440, 441, 1000, 4321, 25000}) {
+        TestGraph g;
+        CWaveFormChannel events = Channel(g, CHANNEL_EVENTS);
+        g.AddChannel(events);
+        Fill(g, CMilliSecDateTime(2013, 6, 14, 10, 0, 0, 0), count + 10, 40);
+        g.SetStartOfDisplayDC(5);
+        g.SetDiplayedPointCountDC(static_cast<UINT>(count), true);
+        Paint(g, canvas.dc, CRect(0, 0, 600, 200), nullptr);
+
+        // The stamps one by one, as the columns are first described.
+        const CRect strip = g.TimeStrip();
+        std::vector<int> want(static_cast<size_t>(strip.Width() + 1), -1);
+        int runStart = 5, runLength = 0, lastColumn = -1;
+        for (int i = 5; i < 5 + count; ++i) {
+            const int x = std::min(g.GetXDCPosFromPosInDTArray(i), static_cast<int>(strip.right) - 1);
+            ++runLength;
+            if (x != g.GetXDCPosFromPosInDTArray(i + 1)) {
+                lastColumn = std::clamp(x - static_cast<int>(strip.left), 0, static_cast<int>(strip.Width()));
+                want[static_cast<size_t>(lastColumn)] = runStart + (runLength - 1) / 2;
+                runLength = 0;
+                runStart = i + 1;
+            }
+        }
+        const CArray<CMilliSecDateTime>& axis = g.GetTimeAxis();
+        ASSERT_EQ(axis.GetSize(), lastColumn + 1) << count;
+        for (int c = 0; c <= lastColumn; ++c) {
+            const int got = axis[c].IsValid() ? g.GetPosInDtArray(axis[c]) : -1;
+            ASSERT_EQ(got, want[static_cast<size_t>(c)]) << count << " samples, column " << c;
+        }
     }
 }
 
@@ -250,12 +283,16 @@ TEST_P(Graduation, DensityDecidesWhichMarksAppear) {
         ++wanted[kind];
         bool marked = false;
         switch (kind) {
-            case 0: marked = canvas.dc.GetPixel(x, strip.top + 1) == kMinorGreen; break;
+            case 0:
+                marked = canvas.dc.GetPixel(x, strip.top + 1) == kMinorGreen;
+                break;
             case 1:
                 marked = canvas.dc.GetPixel(x, strip.top + 3) == kHourGreen &&
                          canvas.dc.GetPixel(x, strip.top + 7) == kWhite;
                 break;
-            default: marked = canvas.dc.GetPixel(x, strip.top + 7) == kHourGreen; break;
+            default:
+                marked = canvas.dc.GetPixel(x, strip.top + 7) == kHourGreen;
+                break;
         }
         if (marked) {
             ++seen[kind];
@@ -276,10 +313,10 @@ TEST_P(Graduation, DensityDecidesWhichMarksAppear) {
 }
 
 const DensityCase kDensities[] = {
-    {"At10", 10, false, true, true, true, true},       {"Above10", 10, true, false, true, true, true},
-    {"At30", 30, false, false, true, true, true},      {"Above30", 30, true, false, false, true, true},
-    {"At60", 60, false, false, false, true, true},     {"Above60", 60, true, false, false, false, true},
-    {"At120", 120, false, false, false, false, true},  {"Above120", 120, true, false, false, false, false},
+    {"At10", 10, false, true, true, true, true},      {"Above10", 10, true, false, true, true, true},
+    {"At30", 30, false, false, true, true, true},     {"Above30", 30, true, false, false, true, true},
+    {"At60", 60, false, false, false, true, true},    {"Above60", 60, true, false, false, false, true},
+    {"At120", 120, false, false, false, false, true}, {"Above120", 120, true, false, false, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaveFormGraph, Graduation, ::testing::ValuesIn(kDensities),
@@ -386,8 +423,10 @@ TEST_F(WaveFormGraph, PointerColumnGoesToTheNearestSampledColumnRightFirst) {
     for (int c = 0; c < n + 5; ++c) {
         int want = -1;
         for (int d = 0; want < 0; ++d) {
-            if (c + d < n && axis[c + d].IsValid()) want = c + d;
-            else if (c - d >= 0 && c - d < n && axis[c - d].IsValid()) want = c - d;
+            if (c + d < n && axis[c + d].IsValid())
+                want = c + d;
+            else if (c - d >= 0 && c - d < n && axis[c - d].IsValid())
+                want = c - d;
         }
         for (int d = 1; c + d < n && c - d >= 0; ++d) {
             if (axis[c + d].IsValid() && axis[c - d].IsValid() && !axis[c].IsValid()) ++ties;

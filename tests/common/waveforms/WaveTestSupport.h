@@ -42,18 +42,18 @@ enum NightChannel { kApneas, kLeaks, kPressure, kSetPressure, kRamp, kSettings, 
 
 // Adds the night's channels and links to an empty graph.
 inline void DefineNightChannels(CWaveFormGraph& g, CFont* font) {
-    CWaveFormChannel apneas(g, u"Apneas", CHANNEL_EVENTS, CColor(BC_RED, CS_RGB), font, u"", u"%d", true, 0, 0, 1, 0,
-                            1, true);
-    CWaveFormChannel leaks(g, u"Leaks", CHANNEL_CURVE, CColor(BC_BLUE, CS_RGB), font, u"l/min", u"%d", true, 0, 120,
-                           20, 0, 0.1, true);
+    CWaveFormChannel apneas(g, u"Apneas", CHANNEL_EVENTS, CColor(BC_RED, CS_RGB), font, u"", u"%d", true, 0, 0, 1, 0, 1,
+                            true);
+    CWaveFormChannel leaks(g, u"Leaks", CHANNEL_CURVE, CColor(BC_BLUE, CS_RGB), font, u"l/min", u"%d", true, 0, 120, 20,
+                           0, 0.1, true);
     CWaveFormChannel pressure(g, u"Pressure", CHANNEL_CURVE, CColor(BC_GREEN, CS_RGB), font, u"cmH2O", u"%d", true, 0,
                               20, 4, 0, 0.1, true);
-    CWaveFormChannel setPressure(g, u"Set", CHANNEL_OVERLAY, CColor(BC_RED, CS_RGB), font, u"cmH2O", u"%d", true, 0,
-                                 20, 4, 0, 0.1, true);
+    CWaveFormChannel setPressure(g, u"Set", CHANNEL_OVERLAY, CColor(BC_RED, CS_RGB), font, u"cmH2O", u"%d", true, 0, 20,
+                                 4, 0, 0.1, true);
     CWaveFormChannel ramp(g, u"Ramp", CHANNEL_ZONE, CColor(BC_YELLOW, CS_RGB), font, u"", u"%d", true, 0, 0, 1, 0, 1,
                           true);
-    CWaveFormChannel settings(g, u"Settings", CHANNEL_CHANGES, CColor(BC_MAGENTA, CS_RGB), font, u"", u"%d", true, 0,
-                              0, 1, 0, 1, true);
+    CWaveFormChannel settings(g, u"Settings", CHANNEL_CHANGES, CColor(BC_MAGENTA, CS_RGB), font, u"", u"%d", true, 0, 0,
+                              1, 0, 1, true);
     for (CWaveFormChannel* c : {&apneas, &leaks, &pressure, &setPressure, &ramp, &settings}) g.AddChannel(*c);
     g.GetChannel(kLeaks).SetSecondUnit(u"l/s", u"%.1f", 1.0 / 60.0);
     g.SetTwin(kSetPressure, &g.GetChannel(kPressure));
