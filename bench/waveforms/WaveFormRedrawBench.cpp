@@ -1,9 +1,12 @@
-// A whole night of the device panes' waveforms (8 h at 25 Hz: 720,000 samples in each of the four
-// strips, with the set pressure over the pressure curve and a ramp zone across both curves) on a
-// 1600 x 600 memory context: one redraw of the data, one pan by a screen's width, one cursor move
-// (a repaint from state), and the time axis alone.
+// Waveforms of a whole night (8 h at 25 Hz, 720,000 samples a channel) on a 1600 x 600 memory
+// context: four plain curves redrawn; and the device panes' night (four strips, the set pressure
+// over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width,
+// a cursor moved on it (a repaint from state), and its time axis alone.
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
 
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
@@ -21,16 +24,43 @@ public:
     using CWaveFormGraph::DrawXAxisLegendDC;
 };
 
+// Four plain curves of a night, for the figure of four channels alone.
+void FillFourCurves(CWaveFormGraph& g, CFont* font) {
+    for (int k = 0; k < 4; ++k) {
+        CWaveFormChannel c(g, u"Flow", CHANNEL_CURVE, CColor(BC_BLUE, CS_RGB), font, u"l/min", u"%d", true, 0, 200, 20,
+                           0, 1, true);
+        g.AddChannel(c);
+    }
+    const int count = kNight * 25;
+    CArray<CMilliSecDateTime> times = wavetest::Stamps(CMilliSecDateTime(2013, 6, 14, 22, 47, 30, 0), count, 40);
+    CArray<bool> enabled;
+    enabled.SetSize(count);
+    std::vector<CArray<UINT>> values(4);
+    for (auto& v : values) v.SetSize(count);
+    for (int i = 0; i < count; ++i) {
+        enabled[i] = true;
+        for (int k = 0; k < 4; ++k)
+            values[static_cast<size_t>(k)][i] = static_cast<UINT>(100 + 60 * std::sin(i / (40.0 + 7 * k)));
+    }
+    CArray<CArray<UINT>*> channelValues;
+    for (auto& v : values) channelValues.Add(&v);
+    g.FillData(times, enabled, channelValues);
+}
+
 struct Screen {
-    Screen() {
+    explicit Screen(bool fourCurves) {
         heron::RegisterStringTable();
         platform::ui::EnsureApplication();
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
         old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
-        wavetest::DefineNightChannels(graph, &font.font);
-        wavetest::FillNight(graph, kNight, 25, 600);
+        if (fourCurves) {
+            FillFourCurves(graph, &font.font);
+        } else {
+            wavetest::DefineNightChannels(graph, &font.font);
+            wavetest::FillNight(graph, kNight, 25, 600);
+        }
         graph.SetDisplayRectDC(dc, CRect(0, 0, kWidth, kHeight), 0);
         graph.DrawGraphContextDC(dc, &font.font);
     }
@@ -46,8 +76,14 @@ struct Screen {
 };
 
 Screen& TheScreen() {
-    static Screen screen;
+    static Screen screen(false);
     return screen;
+}
+
+// Four curves of a whole night on the screen.
+void RedrawFourCurves(benchmark::State& state) {
+    static Screen s(true);
+    for (auto _ : state) s.graph.DrawGraphDataDC(s.dc, &s.font.font);
 }
 
 // The whole night on the screen.
@@ -97,6 +133,7 @@ void TimeAxisNight(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(RedrawFourCurves)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNight)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveCursorNight)->Unit(benchmark::kMillisecond);
