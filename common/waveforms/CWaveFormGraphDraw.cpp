@@ -105,15 +105,22 @@ Stamp StampOf(const CMilliSecDateTime& t) {
     return s;
 }
 
+// Whole units of `unit` seconds since the origin, and the place in the next larger unit, counted
+// downwards from the origin as the date fields count them.
+long long Units(long long seconds, long long unit) {
+    return seconds >= 0 ? seconds / unit : -((-seconds + unit - 1) / unit);
+}
+int Within(long long units, long long count) {
+    return static_cast<int>(((units % count) + count) % count);
+}
 int SecondOfMinute(const Stamp& s) {
-    return static_cast<int>(((s.second % 60) + 60) % 60);
+    return Within(s.second, 60);
 }
 int MinuteOfHour(const Stamp& s) {
-    return static_cast<int>(((s.second / 60 % 60) + 60) % 60);
+    return Within(Units(s.second, 60), 60);
 }
 int HourOfDay(const Stamp& s) {
-    const long long day = ((s.second % 86400) + 86400) % 86400;
-    return static_cast<int>(day / 3600);
+    return Within(Units(s.second, 3600), 24);
 }
 
 // Negative, 0 or positive as a is earlier than, equal to or later than b, to the second and then
@@ -625,12 +632,9 @@ void CWaveFormGraph::DrawDisableMaskDC(CDC& dc) {
 
 // ---- Mouse ---------------------------------------------------------------------------------
 
-// Hidden channels have no strip: their zones are left over from the layout and their pixel columns
-// empty, so the pointer is never over one of them.
 bool CWaveFormGraph::MoveCursor(CDC& dc, CPoint point) {
-    const bool over = std::any_of(m_channels.begin(), m_channels.end(), [&](const CWaveFormChannel& c) {
-        return c.GetImportance() != 0 && c.IsPointInDCRect(point);
-    });
+    const bool over = std::any_of(m_channels.begin(), m_channels.end(),
+                                  [&](const CWaveFormChannel& c) { return c.IsPointInDCRect(point); });
     if (!over || m_timeAxis.IsEmpty()) return false;
     const UINT column = GetPosInTimeAxisFromX(static_cast<UINT>(point.x));
     const int index = GetPosInDtArray(m_timeAxis[column]);
@@ -643,7 +647,6 @@ bool CWaveFormGraph::MoveCursor(CDC& dc, CPoint point) {
 CString CWaveFormGraph::GetValueTagAt(CPoint point) const {
     if (m_timeAxis.IsEmpty()) return CWaveFormChannel::kNoData;
     for (const CWaveFormChannel& c : m_channels)
-        if (c.GetImportance() != 0 && c.IsPointInDCRect(point))
-            return c.GetValueTagAt(GetPosInTimeAxisFromX(static_cast<UINT>(point.x)));
+        if (c.IsPointInDCRect(point)) return c.GetValueTagAt(GetPosInTimeAxisFromX(static_cast<UINT>(point.x)));
     return CWaveFormChannel::kNoData;
 }
