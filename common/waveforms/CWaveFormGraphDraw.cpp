@@ -337,6 +337,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const long long askedEnd = first + m_count;
     const long long end = std::min<long long>(askedEnd, total);
     int lastColumn = -1;
+    long long lastUnit = LLONG_MIN;
     CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
@@ -345,9 +346,17 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         const CMilliSecDateTime& t = times[i];
         const Stamp s = StampOf(t);
         int a = -1, b = -1;
+        // Only the first stamp of a minute (of a second, per minute) marks it: every whole
+        // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
+        bool firstOfUnit = false;
         if (s.valid) {
             a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
             b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+            const long long unit = m_eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
+            firstOfUnit = unit != lastUnit;
+            lastUnit = unit;
+        } else {
+            lastUnit = LLONG_MIN;
         }
         const bool newBlock =
             s.valid && expected.valid &&
@@ -365,7 +374,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
             pen = &blockPen;
             text = kBlockRed;
             tick = 10;
-        } else if (a >= 0 && a % 5 == 0) {
+        } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
             if (a == 0) {
                 if (!(b % 2 == 0 ? density > 60 : density > 120)) {
                     pen = &hourPen;

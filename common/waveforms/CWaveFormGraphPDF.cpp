@@ -211,12 +211,18 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
     double lastLabelX = page.left - hm / 2, lastLineX = lastLabelX;
     const CMilliSecDateTime* times = m_times.GetData();
     const long long end = std::min<long long>(static_cast<long long>(start) + count, total);
+    // Only the first whole-second stamp of a minute (of a second, per minute) marks it, as on
+    // screen: each second of a 5-minute minute used to draw a tick of its own.
+    int previousA = -2, previousB = -2;
     for (long long i = start; i < end; ++i) {
         const CMilliSecDateTime& t = times[i];
         if (t.GetMilliSecond() != 0) continue;
         const bool valid = t.GetDt().GetStatus() == COleDateTime::valid;
         const int a = !valid ? -1 : m_eachMinute ? t.GetSecond() : t.GetMinute();
         const int b = !valid ? -1 : m_eachMinute ? t.GetMinute() : t.GetHour();
+        const bool sameUnit = valid && a == previousA && b == previousB;
+        previousA = valid ? a : -2;
+        previousB = valid ? b : -2;
         // Measured to the half millisecond: a stamp exactly 61 s on is no new block, whatever the
         // rounding of the stored date values.
         bool block = false;
@@ -231,7 +237,7 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
             pdf.setdash(2, 2);
             tick = 10;
         } else {
-            if (a % 5 != 0 || x == lastLineX) continue;
+            if (sameUnit || a % 5 != 0 || x == lastLineX) continue;
             if (a == 0) {
                 if (7 * density > (b % 2 == 0 ? 60 : 120)) continue;
                 pdf.SetColor(u"stroke", Rgb(180, 200, 180));

@@ -351,6 +351,24 @@ TEST_F(WaveFormGraph, PerMinuteMarksFallOnFiveSecondsAndLabelsOnMinutes) {
     }
 }
 
+// Every whole second of 22:00 has minute 0, but only the first of them marks the hour: a band of
+// 60 ticks and labels once zoomed in would hide the time strip.
+TEST_F(WaveFormGraph, AMinuteIsMarkedOnceWhateverTheStampsInIt) {
+    wavetest::Font font;
+    Canvas canvas(800, 200);
+    TestGraph g;
+    CWaveFormChannel events = Channel(g, CHANNEL_EVENTS);
+    g.AddChannel(events);
+    Fill(g, CMilliSecDateTime(2013, 6, 14, 21, 59, 30, 0), 25 * 150, 40);  // 25 Hz, 2.5 minutes
+    Paint(g, canvas.dc, CRect(0, 0, 800, 200), &font.font);
+    const CRect strip = g.TimeStrip();
+    std::vector<int> ticks;
+    for (int x = strip.left; x < strip.right; ++x)
+        if (canvas.dc.GetPixel(x, strip.top + 7) == kHourGreen) ticks.push_back(x);
+    ASSERT_EQ(ticks.size(), 1u);
+    EXPECT_EQ(ticks[0], g.MarkX(25 * 30));
+}
+
 TEST_F(WaveFormGraph, BlockStartsWhenStampsAreMoreThan61SecondsApart) {
     wavetest::Font font;
     for (int gap : {61, 62}) {

@@ -725,6 +725,25 @@ TEST_F(WaveFormPdf, ABlockStartGetsADashedTickAndItsTime) {
     }
 }
 
+// Every whole second of 22:00 has minute 0, but only the first of them marks the hour.
+TEST_F(WaveFormPdf, AMinuteIsMarkedOnceWhateverTheStampsInIt) {
+    CWaveFormChannel ch = Channel(g, u"Flow", CHANNEL_CURVE);
+    g.AddChannel(ch);
+    Fill(g, 25 * 150, [](int, int i) { return Wave(i); }, [](int i) { return At(0, i * 40); });  // 25 Hz
+    CPDFDocument d;
+    const std::string name = dir.File("minute.pdf");
+    ASSERT_EQ(d.NewDocument(CString::FromUtf8(name)), 1);
+    double y = 0;
+    g.ExportPDF(d, y, 25 * 150);
+    d.Close();
+    const auto paths = Paths(PageContent(name, 1, dir.File("qdf.pdf")));
+    const auto ticks = Lines(paths, [](const Path& p) { return p.Stroke(180, 200, 180) && !p.dashed; });
+    int hourTicks = 0;
+    for (const auto& l : ticks)
+        if (Vertical(l) && std::abs(std::abs(l[0].y - l[1].y) - 10) < 1e-3) ++hourTicks;
+    EXPECT_EQ(hourTicks, 1);
+}
+
 // --- a night --------------------------------------------------------------------------------
 
 // An hour of a 25 Hz night on one page: far more samples than the page has columns. The curve is
