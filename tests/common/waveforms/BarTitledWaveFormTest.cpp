@@ -88,11 +88,11 @@ void AddChannels(CBarTitledWaveForm& view, CFont* font) {
 }
 
 CMyOleDateTime Second(int s) {
-    return CMyOleDateTime(2026, 3, 1, 22, 0, 0) + CMyOleDateTimeSpan(0, 0, 0, s);
+    return CMyOleDateTime(2026, 3, 1, 21, 55, 0) + CMyOleDateTimeSpan(0, 0, 0, s);
 }
 
-// n samples one second apart: the pressure climbs 0..200 and back every 100 samples, an apnoea
-// flag every 50th sample.
+// n samples one second apart from 21:55, so that 22:00 and its label fall inside the view: the
+// pressure climbs 0..200 and back every 100 samples, an apnoea flag every 50th sample.
 struct Record {
     explicit Record(int n) {
         for (int i = 0; i < n; ++i) {
