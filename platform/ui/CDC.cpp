@@ -381,8 +381,37 @@ struct DcImpl {
         QColor colour = ToQColor(pen->color);
         if (!SetRop(p, state.rop2, colour)) return;
         if (pen->IsThin()) {
-            std::vector<QPoint> on, off;
             const std::vector<int> pattern = ThinPattern(pen);
+            // Solid one-pixel pens: straight runs are filled as spans, the cheap way to draw the
+            // long vertical strokes of waveform columns; slanted segments go point by point.
+            std::vector<QPoint> on, off;
+            if (pattern.empty() && p->worldTransform().type() <= QTransform::TxTranslate &&
+                p->deviceTransform().type() <= QTransform::TxTranslate) {
+                const auto segment = [&](QPoint a, QPoint b) {
+                    if (a.y() == b.y() && a.x() != b.x())
+                        p->fillRect(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
+                                                  : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1),
+                                    colour);
+                    else if (a.x() == b.x() && a.y() != b.y())
+                        p->fillRect(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
+                                                  : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()),
+                                    colour);
+                    else {
+                        int unused = 0;
+                        ThinLine(on, off, a, b, pattern, unused);
+                    }
+                };
+                for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+                if (closed) segment(points.back(), points.front());
+                if (!on.empty()) {
+                    QPen qp(colour, 0);
+                    qp.setCosmetic(true);
+                    p->setPen(qp);
+                    p->drawPoints(on.data(), static_cast<int>(on.size()));
+                }
+                Drew();
+                return;
+            }
             int phase = 0;
             for (std::size_t i = 0; i + 1 < points.size(); ++i)
                 ThinLine(on, off, points[i], points[i + 1], pattern, phase);

@@ -66,6 +66,24 @@ TEST_F(Drawing, LinesLeaveOutTheirEndPointAndShapesTheirRightAndBottomEdges) {
     EXPECT_EQ(Rows(), expected);
 }
 
+// Backwards too: a line leaves out where it ends, not where it starts; slanted lines included.
+TEST_F(Drawing, LinesDrawnBackwardsLeaveOutTheirEndPoint) {
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.MoveTo(5, 0);
+    dc.LineTo(1, 0);  // 5..2
+    dc.MoveTo(7, 6);
+    dc.LineTo(7, 1);  // rows 6..2
+    dc.MoveTo(13, 4);
+    dc.LineTo(10, 1);  // 13,4 12,3 11,2
+    dc.SelectStockObject(BLACK_PEN);
+    const std::vector<std::string> expected{
+        "..####..........", "................", ".......#...#....", ".......#....#...",
+        ".......#.....#..", ".......#........", ".......#........", "................",
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
 TEST_F(Drawing, CosmeticDashPatternsAndOpaqueGaps) {
     struct Case {
         int style;
