@@ -93,6 +93,10 @@ public:
         m_zoneBottom = bottom;
     }
     bool HaveChannelSecondUnit() const { return !m_secondUnit.IsEmpty(); }
+    // The name, then " (unit)" when there is a unit.
+    CString GetLegendLabel() const {
+        return m_unit.IsEmpty() ? m_name : m_name + CString(u" (") + m_unit + CString(u")");
+    }
     void SetSecondUnit(CString unit, CString valueFormat, double factor);
     const CUIntArray& GetBitmapLegends() const { return m_bitmapLegends; }
 

@@ -324,8 +324,10 @@ void CWaveFormChannel::DrawContextPDF(CPDFDocument& doc, double right) {
                    TXT_ALIGN_CENTER);
     box.SetTransparent(false);
     const CDoubleRect rect = twin->m_rectPDF;
+    const CString label = GetLegendLabel();
     const double h = box.GetTextHeight(m_name);
-    const double w = box.GetTextWidth(m_name);
+    // The box holds the whole label, unit included, rather than squeezing it into the name's width.
+    const double w = box.GetTextWidth(label);
     double labelX = 0, boxWidth = 0;
     if (m_type == CHANNEL_CURVE || overlay) {
         box.SetOrientation(TXT_ORIENT_DOWN);
@@ -342,8 +344,6 @@ void CWaveFormChannel::DrawContextPDF(CPDFDocument& doc, double right) {
         pdf.stroke();
         if (m_type == CHANNEL_CURVE) DrawYAxisLegendPDF(doc, right);
     }
-    CString label = m_name;
-    if (!m_unit.IsEmpty()) label += CString(u" (") + m_unit + u")";
     box.Draw(label, labelX, rect.top + 1, labelX + boxWidth, rect.bottom, PDF_TXT_FIT_BOX);
 }
 

@@ -130,16 +130,17 @@ double CWaveFormGraph::DefineDisplayRectsPDF(CPDFDocument& doc, CDoubleRect& pag
                 // Room for the labels and the turned name.
                 legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetMaxYLegendTag()) + 2 + 4 * nameHeight);
                 break;
+            // The rows' names are written across the legend column with their unit.
             case CHANNEL_EVENTS:
                 eventsSum += c.GetImportance();
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
                 break;
             case CHANNEL_CHANGES:
                 changesSum += c.GetImportance();
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
                 break;
             default:
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetName()) + 8);
+                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
                 break;
         }
         rowHeight = std::max(rowHeight, 2 * nameHeight);

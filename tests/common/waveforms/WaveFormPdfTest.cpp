@@ -501,7 +501,10 @@ TEST_F(WaveFormPdf, EventsRowsMarkNonZeroSamples) {
     const auto words = Words();
     const pdfprobe::Word name = pdfprobe::FindWord(words, "Apnoea");
     EXPECT_GT(name.xMin, marks[1]);
-    EXPECT_TRUE(Has(words, "(n)"));
+    ASSERT_TRUE(Has(words, "(n)"));
+    const pdfprobe::Word unit = pdfprobe::FindWord(words, "(n)");
+    EXPECT_NEAR(unit.yMin, name.yMin, 0.5) << "on the name's line";
+    EXPECT_GT(name.Height(), 7.5) << "at its size, not shrunk into the name's width";
 }
 
 TEST_F(WaveFormPdf, ChangesAreArrowsAcrossTheirChannelsWithLabelsInsideThePlot) {
