@@ -13,12 +13,13 @@ void CreateLegendFont(CFont& font) {
 
 }  // namespace
 
-CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph) : m_graph(&graph) { CreateLegendFont(m_legendFont); }
+CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph) : m_graph(&graph) {
+    CreateLegendFont(m_legendFont);
+}
 
-CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph, CString name, CHANNEL_TYPE type, CColor colour,
-                                   CFont* font, CString unit, CString yLegendTagFormat, bool yLegendInt,
-                                   double yMin, double yMax, double yStep, double offset, double scale,
-                                   bool normalPosNameTag)
+CWaveFormChannel::CWaveFormChannel(CWaveFormGraph& graph, CString name, CHANNEL_TYPE type, CColor colour, CFont* font,
+                                   CString unit, CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax,
+                                   double yStep, double offset, double scale, bool normalPosNameTag)
     : CWaveFormChannel(graph) {
     m_name = name;
     m_type = type;
@@ -101,9 +102,8 @@ bool CWaveFormChannel::operator==(const CWaveFormChannel& other) const {
     return m_id == other.m_id && m_name == other.m_name && m_unit == other.m_unit &&
            m_secondUnit == other.m_secondUnit && m_secondUnitValueFormat == other.m_secondUnitValueFormat &&
            m_yLegendTagFormat == other.m_yLegendTagFormat && m_yLegendInt == other.m_yLegendInt &&
-           m_yMax == other.m_yMax && m_yMin == other.m_yMin && m_yStep == other.m_yStep &&
-           m_offset == other.m_offset && m_scale == other.m_scale &&
-           m_secondUnitFactor == other.m_secondUnitFactor &&
+           m_yMax == other.m_yMax && m_yMin == other.m_yMin && m_yStep == other.m_yStep && m_offset == other.m_offset &&
+           m_scale == other.m_scale && m_secondUnitFactor == other.m_secondUnitFactor &&
            m_color.GetCOLORREF() == other.m_color.GetCOLORREF() && m_font == other.m_font &&
            GetRectDisplayDC() == other.GetRectDisplayDC() && GetRectDisplayPDF() == other.GetRectDisplayPDF() &&
            m_empty == other.m_empty && m_type == other.m_type && m_normalPosNameTag == other.m_normalPosNameTag &&
@@ -116,7 +116,9 @@ void CWaveFormChannel::SetSecondUnit(CString unit, CString valueFormat, double f
     m_secondUnitFactor = factor;
 }
 
-void CWaveFormChannel::CopyData(const CArray<UINT>& values) { m_samples = values; }
+void CWaveFormChannel::CopyData(const CArray<UINT>& values) {
+    m_samples = values;
+}
 
 UINT CWaveFormChannel::GetAt(int index) const {
     if (index < 0 || index >= GetDataCount()) AfxThrowInvalidArgException();
@@ -128,7 +130,9 @@ void CWaveFormChannel::SetTwin(const CWaveFormChannel* twin) {
     m_zones.Add(twin);
 }
 
-const CWaveFormChannel* CWaveFormChannel::GetTwin() const { return m_zones.IsEmpty() ? nullptr : m_zones[0]; }
+const CWaveFormChannel* CWaveFormChannel::GetTwin() const {
+    return m_zones.IsEmpty() ? nullptr : m_zones[0];
+}
 
 void CWaveFormChannel::SetPropagationZoneAt(int index, const CWaveFormChannel* channel) {
     if (index >= 0 && index < GetPropagationZoneCount()) m_zones[index] = channel;

@@ -44,9 +44,9 @@ public:
 
     // An empty channel bound to a graph.
     explicit CWaveFormChannel(CWaveFormGraph& graph);
-    CWaveFormChannel(CWaveFormGraph& graph, CString name, CHANNEL_TYPE type, CColor colour, CFont* font,
-                     CString unit, CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax,
-                     double yStep, double offset, double scale, bool normalPosNameTag);
+    CWaveFormChannel(CWaveFormGraph& graph, CString name, CHANNEL_TYPE type, CColor colour, CFont* font, CString unit,
+                     CString yLegendTagFormat, bool yLegendInt, double yMin, double yMax, double yStep, double offset,
+                     double scale, bool normalPosNameTag);
     // A copy bound to another graph.
     CWaveFormChannel(CWaveFormGraph& graph, const CWaveFormChannel& other);
     CWaveFormChannel(const CWaveFormChannel& other);

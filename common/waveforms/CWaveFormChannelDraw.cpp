@@ -1,70 +1,18 @@
 // The waveform channel on screen: the reduction of its samples to pixel columns, the curve,
 // events, changes and zone drawings, its frame, legends, cursor and selection.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "common/waveforms/CWaveFormChannel.h"
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CGdiObject.h"
 
+using namespace wave;
+
 namespace {
-
-// Halves away from zero, as WaveNearest, but inline for the per-sample loops; a value beyond
-// int (a missing sample through a scale) saturates instead of being undefined.
-inline int Nearest(double v) {
-    if (!(v == v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
-}
-
-// Puts back what a drawing step selected, also when a fault leaves the step early.
-template <class T>
-class Selected {
-public:
-    Selected(CDC& dc, T* object) : m_dc(dc), m_old(object ? dc.SelectObject(object) : nullptr) {}
-    ~Selected() {
-        if (m_old) m_dc.SelectObject(m_old);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    CDC& m_dc;
-    T* m_old;
-};
-
-class KeptRop {
-public:
-    KeptRop(CDC& dc, int rop) : m_dc(dc), m_old(dc.SetROP2(rop)) {}
-    ~KeptRop() { m_dc.SetROP2(m_old); }
-    KeptRop(const KeptRop&) = delete;
-    KeptRop& operator=(const KeptRop&) = delete;
-
-private:
-    CDC& m_dc;
-    int m_old;
-};
-
-class KeptBkMode {
-public:
-    KeptBkMode(CDC& dc, int mode) : m_dc(dc), m_old(dc.SetBkMode(mode)) {}
-    ~KeptBkMode() { m_dc.SetBkMode(m_old); }
-    KeptBkMode(const KeptBkMode&) = delete;
-    KeptBkMode& operator=(const KeptBkMode&) = delete;
-
-private:
-    CDC& m_dc;
-    int m_old;
-};
-
-void Line(CDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 bool IsCurveKind(CHANNEL_TYPE type) {
     return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY;
@@ -96,7 +44,7 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
     const bool mapped = std::isfinite(ax) && std::isfinite(bx) && ax > 0;
     const auto columnOf = [&](long long i) {
         if (!mapped) return 0;
-        const int col = Nearest(ax * static_cast<double>(i) + bx) - left;
+        const int col = WaveNearest(ax * static_cast<double>(i) + bx) - left;
         return col < 0 ? 0 : (col > lastCol ? lastCol : col);
     };
     const UINT* samples = m_samples.GetData();
@@ -234,12 +182,12 @@ void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
         const int x = plot.left + i;
         const double vLow = clampValue(p.low * m_scale + m_offset);
         const double vHigh = clampValue(p.high * m_scale + m_offset);
-        const int yLow = Nearest(coef.ay * vLow + coef.by);
+        const int yLow = WaveNearest(coef.ay * vLow + coef.by);
         if (vLow == vHigh) {
             if (havePrev) Line(dc, prevX, prevY, x, yLow);
             prevY = yLow;
         } else {
-            const int yHigh = Nearest(coef.ay * vHigh + coef.by);
+            const int yHigh = WaveNearest(coef.ay * vHigh + coef.by);
             const int m = static_cast<int>((static_cast<UINT>(yLow) + static_cast<UINT>(yHigh)) / 2);
             if (havePrev) Line(dc, prevX, prevY, x, m);
             Line(dc, x, yLow, x, yHigh);
@@ -334,7 +282,7 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
     const auto xOf = [&](long long i) {
         const double ax = std::isfinite(coef.ax) ? coef.ax : 0;
         const double bx = std::isfinite(coef.bx) ? coef.bx : r0.left;
-        return Nearest(ax * static_cast<double>(i - start) + bx);
+        return WaveNearest(ax * static_cast<double>(i - start) + bx);
     };
     const auto shadeSpan = [&](int from, int to) {
         for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
@@ -409,7 +357,7 @@ CString CWaveFormChannel::GetMaxYLegendTag() const {
     CString tag;
     if (!IsCurveKind(m_type)) return tag;
     if (m_yLegendInt)
-        tag.Format(m_yLegendTagFormat, Nearest(m_yMax));
+        tag.Format(m_yLegendTagFormat, WaveNearest(m_yMax));
     else
         tag.Format(m_yLegendTagFormat, m_yMax);
     return tag;
@@ -458,7 +406,7 @@ void CWaveFormChannel::DrawYAxisLegendDC(CDC& dc, bool withText) {
     const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
     const double step = AxisStep();
     for (double v = m_yMin; v < m_yMax; v += step) {
-        const int y = Nearest(coef.ay * v + coef.by);
+        const int y = WaveNearest(coef.ay * v + coef.by);
         if (y > plot.bottom || y < plot.top) continue;
         dc.SelectObject(&gridPen);
         Line(dc, plot.left, y, legendLeft, y);
@@ -467,7 +415,7 @@ void CWaveFormChannel::DrawYAxisLegendDC(CDC& dc, bool withText) {
         if (withText) {
             CString label;
             if (m_yLegendInt)
-                label.Format(m_yLegendTagFormat, Nearest(v));
+                label.Format(m_yLegendTagFormat, WaveNearest(v));
             else
                 label.Format(m_yLegendTagFormat, v);
             dc.TextOut(legendLeft + 6, y + h / 2, label);
@@ -553,7 +501,7 @@ void CWaveFormChannel::DrawCursorTagDC(CDC& dc, long, int sampleIndex, bool) {
     const auto valueText = [this](double value) {
         CString text;
         if (m_yLegendInt)
-            text.Format(m_yLegendTagFormat, Nearest(value));
+            text.Format(m_yLegendTagFormat, WaveNearest(value));
         else
             text.Format(m_yLegendTagFormat, value);
         text += u" " + m_unit;

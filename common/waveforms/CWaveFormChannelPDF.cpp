@@ -12,28 +12,16 @@
 #include "common/reports/CPDFTxtBox.h"
 #include "common/waveforms/CWaveFormChannel.h"
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
+
+using namespace wave;
 
 namespace {
 
 // Below what a printed line shows: a column of the page keeps no more than four points of a curve
 // and one mark of an events row or a zone.
 constexpr double kColumn = 0.25;
-
-CColor Rgb(BYTE r, BYTE g, BYTE b) {
-    CColor c;
-    c.LoadColor(r, g, b);
-    return c;
-}
-
-const CColor& Black() {
-    static const CColor black(BC_BLACK, CS_CMYK);
-    return black;
-}
-
-CString DocumentFont(const CPDFDocument& doc) {
-    return doc.GetLanguage() == CPDFDocument::kJapanese ? CString(u"MS Mincho") : CString(u"Arial");
-}
 
 // The x mapping of a page: only the index axis is read.
 DisplayCoef PageScale(const CDoubleRect& r, UINT pageSize) {

@@ -6,7 +6,9 @@
 
 namespace {
 
-[[noreturn]] void ThrowBadChannel() { throw std::out_of_range("invalid vector<T> subscript"); }
+[[noreturn]] void ThrowBadChannel() {
+    throw std::out_of_range("invalid vector<T> subscript");
+}
 
 }  // namespace
 
@@ -15,7 +17,9 @@ CWaveFormGraph::CWaveFormGraph() {
                       PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
 }
 
-CWaveFormGraph::CWaveFormGraph(const CWaveFormGraph& other) : CWaveFormGraph() { *this = other; }
+CWaveFormGraph::CWaveFormGraph(const CWaveFormGraph& other) : CWaveFormGraph() {
+    *this = other;
+}
 
 CWaveFormGraph::~CWaveFormGraph() = default;
 
@@ -136,7 +140,9 @@ const CWaveFormChannel& CWaveFormGraph::GetChannel(int index) const {
     return m_channels[static_cast<std::size_t>(index)];
 }
 
-CMyOleDateTime CWaveFormGraph::GetTimeAt(int index) const { return GetMilliSecTimeAt(index).GetDt(); }
+CMyOleDateTime CWaveFormGraph::GetTimeAt(int index) const {
+    return GetMilliSecTimeAt(index).GetDt();
+}
 
 CMilliSecDateTime CWaveFormGraph::GetMilliSecTimeAt(int index) const {
     if (index < 0 || index >= GetTotalValueCount()) AfxThrowInvalidArgException();
@@ -149,13 +155,17 @@ bool CWaveFormGraph::IsDateEnabled(int index) const {
     return m_enabled[index];
 }
 
-void CWaveFormGraph::SetTwin(int index, const CWaveFormChannel* twin) { GetChannel(index).SetTwin(twin); }
+void CWaveFormGraph::SetTwin(int index, const CWaveFormChannel* twin) {
+    GetChannel(index).SetTwin(twin);
+}
 
 void CWaveFormGraph::AddPropagationZone(int index, const CWaveFormChannel* channel) {
     GetChannel(index).AddPropagationZone(channel);
 }
 
-void CWaveFormGraph::ClearPropagationZone(int index) { GetChannel(index).ClearPropagationZone(); }
+void CWaveFormGraph::ClearPropagationZone(int index) {
+    GetChannel(index).ClearPropagationZone();
+}
 
 void CWaveFormGraph::SetChannelYDrawZoneDC(UINT index, int top, int bottom) {
     GetChannel(static_cast<int>(index)).SetYDrawZoneDC(top, bottom);

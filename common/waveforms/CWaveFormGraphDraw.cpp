@@ -9,8 +9,11 @@
 
 #include "common/base/CommonLibrary.h"
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CGdiObject.h"
+
+using namespace wave;
 
 namespace {
 
@@ -33,49 +36,6 @@ struct TextsAtLoad {
     TextsAtLoad() { common::CommonResources().AddString(CWaveFormGraph::kBlockLabelFormatId, kBlockLabelFormat); }
 };
 const TextsAtLoad g_texts;
-
-// Halves away from zero; a coordinate beyond int (a one-sample view maps by an infinite slope)
-// saturates instead of being undefined.
-inline int Nearest(double v) {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
-}
-
-template <class T>
-class Selected {
-public:
-    Selected(CDC& dc, T* object) : m_dc(dc), m_old(object ? dc.SelectObject(object) : nullptr) {}
-    ~Selected() {
-        if (m_old) m_dc.SelectObject(m_old);
-    }
-    Selected(const Selected&) = delete;
-    Selected& operator=(const Selected&) = delete;
-
-private:
-    CDC& m_dc;
-    T* m_old;
-};
-
-// Everything a drawing step changes on the device context, put back when it ends (also when a
-// fault leaves it early).
-class SavedDC {
-public:
-    explicit SavedDC(CDC& dc) : m_dc(dc), m_saved(dc.SaveDC()) {}
-    ~SavedDC() { m_dc.RestoreDC(m_saved); }
-    SavedDC(const SavedDC&) = delete;
-    SavedDC& operator=(const SavedDC&) = delete;
-
-private:
-    CDC& m_dc;
-    int m_saved;
-};
-
-void Line(CDC& dc, int x1, int y1, int x2, int y2) {
-    dc.MoveTo(x1, y1);
-    dc.LineTo(x2, y2);
-}
 
 bool HasStrip(const CWaveFormChannel& c) {
     return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
@@ -420,7 +380,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
 
     // The stamps go by runs that share a pixel column: the column's time is that of the run's
     // middle sample, and within a run only the whole-second stamps need looking at.
-    const auto xAt = [&](long long i) { return Nearest(coef.X(static_cast<double>(i))); };
+    const auto xAt = [&](long long i) { return WaveNearest(coef.X(static_cast<double>(i))); };
     const bool increasing = coef.ax > 0 && std::isfinite(coef.ax) && std::isfinite(coef.bx);
     for (long long i = first; i < end;) {
         const int runX = xAt(i);
@@ -451,7 +411,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
 int CWaveFormGraph::GetXDCPosFromPosInDTArray(int index) const {
     const DisplayCoef coef(CRect(m_curveLeft + 1, 0, m_legendLeft - 1, 0), m_start,
                            static_cast<double>(m_start) + m_count, 0, 0);
-    return Nearest(coef.X(index));
+    return WaveNearest(coef.X(index));
 }
 
 UINT CWaveFormGraph::GetPosInTimeAxisFromX(UINT x) const {
@@ -607,7 +567,7 @@ void CWaveFormGraph::DrawDisableMaskDC(CDC& dc) {
     // The hatch darkens what lies under it.
     dc.SetROP2(R2_MASKPEN);
     const DisplayCoef coef(rects.front(), m_start, static_cast<double>(m_start) + m_count, 0, 0);
-    const auto xOf = [&](long long j) { return Nearest(coef.X(static_cast<double>(j))); };
+    const auto xOf = [&](long long j) { return WaveNearest(coef.X(static_cast<double>(j))); };
 
     const long long first = m_start;
     const long long askedEnd = first + m_count;

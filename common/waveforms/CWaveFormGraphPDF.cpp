@@ -8,28 +8,16 @@
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFTxtBox.h"
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
+
+using namespace wave;
 
 namespace {
 
 constexpr UINT kWaveformsTitleId = 2034;  // "Waveforms"
 // Consecutive whole-second stamps further apart than this start a new recording block.
 constexpr double kBlockGapSeconds = 61;
-
-CColor Rgb(BYTE r, BYTE g, BYTE b) {
-    CColor c;
-    c.LoadColor(r, g, b);
-    return c;
-}
-
-const CColor& Black() {
-    static const CColor black(BC_BLACK, CS_CMYK);
-    return black;
-}
-
-CString DocumentFont(const CPDFDocument& doc) {
-    return doc.GetLanguage() == CPDFDocument::kJapanese ? CString(u"MS Mincho") : CString(u"Arial");
-}
 
 CDoubleRect PageRect(const CPDFPageSize& size) {
     return CDoubleRect(size.GetLMargin(), size.GetTMargin(), size.GetWidth() - size.GetRMargin(),

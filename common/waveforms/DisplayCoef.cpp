@@ -1,7 +1,5 @@
 #include "common/waveforms/DisplayCoef.h"
 
-#include <cmath>
-
 DisplayCoef::DisplayCoef(const CDoubleRect& rect, double first, double end, double low, double high) {
     const double last = end - 1;
     ax = (rect.right - rect.left) / (last - first);
@@ -14,5 +12,3 @@ DisplayCoef::DisplayCoef(const CDoubleRect& rect, double first, double end, doub
 
 DisplayCoef::DisplayCoef(const CRect& rect, double first, double end, double low, double high)
     : DisplayCoef(CDoubleRect(rect.left, rect.top, rect.right, rect.bottom), first, end, low, high) {}
-
-int WaveNearest(double v) { return static_cast<int>(v > 0 ? std::floor(v + 0.5) : std::ceil(v - 0.5)); }

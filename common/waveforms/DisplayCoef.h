@@ -6,6 +6,9 @@
 // unit above the bottom edge and `high` one unit below the top edge. A caller that needs only one
 // axis passes zeros for the other; that pair is then not finite and is never read.
 
+#include <climits>
+#include <cmath>
+
 #include "common/graphs/CDoubleRect.h"
 #include "platform/ui/Geometry.h"
 
@@ -28,5 +31,11 @@ public:
 };
 
 // Rounding to the nearest integer with halves away from zero, as the waveform drawings place
-// their pixels.
-int WaveNearest(double v);
+// their pixels; inline for the per-sample loops. A value beyond int (a missing sample through a
+// scale, a one-sample view's infinite slope) saturates instead of being undefined.
+inline int WaveNearest(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
+}

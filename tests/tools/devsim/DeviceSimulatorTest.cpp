@@ -109,6 +109,8 @@ TEST(DeviceSimulator, ListensOnlyAtItsOwnSpeedAndSwitchesAfterAnswering) {
     line.SetSpeed(B38400);
     line.SendFrame("@E3");  // 115200 on a port without echo
     EXPECT_EQ(line.Receive(4), Framed("@E"));
+    // The answer can reach the line a moment before the simulator takes the new speed.
+    for (int i = 0; i < 200 && sim.Speed() != 115200u; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(sim.Speed(), 115200u);
     line.SetSpeed(B115200);
     line.SendFrame("@Z");
