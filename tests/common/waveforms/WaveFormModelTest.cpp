@@ -14,6 +14,18 @@ CWaveFormChannel Curve(CWaveFormGraph& g, const char16_t* name, CHANNEL_TYPE typ
                             0.1, true);
 }
 
+// The framework's failures are thrown by pointer and deleted by whoever catches them.
+template <class F>
+bool RefusedAsInvalidArgument(F call) {
+    try {
+        call();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 CMilliSecDateTime At(int second) { return CMilliSecDateTime(2026, 3, 1, 22, 0, second, 0); }
 
 // Fills n stamps one second apart with sample i * k in channel k.
@@ -91,9 +103,9 @@ TEST(WaveFormModel, ChannelCopyAndComparison) {
     CWaveFormChannel shorter = Curve(g, u"Pressure");
     shorter.AddValue(1);
     EXPECT_TRUE(a == a);
-    EXPECT_THROW((void)(shorter == a), CInvalidArgException*);
-    EXPECT_THROW(a.GetAt(2), CInvalidArgException*);
-    EXPECT_THROW(a.GetPropagationZoneAt(0), CInvalidArgException*);
+    EXPECT_TRUE(RefusedAsInvalidArgument([&] { (void)(shorter == a); }));
+    EXPECT_TRUE(RefusedAsInvalidArgument([&] { a.GetAt(2); }));
+    EXPECT_TRUE(RefusedAsInvalidArgument([&] { a.GetPropagationZoneAt(0); }));
 }
 
 TEST(WaveFormModel, OverlayWithoutTwinHasNoRectangle) {
