@@ -88,7 +88,9 @@ void CCalendarGraph::LayOutColumns(double left, double right, double top, double
     int most = static_cast<int>(std::trunc((right - left) / (2 * m_xAxisFontSize))) - 1;
     // A plot too narrow for one readable column still shows one: the paging divides by it.
     most = std::max(most, 1);
-    if (total > most) m_overflow = 1;
+    // Only the window's own width tells whether its days fit: a narrower printed page must not
+    // leave the zoom button and the sparse labels on a screen that shows every day.
+    if (total > most && m_outputMode != GRAPH_OUTPUT_PDF) m_overflow = 1;
     if (fixedColumns > 0) {
         m_visibleDays = fixedColumns;
     } else {

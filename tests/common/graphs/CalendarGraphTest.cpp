@@ -385,6 +385,21 @@ TEST_F(CalendarPdf, DaysSpreadOverPagesEachWithItsOwnAxes) {
     }
 }
 
+TEST_F(CalendarPdf, ANarrowPageLeavesTheScreenWithoutZoomWhenItsDaysFit) {
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(dir.File("narrow.pdf"))), 1);
+    Canvas canvas(1000, 300);  // 750 points: 39 columns
+    ProbeCalendar g;
+    g.Fill(Date(2024, 1, 1), 30);
+    g.Draw(&canvas.dc, CRect(0, 0, 1000, 300));
+    ASSERT_EQ(g.GetOverflow(), 0);
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));  // 26 columns a page
+    EXPECT_EQ(g.GetPageCount(), 2);
+    g.Draw(&canvas.dc, CRect(0, 0, 1000, 300));
+    EXPECT_EQ(g.GetOverflow(), 0) << "the page's width says nothing of the window's";
+    doc.Close();
+}
+
 TEST_F(CalendarPdf, EverySettingsChangeIsMarkedUnderItsDay) {
     const std::string file = dir.File("changes.pdf");
     CPDFDocument doc;
