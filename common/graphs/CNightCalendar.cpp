@@ -121,7 +121,8 @@ void CNightCalendar::ExportPDF(CPDFDocument* document, const CDoubleRect& rect) 
     const CMyOleDateTime from = m_yFromDate, to = m_yToDate;
     const CDoubleRect drawRect = m_drawRect;
     const CRect itemsPx = m_plotAreaPx;
-    const int rows = m_visibleRows, pages = m_pageCount, firstPage = m_firstPage;
+    // A printed range of one page sets the scroll position to 0: the window keeps its own.
+    const int rows = m_visibleRows, pages = m_pageCount, firstPage = m_firstPage, scroll = m_vScrollPos;
     const double xs = m_xScale, xo = m_xOffset, ys = m_yScale, yo = m_yOffset;
     const double pl = m_plotLeft, pr = m_plotRight, pt = m_plotTop, pb = m_plotBottom;
     CGraph::ExportPDF(document, rect);
@@ -132,6 +133,7 @@ void CNightCalendar::ExportPDF(CPDFDocument* document, const CDoubleRect& rect) 
     m_visibleRows = rows;
     m_pageCount = pages;
     m_firstPage = firstPage;
+    m_vScrollPos = scroll;
     m_xScale = xs, m_xOffset = xo, m_yScale = ys, m_yOffset = yo;
     m_plotLeft = pl, m_plotRight = pr, m_plotTop = pt, m_plotBottom = pb;
     m_outputMode = GRAPH_OUTPUT_DC;

@@ -310,6 +310,14 @@ TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     EXPECT_EQ(g.GetVScrollPosition(), 11);
     g.EnsureVisible(At(3));
     EXPECT_EQ(g.GetVScrollPosition(), 2);
+
+    // Printing two nights (one page) leaves the window where it was scrolled.
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(dir.File("scrolled.pdf"))), 1);
+    g.SelectItems(At(20), At(21), 0);
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 700));
+    doc.Close();
+    EXPECT_EQ(g.GetVScrollPosition(), 2);
 }
 
 TEST_F(NightCalendarDraw, BlackAndWhiteGreysStopAtTheEndsOfTheirRamp) {
