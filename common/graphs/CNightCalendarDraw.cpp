@@ -111,7 +111,13 @@ void CNightCalendar::DrawCurves() {
         if (item.GetEndDateTime() > first) DrawItem(item);
     }
     DrawSettingsChangedSymbols();
-    if (IsDC()) m_dc->SelectClipRgn(nullptr);
+    if (IsDC()) {
+        // The labels may use the margins, but the row cut at the bottom stops at the graph's edge.
+        CRgn all;
+        const CRect drawing = RATIO_RECT(m_drawRect);
+        all.CreateRectRgnIndirect(&drawing);
+        m_dc->SelectClipRgn(&all);
+    }
 }
 
 void CNightCalendar::DrawItem(const CNightCalendarItem& item) {

@@ -241,6 +241,20 @@ TEST_F(NightCalendarDraw, ScreenShowsBarsInTheValueColour) {
     EXPECT_EQ(empty.GetVisibleRows(), 0) << "no data: no layout";
 }
 
+// The row cut at the bottom, its label and the line closing it stay inside the graph's rectangle
+// when the graph is drawn on a part of a larger context.
+TEST_F(NightCalendarDraw, TheCutLastRowStaysInsideTheDrawingRectangle) {
+    Canvas canvas(667, 300);
+    ProbeCalendar g(At(1), At(30));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    g.AddItem(CNightCalendarItem(At(2, 22), 8.0, 3));
+    g.Draw(&canvas.dc, CRect(0, 0, 667, 223));  // 167 points: 10 whole rows and a cut one
+    ASSERT_EQ(g.GetVisibleRows(), 10);
+    const CRect below(0, 225, 667, 300);
+    EXPECT_EQ(canvas.Count(RGB(255, 255, 255), below), below.Width() * below.Height());
+}
+
 TEST_F(NightCalendarDraw, PdfPagesHoldTheSelectedNightsOnly) {
     const std::string file = dir.File("nights.pdf");
     CPDFDocument doc;
