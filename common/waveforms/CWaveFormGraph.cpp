@@ -182,6 +182,8 @@ void CWaveFormGraph::SetDiplayedPointCountDC(UINT n, bool keepStart) {
     if (static_cast<unsigned long long>(m_start) + n > total) {
         // More points than there are would put the start before index 0: show them all instead.
         if (!keepStart) m_start = n > total ? 0 : total - n;
+        // A start kept from a longer record (ClearData keeps the view) would wrap the count.
+        if (m_start > total) m_start = total;
         m_count = total - m_start;
     }
 }

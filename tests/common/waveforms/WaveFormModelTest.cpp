@@ -174,6 +174,15 @@ TEST(WaveFormModel, DisplayedCountKeepsOrMovesTheStart) {
     }
     g.SetStartOfDisplayDC(5000);
     EXPECT_EQ(g.GetStartOfDisplayDC(), 1000u);
+
+    // A start left beyond a shorter record (the view outlives ClearData) is not kept: the count
+    // would wrap below 0.
+    g.SetStartOfDisplayDC(950);
+    g.ClearData();
+    Fill(g, 10);
+    g.SetDiplayedPointCountDC(100, true);
+    EXPECT_EQ(g.GetStartOfDisplayDC(), 10u);
+    EXPECT_EQ(g.GetDisplayedPointCountDC(), 0u);
 }
 
 TEST(WaveFormModel, DisplayCoefMapsFirstAndLastOntoTheEdges) {
