@@ -516,7 +516,8 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
         m_contextRedraw = contextRedraw;
         DrawGraphDataDC(dc, m_lastLegendFont);
     } else {
-        if (!HasStrip(*only)) return;
+        // A copy bound to this graph but not one of its channels has no strip here to repaint.
+        if (marks.empty() || !HasStrip(*only)) return;
         CWaveFormChannel& strip = *marks.front().channel;
         SavedDC saved(dc);
         // What other channels draw across this strip (graduation, zones, change markers, the

@@ -564,6 +564,19 @@ TEST_F(Marks, CursorKeepsOffTheBorders) {
     EXPECT_EQ(CursorPixels(kLegendLeft - 3, kLegendLeft), 3 * 46);
 }
 
+// A copy is bound to the graph without being one of its channels: there is no strip of the graph
+// to repaint for it, and its moves must not read one.
+TEST_F(Marks, ACopyOutsideTheGraphMovesItsMarksWithoutAStripToRepaint) {
+    CWaveFormChannel copy(c());
+    copy.UpdateCursorPosDC(canvas.dc, 40, 29, false);
+    copy.UpdateCursorPosDC(canvas.dc, 60, 49, true);
+    copy.UpdateSelectionDC(canvas.dc, 30, 50, false);
+    copy.UpdateSelectionDC(canvas.dc, 70, 90, true);
+    EXPECT_EQ(copy.GetLastCursorX(), 60);
+    EXPECT_EQ(copy.GetLastSelectionLeft(), 70);
+    EXPECT_FALSE(c().IsCursorOnScreen()) << "the graph's own channel is left alone";
+}
+
 TEST_F(Marks, SelectionMovedLeavesOneRectangle) {
     c().UpdateSelectionDC(canvas.dc, 30, 50, false);
     c().UpdateSelectionDC(canvas.dc, 70, 90, true);
