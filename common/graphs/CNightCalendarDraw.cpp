@@ -425,7 +425,9 @@ void CNightCalendar::DrawAxisPDF() {
             label.Draw(Label(d), r.left + 12, rowTop, ProjectX(-12.0), rowTop + m_yAxisFontSize - 1, PDF_TXT_FIT_BOX);
             m_pdf->SetColor(u"stroke", d.GetDayOfWeek() == 1 ? Grey(192) : Grey(235));
             if (Day(d) >= m_yToDate) {
-                const double y = ProjectY(Plus(m_yToDate, 1), ignored);
+                // Under the last night's row: the night after it folds to the top of a next page
+                // when the last page is full.
+                const double y = rowTop + RowHeight();
                 m_pdf->MoveTo(r.left + 10, y);
                 m_pdf->LineTo(ProjectX(12.0), y);
                 m_pdf->stroke();

@@ -303,6 +303,35 @@ TEST_F(NightCalendarDraw, ThirtyNightsOfTenRowsFillThreePages) {
     EXPECT_NEAR(y25 - y21, 4 * 10.4, 0.5) << "the 25th night is its fifth row";
 }
 
+// A last page whose rows are all used still gets the line under its last night.
+TEST_F(NightCalendarDraw, AFullLastPageIsClosedUnderItsLastRow) {
+    const std::string file = dir.File("full.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g(At(1), At(30));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 0, 10);
+    g.SetXAxisRange(u"", 0, 10, 1);
+    for (int d = 1; d <= 30; ++d) g.AddItem(CNightCalendarItem(At(d, 22), 8.0, d % 10));
+    g.SelectItems(At(11), At(20), 0);
+    // 10 rows of 10.5 points from 160 down to 265.
+    g.ExportPDF(&doc, CDoubleRect(50, 100, 550, 267));
+    doc.Close();
+    ASSERT_EQ(pdfprobe::PageCount(file), 1);
+    const std::string prefix = dir.File("full");
+    ASSERT_EQ(pdfprobe::Run("pdftoppm", {"-png", "-r", "288", "-singlefile", pdfprobe::Q(file), pdfprobe::Q(prefix)})
+                  .exitCode,
+              0);
+    const QImage page(pdfprobe::Q(prefix + ".png"));
+    // Four pixels a point; x in the white column of hour -11.
+    auto darkest = [&](int top, int bottom) {
+        int least = 255;
+        for (int y = top; y < bottom; ++y) least = std::min(least, QColor(page.pixel(790, y)).red());
+        return least;
+    };
+    EXPECT_LT(darkest(4 * 160 - 3, 4 * 160 + 3), 250) << "the first row's line";
+    EXPECT_LT(darkest(4 * 265 - 3, 4 * 265 + 3), 250) << "the closing line";
+}
+
 TEST_F(NightCalendarDraw, PaintMakesTheScrollBarThatEnsureVisibleMoves) {
     platform::ui::EnsureApplication();
     Parent parent;
