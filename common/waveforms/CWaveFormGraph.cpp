@@ -102,11 +102,12 @@ bool CWaveFormGraph::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& en
                               CArray<CArray<UINT>*>& channelValues) {
     if (channelValues.GetSize() > GetChannelCount()) ThrowBadChannel();
     bool mismatch = enabled.GetSize() != times.GetSize();
+    // A channel given no array holds no sample under the stamps, which the drawing of the cursor
+    // reads: as wrong a size as any other, rather than read through a null pointer.
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k)
-        if (channelValues[k] && channelValues[k]->GetSize() != times.GetSize()) mismatch = true;
+        if (!channelValues[k] || channelValues[k]->GetSize() != times.GetSize()) mismatch = true;
     m_times = times;
     m_enabled = enabled;
-    // A channel given no array keeps no samples rather than reading through a null pointer.
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k) {
         CWaveFormChannel& c = m_channels[static_cast<std::size_t>(k)];
         if (channelValues[k] && !mismatch)

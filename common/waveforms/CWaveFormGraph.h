@@ -37,7 +37,8 @@ public:
     void AddChannel(CWaveFormChannel& channel);
     void AddBloc(CMilliSecDateTime& time, CArray<UINT>& values, bool enabled);
     void AddBloc(CMyOleDateTime& time, CArray<UINT>& values, bool enabled);
-    // True when the sizes do not match; the graph is then left empty.
+    // True when the sizes do not match (a channel given no array among them); the graph is then
+    // left empty.
     bool FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& enabled, CArray<CArray<UINT>*>& channelValues);
     void ClearData();
     // An index outside the channels throws std::out_of_range ("invalid vector<T> subscript").

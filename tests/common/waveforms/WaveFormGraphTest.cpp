@@ -105,6 +105,31 @@ class WaveFormGraph : public GraphTexts {};
 
 // ---- Layout --------------------------------------------------------------------------------
 
+TEST_F(WaveFormGraph, AFillWithoutAChannelsSamplesLeavesAGraphThatPaints) {
+    Canvas canvas(400, 300);
+    TestGraph g;
+    for (CHANNEL_TYPE type : {CHANNEL_CURVE, CHANNEL_EVENTS}) {
+        CWaveFormChannel c = Channel(g, type);
+        g.AddChannel(c);
+    }
+    CArray<CMilliSecDateTime> times = wavetest::Stamps(CMilliSecDateTime(2026, 3, 1, 22, 0, 0, 0), 50, 1000);
+    CArray<bool> enabled;
+    CArray<UINT> events;
+    for (int i = 0; i < 50; ++i) {
+        enabled.Add(true);
+        events.Add(1);
+    }
+    CArray<CArray<UINT>*> values;
+    values.Add(nullptr);
+    values.Add(&events);
+    g.FillData(times, enabled, values);
+    EXPECT_FALSE(RefusedAsInvalidArgument([&] {
+        Paint(g, canvas.dc, CRect(0, 0, 400, 300), nullptr);
+        g.DrawCursorDC(canvas.dc, false);
+        g.GetValueTagAt(CPoint(100, 150));
+    }));
+}
+
 TEST_F(WaveFormGraph, LayoutSharesEachBandByImportance) {
     Canvas canvas(1000, 600);
     CWaveFormGraph g;

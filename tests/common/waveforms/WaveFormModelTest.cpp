@@ -143,10 +143,13 @@ TEST(WaveFormModel, FillDataRejectsMismatchedSizes) {
     EXPECT_EQ(g.GetChannel(0).GetDataCount(), 0);
     EXPECT_EQ(g.GetCursorPosInDtArray(), 0);
 
-    // A channel given no array is left empty instead of read through a null pointer.
+    // A channel given no array would have no sample under the stamps (and the cursor's value
+    // tag would read one): the fill is refused as one of the wrong size, not read through null.
     enabled.Add(true);
-    values[0] = nullptr;
     EXPECT_FALSE(g.FillData(times, enabled, values));
+    values[0] = nullptr;
+    EXPECT_TRUE(g.FillData(times, enabled, values));
+    EXPECT_EQ(g.GetTotalValueCount(), 0);
     EXPECT_EQ(g.GetChannel(0).GetDataCount(), 0);
 }
 
