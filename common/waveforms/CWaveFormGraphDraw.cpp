@@ -41,6 +41,12 @@ bool HasStrip(const CWaveFormChannel& c) {
     return c.GetType() != CHANNEL_OVERLAY && c.GetType() != CHANNEL_ZONE && c.GetImportance() != 0;
 }
 
+// A display narrower than its legend column (a closed splitter, a minimised pane) leaves no
+// column to reduce the samples to, which the channels refuse to draw into.
+bool HasPlotColumns(int curveLeft, int legendLeft) {
+    return (legendLeft - 1) - (curveLeft + 1) >= 1;
+}
+
 // A time stamp to the second as its date fields read it (the fields round the day fraction to
 // the nearest second), so that comparing and splitting stamps needs no field breakdown.
 struct Stamp {
@@ -229,7 +235,9 @@ void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
     DrawXAxisLegendDC(dc, legendFont);
     for (CWaveFormChannel& c : m_channels)
         if (c.GetType() == CHANNEL_CURVE) c.DrawYAxisLegendDC(dc, false);
-    for (CWaveFormChannel& c : m_channels) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
+    if (HasPlotColumns(m_curveLeft, m_legendLeft))
+        for (CWaveFormChannel& c : m_channels)
+            c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
     if (m_disableMask) DrawDisableMaskDC(dc);
 }
 
@@ -517,7 +525,7 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
         DrawGraphDataDC(dc, m_lastLegendFont);
     } else {
         // A copy bound to this graph but not one of its channels has no strip here to repaint.
-        if (marks.empty() || !HasStrip(*only)) return;
+        if (marks.empty() || !HasStrip(*only) || !HasPlotColumns(m_curveLeft, m_legendLeft)) return;
         CWaveFormChannel& strip = *marks.front().channel;
         SavedDC saved(dc);
         // What other channels draw across this strip (graduation, zones, change markers, the

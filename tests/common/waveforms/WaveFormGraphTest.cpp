@@ -105,6 +105,31 @@ class WaveFormGraph : public GraphTexts {};
 
 // ---- Layout --------------------------------------------------------------------------------
 
+// A pane narrower than its legend column (a closed splitter, a minimised window) has no plotting
+// column: its paint draws the frames and no data instead of failing.
+TEST_F(WaveFormGraph, ADisplayNarrowerThanTheLegendColumnPaintsWithoutData) {
+    Canvas canvas(400, 300);
+    TestGraph g;
+    for (CHANNEL_TYPE type : {CHANNEL_CURVE, CHANNEL_EVENTS, CHANNEL_ZONE}) {
+        CWaveFormChannel c = Channel(g, type);
+        g.AddChannel(c);
+    }
+    g.AddPropagationZone(2, &g.GetChannel(0));
+    g.SetDisableMask(true);
+    Fill(g, CMilliSecDateTime(2026, 3, 1, 22, 0, 0, 0), 50, 1000, 0x81);
+    for (int width : {120, 4, 0}) {
+        EXPECT_FALSE(RefusedAsInvalidArgument([&] {
+            Paint(g, canvas.dc, CRect(0, 0, width, 300), nullptr);
+            g.DrawCursorDC(canvas.dc, true);
+            g.DrawSelectionDC(canvas.dc, true);
+        })) << "width " << width;
+        EXPECT_LT(g.GetLegendLeft(), g.GetCurveLeft() + 3) << "no plotting column at width " << width;
+        EXPECT_FALSE(g.MoveCursor(canvas.dc, CPoint(width / 2, 150)));
+    }
+    Paint(g, canvas.dc, CRect(0, 0, 400, 300), nullptr);
+    EXPECT_GT(g.GetChannel(0).GetDisplayPoints().GetSize(), 0) << "wide again, the data are drawn";
+}
+
 TEST_F(WaveFormGraph, AFillWithoutAChannelsSamplesLeavesAGraphThatPaints) {
     Canvas canvas(400, 300);
     TestGraph g;
