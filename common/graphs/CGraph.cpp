@@ -288,6 +288,8 @@ void CGraph::ComputeAxisRanges() {
     for (const auto& curve : m_curves) {
         if (!curve) continue;
         for (const CCurveItem& item : curve->GetItems()) {
+            // Not drawn either; as the first item it would have made every range not a number.
+            if (!std::isfinite(item.GetX()) || !std::isfinite(item.GetY()) || !std::isfinite(item.GetYMin())) continue;
             const double lo = std::min(item.GetYMin(), item.GetY());
             const double hi = std::max(item.GetYMin(), item.GetY());
             const CMyOleDateTime day = WholeDay(item.GetDate());
@@ -462,14 +464,16 @@ int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& y) {
     x = m_xAxisType == GRAPH_AXIS_DATE ? ProjectX(item.GetDate(), page) : ProjectX(item.GetX(), page);
     y = m_yAxisType == GRAPH_AXIS_DATE ? ProjectY(item.GetDate()) : ProjectY(item.GetY());
     if (page != GetCurrentPage()) GotoPage(page);
-    return 1;
+    // A value that is not a number (a mean of no samples) has no place: every drawer leaves the
+    // item out, as it does an item the curve does not have.
+    return std::isfinite(x) && std::isfinite(y) ? 1 : 0;
 }
 
 int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& yMin, double& y) {
     yMin = 0;
-    ProjectCurveItem(item, x, y);
+    const int found = ProjectCurveItem(item, x, y);
     yMin = ProjectY(item.GetYMin());
-    return 1;
+    return found && std::isfinite(yMin) ? 1 : 0;
 }
 
 int CGraph::ProjectCurveItem(CCurve* curve, int index, double& x, double& y) {

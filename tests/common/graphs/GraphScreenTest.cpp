@@ -2,6 +2,7 @@
 // window: right clicks told to the parent, scrolling, the options button and its menu command.
 
 #include <QWidget>
+#include <cmath>
 
 #include "common/graphs/GraphResourceIds.h"
 #include "platform/ui/TestDriver.h"
@@ -52,6 +53,28 @@ TEST_F(GraphScreen, LineLeavesOutNegativeItemsOnlyWhenAskedTo) {
         EXPECT_EQ(RedNear(canvas, middle), c.joinsFirstAndThird) << c.what;
         EXPECT_EQ(RedNear(canvas, low), !c.joinsFirstAndThird) << c.what;
         EXPECT_EQ(canvas.Count(kRed, CRect(0, 0, 3, 3)), 0) << c.what << ": nothing runs to the corner";
+    }
+}
+
+// A value that is not a number (a mean of no samples) has no place on the graph: it is left out
+// of the ranges and of the drawing, and its neighbours are joined.
+TEST_F(GraphScreen, AValueThatIsNotANumberIsLeftOut) {
+    const double nan = std::nan("");
+    for (CURVE_CHART chart : {CC_LINE, CC_HISTOGRAM}) {
+        Canvas canvas(600, 400);
+        ProbeGraph g;
+        Bare(g);
+        g.AddCurve(ProbeGraph::Curve(chart, {{0, nan}, {1, 3}, {2, nan}, {3, 4}}));
+        g.Draw(&canvas.dc, CRect(0, 0, 600, 400));
+        EXPECT_EQ(g.GetXMin(), 1) << chart << ": the ranges come from the numbers";
+        EXPECT_EQ(g.GetYMax(), 4) << chart;
+        EXPECT_GT(canvas.Count(kRed, CRect(0, 0, 600, 400)), 20) << chart << ": the graph is drawn";
+        const int x = Pixel(g, 2, 0).x;
+        EXPECT_EQ(canvas.Count(kRed, CRect(x - 2, 0, x + 3, 40)), 0) << chart << ": nothing runs to the top";
+        if (chart == CC_LINE) {
+            const CPoint a = Pixel(g, 1, 3), b = Pixel(g, 3, 4);
+            EXPECT_TRUE(RedNear(canvas, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2))) << "its neighbours joined";
+        }
     }
 }
 
