@@ -874,6 +874,11 @@ void CGraph::ExportPDF(CPDFDocument* document, const CDoubleRect& rect) {
     if (!document || !m_pdf) return;
     m_firstPage = document->GetCurrentPage();
     Draw(rect);
+    // What the window does next (clicks, selections, scrolling) is on the screen again, and the
+    // document may be gone by then.
+    m_outputMode = GRAPH_OUTPUT_DC;
+    m_pdf = nullptr;
+    m_pdfDocument = nullptr;
 }
 
 void CGraph::ExportPDF(CPDFDocument* document) {

@@ -400,6 +400,26 @@ TEST_F(CalendarPdf, ANarrowPageLeavesTheScreenWithoutZoomWhenItsDaysFit) {
     doc.Close();
 }
 
+// After printing, a selection scrolls the window from where it was scrolled.
+TEST_F(CalendarPdf, ASelectionAfterPrintingScrollsFromTheWindowsPosition) {
+    Parent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP, CRect(0, 0, 1000, 300), nullptr, 0));
+    ProbeCalendar g;
+    ASSERT_TRUE(g.Create(CRect(0, 0, 1000, 300), &parent, 9));
+    g.Fill(Date(2024, 1, 1), 100);
+    Canvas canvas(1000, 300);
+    g.Draw(&canvas.dc, CRect(0, 0, 1000, 300));
+    ASSERT_EQ(g.GetVisibleDays(), 39);
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 2, 9)});  // day 40
+    ASSERT_EQ(g.GetHScrollPosition(), 39);
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(dir.File("scrolled.pdf"))), 1);
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));  // 26 columns a page
+    doc.Close();
+    g.SelectItems(std::vector<CMyOleDateTime>{Date(2024, 2, 29)});  // day 60, in view
+    EXPECT_EQ(g.GetHScrollPosition(), 39);
+}
+
 TEST_F(CalendarPdf, EverySettingsChangeIsMarkedUnderItsDay) {
     const std::string file = dir.File("changes.pdf");
     CPDFDocument doc;

@@ -198,6 +198,7 @@ TEST_F(GraphPdf, SettingsChangeSymbolOnThePageAndOnScreen) {
     g.SetDrawAxis(0, 0);
     g.Frame(0);
     g.ExportPDF(&doc, CDoubleRect(50, 60, 450, 300));
+    g.PrintInto(&doc);
     g.DrawSettingsChangedSymbol(100, 400, 40, 40);
     const QImage page = Page();
     ASSERT_FALSE(page.isNull());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/graphs/CGraph.h"
+#include "common/reports/CPDFDocument.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CBitmap.h"
@@ -44,6 +45,12 @@ public:
     CScrollBar& HScroll() { return m_hScroll; }
     void SetHScrollPosition(int position) { m_hScrollPos = position; }
     void SetPlotAreaPixels(const CRect& r) { m_plotAreaPx = r; }
+    // Output into that document, as an export sets it while it draws.
+    void PrintInto(CPDFDocument* document) {
+        m_outputMode = GRAPH_OUTPUT_PDF;
+        m_pdfDocument = document;
+        m_pdf = document->GetPDFAPI();
+    }
 
     // A curve of one kind through (x, y) pairs.
     static CCurve* Curve(CURVE_CHART chart, std::initializer_list<std::pair<double, double>> points,
