@@ -176,5 +176,8 @@ private:
     int m_pdfCount = -1;
     CString m_pdfTitle;
     bool m_contextRedraw = true;
-    CFont* m_lastLegendFont = nullptr;  // the caller's, from the last data drawing, for repaints
+    // The last data drawing's legend font, for repaints: a copy, since the caller's may have been
+    // made for that paint only.
+    CFont m_repaintLegendFont;
+    CFont* m_lastLegendFont = nullptr;  // the copy, or null when that drawing had none
 };

@@ -228,7 +228,13 @@ void CWaveFormGraph::DrawGraphContextDC(CDC& dc, CFont* /*font*/) {
 }
 
 void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
-    m_lastLegendFont = legendFont;
+    if (legendFont != &m_repaintLegendFont) {
+        m_repaintLegendFont.DeleteObject();
+        LOGFONT description{};
+        const bool copied = legendFont && legendFont->GetLogFont(&description) &&
+                            m_repaintLegendFont.CreateFontIndirect(&description);
+        m_lastLegendFont = copied ? &m_repaintLegendFont : nullptr;
+    }
     if (GetTotalValueCount() < 2) return;
     for (CWaveFormChannel& c : m_channels) c.ClearDisplayRectDC(dc, false);
     ClearXAxisLegendDC(dc);

@@ -3,6 +3,7 @@
 // that leave the picture as a fresh paint would draw it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -710,6 +711,31 @@ TEST_F(Moves, SelectionMovesKeepTheCursor) {
         moved.DrawSelectionDC(a.dc, true);
     }
     PaintWith(fresh, b, 33000, 60000, 12000);
+    EXPECT_EQ(Differences(a.Image(), b.Image(), CRect(0, 0, kWidth, kHeight)), 0);
+}
+
+// A report window may make its time-strip font for one paint only: the cursor moves that follow
+// repaint the strips with the time strip as that paint drew it, long after the font has gone.
+TEST_F(Moves, ARepaintOutlivesThePaintsLegendFont) {
+    auto paintFont = std::make_unique<wavetest::Font>();
+    moved.SetCursorPosInDtArray(10000);
+    moved.SetSelectionInDtArray(20000, 30000);
+    Paint(moved, a.dc, CRect(0, 0, kWidth, kHeight), &paintFont->font);
+    moved.DrawSelectionDC(a.dc, false);
+    moved.DrawCursorDC(a.dc, false);
+    paintFont.reset();
+    // A font made in between takes the place (and often the handle) the paint's font had.
+    wavetest::Font other;
+    LOGFONT bold{};
+    other.font.GetLogFont(&bold);
+    bold.lfHeight = -20;
+    bold.lfWeight = FW_BOLD;
+    CFont wide;
+    wide.CreateFontIndirect(&bold);
+    moved.SetCursorPosInDtArray(30000);
+    moved.DrawCursorDC(a.dc, true);
+
+    PaintWith(fresh, b, 30000, 20000, 30000);
     EXPECT_EQ(Differences(a.Image(), b.Image(), CRect(0, 0, kWidth, kHeight)), 0);
 }
 
