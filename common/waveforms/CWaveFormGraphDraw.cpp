@@ -231,8 +231,8 @@ void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
     if (legendFont != &m_repaintLegendFont) {
         m_repaintLegendFont.DeleteObject();
         LOGFONT description{};
-        const bool copied = legendFont && legendFont->GetLogFont(&description) &&
-                            m_repaintLegendFont.CreateFontIndirect(&description);
+        const bool copied =
+            legendFont && legendFont->GetLogFont(&description) && m_repaintLegendFont.CreateFontIndirect(&description);
         m_lastLegendFont = copied ? &m_repaintLegendFont : nullptr;
     }
     if (GetTotalValueCount() < 2) return;
@@ -242,8 +242,7 @@ void CWaveFormGraph::DrawGraphDataDC(CDC& dc, CFont* legendFont) {
     for (CWaveFormChannel& c : m_channels)
         if (c.GetType() == CHANNEL_CURVE) c.DrawYAxisLegendDC(dc, false);
     if (HasPlotColumns(m_curveLeft, m_legendLeft))
-        for (CWaveFormChannel& c : m_channels)
-            c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
+        for (CWaveFormChannel& c : m_channels) c.DrawDataDC(dc, static_cast<long>(m_start), static_cast<long>(m_count));
     if (m_disableMask) DrawDisableMaskDC(dc);
 }
 

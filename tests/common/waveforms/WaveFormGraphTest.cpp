@@ -119,12 +119,13 @@ TEST_F(WaveFormGraph, ADisplayNarrowerThanTheLegendColumnPaintsWithoutData) {
     g.SetDisableMask(true);
     Fill(g, CMilliSecDateTime(2026, 3, 1, 22, 0, 0, 0), 50, 1000, 0x81);
     for (int width : {120, 4, 0}) {
+        SCOPED_TRACE(width);
         EXPECT_FALSE(RefusedAsInvalidArgument([&] {
             Paint(g, canvas.dc, CRect(0, 0, width, 300), nullptr);
             g.DrawCursorDC(canvas.dc, true);
             g.DrawSelectionDC(canvas.dc, true);
-        })) << "width " << width;
-        EXPECT_LT(g.GetLegendLeft(), g.GetCurveLeft() + 3) << "no plotting column at width " << width;
+        }));
+        EXPECT_LT(g.GetLegendLeft(), g.GetCurveLeft() + 3) << "no plotting column";
         EXPECT_FALSE(g.MoveCursor(canvas.dc, CPoint(width / 2, 150)));
     }
     Paint(g, canvas.dc, CRect(0, 0, 400, 300), nullptr);
