@@ -321,6 +321,9 @@ struct DcImpl {
     // A one-pixel line from a to b without b, continuing the dash pattern in `phase`.
     void ThinLine(std::vector<QPoint>& on, std::vector<QPoint>& off, QPoint a, QPoint b,
                   const std::vector<int>& pattern, int& phase) {
+        // A segment far longer than any device (a value far outside a graph's range) is first cut
+        // to what can show: walking it pixel by pixel would cost its whole length.
+        if (IsLong(a, b) && !ClipToVisible(a, b)) return;
         int x = a.x(), y = a.y();
         const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
         const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
@@ -346,6 +349,45 @@ struct DcImpl {
                 y += sy;
             }
         }
+    }
+
+    static bool IsLong(QPoint a, QPoint b) {
+        constexpr long long kLongLine = 8192;
+        return std::llabs(static_cast<long long>(b.x()) - a.x()) > kLongLine ||
+               std::llabs(static_cast<long long>(b.y()) - a.y()) > kLongLine;
+    }
+
+    // Cuts the segment to the device's area in logical units (with a margin), false when nothing
+    // of it lies there.
+    bool ClipToVisible(QPoint& a, QPoint& b) {
+        QPainter* p = P();
+        if (!p || !p->device()) return true;
+        const QRectF area = p->deviceTransform()
+                                .inverted()
+                                .mapRect(QRectF(0, 0, p->device()->width(), p->device()->height()))
+                                .adjusted(-2, -2, 2, 2);
+        const double x0 = a.x(), y0 = a.y(), dx = b.x() - x0, dy = b.y() - y0;
+        double t0 = 0, t1 = 1;
+        const auto edge = [&](double q, double r) {  // Liang-Barsky: q t <= r
+            if (q == 0) return r >= 0;
+            const double t = r / q;
+            if (q < 0) {
+                if (t > t1) return false;
+                t0 = std::max(t0, t);
+            } else {
+                if (t < t0) return false;
+                t1 = std::min(t1, t);
+            }
+            return true;
+        };
+        if (!edge(-dx, x0 - area.left()) || !edge(dx, area.right() - x0) || !edge(-dy, y0 - area.top()) ||
+            !edge(dy, area.bottom() - y0))
+            return false;
+        const QPoint na(static_cast<int>(std::lround(x0 + t0 * dx)), static_cast<int>(std::lround(y0 + t0 * dy)));
+        const QPoint nb(static_cast<int>(std::lround(x0 + t1 * dx)), static_cast<int>(std::lround(y0 + t1 * dy)));
+        a = na;
+        b = nb;
+        return true;
     }
 
     std::vector<int> ThinPattern(const PenHandle* pen) const {
@@ -388,6 +430,7 @@ struct DcImpl {
             if (pattern.empty() && p->worldTransform().type() <= QTransform::TxTranslate &&
                 p->deviceTransform().type() <= QTransform::TxTranslate) {
                 const auto segment = [&](QPoint a, QPoint b) {
+                    if (IsLong(a, b) && !ClipToVisible(a, b)) return;
                     if (a.y() == b.y() && a.x() != b.x())
                         p->fillRect(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
                                                   : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1),

@@ -84,6 +84,23 @@ TEST_F(Drawing, LinesDrawnBackwardsLeaveOutTheirEndPoint) {
     EXPECT_EQ(Rows(), expected);
 }
 
+// A line whose ends lie far beyond the device (a value far outside a graph's range) is drawn as
+// far as it shows, without walking its whole length.
+TEST_F(Drawing, AHugeLineIsDrawnWhereItShows) {
+    CPen pen(PS_SOLID, 0, RGB(0, 0, 0));
+    dc.SelectObject(&pen);
+    dc.MoveTo(-500000000, -500000000);
+    dc.LineTo(500000000, 500000000);
+    dc.MoveTo(-900000000, 6);
+    dc.LineTo(900000000, 6);
+    dc.SelectStockObject(BLACK_PEN);
+    const std::vector<std::string> expected{
+        "#...............", ".#..............", "..#.............", "...#............",
+        "....#...........", ".....#..........", "################", ".......#........",
+    };
+    EXPECT_EQ(Rows(), expected);
+}
+
 TEST_F(Drawing, CosmeticDashPatternsAndOpaqueGaps) {
     struct Case {
         int style;
