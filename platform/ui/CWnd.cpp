@@ -429,7 +429,7 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND h = std::atomic_ref<HWND>(m_hWnd).load();
     if (!h) return 0;
     if (!platform::ui::IsUiThread()) return platform::ui::detail::QueueSendFromWorker(h, message, wParam, lParam);
-    return WindowProc(message, wParam, lParam);
+    return platform::ui::detail::CallWindowProc(*this, message, wParam, lParam);
 }
 
 BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -481,9 +481,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     LRESULT result = 0;
     QPointer<QWidget> alive(w ? w->widget : nullptr);
+    // The record leaves the window's list also when a handler throws.
+    struct Pop {
+        bool pushed;
+        QPointer<QWidget>& alive;
+        WindowBase* w;
+        CurrentMessage* own;
+        ~Pop() {
+            if (pushed && alive && WindowBase::IsLive(w))
+                w->current.erase(std::remove(w->current.begin(), w->current.end(), own), w->current.end());
+        }
+    } pop{pushed, alive, w, &own};
     if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
-    if (pushed && alive && WindowBase::IsLive(w))
-        w->current.erase(std::remove(w->current.begin(), w->current.end(), &own), w->current.end());
     return result;
 }
 

@@ -14,7 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/UiConstants.h"
 #include "platform/ui/detail/Queue.h"
 #include "platform/ui/detail/WindowBase.h"
 
@@ -326,7 +328,21 @@ void QueueForgetWindow(HWND hwnd) {
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowBase* w = WindowBase::FromHandle(hwnd);
     if (!w || !w->owner) return 0;
-    return w->owner->WindowProc(message, wParam, lParam);
+    return CallWindowProc(*w->owner, message, wParam, lParam);
+}
+
+LRESULT CallWindowProc(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND hwnd = window.GetSafeHwnd();
+    try {
+        return window.WindowProc(message, wParam, lParam);
+    } catch (CException* e) {
+        // A cancelled data exchange has told the user already.
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) e->ReportError(MB_ICONEXCLAMATION);
+        e->Delete();
+        if (message == WM_PAINT)
+            if (WindowBase* w = WindowBase::FromHandle(hwnd); w && w->owner) w->owner->ValidateRect(nullptr);
+        return message == WM_CREATE ? -1 : 0;
+    }
 }
 
 LoopFrame::LoopFrame(std::function<bool(const MSG&)> k, bool m) : keep(std::move(k)), manual(m) {

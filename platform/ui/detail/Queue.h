@@ -5,6 +5,8 @@
 
 #include "platform/ui/MessageTypes.h"
 
+class CWnd;
+
 namespace platform::ui::detail {
 
 // Creates the queue's dispatcher on the UI thread (done when the application is made).
@@ -18,6 +20,10 @@ bool QueueKillTimer(HWND hwnd, UINT_PTR id);
 void QueueForgetWindow(HWND hwnd);
 // Delivers a message to a live window on the UI thread; 0 for a dead one.
 LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The window procedure as the framework calls it: a CException* that a handler lets out is
+// reported to the user and deleted instead of ending the program (a paint that failed counts
+// as done, so that it is not repeated without end; a failed creation answers -1).
+LRESULT CallWindowProc(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A nested loop's view of the queue while it runs: posted messages and timer ticks pass `keep`
 // (all pass when empty). A manual frame (PeekMessage) takes posted messages itself.

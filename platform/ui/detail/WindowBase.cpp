@@ -175,7 +175,7 @@ bool WindowBase::DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEve
     cm.deferBase = deferBase;
     current.push_back(&cm);
     QPointer<QWidget> alive(widget);
-    const LRESULT r = owner ? owner->WindowProc(message, wParam, lParam) : 0;
+    const LRESULT r = owner ? CallWindowProc(*owner, message, wParam, lParam) : 0;
     if (!alive) return false;  // the widget went away under its own handler
     current.erase(std::remove(current.begin(), current.end(), &cm), current.end());
     if (result) *result = r;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/CException.h"
 #include "platform/core/Sync.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CWnd.h"
@@ -141,6 +142,39 @@ TEST_F(WindowMessages, CreateRefusedByOnCreateLeavesNoWindow) {
     } w;
     EXPECT_FALSE(w.CreateEx(0, nullptr, u"x", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     EXPECT_EQ(w.m_hWnd, nullptr);
+}
+
+// A handler that lets a framework exception out: the user is told, the program goes on, and a
+// paint that failed is not tried again without end.
+TEST_F(WindowMessages, AnExceptionLeftByAHandlerIsReportedAndTheWindowGoesOn) {
+    static std::vector<std::string> reported;
+    reported.clear();
+    const ExceptionReporter old = SetExceptionReporter([](const CString& text, UINT) {
+        reported.push_back(text.ToUtf8());
+        return IDOK;
+    });
+    struct Failing : Recorder {
+        Failing() { MapMessage(WM_USER + 0x40, &Failing::OnFail); }
+        int paints = 0;
+        void OnPaint() override {
+            ++paints;
+            AfxThrowInvalidArgException();
+        }
+        LRESULT OnFail(WPARAM, LPARAM) { AfxThrowInvalidArgException(); }
+    } w;
+    ASSERT_TRUE(w.CreatePopup());
+    EXPECT_EQ(w.SendMessage(WM_USER + 0x40, 0, 0), 0);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "Encountered an improper argument.");
+    w.ShowWindow(SW_SHOW);
+    w.Invalidate(FALSE);
+    platform::ui::PumpUntil([&] { return w.paints > 0; }, 2000);
+    platform::ui::PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(w.paints, 1);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_EQ(w.SendMessage(UM_PING, 2, 0), 20) << "the window still answers";
+    w.DestroyWindow();
+    SetExceptionReporter(old);
 }
 
 TEST_F(WindowMessages, PostedMessagesArriveInOrderAfterTheSender) {
