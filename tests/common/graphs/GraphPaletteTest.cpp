@@ -2,19 +2,9 @@
 
 #include "platform/core/CException.h"
 #include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
-
-template <class F>
-bool RefusedAsInvalidArgument(F call) {
-    try {
-        call();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 TEST(GraphPalette, StandardPaletteHasItsTwentyFourColours) {
     ProbeGraph g;
@@ -44,7 +34,7 @@ TEST(GraphPalette, StandardPaletteHasItsTwentyFourColours) {
     EXPECT_EQ(g.GetColor(6).GetCyanComponent(), 0.5);
     EXPECT_EQ(g.GetColor(23).GetYellowComponent(), 0.7);
     EXPECT_EQ(g.GetColor(24 + 5).GetCOLORREF(), RGB(0, 0, 255)) << "indexes wrap";
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { g.GetColor(-1); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { g.GetColor(-1); }));
 }
 
 TEST(GraphPalette, ShadingRampsHaveAnEvenNumberOfColoursAndNeverTheEndColour) {
@@ -98,8 +88,8 @@ TEST(GraphPalette, ColourFromValueClampsBothEnds) {
     }
     g.LoadShadingPalette(CColor(BC_WHITE, CS_CMYK), CColor(BC_BLUE, CS_CMYK), 5, 5);
     CColor color;
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { g.GetColorFromValue(5, color); })) << "empty palette";
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { g.GetColor(0); })) << "empty palette";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { g.GetColorFromValue(5, color); })) << "empty palette";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { g.GetColor(0); })) << "empty palette";
 }
 
 }  // namespace

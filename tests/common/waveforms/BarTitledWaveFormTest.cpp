@@ -17,6 +17,7 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -109,16 +110,6 @@ struct Record {
     CArray<UINT> pressure, apnoea;
     CArray<CArray<UINT>*> values;
 };
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 class BarTitledWaveForm : public ::testing::Test {
 protected:

@@ -11,6 +11,7 @@
 #include "common/waveforms/CWaveFormGraph.h"
 #include "platform/core/CException.h"
 #include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -53,17 +54,6 @@ void Give(CWaveFormChannel& c, const std::vector<UINT>& samples) {
     CArray<UINT> values;
     for (UINT s : samples) values.Add(s);
     c.CopyData(values);
-}
-
-template <class F>
-bool RefusedAsInvalidArgument(F call) {
-    try {
-        call();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 class Font {
@@ -235,7 +225,7 @@ TEST(WaveFormChannel, FaultsAndNothingToDraw) {
     Canvas canvas(300, 200);
     TestGraph g;
     CWaveFormChannel& c = Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110, {1, 2, 3});
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { c.DrawDataDC(canvas.dc, 2, 5); })) << "range beyond the samples";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { c.DrawDataDC(canvas.dc, 2, 5); })) << "range beyond the samples";
 
     CWaveFormChannel& one = Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110, {1});
     one.DrawDataDC(canvas.dc, 0, 1);
@@ -252,11 +242,11 @@ TEST(WaveFormChannel, FaultsAndNothingToDraw) {
     EXPECT_EQ(orphan.GetDisplayPoints().GetSize(), 0) << "an overlay without twin draws nothing";
 
     CWaveFormChannel& zone = Add(g, Channel(g, CHANNEL_ZONE, 0, 0), 10, 110, {0x80, 0});
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { zone.DrawDataDC(canvas.dc, 0, 2); })) << "zone without a list";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { zone.DrawDataDC(canvas.dc, 0, 2); })) << "zone without a list";
 
     TestGraph narrow(kCurveLeft + 2);
     CWaveFormChannel& flat = Add(narrow, Channel(narrow, CHANNEL_CURVE, 0, 100), 10, 110, {1, 2, 3});
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { flat.DrawDataDC(canvas.dc, 0, 3); })) << "no plotting column";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { flat.DrawDataDC(canvas.dc, 0, 3); })) << "no plotting column";
 
     EXPECT_EQ(canvas.Count(kRed, CRect(0, 0, 300, 200)), 0);
 }
@@ -496,7 +486,7 @@ TEST(WaveFormChannel, ValueTagsOfCountsAndChangesOnly) {
     events.DrawDataDC(canvas.dc, 0, 3);
     EXPECT_EQ(events.GetValueTagAt(0), CString(u"NODATA")) << "no event";
     EXPECT_EQ(events.GetValueTagAt(1), CString(u"3"));
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { events.GetValueTagAt(2); })) << "outside the columns";
+    EXPECT_TRUE(ThrowsInvalidArg([&] { events.GetValueTagAt(2); })) << "outside the columns";
 
     CWaveFormChannel& ranged = Add(g, Channel(g, CHANNEL_EVENTS, 0, 5), 70, 100, {0, 0, 3});
     ranged.DrawDataDC(canvas.dc, 0, 3);
@@ -596,7 +586,7 @@ TEST(WaveFormChannel, CursorTagShowsTheValueInTheLegendColumn) {
     EXPECT_GT(Ink(canvas, CRect(kLegendLeft + 1, 50, kDisplayRight, 70)), 0);
     EXPECT_EQ(Ink(canvas, CRect(kLegendLeft + 1, 0, kDisplayRight, 45)), 0);
     EXPECT_EQ(Ink(canvas, CRect(kLegendLeft + 1, 75, kDisplayRight, 200)), 0);
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { c.UpdateCursorPosDC(canvas.dc, 50, 3, false); }))
+    EXPECT_TRUE(ThrowsInvalidArg([&] { c.UpdateCursorPosDC(canvas.dc, 50, 3, false); }))
         << "a sample outside the channel";
 }
 

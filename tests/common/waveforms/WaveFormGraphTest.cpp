@@ -11,6 +11,7 @@
 #include "platform/core/CException.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/waveforms/WaveTestSupport.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -91,17 +92,6 @@ int Differences(const QImage& a, const QImage& b, const CRect& r) {
     return n;
 }
 
-template <class F>
-bool RefusedAsInvalidArgument(F call) {
-    try {
-        call();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 class WaveFormGraph : public GraphTexts {};
 
 // ---- Layout --------------------------------------------------------------------------------
@@ -120,7 +110,7 @@ TEST_F(WaveFormGraph, ADisplayNarrowerThanTheLegendColumnPaintsWithoutData) {
     Fill(g, CMilliSecDateTime(2026, 3, 1, 22, 0, 0, 0), 50, 1000, 0x81);
     for (int width : {120, 4, 0}) {
         SCOPED_TRACE(width);
-        EXPECT_FALSE(RefusedAsInvalidArgument([&] {
+        EXPECT_FALSE(ThrowsInvalidArg([&] {
             Paint(g, canvas.dc, CRect(0, 0, width, 300), nullptr);
             g.DrawCursorDC(canvas.dc, true);
             g.DrawSelectionDC(canvas.dc, true);
@@ -150,7 +140,7 @@ TEST_F(WaveFormGraph, AFillWithoutAChannelsSamplesLeavesAGraphThatPaints) {
     values.Add(nullptr);
     values.Add(&events);
     g.FillData(times, enabled, values);
-    EXPECT_FALSE(RefusedAsInvalidArgument([&] {
+    EXPECT_FALSE(ThrowsInvalidArg([&] {
         Paint(g, canvas.dc, CRect(0, 0, 400, 300), nullptr);
         g.DrawCursorDC(canvas.dc, false);
         g.GetValueTagAt(CPoint(100, 150));
@@ -507,7 +497,7 @@ TEST_F(WaveFormGraph, PointerColumnGoesToTheNearestSampledColumnRightFirst) {
     EXPECT_GT(ties, 0) << "columns halfway between two samples were tried";
 
     TestGraph empty;
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { empty.GetPosInTimeAxisFromX(10); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { empty.GetPosInTimeAxisFromX(10); }));
 }
 
 TEST_F(WaveFormGraph, StampsAreFoundByBinarySearch) {

@@ -5,6 +5,7 @@
 
 #include "common/waveforms/CWaveFormGraph.h"
 #include "platform/core/CException.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -12,18 +13,6 @@ CWaveFormChannel Curve(CWaveFormGraph& g, const char16_t* name, CHANNEL_TYPE typ
                        const char16_t* format = u"%d") {
     return CWaveFormChannel(g, name, type, CColor(BC_RED, CS_RGB), nullptr, u"cmH2O", format, true, 0, 20, 5, 0,
                             0.1, true);
-}
-
-// The framework's failures are thrown by pointer and deleted by whoever catches them.
-template <class F>
-bool RefusedAsInvalidArgument(F call) {
-    try {
-        call();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 CMilliSecDateTime At(int second) { return CMilliSecDateTime(2026, 3, 1, 22, 0, second, 0); }
@@ -103,9 +92,9 @@ TEST(WaveFormModel, ChannelCopyAndComparison) {
     CWaveFormChannel shorter = Curve(g, u"Pressure");
     shorter.AddValue(1);
     EXPECT_TRUE(a == a);
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { (void)(shorter == a); }));
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { a.GetAt(2); }));
-    EXPECT_TRUE(RefusedAsInvalidArgument([&] { a.GetPropagationZoneAt(0); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { (void)(shorter == a); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { a.GetAt(2); }));
+    EXPECT_TRUE(ThrowsInvalidArg([&] { a.GetPropagationZoneAt(0); }));
 }
 
 TEST(WaveFormModel, OverlayWithoutTwinHasNoRectangle) {

@@ -6,20 +6,11 @@
 
 #include "platform/core/CFile.h"
 #include "platform/core/Collections.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
 
 std::vector<int> Items(const CArray<int>& a) {
     return {a.begin(), a.end()};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "plover/model/DateFilteredArray.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -66,16 +67,6 @@ std::vector<int> OverlappedContents(const Array& a) {
     std::vector<int> out;
     for (Stamp* s : p) out.push_back(s->Content());
     return out;
-}
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 class DateFilteredArrayTest : public ::testing::Test {

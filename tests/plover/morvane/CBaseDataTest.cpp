@@ -5,6 +5,7 @@
 
 #include "plover/morvane/CBaseData.h"
 #include "tests/plover/ArchiveBytes.h"
+#include "tests/platform/core/ThrowsInvalidArg.h"
 
 namespace {
 
@@ -235,16 +236,6 @@ TEST(BaseData, CountersGrowOnlyOverTheDeviceCodes) {
     EXPECT_EQ(loaded.GetDeviceErrorCounter(255), 1u);
     EXPECT_EQ(loaded.GetDeviceErrorCounter(256), 0u);
     EXPECT_EQ(loaded.GetHHErrorCounter(0), 5u);
-}
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 TEST(BaseData, LogsFromTheDeviceBuffer) {
