@@ -54,6 +54,80 @@ BEGIN
     DEFPUSHBUTTON   "OK", IDOK, 24, 150, 50, 14, WS_GROUP
     PUSHBUTTON      "Cancel", IDCANCEL, 96, 150, 50, 14
 END
+
+13268 DIALOGEX 0, 0, 387, 307
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "Device", -1, 7, 7, 373, 174
+    LTEXT           "Informations stack :", -1, 14, 20, 120, 8
+    LTEXT           "1", -1, 20, 32, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10049, 30, 32, 74, 8
+    LTEXT           "Message", 10051, 108, 32, 262, 8
+    LTEXT           "2", -1, 20, 43, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10053, 30, 43, 74, 8
+    LTEXT           "Message", 10057, 108, 43, 262, 8
+    LTEXT           "3", -1, 20, 54, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10063, 30, 54, 74, 8
+    LTEXT           "Message", 10068, 108, 54, 262, 8
+    LTEXT           "4", -1, 20, 65, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10080, 30, 65, 74, 8
+    LTEXT           "Message", 10085, 108, 65, 262, 8
+    LTEXT           "5", -1, 20, 76, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10090, 30, 76, 74, 8
+    LTEXT           "Message", 10094, 108, 76, 262, 8
+    LTEXT           "Errors stack :", -1, 14, 100, 120, 8
+    LTEXT           "1", -1, 20, 112, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10100, 30, 112, 74, 8
+    LTEXT           "Message", 10103, 108, 112, 262, 8
+    LTEXT           "2", -1, 20, 123, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10107, 30, 123, 74, 8
+    LTEXT           "Message", 10108, 108, 123, 262, 8
+    LTEXT           "3", -1, 20, 134, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10111, 30, 134, 74, 8
+    LTEXT           "Message", 10115, 108, 134, 262, 8
+    LTEXT           "4", -1, 20, 145, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10118, 30, 145, 74, 8
+    LTEXT           "Message", 10120, 108, 145, 262, 8
+    LTEXT           "5", -1, 20, 156, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10124, 30, 156, 74, 8
+    LTEXT           "Message", 10126, 108, 156, 262, 8
+    GROUPBOX        "Humidifier", -1, 7, 188, 373, 92
+    LTEXT           "Errors stack :", -1, 14, 201, 120, 8
+    LTEXT           "1", -1, 20, 213, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10050, 30, 213, 74, 8
+    LTEXT           "Message", 10052, 108, 213, 262, 8
+    LTEXT           "2", -1, 20, 224, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10054, 30, 224, 74, 8
+    LTEXT           "Message", 10058, 108, 224, 262, 8
+    LTEXT           "3", -1, 20, 235, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10064, 30, 235, 74, 8
+    LTEXT           "Message", 10069, 108, 235, 262, 8
+    LTEXT           "4", -1, 20, 246, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10081, 30, 246, 74, 8
+    LTEXT           "Message", 10086, 108, 246, 262, 8
+    LTEXT           "5", -1, 20, 257, 8, 8
+    LTEXT           "mm/dd/yyyy hh:mm", 10091, 30, 257, 74, 8
+    LTEXT           "Message", 10095, 108, 257, 262, 8
+    DEFPUSHBUTTON   "OK", IDOK, 168, 286, 50, 14
+END
+
+13273 DIALOGEX 0, 0, 394, 293
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "Device", -1, 7, 7, 380, 170
+    LTEXT           "Informations stack :", -1, 14, 19, 120, 8
+    LISTBOX         13274, 14, 30, 366, 60, LBS_NOSEL | WS_VSCROLL | WS_TABSTOP
+    LTEXT           "Errors stack :", -1, 14, 98, 120, 8
+    LISTBOX         13275, 14, 109, 366, 60, LBS_NOSEL | WS_VSCROLL | WS_TABSTOP
+    GROUPBOX        "Humidifier", -1, 7, 183, 380, 84
+    LTEXT           "Errors stack :", -1, 14, 195, 120, 8
+    LISTBOX         13276, 14, 206, 366, 55, LBS_NOSEL | WS_VSCROLL | WS_TABSTOP
+    DEFPUSHBUTTON   "OK", IDOK, 172, 273, 50, 14
+END
 )tpl";
 
 struct TemplatesAtLoad {
