@@ -1,11 +1,32 @@
 # Helpers shared by every folder of the build.
 
-# heron_library(NAME <target> [SHARED|STATIC] LINK <libs...> [QT])
-# Sources are every .cpp of the calling folder and its sub-folders; the project root is the
-# public include root, so that code includes "platform/core/CString.h", "common/base/CDM.h", ...
+# heron_library(NAME <target> [STATIC] [DIRS <sub-folders...>] [EXCLUDE_DIRS <sub-folders...>]
+#               LINK <libs...> [PRIVATE_LINK <libs...>])
+# Sources are every .cpp of the calling folder and its sub-folders, or of the DIRS named, less
+# those under EXCLUDE_DIRS: a folder's data target names its folders and the full library takes
+# the rest, so that a new folder lands in the full library. The project root is the public
+# include root, so that code includes "platform/core/CString.h", "common/base/CDM.h", ...
 function(heron_library)
-  cmake_parse_arguments(ARG "STATIC" "NAME;INCLUDE_ROOT" "LINK;PRIVATE_LINK" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "STATIC" "NAME;INCLUDE_ROOT" "LINK;PRIVATE_LINK;DIRS;EXCLUDE_DIRS" ${ARGN})
+  set(sources "")
+  if(ARG_DIRS)
+    foreach(dir ${ARG_DIRS})
+      file(GLOB_RECURSE part CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+      list(APPEND sources ${part})
+    endforeach()
+  else()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  foreach(dir ${ARG_EXCLUDE_DIRS})
+    set(kept "")
+    foreach(src ${sources})
+      string(FIND "${src}" "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/" at)
+      if(NOT at EQUAL 0)
+        list(APPEND kept ${src})
+      endif()
+    endforeach()
+    set(sources ${kept})
+  endforeach()
   if(ARG_STATIC)
     add_library(${ARG_NAME} STATIC ${sources})
   else()

@@ -9,7 +9,7 @@
 
 #include "common/base/CDM.h"
 #include "common/base/CommonLibrary.h"
-#include "common/base/DrawUtils.h"
+#include "common/controls/DrawUtils.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CDCTxtBox.h"
 #include "common/reports/CPDF.h"

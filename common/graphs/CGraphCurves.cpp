@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "common/base/CDM.h"
-#include "common/base/DrawUtils.h"
+#include "common/controls/DrawUtils.h"
 #include "common/graphs/CGraph.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CDCTxtBox.h"

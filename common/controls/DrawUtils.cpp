@@ -1,4 +1,4 @@
-#include "common/base/DrawUtils.h"
+#include "common/controls/DrawUtils.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "common/base/CAdvBitmap.h"
+#include "common/controls/CAdvBitmap.h"
 
 #include <QImage>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/base/CommonLibrary.h"
-#include "common/base/DrawUtils.h"
+#include "common/controls/DrawUtils.h"
 #include "platform/ui/Application.h"
 
 namespace {

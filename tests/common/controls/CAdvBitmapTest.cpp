@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/base/CAdvBitmap.h"
+#include "common/controls/CAdvBitmap.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
 
