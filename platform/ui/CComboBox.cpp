@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
+#include <QListView>
 
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/QtText.h"
@@ -26,13 +28,60 @@ class ComboWidget : public WindowWidget<QComboBox> {
 public:
     explicit ComboWidget(QWidget* parent) : WindowWidget<QComboBox>(parent) {}
     void showPopup() override {
+        if (m_list) return;  // a simple box's list is always open
         if (owner) platform::ui::detail::NotifyParent(owner, CBN_DROPDOWN);
         QComboBox::showPopup();
     }
     void hidePopup() override {
+        if (m_list) return;
         QComboBox::hidePopup();
         if (owner) platform::ui::detail::NotifyParent(owner, CBN_CLOSEUP);
     }
+    // CBS_SIMPLE: the edit on top and, below it, the list, open for the box's whole height.
+    void MakeSimple(DWORD style) {
+        QLineEdit* edit = lineEdit();
+        edit->setFrame(true);
+        edit->installEventFilter(this);
+        m_list = new QListView(this);
+        m_list->setModel(model());
+        m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_list->setFocusPolicy(Qt::NoFocus);
+        m_list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        // A pick in the list is the user's choice, as one in a dropped list is.
+        QObject::connect(m_list, &QListView::clicked, this, [this](const QModelIndex& i) { setCurrentIndex(i.row()); });
+        QObject::connect(this, &QComboBox::currentIndexChanged, m_list,
+                         [this](int row) { m_list->setCurrentIndex(model()->index(row, 0)); });
+        LayOut();
+    }
+    QListView* List() const { return m_list; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (!m_list) QComboBox::paintEvent(e);
+    }
+    void resizeEvent(QResizeEvent* e) override {
+        QComboBox::resizeEvent(e);
+        LayOut();
+    }
+    // The combo box puts its edit back across its whole face whenever it changes; it goes back on top.
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (m_list && watched == lineEdit() && (e->type() == QEvent::Move || e->type() == QEvent::Resize) &&
+            lineEdit()->geometry() != EditRect())
+            LayOut();
+        return QComboBox::eventFilter(watched, e);
+    }
+
+private:
+    QRect EditRect() const {
+        return QRect(0, 0, width(), std::min(height(), lineEdit()->sizeHint().height()));
+    }
+    void LayOut() {
+        if (!m_list) return;
+        const QRect edit = EditRect();
+        lineEdit()->setGeometry(edit);
+        m_list->setGeometry(0, edit.bottom() + 1, width(), std::max(0, height() - edit.height()));
+    }
+    QListView* m_list = nullptr;
 };
 
 struct Quiet {
@@ -85,7 +134,10 @@ QWidget* CComboBox::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     box->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     box->setMaxVisibleItems(std::max(1, (cs.cy - 20) / 16));
     // The template's height is the dropped list's; the field keeps its own.
-    if (kind != CBS_SIMPLE) box->fixedHeight = box->sizeHint().height();
+    if (kind != CBS_SIMPLE)
+        box->fixedHeight = box->sizeHint().height();
+    else
+        box->MakeSimple(style);
     auto data = std::make_unique<ComboData>();
     ComboData* d = data.get();
     box->control = std::move(data);

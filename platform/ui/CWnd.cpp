@@ -357,6 +357,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         w->parentWindow->children.push_back(w);
     }
     AttachWidget(w);
+    // Qt shows every child that was never hidden along with its parent: one made without
+    // WS_VISIBLE is hidden outright, so that it waits for ShowWindow.
+    if (child && !(style & WS_VISIBLE)) widget->hide();
+    PreSubclassWindow();
+    if (!m_hWnd) return FALSE;
 
     w->inGeometryChange = true;
     if (child || cs.x != static_cast<int>(0x80000000)) {
@@ -366,7 +371,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
     }
     w->inGeometryChange = false;
     if (style & WS_DISABLED) widget->setEnabled(false);
-    if (style & (WS_HSCROLL | WS_VSCROLL)) {
+    // Controls scroll with their own bars (a list's, an edit's); only plain windows get these.
+    if ((style & (WS_HSCROLL | WS_VSCROLL)) && w->paintKind == platform::ui::detail::PaintKind::Surface) {
         if (style & WS_HSCROLL) w->Bar(SB_HORZ, true)->Bar()->show();
         if (style & WS_VSCROLL) w->Bar(SB_VERT, true)->Bar()->show();
         w->LayoutBars();

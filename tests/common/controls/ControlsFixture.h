@@ -20,7 +20,7 @@
 // The font library keeps its caches for the whole run; a form view's font handle outlives the
 // view in the window layer (reported there).
 extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:CFormView::Create\n";
+    return "leak:libfontconfig.so\n";
 }
 
 namespace controls_test {

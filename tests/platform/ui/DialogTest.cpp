@@ -6,6 +6,9 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
 #include <QPalette>
 #include <filesystem>
 
@@ -63,6 +66,17 @@ BEGIN
     EDITTEXT        6022, 70, 50, 60, 12, NOT WS_VISIBLE
     DEFPUSHBUTTON   "OK", IDOK, 60, 80, 50, 14
     PUSHBUTTON      "Cancel", IDCANCEL, 124, 80, 50, 14
+END
+
+13020 DIALOGEX 0, 0, 200, 120
+STYLE DS_MODALFRAME | WS_POPUP | WS_CAPTION
+CAPTION "Choices"
+FONT 8, "MS Shell Dlg"
+BEGIN
+    COMBOBOX        13021, 10, 10, 90, 80, CBS_SIMPLE | WS_VSCROLL
+    LTEXT           "Shown later", 13022, 110, 10, 80, 8, NOT WS_VISIBLE
+    EDITTEXT        13023, 110, 24, 60, 12, NOT WS_VISIBLE
+    DEFPUSHBUTTON   "OK", IDOK, 110, 96, 40, 14
 END
 )";
 
@@ -342,6 +356,77 @@ TEST_F(Dialogs, ModelessDialogLivesUntilDestroyed) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+TEST_F(Dialogs, ControlsWithoutVisibleStyleWaitForShowWindow) {
+    auto hiddenUntilShown = [](CDialog& d) {
+        for (int id : {13022, 13023}) {
+            SCOPED_TRACE(id);
+            CWnd* item = d.GetDlgItem(id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_FALSE(item->IsWindowVisible());
+            EXPECT_FALSE(item->GetQWidget()->isVisible());
+        }
+        EXPECT_TRUE(d.GetDlgItem(IDOK)->GetQWidget()->isVisible());
+        d.GetDlgItem(13023)->ShowWindow(SW_SHOW);
+        EXPECT_TRUE(d.GetDlgItem(13023)->GetQWidget()->isVisible());
+        EXPECT_FALSE(d.GetDlgItem(13022)->GetQWidget()->isVisible());
+    };
+    CDialog modeless;
+    ASSERT_TRUE(modeless.Create(13020));
+    modeless.ShowWindow(SW_SHOW);
+    hiddenUntilShown(modeless);
+    modeless.DestroyWindow();
+
+    CDialog modal(13020);
+    bool ran = false;
+    driver.OnNextDialog([&](CDialog& d) {
+        ran = true;
+        hiddenUntilShown(d);
+        d.EndDialog(IDOK);
+    });
+    EXPECT_EQ(modal.DoModal(), IDOK);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(Dialogs, SimpleComboKeepsItsListOpenUnderTheEdit) {
+    CDialog dlg;
+    ASSERT_TRUE(dlg.Create(13020));
+    dlg.ShowWindow(SW_SHOW);
+    auto* combo = static_cast<CComboBox*>(dlg.GetDlgItem(13021));
+    for (const char16_t* s : {u"Mask", u"Nasal", u"Full face"}) combo->AddString(s);
+    combo->ShowDropDown(FALSE);  // nothing closes it
+    driver.Pump();
+    CRect box(10, 10, 100, 90);
+    dlg.MapDialogRect(&box);
+    CRect r;
+    combo->GetWindowRect(&r);
+    EXPECT_EQ(r.Height(), box.Height());  // the template's height is the box's, list included
+    const QList<QListView*> lists = combo->GetQWidget()->findChildren<QListView*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(lists.size(), 1);
+    QListView* list = lists[0];
+    QLineEdit* edit = combo->GetQWidget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(edit->geometry().top(), 0);
+    EXPECT_GE(list->geometry().top(), edit->geometry().bottom());
+    EXPECT_GT(list->height(), box.Height() / 2);
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    // WS_VSCROLL is the list's own bar, not a window bar laid over the box.
+    for (QScrollBar* bar : combo->GetQWidget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(list->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+
+    // A click on an entry picks it: the edit shows it and the choice is the selection.
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    ASSERT_FALSE(second.isEmpty());
+    emit list->clicked(list->model()->index(1, 0));
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_EQ(combo->GetWindowTextString(), CString(u"Nasal"));
+    combo->SetCurSel(2);
+    EXPECT_EQ(list->currentIndex().row(), 2);
+    EXPECT_TRUE(list->isVisible());
+    dlg.DestroyWindow();
 }
 
 }  // namespace

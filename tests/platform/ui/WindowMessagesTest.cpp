@@ -55,6 +55,10 @@ public:
         log.push_back("day " + std::to_string(h->idFrom));
         *r = 5;
     }
+    void PreSubclassWindow() override {
+        log.push_back(std::string("presubclass") + (m_hWnd ? "" : " without a window"));
+        CWnd::PreSubclassWindow();
+    }
     int OnCreate(LPCREATESTRUCT cs) override {
         log.push_back("create " + CString(cs->lpszName).ToUtf8());
         return CWnd::OnCreate(cs);
@@ -123,9 +127,15 @@ TEST_F(WindowMessages, HandlerTablesRouteByMessageIdAndCode) {
 TEST_F(WindowMessages, CreationSendsCreateThenSizeAndDestructionReachesChildren) {
     Recorder parent;
     ASSERT_TRUE(parent.CreatePopup());
-    EXPECT_EQ(parent.log, (std::vector<std::string>{"create top", "size 200x100"}));
+    // A class that takes over a window meets it in PreSubclassWindow, before its creation message.
+    EXPECT_EQ(parent.log, (std::vector<std::string>{"presubclass", "create top", "size 200x100"}));
     Recorder child;
     ASSERT_TRUE(child.CreateChild(&parent, 55));
+    EXPECT_EQ(child.log.front(), "presubclass");
+    Recorder made, taker;
+    ASSERT_TRUE(made.CreateChild(&parent, 56));
+    ASSERT_TRUE(taker.SubclassDlgItem(56, &parent));  // as a member control taking over a template's
+    EXPECT_EQ(taker.log, std::vector<std::string>{"presubclass"});
     EXPECT_EQ(parent.GetDlgItem(55), &child);
     EXPECT_EQ(child.GetParent(), &parent);
     EXPECT_EQ(child.GetDlgCtrlID(), 55);
