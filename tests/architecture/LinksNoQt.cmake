@@ -1,0 +1,17 @@
+# cmake -DFILES="<lib>|<lib>..." -P LinksNoQt.cmake: fails when a library needs Qt, directly or
+# through another library.
+string(REPLACE "|" ";" files "${FILES}")
+set(failed "")
+foreach(file ${files})
+  execute_process(COMMAND ldd ${file} OUTPUT_VARIABLE needed RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    list(APPEND failed "${file}: ldd failed")
+  elseif(needed MATCHES "libQt[0-9]*[A-Za-z]*")
+    list(APPEND failed "${file} needs ${CMAKE_MATCH_0}")
+  endif()
+endforeach()
+if(failed)
+  list(JOIN failed "\n  " text)
+  message(FATAL_ERROR "Data targets that load Qt:\n  ${text}")
+endif()
+message(STATUS "${files}: no Qt")
