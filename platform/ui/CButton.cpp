@@ -67,6 +67,8 @@ public:
     explicit CheckWidget(QWidget* parent) : WindowWidget<QCheckBox>(parent) {}
 
 protected:
+    // The whole button takes the click, as on the platform, not only its box and caption.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {
         switch (Kind(this)) {
             case BS_AUTOCHECKBOX:
@@ -88,6 +90,7 @@ public:
     explicit RadioWidget(QWidget* parent) : WindowWidget<QRadioButton>(parent) { setAutoExclusive(false); }
 
 protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
     void nextCheckState() override {
         if (Kind(this) != BS_AUTORADIOBUTTON) return;
         setChecked(true);

@@ -111,14 +111,6 @@ void SetHourDlg::OnLButtonDown(UINT flags, CPoint point) {
     CNTRDialog::OnLButtonDown(flags, point);
 }
 
-HBRUSH SetHourDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {
-    HBRUSH brush = CNTRDialog::OnCtlColor(dc, control, kind);
-    // The calendar is painted inside its frame: the frame must not paint over it.
-    if (control && control->GetDlgCtrlID() == IDC_CALENDAR_FRAME)
-        return reinterpret_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
-    return brush;
-}
-
 void SetHourDlg::OnPreviousMonth() {
     m_Calendar.DownDate(this);
 }

@@ -40,7 +40,6 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;
-    HBRUSH OnCtlColor(CDC* dc, CWnd* control, UINT kind) override;
     void OnDestroy() override;
     void DoDataExchange(CDataExchange* dx) override;
     // The PC's clock; tests give the dialog a clock of their own.

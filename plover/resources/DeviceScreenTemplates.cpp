@@ -128,6 +128,104 @@ BEGIN
     LISTBOX         13276, 14, 206, 366, 55, LBS_NOSEL | WS_VSCROLL | WS_TABSTOP
     DEFPUSHBUTTON   "OK", IDOK, 172, 273, 50, 14
 END
+
+13442 DIALOGEX 0, 0, 196, 129
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "Technical support reserved options", -1, 14, 10, 168, 86
+    AUTORADIOBUTTON "Informations and errors Stack", 13369, 28, 26, 140, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "Calibrations", 13373, 28, 43, 140, 10
+    AUTORADIOBUTTON "Serial Number and Time Counter", 13372, 28, 60, 140, 10
+    AUTORADIOBUTTON "Device setup", 13370, 28, 77, 140, 10
+    DEFPUSHBUTTON   "OK", IDOK, 36, 106, 50, 14, WS_GROUP
+    PUSHBUTTON      "Cancel", IDCANCEL, 110, 106, 50, 14
+END
+
+13418 DIALOGEX 0, 0, 186, 129
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    LTEXT           "Serial Number", -1, 20, 22, 60, 8
+    EDITTEXT        13419, 86, 20, 84, 14, ES_AUTOHSCROLL
+    LTEXT           "Hour Counter", -1, 20, 52, 60, 8
+    EDITTEXT        13420, 86, 50, 60, 14, ES_RIGHT | ES_NUMBER | ES_AUTOHSCROLL
+    LTEXT           "h", -1, 150, 52, 10, 8
+    DEFPUSHBUTTON   "OK", IDOK, 30, 100, 50, 14
+    PUSHBUTTON      "Cancel", IDCANCEL, 106, 100, 50, 14
+END
+
+13464 DIALOGEX 0, 0, 186, 90
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "Set Streaming Mode", -1, 14, 10, 158, 42
+    AUTOCHECKBOX    "Select Streaming @ 25Hz", 13003, 30, 28, 126, 10
+    DEFPUSHBUTTON   "OK", IDOK, 30, 66, 50, 14
+    PUSHBUTTON      "Cancel", IDCANCEL, 106, 66, 50, 14
+END
+
+13452 DIALOGEX 0, 0, 140, 212
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "_Hidden Options", -1, 8, 7, 124, 160
+    AUTORADIOBUTTON "_Prepare before expedition", 13453, 16, 20, 110, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "_Errors&&Infos messages", 13454, 16, 34, 110, 10
+    AUTORADIOBUTTON "_SRAM dump file", 13455, 16, 48, 110, 10
+    AUTORADIOBUTTON "_Advanced parameters", 13456, 16, 62, 110, 10
+    AUTORADIOBUTTON "_Sampling", 13457, 16, 76, 110, 10
+    AUTORADIOBUTTON "_Command sending", 13458, 16, 90, 110, 10
+    AUTORADIOBUTTON "_No compliance wait", 13459, 16, 104, 110, 10
+    AUTORADIOBUTTON "_Motor parameters", 13460, 16, 118, 110, 10
+    AUTORADIOBUTTON "_Last settings buffer", 13461, 16, 132, 110, 10
+    AUTORADIOBUTTON "_Send RAM copy", 13462, 16, 146, 110, 10
+    AUTOCHECKBOX    "_RLT Record all Commands", 13463, 16, 172, 110, 10, WS_GROUP
+    DEFPUSHBUTTON   "_OK", IDOK, 12, 190, 50, 14, WS_GROUP
+    PUSHBUTTON      "_Cancel", IDCANCEL, 78, 190, 50, 14
+END
+
+13253 DIALOGEX 0, 0, 441, 205
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    CTEXT           "Erasing data", 13261, 10, 8, 421, 12
+    GROUPBOX        "", -1, 10, 24, 421, 96
+    GROUPBOX        "", -1, 10, 124, 421, 50
+    AUTORADIOBUTTON "Erasing sessions only.", 13256, 96, 34, 320, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "Erasing sessions and global data.", 13257, 96, 74, 320, 10
+    AUTORADIOBUTTON "New patient and complete reconfiguration of the device.", 13258, 96, 144, 320, 10
+    LTEXT           "Same patient", 13255, 18, 64, 70, 12
+    LTEXT           "", 13260, 108, 46, 316, 24
+    LTEXT           "", 13263, 108, 86, 316, 24
+    ICON            "6025", 13264, 18, 136, 21, 20
+    LTEXT           "New patient", 13254, 44, 142, 48, 12
+    DEFPUSHBUTTON   "OK", IDOK, 150, 182, 60, 14, WS_GROUP
+    PUSHBUTTON      "Cancel", IDCANCEL, 230, 182, 60, 14
+END
+
+13443 DIALOGEX 0, 0, 134, 167
+STYLE DS_MODALFRAME | WS_POPUP
+CAPTION ""
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "_Sélection des voies", -1, 10, 7, 114, 128
+    AUTOCHECKBOX    "_Check1", 13444, 24, 22, 80, 10
+    AUTOCHECKBOX    "_Check2", 13445, 24, 36, 80, 10
+    AUTOCHECKBOX    "_Check3", 13446, 24, 50, 80, 10
+    AUTOCHECKBOX    "_Check4", 13447, 24, 64, 80, 10
+    AUTOCHECKBOX    "_Check5", 13448, 24, 78, 80, 10
+    AUTOCHECKBOX    "_Check6", 13449, 24, 92, 80, 10
+    AUTOCHECKBOX    "_Check7", 13450, 24, 106, 80, 10
+    AUTOCHECKBOX    "_Check8", 13451, 24, 120, 80, 10
+    DEFPUSHBUTTON   "_OK", IDOK, 10, 144, 50, 14
+    PUSHBUTTON      "_Cancel", IDCANCEL, 74, 144, 50, 14
+END
 )tpl";
 
 struct TemplatesAtLoad {

@@ -470,7 +470,8 @@ void WindowBase::ApplyCtlColor() {
         pal.setColor(back, Qt::transparent);  // the parent's painting shows through
     } else {
         pal.setColor(back, ToQColor(b->color));
-        fill = !editLike;
+        // A group box paints its frame and caption only: what its parent draws inside it shows.
+        fill = !editLike && !widget->inherits("QGroupBox");
     }
     if (pal != widget->palette()) widget->setPalette(pal);
     if (widget->autoFillBackground() != fill) widget->setAutoFillBackground(fill);
