@@ -1,13 +1,46 @@
 # Helpers shared by every folder of the build.
 
+# heron_embed_resources(<target> <folder> [<name>])
+# Embeds every resource script (*.rc) of the library's resources folder (<folder>/resources, or
+# <folder> itself when it is one) into <target>, as the function heron_embedded::<name>() (<name>
+# is the target's unless given; signs other than letters, digits and "_" become "_";
+# platform/core/ResourceScript.h). A new script is picked up without a CMake edit; an edited one is
+# embedded again at the next build.
+function(heron_embed_resources target folder)
+  file(GLOB scripts CONFIGURE_DEPENDS ${folder}/resources/*.rc)
+  get_filename_component(leaf ${folder} NAME)
+  if(leaf STREQUAL "resources")
+    file(GLOB own CONFIGURE_DEPENDS ${folder}/*.rc)
+    list(APPEND scripts ${own})
+  endif()
+  list(SORT scripts)
+  set(name ${target})
+  if(ARGC GREATER 2)
+    set(name ${ARGV2})
+  endif()
+  string(MAKE_C_IDENTIFIER ${name} ident)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_EmbeddedResources.cpp)
+  string(REPLACE ";" "|" files "${scripts}")
+  add_custom_command(OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${out} -DIDENT=${ident} "-DFILES=${files}"
+            -P ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+    DEPENDS ${scripts} ${PROJECT_SOURCE_DIR}/cmake/EmbedResources.cmake
+    COMMENT "Embedding the resource scripts of ${target}" VERBATIM)
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
 # heron_library(NAME <target> [STATIC] [DIRS <sub-folders...>] [EXCLUDE_DIRS <sub-folders...>]
 #               LINK <libs...> [PRIVATE_LINK <libs...>])
 # Sources are every .cpp of the calling folder and its sub-folders, or of the DIRS named, less
 # those under EXCLUDE_DIRS: a folder's data target names its folders and the full library takes
 # the rest, so that a new folder lands in the full library. The project root is the public
 # include root, so that code includes "platform/core/CString.h", "common/base/CDM.h", ...
+# The resource scripts of the folder's resources/ are embedded (heron_embed_resources) into the
+# target that holds that folder, or into the one marked RESOURCES when the table they fill lives
+# in another target of the folder (which is then marked NO_RESOURCES).
 function(heron_library)
-  cmake_parse_arguments(ARG "STATIC" "NAME;INCLUDE_ROOT" "LINK;PRIVATE_LINK;DIRS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC;RESOURCES;NO_RESOURCES" "NAME;INCLUDE_ROOT" "LINK;PRIVATE_LINK;DIRS;EXCLUDE_DIRS"
+                        ${ARGN})
   set(sources "")
   if(ARG_DIRS)
     foreach(dir ${ARG_DIRS})
@@ -37,6 +70,34 @@ function(heron_library)
   endif()
   target_include_directories(${ARG_NAME} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
+  if(ARG_RESOURCES OR (NOT ARG_NO_RESOURCES AND (NOT ARG_DIRS OR "resources" IN_LIST ARG_DIRS)
+                       AND NOT "resources" IN_LIST ARG_EXCLUDE_DIRS))
+    heron_embed_resources(${ARG_NAME} ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+endfunction()
+
+# heron_module(NAME <name> LINK <libs...>)
+# A device module of modules/<name>: every .cpp of the folder, built once as the OBJECT library
+# <name>_objects (which the tests link) and linked from those objects into the plug-in
+# build/bin/lib<name>.so, loaded at run time. Everything is compiled with hidden visibility: only
+# the entries marked with HERON_MODULE_EXPORT (modules/kit/ModuleExport.h) leave the plug-in, so
+# that modules defining classes of the same name never meet.
+function(heron_module)
+  cmake_parse_arguments(ARG "" "NAME" "LINK" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(objects ${ARG_NAME}_objects)
+  add_library(${objects} OBJECT ${sources})
+  set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${objects} PUBLIC ${ARG_LINK})
+  heron_embed_resources(${objects} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME})
+
+  add_library(${ARG_NAME} MODULE $<TARGET_OBJECTS:${objects}>)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINK})
+  # A symbol the plug-in lacks fails its link, not its load in front of the user.
+  if(NOT HERON_SANITIZE AND NOT HERON_FUZZ)
+    target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
+  endif()
 endfunction()
 
 # heron_tests(LINK <libs...> [UI])

@@ -2,6 +2,10 @@
 
 #include <atomic>
 
+#include "platform/core/ResourceRegistration.h"
+
+HERON_DECLARE_EMBEDDED_RESOURCES(common_base)
+
 namespace {
 
 // Function-local so that owners may register from their own load-time initialisation, which
@@ -16,16 +20,13 @@ std::atomic<WORD> g_graphicsLanguage{0};
 // The library's entry: its constructor runs when the library is loaded, its destructor when the
 // library is unloaded. Registering cannot fail here, so the load is never refused.
 struct LibraryEntry {
-    LibraryEntry() {
-        platform::ResourceChain::Instance().Register(&common::CommonResources());
-        Statics().Load();
-    }
-    ~LibraryEntry() {
-        Statics().Unload();
-        platform::ResourceChain::Instance().Unregister(&common::CommonResources());
-    }
+    LibraryEntry() { Statics().Load(); }
+    ~LibraryEntry() { Statics().Unload(); }
     LibraryEntry(const LibraryEntry&) = delete;
     LibraryEntry& operator=(const LibraryEntry&) = delete;
+
+    // Joins the chain before the statics are built and leaves it after they are taken down.
+    platform::ResourceRegistration resources{common::CommonResources(), HERON_EMBEDDED_RESOURCES(common_base)};
 };
 
 const LibraryEntry g_entry;

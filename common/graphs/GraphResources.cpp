@@ -6,7 +6,6 @@
 #include "common/base/CommonLibrary.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "common/resources/PictureCanvas.h"
-#include "platform/ui/CMenu.h"
 
 namespace graphs {
 namespace {
@@ -85,9 +84,6 @@ struct ResourcesAtLoad {
         add(IDB_GRAPH_SETTINGS_CHANGED, SettingsChanged());
         add(IDB_GRAPH_ZOOM, ZoomButton(false));
         add(IDB_GRAPH_ZOOM_DOWN, ZoomButton(true));
-        platform::ui::AddMenuResource(table, IDR_GRAPH_OPTIONS_MENU,
-                                      "MENU\nBEGIN\n    POPUP \"Options\"\n    BEGIN\n"
-                                      "        MENUITEM \"Print\", 6113\n    END\nEND\n");
     }
 };
 

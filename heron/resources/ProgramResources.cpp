@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "heron/resources/StringTable.h"
+#include "platform/core/ResourceRegistration.h"
+
+HERON_DECLARE_EMBEDDED_RESOURCES(heron_resources)
 
 namespace heron {
 
@@ -27,7 +30,7 @@ constexpr std::array<ModelRow, 10> kModelNames{{
 platform::ResourceTable& ProgramResources() {
     static platform::ResourceTable table = [] {
         platform::ResourceTable t("Heron");
-        for (const auto& entry : StringTable()) t.AddString(entry.id, std::u16string(entry.text));
+        platform::AddEmbeddedResources(t, HERON_EMBEDDED_RESOURCES(heron_resources));
         return t;
     }();
     return table;

@@ -1,5 +1,5 @@
 #pragma once
-// The program's text table: every text the user sees, by number, in US English. Language
+// The program's text table (StringTable.rc): every text the user sees, by number, in US English. Language
 // modules hold the same numbers translated.
 
 #include <span>

@@ -1,16 +1,13 @@
 #include "plover/resources/PloverLibrary.h"
 
+#include "platform/core/ResourceRegistration.h"
+
+HERON_DECLARE_EMBEDDED_RESOURCES(plover)
+
 namespace {
 
-// Its constructor runs when the library is loaded, its destructor when it is unloaded.
-struct LibraryEntry {
-    LibraryEntry() { platform::ResourceChain::Instance().Register(&plover::PloverResources()); }
-    ~LibraryEntry() { platform::ResourceChain::Instance().Unregister(&plover::PloverResources()); }
-    LibraryEntry(const LibraryEntry&) = delete;
-    LibraryEntry& operator=(const LibraryEntry&) = delete;
-};
-
-const LibraryEntry g_entry;
+// Built when the library is loaded, taken down when it is unloaded.
+const platform::ResourceRegistration g_resources(plover::PloverResources(), HERON_EMBEDDED_RESOURCES(plover));
 
 }  // namespace
 
