@@ -3,13 +3,19 @@
 #include <vector>
 
 #include "common/base/CommonLibrary.h"
+#include "platform/ui/CBitmap.h"
 #include "platform/ui/GdiTypes.h"
 
 int CreateBitmapBrush(const unsigned int& id, CBrush& brush) {
     const std::vector<BYTE>* dib = GetGraphicsHINSTANCE()->FindData(platform::ResourceType::Bitmap, id);
     if (dib == nullptr || dib->empty()) return 0;
     CBrush made;
-    if (!made.CreateDIBPatternBrush(dib->data(), DIB_RGB_COLORS)) return 0;
+    // The library keeps some bitmaps as picture files rather than packed bitmaps: those are
+    // decoded as bitmaps and made into the same pattern.
+    if (!made.CreateDIBPatternBrush(dib->data(), DIB_RGB_COLORS)) {
+        CBitmap picture;
+        if (!picture.LoadBitmap(id, GetGraphicsHINSTANCE()) || !made.CreatePatternBrush(&picture)) return 0;
+    }
     brush.DeleteObject();
     brush.Attach(made.Detach());
     return 1;

@@ -1,10 +1,9 @@
 #include "common/controls/TitledBarDrawing.h"
 
 #include "common/base/CColor.h"
-#include "common/base/CommonLibrary.h"
+#include "common/controls/DrawUtils.h"
 #include "common/reports/CDCTxtBox.h"
 #include "common/resources/CommonResourceIds.h"
-#include "platform/ui/CBitmap.h"
 
 namespace common::controls {
 
@@ -18,10 +17,8 @@ void DrawTitledOutline(CDC* dc, const CRect& rect, const CString& title) {
     dc->RoundRect(rect.left, rect.top, rect.right, rect.bottom, 10, 10);
     if (!title.IsEmpty()) {
         // Without the pattern picture the null brush stays and the bar is left unfilled.
-        CBitmap pattern;
         CBrush barBrush;
-        if (pattern.LoadBitmap(res::IDB_TITLE_BAR, GetGraphicsHINSTANCE())) barBrush.CreatePatternBrush(&pattern);
-        if (barBrush.GetSafeHandle()) dc->SelectObject(&barBrush);
+        if (CreateBitmapBrush(res::IDB_TITLE_BAR, barBrush)) dc->SelectObject(&barBrush);
         dc->SelectStockObject(NULL_PEN);
         dc->Rectangle(rect.left - 1, rect.top - 1, rect.right + 1, rect.top - 1 + 30);
         dc->SelectStockObject(NULL_BRUSH);

@@ -591,11 +591,7 @@ void CGraph::DrawFrameDC() {
     m_dc->RoundRect(frame.left, frame.top, frame.right, frame.bottom, 10, 10);
     if (!m_title.IsEmpty() && m_titleDrawBorder) {
         CBrush band;
-        CBitmap pattern;
-        // The library may hold the pattern as a picture file rather than a packed bitmap.
-        const bool made = CreateBitmapBrush(graphs::IDB_GRAPH_TITLE_BAND, band) ||
-                          (pattern.LoadBitmap(graphs::IDB_GRAPH_TITLE_BAND) && band.CreatePatternBrush(&pattern));
-        if (made) {
+        if (CreateBitmapBrush(graphs::IDB_GRAPH_TITLE_BAND, band)) {
             const CRect r(frame.left - 1, frame.top - 1, frame.right + 1, frame.top - 1 + 22);
             m_dc->FillRect(&r, &band);
         }

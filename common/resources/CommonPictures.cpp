@@ -131,10 +131,26 @@ PictureCanvas AboutBanner() {
     return c;
 }
 
+// A new patient: a head and shoulders in the program's blues, with a green badge and a white plus
+// at the lower right, on magenta.
+PictureCanvas NewPatient() {
+    PictureCanvas c(96, 96, kMagenta);
+    c.FillCircle(42, 100, 38, kNavy);  // the shoulders, cut by the picture's lower edge
+    c.FillCircle(42, 100, 35, kBlue);
+    c.FillCircle(42, 32, 19, kNavy);
+    c.FillCircle(42, 32, 16.5, {120, 170, 200, 255});
+    c.FillCircle(72, 72, 17, {20, 100, 40, 255});
+    c.FillCircle(72, 72, 15, {60, 170, 80, 255});
+    c.FillRect(70, 62, 75, 83, kWhite);
+    c.FillRect(62, 70, 83, 75, kWhite);
+    return c;
+}
+
 struct PicturesAtLoad {
     PicturesAtLoad() {
         Add(ResourceType::Bitmap, res::IDB_TITLE_BAR, TitleBarPattern());
         Add(ResourceType::Bitmap, res::IDB_NAV_BULLET, NavigationBullet());
+        Add(ResourceType::Bitmap, res::IDB_NEW_PATIENT, NewPatient());
         Add(ResourceType::Bitmap, res::IDB_ABOUT_LOGO, AboutLogo());
         Add(ResourceType::Bitmap, res::IDB_ABOUT_MAKER, AboutMaker());
         Add(ResourceType::Bitmap, res::IDB_ABOUT_BANNER, AboutBanner());

@@ -6,6 +6,7 @@
 
 #include "common/base/CommonLibrary.h"
 #include "common/controls/DrawUtils.h"
+#include "common/resources/CommonResourceIds.h"
 #include "platform/ui/Application.h"
 
 namespace {
@@ -159,4 +160,12 @@ TEST_F(DrawUtils, BitmapBrushFromTheLibrarysBitmaps) {
     dc.FillRect(&area, &brush);
     EXPECT_EQ(dc.GetPixel(4, 2), RGB(10, 81, 161));
     EXPECT_EQ(dc.GetPixel(5, 2), RGB(255, 255, 255));
+
+    // The title band's pattern is kept as a picture file: the brush is made all the same.
+    const unsigned int band = common::res::IDB_TITLE_BAR;
+    ASSERT_EQ(CreateBitmapBrush(band, brush), 1);
+    const CRect wide(0, 0, 16, 8);
+    dc.FillRect(&wide, &brush);
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(62, 98, 154));  // the weave's thread
+    EXPECT_EQ(dc.GetPixel(1, 0), RGB(52, 86, 140));  // the deep blue
 }

@@ -175,7 +175,9 @@ TEST_F(TitledViews, LibraryPicturesHaveTheirSizes) {
     const struct {
         UINT id;
         int width, height;
-    } bitmaps[] = {{common::res::IDB_TITLE_BAR, 26, 26}, {common::res::IDB_NAV_BULLET, 14, 14}};
+    } bitmaps[] = {{common::res::IDB_TITLE_BAR, 26, 26},
+                   {common::res::IDB_NAV_BULLET, 14, 14},
+                   {common::res::IDB_NEW_PATIENT, 96, 96}};
     for (const auto& b : bitmaps) {
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.LoadBitmap(b.id, GetGraphicsHINSTANCE())) << b.id;

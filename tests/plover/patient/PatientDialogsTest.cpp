@@ -188,7 +188,24 @@ TEST_F(PatientDialogs, QuickDialogWithoutNameTakesThePatientIdOnceConfirmed) {
     }
 }
 
-// Bitmap 6371 as the program would find it through the chain: a blue square in a magenta field.
+TEST_F(PatientDialogs, QuickDialogShowsTheCommonLibrarysPicture) {
+    CNewPatientFastDlg dlg;
+    driver.OnNextDialog([&](CDialog& d) {
+        CRect client;
+        d.GetClientRect(&client);
+        const QImage shot = driver.Grab(&d);
+        shot.save(QString::fromStdString(ShotPath("new-patient-fast-dialog-picture")));
+        const int left = client.right - 10 - 96;
+        const int top = (client.Height() - 96) / 2;
+        EXPECT_EQ(shot.pixel(left + 72, top + 72), qRgb(255, 255, 255)) << "the badge's plus";
+        EXPECT_EQ(shot.pixel(left + 42, top + 32), qRgb(120, 170, 200)) << "the face";
+        EXPECT_EQ(shot.pixel(left + 1, top + 1), qRgb(191, 215, 219)) << "magenta is transparent";
+        d.EndDialog(IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+// A stand-in for bitmap 6371 found first through the chain: a blue square in a magenta field.
 class WithPicture : public PatientDialogs {
 protected:
     WithPicture() {
@@ -202,9 +219,11 @@ protected:
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
         table.AddData(platform::ResourceType::Bitmap, 6371, std::vector<BYTE>(png.begin(), png.end()));
-        platform::ResourceChain::Instance().Register(&table);
+        // As the current module it comes before the Common library, which holds the real picture.
+        platform::ResourceChain::Instance().SetCurrent(&table);
     }
-    ~WithPicture() override { platform::ResourceChain::Instance().Unregister(&table); }
+    ~WithPicture() override { platform::ResourceChain::Instance().SetCurrent(previous); }
+    const platform::ResourceModule* previous = platform::ResourceChain::Instance().Current();
     platform::ResourceTable table{"pictures"};
 };
 
