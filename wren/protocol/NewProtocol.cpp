@@ -99,7 +99,7 @@ int NewProtocol::GetSettingsFromCfgFile() {
         // The type used is the type stored: writing another one would change the link at the
         // next connection without anyone having chosen it.
         type = s::kDefaultPortType;
-        if (!WritePrivateProfileString(s::kSection, s::kPortType, u"1", file)) {
+        if (!WritePrivateProfileString(s::kSection, s::kPortType, s::kDefaultPortTypeText, file)) {
             const DWORD error = GetLastError();
             std::cerr << "GetFrom ini file failed with error " << error << ": " << platform::SystemErrorText(error)
                       << '\n';

@@ -1,10 +1,11 @@
-#include "wren/protocol/LinkSettings.h"
+#include "common/base/LinkSettingsFile.h"
 
 #include <mutex>
 
 #include "platform/core/FileSystem.h"
+#include "platform/core/Profile.h"
 
-namespace wren::settings {
+namespace common::linksettings {
 
 namespace {
 
@@ -41,6 +42,18 @@ DWORD SpeedFromText(const CString& text) {
     return (value > 0 && value <= 0xFFFFFFFFLL) ? static_cast<DWORD>(value) : 0;
 }
 
+int ReadSynchroPort() {
+    const CString file = FilePath();
+    int port = GetPrivateProfileInt(kSynchroSection, kSynchroPort, -1, file);
+    if (port < 0) {
+        port = kDefaultSynchroPort;
+        CString text;
+        text.Format(u"%d", port);
+        WritePrivateProfileString(kSynchroSection, kSynchroPort, text, file);
+    }
+    return port;
+}
+
 CString FilePath() {
     {
         std::lock_guard<std::mutex> lock(g_mutex);
@@ -58,4 +71,4 @@ void SetFilePath(const CString& path) {
     Override() = path;
 }
 
-}  // namespace wren::settings
+}  // namespace common::linksettings
