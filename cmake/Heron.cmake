@@ -102,7 +102,8 @@ endfunction()
 
 # heron_tests(LINK <libs...> [UI])
 # Every *Test.cpp of the calling folder becomes its own test program, so that one broken
-# test file does not take the others down with it.
+# test file does not take the others down with it. UI tests run offscreen with the test driver
+# and carry the label `shots`.
 function(heron_tests)
   cmake_parse_arguments(ARG "UI" "" "LINK" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
@@ -115,10 +116,14 @@ function(heron_tests)
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE HERON_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
     set(env "")
+    set(labels "")
     if(ARG_UI)
+      # The tests that draw: their pictures and documents go where HERON_SHOT_DIR says.
+      target_link_libraries(${target} PRIVATE heron_test_driver)
       set(env "QT_QPA_PLATFORM=offscreen")
+      set(labels shots)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
   endforeach()
 endfunction()

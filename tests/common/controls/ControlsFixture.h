@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/support/Shots.h"
 
 // The font library keeps its caches for the whole run; a form view's font handle outlives the
 // view in the window layer (reported there).
@@ -85,9 +85,8 @@ inline bool IsDark(COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 &
 inline bool IsBlueText(COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 110 && GetGValue(c) < 140; }
 
 inline std::string SavePng(CWnd& wnd, const char* name) {
-    const std::string path = QDir::temp().filePath(name).toStdString();
-    Grab(wnd).save(QString::fromStdString(path));
-    return path;
+    shots::Save(Grab(wnd), name);
+    return shots::Path(name);
 }
 
 class ControlsTest : public ::testing::Test {

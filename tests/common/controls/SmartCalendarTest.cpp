@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPixmap>
 #include <QWidget>
 #include <cstdlib>
@@ -19,7 +18,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -234,7 +234,7 @@ TEST_F(SmartCalendar, TodayIsFramedOnTheBluePanel) {
     const CRect day21 = calendar.GetDayRect(21);
     // The symbol is combined with the panel by AND.
     EXPECT_EQ(reader.GetPixel(day21.right + 4, day21.CenterPoint().y), RGB(30 & 100, 160 & 100, 60 & 255));
-    ASSERT_TRUE(calendar.GetQWidget()->grab().save(QDir::temp().filePath("heron-smart-calendar.png")));
+    ASSERT_TRUE(shots::Save(calendar.GetQWidget()->grab().toImage(), "heron-smart-calendar.png"));
 }
 
 TEST_F(SmartCalendar, HandCursorOverTheArrows) {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -19,7 +18,8 @@
 #include "platform/ui/CToolTipCtrl.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -448,8 +448,7 @@ TEST_F(SmartList, LinesShowTheirStripesSelectionAndHover) {
     list.Invalidate();
     driver.Pump();
     EXPECT_EQ(fill(7), RGB(255, 255, 30));  // every row shown selected
-    const QString path = QDir::temp().filePath("heron-smart-list.png");
-    ASSERT_TRUE(list.GetQWidget()->grab().save(path));
+    ASSERT_TRUE(shots::Save(list.GetQWidget()->grab().toImage(), "heron-smart-list.png"));
 }
 
 TEST_F(SmartList, RowsWithoutIdentifierAreNotShownSelected) {
@@ -506,7 +505,7 @@ TEST_F(LetterStrip, LetterClicksSelectAndDeselect) {
     CClientDC reader(&strip);
     EXPECT_EQ(reader.GetPixel(8, 12), RGB(255, 255, 30));   // A selected
     EXPECT_EQ(reader.GetPixel(8, 27), RGB(247, 247, 255));  // B not
-    ASSERT_TRUE(strip.GetQWidget()->grab().save(QDir::temp().filePath("heron-letter-strip.png")));
+    ASSERT_TRUE(shots::Save(strip.GetQWidget()->grab().toImage(), "heron-letter-strip.png"));
 }
 
 // The cursor is chosen before the move is handled, as on the platform: the hand shows from the

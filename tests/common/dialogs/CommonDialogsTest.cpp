@@ -19,7 +19,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps its caches for the whole run.
 extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
@@ -63,7 +64,7 @@ int WindowWidth(CWnd& wnd) {
 }
 
 std::string TempPng(const char* name) {
-    return std::string(testing::TempDir()) + name;
+    return shots::Path(name);
 }
 
 class CommonDialogs : public ::testing::Test {

@@ -8,7 +8,8 @@
 #include "platform/core/FileSystem.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -90,7 +91,7 @@ TEST_F(NotesDialog, DateButtonInsertsTodayAtTheCaretUndoably) {
         driver.ClickDlgItem(&d, kDateButton);
         EXPECT_EQ(CWnd::GetFocus(), &d.FreeNotesBox());
         EXPECT_TRUE(d.FreeNotesBox().CanUndo());
-        ASSERT_TRUE(driver.GrabToPng(&d, (platform::TempFolder() + u"heron-notes.png").ToUtf8()));
+        ASSERT_TRUE(driver.GrabToPng(&d, shots::Path("heron-notes.png")));
         driver.ClickDlgItem(&d, IDOK);
     });
     EXPECT_EQ(r.freeNotes, u"Seen on " + today + u" for a check");

@@ -14,7 +14,8 @@
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/FileSystem.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -80,7 +81,7 @@ TEST_F(PractitionerList, OkGivesTheClickedPractitioner) {
     auto dlg = Make();
     driver.OnNextDialog([&](CDialog& d) {
         ClickLine(dlg->GetList(), 1);
-        ASSERT_TRUE(driver.GrabToPng(&d, (platform::TempFolder() + u"heron-practitioners.png").ToUtf8()));
+        ASSERT_TRUE(driver.GrabToPng(&d, shots::Path("heron-practitioners.png")));
         driver.ClickDlgItem(&d, IDOK);
     });
     EXPECT_EQ(dlg->DoModal(), IDOK);

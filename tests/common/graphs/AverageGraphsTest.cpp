@@ -8,9 +8,9 @@
 #include "common/graphs/CPressureGraph.h"
 #include "common/graphs/CRespiratoryRateGraph.h"
 #include "common/reports/CPDFDocument.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "common/graphs/GraphResourceIds.h"
 #include "common/reports/CPDFDocument.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/graphs/GraphResourceIds.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <cstdlib>
 #include <string>
 
 #include "common/graphs/CGraph.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/CDC.h"
 // Also tells the leak checker of the font library's lifelong caches.
 #include "tests/platform/pdf/PdfProbe.h"
+#include "tests/support/Shots.h"
 
 class ProbeGraph : public CGraph {
 public:
@@ -97,9 +97,7 @@ protected:
     static void SetUpTestSuite() { heron::RegisterStringTable(); }
 };
 
-// Where a test leaves the picture of what it drew, for a person to look at: the folder named by
-// HERON_SCREENSHOTS, else the test run's temporary folder.
+// Where a test leaves the picture of what it drew, for a person to look at.
 inline std::string ScreenshotPath(const std::string& name) {
-    const char* dir = std::getenv("HERON_SCREENSHOTS");
-    return std::string(dir ? dir : ::testing::TempDir().c_str()) + "/" + name;
+    return shots::Path(name);
 }

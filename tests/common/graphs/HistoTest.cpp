@@ -2,13 +2,13 @@
 // graduation labels and their spacing, and the tools it hands back.
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/graphs/Histo.h"
 #include "tests/common/graphs/GraphTestSupport.h"
+#include "tests/support/Shots.h"
 
 namespace {
 
@@ -395,9 +395,7 @@ TEST_F(HistoDraw, PressureHistogramPicture) {
     h.SetYMaxValueDisplay(100);
     Canvas canvas(480, 360);
     h.Display(&canvas.dc, kPlot, &font, 1, 1, 1);
-    const char* dir = std::getenv("HERON_SCREENSHOTS");
-    const std::string path = std::string(dir ? dir : ::testing::TempDir().c_str()) + "/histo-pressure.png";
-    EXPECT_TRUE(canvas.Image().save(QString::fromStdString(path)));
+    EXPECT_TRUE(shots::Save(canvas.Image(), "histo-pressure.png"));
     EXPECT_GT(canvas.Count(RGB(0, 173, 237), kPlot), 500);
     for (int u = 10; u <= 100; u += 10) {
         const int y = static_cast<int>(std::lround(320 - 300.0 * u / 101));

@@ -7,9 +7,9 @@
 #include "common/graphs/CNightCalendar.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

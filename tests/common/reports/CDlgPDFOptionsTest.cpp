@@ -3,8 +3,9 @@
 #include "common/reports/CDlgPDFOptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CButton.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 using platform::ui::TestDriver;
 using D = CDlgPDFOptions;
@@ -87,7 +88,7 @@ TEST_F(CDlgPDFOptionsTest, ShowsTheSavedOptionsAndWritesTheChangedOnes) {
         EXPECT_EQ(d.GetDlgItem(D::IDC_HOURS)->GetWindowTextString(), CString(u"12"));
         for (int id : {D::IDC_OLD_PASSWORD, D::IDC_PASSWORD, D::IDC_CONFIRM})
             EXPECT_TRUE(d.GetDlgItem(id)->GetStyle() & ES_PASSWORD) << "hidden characters in " << id;
-        driver.GrabToPng(&d, dir.File("pdf-options.png"));
+        driver.GrabToPng(&d, shots::Path("pdf-options.png"));
         driver.Click(d.GetDlgItem(D::IDC_AVOID_PAGE_BREAK), CPoint(6, 8));  // on its box, as a user would
         EXPECT_EQ(Checked(d, D::IDC_AVOID_PAGE_BREAK), BST_UNCHECKED);
         driver.Click(d.GetDlgItem(D::IDC_ZOOM_FIT_WIDTH));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
 #include <functional>
 #include <stdexcept>
@@ -15,9 +14,10 @@
 #include "platform/core/CException.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CStatic.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/common/reports/ReportFixture.h"
 #include "tests/platform/core/ThrowsInvalidArg.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 
@@ -390,7 +390,7 @@ TEST_F(PaneWindow, EveryResizeLaysThePaneOutAndEveryPaintDrawsTheGraph) {
     const int draws = view.DrawCount();
     const QImage image = Painted();
     EXPECT_GT(view.DrawCount(), draws);
-    driver.GrabToPng(&view, (QDir::temp().filePath("heron-titled-waveform.png")).toStdString());
+    driver.GrabToPng(&view, shots::Path("heron-titled-waveform.png"));
     // The curve in its colour inside its strip, the cursor line where FillData put it (the middle).
     const CRect plot = view.GetChannel(0).GetRectDrawDC();
     EXPECT_GT(Count(image, plot, [](COLORREF c) { return c == kCurveColour; }), 100);

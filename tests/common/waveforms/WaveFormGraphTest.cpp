@@ -12,6 +12,7 @@
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/common/waveforms/WaveTestSupport.h"
 #include "tests/platform/core/ThrowsInvalidArg.h"
+#include "tests/support/Shots.h"
 
 namespace {
 
@@ -780,8 +781,8 @@ TEST_F(WaveFormGraph, NightPictures) {
         Paint(g, canvas.dc, rect, &font.font);
         g.DrawSelectionDC(canvas.dc, false);
         g.DrawCursorDC(canvas.dc, false);
-        const std::string file = ::testing::TempDir() + (zoom ? "waveform-zoom.png" : "waveform-night.png");
-        ASSERT_TRUE(canvas.Image().save(QString::fromStdString(file))) << file;
+        const std::string file = zoom ? "waveform-zoom.png" : "waveform-night.png";
+        ASSERT_TRUE(shots::Save(canvas.Image(), file)) << file;
         EXPECT_GT(canvas.Count(kRed, g.TimeStrip()), 0) << "the second block's start";
     }
 }

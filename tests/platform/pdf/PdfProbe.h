@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Shots.h"
+
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
 extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
@@ -135,7 +137,9 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "heron-pdf-XXXXXX").string();
         if (mkdtemp(pattern.data())) m_path = pattern;
     }
+    // Its PDF documents are kept in the gallery first (tests/support/Shots.h).
     ~TempDir() {
+        shots::KeepDocuments(m_path);
         std::error_code ec;
         if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
     }

@@ -25,8 +25,8 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolTipCtrl.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/LeakSuppressions.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

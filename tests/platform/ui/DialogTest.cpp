@@ -10,7 +10,6 @@
 #include <QListView>
 #include <QScrollBar>
 #include <QPalette>
-#include <filesystem>
 
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CButton.h"
@@ -21,8 +20,9 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/LeakSuppressions.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 
@@ -200,7 +200,7 @@ TEST_F(Dialogs, TemplateRendersAtItsDialogUnits) {
     EXPECT_EQ(frame, CRect(21, 33, 315, 371));
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), QSize(336, 416));
-    picture.save(QString::fromStdString((std::filesystem::current_path() / "clock-dialog.png").string()));
+    EXPECT_TRUE(shots::Save(picture, "clock-dialog.png"));
 }
 
 TEST_F(Dialogs, RefusedOkKeepsTheDialogUntilTheFieldIsRight) {

@@ -9,8 +9,8 @@
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/LeakSuppressions.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

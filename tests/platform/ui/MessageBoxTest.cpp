@@ -11,8 +11,8 @@
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/LeakSuppressions.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

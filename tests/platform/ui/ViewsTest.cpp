@@ -16,8 +16,8 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
-#include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/LeakSuppressions.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

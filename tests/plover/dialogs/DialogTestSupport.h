@@ -1,18 +1,17 @@
 #pragma once
 // What the device-dialog tests share: the string table registered, a driver, the text of a
-// control, and where the pictures of the dialogs are written for a look (HERON_SHOT_DIR, else
-// the test's temporary folder).
+// control, and where the pictures of the dialogs are written for a look (tests/support/Shots.h).
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -56,8 +55,7 @@ inline CString Selected(const CComboBox& combo) {
 }
 
 inline std::string ShotPath(const std::string& name) {
-    const char* dir = std::getenv("HERON_SHOT_DIR");
-    return (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
+    return shots::Path(name + ".png");
 }
 
 // The dialog's client size in pixels must be its template size in dialog units.

@@ -9,9 +9,9 @@
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFont.h"
-#include "platform/ui/TestDriver.h"
 #include "plover/drawings/Calendar.h"
 #include "tests/plover/drawings/DrawingShots.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 #pragma once
 // Helpers of the drawing tests: a visible window to paint on, its picture, and where the
-// pictures are written for a look (HERON_SHOT_DIR, else the test's temporary folder).
+// pictures are written for a look (tests/support/Shots.h).
 
 #include <QImage>
 #include <QWidget>
-#include <cstdlib>
 #include <string>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
+#include "tests/support/Shots.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -47,10 +47,8 @@ struct Canvas : CWnd {
 };
 
 inline std::string SavePicture(const QImage& image, const std::string& name) {
-    const char* dir = std::getenv("HERON_SHOT_DIR");
-    const std::string path = (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
-    image.save(QString::fromStdString(path));
-    return path;
+    shots::Save(image, name + ".png");
+    return shots::Path(name + ".png");
 }
 
 }  // namespace drawing_test

@@ -13,9 +13,10 @@
 #include "common/dialogs/MsgDlg.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/ResourceChain.h"
-#include "platform/ui/TestDriver.h"
 #include "plover/patient/CNewPatientFastDlg.h"
 #include "plover/patient/PatientInformationsDlg.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -31,8 +32,7 @@ CString ItemText(CWnd& dialog, int id) {
 }
 
 std::string ShotPath(const std::string& name) {
-    const char* dir = std::getenv("HERON_SHOT_DIR");
-    return (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
+    return shots::Path(name + ".png");
 }
 
 class PatientDialogs : public ::testing::Test {

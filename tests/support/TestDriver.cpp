@@ -1,4 +1,4 @@
-#include "platform/ui/TestDriver.h"
+#include "tests/support/TestDriver.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
