@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Sync.h"
@@ -134,14 +135,38 @@ void CRS232Link::SendOnce(DWORD timeout, DWORD length) {
     m_port.Dtr(1);
     if (!m_echo) {
         m_port.FlushRXBuffer();
+        m_sent = length;
         m_port.Write(m_frame.get(), length);
         return;
     }
+    m_sent = 0;
     for (DWORD i = 0; i < length; ++i) {
         m_port.FlushRXBuffer();
+        m_sent = i + 1;
         m_port.Write(m_frame.get() + i, 1);
         m_port.Read(m_echoes.get() + i, timeout, 1);
         if (m_echoes[i] != m_frame[i]) m_port.ThrowRS232Exception(RS232_ECHO_MISMATCH);
+    }
+}
+
+void CRS232Link::AbandonFrame(DWORD sent, DWORD timeout) {
+    // The device holds the start of a frame and would take the next frame's bytes as the rest
+    // of it. A carriage return and a checksum that cannot match what was sent end it: the
+    // device refuses it with an error answer, which goes with whatever else is still coming.
+    try {
+        if (sent < m_frameLength) {
+            BYTE end[2] = {13, 0};
+            const BYTE sum = FrameChecksum(m_frame.get(), std::min(sent, m_frameLength - 2));
+            end[1] = static_cast<BYTE>(~sum);
+            const DWORD from = sent >= m_frameLength - 2 ? 1 : 0;
+            if (sent < m_frameLength - 1) m_port.Write(end + from, 2 - from);
+        }
+        // The refusal follows at once, at the line's pace.
+        Drain(50 + TransferTimeout(10, 0), timeout);
+    } catch (CSerialLinkException* e) {
+        e->Delete();
+    } catch (RS232Exception* e) {
+        e->Delete();
     }
 }
 
@@ -152,15 +177,29 @@ void CRS232Link::SendFrame(DWORD timeout, const BYTE* command, DWORD size) {
     m_frame[n] = 13;
     m_frame[n + 1] = FrameChecksum(command, n);
     const DWORD length = n + 2;
+    m_frameLength = length;
     for (int attempt = 1;; ++attempt) {
         try {
             SendOnce(timeout, length);
             return;
         } catch (RS232Exception* e) {
+            AbandonFrame(m_sent, timeout);
             LinkBeep();
             Sleep(kRetryPause);
             if (attempt + 1 > m_retryCount) Rethrow(e);
             e->Delete();
         }
     }
+}
+
+DWORD CRS232Link::ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) {
+    try {
+        return m_port.ReadSome(buffer, capacity, timeout);
+    } catch (RS232Exception* e) {
+        Rethrow(e);
+    }
+}
+
+DWORD CRS232Link::LineSpeed() {
+    return m_port.GetBaudRate();
 }

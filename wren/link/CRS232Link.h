@@ -24,6 +24,8 @@ public:
     void SendFrame(DWORD timeout, const BYTE* command, DWORD size) override;
     void FlushRXBuffer() override;
     void FlushTXBuffer() override;
+    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) override;
+    DWORD LineSpeed() override;
 
     bool HasEcho() const { return m_echo; }
     RS232& GetPort() { return m_port; }
@@ -33,12 +35,16 @@ public:
 
 private:
     void SendOnce(DWORD timeout, DWORD length);
+    // Ends a frame that failed after `sent` of its bytes and drops what the device still says.
+    void AbandonFrame(DWORD sent, DWORD timeout);
 
     RS232 m_port;
     bool m_echo;
     // The frame being sent and the echoes collected for it.
     std::unique_ptr<BYTE[]> m_frame;
     std::unique_ptr<BYTE[]> m_echoes;
+    DWORD m_frameLength = 0;
+    DWORD m_sent = 0;  // bytes of the frame that went out in the last try
 };
 
 // The audible signal of a failed try.

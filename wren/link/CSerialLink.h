@@ -5,6 +5,7 @@
 // that the port's own exception passes.
 
 #include <array>
+#include <atomic>
 
 #include "platform/core/WinTypes.h"
 #include "wren/link/CSerialLinkException.h"
@@ -42,6 +43,23 @@ public:
     virtual void SendFrame(DWORD timeout, const BYTE* command, DWORD size) = 0;
     virtual void FlushRXBuffer() = 0;
     virtual void FlushTXBuffer() = 0;
+
+    // Waits up to `timeout` ms for input, then takes what the line has ready, up to `capacity`
+    // bytes; 0 when nothing came. A link that cannot do better reads one byte.
+    virtual DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout);
+    // The speed the line runs at now, bits a second; 0 when not known.
+    virtual DWORD LineSpeed() { return 0; }
+
+    // A long transfer of exactly `count` bytes, taken as the line delivers them. It fails with
+    // SERIAL_LINK_TIMEOUT when no byte comes for `gap` ms or the whole has not come within
+    // `total` ms, and with SERIAL_LINK_NO_CONNECTION as soon as `cancel` is set.
+    void ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, const std::atomic<bool>* cancel = nullptr);
+    // The time a transfer of `count` bytes may take at the line's speed: twice the line time
+    // (ten bits a byte), plus `gap` for the device to start.
+    DWORD TransferTimeout(DWORD count, DWORD gap);
+    // After an aborted frame: drops what the line still brings until it has been quiet for
+    // `quiet` ms (at most `limit` ms in all), so that a late answer is not read as the next one.
+    void Drain(DWORD quiet, DWORD limit);
 
     SerialPortType& GetPortType() { return m_portType; }
     void SetPortType(SerialPortType type) { m_portType = type; }

@@ -85,3 +85,15 @@ void CUSBLink::FlushRXBuffer() {
 void CUSBLink::FlushTXBuffer() {
     m_port.FlushTXBuffer();
 }
+
+DWORD CUSBLink::ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) {
+    try {
+        return m_port.ReadSome(buffer, capacity, timeout);
+    } catch (USBserialException* e) {
+        Rethrow(e);
+    }
+}
+
+DWORD CUSBLink::LineSpeed() {
+    return m_port.GetBaudRate();
+}

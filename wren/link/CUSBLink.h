@@ -22,6 +22,8 @@ public:
     void SendFrame(DWORD timeout, const BYTE* command, DWORD size) override;
     void FlushRXBuffer() override;
     void FlushTXBuffer() override;
+    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) override;
+    DWORD LineSpeed() override;
 
     USBSerialPort& GetPort() { return m_port; }
 

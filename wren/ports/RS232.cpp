@@ -1,6 +1,8 @@
 #include "wren/ports/RS232.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -33,6 +35,8 @@ RS232& RS232::operator=(RS232&& other) noexcept {
         m_stopBits = other.m_stopBits;
         m_txQueueSize = other.m_txQueueSize;
         m_rxQueueSize = other.m_rxQueueSize;
+        m_pending = std::move(other.m_pending);
+        m_pendingAt = other.m_pendingAt;
         other.m_hComm = INVALID_COMM_HANDLE;
         other.Clear();
     }
@@ -53,6 +57,8 @@ void RS232::Clear() {
     m_stopBits = 0;
     m_txQueueSize = 0;
     m_rxQueueSize = 0;
+    m_pending.clear();
+    m_pendingAt = 0;
     m_dcb = DCB{};
     m_dcb.BaudRate = 0;
     m_dcb.fBinary = true;
@@ -119,40 +125,74 @@ void RS232::ApplyTimeouts() {
 }
 
 void RS232::Read(BYTE* buffer, const DWORD& timeout, const DWORD& count) {
+    const DWORD taken = TakePending(buffer, count);
+    if (taken == count) return;
     m_timeouts.ReadIntervalTimeout = 0;
     m_timeouts.ReadTotalTimeoutMultiplier = 0;
     m_timeouts.ReadTotalTimeoutConstant = timeout;
     ApplyTimeouts();
     DWORD read = 0;
-    if (!ReadComm(m_hComm, buffer, count, read)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
-    if (read < count) ThrowRS232Exception(RS232_TIMEOUT);
+    if (!ReadComm(m_hComm, buffer + taken, count - taken, read)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
+    if (taken + read < count) ThrowRS232Exception(RS232_TIMEOUT);
 }
 
-void RS232::Read(BYTE* buffer, DWORD& count, const DWORD& timeout, BYTE terminator, DWORD capacity) {
+DWORD RS232::TakePending(BYTE* buffer, DWORD capacity) {
+    const std::size_t n = std::min<std::size_t>(capacity, m_pending.size() - m_pendingAt);
+    std::memcpy(buffer, m_pending.data() + m_pendingAt, n);
+    m_pendingAt += n;
+    if (m_pendingAt == m_pending.size()) {
+        m_pending.clear();
+        m_pendingAt = 0;
+    }
+    return static_cast<DWORD>(n);
+}
+
+DWORD RS232::ReadReady(BYTE* buffer, DWORD capacity) {
     m_timeouts.ReadIntervalTimeout = MAXDWORD;
     m_timeouts.ReadTotalTimeoutMultiplier = 0;
     m_timeouts.ReadTotalTimeoutConstant = 0;
     ApplyTimeouts();
+    DWORD read = 0;
+    if (!ReadComm(m_hComm, buffer, capacity, read)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
+    return read;
+}
+
+DWORD RS232::ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) {
+    if (capacity == 0) return 0;
+    const DWORD taken = TakePending(buffer, capacity);
+    if (taken > 0) return taken;
+    DWORD read = ReadReady(buffer, capacity);
+    if (read > 0) return read;
+    if (!WaitCommInput(m_hComm, timeout)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
+    return ReadReady(buffer, capacity);
+}
+
+void RS232::Read(BYTE* buffer, DWORD& count, const DWORD& timeout, BYTE terminator, DWORD capacity) {
     count = 0;
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const auto limit = std::chrono::milliseconds(timeout);
+    // The line is read in whatever pieces it has ready; what comes after the terminator is kept
+    // for the next read (the checksum byte that follows an answer, as a rule).
+    BYTE chunk[512];
     for (;;) {
         const auto elapsed = Clock::now() - start;
         if (elapsed > limit) ThrowRS232Exception(RS232_TIMEOUT);
         if (count >= capacity) ThrowRS232Exception(RS232_TIMEOUT);
-        DWORD read = 0;
-        if (!ReadComm(m_hComm, buffer + count, 1, read)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
-        if (read == 0) {
-            // Nothing there yet: sleep on the line until a byte comes or the time is up, rather
-            // than spinning.
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - elapsed).count() + 1;
-            if (!WaitCommInput(m_hComm, static_cast<DWORD>(left))) ThrowRS232Exception(RS232_SYSTEM_ERROR);
-            continue;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - elapsed).count() + 1;
+        const DWORD got = ReadSome(chunk, sizeof chunk, static_cast<DWORD>(left));
+        for (DWORD i = 0; i < got; ++i) {
+            if (count >= capacity) {
+                // No room for the rest: it stays on the line's side, as unread bytes would.
+                m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingAt), chunk + i, chunk + got);
+                ThrowRS232Exception(RS232_TIMEOUT);
+            }
+            buffer[count++] = chunk[i];
+            if (chunk[i] == terminator) {
+                m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingAt), chunk + i + 1, chunk + got);
+                return;
+            }
         }
-        const BYTE byte = buffer[count];
-        ++count;
-        if (byte == terminator) return;
     }
 }
 
@@ -209,6 +249,8 @@ void RS232::FlushTXBuffer() {
 }
 
 void RS232::FlushRXBuffer() {
+    m_pending.clear();
+    m_pendingAt = 0;
     if (!PurgeComm(m_hComm, PURGE_RXABORT | PURGE_RXCLEAR)) ThrowRS232Exception(RS232_SYSTEM_ERROR);
 }
 

@@ -3,6 +3,9 @@
 // by exact count or up to a terminator, written, with DTR control and queue flushes. Every
 // failure is thrown as a new RS232Exception (the catcher deletes it).
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/WinTypes.h"
 #include "platform/serial/CommPort.h"
 #include "wren/ports/RS232Exception.h"
@@ -32,6 +35,9 @@ public:
     // number stored. A reply that neither ends within `timeout` ms nor within the buffer fails
     // with RS232_TIMEOUT.
     void Read(BYTE* buffer, DWORD& count, const DWORD& timeout, BYTE terminator, DWORD capacity);
+    // Waits up to `timeout` ms for input, then takes what the line has ready, up to `capacity`
+    // bytes; 0 when nothing came.
+    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout);
     void Write(const BYTE* buffer, DWORD count);
 
     void Set(DWORD baudRate, BYTE parity, BYTE wordLength, BYTE stopBits);
@@ -60,6 +66,9 @@ public:
 
 private:
     void ApplyTimeouts();
+    // What the line had ready beyond the terminator of the last read: the next read's first.
+    DWORD TakePending(BYTE* buffer, DWORD capacity);
+    DWORD ReadReady(BYTE* buffer, DWORD capacity);
 
     HCOMM m_hComm = INVALID_COMM_HANDLE;
     DCB m_dcb;
@@ -71,4 +80,6 @@ private:
     BYTE m_stopBits = 0;
     DWORD m_txQueueSize = 0;
     DWORD m_rxQueueSize = 0;
+    std::vector<BYTE> m_pending;
+    std::size_t m_pendingAt = 0;
 };

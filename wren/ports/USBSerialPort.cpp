@@ -137,6 +137,24 @@ void USBSerialPort::Read(BYTE* buffer, DWORD& count, long timeout, BYTE terminat
     }
 }
 
+DWORD USBSerialPort::ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) {
+    if (capacity == 0) return 0;
+    try {
+        WaitRXBytes(static_cast<long>(timeout), 1);
+    } catch (USBserialException* e) {
+        if (m_status != USB_STATUS_READ_TIMEOUT) throw;
+        e->Delete();
+        m_status = SI_SUCCESS;
+        return 0;
+    }
+    DWORD queued = 0;
+    DWORD queueStatus = 0;
+    Check(SI_CheckRXQueue(m_handle, &queued, &queueStatus));
+    DWORD read = 0;
+    Check(SI_Read(m_handle, buffer, std::min(queued, capacity), &read));
+    return read;
+}
+
 void USBSerialPort::Read2(BYTE* buffer, DWORD count, DWORD& read, long) {
     read = 0;
     m_status = SI_Read(m_handle, buffer, count, &read);

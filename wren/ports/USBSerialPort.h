@@ -39,6 +39,9 @@ public:
     void Read(BYTE* buffer, DWORD& count, long timeout, BYTE terminator, DWORD capacity);
     // One driver read of up to `count` bytes; the status is kept, nothing is thrown.
     void Read2(BYTE* buffer, DWORD count, DWORD& read, long ignored);
+    // Waits up to `timeout` ms for input, then takes what the bridge has queued, up to
+    // `capacity` bytes; 0 when nothing came.
+    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout);
     void Write(const BYTE* buffer, DWORD count);
 
     // Only the bridge speeds 38400, 57600, 115200, 230400, 460800 and 921600.

@@ -1,5 +1,6 @@
 #include "wren/protocol/NewProtocol.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -157,6 +158,7 @@ int NewProtocol::BuildUSBLink(DWORD) {
         const DWORD detected = link->DetectSpeed();
         // Nothing answered: no device to switch; the detection of the find job will say so.
         if (detected != 0 && detected != m_usbSpeed) SetLinkSpeed(m_usbSpeed);
+        if (detected == 0) ReturnToLinkSpeed();
     } catch (USBserialException* e) {
         delete m_link;
         m_link = nullptr;
@@ -234,7 +236,7 @@ void NewProtocol::SendText(const char* text) {
 void NewProtocol::SendToDevice(DWORD timeout) {
     std::memset(m_receive.data(), 0, kBufferSize - 1);
     // Without a link there is nobody to talk to; the caller hears of it as a lost connection.
-    if (!m_link) ThrowProtocolException(PROTOCOL_LINK_ERROR, SERIAL_LINK_NO_CONNECTION);
+    if (!m_link || m_cancel) ThrowProtocolException(PROTOCOL_LINK_ERROR, SERIAL_LINK_NO_CONNECTION);
     try {
         m_link->SendFrame(timeout, m_send.data(), kBufferSize - 1);
     } catch (CSerialLinkException* e) {
@@ -249,38 +251,91 @@ void NewProtocol::SendToDevice(DWORD timeout) {
             ThrowProtocolException(PROTOCOL_ANSWER_CHECKSUM, SERIAL_LINK_NO_ERROR);
         if (m_receive[0] != m_send[0] || m_receive[1] != m_send[1]) ErrorProtocol();
     } catch (ProtocolException* e) {
+        // What is left of a broken or late answer must not be read as the next command's.
+        if (IsReadFailure(*e)) Resynchronise(timeout);
         ThrowProtocolException(e);
     }
+}
+
+bool NewProtocol::IsReadFailure(const ProtocolException& e) {
+    switch (e.GetProtocolError()) {
+        case PROTOCOL_FRAME_FORMAT:
+        case PROTOCOL_ANSWER_CHECKSUM:
+        case PROTOCOL_UNKNOWN_ANSWER:
+            return true;
+        case PROTOCOL_LINK_ERROR:
+            return e.GetLinkError() == SERIAL_LINK_TIMEOUT || e.GetLinkError() == SERIAL_LINK_READ_TIMEOUT ||
+                   e.GetLinkError() == SERIAL_LINK_BYTES_MISSING || e.GetLinkError() == SERIAL_LINK_ANSWER_MISMATCH;
+        default:
+            return false;
+    }
+}
+
+void NewProtocol::Resynchronise(DWORD timeout) {
+    if (!m_link) return;
+    try {
+        // A device that answers late does so within about the time-out; half of it without a
+        // byte tells that nothing more is coming.
+        const DWORD quiet = std::min<DWORD>(std::max<DWORD>(timeout / 2, 20), 1000);
+        m_link->Drain(quiet, m_link->TransferTimeout(kBufferSize, quiet));
+    } catch (CSerialLinkException* e) {
+        // The failure being reported is the one that counts.
+        e->Delete();
+    }
+}
+
+void NewProtocol::ReturnToLinkSpeed() {
+    // The detection leaves the line at the last speed it tried; the device, once it answers
+    // again, does so at the speed it was last set to.
+    const DWORD speed = m_portType == CSerialLink::PORT_USB ? m_usbSpeed : m_speed;
+    if (!m_link || speed == 0) return;
+    try {
+        m_link->SetSpeed(speed);
+    } catch (CSerialLinkException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+void NewProtocol::CancelTransfer(bool cancel) {
+    m_cancel = cancel;
 }
 
 void NewProtocol::Answer(DWORD timeout, DWORD& bytesRead, BYTE& checksum) {
     const BYTE letter = m_send[1];
     if (letter == 'U') {
-        // Read byte by byte with the full time-out each; a link failure reaches the caller as
-        // the link's own exception.
-        const DWORD one = 1;
-        m_link->Read(&m_receive[0], timeout, one);
-        bytesRead = 1;
-        if (m_receive[0] != '@') ThrowProtocolException(PROTOCOL_FRAME_FORMAT, SERIAL_LINK_TIMEOUT);
-        m_link->Read(&m_receive[1], timeout, one);
-        bytesRead = 2;
-        if (m_receive[1] == 'U') {
-            const UINT length = HexField(&m_send[9], 4);
-            // Bank 0 sends two bytes a unit, the other banks one.
-            const UINT data = (m_send[2] == '0') ? 2 * length : length;
-            if (data + 3 > kBufferSize) ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
-            for (UINT i = 0; i < data; ++i) {
+        try {
+            const DWORD one = 1;
+            m_link->Read(&m_receive[0], timeout, one);
+            bytesRead = 1;
+            if (m_receive[0] != '@') ThrowProtocolException(PROTOCOL_FRAME_FORMAT, SERIAL_LINK_TIMEOUT);
+            m_link->Read(&m_receive[1], timeout, one);
+            bytesRead = 2;
+            if (m_receive[1] == 'U') {
+                const UINT length = HexField(&m_send[9], 4);
+                // Bank 0 sends two bytes a unit, the other banks one.
+                const UINT data = (m_send[2] == '0') ? 2 * length : length;
+                if (data + 3 > kBufferSize) ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+                // The per-byte time-out alone would let a device that drips its bytes hold the
+                // link for hours: the whole answer must come within what its length takes.
+                m_link->ReadBlock(&m_receive[bytesRead], data, timeout, m_link->TransferTimeout(data, timeout),
+                                  &m_cancel);
+                bytesRead += data;
+            } else {
                 m_link->Read(&m_receive[bytesRead], timeout, one);
                 ++bytesRead;
             }
-        } else {
             m_link->Read(&m_receive[bytesRead], timeout, one);
             ++bytesRead;
+            if (m_receive[bytesRead - 1] != kTerminator)
+                ThrowProtocolException(PROTOCOL_FRAME_FORMAT, SERIAL_LINK_TIMEOUT);
+            m_link->Read(&checksum, timeout, one);
+        } catch (ProtocolException*) {
+            throw;
+        } catch (CSerialLinkException* e) {
+            ThrowLinkFailure(e);
         }
-        m_link->Read(&m_receive[bytesRead], timeout, one);
-        ++bytesRead;
-        if (m_receive[bytesRead - 1] != kTerminator) ThrowProtocolException(PROTOCOL_FRAME_FORMAT, SERIAL_LINK_TIMEOUT);
-        m_link->Read(&checksum, timeout, one);
         return;
     }
 

@@ -6,6 +6,7 @@
 // gives the answer lengths of its own letters in Answer and sends its commands with SendCommand.
 
 #include <array>
+#include <atomic>
 
 #include "platform/core/CObject.h"
 #include "platform/core/COleDateTime.h"
@@ -101,6 +102,12 @@ public:
     // Throws the ProtocolException of the error answer in the receive buffer.
     [[noreturn]] virtual void ErrorProtocol();
 
+    // Set from another thread (the worker that owns the transfer), it ends a memory read in
+    // progress with a lost-connection failure, and every command fails the same way until it
+    // is cleared.
+    void CancelTransfer(bool cancel);
+    bool IsTransferCancelled() const { return m_cancel.load(); }
+
     DWORD GetNumberByteRead() const { return m_bytesRead; }
     DWORD GetSpeed() const { return m_speed; }
     RS232::RS232Port GetCom() const { return m_com; }
@@ -121,6 +128,10 @@ protected:
     // buffer, or 0 when it holds none.
     int ErrorAnswerCode() const;
     [[noreturn]] void ThrowLinkFailure(CSerialLinkException* e);
+    // A failure that may leave bytes of an answer on the line.
+    static bool IsReadFailure(const ProtocolException& e);
+    void Resynchronise(DWORD timeout);
+    void ReturnToLinkSpeed();
 
     BYTE m_terminator;
     DWORD m_bytesRead;
@@ -136,4 +147,5 @@ protected:
     CSerialLink* m_link;
     CSerialLink::SerialPortType m_portType;
     bool m_ownsLink = false;
+    std::atomic<bool> m_cancel{false};
 };

@@ -53,7 +53,10 @@ int NewProtocol::FindDevice() {
     } catch (CSerialLinkException* e) {
         ThrowLinkFailure(e);
     }
-    if (detected == 0) return -1;
+    if (detected == 0) {
+        ReturnToLinkSpeed();
+        return -1;
+    }
     try {
         if (m_portType == CSerialLink::PORT_RS232 && detected != m_speed)
             SetLinkSpeed(m_speed);

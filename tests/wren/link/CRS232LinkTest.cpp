@@ -73,7 +73,8 @@ TEST_F(EchoLink, AWrongEchoFailsEachTryAtOnce) {
     const auto start = Clock::now();
     EXPECT_EQ(CatchLink([&] { link.SendFrame(2000, kEcho, sizeof kEcho); }), SERIAL_LINK_ECHO_MISMATCH);
     EXPECT_LT(ElapsedMs(start), 3 * 250 + 500);  // no try waited for its time-out
-    EXPECT_EQ(sim.EchoesSent(), 3);
+    // Each try stopped at its first byte, then ended the frame so that the device refused it.
+    EXPECT_EQ(sim.FramesReceived(), 3);
 }
 
 TEST_F(EchoLink, ADeviceThatWakesUpIsReachedByTheNextTry) {

@@ -291,6 +291,9 @@ void DeviceSimulator::SendAnswer(std::string text, std::function<void(DeviceSimu
                 case Fault::Kind::DelayByte:
                     delays[fault->index] = fault->delayMs;
                     break;
+                case Fault::Kind::Drip:
+                    for (std::size_t i = fault->index; i < bytes.size(); ++i) delays[i] = fault->delayMs;
+                    break;
                 case Fault::Kind::BadChecksum:
                     bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
                     break;
@@ -334,15 +337,13 @@ void DeviceSimulator::Send(const std::string& bytes, const std::map<std::size_t,
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         std::size_t n = std::min(slice, bytes.size() - sent);
-        const auto delay = delays.lower_bound(sent);
-        if (delay != delays.end()) {
-            if (delay->first == sent) {
-                if (!PauseUntil(Clock::now() + std::chrono::milliseconds(delay->second))) return;
-                start += std::chrono::milliseconds(delay->second);
-            } else if (delay->first < sent + n) {
-                n = delay->first - sent;
-            }
+        if (const auto delay = delays.find(sent); delay != delays.end()) {
+            if (!PauseUntil(Clock::now() + std::chrono::milliseconds(delay->second))) return;
+            start += std::chrono::milliseconds(delay->second);
         }
+        // A slice stops short of the next byte that waits.
+        if (const auto next = delays.upper_bound(sent); next != delays.end() && next->first < sent + n)
+            n = next->first - sent;
         if (pacing && !PauseUntil(start + std::chrono::duration_cast<Clock::duration>(byteTime * (sent + n)))) return;
         if (!WriteAll(bytes.data() + sent, n)) return;
         sent += n;

@@ -50,6 +50,7 @@ struct Fault {
         DropByte,      // byte `index` of the answer is not sent
         CorruptByte,   // byte `index` of the answer is sent inverted
         DelayByte,     // byte `index` of the answer waits `delayMs` first
+        Drip,          // every byte of the answer from `index` on waits `delayMs` first
         ErrorAnswer,   // the answer is replaced by the error answer "@" + text
         BadChecksum,   // the answer's checksum byte is wrong
         NoTerminator,  // the answer stops before its carriage return
