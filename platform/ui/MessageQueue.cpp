@@ -260,21 +260,31 @@ LRESULT WaitForSend(const std::shared_ptr<PendingSend>& s) {
     QCoreApplication::postEvent(q.dispatcher, new QEvent(kSendTick));
     q.activity.notify_all();
     const auto start = Clock::now();
+    const auto limit = std::chrono::milliseconds(q.sendLimitMs);
     for (;;) {
-        s->done.wait_for(g, std::chrono::seconds(10));
+        const auto waited = Clock::now() - start;
+        const auto slice = std::min<Clock::duration>(std::chrono::seconds(10), limit - waited);
+        if (slice > Clock::duration::zero()) s->done.wait_for(g, slice);
         if (s->state == PendingSend::State::Done) return s->result;
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-        if (s->state == PendingSend::State::Pending && waited >= q.sendLimitMs) {
-            // The UI thread never took it up: withdraw it so that the sender's pointers are not
-            // used after it gave up.
-            q.sends.erase(std::remove(q.sends.begin(), q.sends.end(), s), q.sends.end());
-            s->state = PendingSend::State::Withdrawn;
-            std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n", message,
-                         static_cast<unsigned>(q.sendLimitMs));
+        const auto waitedMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        if (waitedMs >= static_cast<long long>(q.sendLimitMs)) {
+            if (s->state == PendingSend::State::Pending) {
+                // The UI thread never took it up: withdraw it so that the sender's pointers are
+                // not used after it gave up.
+                q.sends.erase(std::remove(q.sends.begin(), q.sends.end(), s), q.sends.end());
+                s->state = PendingSend::State::Withdrawn;
+                std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n",
+                             message, static_cast<unsigned>(q.sendLimitMs));
+            } else {
+                // A handler that does not come back would hold the worker for ever. The record
+                // is shared, so a late end writes into it harmlessly; the handler must not use
+                // what the sender pointed it at once it has run this long.
+                std::fprintf(stderr, "SendMessage 0x%X abandoned: its handler has not returned in %u ms\n", message,
+                             static_cast<unsigned>(q.sendLimitMs));
+            }
             return 0;
         }
-        std::fprintf(stderr, "SendMessage 0x%X still waiting for the UI thread (%lld ms)\n", message,
-                     static_cast<long long>(waited));
+        std::fprintf(stderr, "SendMessage 0x%X still waiting for the UI thread (%lld ms)\n", message, static_cast<long long>(waitedMs));
     }
 }
 

@@ -292,6 +292,31 @@ TEST_F(WindowMessages, WorkerSendToVanishedWindowReturnsZero) {
     EXPECT_FALSE(::IsWindow(h));
 }
 
+TEST_F(WindowMessages, AWorkerGivesUpOnAHandlerThatDoesNotComeBack) {
+    class Stuck : public CWnd {
+    public:
+        Stuck() { MapMessage(UM_PING, &Stuck::OnPing); }
+        LRESULT OnPing(WPARAM, LPARAM) {
+            // Holds the UI thread until the worker has given up (bounded for the test's sake).
+            for (int i = 0; i < 500 && !workerBack.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return 99;
+        }
+        std::atomic<bool> workerBack{false};
+    } w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, u"stuck", WS_POPUP, CRect(0, 0, 50, 50), nullptr, 0));
+    platform::ui::SetSendLimit(300);
+    LRESULT r = 1;
+    std::thread worker([&] {
+        r = w.SendMessage(UM_PING, 1, 0);
+        w.workerBack = true;
+    });
+    platform::ui::PumpUntil([&] { return w.workerBack.load(); }, 5000);
+    worker.join();
+    platform::ui::SetSendLimit(60000);
+    EXPECT_TRUE(w.workerBack.load());
+    EXPECT_EQ(r, 0);
+}
+
 TEST_F(WindowMessages, TimerTicksUntilKilledAndReplacesSameId) {
     Recorder w;
     ASSERT_TRUE(w.CreatePopup());
