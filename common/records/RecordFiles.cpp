@@ -67,12 +67,6 @@ private:
     CString m_text;
 };
 
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 }  // namespace
 
@@ -196,7 +190,7 @@ bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void
         if (auto* ae = dynamic_cast<CArchiveException*>(e)) ae->m_strFileName = path;
         throw;
     }
-    SyncFolder(folder);
+    platform::SyncFolderOf(target);
     return true;
 }
 

@@ -14,6 +14,7 @@ namespace {
 
 constexpr UINT IDS_VERSION = 2485;            // "Version "
 constexpr UINT IDS_CONFIDENTIAL = 2288;       // "Warning : This document contains medical information ..."
+constexpr UINT IDS_SECURITY_NOT_FOUND = 2683;  // "Security settings cannot be found. ..."
 constexpr UINT IDS_ILLEGAL_CHARACTER = 2772;  // "Illegal character"
 constexpr UINT IDS_APPLICATION_TITLE = 57344;
 constexpr const char16_t* kVersion = u"2.9.0";
@@ -243,6 +244,16 @@ void CPDFDocument::DrawMargins(int page) {
 
 void CPDFDocument::Close() {
     if (!m_pdf) return;
+    if (m_protected && m_options->ENCRYPT == 1 && m_options->GetPassword().IsEmpty()) {
+        // Protection was asked for and there is no password to give it: no report rather than
+        // one that anybody can open. The file of that name, if any, stays as it was.
+        m_pdf.reset();
+        m_pages.clear();
+        CString message = Text(IDS_SECURITY_NOT_FOUND);
+        const int lineEnd = message.Find(u'\n');
+        if (lineEnd >= 0) message = message.Left(lineEnd);
+        throw new CPDFException(message);
+    }
     try {
         for (int page = 1; page <= GetPageCount(); ++page) DrawMargins(page);
         std::optional<platform::pdf::Protection> protection;

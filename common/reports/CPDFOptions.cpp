@@ -64,6 +64,7 @@ void OwnerOnly(const CString& file) {
 CPDFOptions::CPDFOptions() : CPDFOptions(DefaultFile()) {}
 
 CPDFOptions::CPDFOptions(const CString& file) : m_file(file) {
+    platform::MarkOwnerOnlyProfile(m_file);
     Read();
 }
 
@@ -107,7 +108,10 @@ bool CPDFOptions::Write() const {
     for (const IntKey& k : kIntKeys)
         ok = WritePrivateProfileString(kSection, k.key, IntText(this->*k.field), m_file) && ok;
     for (const TextKey& k : kTextKeys) ok = WritePrivateProfileString(kSection, k.key, this->*k.field, m_file) && ok;
-    ok = WritePrivateProfileString(kSection, kPasswordKey, ScramblePassword(m_password), m_file) && ok;
+    // With encryption on and no password to give, the stored one is kept: writing an empty one
+    // would silently leave every later report unprotected.
+    if (!(ENCRYPT == 1 && m_password.IsEmpty()))
+        ok = WritePrivateProfileString(kSection, kPasswordKey, ScramblePassword(m_password), m_file) && ok;
     if (ok) OwnerOnly(m_file);
     return ok;
 }

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <string>
+
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"
 
@@ -53,6 +55,10 @@ bool Rename(const CString& from, const CString& to);
 bool RemoveFile(const CString& path);
 // Only an empty folder.
 bool RemoveFolder(const CString& path);
+
+// After a rename into `path`'s folder: makes the folder's new entry durable, so that a crash
+// leaves either the old file or the new one under the name.
+void SyncFolderOf(const std::string& path);
 
 // A new empty file "<TempFolder><PPP>XXXXXX.tmp" readable by its owner only, with the first three
 // characters of prefix. Its path, or empty on failure.

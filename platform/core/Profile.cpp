@@ -1,16 +1,25 @@
 #include "platform/core/Profile.h"
 
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
+
+#include "platform/core/FileSystem.h"
 
 namespace platform {
 
@@ -97,17 +106,22 @@ DWORD CopyList(const std::vector<CString>& names, LPTSTR buffer, DWORD size) {
     return size - 2;
 }
 
-INT LeadingInteger(const CString& text) {
+// The leading number, or nothing when it lies beyond the int range: a wrapped value would pass
+// for a setting nobody wrote.
+std::optional<INT> LeadingInteger(const CString& text) {
     const std::u16string& s = text.str();
     std::size_t i = 0;
     while (i < s.size() && (s[i] == u' ' || s[i] == u'\t')) ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
-    // Digits beyond 32 bits wrap, as the platform's conversion does.
-    std::uint32_t value = 0;
-    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
-        value = value * 10u + static_cast<std::uint32_t>(s[i] - u'0');
-    return static_cast<INT>(negative ? 0u - value : value);
+    std::int64_t value = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i) {
+        value = value * 10 + (s[i] - u'0');
+        if (value > static_cast<std::int64_t>(INT_MAX) + 1) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX || value < INT_MIN) return std::nullopt;
+    return static_cast<INT>(value);
 }
 
 std::mutex& FileMutex() {
@@ -125,8 +139,13 @@ CString& ProfilePath() {
     return path;
 }
 
-// 0, or the errno of the failure (ENOENT: no such file).
-int ReadAll(const std::string& path, std::string& out) {
+// A settings file is a few kilobytes; one far larger is read no further than this, and never
+// written back, which would lose what was not read.
+constexpr std::size_t kMaxProfileBytes = 8u << 20;
+
+// 0, or the errno of the failure (ENOENT: no such file; EFBIG: larger than a settings file can
+// be, `out` then holding its first kMaxProfileBytes).
+int ReadAll(const std::string& path, std::string& out, struct stat* info = nullptr) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     struct stat st{};
@@ -135,10 +154,15 @@ int ReadAll(const std::string& path, std::string& out) {
         close(fd);
         return err;
     }
+    if (info) *info = st;
     out.clear();
     char chunk[8192];
     for (;;) {
-        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (out.size() >= kMaxProfileBytes) {
+            close(fd);
+            return EFBIG;
+        }
+        const ssize_t n = read(fd, chunk, std::min(sizeof chunk, kMaxProfileBytes - out.size()));
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -150,6 +174,42 @@ int ReadAll(const std::string& path, std::string& out) {
     }
     close(fd);
     return 0;
+}
+
+// Parsed files by path, kept while the file on disk is the one that was parsed. A file changed
+// less than two seconds ago is read again each time: its time stamp is too coarse to tell two
+// quick writes of the same size apart.
+struct CachedProfile {
+    struct stat info{};
+    std::shared_ptr<const ProfileDocument> document;
+};
+
+constexpr std::size_t kMaxCachedProfiles = 32;
+
+std::map<std::string, CachedProfile>& ProfileCache() {
+    static std::map<std::string, CachedProfile> cache;
+    return cache;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+bool SettledLongAgo(const struct stat& info) {
+    struct timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - info.st_mtim.tv_sec > 2;
+}
+
+std::set<std::string>& OwnerOnlyProfiles() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+void ForgetProfile(const std::string& path) {
+    ProfileCache().erase(path);
 }
 
 int WriteFully(int fd, const std::string& bytes) {
@@ -168,6 +228,7 @@ int WriteFully(int fd, const std::string& bytes) {
 // Writes a temporary file beside the target and renames it over the target, so that the file
 // is either the old one or the new one whatever happens in between.
 int ReplaceFile(const std::string& path, const std::string& bytes) {
+    const bool ownerOnly = OwnerOnlyProfiles().count(path) != 0;
     std::string target = path;
     struct stat st{};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -187,24 +248,46 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // A file that holds a secret is its owner's only from its first byte on.
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
         if (fd < 0 && errno != EEXIST) return errno;
     }
     if (fd < 0) return EEXIST;
     int err = 0;
-    if (exists && fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+    if (exists && !ownerOnly && fchmod(fd, st.st_mode & 07777) != 0) err = errno;
     if (!err) err = WriteFully(fd, bytes);
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;
     if (!err && rename(temp.c_str(), target.c_str()) != 0) err = errno;
     if (err) unlink(temp.c_str());
+    if (!err) SyncFolderOf(target);
     return err;
 }
 
-ProfileDocument Load(LPCTSTR file) {
+// Under FileMutex.
+std::shared_ptr<const ProfileDocument> Load(LPCTSTR file) {
+    static const auto empty = std::make_shared<const ProfileDocument>();
+    if (!file) return empty;
+    const std::string path = CString(file).ToUtf8();
+    auto& cache = ProfileCache();
+    struct stat now{};
+    if (stat(path.c_str(), &now) != 0) {
+        cache.erase(path);
+        return empty;
+    }
+    if (const auto it = cache.find(path); it != cache.end() && SameFile(it->second.info, now)) return it->second.document;
     std::string bytes;
-    if (file && ReadAll(CString(file).ToUtf8(), bytes) == 0) return ProfileDocument(std::move(bytes));
-    return ProfileDocument();
+    struct stat info{};
+    const int err = ReadAll(path, bytes, &info);
+    if (err != 0 && err != EFBIG) return empty;
+    auto document = std::make_shared<const ProfileDocument>(std::move(bytes));
+    if (SettledLongAgo(info)) {
+        if (cache.size() >= kMaxCachedProfiles) cache.erase(cache.begin());
+        cache[path] = CachedProfile{info, document};
+    } else {
+        cache.erase(path);
+    }
+    return document;
 }
 
 CString DefaultText(LPCTSTR defaultText) {
@@ -214,6 +297,11 @@ CString DefaultText(LPCTSTR defaultText) {
 }
 
 }  // namespace
+
+void MarkOwnerOnlyProfile(const CString& file) {
+    std::lock_guard lock(FileMutex());
+    OwnerOnlyProfiles().insert(file.ToUtf8());
+}
 
 CString SystemErrorText(DWORD error) {
     char buffer[256];
@@ -399,16 +487,16 @@ using platform::ProfileDocument;
 DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, LPTSTR buffer, DWORD size,
                               LPCTSTR file) {
     std::lock_guard lock(platform::FileMutex());
-    return platform::Load(file).GetString(section, key, defaultText, buffer, size);
+    return platform::Load(file)->GetString(section, key, defaultText, buffer, size);
 }
 
 INT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR file) {
     CString value;
     {
         std::lock_guard lock(platform::FileMutex());
-        if (!platform::Load(file).Find(section, key, value)) return defaultValue;
+        if (!platform::Load(file)->Find(section, key, value)) return defaultValue;
     }
-    return value.IsEmpty() ? defaultValue : platform::LeadingInteger(value);
+    return value.IsEmpty() ? defaultValue : platform::LeadingInteger(value).value_or(defaultValue);
 }
 
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR file) {
@@ -419,6 +507,7 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
         std::lock_guard lock(platform::FileMutex());
         const std::string path = CString(file).ToUtf8();
         std::string bytes;
+        platform::ForgetProfile(path);
         err = platform::ReadAll(path, bytes);
         const bool exists = err == 0;
         if (err == ENOENT) err = 0;
@@ -450,7 +539,7 @@ CString CWinAppProfile::GetProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR d
     const CString file = GetProfileFile();
     CString value;
     std::lock_guard lock(platform::FileMutex());
-    if (file.IsEmpty() || !platform::Load(file).Find(section, key, value)) return platform::DefaultText(defaultText);
+    if (file.IsEmpty() || !platform::Load(file)->Find(section, key, value)) return platform::DefaultText(defaultText);
     return value;
 }
 

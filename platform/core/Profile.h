@@ -3,8 +3,10 @@
 // settings, the main settings file (also the application's profile), practitioner files and
 // record descriptors. "[Section]" lines, "key=value" lines, CR LF. Section and key names match
 // without case, the first match wins, blanks around names and values do not count, a value in
-// matching quotes loses them. Every call reads the file; every write rewrites it at once through
-// a temporary file renamed into place, so all readers see it and a crash never loses it.
+// matching quotes loses them. A file is parsed again whenever it changed on disk (by size, times and
+// identity); every write rewrites it at once through a temporary file renamed into place and
+// made durable, so all readers see it and a crash never loses it. Files beyond a few megabytes
+// are read only in part and never written.
 //
 // Encoding: a file that is valid UTF-8 (with or without BOM) is read as UTF-8, any other as the
 // system's 8-bit code page (Windows-1252), as the original program wrote them. Writes keep the
@@ -64,6 +66,10 @@ public:
 };
 
 namespace platform {
+
+// Writes of `file` from now on create it, and keep it, readable and writable by its owner only
+// (a settings file that holds a password).
+void MarkOwnerOnlyProfile(const CString& file);
 
 // The system's text for an error number.
 CString SystemErrorText(DWORD error);

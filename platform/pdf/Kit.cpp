@@ -25,6 +25,7 @@
 #include <optional>
 #include <variant>
 
+#include "platform/core/FileSystem.h"
 #include "platform/pdf/Finisher.h"
 #include "platform/pdf/Fonts.h"
 #include "platform/pdf/TextLayout.h"
@@ -262,9 +263,8 @@ void Kit::begin_document(const std::string& path, const DocumentInfo& info) {
         if (S_ISDIR(st.st_mode)) Fail("\"" + path + "\" is a folder, not a file.");
         d->mode = st.st_mode & 07777;  // a replaced file keeps its permissions
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        d->mode = 0666 & ~mask;
+        // Reports hold patient data: a new one is its owner's only, as the temporary file is.
+        d->mode = 0600;
     }
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
@@ -339,7 +339,10 @@ void Kit::end_document(const Protection* protection) {
         failure = SystemError("Cannot write the file", d->file);
     if (failure.empty() && ::rename(d->temp.c_str(), d->file.c_str()) != 0)
         failure = SystemError("Cannot replace the file", d->file);
-    if (failure.empty()) d->temp.clear();  // now the document itself
+    if (failure.empty()) {
+        d->temp.clear();  // now the document itself
+        platform::SyncFolderOf(d->file);
+    }
     d->Close();
     if (!failure.empty()) Fail(failure);
 }

@@ -1,10 +1,15 @@
+#include <sys/stat.h>
+
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "common/base/CommonLibrary.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFTxtBox.h"
+#include "platform/core/ResourceChain.h"
 #include "tests/common/reports/ReportFixture.h"
 
 using pdfprobe::Distance;
@@ -188,6 +193,40 @@ TEST_F(CPDFDocumentTest, ProtectionFollowsTheDocumentAndTheOptions) {
         EXPECT_EQ(pdfprobe::Info(file, "Pages").empty(), c.needsPassword) << c.what;
         EXPECT_EQ(pdfprobe::Info(file, "Pages", "n\u00e9ghe 7"), "1") << c.what;
     }
+}
+
+TEST_F(CPDFDocumentTest, AProtectedReportWithoutAPasswordIsRefusedAndTheFileKept) {
+    // Encryption asked for, the stored password unreadable and no installation default.
+    UseOptions({"ENCRYPT=1", "PWD=XYZ"});
+    std::ofstream(file, std::ios::binary) << "earlier report";
+    CPDFDocument d;
+    d.SetProtected(1);
+    ASSERT_EQ(d.NewDocument(path), 1);
+    try {
+        d.Close();
+        ADD_FAILURE() << "an unprotected report was written";
+    } catch (CPDFException* e) {
+        // The first line of the options dialog's text (this test runs without the program's table).
+        CString expected(platform::LoadStringOrEmpty(2683));
+        if (expected.Find(u'\n') >= 0) expected = expected.Left(expected.Find(u'\n'));
+        EXPECT_EQ(e->GetErrMsg(), expected);
+        e->Delete();
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "earlier report");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("report.pdf.", 0), std::string::npos) << entry.path();
+}
+
+TEST_F(CPDFDocumentTest, ANewReportIsItsOwnersOnly) {
+    const mode_t before = ::umask(022);
+    ASSERT_EQ(doc.NewDocument(path), 1);
+    doc.Close();
+    ::umask(before);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(CPDFDocumentTest, AFileThatCannotBeMadeIsToldInAnErrorBoxAndGivesZero) {

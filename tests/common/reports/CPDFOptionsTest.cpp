@@ -116,6 +116,11 @@ TEST_F(CPDFOptionsTest, ALostPasswordFallsBackToTheInstallationsDefault) {
         EXPECT_EQ(options.GetPassword(), CString(c.password)) << c.what;
         EXPECT_EQ(options.IsDefaultPassword(options.GetPassword()), CString(c.password) == u"site default") << c.what;
         EXPECT_EQ(options.IsProtected(), !CString(c.password).IsEmpty()) << c.what << ": no password, no protection";
+        if (CString(c.password).IsEmpty()) {
+            // Nothing to write back that would protect a report: what was stored stays.
+            EXPECT_EQ(Value(u"PWD"), CString(u"XYZ")) << c.what;
+            continue;
+        }
         CString restored;
         ASSERT_TRUE(CPDFOptions::UnscramblePassword(Value(u"PWD"), restored)) << c.what;
         EXPECT_EQ(restored, CString(c.password)) << c.what << ": what is used is written back";

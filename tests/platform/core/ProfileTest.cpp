@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,6 +131,9 @@ TEST_F(ProfileFiles, ReadsIntegersAsThePlatformDoes) {
     const Case cases[] = {
         {"k=12", 12}, {"k=+12", 12}, {"k=-5", -5},  {"k=12abc", 12}, {"k=abc", 0},  {"k= 7", 7},
         {"k=-1", -1}, {"k=0x10", 0}, {"k=\"8\"", 8}, {"k=", 99},     {nullptr, 99}, {"k=- 3", 0},
+        // Beyond the int range: the default, not a wrapped value.
+        {"k=2147483647", 2147483647}, {"k=-2147483648", -2147483647 - 1}, {"k=2147483648", 99},
+        {"k=4294967308", 99}, {"k=-99999999999999999999", 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "missing");
@@ -287,6 +291,54 @@ TEST_F(ProfileFiles, TheApplicationProfileIsTheSameFile) {
     ASSERT_TRUE(app.WriteProfileString(u"Auto_ListModel", nullptr, nullptr));
     EXPECT_EQ(Get("cfmain.ini"), "[Compliance]\r\nHoursNumber=-1\r\n[UI]\r\nUnits=US\r\n");
     SetProfileFile(CString());
+}
+
+// A file whose times lie back far enough to be taken as settled.
+void Settle(const std::string& path, int secondsAgo) {
+    const auto when = fs::file_time_type::clock::now() - std::chrono::seconds(secondsAgo);
+    fs::last_write_time(path, when);
+}
+
+TEST_F(ProfileFiles, ALargeFileIsParsedOnceAndAgainWhenItChanges) {
+    std::string big = "[Big]\r\n";
+    while (big.size() < (6u << 20)) big += ";" + std::string(100, 'x') + "\r\n";
+    Put("big.ini", big + "k=1\r\n");
+    Settle(PathOf("big.ini"), 60);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(GetPrivateProfileInt(u"Big", u"k", 0, FileOf("big.ini")), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+
+    Put("big.ini", big + "k=2\r\n");  // same size, other contents
+    Settle(PathOf("big.ini"), 30);
+    EXPECT_EQ(GetPrivateProfileInt(u"Big", u"k", 0, FileOf("big.ini")), 2);
+    ASSERT_TRUE(WritePrivateProfileString(u"Big", u"k", u"3", FileOf("big.ini")));
+    EXPECT_EQ(GetPrivateProfileInt(u"Big", u"k", 0, FileOf("big.ini")), 3);
+}
+
+TEST_F(ProfileFiles, AFileTooLargeForSettingsIsReadInPartAndNeverWritten) {
+    std::string huge = "[A]\r\nk=1\r\n";
+    while (huge.size() < (9u << 20)) huge += ";" + std::string(200, 'y') + "\r\n";
+    huge += "[Z]\r\nz=1\r\n";
+    Put("huge.ini", huge);
+    EXPECT_EQ(GetPrivateProfileInt(u"A", u"k", 0, FileOf("huge.ini")), 1);
+    EXPECT_EQ(GetPrivateProfileInt(u"Z", u"z", 7, FileOf("huge.ini")), 7);  // beyond what is read
+    EXPECT_FALSE(WritePrivateProfileString(u"A", u"k", u"2", FileOf("huge.ini")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(EFBIG));
+    EXPECT_EQ(Get("huge.ini"), huge);
+}
+
+TEST_F(ProfileFiles, AnOwnerOnlyFileIsCreatedAndKeptForItsOwner) {
+    Put("secret.ini", "[PDF]\r\nPWD=1\r\n");
+    ASSERT_EQ(chmod(PathOf("secret.ini").c_str(), 0644), 0);
+    platform::MarkOwnerOnlyProfile(FileOf("secret.ini"));
+    platform::MarkOwnerOnlyProfile(FileOf("new.ini"));
+    ASSERT_TRUE(WritePrivateProfileString(u"PDF", u"PWD", u"2", FileOf("secret.ini")));
+    ASSERT_TRUE(WritePrivateProfileString(u"PDF", u"PWD", u"3", FileOf("new.ini")));
+    for (const char* name : {"secret.ini", "new.ini"}) {
+        struct stat st{};
+        ASSERT_EQ(stat(PathOf(name).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
 }
 
 TEST(ProfileDocument, KeepsTheBytesItWasGiven) {
