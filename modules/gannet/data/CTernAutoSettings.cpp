@@ -1,0 +1,366 @@
+#include "modules/gannet/data/CTernAutoSettings.h"
+
+#include "modules/kit/data/SettingsRecord.h"
+
+namespace gannet {
+
+namespace {
+
+enum : UINT {
+    kTextYes = 2060,
+    kTextEnabled = 2170,
+    kTextDisabled = 2171,
+    kTextOff = 2225,
+    kTextMinutes = 2291,
+    kTextPressureAlter = 2340,
+    kTextNo = 2341,
+    kTextPressureDecrease = 2343,
+    kTextFast = 2346,
+    kTextSlow = 2347,
+    kTextLatencyTime = 2359,
+    kTextHumidifier = 2461,
+    kTextMode = 2495,
+    kTextPrescribedPressure = 2497,
+    kTextFL = 2510,
+    kTextMaxPressureCmdApnea = 2515,
+    kTextAPAP = 2570,
+    kTextRampTime = 2571,
+    kTextCPAP = 2575,
+    kTextMaxPressure = 2585,
+    kTextMinPressure = 2586,
+    kTextCommandOnFLRun = 2644,
+    kTextComfortPressure = 2667,
+    kTextPatientPressure = 2669,
+    kTextDisablingHumidifier = 2716,
+    kTextBlocked = 2718,
+    kTextPatientCircuit = 2720,
+    kTextComfortCalibration = 2721,
+    kTextSpecific = 2722,
+    kTextConfigured = 2723,
+    kTextNotConfigured = 2724,
+};
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CString Line(UINT label, const CString& value) {
+    return Text(label) + u" : " + value;
+}
+
+int SetBit(int flags, int bit, bool on) {
+    return on ? flags | bit : flags & ~bit;
+}
+
+}  // namespace
+
+CTernAutoSettings::CTernAutoSettings(DeviceType code) {
+    SetDeviceType(code);
+    CTernAutoSettings::InitMembers();
+}
+
+CTernAutoSettings::CTernAutoSettings(const CTernAutoSettings& other) : CTernBaseSettings() {
+    *this = other;
+}
+
+void CTernAutoSettings::InitMembers() {
+    CTernBaseSettings::InitMembers();
+    m_ComfortPressure = 60;
+    m_MaxRampTime = 45;
+    m_RampTime = 15;
+
+    m_ClientNumber.Empty();
+    m_LCD.Empty();
+    m_TimeCounterHour = 0;
+    m_TimeCounterMinute = 0;
+    m_PatientPressure = 80;
+    m_PressureAlter = 0;
+    m_ConsPressure = 80;
+    m_MaxPressure = 200;
+    m_MinPressure = 40;
+    m_ModeOsprey = GetDeviceType() == SOMNIVALE_CEDAR ? MODE_KEPT_BITS : 0;
+    m_OspreyMemory = m_ModeOsprey;
+    m_LimMiniPressure = 40;
+    m_LimMaxiPressure = 200;
+    m_EnableDisableFlag = 0;
+    m_IncrePause = 20;
+    m_IncreRonfl = 10;
+    m_TpsPause = 10;
+    m_DecremConsigne = 10;
+    m_TpsAttenteRonfl = 20;
+    m_DeltaTpsDim = 10;
+    m_DeltaTpsAug = 15;
+    m_ButeeInfPeriodeRonfl = 10;
+    m_ButeeSupPeriodeRonfl = 120;
+    m_TempsMiniRonfHaut = 7;
+    m_IncremHypop = 10;
+    m_PourCentDimAmpl = 50;
+    m_TpsMiniHypop = 100;
+    m_DureePressionHaute = 0;
+    m_TempsMaxRonflHaut = 0;
+    m_PressionHauteMaxi = 0;
+    m_NormalLimit = 0;
+    m_FlowLimit = 0;
+    m_ExpertLimit = 0;
+    m_SurfaceLimit = 0;
+    m_PondFl = 0;
+    m_PondInt = 0;
+    m_PondNml = 0;
+    m_IncremFl = 0;
+    m_DecremFl = 0;
+    m_Coefficient_A_fuite = 25;
+    m_Coefficient_B_fuite = 50;
+    m_RunRefractoryPeriode = 0;
+    m_CmdSurXiemeRun = 0;
+    m_CmdSurNiemeCycleEnRun = 0;
+    m_NbreCycleMaxRunBas = 0;
+    m_DeltaTmpEvent = 0;
+    m_MaskPressureLimit = 0;
+    m_SensibiliteInspi = 0;
+    m_SensibiliteExpi = 0;
+    m_CalibrationFlag = CALIB_CCPLUS_POSSIBLE;
+    m_SeuilDetPauseCentrale = 0;
+    m_PresMaxCmdPause = 100;
+    m_IncremRonflHyp = 0;
+    m_DecremConsSlow = 0;
+    m_MaxCmdOnSnoring = 0;
+    m_ConfigDateTime = CMyOleDateTime();
+}
+
+void CTernAutoSettings::Assign(const CPPCSettings& other) {
+    modkit::AssignSameClass(*this, other);
+}
+
+int CTernAutoSettings::ChangeDeviceType(DeviceType code) {
+    return modkit::ChangeDeviceType(*this, code);
+}
+
+CTernAutoSettings& CTernAutoSettings::operator=(const CTernAutoSettings& o) {
+    if (this == &o) return *this;
+    CTernBaseSettings::operator=(o);
+    m_ClientNumber = o.m_ClientNumber;
+    m_LCD = o.m_LCD;
+    m_TimeCounterHour = o.m_TimeCounterHour;
+    m_TimeCounterMinute = o.m_TimeCounterMinute;
+    m_PatientPressure = o.m_PatientPressure;
+    m_PressureAlter = o.m_PressureAlter;
+    m_ConsPressure = o.m_ConsPressure;
+    m_MaxPressure = o.m_MaxPressure;
+    m_MinPressure = o.m_MinPressure;
+    m_ModeOsprey = o.m_ModeOsprey;
+    m_OspreyMemory = o.m_OspreyMemory;
+    m_LimMiniPressure = o.m_LimMiniPressure;
+    m_LimMaxiPressure = o.m_LimMaxiPressure;
+    m_EnableDisableFlag = o.m_EnableDisableFlag;
+    m_IncrePause = o.m_IncrePause;
+    m_IncreRonfl = o.m_IncreRonfl;
+    m_TpsPause = o.m_TpsPause;
+    m_DecremConsigne = o.m_DecremConsigne;
+    m_TpsAttenteRonfl = o.m_TpsAttenteRonfl;
+    m_DeltaTpsDim = o.m_DeltaTpsDim;
+    m_DeltaTpsAug = o.m_DeltaTpsAug;
+    m_ButeeInfPeriodeRonfl = o.m_ButeeInfPeriodeRonfl;
+    m_ButeeSupPeriodeRonfl = o.m_ButeeSupPeriodeRonfl;
+    m_TempsMiniRonfHaut = o.m_TempsMiniRonfHaut;
+    m_IncremHypop = o.m_IncremHypop;
+    m_PourCentDimAmpl = o.m_PourCentDimAmpl;
+    m_TpsMiniHypop = o.m_TpsMiniHypop;
+    m_DureePressionHaute = o.m_DureePressionHaute;
+    m_TempsMaxRonflHaut = o.m_TempsMaxRonflHaut;
+    m_PressionHauteMaxi = o.m_PressionHauteMaxi;
+    m_NormalLimit = o.m_NormalLimit;
+    m_FlowLimit = o.m_FlowLimit;
+    m_ExpertLimit = o.m_ExpertLimit;
+    m_SurfaceLimit = o.m_SurfaceLimit;
+    m_PondFl = o.m_PondFl;
+    m_PondInt = o.m_PondInt;
+    m_PondNml = o.m_PondNml;
+    m_IncremFl = o.m_IncremFl;
+    m_DecremFl = o.m_DecremFl;
+    m_Coefficient_A_fuite = o.m_Coefficient_A_fuite;
+    m_Coefficient_B_fuite = o.m_Coefficient_B_fuite;
+    m_RunRefractoryPeriode = o.m_RunRefractoryPeriode;
+    m_CmdSurXiemeRun = o.m_CmdSurXiemeRun;
+    m_CmdSurNiemeCycleEnRun = o.m_CmdSurNiemeCycleEnRun;
+    m_NbreCycleMaxRunBas = o.m_NbreCycleMaxRunBas;
+    m_DeltaTmpEvent = o.m_DeltaTmpEvent;
+    m_MaskPressureLimit = o.m_MaskPressureLimit;
+    m_SensibiliteInspi = o.m_SensibiliteInspi;
+    m_SensibiliteExpi = o.m_SensibiliteExpi;
+    m_CalibrationFlag = o.m_CalibrationFlag;
+    m_SeuilDetPauseCentrale = o.m_SeuilDetPauseCentrale;
+    m_PresMaxCmdPause = o.m_PresMaxCmdPause;
+    m_IncremRonflHyp = o.m_IncremRonflHyp;
+    m_DecremConsSlow = o.m_DecremConsSlow;
+    m_MaxCmdOnSnoring = o.m_MaxCmdOnSnoring;
+    m_ConfigDateTime = o.m_ConfigDateTime;
+    return *this;
+}
+
+bool CTernAutoSettings::operator==(const CTernAutoSettings& o) const {
+    return CTernBaseSettings::operator==(o) && m_ClientNumber == o.m_ClientNumber &&
+           m_TimeCounterHour == o.m_TimeCounterHour && m_TimeCounterMinute == o.m_TimeCounterMinute &&
+           m_PatientPressure == o.m_PatientPressure && m_PressureAlter == o.m_PressureAlter &&
+           m_ConsPressure == o.m_ConsPressure && m_MaxPressure == o.m_MaxPressure &&
+           m_MinPressure == o.m_MinPressure && m_ModeOsprey == o.m_ModeOsprey &&
+           m_OspreyMemory == o.m_OspreyMemory && m_LimMiniPressure == o.m_LimMiniPressure &&
+           m_LimMaxiPressure == o.m_LimMaxiPressure && m_EnableDisableFlag == o.m_EnableDisableFlag &&
+           m_IncrePause == o.m_IncrePause && m_IncreRonfl == o.m_IncreRonfl && m_TpsPause == o.m_TpsPause &&
+           m_DecremConsigne == o.m_DecremConsigne && m_TpsAttenteRonfl == o.m_TpsAttenteRonfl &&
+           m_DeltaTpsDim == o.m_DeltaTpsDim && m_DeltaTpsAug == o.m_DeltaTpsAug &&
+           m_ButeeInfPeriodeRonfl == o.m_ButeeInfPeriodeRonfl && m_ButeeSupPeriodeRonfl == o.m_ButeeSupPeriodeRonfl &&
+           m_TempsMiniRonfHaut == o.m_TempsMiniRonfHaut && m_IncremHypop == o.m_IncremHypop &&
+           m_PourCentDimAmpl == o.m_PourCentDimAmpl && m_TpsMiniHypop == o.m_TpsMiniHypop &&
+           m_DureePressionHaute == o.m_DureePressionHaute && m_TempsMaxRonflHaut == o.m_TempsMaxRonflHaut &&
+           m_PressionHauteMaxi == o.m_PressionHauteMaxi && m_NormalLimit == o.m_NormalLimit &&
+           m_FlowLimit == o.m_FlowLimit && m_ExpertLimit == o.m_ExpertLimit && m_SurfaceLimit == o.m_SurfaceLimit &&
+           m_PondFl == o.m_PondFl && m_PondInt == o.m_PondInt && m_PondNml == o.m_PondNml &&
+           m_IncremFl == o.m_IncremFl && m_DecremFl == o.m_DecremFl &&
+           m_Coefficient_A_fuite == o.m_Coefficient_A_fuite && m_Coefficient_B_fuite == o.m_Coefficient_B_fuite &&
+           m_RunRefractoryPeriode == o.m_RunRefractoryPeriode && m_CmdSurXiemeRun == o.m_CmdSurXiemeRun &&
+           m_CmdSurNiemeCycleEnRun == o.m_CmdSurNiemeCycleEnRun && m_NbreCycleMaxRunBas == o.m_NbreCycleMaxRunBas &&
+           m_DeltaTmpEvent == o.m_DeltaTmpEvent && m_MaskPressureLimit == o.m_MaskPressureLimit &&
+           m_SensibiliteInspi == o.m_SensibiliteInspi && m_SensibiliteExpi == o.m_SensibiliteExpi &&
+           m_CalibrationFlag == o.m_CalibrationFlag && m_SeuilDetPauseCentrale == o.m_SeuilDetPauseCentrale &&
+           m_PresMaxCmdPause == o.m_PresMaxCmdPause && m_IncremRonflHyp == o.m_IncremRonflHyp &&
+           m_DecremConsSlow == o.m_DecremConsSlow && m_MaxCmdOnSnoring == o.m_MaxCmdOnSnoring;
+}
+
+bool CTernAutoSettings::IsContentEqual(const TimeStampedElement& other) const {
+    const CTernAutoSettings* o = modkit::AsRecordOf<CTernAutoSettings>(other);
+    if (!o) return false;
+    return m_ConsPressure == o->m_ConsPressure && m_PatientPressure == o->m_PatientPressure &&
+           m_ComfortPressure == o->m_ComfortPressure && m_RampTime == o->m_RampTime &&
+           m_MaxRampTime == o->m_MaxRampTime && m_EnableDisableFlag == o->m_EnableDisableFlag &&
+           m_MaxPressure == o->m_MaxPressure && m_MinPressure == o->m_MinPressure &&
+           m_ModeOsprey == o->m_ModeOsprey && m_OspreyMemory == o->m_OspreyMemory &&
+           m_PresMaxCmdPause == o->m_PresMaxCmdPause && m_CalibrationFlag == o->m_CalibrationFlag;
+}
+
+int CTernAutoSettings::AnalyzeModeOspreyFromDevice(int deviceMode) {
+    int host = 0;
+    if (deviceMode & 0x08) host |= 0x08;
+    if (deviceMode & 0x10) host |= 0x04;
+    if (deviceMode & 0x04) host |= 0x10;
+    if (deviceMode & 0x20) host |= 0x20;
+    if (deviceMode & 0x80) host |= 0x80;
+    return host;
+}
+
+void CTernAutoSettings::SetModeOsprey(const int& mode, bool fromDevice) {
+    m_ModeOsprey = fromDevice ? AnalyzeModeOspreyFromDevice(mode) : mode & MODE_KEPT_BITS;
+}
+
+void CTernAutoSettings::SetOspreyMemory(const int& mode, bool fromDevice) {
+    m_OspreyMemory = fromDevice ? AnalyzeModeOspreyFromDevice(mode) : mode & MODE_KEPT_BITS;
+}
+
+void CTernAutoSettings::SetEnableDisableFlag(const int& flags) {
+    m_EnableDisableFlag = flags;
+    m_PressureAlter = flags & ENABLE_PRESSURE_ALTER;
+}
+
+void CTernAutoSettings::SetTitrationFlag(bool on) {
+    m_EnableDisableFlag = SetBit(m_EnableDisableFlag, ENABLE_TITRATION, on);
+}
+
+void CTernAutoSettings::SetCalibH2OTank(bool on) {
+    m_CalibrationFlag = SetBit(m_CalibrationFlag, CALIB_H2O_TANK, on);
+}
+
+void CTernAutoSettings::SetCalibTube15mm(bool on) {
+    m_CalibrationFlag = SetBit(m_CalibrationFlag, CALIB_TUBE_15MM, on);
+}
+
+void CTernAutoSettings::SetCalibSpecif(bool on) {
+    m_CalibrationFlag = SetBit(m_CalibrationFlag, CALIB_SPECIFIC | CALIB_SPECIFIC_DEFINED, on);
+}
+
+void CTernAutoSettings::SetCCPlusConfig(bool possible, bool on) {
+    m_CalibrationFlag = SetBit(m_CalibrationFlag, CALIB_CCPLUS_POSSIBLE, possible);
+    m_CalibrationFlag = SetBit(m_CalibrationFlag, CALIB_CCPLUS_ON, possible && on);
+}
+
+void CTernAutoSettings::SetLedButtonState(const BYTE& state) {
+    modkit::SetLedButtonState(*this, state);
+}
+
+void CTernAutoSettings::GetPilotModeString(CString& text) const {
+    if (m_ModeOsprey == 0) {
+        text += Text(kTextCPAP);
+        return;
+    }
+    text += Text(kTextAPAP);
+    if (m_ModeOsprey & MODE_FL_RUN_COMMAND) text += u"+" + Text(kTextFL);
+}
+
+void CTernAutoSettings::GetCalibString(CString& text) const {
+    if (IsCalibSpecif()) {
+        text = Text(kTextSpecific) + u" : " + Text(IsCalibSpecifDefined() ? kTextConfigured : kTextNotConfigured);
+        return;
+    }
+    text = IsCalibTube15mm() ? u"Ø15mm" : u"Ø22mm";
+    if (IsCalibH2OTank()) text += u" + HH";
+}
+
+void CTernAutoSettings::GetCCPlusString(CString& text) const {
+    if (IsCCPlusPossible())
+        text.LoadString(IsCCPlusOn() ? kTextEnabled : kTextDisabled);
+    else
+        text.LoadString(kTextBlocked);
+}
+
+int CTernAutoSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
+    const INT_PTR before = lines.GetSize();
+    if (groups & SETTINGS_GROUP_PRESSURES) {
+        UINT rampLabel = kTextRampTime;
+        if (m_ModeOsprey != 0) {
+            CString mode;
+            GetPilotModeString(mode);
+            lines.Add(Line(kTextMode, mode));
+            lines.Add(Line(kTextMinPressure, FormatPressure(m_MinPressure)));
+            lines.Add(Line(kTextMaxPressure, FormatPressure(m_MaxPressure)));
+            lines.Add(Line(kTextPressureDecrease,
+                           Text(m_EnableDisableFlag & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast)));
+            lines.Add(Line(kTextCommandOnFLRun, Text(m_ModeOsprey & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled)));
+            lines.Add(Line(kTextMaxPressureCmdApnea, FormatPressure(m_PresMaxCmdPause)));
+            rampLabel = kTextLatencyTime;
+        } else {
+            lines.Add(Line(kTextMode, Text(kTextCPAP)));
+            lines.Add(Line(kTextPrescribedPressure, FormatPressure(m_ConsPressure)));
+            lines.Add(Line(kTextPressureAlter, Text(m_PressureAlter == 1 ? kTextYes : kTextNo)));
+            if (m_PressureAlter == 1) lines.Add(Line(kTextPatientPressure, FormatPressure(m_PatientPressure)));
+        }
+        const CString minutes = Text(kTextMinutes);
+        CString ramp;
+        ramp.Format(u"%s : %d %s (%d %s)", Text(rampLabel), static_cast<int>(m_RampTime), minutes,
+                    static_cast<int>(m_MaxRampTime), minutes);
+        lines.Add(ramp);
+        lines.Add(Line(kTextComfortPressure, FormatPressure(m_ComfortPressure)));
+    }
+    if (groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED) {
+        lines.Add(Text(kTextDisablingHumidifier));
+    } else if (groups & SETTINGS_GROUP_HUMIDIFIER) {
+        CString level;
+        if (GetHumidifierLevel() != 0)
+            level.Format(u"%d", static_cast<int>(GetHumidifierLevel()));
+        else
+            level = Text(kTextOff);
+        lines.Add(Line(kTextHumidifier, level));
+    }
+    if (groups & SETTINGS_GROUP_PATIENT_CIRCUIT) {
+        CString circuit;
+        GetCalibString(circuit);
+        lines.Add(Line(kTextPatientCircuit, circuit));
+    }
+    if (groups & SETTINGS_GROUP_COMFORT_CALIBRATION) {
+        CString ccPlus;
+        GetCCPlusString(ccPlus);
+        lines.Add(Line(kTextComfortCalibration, ccPlus));
+    }
+    return static_cast<int>(lines.GetSize() - before);
+}
+
+}  // namespace gannet

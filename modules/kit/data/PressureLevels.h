@@ -1,0 +1,30 @@
+#pragma once
+// Time, leak and events of a session by pressure level: a minute goes to the level of its
+// pressure, whose minutes become a share of the session and whose leak sum becomes a mean.
+
+#include <cstddef>
+#include <span>
+
+namespace modkit {
+
+// Level 0 holds the pressures below `lowest`, the last level those above `highest`; in between
+// a pressure p (in tenths of the unit) goes to level round(p / 10) - firstWhole, rounded half
+// away from zero.
+struct PressureLevelScale {
+    int levels;
+    int lowest;
+    int highest;
+    int firstWhole;
+};
+
+// Always a level of the scale, whatever the pressure.
+int PressureLevel(const PressureLevelScale& scale, int pressure);
+
+// Each level's minutes as a percentage of `totalMinutes`; nothing changes when it is 0.
+void MinutesToPercentages(std::span<double> minutes, std::size_t totalMinutes);
+
+// Each level's sum divided by its minutes, rounded half away from zero; 0 for a level without
+// minutes.
+void SumsToMeans(std::span<int> sums, std::span<const double> minutes);
+
+}  // namespace modkit
