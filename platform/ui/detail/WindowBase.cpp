@@ -461,8 +461,7 @@ void WindowBase::ApplyCtlColor() {
     const QColor textColour = text == defaultText ? base.color(QPalette::WindowText) : ToQColor(text);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(role, textColour);
-    // Buttons fill with their own role (Button), not Window.
-    const QPalette::ColorRole back = editLike ? QPalette::Base : widget->backgroundRole();
+    const QPalette::ColorRole back = editLike ? QPalette::Base : QPalette::Window;
     bool fill = false;
     const auto* b = static_cast<const BrushHandle*>(brush);
     if (!b || b == SysColorBrush(COLOR_BTNFACE) || b == SysColorBrush(COLOR_WINDOW)) {
