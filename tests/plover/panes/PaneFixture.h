@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,11 +22,12 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CWnd.h"
-#include "platform/ui/TestDriver.h"
 #include "plover/panes/CTabloidBarTitledWaveForm.h"
 #include "plover/panes/CZoomedBarTitledWaveForm.h"
 #include "plover/panes/PaneResourceIds.h"
 #include "tests/common/reports/ReportFixture.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 namespace panetest {
 
@@ -150,11 +150,6 @@ inline std::vector<CString> Entries(CComboBox& combo) {
     std::vector<CString> out;
     for (int i = 0; i < combo.GetCount(); ++i) out.push_back(combo.GetLBText(i));
     return out;
-}
-
-inline std::string ShotPath(const std::string& name) {
-    const char* dir = std::getenv("HERON_SHOT_DIR");
-    return (dir && *dir ? std::string(dir) + "/" : ::testing::TempDir()) + name + ".png";
 }
 
 class Arial {

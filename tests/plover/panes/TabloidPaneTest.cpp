@@ -231,7 +231,7 @@ TEST_F(TabloidPane, ShotOfBothPanesWithAMemorisedPageAndTheTip) {
         QPainter p(&shot);
         p.drawImage(tipRect.left - reportRect.left, tipRect.top - reportRect.top, tip);
     }
-    EXPECT_TRUE(shot.save(QString::fromStdString(ShotPath("waveform-panes"))));
+    EXPECT_TRUE(shots::Save(shot, "waveform-panes.png"));
     driver.Release(&zoomed, over, MK_RBUTTON);
     // The title names the memorised page's span.
     const int start = zoomed.GetStartOfDisplayDC();

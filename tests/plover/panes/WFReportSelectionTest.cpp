@@ -193,7 +193,7 @@ TEST_F(WFReportSelection, ListShowsAHeaderAndOneLinePerRecordAndDisplayAsksThePa
         driver.DoubleClick(&List(d), CPoint(row.x(), row.y()));
         EXPECT_EQ(parent.Take(), std::vector<UINT>{ID_WF_SHOW_SELECTION});
         EXPECT_EQ(List(d).GetCurSel(), 3);
-        driver.GrabToPng(&d, ShotPath("wf-report-selection"));
+        driver.GrabToPng(&d, shots::Path("wf-report-selection.png"));
         driver.ClickDlgItem(&d, IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
