@@ -37,6 +37,7 @@ constexpr UINT IDC_ABOUT_PLANT_PLACE = 6098;
 // Bitmaps.
 constexpr UINT IDB_NAV_BULLET = 6012;       // 14 x 14, on the navigation panel's fill
 constexpr UINT IDB_TITLE_BAR = 6104;        // 26 x 26 pattern of the titled views' bar
+constexpr UINT IDB_PATIENT_EXCHANGE = 6370; // 120 x 96, two patients exchanging data (compliance manager)
 constexpr UINT IDB_NEW_PATIENT = 6371;      // 96 x 96, the quick new-patient dialog's picture
 constexpr UINT IDB_ABOUT_LOGO = 6378;
 constexpr UINT IDB_ABOUT_MAKER = 6379;

@@ -96,6 +96,29 @@ struct Quiet {
     ComboData* m_d;
 };
 
+// Qt rewrites an editable box's edit when rows move around the current one; the platform's
+// edit keeps what it shows (and its caret) until the selection itself changes.
+class KeepEdit {
+public:
+    explicit KeepEdit(QComboBox* box) : m_edit(box ? box->lineEdit() : nullptr) {
+        if (!m_edit) return;
+        m_text = m_edit->text();
+        m_cursor = m_edit->cursorPosition();
+    }
+    ~KeepEdit() {
+        if (!m_edit || m_edit->text() == m_text) return;
+        m_edit->setText(m_text);
+        m_edit->setCursorPosition(m_cursor);
+    }
+    KeepEdit(const KeepEdit&) = delete;
+    KeepEdit& operator=(const KeepEdit&) = delete;
+
+private:
+    QLineEdit* m_edit;
+    QString m_text;
+    int m_cursor = 0;
+};
+
 QComboBox* Box(const CWnd* w) {
     return qobject_cast<QComboBox*>(w->GetQWidget());
 }
@@ -130,6 +153,8 @@ QWidget* CComboBox::CreateWidget(const CREATESTRUCT& cs, QWidget* parent) {
     box->dwStyle = style;
     const DWORD kind = style & 0x3;
     box->setEditable(kind == CBS_DROPDOWN || kind == CBS_SIMPLE);
+    // The platform's edit completes nothing: what the user types stays as typed.
+    if (box->isEditable()) box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
     box->setMaxVisibleItems(std::max(1, (cs.cy - 20) / 16));
@@ -171,9 +196,10 @@ int CComboBox::InsertString(int index, LPCTSTR text) {
     if (!box) return CB_ERR;
     Quiet q(Data(this));
     const int at = index < 0 || index > box->count() ? box->count() : index;
+    KeepEdit keep(box);
     box->insertItem(at, ToQ(text), QVariant::fromValue<qulonglong>(0));
     // Inserting into an empty box leaves no selection, as on the platform.
-    if (box->count() == 1 && !box->isEditable()) box->setCurrentIndex(-1);
+    if (box->count() == 1) box->setCurrentIndex(-1);
     return at;
 }
 
@@ -181,7 +207,11 @@ int CComboBox::DeleteString(UINT index) {
     QComboBox* box = Box(this);
     if (!box || static_cast<int>(index) >= box->count()) return CB_ERR;
     Quiet q(Data(this));
+    // Removing the selected entry clears the selection; the edit keeps its text either way.
+    const bool selected = static_cast<int>(index) == box->currentIndex();
+    KeepEdit keep(box);
     box->removeItem(static_cast<int>(index));
+    if (selected) box->setCurrentIndex(-1);
     return box->count();
 }
 

@@ -461,7 +461,8 @@ void WindowBase::ApplyCtlColor() {
     const QColor textColour = text == defaultText ? base.color(QPalette::WindowText) : ToQColor(text);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(role, textColour);
-    const QPalette::ColorRole back = editLike ? QPalette::Base : QPalette::Window;
+    // Buttons fill with their own role (Button), not Window.
+    const QPalette::ColorRole back = editLike ? QPalette::Base : widget->backgroundRole();
     bool fill = false;
     const auto* b = static_cast<const BrushHandle*>(brush);
     if (!b || b == SysColorBrush(COLOR_BTNFACE) || b == SysColorBrush(COLOR_WINDOW)) {

@@ -1,0 +1,81 @@
+#pragma once
+// Numbers of the value dialogs' templates and controls (Plover's resources), and the texts they
+// show (the program's text table).
+
+#include "platform/core/WinTypes.h"
+
+namespace plover::dialogs {
+
+// Shared by several templates.
+constexpr UINT IDC_VALUE_GROUP = 13005;
+constexpr UINT IDC_VALUE_NOTE = 13009;
+
+// Compliance manager.
+constexpr UINT IDD_MGR_COMPLIANCE = 13291;
+constexpr UINT IDC_MGR_NEW_PATIENT = 13292;
+constexpr UINT IDC_MGR_EXISTING_PATIENT = 13294;
+constexpr UINT IDC_MGR_PATIENT_LIST = 13295;
+constexpr UINT IDB_PATIENT_EXCHANGE = 6370;  // a Common bitmap
+
+// Analysis criteria.
+constexpr UINT IDD_COMPLIANCE_VALUES = 13374;
+constexpr UINT IDC_CV_HOURS = 13375;
+constexpr UINT IDC_CV_HOURS_LABEL = 13376;
+constexpr UINT IDC_CV_PERCENT = 13377;
+constexpr UINT IDC_CV_PERCENT_AFTER = 13378;
+constexpr UINT IDC_CV_DAYS_LABEL = 13379;
+constexpr UINT IDC_CV_PERCENT_BEFORE = 13380;
+constexpr UINT IDC_CV_EVENTS_GROUP = 13479;
+constexpr UINT IDC_CV_GRAPH_GROUP = 13480;
+constexpr UINT IDC_CV_RAMP_EXCLUDED = 13481;
+constexpr UINT IDC_CV_RAMP_INCLUDED = 13482;
+constexpr UINT IDC_CV_ALL_EVENTS = 13483;
+constexpr UINT IDC_CV_NO_HYPOPNEA_CNT = 13496;
+constexpr UINT IDC_CV_CNT_GROUP = 13497;
+constexpr UINT IDC_CV_NO_APNEA_CNT = 13498;
+
+// General preferences.
+constexpr UINT IDD_GENERAL_VALUES = 13381;
+constexpr UINT IDC_GV_PRINT = 13278;
+constexpr UINT IDC_GV_SCREEN_GROUP = 13382;
+constexpr UINT IDC_GV_DEVICE_GROUP = 13383;
+constexpr UINT IDC_GV_DEVICE_NEVER = 13384;
+constexpr UINT IDC_GV_DEVICE_ASK = 13385;
+constexpr UINT IDC_GV_DEVICE_ALWAYS = 13386;
+constexpr UINT IDC_GV_CARD_GROUP = 13387;
+constexpr UINT IDC_GV_CARD_NEVER = 13388;
+constexpr UINT IDC_GV_CARD_ASK = 13389;
+constexpr UINT IDC_GV_CARD_ALWAYS = 13390;
+constexpr UINT IDI_PLOVER_WARNING = 13264;
+
+// Texts.
+constexpr UINT IDS_VALID_VALUE = 2129;        // "Please enter a valid value."
+constexpr UINT IDS_NEW_PATIENT_PROFILE = 2166;
+constexpr UINT IDS_SELECT_EXISTING = 2173;    // "Select an existing patient in list"
+constexpr UINT IDS_SELECT_PATIENT = 2210;
+constexpr UINT IDS_DIRECT_LINK = 2222;
+constexpr UINT IDS_ANALYSIS_PARAMETERS = 2261;
+constexpr UINT IDS_ASK_ERASE_DEVICE = 2280;
+constexpr UINT IDS_NEVER_ERASE_DEVICE = 2281;
+constexpr UINT IDS_ALWAYS_ERASE_DEVICE = 2282;
+constexpr UINT IDS_NEVER_ERASE_CARD = 2283;
+constexpr UINT IDS_ASK_ERASE_CARD = 2284;
+constexpr UINT IDS_ALWAYS_ERASE_CARD = 2285;
+constexpr UINT IDS_SETTINGS_SCREEN = 2290;
+constexpr UINT IDS_ACTIONS_AFTER_DOWNLOAD = 2293;
+constexpr UINT IDS_PROPOSE_PRINT = 2139;
+constexpr UINT IDS_MEMORY_CARD = 2094;
+constexpr UINT IDS_DAYS_OF_USAGE = 2446;
+constexpr UINT IDS_PRESSURE_EFFICIENT = 2471;  // "Pressure efficient more than %02d %% of time"
+constexpr UINT IDS_HOURS = 2472;
+constexpr UINT IDS_INCORRECT_FORMAT = 2549;
+constexpr UINT IDS_EVENTS_AND_AHI = 2815;
+constexpr UINT IDS_EXCLUDING_RAMP = 2816;
+constexpr UINT IDS_INCLUDING_RAMP = 2817;
+constexpr UINT IDS_VIEWING_SNORINGS = 2830;
+constexpr UINT IDS_EVENTS_BY_PRESSURE = 2831;
+constexpr UINT IDS_EXCLUDE_HYPOPNEAS = 2847;
+constexpr UINT IDS_EXCLUDE_APNEAS = 2848;
+constexpr UINT IDS_EVENTS_IN_REPORTS = 2849;
+
+}  // namespace plover::dialogs
