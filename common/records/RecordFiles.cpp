@@ -153,9 +153,7 @@ bool HighestRecordNumber(const CString& folder, const CString& prefix, int& high
 bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void(CArchive&)>& body,
                       CFileException* error) {
     const std::string target = platform::ResolvePath(path).ToUtf8();
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
-    std::string temp = folder + ".~recXXXXXX.tmp";
+    std::string temp;
     const auto failOpen = [&](int osError) {
         if (error) {
             error->m_cause = CFileException::OsErrorToException(osError);
@@ -164,7 +162,7 @@ bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void
         }
         return false;
     };
-    const int fd = ::mkstemps(temp.data(), 4);
+    const int fd = platform::CreateTemporaryBeside(target, temp);
     if (fd < 0) return failOpen(errno);
     ::close(fd);
     const CString tempName = CString::FromUtf8(temp);

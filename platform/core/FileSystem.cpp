@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <string>
 
@@ -365,13 +368,89 @@ bool FileFinder::FindNext() {
 
 namespace platform {
 
-void SyncFolderOf(const std::string& path) {
+namespace {
+
+constexpr const char* kTemporaryHead = ".~heron";
+constexpr const char* kTemporaryTail = ".tmp";
+constexpr const char* kRecordTemporaryHead = ".~rec";  // the records' older naming, same shape
+constexpr int kTemporaryRandom = 6;
+
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool IsOurTemporary(const std::string& name) {
+    for (const char* head : {kTemporaryHead, kRecordTemporaryHead}) {
+        const std::size_t h = std::strlen(head);
+        const std::size_t t = std::strlen(kTemporaryTail);
+        if (name.size() != h + kTemporaryRandom + t) continue;
+        if (name.compare(0, h, head) != 0 || name.compare(name.size() - t, t, kTemporaryTail) != 0) continue;
+        bool random = true;
+        for (std::size_t i = h; i < h + kTemporaryRandom; ++i)
+            random = random && (std::isalnum(static_cast<unsigned char>(name[i])) != 0);
+        if (random) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+int CreateTemporaryBeside(const std::string& target, std::string& temp) {
+    temp = FolderOf(target) + "/" + kTemporaryHead + std::string(kTemporaryRandom, 'X') + kTemporaryTail;
+    return ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryTail)), O_CLOEXEC);
+}
+
+mode_t CurrentUmask() {
+    // Read, not set and set back: another thread creating a file meanwhile would get mode 0.
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    mode_t mask = 022;
+    if (!status) return mask;
+    char line[256];
+    while (std::fgets(line, sizeof line, status)) {
+        unsigned value = 0;
+        if (std::sscanf(line, "Umask: %o", &value) == 1) {
+            mask = static_cast<mode_t>(value & 0777);
+            break;
+        }
+    }
+    std::fclose(status);
+    return mask;
+}
+
+int SweepOrphanedTemporaries(const CString& folder, int depth, int olderThanSeconds) {
+    const std::string root = ResolvePath(folder).ToUtf8();
+    DIR* dir = ::opendir(root.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    std::vector<std::string> subfolders;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string path = root + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth > 0) subfolders.push_back(path);
+            continue;
+        }
+        if (!S_ISREG(st.st_mode) || !IsOurTemporary(name)) continue;
+        if (now - st.st_mtime < olderThanSeconds) continue;  // a write that may still be going on
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    for (const std::string& sub : subfolders)
+        removed += SweepOrphanedTemporaries(CString::FromUtf8(sub), depth - 1, olderThanSeconds);
+    return removed;
 }
 
 }  // namespace platform

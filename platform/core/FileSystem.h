@@ -60,6 +60,17 @@ bool RemoveFolder(const CString& path);
 // leaves either the old file or the new one under the name.
 void SyncFolderOf(const std::string& path);
 
+// A new empty file beside `target` (".~heronXXXXXX.tmp" in its folder), readable by its owner
+// only, in which a replacement is written before it is renamed over the target. Its descriptor,
+// or -1 with errno; `temp` receives its path.
+int CreateTemporaryBeside(const std::string& target, std::string& temp);
+// The process's file-creation mask, read without changing it.
+mode_t CurrentUmask();
+// Removes the replacement files that writes interrupted by a crash left in `folder` (and its
+// sub-folders, `depth` levels down), when they have not changed for `olderThanSeconds`; the
+// number removed. Nothing but files of that naming is touched. Run at start-up.
+int SweepOrphanedTemporaries(const CString& folder, int depth = 1, int olderThanSeconds = 3600);
+
 // A new empty file "<TempFolder><PPP>XXXXXX.tmp" readable by its owner only, with the first three
 // characters of prefix. Its path, or empty on failure.
 CString CreateTempFile(const CString& prefix);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -239,22 +238,13 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
         }
     }
     const bool exists = stat(target.c_str(), &st) == 0;
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    static std::atomic<unsigned> counter{0};
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = folder + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        // A file that holds a secret is its owner's only from its first byte on.
-        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) return errno;
-    }
-    if (fd < 0) return EEXIST;
+    const int fd = CreateTemporaryBeside(target, temp);
+    if (fd < 0) return errno;
+    // The temporary file is its owner's only; it takes the target's permissions before any
+    // byte goes in, and a file that holds a secret keeps its owner's only.
     int err = 0;
-    if (exists && !ownerOnly && fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+    if (!ownerOnly && fchmod(fd, exists ? (st.st_mode & 07777) : (0666 & ~CurrentUmask())) != 0) err = errno;
     if (!err) err = WriteFully(fd, bytes);
     if (!err && fsync(fd) != 0) err = errno;
     if (close(fd) != 0 && !err) err = errno;

@@ -266,8 +266,8 @@ void Kit::begin_document(const std::string& path, const DocumentInfo& info) {
         // Reports hold patient data: a new one is its owner's only, as the temporary file is.
         d->mode = 0600;
     }
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = platform::CreateTemporaryBeside(path, temp);
     if (fd < 0) Fail(SystemError("Cannot create the file", path));
     d->open = true;
     d->file = path;

@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
+
+#include "platform/core/FileSystem.h"
 
 namespace scard {
 
@@ -33,8 +37,9 @@ LONG OpenFailure() {
 LONG CardSize(int fd, std::size_t& size) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kCommFailure;
+    // No card holds more: a larger file is no card image, rather than one cut short.
+    if (static_cast<unsigned long long>(st.st_size) > kMaxCardBytes) return kCardUnsupported;
     size = static_cast<std::size_t>(st.st_size);
-    if (size > kMaxCardBytes) size = kMaxCardBytes;
     return kSuccess;
 }
 
@@ -78,19 +83,46 @@ LONG CardImageMedium::Read(std::size_t wanted, std::vector<BYTE>& bytes, const s
 }
 
 LONG CardImageMedium::Write(const BYTE* bytes, std::size_t count) {
-    Fd fd(::open(m_path.c_str(), O_RDWR | O_CLOEXEC));
-    if (fd.get() < 0) return OpenFailure();
-    std::size_t size = 0;
-    if (LONG result = CardSize(fd.get(), size); result != kSuccess) return result;
-    if (count > size) return kBadParameter;
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t put = ::pwrite(fd.get(), bytes + done, count - done, static_cast<off_t>(done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return kCommFailure;
-        done += static_cast<std::size_t>(put);
+    // The new image is made beside the old one and renamed over it, so that a write cut short
+    // leaves the card as it was rather than half written.
+    std::vector<BYTE> image;
+    mode_t mode = 0600;
+    {
+        Fd fd(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.get() < 0) return OpenFailure();
+        std::size_t size = 0;
+        if (LONG result = CardSize(fd.get(), size); result != kSuccess) return result;
+        if (count > size) return kBadParameter;
+        image.resize(size);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::pread(fd.get(), image.data() + done, size - done, static_cast<off_t>(done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) return kCommFailure;
+            done += static_cast<std::size_t>(got);
+        }
+        struct stat st {};
+        if (::fstat(fd.get(), &st) != 0) return kCommFailure;
+        mode = st.st_mode & 07777;
     }
-    return ::fsync(fd.get()) == 0 ? kSuccess : kCommFailure;
+    std::copy(bytes, bytes + count, image.begin());
+    std::string temp;
+    Fd out(platform::CreateTemporaryBeside(m_path, temp));
+    if (out.get() < 0) return kCommFailure;
+    bool ok = ::fchmod(out.get(), mode) == 0;
+    for (std::size_t done = 0; ok && done < image.size();) {
+        const ssize_t put = ::write(out.get(), image.data() + done, image.size() - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) ok = false;
+        else done += static_cast<std::size_t>(put);
+    }
+    ok = ok && ::fsync(out.get()) == 0 && ::rename(temp.c_str(), m_path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return kCommFailure;
+    }
+    platform::SyncFolderOf(m_path);
+    return kSuccess;
 }
 
 }  // namespace scard

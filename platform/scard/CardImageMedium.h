@@ -1,6 +1,7 @@
 #pragma once
 // A memory card held in a file: the file's bytes are the card's bytes, its length the card's
-// size. Stands in for a reader in tests and for trying the program without one.
+// size (a file larger than any card is none). Writes replace the file whole. Stands in for a
+// reader in tests and for trying the program without one.
 
 #include <string>
 

@@ -219,3 +219,44 @@ TEST_F(FileSystemTest, InsideFolderFollowsLinksAndDots) {
     for (const auto& [path, inside] : cases)
         EXPECT_EQ(platform::IsInsideFolder(Path("root"), Path(path)), inside) << path;
 }
+
+namespace {
+
+TEST_F(FileSystemTest, OnlyTheReplacementsOfInterruptedWritesAreSwept) {
+    fs::create_directory(m_dir + "/PUID0001");
+    fs::create_directory(m_dir + "/PUID0001/deeper");
+    const struct {
+        const char* name;
+        bool old;
+        bool swept;
+    } files[] = {
+        {".~heronAb3x9Q.tmp", true, true},
+        {"PUID0001/.~heronZZ0001.tmp", true, true},
+        {".~recK2m4Pq.tmp", true, true},  // the records' earlier naming
+        {".~heronNew001.tmp", false, false},  // a write that may still be going on
+        {"PUID0001/deeper/.~heronAAAAAA.tmp", true, false},  // below the depth asked for
+        {"report.pdf.backup", true, false},
+        {".~heron.tmp", true, false},
+        {".~heronAb3x9Q.tmp.keep", true, false},
+        {"notes.tmp", true, false},
+    };
+    for (const auto& f : files) {
+        Put(f.name);
+        if (f.old)
+            fs::last_write_time(m_dir + "/" + f.name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+    EXPECT_EQ(platform::SweepOrphanedTemporaries(Path(""), 1), 3);
+    for (const auto& f : files) EXPECT_EQ(fs::exists(m_dir + "/" + f.name), !f.swept) << f.name;
+}
+
+TEST_F(FileSystemTest, AReplacementIsMadeBesideItsTargetForItsOwnerOnly) {
+    std::string temp;
+    const int fd = platform::CreateTemporaryBeside(m_dir + "/GraphicNTR.ini", temp);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(fs::path(temp).parent_path().string(), m_dir);
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(platform::SweepOrphanedTemporaries(Path(""), 0, 0), 1) << temp;
+}
+
+}  // namespace

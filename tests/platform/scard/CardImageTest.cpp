@@ -92,6 +92,40 @@ TEST_F(CardImageTest, WriteThatDoesNotFitChangesNothing) {
     EXPECT_EQ(Image(), card);
 }
 
+TEST_F(CardImageTest, AWriteReplacesTheImageWholeAndKeepsItsMode) {
+    const std::vector<BYTE> card = Pattern(300);
+    PutImage(card);
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+    // A reader that holds the old image keeps seeing it whole: the write never tears it.
+    std::ifstream before(m_path, std::ios::binary);
+    CSCard writer;
+    CByteArray data = Array({9, 8, 7});
+    ASSERT_EQ(writer.Write(data, 3), 0);
+    const std::vector<BYTE> old{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(old, card);
+    std::vector<BYTE> expected = card;
+    std::copy_n(data.GetData(), 3, expected.begin());
+    EXPECT_EQ(Image(), expected);
+    EXPECT_EQ(fs::status(m_path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& entry : fs::directory_iterator(m_dir)) EXPECT_EQ(entry.path().filename(), "card.img");
+}
+
+TEST_F(CardImageTest, AFileLargerThanAnyCardIsNoCard) {
+    const std::vector<BYTE> big = Pattern(scard::kMaxCardBytes + 1);
+    PutImage(big);
+    CSCard reader;
+    EXPECT_EQ(reader.InitContext(), 0);
+    EXPECT_EQ(reader.ConnectToCard(), scard::kCardUnsupported);
+    CEvent cancel;
+    CByteArray buffer;
+    int count = 0;
+    EXPECT_EQ(reader.Read(buffer, count, cancel), scard::kCardUnsupported);
+    EXPECT_EQ(buffer.GetSize(), 0);
+    CByteArray data = Array({1});
+    EXPECT_EQ(reader.Write(data, 1), scard::kCardUnsupported);
+    EXPECT_EQ(Image(), big);
+}
+
 TEST_F(CardImageTest, NoCardIsAFailureOfItsOwn) {
     CSCard reader;
     EXPECT_EQ(reader.InitContext(), 0);
