@@ -61,7 +61,7 @@ CString FilePath() {
     }
     // The program's parts name the file in different letter cases; on a case-sensitive file
     // system whichever spelling is there is the file.
-    const CString folder = platform::ProgramFolder();
+    const CString folder = platform::DataFolder();
     const CString found = platform::FindCaseInsensitive(folder, CString(kFileName));
     return found.IsEmpty() ? folder + CString(kFileName) : found;
 }

@@ -69,7 +69,7 @@ CPDFOptions::CPDFOptions(const CString& file) : m_file(file) {
 }
 
 CString CPDFOptions::DefaultFile() {
-    return platform::ProgramFolder() + kFileName;
+    return platform::DataFolder() + kFileName;
 }
 
 void CPDFOptions::SetDefaults() {

@@ -1,5 +1,5 @@
 #pragma once
-// The print and PDF options of "GraphicNTR.ini" (section [PDF], beside the program). Reading
+// The print and PDF options of "GraphicNTR.ini" (section [PDF], in the data folder). Reading
 // sets the defaults, then the saved values; keys that are missing are written back with their
 // values. The file is kept readable by its owner only, since it holds the document password.
 //
@@ -12,7 +12,7 @@
 
 class CPDFOptions {
 public:
-    // Defaults, then the file beside the program.
+    // Defaults, then the file in the data folder.
     CPDFOptions();
     // Defaults, then `file`.
     explicit CPDFOptions(const CString& file);

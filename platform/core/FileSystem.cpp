@@ -164,6 +164,14 @@ CString ProgramFolder() {
     return CString::FromUtf8(p.substr(0, p.rfind('/') + 1));
 }
 
+CString DataFolder() {
+    const char* env = ::getenv(kDataFolderVariable);
+    if (!env || env[0] != '/') return ProgramFolder();
+    std::string dir = env;
+    if (dir.back() != '/') dir += '/';
+    return CString::FromUtf8(dir);
+}
+
 CString ModuleFolder(const void* address) {
     Dl_info info{};
     if (!::dladdr(address, &info)) return CString();

@@ -36,6 +36,12 @@ CString FindCaseInsensitive(const CString& folder, const CString& name);
 
 // The folder of the running program, ending with '/'.
 CString ProgramFolder();
+// The environment variable that names the data folder.
+inline constexpr const char* kDataFolderVariable = "HERON_DATA_DIR";
+// The one folder of the files the system writes beside the program (the main settings, link
+// settings and PDF options files, the practitioner folder, the default patient root): the
+// absolute folder that HERON_DATA_DIR names, else the program folder; ending with '/'.
+CString DataFolder();
 // The folder of the loaded file (program or shared library) that holds `address`, ending with
 // '/'; empty when the address is in no loaded file.
 CString ModuleFolder(const void* address);
