@@ -1,5 +1,5 @@
 #pragma once
-// The link settings file "Wren.ini" beside the program: its two sections, their keys and the one
+// The link settings file "Wren.ini" in the data folder: its two sections, their keys and the one
 // table of defaults that every reader and writer uses (the link layer, the main program, the
 // device screens and the link set-up dialog), so that whichever reads the file first stores the
 // same values, and each of them uses what it stores.
@@ -54,7 +54,8 @@ DWORD SpeedFromText(const CString& text);
 // The synchro port index; a missing or negative value is 0, and "0" is written back.
 int ReadSynchroPort();
 
-// The full path of the file: beside the program, unless the program chose another place.
+// The full path of the file: in the data folder (platform::DataFolder), unless the program chose
+// another place.
 CString FilePath();
 // Points the readers at another file (tests, a second installation); empty: back to the default.
 void SetFilePath(const CString& path);
