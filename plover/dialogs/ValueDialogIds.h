@@ -17,6 +17,24 @@ constexpr UINT IDC_MGR_EXISTING_PATIENT = 13294;
 constexpr UINT IDC_MGR_PATIENT_LIST = 13295;
 constexpr UINT IDB_PATIENT_EXCHANGE = 6370;  // a Common bitmap
 
+// Units of height and weight, pressure unit, device language, humidifier.
+constexpr UINT IDD_SIZE_WEIGHT_UNITS = 13279;
+constexpr UINT IDC_UNITS_STANDARD = 13362;
+constexpr UINT IDC_UNITS_US = 13363;
+constexpr UINT IDD_PRESSURE_UNITS = 13000;
+constexpr UINT IDC_UNIT_CMH2O = 13137;
+constexpr UINT IDC_UNIT_HPA = 13138;
+constexpr UINT IDD_LANGUAGE = 13001;
+constexpr UINT IDC_LANGUAGE_ACTIVATION_FIRST = 13073;  // 32 check boxes, one a slot
+constexpr UINT IDC_LANGUAGE_RADIO_FIRST = 13105;       // 32 radio buttons, one a slot
+constexpr UINT IDC_LANGUAGE_LABEL_FIRST = 13233;       // the 18 named slots
+constexpr int kLanguageSlots = 32;
+constexpr int kNamedLanguageSlots = 18;
+constexpr UINT IDD_HUMIDIFIER = 13028;
+constexpr UINT IDC_HEATING_BLOCKED = 13003;
+constexpr UINT IDC_HUMIDIFIER_LEVEL_FIRST = 13046;  // "0 (OFF)", then 1 to 10
+constexpr int kHumidifierLevels = 11;
+
 // Analysis criteria.
 constexpr UINT IDD_COMPLIANCE_VALUES = 13374;
 constexpr UINT IDC_CV_HOURS = 13375;
@@ -49,6 +67,11 @@ constexpr UINT IDC_GV_CARD_ALWAYS = 13390;
 constexpr UINT IDI_PLOVER_WARNING = 13264;
 
 // Texts.
+constexpr UINT IDS_UNITS_QUESTION = 2178;   // "Please choose units for size and weight"
+constexpr UINT IDS_UNITS_STANDARD = 2179;   // "cm / kg"
+constexpr UINT IDS_UNITS_US = 2180;         // "in / lb"
+constexpr UINT IDS_MODIFY_HUMIDIFIER = 2215;
+constexpr UINT IDS_PRESSURE_UNIT = 2730;
 constexpr UINT IDS_VALID_VALUE = 2129;        // "Please enter a valid value."
 constexpr UINT IDS_NEW_PATIENT_PROFILE = 2166;
 constexpr UINT IDS_SELECT_EXISTING = 2173;    // "Select an existing patient in list"
