@@ -158,6 +158,12 @@ void CTabloidBarTitledWaveForm::SynchronizeWithSlaveWF() {
     m_graph.SetSelectionInDtArray(selStart, selCount);
     // Drawn at once only over a graph that is on screen; otherwise the next painting shows them.
     if (!GetSafeHwnd() || !IsWindowVisible() || m_drawCount == 0) return;
+    // Each mark moved alone repaints the strips once from state; both together take one painting.
+    if (cursorMoved && selectionMoved) {
+        const CRect graph = GetWorkingRect();
+        RedrawWindow(&graph, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return;
+    }
     CClientDC dc(this);
     if (selectionMoved) m_graph.DrawSelectionDC(dc, true);
     if (cursorMoved) m_graph.DrawCursorDC(dc, true);

@@ -148,6 +148,9 @@ TEST_F(TabloidPane, ArrowHomeAndEndKeysMoveTheZoomedPaneByItsPage) {
         EXPECT_EQ(zoomed.GetCursorPosInDtArray(), s.cursor) << s.key << " " << s.shift;
         ExpectInStep();
     }
+    // A held key's repeat count multiplies the step.
+    overview.OnKeyDown(VK_RIGHT, 3, 0);
+    EXPECT_EQ(zoomed.GetCursorPosInDtArray(), 1800 + 3 * 1800);
 }
 
 TEST_F(TabloidPane, SignalListEmphasisesTheChosenOfTwoCurves) {

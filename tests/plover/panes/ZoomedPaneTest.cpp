@@ -535,6 +535,14 @@ TEST_F(ZoomedPane, MemorisedPagesAreListedShownAgainAndExported) {
     });
     driver.ClickDlgItem(&pane, IDC_WF_VIEW_SELECTION);
     expectSpans(exportTo("two.pdf"), {memos[0], memos[2]});
+
+    // A shorter night in the pane since: a page that starts beyond it is left out, one that
+    // starts inside it ends with it.
+    Night(5000).FillInto(pane);
+    const std::string shorter = exportTo("shorter.pdf");
+    ASSERT_EQ(pdfprobe::PageCount(shorter), 1);
+    EXPECT_NE(pdfprobe::Text(shorter, 1).find(pane.GetGraph().GetTimeAt(4999).FormatDateTime().ToUtf8()),
+              std::string::npos);
 }
 
 // With extra dates the report memorises the pane's graph too: the export draws those copies,
