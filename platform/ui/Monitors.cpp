@@ -1,12 +1,12 @@
 #include "platform/ui/Monitors.h"
 
-#include "platform/ui/CWnd.h"
-
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <limits>
+
+#include "platform/ui/CWnd.h"
 
 namespace {
 

@@ -43,9 +43,8 @@ CDlgWFReportSelection::CDlgWFReportSelection(CWnd* parent) : CNTRDialog(kTemplat
 
 CDlgWFReportSelection::~CDlgWFReportSelection() = default;
 
-void CDlgWFReportSelection::AddSelection(const CWaveFormGraph& graph, int pageSizeIndex,
-                                         const CString& pageSizeText, int excludeState, int offsetIndex,
-                                         int scaleIndex) {
+void CDlgWFReportSelection::AddSelection(const CWaveFormGraph& graph, int pageSizeIndex, const CString& pageSizeText,
+                                         int excludeState, int offsetIndex, int scaleIndex) {
     const UINT start = graph.GetStartOfDisplayDC();
     const UINT count = graph.GetDisplayedPointCountDC();
     // The record names the times of its first and last samples: a page without samples has none.
@@ -69,8 +68,7 @@ void CDlgWFReportSelection::AddSelectionSupp(const CArray<CMyOleDateTime>& dates
     m_supps.emplace_back(dates, graph);
 }
 
-void CDlgWFReportSelection::GetSelectionAt(int i, UINT& start, UINT& count, int& offsetIndex,
-                                           int& scaleIndex) const {
+void CDlgWFReportSelection::GetSelectionAt(int i, UINT& start, UINT& count, int& offsetIndex, int& scaleIndex) const {
     const stWFSelection* s = GetSelectionRecord(i);
     if (!s) return;
     start = s->start;
@@ -146,8 +144,7 @@ BOOL CDlgWFReportSelection::OnInitDialog() {
         m_list.AddString(start + CString(u"\t") + duration);
         for (size_t i = 0; i < m_selections.size(); ++i) {
             CString line;
-            line.Format(u"%s\t%s", m_selections[i].startTime.Format(IDS_WF_DATE_FORMAT),
-                        m_selections[i].pageSizeText);
+            line.Format(u"%s\t%s", m_selections[i].startTime.Format(IDS_WF_DATE_FORMAT), m_selections[i].pageSizeText);
             const int index = m_list.AddString(line);
             m_list.SetItemData(index, static_cast<DWORD_PTR>(i));
         }

@@ -50,8 +50,7 @@ CZoomedBarTitledWaveForm::~CZoomedBarTitledWaveForm() = default;
 BOOL CZoomedBarTitledWaveForm::Create(const RECT& rect, CWnd* parent, UINT id, CCreateContext* context) {
     if (!CBarTitledWaveForm::Create(rect, parent, id, context)) return FALSE;
     const CRect none(0, 0, 0, 0);
-    m_printButton.Create(Text(IDS_WF_PRINT_PAGE), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, none, this,
-                         IDC_WF_PRINT_PAGE);
+    m_printButton.Create(Text(IDS_WF_PRINT_PAGE), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_WF_PRINT_PAGE);
     m_viewButton.Create(Text(IDS_WF_VIEW), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER, none, this,
                         IDC_WF_VIEW_SELECTION);
     m_addButton.Create(u"+", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, none, this,
@@ -63,10 +62,10 @@ BOOL CZoomedBarTitledWaveForm::Create(const RECT& rect, CWnd* parent, UINT id, C
     m_scaleLabel.Create(Text(IDS_WF_FLOW), WS_CHILD | SS_RIGHT, none, this, IDC_WF_SCALE_LABEL);
     m_scaleCombo.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, none, this, IDC_WF_SCALE);
     m_offsetCombo.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, none, this, IDC_WF_OFFSET);
-    for (CWnd* c : {static_cast<CWnd*>(&m_printButton), static_cast<CWnd*>(&m_viewButton),
-                    static_cast<CWnd*>(&m_excludeCheck), static_cast<CWnd*>(&m_pageSizeCombo),
-                    static_cast<CWnd*>(&m_scaleLabel), static_cast<CWnd*>(&m_scaleCombo),
-                    static_cast<CWnd*>(&m_offsetCombo)})
+    for (CWnd* c :
+         {static_cast<CWnd*>(&m_printButton), static_cast<CWnd*>(&m_viewButton), static_cast<CWnd*>(&m_excludeCheck),
+          static_cast<CWnd*>(&m_pageSizeCombo), static_cast<CWnd*>(&m_scaleLabel), static_cast<CWnd*>(&m_scaleCombo),
+          static_cast<CWnd*>(&m_offsetCombo)})
         c->SetFont(&m_smallFont, FALSE);
     m_addButton.SetFont(&m_largeFont, FALSE);
 
@@ -204,8 +203,8 @@ void CZoomedBarTitledWaveForm::SetScaleOffsetSensibleChannel(int channel) {
 
 void CZoomedBarTitledWaveForm::HideComboBox() {
     m_extraControlsHidden = true;
-    for (CWnd* c : {static_cast<CWnd*>(&m_scaleLabel), static_cast<CWnd*>(&m_scaleCombo),
-                    static_cast<CWnd*>(&m_offsetCombo)})
+    for (CWnd* c :
+         {static_cast<CWnd*>(&m_scaleLabel), static_cast<CWnd*>(&m_scaleCombo), static_cast<CWnd*>(&m_offsetCombo)})
         if (c->GetSafeHwnd()) c->ShowWindow(SW_HIDE);
 }
 
@@ -242,12 +241,13 @@ void CZoomedBarTitledWaveForm::AdjustControlsToData() {
                 chosen = true;
                 break;
             }
-    if (!chosen) m_pageSizeCombo.SetCurSel(m_defaultPageSize >= 0 && m_defaultPageSize < added ? m_defaultPageSize : all);
+    if (!chosen)
+        m_pageSizeCombo.SetCurSel(m_defaultPageSize >= 0 && m_defaultPageSize < added ? m_defaultPageSize : all);
 
     const BOOL enable = n > 1 ? TRUE : FALSE;
-    for (CWnd* c : {static_cast<CWnd*>(&m_printButton), static_cast<CWnd*>(&m_viewButton),
-                    static_cast<CWnd*>(&m_addButton), static_cast<CWnd*>(&m_scaleCombo),
-                    static_cast<CWnd*>(&m_offsetCombo)})
+    for (CWnd* c :
+         {static_cast<CWnd*>(&m_printButton), static_cast<CWnd*>(&m_viewButton), static_cast<CWnd*>(&m_addButton),
+          static_cast<CWnd*>(&m_scaleCombo), static_cast<CWnd*>(&m_offsetCombo)})
         if (c->GetSafeHwnd()) c->EnableWindow(enable);
 }
 

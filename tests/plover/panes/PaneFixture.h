@@ -8,9 +8,9 @@
 
 #include <QComboBox>
 #include <algorithm>
-#include <utility>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/base/CColor.h"
@@ -38,8 +38,8 @@ class Report : public CWnd {
 public:
     Report() { MapMessage(UM_ACTION_EDITION_WAVEFORM, &Report::OnPrint); }
     BOOL Make(int width, int height) {
-        return CreateEx(0, nullptr, u"report", WS_POPUP | WS_VISIBLE, CRect(100, 80, 100 + width, 80 + height),
-                        nullptr, 0);
+        return CreateEx(0, nullptr, u"report", WS_POPUP | WS_VISIBLE, CRect(100, 80, 100 + width, 80 + height), nullptr,
+                        0);
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         if (lParam == 0) {

@@ -136,10 +136,10 @@ TEST_F(TabloidPane, ArrowHomeAndEndKeysMoveTheZoomedPaneByItsPage) {
         int cursor;
     };
     // Page 1801: a step of 1800, 900 with Shift held.
-    for (const Step& s : {Step{VK_RIGHT, false, 11800}, Step{VK_LEFT, false, 10000}, Step{VK_RIGHT, true, 10900},
-                          Step{VK_LEFT, true, 10000}, Step{VK_END, false, 19999}, Step{VK_RIGHT, false, 19999},
-                          Step{VK_LEFT, true, 19099}, Step{VK_HOME, false, 0}, Step{VK_LEFT, false, 0},
-                          Step{VK_RIGHT, false, 1800}}) {
+    for (const Step& s :
+         {Step{VK_RIGHT, false, 11800}, Step{VK_LEFT, false, 10000}, Step{VK_RIGHT, true, 10900},
+          Step{VK_LEFT, true, 10000}, Step{VK_END, false, 19999}, Step{VK_RIGHT, false, 19999},
+          Step{VK_LEFT, true, 19099}, Step{VK_HOME, false, 0}, Step{VK_LEFT, false, 0}, Step{VK_RIGHT, false, 1800}}) {
         if (s.shift) driver.KeyDown(&overview, VK_SHIFT, MK_SHIFT);
         EXPECT_EQ(overview.IsShiftHeld(), s.shift);
         driver.Key(&overview, s.key, s.shift ? MK_SHIFT : 0);

@@ -100,9 +100,9 @@ TEST_F(ZoomedPane, PageSizeListOffersTheSizesUpToTheNightThenAll) {
     const std::vector<Case> cases = {
         {5000, 2, -1, {u"72 s", u"2 min", u"All"}, 2, 2, true},  // the default is longer than the night
         {5000, 0, -1, {u"72 s", u"2 min", u"All"}, 0, 0, true},
-        {5000, 0, 3001, {u"72 s", u"2 min", u"All"}, 1, 0, true},     // a request is used once
-        {5000, 1, 0, {u"72 s", u"2 min", u"All"}, 2, 1, true},        // 0 asks for "All"
-        {5000, 1, 18001, {u"72 s", u"2 min", u"All"}, 1, 1, true},    // not offered: the default
+        {5000, 0, 3001, {u"72 s", u"2 min", u"All"}, 1, 0, true},   // a request is used once
+        {5000, 1, 0, {u"72 s", u"2 min", u"All"}, 2, 1, true},      // 0 asks for "All"
+        {5000, 1, 18001, {u"72 s", u"2 min", u"All"}, 1, 1, true},  // not offered: the default
         {20000, 2, -1, {u"72 s", u"2 min", u"12 min", u"All"}, 2, 2, true},
         {1801, 0, -1, {u"72 s", u"All"}, 0, 0, true},
         {1, 0, -1, {u"All"}, 0, 0, false},
@@ -122,7 +122,8 @@ TEST_F(ZoomedPane, PageSizeListOffersTheSizesUpToTheNightThenAll) {
         EXPECT_EQ(Entries(list), c.entries) << c.samples << "/" << c.requested;
         EXPECT_EQ(list.GetCurSel(), c.chosen) << c.samples << "/" << c.requested;
         for (UINT id : {IDC_WF_PRINT_PAGE, IDC_WF_VIEW_SELECTION, IDC_WF_ADD_SELECTION, IDC_WF_SCALE, IDC_WF_OFFSET})
-            EXPECT_EQ(p.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE, c.enabled) << c.samples << ":" << id;
+            EXPECT_EQ(p.GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE, c.enabled)
+                << c.samples << ":" << id;
         p.AdjustControlsToData();
         EXPECT_EQ(list.GetCurSel(), c.next) << c.samples << "/" << c.requested;
         p.DestroyWindow();
@@ -206,11 +207,11 @@ TEST_F(ZoomedPane, ScaleAndOffsetKeysMoveTheReferenceAxis) {
         double min, max, step;
     };
     const CWaveFormChannel& ref = pane.GetChannel(kPressure);
-    for (const Step& s : {Step{VK_MULTIPLY, 5, 15, 2}, Step{VK_DOWN, 10, 20, 2},
-                          Step{VK_MULTIPLY, 5, 25, 4},  // the x0 factor counts as x1
-                          Step{VK_MULTIPLY, 12.5, 17.5, 1}, Step{VK_MULTIPLY, 12.5, 17.5, 1}, Step{VK_UP, 7.5, 12.5, 1},
-                          Step{VK_UP, 7.5, 12.5, 1}, Step{VK_DIVIDE, 0, 20, 4}, Step{VK_DOWN, 5, 25, 4},
-                          Step{VK_DOWN, -5, 15, 4}}) {
+    for (const Step& s :
+         {Step{VK_MULTIPLY, 5, 15, 2}, Step{VK_DOWN, 10, 20, 2},
+          Step{VK_MULTIPLY, 5, 25, 4},  // the x0 factor counts as x1
+          Step{VK_MULTIPLY, 12.5, 17.5, 1}, Step{VK_MULTIPLY, 12.5, 17.5, 1}, Step{VK_UP, 7.5, 12.5, 1},
+          Step{VK_UP, 7.5, 12.5, 1}, Step{VK_DIVIDE, 0, 20, 4}, Step{VK_DOWN, 5, 25, 4}, Step{VK_DOWN, -5, 15, 4}}) {
         driver.Key(&pane, s.key);
         EXPECT_DOUBLE_EQ(ref.GetYAxisMin(), s.min) << s.key;
         EXPECT_DOUBLE_EQ(ref.GetYAxisMax(), s.max) << s.key;
@@ -260,11 +261,11 @@ TEST_F(ZoomedPane, OffsetsAreCutToTheReferenceRangeForANewSpan) {
         int choice;
     };
     const std::vector<Case> cases = {
-        {2, 5, 15, {u"-5", u"0", u"+5"}, 1},          // c = 0 stays chosen
-        {3, 5, 15, {u"0", u"+5", u"+10"}, 0},         // c = 5: the first entry
-        {1, 2, 12, {u"-5", u"0"}, 0},                 // c = -5
+        {2, 5, 15, {u"-5", u"0", u"+5"}, 1},                  // c = 0 stays chosen
+        {3, 5, 15, {u"0", u"+5", u"+10"}, 0},                 // c = 5: the first entry
+        {1, 2, 12, {u"-5", u"0"}, 0},                         // c = -5
         {2, 0, 20, {u"-10", u"-5", u"0", u"+5", u"+10"}, 2},  // same span: unchanged
-        {2, -30, 30, {}, -1},                         // wider than the range: none fits
+        {2, -30, 30, {}, -1},                                 // wider than the range: none fits
     };
     for (const Case& c : cases) {
         Pane p;
@@ -296,8 +297,8 @@ TEST_F(ZoomedPane, ExcludeBoxMasksTheInvalidZones) {
         int position;
         bool enabled;
     };
-    for (const Case& c : {Case{999, true}, Case{1000, false}, Case{1500, false}, Case{1501, true}, Case{-1, false},
-                          Case{5000, false}})
+    for (const Case& c :
+         {Case{999, true}, Case{1000, false}, Case{1500, false}, Case{1501, true}, Case{-1, false}, Case{5000, false}})
         EXPECT_EQ(pane.IsDateEnabled(c.position), c.enabled) << c.position;
     driver.ClickDlgItem(&pane, IDC_WF_EXCLUDE_INVALID);
     EXPECT_FALSE(pane.GetGraph().IsDisableMaskON());
@@ -448,8 +449,8 @@ TEST_F(ZoomedPane, MemorisedPagesAreListedShownAgainAndExported) {
         int start, count;
         CString text;
     };
-    std::vector<Memo> memos = {{10000, 0, 0, 0, u"72 s"}, {3000, VK_SUBTRACT, 0, 0, u"2 min"},
-                               {15000, VK_SUBTRACT, 0, 0, u"12 min"}};
+    std::vector<Memo> memos = {
+        {10000, 0, 0, 0, u"72 s"}, {3000, VK_SUBTRACT, 0, 0, u"2 min"}, {15000, VK_SUBTRACT, 0, 0, u"12 min"}};
     for (Memo& m : memos) {
         if (m.pageKey) driver.Key(&pane, m.pageKey);
         pane.SetCenterPos(m.centre, true, false);
@@ -472,7 +473,8 @@ TEST_F(ZoomedPane, MemorisedPagesAreListedShownAgainAndExported) {
         EXPECT_EQ(line, CString(u"Start\tDuration"));
         for (int i = 0; i < 3; ++i) {
             list.GetText(i + 1, line);
-            EXPECT_EQ(line, Time(pane, memos[static_cast<size_t>(i)].start) + u"\t" + memos[static_cast<size_t>(i)].text);
+            EXPECT_EQ(line,
+                      Time(pane, memos[static_cast<size_t>(i)].start) + u"\t" + memos[static_cast<size_t>(i)].text);
         }
         EXPECT_EQ(list.GetCurSel(), 0);
         EXPECT_EQ(d.GetDlgItem(IDC_WF_SELECTION_DISPLAY)->GetWindowTextString(), CString(u"Display"));
@@ -624,7 +626,8 @@ TEST_F(ZoomedPane, EmptyAndSingleSampleNightsAreHandledWithoutData) {
         EXPECT_EQ(doc.GetPageCount(), 1);
         doc.Close();
         EXPECT_FALSE(driver.Grab(&p).isNull());
-        const CString title = samples == 0 ? CString(u"Night") : CString(u"Night : ") + Time(p, 0) + u" / " + Time(p, 0);
+        const CString title =
+            samples == 0 ? CString(u"Night") : CString(u"Night : ") + Time(p, 0) + u" / " + Time(p, 0);
         EXPECT_EQ(p.GetShownTitle(), title) << samples;
         p.DestroyWindow();
     }
