@@ -458,9 +458,13 @@ void WindowBase::ApplyCtlColor() {
     const COLORREF text = dc.GetTextColor();
     QPalette pal = widget->palette();
     const QPalette base = QApplication::palette(widget);
-    const QColor textColour = text == defaultText ? base.color(QPalette::WindowText) : ToQColor(text);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        pal.setColor(role, textColour);
+    // A disabled control keeps the platform's grey text, whatever colour its parent chose.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        const QColor textColour = text == defaultText ? base.color(QPalette::Active, QPalette::WindowText) : ToQColor(text);
+        pal.setColor(QPalette::Active, role, textColour);
+        pal.setColor(QPalette::Inactive, role, textColour);
+        pal.setColor(QPalette::Disabled, role, base.color(QPalette::Disabled, role));
+    }
     // Buttons fill with their own role (Button), not Window.
     const QPalette::ColorRole back = editLike ? QPalette::Base : widget->backgroundRole();
     bool fill = false;

@@ -1,6 +1,7 @@
 // A drop-down combo's edit, and check boxes and radio buttons, as the platform has them: an
 // entry inserted is never selected, typed text is never completed from the list, a click
-// anywhere in a button's rectangle clicks it, and a button fills with the parent's brush.
+// anywhere in a button's rectangle clicks it, a button fills with the parent's brush, and a
+// disabled control's text is grey whatever colour the parent chose.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CStatic.h"
 #include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
@@ -19,7 +21,9 @@ public:
     Host() { CreateEx(0, nullptr, u"host", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0); }
     std::vector<std::pair<UINT, UINT>> commands;  // (code, id)
     CBrush teal;
+    COLORREF textColour = CLR_INVALID;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override {
+        if (textColour != CLR_INVALID) dc->SetTextColor(textColour);
         if (kind != CTLCOLOR_STATIC || !teal.GetSafeHandle()) return CWnd::OnCtlColor(dc, wnd, kind);
         return teal;
     }
@@ -91,6 +95,26 @@ TEST_F(ComboEditAndButtons, ClickBesideTheCaptionStillClicksTheButton) {
         const QImage shot = driver.Grab(b);
         EXPECT_EQ(shot.pixel(200, 12), qRgb(191, 215, 219)) << b->GetDlgCtrlID() << ": beside the caption";
     }
+}
+
+TEST_F(ComboEditAndButtons, ADisabledControlKeepsGreyTextWhateverColourItsParentChooses) {
+    CStatic label;
+    ASSERT_TRUE(label.Create(u"WWWWWWWW", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(0, 100, 200, 130), &host, 83));
+    host.textColour = RGB(255, 0, 0);
+    const auto redPixels = [&] {
+        label.Invalidate();
+        const QImage shot = driver.Grab(&label);
+        int red = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.red() > 200 && c.green() < 80 && c.blue() < 80) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redPixels(), 0) << "enabled: the parent's colour";
+    label.EnableWindow(FALSE);
+    EXPECT_EQ(redPixels(), 0) << "disabled: the platform's grey";
 }
 
 }  // namespace
