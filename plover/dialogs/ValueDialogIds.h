@@ -35,6 +35,37 @@ constexpr UINT IDC_HEATING_BLOCKED = 13003;
 constexpr UINT IDC_HUMIDIFIER_LEVEL_FIRST = 13046;  // "0 (OFF)", then 1 to 10
 constexpr int kHumidifierLevels = 11;
 
+// Patient reference.
+constexpr UINT IDD_REFERENCE = 13015;
+constexpr UINT IDC_REF_EDIT = 13004;
+constexpr UINT IDC_REF_LABEL = 13017;
+constexpr UINT IDC_REF_GROUP = 13252;
+constexpr UINT IDC_REF_ERASED = 13300;
+constexpr UINT IDC_REF_CARD = 13301;
+constexpr int kReferenceLength = 8;
+
+// Serial number and time counter.
+constexpr UINT IDD_SERIAL_NUMBER = 13027;
+constexpr UINT IDC_SN_SERIAL = 13041;
+constexpr UINT IDC_SN_HOURS = 13044;
+constexpr UINT IDC_SN_MINUTES = 13045;
+constexpr int kSerialNumberLength = 20;
+constexpr int kHoursLength = 5;
+constexpr int kMinutesLength = 2;
+
+// Reminders: filter, mask, service, memory card; per reminder its label, list, check box,
+// months field, "months" text and range note.
+constexpr UINT IDD_REMINDERS = 13022;
+struct ReminderControls {
+    UINT label, list, check, months, monthsText, range, labelText;
+};
+constexpr ReminderControls kReminderControls[4] = {
+    {13016, 13029, 13060, 13069, 13175, 13059, 2092},  // "Filter"
+    {13021, 13032, 13062, 13070, 13177, 13061, 2462},  // "Mask"
+    {13024, 13033, 13064, 13071, 13178, 13063, 2093},  // "Service"
+    {13026, 13034, 13066, 13072, 13179, 13065, 2094},  // "Memory Card"
+};
+
 // Analysis criteria.
 constexpr UINT IDD_COMPLIANCE_VALUES = 13374;
 constexpr UINT IDC_CV_HOURS = 13375;
@@ -67,6 +98,16 @@ constexpr UINT IDC_GV_CARD_ALWAYS = 13390;
 constexpr UINT IDI_PLOVER_WARNING = 13264;
 
 // Texts.
+constexpr UINT IDS_MODIFY_REMINDER = 2050;
+constexpr UINT IDS_UNCHANGED = 2095;
+constexpr UINT IDS_NEW_SETTING = 2096;
+constexpr UINT IDS_EIGHT_CHARACTERS = 2115;  // "maximum height characters"
+constexpr UINT IDS_ACTIVATED = 2224;
+constexpr UINT IDS_MONTHS = 2429;
+constexpr UINT IDS_PATIENT_REFERENCE = 2482;
+constexpr UINT IDS_DATA_ERASED = 2554;
+constexpr UINT IDS_NEW_PATIENT_RECONFIGURATION = 2555;
+constexpr UINT IDS_CARD_SETTINGS_AFTER = 2756;
 constexpr UINT IDS_UNITS_QUESTION = 2178;   // "Please choose units for size and weight"
 constexpr UINT IDS_UNITS_STANDARD = 2179;   // "cm / kg"
 constexpr UINT IDS_UNITS_US = 2180;         // "in / lb"
