@@ -1,0 +1,585 @@
+#pragma once
+// Inside the window layer: the state behind a device context and the painter it draws with,
+// shared by the files of CDC.
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPointer>
+#include <QRegion>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/ui/CDC.h"
+#include "platform/ui/detail/GdiHandles.h"
+#include "platform/ui/detail/WindowBase.h"
+
+namespace platform::ui::detail {
+
+using Handle = GdiHandle;
+
+struct DcState {
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    COLORREF textColor = RGB(0, 0, 0);
+    COLORREF bkColor = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int rop2 = R2_COPYPEN;
+    int stretchMode = BLACKONWHITE;
+    int polyFill = ALTERNATE;
+    int mapMode = MM_TEXT;
+    QPoint viewportOrg;
+    QPoint windowOrg;
+    QPoint pos;
+    bool hasClip = false;
+    QRegion clip;  // device coordinates
+    HBITMAP bitmap = nullptr;
+
+    void RetainAll() const {
+        Handle::Retain(pen);
+        Handle::Retain(brush);
+        Handle::Retain(font);
+        Handle::Retain(bitmap);
+    }
+    void ReleaseAll() const {
+        Handle::Release(pen);
+        Handle::Release(brush);
+        Handle::Release(font);
+        Handle::Release(bitmap);
+    }
+};
+
+// Which context has a painter open on a device: one painter per device at a time.
+extern std::mutex g_paintersLock;
+extern std::unordered_map<QPaintDevice*, DcImpl*> g_painters;
+
+struct DcImpl {
+    enum class Kind { None, Window, Memory, Device, Screen };
+    explicit DcImpl(CDC* owner) : dc(owner) {}
+    ~DcImpl() {
+        Close();
+        state.ReleaseAll();
+        for (const DcState& s : saved) s.ReleaseAll();
+        if (defaultBitmap) Handle::Release(defaultBitmap);
+    }
+
+    CDC* dc;
+    Kind kind = Kind::None;
+    WindowBase* window = nullptr;
+    QPointer<QWidget> widget;
+    bool paintCycle = false;
+    QRegion baseClip;  // device coordinates; empty = the whole target
+    QPaintDevice* device = nullptr;
+    QImage screen;
+    HBITMAP defaultBitmap = nullptr;
+    DcState state;
+    std::vector<DcState> saved;
+    std::unique_ptr<QPainter> painter;
+    QPaintDevice* painterDevice = nullptr;
+
+    void Init() {
+        state.pen = static_cast<HPEN>(Stock(BLACK_PEN));
+        state.brush = static_cast<HBRUSH>(Stock(WHITE_BRUSH));
+        // The font stays unset (the system font) until one is selected: no Qt font before the
+        // application exists.
+        state.font = nullptr;
+    }
+    FontHandle* FontH() const { return static_cast<FontHandle*>(state.font ? state.font : Stock(SYSTEM_FONT)); }
+
+    QPaintDevice* Target() {
+        switch (kind) {
+            case Kind::Window:
+                if (!window || !WindowBase::IsLive(window) || !widget) return nullptr;
+                return &window->Surface();
+            case Kind::Memory:
+                return state.bitmap ? &static_cast<BitmapHandle*>(state.bitmap)->image : nullptr;
+            case Kind::Device:
+                return device;
+            case Kind::Screen:
+                return &screen;
+            case Kind::None:
+                return nullptr;
+        }
+        return nullptr;
+    }
+    QImage* TargetImage() {
+        QPaintDevice* t = Target();
+        return t && t->devType() == QInternal::Image ? static_cast<QImage*>(t) : nullptr;
+    }
+    bool TargetMono() const {
+        return kind == Kind::Memory && state.bitmap && static_cast<BitmapHandle*>(state.bitmap)->mono;
+    }
+    QRect Bounds() {
+        QPaintDevice* t = Target();
+        return t ? QRect(0, 0, t->width(), t->height()) : QRect();
+    }
+    QPoint Offset() const { return state.viewportOrg - state.windowOrg; }
+    QRegion EffectiveClip() {
+        QRegion r = baseClip.isEmpty() ? QRegion(Bounds()) : baseClip.intersected(Bounds());
+        if (state.hasClip) r &= state.clip;
+        return r;
+    }
+
+    void Close() {
+        if (!painter) return;
+        painter->end();
+        painter.reset();
+        std::lock_guard g(g_paintersLock);
+        if (auto it = g_painters.find(painterDevice); it != g_painters.end() && it->second == this)
+            g_painters.erase(it);
+        painterDevice = nullptr;
+    }
+
+    // The painter on the target, set to this context's origin and clip.
+    QPainter* P() {
+        QPaintDevice* t = Target();
+        if (!t) return nullptr;
+        if (painter && painterDevice != t) Close();
+        if (!painter) {
+            DcImpl* other = nullptr;
+            {
+                std::lock_guard g(g_paintersLock);
+                if (auto it = g_painters.find(t); it != g_painters.end()) other = it->second;
+            }
+            if (other && other != this) other->Close();
+            painter = std::make_unique<QPainter>();
+            if (!painter->begin(t)) {
+                painter.reset();
+                return nullptr;
+            }
+            painterDevice = t;
+            std::lock_guard g(g_paintersLock);
+            g_painters[t] = this;
+        }
+        QPainter* p = painter.get();
+        p->resetTransform();
+        p->setClipRegion(EffectiveClip());
+        p->translate(Offset());
+        p->setRenderHint(QPainter::Antialiasing, false);
+        p->setRenderHint(QPainter::TextAntialiasing, FontH()->log.lfQuality != NONANTIALIASED_QUALITY);
+        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setBackgroundMode(Qt::TransparentMode);
+        p->setOpacity(1.0);
+        return p;
+    }
+
+    bool RasterCapable() {
+        QImage* img = TargetImage();
+        return img != nullptr;
+    }
+
+    // Sets the composition for a binary raster operation; false when nothing is to be drawn.
+    bool SetRop(QPainter* p, int rop, QColor& colour) {
+        const bool raster = RasterCapable();
+        switch (rop) {
+            case R2_COPYPEN:
+                p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+                return true;
+            case R2_BLACK:
+                colour = Qt::black;
+                return true;
+            case R2_WHITE:
+                colour = Qt::white;
+                return true;
+            case R2_NOP:
+                return false;
+            case R2_NOTCOPYPEN:
+                colour = QColor(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+                return true;
+            default:
+                break;
+        }
+        if (!raster) return true;  // raster operations exist on images only
+        using M = QPainter::CompositionMode;
+        M m = M::CompositionMode_SourceOver;
+        switch (rop) {
+            case R2_NOTXORPEN:
+                m = M::RasterOp_NotSourceXorDestination;
+                break;
+            case R2_XORPEN:
+                m = M::RasterOp_SourceXorDestination;
+                break;
+            case R2_MASKPEN:
+                m = M::RasterOp_SourceAndDestination;
+                break;
+            case R2_MERGEPEN:
+                m = M::RasterOp_SourceOrDestination;
+                break;
+            case R2_NOT:
+                m = M::RasterOp_NotDestination;
+                break;
+            case R2_NOTMASKPEN:
+                m = M::RasterOp_NotSourceOrNotDestination;
+                break;
+            case R2_NOTMERGEPEN:
+                m = M::RasterOp_NotSourceAndNotDestination;
+                break;
+            case R2_MASKNOTPEN:
+                m = M::RasterOp_NotSourceAndDestination;
+                break;
+            case R2_MASKPENNOT:
+                m = M::RasterOp_SourceAndNotDestination;
+                break;
+            case R2_MERGENOTPEN:
+                m = M::RasterOp_NotSourceOrDestination;
+                break;
+            case R2_MERGEPENNOT:
+                m = M::RasterOp_SourceOrNotDestination;
+                break;
+            default:
+                break;
+        }
+        p->setCompositionMode(m);
+        return true;
+    }
+
+    void Drew() {
+        if (kind == Kind::Window && window && WindowBase::IsLive(window)) {
+            window->surfaceUsed = true;
+            if (!paintCycle) window->SurfaceChanged(QRect(QPoint(0, 0), window->widget->size()));
+        }
+    }
+
+    PenHandle* Pen() const { return static_cast<PenHandle*>(state.pen); }
+    BrushHandle* Brush() const { return static_cast<BrushHandle*>(state.brush); }
+    QFont Font() const { return FontH()->font; }
+
+    // The source colour a raster operation leaves the screen unchanged with, if there is one.
+    static std::optional<QColor> NeutralOf(int rop) {
+        switch (rop) {
+            case R2_MASKPEN:
+            case R2_NOTXORPEN:
+            case R2_MERGENOTPEN:
+                return QColor(Qt::white);
+            case R2_MERGEPEN:
+            case R2_XORPEN:
+            case R2_MASKNOTPEN:
+                return QColor(Qt::black);
+            default:
+                return std::nullopt;
+        }
+    }
+
+    bool SetBrush(QPainter* p, const BrushHandle* b) {
+        if (!b || b->IsNull()) {
+            p->setBrush(Qt::NoBrush);
+            return false;
+        }
+        switch (b->style) {
+            case BS_HATCHED: {
+                const QBrush hatch = BrushOf(b);
+                // Under a raster operation Qt takes the pattern's gaps for black source pixels;
+                // the gaps must leave the screen as it is (or show the background colour), so the
+                // pattern goes in as an opaque tile whose gaps are the operation's neutral colour.
+                const std::optional<QColor> gap =
+                    state.bkMode == OPAQUE ? std::optional<QColor>(ToQColor(state.bkColor)) : NeutralOf(state.rop2);
+                if (RasterCapable() && state.rop2 != R2_COPYPEN && gap) {
+                    QImage tile(8, 8, QImage::Format_RGB32);
+                    tile.fill(*gap);
+                    QPainter(&tile).fillRect(tile.rect(), hatch);
+                    p->setBrush(QBrush(tile));
+                    break;
+                }
+                p->setBrush(hatch);
+                if (state.bkMode == OPAQUE) {
+                    p->setBackgroundMode(Qt::OpaqueMode);
+                    p->setBackground(ToQColor(state.bkColor));
+                }
+                break;
+            }
+            case BS_PATTERN:
+            case BS_DIBPATTERN:
+                p->setBrush(QBrush(b->pattern));
+                p->setBrushOrigin(-Offset());
+                break;
+            default:
+                p->setBrush(ToQColor(b->color));
+                break;
+        }
+        return true;
+    }
+
+    // A one-pixel line from a to b without b, continuing the dash pattern in `phase`.
+    void ThinLine(std::vector<QPoint>& on, std::vector<QPoint>& off, QPoint a, QPoint b,
+                  const std::vector<int>& pattern, int& phase) {
+        // A segment far longer than any device (a value far outside a graph's range) is first cut
+        // to what can show: walking it pixel by pixel would cost its whole length.
+        if (IsLong(a, b) && !ClipToVisible(a, b)) return;
+        int x = a.x(), y = a.y();
+        const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+        const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+        int err = dx + dy;
+        int period = 0;
+        for (int v : pattern) period += v;
+        while (x != b.x() || y != b.y()) {
+            bool lit = true;
+            if (period > 0) {
+                int k = phase % period, i = 0;
+                while (k >= pattern[static_cast<std::size_t>(i)]) k -= pattern[static_cast<std::size_t>(i++)];
+                lit = (i % 2) == 0;
+                ++phase;
+            }
+            (lit ? on : off).emplace_back(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+
+    static bool IsLong(QPoint a, QPoint b) {
+        constexpr long long kLongLine = 8192;
+        return std::llabs(static_cast<long long>(b.x()) - a.x()) > kLongLine ||
+               std::llabs(static_cast<long long>(b.y()) - a.y()) > kLongLine;
+    }
+
+    // Cuts the segment to the device's area in logical units (with a margin), false when nothing
+    // of it lies there.
+    bool ClipToVisible(QPoint& a, QPoint& b) {
+        QPainter* p = P();
+        if (!p || !p->device()) return true;
+        const QRectF area = p->deviceTransform()
+                                .inverted()
+                                .mapRect(QRectF(0, 0, p->device()->width(), p->device()->height()))
+                                .adjusted(-2, -2, 2, 2);
+        const double x0 = a.x(), y0 = a.y(), dx = b.x() - x0, dy = b.y() - y0;
+        double t0 = 0, t1 = 1;
+        const auto edge = [&](double q, double r) {  // Liang-Barsky: q t <= r
+            if (q == 0) return r >= 0;
+            const double t = r / q;
+            if (q < 0) {
+                if (t > t1) return false;
+                t0 = std::max(t0, t);
+            } else {
+                if (t < t0) return false;
+                t1 = std::min(t1, t);
+            }
+            return true;
+        };
+        if (!edge(-dx, x0 - area.left()) || !edge(dx, area.right() - x0) || !edge(-dy, y0 - area.top()) ||
+            !edge(dy, area.bottom() - y0))
+            return false;
+        const QPoint na(static_cast<int>(std::lround(x0 + t0 * dx)), static_cast<int>(std::lround(y0 + t0 * dy)));
+        const QPoint nb(static_cast<int>(std::lround(x0 + t1 * dx)), static_cast<int>(std::lround(y0 + t1 * dy)));
+        a = na;
+        b = nb;
+        return true;
+    }
+
+    std::vector<int> ThinPattern(const PenHandle* pen) const {
+        switch (pen->style) {
+            case PS_DASH:
+                return {18, 6};
+            case PS_DOT:
+                return {3, 3};
+            case PS_DASHDOT:
+                return {9, 6, 3, 6};
+            case PS_DASHDOTDOT:
+                return {9, 3, 3, 3, 3, 3};
+            case PS_ALTERNATE:
+                return {1, 1};
+            case PS_USERSTYLE: {
+                std::vector<int> v;
+                for (DWORD d : pen->userStyle) v.push_back(static_cast<int>(std::max<DWORD>(d, 1)));
+                if (v.size() % 2) v.push_back(v.back());
+                return v;
+            }
+            default:
+                return {};
+        }
+    }
+
+    // Strokes the path through `points` with the current pen; `closed` joins the last point to the
+    // first. One-pixel pens leave out the final end point, as the platform's lines do.
+    void Stroke(const std::vector<QPoint>& points, bool closed) {
+        const PenHandle* pen = Pen();
+        if (!pen || pen->IsNull() || points.size() < 2) return;
+        QPainter* p = P();
+        if (!p) return;
+        QColor colour = ToQColor(pen->color);
+        if (!SetRop(p, state.rop2, colour)) return;
+        if (pen->IsThin()) {
+            const std::vector<int> pattern = ThinPattern(pen);
+            // Solid one-pixel pens: straight runs are filled as spans, the cheap way to draw the
+            // long vertical strokes of waveform columns; slanted segments go point by point.
+            std::vector<QPoint> on, off;
+            if (pattern.empty() && p->worldTransform().type() <= QTransform::TxTranslate &&
+                p->deviceTransform().type() <= QTransform::TxTranslate) {
+                const auto segment = [&](QPoint a, QPoint b) {
+                    if (IsLong(a, b) && !ClipToVisible(a, b)) return;
+                    if (a.y() == b.y() && a.x() != b.x())
+                        p->fillRect(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
+                                                  : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1),
+                                    colour);
+                    else if (a.x() == b.x() && a.y() != b.y())
+                        p->fillRect(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
+                                                  : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()),
+                                    colour);
+                    else {
+                        int unused = 0;
+                        ThinLine(on, off, a, b, pattern, unused);
+                    }
+                };
+                for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
+                if (closed) segment(points.back(), points.front());
+                if (!on.empty()) {
+                    QPen qp(colour, 0);
+                    qp.setCosmetic(true);
+                    p->setPen(qp);
+                    p->drawPoints(on.data(), static_cast<int>(on.size()));
+                }
+                Drew();
+                return;
+            }
+            int phase = 0;
+            for (std::size_t i = 0; i + 1 < points.size(); ++i)
+                ThinLine(on, off, points[i], points[i + 1], pattern, phase);
+            if (closed) ThinLine(on, off, points.back(), points.front(), pattern, phase);
+            QPen qp(colour, 0);
+            qp.setCosmetic(true);
+            p->setPen(qp);
+            if (!on.empty()) p->drawPoints(on.data(), static_cast<int>(on.size()));
+            if (!off.empty() && state.bkMode == OPAQUE) {
+                QColor gap = ToQColor(state.bkColor);
+                SetRop(p, state.rop2, gap);
+                p->setPen(QPen(gap, 0));
+                p->drawPoints(off.data(), static_cast<int>(off.size()));
+            }
+        } else {
+            QPen qp(colour, pen->width);
+            qp.setCapStyle(pen->endCap == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                           : pen->endCap == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                                             : Qt::RoundCap);
+            qp.setJoinStyle(pen->join == PS_JOIN_MITER   ? Qt::MiterJoin
+                            : pen->join == PS_JOIN_BEVEL ? Qt::BevelJoin
+                                                         : Qt::RoundJoin);
+            switch (pen->style) {
+                case PS_DASH:
+                    qp.setStyle(Qt::DashLine);
+                    break;
+                case PS_DOT:
+                    qp.setStyle(Qt::DotLine);
+                    break;
+                case PS_DASHDOT:
+                    qp.setStyle(Qt::DashDotLine);
+                    break;
+                case PS_DASHDOTDOT:
+                    qp.setStyle(Qt::DashDotDotLine);
+                    break;
+                case PS_USERSTYLE: {
+                    QList<qreal> dashes;
+                    for (DWORD d : pen->userStyle) dashes << std::max<qreal>(0.01, static_cast<qreal>(d) / pen->width);
+                    if (dashes.size() % 2) dashes << dashes.back();
+                    if (!dashes.isEmpty()) qp.setDashPattern(dashes);
+                    break;
+                }
+                default:
+                    break;
+            }
+            p->setPen(qp);
+            p->setBrush(Qt::NoBrush);
+            QPolygon poly;
+            for (const QPoint& pt : points) poly << pt;
+            if (closed)
+                p->drawPolygon(poly);
+            else
+                p->drawPolyline(poly);
+        }
+        Drew();
+    }
+
+    // Fills a shape with the current brush (under the binary raster operation).
+    template <class Draw>
+    void FillShape(Draw draw) {
+        QPainter* p = P();
+        if (!p) return;
+        const BrushHandle* b = Brush();
+        if (!b || b->IsNull()) return;
+        QColor colour = ToQColor(b->color);
+        if (!SetRop(p, state.rop2, colour)) return;
+        if (b->style == BS_SOLID || state.rop2 == R2_BLACK || state.rop2 == R2_WHITE || state.rop2 == R2_NOTCOPYPEN)
+            p->setBrush(colour);
+        else
+            SetBrush(p, b);
+        p->setPen(Qt::NoPen);
+        draw(p);
+        Drew();
+    }
+
+    void Fill(const QRect& r, const QBrush& brush,
+              QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
+        if (r.isEmpty()) return;
+        QPainter* p = P();
+        if (!p) return;
+        if (mode != QPainter::CompositionMode_SourceOver && !RasterCapable())
+            mode = QPainter::CompositionMode_SourceOver;
+        p->setCompositionMode(mode);
+        p->fillRect(r, brush);
+        Drew();
+    }
+
+    QBrush BrushOf(const BrushHandle* b) {
+        if (!b || b->IsNull()) return Qt::NoBrush;
+        if (b->style == BS_HATCHED) {
+            static const Qt::BrushStyle styles[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
+                                                    Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+            return QBrush(ToQColor(b->color), styles[std::clamp(b->hatch, 0, 5)]);
+        }
+        if (b->style == BS_PATTERN || b->style == BS_DIBPATTERN) return QBrush(b->pattern);
+        return QBrush(ToQColor(b->color));
+    }
+
+    void FillWithBrush(const QRect& r, const BrushHandle* b) {
+        if (!b || b->IsNull() || r.isEmpty()) return;
+        QPainter* p = P();
+        if (!p) return;
+        if (b->style == BS_HATCHED && state.bkMode == OPAQUE) p->fillRect(r, ToQColor(state.bkColor));
+        if (b->style == BS_PATTERN || b->style == BS_DIBPATTERN) p->setBrushOrigin(-Offset());
+        p->fillRect(r, BrushOf(b));
+        Drew();
+    }
+
+    template <class H>
+    static void Select(H*& slot, GdiHandle* h) {
+        Handle::Retain(h);
+        Handle::Release(slot);
+        slot = static_cast<H*>(h);
+    }
+    static DcImpl* Of(const CDC* dc) { return dc ? dc->m_impl.get() : nullptr; }
+};
+
+// Texts and rectangles in Qt's terms.
+inline QString Q(const CString& s) {
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
+inline QString Q(LPCTSTR s, int count) {
+    if (!s) return QString();
+    if (count < 0) return QString::fromUtf16(s);
+    return QString::fromUtf16(s, count);
+}
+
+inline QRect RectOf(LPCRECT r) {
+    return QRect(QPoint(r->left, r->top), QPoint(r->right - 1, r->bottom - 1));
+}
+
+inline QRect Normalized(int l, int t, int r, int b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+}  // namespace platform::ui::detail
