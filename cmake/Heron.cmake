@@ -60,40 +60,100 @@ function(heron_library)
     endforeach()
     set(sources ${kept})
   endforeach()
+  set(embed FALSE)
+  if(ARG_RESOURCES OR (NOT ARG_NO_RESOURCES AND (NOT ARG_DIRS OR "resources" IN_LIST ARG_DIRS)
+                       AND NOT "resources" IN_LIST ARG_EXCLUDE_DIRS))
+    set(embed TRUE)
+  endif()
+  if(NOT ARG_INCLUDE_ROOT)
+    set(ARG_INCLUDE_ROOT ${PROJECT_SOURCE_DIR})
+  endif()
+  # A part of a library whose folders hold no code yet (the kit's data) is a name to link.
+  if(NOT sources AND ARG_DIRS AND NOT ARG_RESOURCES)
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE ${ARG_INCLUDE_ROOT})
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINK})
+    return()
+  endif()
   if(ARG_STATIC)
     add_library(${ARG_NAME} STATIC ${sources})
   else()
     add_library(${ARG_NAME} SHARED ${sources})
   endif()
-  if(NOT ARG_INCLUDE_ROOT)
-    set(ARG_INCLUDE_ROOT ${PROJECT_SOURCE_DIR})
-  endif()
   target_include_directories(${ARG_NAME} PUBLIC ${ARG_INCLUDE_ROOT})
   target_link_libraries(${ARG_NAME} PUBLIC ${ARG_LINK} PRIVATE ${ARG_PRIVATE_LINK})
-  if(ARG_RESOURCES OR (NOT ARG_NO_RESOURCES AND (NOT ARG_DIRS OR "resources" IN_LIST ARG_DIRS)
-                       AND NOT "resources" IN_LIST ARG_EXCLUDE_DIRS))
+  if(embed)
     heron_embed_resources(${ARG_NAME} ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
 endfunction()
 
-# heron_module(NAME <name> LINK <libs...>)
-# A device module of modules/<name>: every .cpp of the folder, built once as the OBJECT library
-# <name>_objects (which the tests link) and linked from those objects into the plug-in
-# build/bin/lib<name>.so, loaded at run time. Everything is compiled with hidden visibility: only
-# the entries marked with HERON_MODULE_EXPORT (modules/kit/ModuleExport.h) leave the plug-in, so
-# that modules defining classes of the same name never meet.
+# heron_module(NAME <name> LINK <libs...> [DATA_LINK <libs...>])
+# A device module of modules/<name>, in three targets:
+#   <name>_data     the module's link/, data/ and card/ folders: a shared library without Qt
+#                   (linking DATA_LINK; by default the Qt-free halves of LINK: modkit_data,
+#                   plover_data, common_base, wren, platform_core ...), which the program links
+#                   for the data, settings and card classes it creates itself, and the fuzzers;
+#                   an interface target while those folders are empty;
+#   <name>_objects  every other .cpp of the folder (Module.cpp, analysis/, screens/, the embedded
+#                   resources/), an OBJECT library the tests link;
+#   <name>          the plug-in build/bin/lib<name>.so, linked from those objects, loaded at run
+#                   time.
+# The plug-in is compiled with hidden visibility: only the entries marked HERON_MODULE_EXPORT
+# (modules/kit/ModuleExport.h) leave it, so that modules defining classes of the same name never
+# meet. Both halves are built with HERON_MODULE_NAME="<name>", which makes their run-time classes
+# and resources the module's own (platform/core/ResourceScope.h).
 function(heron_module)
-  cmake_parse_arguments(ARG "" "NAME" "LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "LINK;DATA_LINK" ${ARGN})
+  if(NOT ARG_DATA_LINK)
+    # The Qt-free halves of what the module links.
+    set(ARG_DATA_LINK platform_core)
+    foreach(lib ${ARG_LINK})
+      if(lib STREQUAL "modkit")
+        list(APPEND ARG_DATA_LINK modkit_data)
+      elseif(lib STREQUAL "plover")
+        list(APPEND ARG_DATA_LINK plover_data)
+      elseif(lib STREQUAL "common")
+        list(APPEND ARG_DATA_LINK common_base)
+      elseif(NOT lib MATCHES "^(platform_ui|platform_pdf|Qt6::.*)$")
+        list(APPEND ARG_DATA_LINK ${lib})
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES ARG_DATA_LINK)
+  endif()
+  set(data_dirs link data card)
+  set(data_sources "")
+  foreach(dir ${data_dirs})
+    file(GLOB_RECURSE part CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND data_sources ${part})
+  endforeach()
+  set(data ${ARG_NAME}_data)
+  if(data_sources)
+    add_library(${data} SHARED ${data_sources})
+    target_include_directories(${data} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${data} PUBLIC ${ARG_DATA_LINK})
+    target_compile_definitions(${data} PRIVATE HERON_MODULE_NAME="${ARG_NAME}")
+    # Checked to load no Qt (tests/architecture).
+    set_property(GLOBAL APPEND PROPERTY HERON_MODULE_DATA_TARGETS ${data})
+  else()
+    add_library(${data} INTERFACE)
+    target_include_directories(${data} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${data} INTERFACE ${ARG_DATA_LINK})
+  endif()
+
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(data_sources)
+    list(REMOVE_ITEM sources ${data_sources})
+  endif()
   set(objects ${ARG_NAME}_objects)
   add_library(${objects} OBJECT ${sources})
   set_target_properties(${objects} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_include_directories(${objects} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${objects} PUBLIC ${ARG_LINK})
+  target_link_libraries(${objects} PUBLIC ${data} ${ARG_LINK})
+  target_compile_definitions(${objects} PRIVATE HERON_MODULE_NAME="${ARG_NAME}")
   heron_embed_resources(${objects} ${CMAKE_CURRENT_SOURCE_DIR} ${ARG_NAME})
 
   add_library(${ARG_NAME} MODULE $<TARGET_OBJECTS:${objects}>)
-  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINK})
+  target_link_libraries(${ARG_NAME} PRIVATE ${data} ${ARG_LINK})
   # A symbol the plug-in lacks fails its link, not its load in front of the user.
   if(NOT HERON_SANITIZE AND NOT HERON_FUZZ)
     target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)

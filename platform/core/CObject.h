@@ -16,14 +16,20 @@ struct CRuntimeClass {
     // A new object, or nullptr when the class is not dynamically creatable.
     CObject* CreateObject() const;
     bool IsDerivedFrom(const CRuntimeClass* base) const;
-    // The registered class of that name (names compare exactly), or nullptr.
+    // The registered class of that name (names compare exactly), or nullptr. Device modules
+    // define classes of the same name: within a module's scope (platform/core/ResourceScope.h)
+    // that module's class is found first, then the program's and its libraries'; another
+    // module's never. Outside every module's scope the program's and libraries' come first, then
+    // those of the modules (the program creates the modules' data classes by name). The latest
+    // registration wins among equals.
     static const CRuntimeClass* FromName(const char* className);
 };
 
-// Registers a run-time class with the process-wide registry while it is alive.
+// Registers a run-time class with the process-wide registry while it is alive. `owner` names the
+// device module that defines it (HERON_MODULE_NAME), nullptr for the program and its libraries.
 class CRuntimeClassRegistration {
 public:
-    explicit CRuntimeClassRegistration(const CRuntimeClass* cls);
+    explicit CRuntimeClassRegistration(const CRuntimeClass* cls, const char* owner = nullptr);
     ~CRuntimeClassRegistration();
     CRuntimeClassRegistration(const CRuntimeClassRegistration&) = delete;
     CRuntimeClassRegistration& operator=(const CRuntimeClassRegistration&) = delete;
@@ -31,6 +37,19 @@ public:
 private:
     const CRuntimeClass* m_class;
 };
+
+namespace platform {
+// The device module that defines `cls`, or that of its nearest base a module defines; nullptr
+// when none does (a class of the program or a library).
+const char* RuntimeClassOwner(const CRuntimeClass* cls);
+}  // namespace platform
+
+// Set by heron_module() for a module's own sources, so that its classes are registered as its.
+#ifdef HERON_MODULE_NAME
+#define HERON_RUNTIME_CLASS_OWNER HERON_MODULE_NAME
+#else
+#define HERON_RUNTIME_CLASS_OWNER nullptr
+#endif
 
 class CObject {
 public:
@@ -67,7 +86,7 @@ public:                                                                \
 #define HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, create)                                      \
     const CRuntimeClass cls::class##cls = {name, schema, create, RUNTIME_CLASS(base)};                     \
     const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }                       \
-    static const CRuntimeClassRegistration heronRegistration_##cls(RUNTIME_CLASS(cls));
+    static const CRuntimeClassRegistration heronRegistration_##cls(RUNTIME_CLASS(cls), HERON_RUNTIME_CLASS_OWNER);
 #define IMPLEMENT_DYNAMIC_NAMED(cls, name, base) HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, 0xFFFF, nullptr)
 #define IMPLEMENT_DYNCREATE_NAMED(cls, name, base)              \
     CObject* cls::CreateObject() { return new cls; }            \

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "platform/core/ResourceScope.h"
+
 namespace platform {
 
 const std::u16string* ResourceTable::FindString(UINT id) const {
@@ -40,15 +42,17 @@ const ResourceModule* ResourceChain::Current() const {
     return m_current;
 }
 
-void ResourceChain::Register(const ResourceModule* library) {
+void ResourceChain::Register(const ResourceModule* library, const char* owner) {
     std::unique_lock lock(m_mutex);
-    if (library && std::find(m_libraries.begin(), m_libraries.end(), library) == m_libraries.end())
-        m_libraries.push_back(library);
+    if (!library) return;
+    const bool known = std::any_of(m_libraries.begin(), m_libraries.end(),
+                                   [library](const Library& l) { return l.module == library; });
+    if (!known) m_libraries.push_back({library, ModuleScopeName(owner)});
 }
 
 void ResourceChain::Unregister(const ResourceModule* library) {
     std::unique_lock lock(m_mutex);
-    std::erase(m_libraries, library);
+    std::erase_if(m_libraries, [library](const Library& l) { return l.module == library; });
     if (m_current == library) m_current = nullptr;
     if (m_program == library) m_program = nullptr;
 }
@@ -60,7 +64,17 @@ std::vector<const ResourceModule*> ResourceChain::OrderLocked() const {
         if (m && std::find(order.begin(), order.end(), m) == order.end()) order.push_back(m);
     };
     add(m_current ? m_current : m_program);
-    for (const auto* lib : m_libraries) add(lib);
+    // Names are interned, so the scope's pointer is the owner's.
+    if (const char* scope = CurrentResourceScope())
+        for (const Library& lib : m_libraries)
+            if (lib.owner == scope) add(lib.module);
+    for (const Library& lib : m_libraries)
+        if (!lib.owner) add(lib.module);
+    // The program's own code calls into the modules' objects directly (their views, their data):
+    // outside every scope the modules' tables follow the libraries', the latest loaded first.
+    if (!CurrentResourceScope())
+        for (auto it = m_libraries.rbegin(); it != m_libraries.rend(); ++it)
+            if (it->owner) add(it->module);
     // A translation that lacks a text or template still shows the program's own.
     add(m_program);
     return order;

@@ -1,8 +1,11 @@
 #pragma once
 // The chain of resource modules through which numbered texts, dialog templates, bitmaps, icons,
 // cursors, menus and accelerators are found: the current resource module (the program or the
-// language module in use) first, then every registered library in registration order, then the
-// program's own module when it is not the current one.
+// language module in use) first, then the tables of the device module whose scope the calling
+// thread is in (platform/core/ResourceScope.h), then every registered library in registration
+// order, then the program's own module when it is not the current one. Within a device module's
+// scope no other module's tables are searched; outside every scope (the program's own code) the
+// modules' tables come after the libraries', the latest loaded first.
 //
 // Threads: workers may look texts up while the user-interface thread switches the current module
 // on a language change; the chain's state is behind a shared mutex. Pointers handed out point
@@ -69,7 +72,9 @@ public:
 
     void SetCurrent(const ResourceModule* module);
     const ResourceModule* Current() const;
-    void Register(const ResourceModule* library);
+    // `owner` names the device module the table belongs to (nullptr: a library of the program,
+    // seen everywhere). A second registration of a table keeps the first.
+    void Register(const ResourceModule* library, const char* owner = nullptr);
     void Unregister(const ResourceModule* library);
 
     // The first module, in chain order, that holds a non-empty text / the resource; nullptr
@@ -89,7 +94,11 @@ private:
     mutable std::shared_mutex m_mutex;
     const ResourceModule* m_program = nullptr;
     const ResourceModule* m_current = nullptr;
-    std::vector<const ResourceModule*> m_libraries;
+    struct Library {
+        const ResourceModule* module;
+        const char* owner;  // ModuleScopeName, or nullptr
+    };
+    std::vector<Library> m_libraries;
 };
 
 // The text for `id` through the process chain; false, with `out` untouched, when no module holds

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/core/ResourceScope.h"
+
 namespace platform {
 namespace {
 
@@ -32,12 +34,14 @@ std::vector<std::string> EmbeddedResourceFailures() {
 }
 
 ResourceRegistration::ResourceRegistration(ResourceTable& table, std::span<const EmbeddedResourceFile> files,
-                                           ResourceChain& chain)
-    : m_table(table), m_chain(chain) {
+                                           const char* owner, ResourceChain& chain)
+    : m_table(table), m_owner(ModuleScopeName(owner)), m_chain(chain) {
     AddEmbeddedResources(m_table, files);
-    m_chain.Register(&m_table);
+    m_chain.Register(&m_table, m_owner);
 }
 
-ResourceRegistration::~ResourceRegistration() { m_chain.Unregister(&m_table); }
+ResourceRegistration::~ResourceRegistration() {
+    m_chain.Unregister(&m_table);
+}
 
 }  // namespace platform

@@ -62,8 +62,7 @@ public:
             t.value = ParseNumber(t.text, t.line);
         } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
             t.kind = Token::Word;
-            while (m_pos < m_s.size() &&
-                   (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_'))
+            while (m_pos < m_s.size() && (std::isalnum(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == '_'))
                 t.text += m_s[m_pos++];
         } else {
             t.kind = Token::Sign;
@@ -151,8 +150,12 @@ std::string Upper(std::string s) {
     return s;
 }
 
-bool IsBegin(const Token& t) { return (t.kind == Token::Word && Upper(t.text) == "BEGIN") || (t.kind == Token::Sign && t.text == "{"); }
-bool IsEnd(const Token& t) { return (t.kind == Token::Word && Upper(t.text) == "END") || (t.kind == Token::Sign && t.text == "}"); }
+bool IsBegin(const Token& t) {
+    return (t.kind == Token::Word && Upper(t.text) == "BEGIN") || (t.kind == Token::Sign && t.text == "{");
+}
+bool IsEnd(const Token& t) {
+    return (t.kind == Token::Word && Upper(t.text) == "END") || (t.kind == Token::Sign && t.text == "}");
+}
 
 UINT IdOf(const Script& script, const Token& t) {
     long long v = -1;
@@ -242,7 +245,8 @@ bool AddResourceScript(ResourceTable& table, std::string_view script, std::strin
         return false;
     }
     for (auto& [id, text] : found.strings) table.AddString(id, std::move(text));
-    for (auto& [key, text] : found.data) table.AddData(key.first, key.second, std::vector<BYTE>(text.begin(), text.end()));
+    for (auto& [key, text] : found.data)
+        table.AddData(key.first, key.second, std::vector<BYTE>(text.begin(), text.end()));
     return true;
 }
 

@@ -49,10 +49,11 @@ bool AddResourceScript(ResourceTable& table, std::string_view script, std::strin
 // The build makes, for each library and module target, one function holding the embedded files
 // of its resources folder (cmake/Heron.cmake). Hidden, so that each shared object reaches its own.
 // Write the declaration once at global scope in the file that registers the library's resources,
-// with the target's name ("-" and other signs as "_"), then reach the files with
+// with the target's name (a module's own name for a module; signs other than letters, digits
+// and "_" as "_"), then reach the files with
 // HERON_EMBEDDED_RESOURCES(target).
-#define HERON_DECLARE_EMBEDDED_RESOURCES(target)                                                 \
-    namespace heron_embedded {                                                                 \
+#define HERON_DECLARE_EMBEDDED_RESOURCES(target)                                                      \
+    namespace heron_embedded {                                                                        \
     __attribute__((visibility("hidden"))) std::span<const ::platform::EmbeddedResourceFile> target(); \
     }
 #define HERON_EMBEDDED_RESOURCES(target) (::heron_embedded::target())

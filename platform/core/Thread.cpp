@@ -3,8 +3,14 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/core/ResourceScope.h"
+
 CWinThread::CWinThread(AFX_THREADPROC procedure, LPVOID parameter, DWORD suspendCount)
-    : m_hThread(&m_end), m_procedure(procedure), m_parameter(parameter), m_suspendCount(suspendCount) {}
+    : m_hThread(&m_end),
+      m_procedure(procedure),
+      m_parameter(parameter),
+      m_suspendCount(suspendCount),
+      m_scope(platform::CurrentResourceScope()) {}
 
 CWinThread::~CWinThread() {
     {
@@ -32,7 +38,10 @@ void CWinThread::Run() {
         m_gate.wait(lock, [this] { return m_suspendCount == 0 || m_cancelled; });
         if (m_cancelled) return;
     }
-    m_procedure(m_parameter);
+    {
+        const platform::ResourceScope scope(m_scope);
+        m_procedure(m_parameter);
+    }
     // The owner sets m_bAutoDelete before the thread is released, so reading it here is ordered.
     if (m_bAutoDelete) {
         m_thread.detach();

@@ -58,6 +58,8 @@ private:
     std::condition_variable m_gate;
     DWORD m_suspendCount;
     bool m_cancelled = false;
+    // The resource scope of the thread that began it: a module's worker sees the module's texts.
+    const char* m_scope;
 };
 
 // Starts `procedure(parameter)` in a new thread. With CREATE_SUSPENDED the thread waits for

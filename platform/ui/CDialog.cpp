@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/core/ResourceScope.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CEdit.h"
@@ -98,6 +99,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* parent, bool mod
 }
 
 INT_PTR CDialog::DoModal() {
+    const platform::ResourceScope scope(platform::ui::detail::CreationScope(*this));
     std::optional<DialogTemplate> t = m_template;
     if (!t) t = platform::ui::FindDialogTemplate(m_nIDTemplate);
     if (!t) return -1;
@@ -128,6 +130,7 @@ INT_PTR CDialog::DoModal() {
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+    const platform::ResourceScope scope(platform::ui::detail::CreationScope(*this));
     m_nIDTemplate = templateId;
     if (parent) m_pParentWnd = parent;
     std::optional<DialogTemplate> t = m_template;

@@ -1,9 +1,11 @@
 #include "platform/ui/CFormView.h"
 
+#include "platform/core/ResourceScope.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/detail/ControlClasses.h"
+#include "platform/ui/detail/WindowBase.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CScrollView)
 
@@ -11,6 +13,9 @@ CFormView::CFormView(UINT templateId) : m_nIDTemplate(templateId) {}
 
 BOOL CFormView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                        CCreateContext* context) {
+    // The program creates a module's view from its run-time class: its template and the
+    // window's messages are the module's.
+    const platform::ResourceScope scope(platform::ui::detail::CreationScope(*this));
     const std::optional<platform::ui::DialogTemplate> t = platform::ui::FindDialogTemplate(m_nIDTemplate);
     if (!t) return FALSE;
     if (!CView::Create(className, windowName, style | WS_CHILD, rect, parent, id, context)) return FALSE;

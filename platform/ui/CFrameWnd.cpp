@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/core/ResourceScope.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/detail/WindowBase.h"
 
@@ -91,7 +92,11 @@ void CFrameWnd::ActivateFrame(int cmdShow) {
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL makeVisible) {
     if (!m_pActiveView)
         if (auto* v = dynamic_cast<CView*>(GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)))) SetActiveView(v);
-    if (m_pActiveView) m_pActiveView->OnInitialUpdate();
+    if (m_pActiveView) {
+        // As if sent to the view: a module's view updates itself with the module's resources.
+        const platform::ResourceScope scope(platform::ui::detail::ResourceScopeOf(*m_pActiveView));
+        m_pActiveView->OnInitialUpdate();
+    }
     RecalcLayout();
     if (makeVisible) ActivateFrame();
 }

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/ResourceScope.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiConstants.h"
@@ -343,6 +344,9 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CallWindowProc(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = window.GetSafeHwnd();
+    // A module's window handles its messages with the module's resources and classes, as the
+    // original's window procedure switches to the module's resource handle.
+    const platform::ResourceScope scope(ResourceScopeOf(window));
     try {
         return window.WindowProc(message, wParam, lParam);
     } catch (CException* e) {

@@ -1,7 +1,9 @@
 // devsim: a simulated device on a pseudo-terminal, for trying the program without one. Prints
 // the terminal's path and how to point the program at it, then serves until interrupted.
 //
-//   devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]
+//   devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace] [--module NAME]
+//
+// --module gives the device the personality of a device module (tools/devsim/modules/<name>).
 
 #include <pthread.h>
 #include <signal.h>
@@ -10,12 +12,16 @@
 #include <iostream>
 #include <string>
 
+#include "tools/devsim/modules/Personality.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace {
 
 int Usage() {
-    std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace]\n";
+    std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace] [--module NAME]\n"
+                 "modules:";
+    for (const std::string& name : devsim::PersonalityNames()) std::cerr << ' ' << name;
+    std::cerr << '\n';
     return 2;
 }
 
@@ -25,6 +31,7 @@ int main(int argc, char** argv) {
     devsim::DeviceSimulator::Options options;
     bool usb = false;
     int type = -1;
+    devsim::InstallPersonality personality = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--usb") {
@@ -40,6 +47,12 @@ int main(int argc, char** argv) {
             type = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
         } else if (arg == "--pace") {
             options.pacing = true;
+        } else if (arg == "--module" && i + 1 < argc) {
+            personality = devsim::FindPersonality(argv[++i]);
+            if (!personality) {
+                std::cerr << "devsim: no device module \"" << argv[i] << "\"\n";
+                return Usage();
+            }
         } else {
             return Usage();
         }
@@ -52,6 +65,7 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     devsim::DeviceSimulator sim(options);
+    if (personality) personality(sim);
     if (type >= 0) sim.Update([type](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(type); });
 
     std::cout << sim.SlavePath() << '\n';

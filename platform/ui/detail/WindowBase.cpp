@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/ResourceScope.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/DcAccess.h"
@@ -69,8 +70,19 @@ std::optional<Qt::KeyboardModifiers> EventModifiers() {
     return g_modifiers.back();
 }
 
-WindowBase::WindowBase(QWidget* self) : widget(self) {
+WindowBase::WindowBase(QWidget* self) : widget(self), resourceScope(platform::CurrentResourceScope()) {
     Live().insert(this);
+}
+
+const char* CreationScope(CWnd& window) {
+    const char* owner = platform::RuntimeClassOwner(window.GetRuntimeClass());
+    return owner ? owner : platform::CurrentResourceScope();
+}
+
+const char* ResourceScopeOf(CWnd& window) {
+    if (const char* owner = platform::RuntimeClassOwner(window.GetRuntimeClass())) return owner;
+    const WindowBase* base = WindowBase::FromHandle(window.GetSafeHwnd());
+    return base ? base->resourceScope : platform::CurrentResourceScope();
 }
 
 WindowBase::~WindowBase() {

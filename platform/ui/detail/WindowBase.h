@@ -56,6 +56,8 @@ public:
 
     QWidget* widget;
     CWnd* owner = nullptr;
+    // The resource scope the window was made in (platform/core/ResourceScope.h).
+    const char* resourceScope;
     DWORD dwStyle = 0;
     DWORD dwExStyle = 0;
     UINT id = 0;
@@ -152,6 +154,12 @@ void SetAppPreTranslate(AppPreTranslate hook);
 // widget itself is deleted later, outside whatever event is being handled.
 void DestroyWindowTree(WindowBase* window, bool deleteWidget);
 // Message handling under way (windows are then deleted later, not at once).
+// The resource scope a window's messages run in: that of the module whose class the window is,
+// else the one it was made in.
+const char* ResourceScopeOf(CWnd& window);
+// The scope a window is made in: its module's when its class is a module's, else the caller's.
+const char* CreationScope(CWnd& window);
+
 struct DispatchScope {
     DispatchScope();
     ~DispatchScope();

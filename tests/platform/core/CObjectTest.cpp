@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+
+#include "platform/core/ResourceScope.h"
 
 namespace {
 
@@ -35,4 +38,39 @@ TEST(CObject, ExceptionsAreThrownAsPointersAndDeletedByTheCatcher) {
         EXPECT_FALSE(text.IsEmpty());
         e->Delete();
     }
+}
+
+TEST(CObject, AModulesClassesAreFoundInItsScopeAndNeverByAnotherModule) {
+    // Three classes of one name, as modules define them, and one only a module has.
+    const CRuntimeClass program{"ConfigSet", 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
+    const CRuntimeClass gannet{"ConfigSet", 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
+    const CRuntimeClass petrel{"ConfigSet", 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
+    const CRuntimeClass petrelOnly{"CPetrelData", 0xFFFF, nullptr, RUNTIME_CLASS(CObject)};
+    const CRuntimeClass derived{"CUnregistered", 0xFFFF, nullptr, &petrelOnly};
+    const CRuntimeClassRegistration r1(&gannet, "gannet");
+    const CRuntimeClassRegistration r2(&program);
+    const CRuntimeClassRegistration r3(&petrel, "petrel");
+    const CRuntimeClassRegistration r4(&petrelOnly, "petrel");
+    const struct {
+        const char* scope;
+        const char* name;
+        const CRuntimeClass* found;
+    } cases[] = {
+        {"gannet", "ConfigSet", &gannet},
+        {"petrel", "ConfigSet", &petrel},
+        {"osprey", "ConfigSet", &program},  // no class of its own: the program's
+        {nullptr, "ConfigSet", &program},
+        {"gannet", "CPetrelData", nullptr},  // never another module's
+        {nullptr, "CPetrelData", &petrelOnly},  // the program creates a module's data by name
+        {"gannet", "CSample", RUNTIME_CLASS(CSample)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scope ? c.scope : "program") + " " + c.name);
+        const platform::ResourceScope scope(c.scope);
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), c.found);
+    }
+    EXPECT_STREQ(platform::RuntimeClassOwner(&gannet), "gannet");
+    EXPECT_STREQ(platform::RuntimeClassOwner(&derived), "petrel") << "a base's module";
+    EXPECT_EQ(platform::RuntimeClassOwner(&program), nullptr);
+    EXPECT_EQ(platform::RuntimeClassOwner(RUNTIME_CLASS(CSample)), nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/ResourceScope.h"
 
 using platform::ResourceChain;
 using platform::ResourceModule;
@@ -124,6 +125,56 @@ TEST(ResourceChain, RegistrationIsOnceAndUnregisteringTheCurrentModuleClearsIt) 
     chain.Unregister(&m.plover);
     chain.FindString(2030, &holder);
     EXPECT_STREQ(holder->Name(), "Common");
+}
+
+TEST(ResourceChain, AModulesTablesAnswerInItsScopeAndNoOtherModules) {
+    Modules m;
+    ResourceTable gannet{"Gannet"}, petrel{"Petrel"};
+    gannet.AddString(2031, u"Gannet's");  // Plover holds 2031 too
+    gannet.AddString(10027, u"Gannet's");
+    petrel.AddString(10027, u"Petrel's");
+    petrel.AddString(10028, u"Petrel's");
+    m.pack.AddString(10027, u"Pack's");  // a translation of a module's text wins
+    ResourceChain chain;
+    chain.SetProgram(&m.program);
+    chain.Register(&m.common);
+    chain.Register(&gannet, "gannet");
+    chain.Register(&petrel, "petrel");
+    chain.Register(&m.plover);
+    const struct {
+        const char* scope;  // nullptr: the program's own code
+        bool pack;
+        UINT id;
+        const char* holder;  // nullptr: not found
+    } cases[] = {
+        {"gannet", false, 10027, "Gannet"},
+        {"petrel", false, 10027, "Petrel"},
+        {"gannet", false, 10028, nullptr},  // never another module's
+        {"gannet", false, 2031, "Gannet"},  // its own before the libraries
+        {"petrel", false, 2031, "Plover"},
+        {"gannet", false, 2030, "Heron"},  // the current module first (none: the program)
+        {"gannet", true, 10027, "MarlinFRA.lang"},
+        {"osprey", false, 10027, nullptr},  // a module without tables
+        {nullptr, false, 2031, "Plover"},   // outside: libraries first,
+        {nullptr, false, 10027, "Petrel"},  // then the modules, the latest first
+        {nullptr, false, 10028, "Petrel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scope ? c.scope : "program") + " " + std::to_string(c.id));
+        chain.SetCurrent(c.pack ? &m.pack : nullptr);
+        const platform::ResourceScope scope(c.scope);
+        const ResourceModule* holder = nullptr;
+        chain.FindString(c.id, &holder);
+        if (c.holder) {
+            ASSERT_NE(holder, nullptr);
+            EXPECT_STREQ(holder->Name(), c.holder);
+        } else {
+            EXPECT_EQ(holder, nullptr) << holder->Name();
+        }
+    }
+    chain.Unregister(&petrel);
+    const platform::ResourceScope scope("petrel");
+    EXPECT_EQ(chain.FindString(10028), nullptr);
 }
 
 class ProcessChain : public ::testing::Test {

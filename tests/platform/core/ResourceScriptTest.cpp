@@ -1,5 +1,3 @@
-#include "platform/core/ResourceScript.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/core/CString.h"
 #include "platform/core/ResourceRegistration.h"
+#include "platform/core/ResourceScript.h"
 
 using platform::AddResourceScript;
 using platform::ResourceTable;
@@ -14,7 +13,9 @@ using platform::ResourceType;
 
 namespace {
 
-std::string Utf8(const std::u16string* s) { return s ? CString(*s).ToUtf8() : "<none>"; }
+std::string Utf8(const std::u16string* s) {
+    return s ? CString(*s).ToUtf8() : "<none>";
+}
 
 std::string Data(const ResourceTable& t, ResourceType type, UINT id) {
     const auto* bytes = t.FindData(type, id);
@@ -134,7 +135,7 @@ TEST(ResourceRegistration, JoinsTheChainWhileAliveAndNotesBrokenScripts) {
         {"Broken.rc", "STRINGTABLE\nBEGIN\n2031, \"Never\n"},
     };
     {
-        const platform::ResourceRegistration registration(table, files, chain);
+        const platform::ResourceRegistration registration(table, files, nullptr, chain);
         EXPECT_EQ(Utf8(chain.FindString(2030)), "Library's");
         EXPECT_EQ(chain.FindString(2031), nullptr);
     }

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/core/ResourceScope.h"
+
 namespace {
 
 struct Job {
@@ -30,6 +32,31 @@ UINT ClearRunningProc(LPVOID parameter) {
     ++job->runs;
     job->running = nullptr;
     return 0;
+}
+
+struct ScopeSeen {
+    CEvent done;
+    const char* scope = "unset";
+};
+
+UINT SeeScopeProc(LPVOID parameter) {
+    auto* seen = static_cast<ScopeSeen*>(parameter);
+    seen->scope = platform::CurrentResourceScope();
+    seen->done.SetEvent();
+    return 0;
+}
+
+TEST(CWinThread, AWorkerStartsInTheResourceScopeOfItsStarter) {
+    for (const char* scope : {"gannet", static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(scope ? scope : "program");
+        ScopeSeen seen;
+        {
+            const platform::ResourceScope starter(scope);
+            ASSERT_NE(AfxBeginThread(SeeScopeProc, &seen), nullptr);
+        }
+        ASSERT_EQ(WaitForSingleObject(seen.done, 5000), WAIT_OBJECT_0);
+        EXPECT_EQ(seen.scope, platform::ModuleScopeName(scope));
+    }
 }
 
 TEST(CWinThread, RunsAtOnceWithItsParameter) {
