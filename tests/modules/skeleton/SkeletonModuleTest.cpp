@@ -14,7 +14,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/DialogTemplate.h"
-#include "platform/ui/TestDriver.h"
+#include "tests/support/TestDriver.h"
 
 namespace {
 
