@@ -1,7 +1,7 @@
 // The zoomed and overview panes of a waveform report over a whole night (four channels, 8 h at
 // 25 Hz, 720,000 samples each) in a visible window, each step with its repaint: a page-size change,
-// a key step of the overview (which centres the zoomed pane a page further), a cursor drag in the
-// zoomed pane; and ten memorised pages exported to PDF.
+// a key step of the overview (which centres the zoomed pane a page further), a scale key of the
+// zoomed pane, a cursor drag in the zoomed pane; and ten memorised pages exported to PDF.
 
 #include <benchmark/benchmark.h>
 
@@ -114,8 +114,14 @@ struct Screen {
         zoomed.AddZoomPageSize(u"2 min", 3001, false);
         zoomed.AddZoomPageSize(u"12 min", 18001, false);
         zoomed.AddZoomPageSize(u"1 h", kHour + 1, false);
+        zoomed.SetWaveFormControlType(CZoomedBarTitledWaveForm::WF_CTRL_SCALE_OFFSET);
         night.FillInto(zoomed, 4);
         night.FillInto(overview, 2);
+        zoomed.SetScaleOffsetSensibleChannel(0);
+        zoomed.AddScaleFactor(u"x1", 1, true);
+        zoomed.AddScaleFactor(u"x2", 2, false);
+        zoomed.AddOffsetValue(u"0", 0, true);
+        zoomed.AddOffsetValue(u"+10", 10, false);
         CString title(u"Flow and pressure");
         zoomed.SetTitle(title, 0);
         overview.SetSlaveZoomedGraph(&zoomed);
@@ -159,6 +165,21 @@ void KeyStep(benchmark::State& state) {
         const bool atEnd = s.zoomed.GetCursorPosInDtArray() >= kNight - 1;
         s.overview.OnKeyDown(atEnd ? VK_HOME : VK_RIGHT, 1, 0);
     }
+    s.zoomed.SetCurPageSizeId(0);
+}
+
+// The zoomed pane's own keys: the keypad's * and / step the reference channel's scale, and the
+// graph area is repainted.
+void ZoomedKeyStep(benchmark::State& state) {
+    Screen& s = TheScreen();
+    s.zoomed.SetCurPageSizeId(static_cast<int>(state.range(0)));
+    s.zoomed.SetCenterPos(kNight / 2, true, false);
+    bool up = true;
+    for (auto _ : state) {
+        s.zoomed.OnKeyDown(up ? VK_MULTIPLY : VK_DIVIDE, 1, 0);
+        up = !up;
+    }
+    s.zoomed.SetCurScaleFactorId(0);
     s.zoomed.SetCurPageSizeId(0);
 }
 
@@ -209,5 +230,6 @@ void ExportTenMemorisedPages(benchmark::State& state) {
 
 BENCHMARK(PageSizeChange)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(KeyStep)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ZoomedKeyStep)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(CursorDrag)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExportTenMemorisedPages)->Unit(benchmark::kMillisecond);
