@@ -6,6 +6,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -308,6 +312,36 @@ TEST_F(LinkSetup, PortsMatchWholeNamesAndAnUnknownTypeIsKept) {
         "BaudRate=960\r\n"
         "BTBaudRate=115200\r\n",
         "saved with no link type chosen");
+}
+
+// Another program holding COM7 (here flock(1), which locks the device node as the port's users
+// of this system do) keeps it out of the list; the scan leaves it held.
+TEST_F(LinkSetup, APortHeldByAnotherProgramIsLeftOut) {
+    char flock[] = "flock";
+    char sleep[] = "sleep";
+    char seconds[] = "30";
+    std::string path = com7.slave;
+    char* argv[] = {flock, path.data(), sleep, seconds, nullptr};
+    pid_t holder = -1;
+    if (posix_spawnp(&holder, "flock", nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "no flock(1) here";
+    const auto held = [&] {
+        const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) close(fd);
+        return locked;
+    };
+    EXPECT_TRUE(driver.PumpUntil(held, 5000));
+    Dlg dlg;
+    dlg.RetrieveCommPorts();
+    std::vector<CString> found;
+    for (int i = 0; i < dlg.m_PortsFound.GetSize(); ++i) found.push_back(dlg.m_PortsFound[i]);
+    EXPECT_EQ(found, (std::vector<CString>{u"COM3", u"COM12"}));
+    EXPECT_EQ(dlg.m_RS232Port, u"COM3");
+    EXPECT_EQ(dlg.m_ExtPort, u"COM3");
+    EXPECT_TRUE(held()) << "still held by the other program";
+    kill(holder, SIGTERM);
+    int status = 0;
+    waitpid(holder, &status, 0);
 }
 
 TEST_F(LinkSetup, NoPortThatOpensLeavesOnlyNocom) {

@@ -10,6 +10,8 @@
 #include "plover/dialogs/CDlgHiddenOptions.h"
 #include "plover/dialogs/CDlgSNandCounterChange.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
+#include "platform/core/ResourceChain.h"
+#include "platform/ui/DialogTemplate.h"
 #include "tests/plover/dialogs/DialogTestSupport.h"
 
 namespace {
@@ -51,6 +53,37 @@ TEST_F(ServiceDialogs, ServiceMenuOpensWithNothingOnAndShowsTheLastChoiceAgain) 
     }
     driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDCANCEL); });
     EXPECT_EQ(menu.DoModal(), IDCANCEL);
+}
+
+TEST_F(ServiceDialogs, ALanguageModulesTemplateUnderTheSameNumberWins) {
+    platform::ResourceTable language("MarlinDEU");
+    ASSERT_TRUE(platform::ui::AddDialogTemplates(language, R"(
+13442 DIALOGEX 0, 0, 196, 129
+STYLE DS_MODALFRAME | WS_POPUP
+FONT 8, "MS Shell Dlg"
+BEGIN
+    GROUPBOX        "Dem technischen Dienst vorbehalten", -1, 14, 10, 168, 86
+    AUTORADIOBUTTON "Informations- und Fehlerstapel", 13369, 28, 26, 140, 10, WS_GROUP | WS_TABSTOP
+    AUTORADIOBUTTON "Kalibrierungen", 13373, 28, 43, 140, 10
+    AUTORADIOBUTTON "Seriennummer und Stundenzaehler", 13372, 28, 60, 140, 10
+    AUTORADIOBUTTON "Einstellungen", 13370, 28, 77, 140, 10
+    DEFPUSHBUTTON   "OK", IDOK, 36, 106, 50, 14, WS_GROUP
+    PUSHBUTTON      "Abbrechen", IDCANCEL, 110, 106, 50, 14
+END
+)"));
+    auto& chain = platform::ResourceChain::Instance();
+    const platform::ResourceModule* before = chain.Current();
+    chain.SetCurrent(&language);
+    CBDDSAV menu;
+    driver.OnNextDialog([&](CDialog& d) {
+        EXPECT_EQ(ItemText(d, 13373), u"Kalibrierungen");
+        driver.ClickDlgItem(&d, 13373);
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    const INT_PTR result = menu.DoModal();
+    chain.SetCurrent(before);
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(menu.m_Option, 1);
 }
 
 TEST_F(ServiceDialogs, HiddenOptionsOpenOnTheFirstAndGiveTheIndex) {

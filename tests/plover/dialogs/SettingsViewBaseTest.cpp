@@ -85,6 +85,7 @@ TEST_F(SettingsViewBase, CardMaskChecksItsGroupsAndDisablesTheOthersControls) {
     CTernDeviceSCard card;
     card.SetMask(0x0880 | CARD_MASK_LANGUAGE);
     auto* form = Open(new TestForm, &card);
+    EXPECT_EQ(form->GetTotalSize(), CSize(480, 230)) << "the scroll sizes are the creation rectangle's";
     EXPECT_EQ(form->updates, 1);
     EXPECT_EQ(form->linksWhenUpdated, 5) << "the links are made before the controls are filled";
     const struct {
