@@ -66,6 +66,19 @@ constexpr ReminderControls kReminderControls[4] = {
     {13026, 13034, 13066, 13072, 13179, 13065, 2094},  // "Memory Card"
 };
 
+// Provider data.
+constexpr UINT IDD_PROVIDER_DATA = 13391;
+constexpr UINT IDC_PD_NAME = 13392;
+constexpr UINT IDC_PD_FREE_TEXT = 13393;
+constexpr UINT IDC_PD_BROWSE = 13394;
+constexpr UINT IDC_PD_LOGO_LABEL = 13395;
+constexpr UINT IDC_PD_NAME_LABEL = 13396;
+constexpr UINT IDC_PD_ADDRESS_LABEL = 13397;
+constexpr UINT IDC_PD_GROUP = 13398;
+constexpr UINT IDC_PD_DESCRIPTION = 13399;
+constexpr UINT IDC_PD_FRAME = 13400;
+constexpr UINT IDC_PD_ERASE = 13401;
+
 // Analysis criteria.
 constexpr UINT IDD_COMPLIANCE_VALUES = 13374;
 constexpr UINT IDC_CV_HOURS = 13375;
@@ -98,6 +111,16 @@ constexpr UINT IDC_GV_CARD_ALWAYS = 13390;
 constexpr UINT IDI_PLOVER_WARNING = 13264;
 
 // Texts.
+constexpr UINT IDS_ACCESS_DENIED = 2004;  // "Access file %s denied!"
+constexpr UINT IDS_ADDRESS = 2025;
+constexpr UINT IDS_MODIFY = 2069;
+constexpr UINT IDS_NAME = 2193;
+constexpr UINT IDS_ALL_PICTURES = 2228;   // "All pictures files"
+constexpr UINT IDS_PROVIDER_LOGO = 2277;
+constexpr UINT IDS_PROVIDER_DESCRIPTION = 2278;
+constexpr UINT IDS_PROVIDER_MENTION = 2279;
+constexpr UINT IDS_ERASE = 2294;
+constexpr UINT IDS_BROWSE = 2648;
 constexpr UINT IDS_MODIFY_REMINDER = 2050;
 constexpr UINT IDS_UNCHANGED = 2095;
 constexpr UINT IDS_NEW_SETTING = 2096;
