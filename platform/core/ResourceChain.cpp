@@ -80,6 +80,11 @@ std::vector<const ResourceModule*> ResourceChain::OrderLocked() const {
     return order;
 }
 
+std::vector<const ResourceModule*> ResourceChain::Modules() const {
+    std::shared_lock lock(m_mutex);
+    return OrderLocked();
+}
+
 const std::u16string* ResourceChain::FindString(UINT id, const ResourceModule** holder) const {
     std::shared_lock lock(m_mutex);
     for (const auto* module : OrderLocked()) {

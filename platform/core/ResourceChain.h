@@ -84,6 +84,9 @@ public:
     // The module that holds the resource ("the module that holds bitmap 6101"); nullptr if none.
     const ResourceModule* FindHolder(ResourceType type, UINT id) const;
 
+    // The modules in the order lookups try them.
+    std::vector<const ResourceModule*> Modules() const;
+
     // Copies taken under the lock.
     std::optional<std::u16string> LoadString(UINT id) const;
     std::optional<std::vector<BYTE>> LoadData(ResourceType type, UINT id) const;

@@ -43,6 +43,8 @@ Menu::Item* Find(Menu* m, UINT item, UINT flags) {
     return nullptr;
 }
 
+constexpr int kMaxMenuDepth = 16;
+
 class MenuParser {
 public:
     explicit MenuParser(std::string_view s) : m_s(s) {}
@@ -66,11 +68,11 @@ private:
         return s;
     }
     void Skip() {
-        while (m_pos < m_s.size() && (std::isspace(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == ','))
-            ++m_pos;
-        if (m_s.substr(m_pos, 2) == "//") {
+        for (;;) {
+            while (m_pos < m_s.size() && (std::isspace(static_cast<unsigned char>(m_s[m_pos])) || m_s[m_pos] == ','))
+                ++m_pos;
+            if (m_s.substr(m_pos, 2) != "//") return;
             while (m_pos < m_s.size() && m_s[m_pos] != '\n') ++m_pos;
-            Skip();
         }
     }
     bool Word() {
@@ -115,7 +117,9 @@ private:
         return w == "CHECKED" || w == "GRAYED" || w == "INACTIVE" || w == "MENUBARBREAK" || w == "MENUBREAK" ||
                w == "HELP";
     }
-    void Block(Menu& menu) {
+    void Block(Menu& menu, int depth = 0) {
+        // Menus nest a few levels; a script that nests without end comes from a damaged file.
+        if (depth > kMaxMenuDepth) Fail("menus nested too deeply");
         if (!Word() || (Upper(m_word) != "BEGIN" && m_word != "{")) Fail("expected BEGIN");
         for (;;) {
             if (!Word()) Fail("expected END");
@@ -149,7 +153,7 @@ private:
                 else if (o == "INACTIVE")
                     item.flags |= MF_DISABLED;
             }
-            if (item.popup) Block(*item.popup);
+            if (item.popup) Block(*item.popup, depth + 1);
             menu.items.push_back(std::move(item));
         }
     }

@@ -219,9 +219,18 @@ struct Token {
     long long value = 0;
 };
 
+// What a template's numbers may nest and hold: a damaged file must not exhaust the stack or
+// overflow the arithmetic.
+constexpr int kMaxNesting = 64;
+constexpr unsigned long long kMaxLiteral = 0xFFFFFFFFull;
+
 class Parser {
 public:
     explicit Parser(std::string_view s) : m_s(s) { Next(); }
+    // A parser of one "#define" line, sharing the names defined so far.
+    Parser(std::string_view s, std::map<std::string, long long>& names) : defines(names), m_s(s) { Next(); }
+    Parser(const Parser&) = delete;
+    Parser& operator=(const Parser&) = delete;
 
     const Token& Peek() const { return m_tok; }
     Token Take() {
@@ -246,14 +255,15 @@ public:
 
     // A number: a literal, a named constant, a sum or difference of them.
     long long Number() {
-        long long v = Term();
+        // Sums wrap as the resource compiler's 32-bit arithmetic does, never overflowing here.
+        unsigned long long v = static_cast<unsigned long long>(Term());
         for (;;) {
             if (Accept('+'))
-                v += Term();
+                v += static_cast<unsigned long long>(Term());
             else if (Accept('-'))
-                v -= Term();
+                v -= static_cast<unsigned long long>(Term());
             else
-                return v;
+                return static_cast<long long>(v);
         }
     }
 
@@ -281,7 +291,11 @@ public:
         Fail("expected a text");
     }
 
-    std::map<std::string, long long> defines;
+private:
+    std::map<std::string, long long> m_ownDefines;
+
+public:
+    std::map<std::string, long long>& defines = m_ownDefines;
     int m_line = 1;
 
 private:
@@ -290,13 +304,22 @@ private:
         return s;
     }
 
+    struct Nested {
+        explicit Nested(Parser& p) : parser(p) {
+            if (++parser.m_depth > kMaxNesting) parser.Fail("nested too deeply");
+        }
+        ~Nested() { --parser.m_depth; }
+        Parser& parser;
+    };
+
     long long Term() {
+        const Nested nested(*this);
         if (Accept('(')) {
             const long long v = Number();
             Expect(')');
             return v;
         }
-        if (Accept('-')) return -Term();
+        if (Accept('-')) return static_cast<long long>(0ull - static_cast<unsigned long long>(Term()));
         if (Accept('~')) return ~Term();
         if (m_tok.kind == Token::Number) return Take().value;
         if (m_tok.kind == Token::Name) {
@@ -328,8 +351,7 @@ private:
                 m_pos = end == std::string_view::npos ? m_s.size() : end;
                 if (line.rfind("#define", 0) == 0) {
                     std::string rest = line.substr(7);
-                    Parser p(rest);
-                    p.defines = defines;
+                    Parser p(rest, defines);
                     if (p.Peek().kind == Token::Name) {
                         const std::string name = p.Take().text;
                         if (p.Peek().kind != Token::End) defines[name] = p.Number();
@@ -382,7 +404,7 @@ private:
             while (m_pos < m_s.size() && std::isxdigit(static_cast<unsigned char>(m_s[m_pos]))) ++m_pos;
             unsigned long long v = 0;
             const auto r = std::from_chars(m_s.data() + start, m_s.data() + m_pos, v, base);
-            if (r.ec != std::errc()) Fail("bad number");
+            if (r.ec != std::errc() || v > kMaxLiteral) Fail("bad number");
             while (m_pos < m_s.size() &&
                    (m_s[m_pos] == 'L' || m_s[m_pos] == 'l' || m_s[m_pos] == 'U' || m_s[m_pos] == 'u'))
                 ++m_pos;
@@ -403,6 +425,7 @@ private:
     std::string_view m_s;
     std::size_t m_pos = 0;
     Token m_tok;
+    int m_depth = 0;
 };
 
 DialogTemplate ParseOne(Parser& p) {
@@ -609,10 +632,21 @@ bool AddDialogTemplates(ResourceTable& table, std::string_view script, std::stri
 }
 
 std::optional<DialogTemplate> FindDialogTemplate(UINT id, const ResourceModule* module) {
-    const std::vector<BYTE>* bytes = module ? module->FindData(ResourceType::Dialog, id)
-                                            : ResourceChain::Instance().FindData(ResourceType::Dialog, id);
-    if (!bytes) return std::nullopt;
-    return DialogTemplate::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+    const auto parse = [id](const ResourceModule* m) -> std::optional<DialogTemplate> {
+        const std::vector<BYTE>* bytes = m->FindData(ResourceType::Dialog, id);
+        if (!bytes) return std::nullopt;
+        std::string error;
+        auto t =
+            DialogTemplate::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+        if (!t) std::fprintf(stderr, "dialog template %u of %s is damaged (%s)\n", id, m->Name(), error.c_str());
+        return t;
+    };
+    if (module) return parse(module);
+    // A translation whose template is damaged leaves the dialog as the program has it, rather
+    // than not showing it at all.
+    for (const ResourceModule* m : ResourceChain::Instance().Modules())
+        if (auto t = parse(m)) return t;
+    return std::nullopt;
 }
 
 CSize DialogBaseUnits(const CString& face, int pointSize, int weight, bool italic) {

@@ -40,22 +40,36 @@ std::map<std::pair<const ResourceModule*, UINT>, std::unique_ptr<IconData>> g_ic
 std::map<std::pair<const ResourceModule*, UINT>, std::unique_ptr<CursorData>> g_cursors;
 HCURSOR g_lastCursor = nullptr;
 
-// A packed DIB gets the file header a BMP reader wants.
+// A packed DIB gets the file header a BMP reader wants. Empty when the bytes are too short for
+// the header they announce.
 std::vector<BYTE> WithFileHeader(const std::vector<BYTE>& dib) {
-    DWORD headerSize = 0, colours = 0;
-    WORD bits = 0;
+    DWORD headerSize = 0;
     std::memcpy(&headerSize, dib.data(), 4);
-    std::memcpy(&bits, dib.data() + 14, 2);
-    if (dib.size() >= 36) std::memcpy(&colours, dib.data() + 32, 4);
+    if (dib.size() < headerSize || dib.size() < 12) return {};
+    WORD bits = 0;
+    DWORD colours = 0;
+    DWORD masks = 0;
+    DWORD entry = 4;
+    if (headerSize == 12) {
+        // The old core header: 16-bit sizes, the bit count at 10, three-byte palette entries.
+        std::memcpy(&bits, dib.data() + 10, 2);
+        entry = 3;
+    } else {
+        if (headerSize < 40) return {};
+        std::memcpy(&bits, dib.data() + 14, 2);
+        DWORD compression = 0;
+        std::memcpy(&compression, dib.data() + 16, 4);
+        std::memcpy(&colours, dib.data() + 32, 4);
+        if (compression == 3 && headerSize == 40) masks = 12;  // BI_BITFIELDS
+    }
     if (colours == 0 && bits <= 8) colours = 1u << bits;
-    DWORD compression = 0;
-    if (dib.size() >= 20) std::memcpy(&compression, dib.data() + 16, 4);
-    const DWORD masks = compression == 3 && headerSize == 40 ? 12 : 0;  // BI_BITFIELDS
+    // A palette cannot be larger than what follows the header.
+    if (colours > (dib.size() - headerSize) / entry) colours = static_cast<DWORD>((dib.size() - headerSize) / entry);
     std::vector<BYTE> file(14 + dib.size());
     file[0] = 'B';
     file[1] = 'M';
     const DWORD size = static_cast<DWORD>(file.size());
-    const DWORD offset = 14 + headerSize + masks + colours * 4;
+    const DWORD offset = 14 + headerSize + masks + colours * entry;
     std::memcpy(&file[2], &size, 4);
     std::memcpy(&file[10], &offset, 4);
     std::memcpy(&file[14], dib.data(), dib.size());
@@ -99,7 +113,7 @@ bool DecodePicture(const std::vector<BYTE>& bytes, QImage& out) {
     std::memcpy(&first, bytes.data(), 4);
     if ((first == 40 || first == 108 || first == 124 || first == 12) && bytes.size() > first) {
         const std::vector<BYTE> file = WithFileHeader(bytes);
-        if (out.loadFromData(file.data(), static_cast<int>(file.size()), "BMP")) return true;
+        if (!file.empty() && out.loadFromData(file.data(), static_cast<int>(file.size()), "BMP")) return true;
     }
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);

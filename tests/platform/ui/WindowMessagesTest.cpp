@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <atomic>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -253,7 +254,11 @@ TEST_F(WindowMessages, WorkerPostAndSendRunOnTheUiThread) {
     ASSERT_TRUE(platform::ui::PumpUntil([&] { return w.log.size() == 3; }, 5000));
     worker.join();
     EXPECT_EQ(sent, 20);
-    EXPECT_EQ(w.log, (std::vector<std::string>{"ping 1 0", "ping 2 0", "ping 3 0"}));
+    // A message sent from another thread is served before posted ones still waiting, as on the
+    // original platform: the first post may come before or after it, the last one after it.
+    ASSERT_EQ(w.log.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(w.log.begin(), w.log.begin() + 2), (std::set<std::string>{"ping 1 0", "ping 2 0"}));
+    EXPECT_EQ(w.log[2], "ping 3 0");
     for (auto id : w.pingThreads) EXPECT_EQ(id, std::this_thread::get_id());
 }
 
