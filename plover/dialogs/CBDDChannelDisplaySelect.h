@@ -10,8 +10,8 @@ public:
     static constexpr int IDC_FIRST_CHANNEL = 13444;  // 13444 + i: channel i, 0 to 7
     static constexpr int kChannels = 8;
     static constexpr COLORREF kChannelColours[kChannels] = {
-        RGB(0, 0, 0),     RGB(128, 128, 128), RGB(0, 0, 255), RGB(0, 255, 255),
-        RGB(192, 192, 192), RGB(0, 255, 0),   RGB(255, 0, 255), RGB(255, 0, 0),
+        RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 255),
+        RGB(192, 192, 192), RGB(0, 255, 0),     RGB(255, 0, 255), RGB(255, 0, 0),
     };
 
     explicit CBDDChannelDisplaySelect(CWnd* parent = nullptr);

@@ -204,8 +204,11 @@ void CDlgRSLinkSetup::EnableLists(bool rs232, bool usb, bool external) {
     const struct {
         int id;
         bool on;
-    } lists[] = {{IDC_RS232_PORT, rs232}, {IDC_RS232_SPEED, rs232}, {IDC_USB_SPEED, usb},
-                 {IDC_EXT_SPEED, external}, {IDC_EXT_PORT, external}};
+    } lists[] = {{IDC_RS232_PORT, rs232},
+                 {IDC_RS232_SPEED, rs232},
+                 {IDC_USB_SPEED, usb},
+                 {IDC_EXT_SPEED, external},
+                 {IDC_EXT_PORT, external}};
     for (const auto& l : lists)
         if (CWnd* list = GetDlgItem(l.id)) list->EnableWindow(l.on);
 }
@@ -245,8 +248,8 @@ bool CDlgRSLinkSetup::SaveInConfigurationFile() {
         const char16_t* key;
         const CString* value;
     };
-    std::vector<Entry> entries = {{ls::kUsbSpeed, &m_USBSpeed}, {ls::kRS232Port, &m_RS232Port},
-                                  {ls::kExternalPort, &m_ExtPort}};
+    std::vector<Entry> entries = {
+        {ls::kUsbSpeed, &m_USBSpeed}, {ls::kRS232Port, &m_RS232Port}, {ls::kExternalPort, &m_ExtPort}};
     // With no link type chosen the stored type and port stay as they are.
     if (!m_PortType.IsEmpty()) entries.push_back({ls::kPort, &m_ActivePort});
     entries.push_back({ls::kBaudRate, &m_RS232Speed});
@@ -264,8 +267,8 @@ bool CDlgRSLinkSetup::SaveInConfigurationFile() {
         const DWORD error = GetLastError();
         // A half-saved set would link at a speed or port nobody chose: the keys written go back.
         for (std::size_t j = 0; j < i; ++j)
-            WritePrivateProfileString(m_Section, entries[j].key, before[j] == kMissing ? nullptr : before[j].GetString(),
-                                      m_FilePath);
+            WritePrivateProfileString(m_Section, entries[j].key,
+                                      before[j] == kMissing ? nullptr : before[j].GetString(), m_FilePath);
         ReportError(ErrorText(u"Serial link setup failed with error %d:\n Wren.ini %s", error));
         return false;
     }

@@ -49,8 +49,8 @@ void CTernBaseSettingsView::PreSubclassWindow() {
     m_SmallFont.CreateFontIndirect(&small);
 }
 
-BOOL CTernBaseSettingsView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect,
-                                   CWnd* parent, UINT id, CCreateContext* context) {
+BOOL CTernBaseSettingsView::Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                                   UINT id, CCreateContext* context) {
     if (!CFormView::Create(className, windowName, style, rect, parent, id, context)) return FALSE;
     SetScrollSizes(MM_TEXT, CSize(rect.right - rect.left, rect.bottom - rect.top));
     return TRUE;
@@ -73,9 +73,10 @@ void CTernBaseSettingsView::DoDataExchange(CDataExchange* dx) {
 void CTernBaseSettingsView::UpdateCTRL() {}
 
 void CTernBaseSettingsView::InitializeControlsSettingsGroups() {
-    AfxMessageBox(u"La méthode InitializeControlsSettingsGroups doit être codée en utilisant la méthode "
-                  u"LinkControlSettingsGroup autant de fois que nécessaire.",
-                  MB_OK | MB_ICONERROR);
+    AfxMessageBox(
+        u"La méthode InitializeControlsSettingsGroups doit être codée en utilisant la méthode "
+        u"LinkControlSettingsGroup autant de fois que nécessaire.",
+        MB_OK | MB_ICONERROR);
 }
 
 void CTernBaseSettingsView::OnInitialUpdate() {
@@ -133,7 +134,7 @@ void CTernBaseSettingsView::SaveSettingsGroupsToSCard() {
     if (IsSettingsGroupConfigurable(m_ChkPressures) && m_PressuresActivated) m_pSCard->SetMask(kMaskPressures);
     if (IsSettingsGroupConfigurable(m_ChkHumidifier) && m_HumidifierActivated)
         m_pSCard->SetMask(IsDlgButtonChecked(IDC_HUMIDIFIER_INHIBITED) == BST_CHECKED ? kMaskHumidifierInhibited
-                                                                                       : kMaskHumidifier);
+                                                                                      : kMaskHumidifier);
     if (IsSettingsGroupConfigurable(m_ChkPatientCircuit) && m_PatientCircuitActivated)
         m_pSCard->SetMask(kMaskPatientCircuit);
     if (IsSettingsGroupConfigurable(m_ChkCCPlus) && m_CCPlusActivated) m_pSCard->SetMask(kMaskCCPlus);

@@ -10,9 +10,9 @@ namespace {
 using namespace plover::texts;
 
 // The names of slots 1 to 18; the others are "Language n".
-constexpr UINT kSlotNames[] = {IDS_FRENCH, IDS_ENGLISH_US, 2098, 2099, 2100, 2101, 2102, 2103, 2104,
-                               2105,       2106,           2107, 2108, 2109, 2110, IDS_TURKISH, IDS_GREEK,
-                               IDS_JAPANESE};
+constexpr UINT kSlotNames[] = {IDS_FRENCH, IDS_ENGLISH_US, 2098, 2099,        2100,      2101,
+                               2102,       2103,           2104, 2105,        2106,      2107,
+                               2108,       2109,           2110, IDS_TURKISH, IDS_GREEK, IDS_JAPANESE};
 constexpr UINT kReminderNames[CTernUserConfigDlg::kReminders] = {IDS_FILTER, IDS_MASK, IDS_SERVICE, IDS_MEMORY_CARD};
 constexpr int kUnitHPaValue = 255;
 constexpr int kMinContrast = 1;

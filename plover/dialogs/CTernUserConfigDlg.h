@@ -18,10 +18,10 @@ public:
     static constexpr int IDC_REMINDER_GROUP = 13468;
     static constexpr int IDC_UNITS_GROUP = 13469;
     static constexpr int IDC_CONTRAST_GROUP = 13470;
-    static constexpr int IDC_FIRST_SLOT_NAME = 10568;      // + slot, 0 to 31
-    static constexpr int IDC_FIRST_ACTIVATED = 13073;      // + slot
+    static constexpr int IDC_FIRST_SLOT_NAME = 10568;  // + slot, 0 to 31
+    static constexpr int IDC_FIRST_ACTIVATED = 13073;  // + slot
     static constexpr int IDC_LAST_ACTIVATED = 13104;
-    static constexpr int IDC_FIRST_CURRENT = 13105;        // + slot
+    static constexpr int IDC_FIRST_CURRENT = 13105;  // + slot
     static constexpr int IDC_CMH2O = 13137;
     static constexpr int IDC_HPA = 13138;
     static constexpr int IDC_CONTRAST = 13466;

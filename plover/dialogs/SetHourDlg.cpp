@@ -162,7 +162,8 @@ void SetHourDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     StopClock();
     const CMyOleDateTime day = m_Calendar.GetDateProg();
-    m_DateTime = CMyOleDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), FieldValue(m_Hour), FieldValue(m_Minute), 0);
+    m_DateTime =
+        CMyOleDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), FieldValue(m_Hour), FieldValue(m_Minute), 0);
     EndDialog(IDOK);
 }
 

@@ -206,10 +206,9 @@ TEST_F(ClockDialogs, TimeShiftOpensOnThePresetAndGivesSignedQuarterHours) {
         const char16_t* entry;
         int result;  // OK without a change
     } cases[] = {
-        {5, u"+", u"01:15", 5},      {48, u"+", u"12:00", 48},   {1, u"+", u"00:15", 1},
-        {255, u"-", u"00:15", -1},   {208, u"-", u"12:00", -48}, {-3, u"-", u"00:45", -3},
-        {200, u"-", u"", 200},       {0, u"+", u"", 0},          {129, u"-", u"", 129},
-        {60, u"+", u"", 60},
+        {5, u"+", u"01:15", 5},     {48, u"+", u"12:00", 48}, {1, u"+", u"00:15", 1}, {255, u"-", u"00:15", -1},
+        {208, u"-", u"12:00", -48}, {-3, u"-", u"00:45", -3}, {200, u"-", u"", 200},  {0, u"+", u"", 0},
+        {129, u"-", u"", 129},      {60, u"+", u"", 60},
     };
     for (const auto& c : cases) {
         CSetTimeShiftDlg dlg;

@@ -3,12 +3,11 @@
 // dialog leaves it, line by line against hand-written fixtures; a file that cannot be written.
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -72,9 +71,7 @@ protected:
         common::linksettings::SetFilePath(CString());
         std::remove(m_path.c_str());
     }
-    void Put(const std::string& text) {
-        std::ofstream(m_path, std::ios::binary) << text;
-    }
+    void Put(const std::string& text) { std::ofstream(m_path, std::ios::binary) << text; }
     std::string File() const {
         std::ifstream in(m_path, std::ios::binary);
         std::stringstream s;
@@ -123,8 +120,10 @@ TEST_F(LinkSetup, FreshFileFullModeScansThePortsAndStoresTheRS232Link) {
             int id;
             bool enabled;
             const char16_t* selected;
-        } lists[] = {{Dlg::IDC_RS232_PORT, true, u"COM3"},   {Dlg::IDC_RS232_SPEED, true, u"1200"},
-                     {Dlg::IDC_USB_SPEED, false, u"921600"}, {Dlg::IDC_EXT_SPEED, false, u"115200"},
+        } lists[] = {{Dlg::IDC_RS232_PORT, true, u"COM3"},
+                     {Dlg::IDC_RS232_SPEED, true, u"1200"},
+                     {Dlg::IDC_USB_SPEED, false, u"921600"},
+                     {Dlg::IDC_EXT_SPEED, false, u"115200"},
                      {Dlg::IDC_EXT_PORT, false, u"COM3"}};
         for (const auto& l : lists) {
             EXPECT_EQ(Enabled(d, l.id), l.enabled) << l.id;
@@ -294,8 +293,8 @@ TEST_F(LinkSetup, PortsMatchWholeNamesAndAnUnknownTypeIsKept) {
         EXPECT_EQ(Selected(Combo(d, Dlg::IDC_RS232_SPEED)), u"960") << "not 9600";
         for (int id : {Dlg::IDC_RADIO_RS232, Dlg::IDC_RADIO_EXT, Dlg::IDC_RADIO_USB})
             EXPECT_FALSE(d.IsDlgButtonChecked(id)) << id;
-        for (int id : {Dlg::IDC_RS232_PORT, Dlg::IDC_RS232_SPEED, Dlg::IDC_USB_SPEED, Dlg::IDC_EXT_SPEED,
-                       Dlg::IDC_EXT_PORT})
+        for (int id :
+             {Dlg::IDC_RS232_PORT, Dlg::IDC_RS232_SPEED, Dlg::IDC_USB_SPEED, Dlg::IDC_EXT_SPEED, Dlg::IDC_EXT_PORT})
             EXPECT_TRUE(Enabled(d, id)) << id;
         driver.ClickDlgItem(&d, IDOK);
     });
@@ -424,14 +423,16 @@ TEST_F(LinkSetup, AFileThatCannotBeWrittenGivesTheBoxFalseAndTheFileAsItWas) {
         ExpectFile(stored, c.what);
         ASSERT_EQ(driver.Boxes().size(), 1u) << c.what;
         EXPECT_EQ(driver.Boxes()[0].caption, u"Error");
-        EXPECT_EQ(driver.Boxes()[0].text, u"Serial link setup failed with error 27:\n Wren.ini File too large") << c.what;
+        EXPECT_EQ(driver.Boxes()[0].text, u"Serial link setup failed with error 27:\n Wren.ini File too large")
+            << c.what;
         EXPECT_EQ(driver.Boxes()[0].type & 0xF, static_cast<UINT>(MB_OK));
     }
 }
 
 TEST_F(LinkSetup, AMissingPortTypeThatCannotBeWrittenIsReportedAndTypeOneUsed) {
-    const std::string stored = "[Serial port]\r\nID=COM3\r\nRS232Port=COM3\r\nBTPort=COM3\r\n"
-                               "USBSpeed=921600\r\nBaudRate=1200\r\nBTBaudRate=115200\r\n";
+    const std::string stored =
+        "[Serial port]\r\nID=COM3\r\nRS232Port=COM3\r\nBTPort=COM3\r\n"
+        "USBSpeed=921600\r\nBaudRate=1200\r\nBTBaudRate=115200\r\n";
     Put(stored);
     Dlg dlg;
     bool rs232 = false;

@@ -4,14 +4,14 @@
 #include <QImage>
 #include <cstdlib>
 
+#include "platform/core/ResourceChain.h"
+#include "platform/ui/DialogTemplate.h"
 #include "plover/dialogs/CBDDChannelDisplaySelect.h"
 #include "plover/dialogs/CBDDSAV.h"
 #include "plover/dialogs/CDeviceDataConfigurationDlg.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
 #include "plover/dialogs/CDlgSNandCounterChange.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
-#include "platform/core/ResourceChain.h"
-#include "platform/ui/DialogTemplate.h"
 #include "tests/plover/dialogs/DialogTestSupport.h"
 
 namespace {

@@ -139,8 +139,10 @@ TEST_F(SettingsViewBase, SavingWritesTheChosenGroupsIntoTheMask) {
         {"as read", 0x0880, {}, 0x0880},
         {"humidifier not inhibited", 0x0880, {View::IDC_HUMIDIFIER_INHIBITED}, 0x0480},
         {"inhibited", 0x0400, {View::IDC_HUMIDIFIER_INHIBITED}, 0x0800},
-        {"patient circuit added, pressures off", 0x0080,
-         {View::IDC_CHECK_PRESSURES, View::IDC_CHECK_PATIENT_CIRCUIT}, 0x4000},
+        {"patient circuit added, pressures off",
+         0x0080,
+         {View::IDC_CHECK_PRESSURES, View::IDC_CHECK_PATIENT_CIRCUIT},
+         0x4000},
         // CC+ has no control: never written, whatever the card said.
         {"CC+ without controls", 0x8000, {}, 0x0000},
     };
@@ -160,7 +162,8 @@ TEST_F(SettingsViewBase, WithoutACardEveryGroupIsActivatedAndNothingIsSetUp) {
     auto* form = Open(new TestForm, nullptr);
     EXPECT_EQ(form->m_ControlLinks.GetSize(), 0);
     EXPECT_EQ(form->updates, 1);
-    for (CButton* box : {&form->m_ChkPressures, &form->m_ChkHumidifier, &form->m_ChkPatientCircuit, &form->m_ChkCCPlus}) {
+    for (CButton* box :
+         {&form->m_ChkPressures, &form->m_ChkHumidifier, &form->m_ChkPatientCircuit, &form->m_ChkCCPlus}) {
         EXPECT_TRUE(form->IsSettingsGroupActivated(*box));
         EXPECT_FALSE(box->IsWindowVisible());
     }

@@ -1,6 +1,7 @@
 // The two stack dialogs: what each line shows, with and without a valid date, and the texts of
 // empty stacks.
 
+#include "platform/ui/MessageBox.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "plover/dialogs/InfosErrorsDlg.h"
 #include "plover/morvane/CBaseData.h"
@@ -8,7 +9,6 @@
 #include "plover/tern/CTernDeviceError.h"
 #include "plover/tern/CTernDeviceHHError.h"
 #include "plover/tern/CTernDeviceInfo.h"
-#include "platform/ui/MessageBox.h"
 #include "tests/plover/dialogs/DialogTestSupport.h"
 
 namespace {

@@ -39,14 +39,22 @@ TEST_F(UserConfig, AvailableSlotsMapToPositionsAndBack) {
             int id;
             const char16_t* text;
         } shown[] = {
-            {Dlg::IDC_FIRST_SLOT_NAME, u"French"},      {Dlg::IDC_FIRST_SLOT_NAME + 1, u"English US"},
-            {Dlg::IDC_FIRST_SLOT_NAME + 17, u"Japanese"}, {Dlg::IDC_FIRST_SLOT_NAME + 18, u"Language 19"},
-            {Dlg::IDC_FIRST_SLOT_NAME + 31, u"Language 32"}, {ActivatedBox(0), u"Activated"},
-            {CurrentRadio(31), u"Display"},              {Dlg::IDC_LANGUAGE_GROUP, u"Language"},
-            {Dlg::IDC_REMINDER_GROUP, u"Reminder"},      {Dlg::IDC_UNITS_GROUP, u"Units"},
-            {Dlg::IDC_CONTRAST_GROUP, u"Contrast"},      {Dlg::IDC_CMH2O, u"cmH2O"},
-            {Dlg::IDC_HPA, u"hPa"},                      {13060, u"Filter"},
-            {13066, u"Memory Card"},                     {13471, u"months"},
+            {Dlg::IDC_FIRST_SLOT_NAME, u"French"},
+            {Dlg::IDC_FIRST_SLOT_NAME + 1, u"English US"},
+            {Dlg::IDC_FIRST_SLOT_NAME + 17, u"Japanese"},
+            {Dlg::IDC_FIRST_SLOT_NAME + 18, u"Language 19"},
+            {Dlg::IDC_FIRST_SLOT_NAME + 31, u"Language 32"},
+            {ActivatedBox(0), u"Activated"},
+            {CurrentRadio(31), u"Display"},
+            {Dlg::IDC_LANGUAGE_GROUP, u"Language"},
+            {Dlg::IDC_REMINDER_GROUP, u"Reminder"},
+            {Dlg::IDC_UNITS_GROUP, u"Units"},
+            {Dlg::IDC_CONTRAST_GROUP, u"Contrast"},
+            {Dlg::IDC_CMH2O, u"cmH2O"},
+            {Dlg::IDC_HPA, u"hPa"},
+            {13060, u"Filter"},
+            {13066, u"Memory Card"},
+            {13471, u"months"},
             {Dlg::IDC_DATE_NOTE, u"Note: the date is set by the device"},
         };
         for (const auto& s : shown) EXPECT_EQ(ItemText(d, s.id), s.text) << s.id;
@@ -141,7 +149,10 @@ TEST_F(UserConfig, UnitShowsHpaForAnyNonZeroAndReturnsZeroOr255) {
         bool hPa;
         int click;
         int result;
-    } cases[] = {{0, false, 0, 0}, {1, true, 0, 255}, {255, true, 0, 255}, {1, true, Dlg::IDC_CMH2O, 0},
+    } cases[] = {{0, false, 0, 0},
+                 {1, true, 0, 255},
+                 {255, true, 0, 255},
+                 {1, true, Dlg::IDC_CMH2O, 0},
                  {0, false, Dlg::IDC_HPA, 255}};
     for (const auto& c : cases) {
         Dlg dlg;
