@@ -26,6 +26,12 @@ public:
     void SetCancelState(bool withCancel) { m_withCancel = withCancel; }
     void SetButtonTextID(int okId, int cancelId);
 
+    // What the box shows: its two message lines, its picture and whether Cancel is offered.
+    CString GetFirstLine() const { return Line(m_firstId, m_first); }
+    CString GetSecondLine() const { return Line(m_secondId, m_second); }
+    int GetBitmapID() const { return m_bitmapId; }
+    bool GetCancelState() const { return m_withCancel; }
+
     BOOL OnInitDialog() override;
 
 protected:

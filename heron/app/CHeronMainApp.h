@@ -1,0 +1,61 @@
+#pragma once
+// The application object: it owns the paths every other part of the program works from (the
+// program folder, the data folder of the files the program writes, the main settings file and
+// the patient root) and finds a patient's picture.
+//
+// The writable files (the main settings file, the practitioner folder "PRT", the default patient
+// root) lie in the data folder (platform::DataFolder): the program folder unless the environment
+// names another, so that an installed program folder may stay read-only and every test has a
+// folder of its own.
+
+#include "platform/core/CString.h"
+#include "platform/ui/CWinApp.h"
+
+class CHeronMainApp : public CWinApp {
+    DECLARE_DYNAMIC(CHeronMainApp)
+public:
+    static constexpr const char16_t* kVersion = u"2.9.0";
+    static constexpr const char16_t* kProfileName = u"cfmain.ini";
+    static constexpr const char16_t* kDefaultRootName = u"Patient";
+    static constexpr const char16_t* kPractitionerFolderName = u"PRT";
+    static constexpr const char16_t* kPatientSection = u"Patient";
+    static constexpr const char16_t* kPatientPathKey = u"file path";
+    // [Patient] "file path" is read into a buffer of this many characters.
+    static constexpr DWORD kPatientPathBuffer = 259;
+
+    CHeronMainApp();
+    ~CHeronMainApp() override = default;
+
+    // Fills the paths, makes the profile the framework's, and creates the default patient root
+    // and its "PRT" folder (owner-only) when missing. A folder that cannot be created is told in
+    // a warning box; start-up goes on.
+    void InitFolders();
+    // [Patient] "file path" again: an existing folder becomes the patient root; otherwise the
+    // default root does and is written back.
+    void ReloadPatientRoot();
+    // The picture of patient `puid`: "<puid>.jpg", ".gif" or ".bmp" in the patient folder, else
+    // the last picture file of that folder; `picture` is left as given when there is none.
+    void FindPatientPicture(CString& picture, const CString& puid) const;
+    // The display name of [UI] Lang, or empty for a language the program does not name.
+    CString GetLanguageName() const;
+
+    const CString& GetProgramFolder() const { return m_strProgramFolder; }
+    const CString& GetDataFolder() const { return m_strDataFolder; }
+    const CString& GetProfilePath() const { return m_strProfilePath; }
+    // Ends with a separator.
+    const CString& GetPatientRoot() const { return m_strPatientRoot; }
+    CString GetDefaultRoot() const;
+
+private:
+    // The configured root when it names an existing folder, else the default root, which is
+    // then written back as [Patient] "file path".
+    void TakePatientRoot();
+
+    CString m_strProgramFolder;
+    CString m_strDataFolder;
+    CString m_strProfilePath;
+    CString m_strPatientRoot;
+};
+
+// The running application object, or null when there is none or it is of another class.
+CHeronMainApp* HeronApp();
