@@ -250,8 +250,10 @@ bool CDlgRSLinkSetup::SaveInConfigurationFile() {
     };
     std::vector<Entry> entries = {
         {ls::kUsbSpeed, &m_USBSpeed}, {ls::kRS232Port, &m_RS232Port}, {ls::kExternalPort, &m_ExtPort}};
-    // With no link type chosen the stored type and port stay as they are.
-    if (!m_PortType.IsEmpty()) entries.push_back({ls::kPort, &m_ActivePort});
+    // With no link type chosen the stored type and port stay as they are; so does the port in
+    // speed-only mode, where its list holds only the stored RS232Port or BTPort (COM1 when they
+    // are missing), not necessarily the port the link uses.
+    if (!m_PortType.IsEmpty() && !m_SpeedOnly) entries.push_back({ls::kPort, &m_ActivePort});
     entries.push_back({ls::kBaudRate, &m_RS232Speed});
     if (!m_PortType.IsEmpty()) entries.push_back({ls::kPortType, &m_PortType});
     entries.push_back({ls::kExternalBaudRate, &m_ExtSpeed});

@@ -213,6 +213,8 @@ TEST_F(LinkSetup, ChoosingUsbStoresAnEmptyPortAndKeepsASpeedTheListLacks) {
     EXPECT_EQ(common::linksettings::PortIndexFromText(u""), -1);
 }
 
+// The port the device screen is connected through (ID) stays: the dialog's port lists hold
+// only the stored RS232Port or BTPort, COM1 when they are missing.
 TEST_F(LinkSetup, SpeedOnlyOpensNoPortAndChangesOnlyTheSpeed) {
     HoldCom7();
     Put("[Serial port]\r\n"
@@ -244,7 +246,7 @@ TEST_F(LinkSetup, SpeedOnlyOpensNoPortAndChangesOnlyTheSpeed) {
     ExpectFile(
         "[Serial port]\r\n"
         "Port type=1\r\n"
-        "ID=COM1\r\n"
+        "ID=COM7\r\n"
         "BaudRate=38400\r\n"
         "USBSpeed=921600\r\n"
         "BTBaudRate=115200\r\n"
