@@ -13,6 +13,7 @@
 #include "common/records/CQLDataObservance.h"
 #include "common/records/CQLDataPatient.h"
 #include "common/records/CQLDataPhysician.h"
+#include "common/resources/CommonResourceIds.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/FileSystem.h"
@@ -34,13 +35,13 @@ class CHeronMainDoc : public CDocument {
     DECLARE_DYNCREATE(CHeronMainDoc)
 public:
     // Confirmation pictures of the Common library.
-    static constexpr int kPictureDeviceNotManaged = 6368;
-    static constexpr int kPictureCardEmpty = 6369;
-    static constexpr int kPicturePatientChange = 6370;
-    static constexpr int kPictureInvalidCard = 6372;
-    static constexpr int kPictureError = 6373;
-    static constexpr int kPictureNotSaved = 6377;
-    static constexpr int kPictureSave = 6380;
+    static constexpr int kPictureDeviceNotManaged = common::res::IDB_DEVICE_NOT_MANAGED;
+    static constexpr int kPictureCardEmpty = common::res::IDB_CARD_EMPTY;
+    static constexpr int kPicturePatientChange = common::res::IDB_PATIENT_EXCHANGE;
+    static constexpr int kPictureInvalidCard = common::res::IDB_CARD_INVALID;
+    static constexpr int kPictureError = common::res::IDB_ERROR;
+    static constexpr int kPictureNotSaved = common::res::IDB_NOT_SAVED;
+    static constexpr int kPictureSave = common::res::IDB_SAVE;
     static constexpr int kTextOk = 2528;
     static constexpr int kTextCancel = 2464;
     static constexpr UINT kTextAccessDenied = 2004;  // "Access file %s denied!"

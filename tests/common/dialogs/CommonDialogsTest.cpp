@@ -325,6 +325,35 @@ TEST_F(CommonDialogs, ConfirmationGrowsWithItsLinesAndCentresOkWithoutCancel) {
     }
 }
 
+TEST_F(CommonDialogs, ConfirmationPicturesSitRightOfTheTextWithoutTheirKey) {
+    // Each picture at its centre: a colour of its own, never the box's teal nor the magenta key.
+    const std::pair<UINT, const char*> pictures[] = {
+        {IDB_DEVICE_NOT_MANAGED, "device-not-managed"}, {IDB_CARD_EMPTY, "card-empty"},
+        {IDB_CARD_INVALID, "card-invalid"}, {IDB_ERROR, "error"}, {IDB_NOT_SAVED, "not-saved"},
+        {IDB_SAVE, "save"},
+    };
+    for (const auto& [id, name] : pictures) {
+        CDlgConfirmation box;
+        box.SetTextStr(u"Operation failed.", u"");
+        box.SetBitmapID(static_cast<int>(id));
+        driver.OnNextDialog([&, id = id, name = name](CDialog& d) {
+            const QImage image = driver.Grab(&d);
+            shots::Save(image, std::string("confirmation-picture-") + name + ".png");
+            CRect client;
+            d.GetClientRect(&client);
+            const int left = client.right - 30 - 64;
+            const int top = (client.Height() - 64) / 2;
+            EXPECT_NE(PixelOf(image, left + 32, top + 32), RGB(191, 215, 219)) << id;
+            EXPECT_EQ(PixelOf(image, left + 1, top + 1), RGB(191, 215, 219)) << id << ": the corner shows the box";
+            for (int y = top; y < top + 64; ++y)
+                for (int x = left; x < left + 64; ++x)
+                    ASSERT_NE(PixelOf(image, x, y), RGB(255, 0, 255)) << id << " at " << x << ", " << y;
+            d.EndDialog(IDOK);
+        });
+        EXPECT_EQ(box.DoModal(), IDOK);
+    }
+}
+
 TEST_F(CommonDialogs, AboutBoxShowsVersionAndEndsOnUserManualOrClose) {
     CAboutDlg about;
     about.SetVersion(u"2.9.0");
