@@ -138,6 +138,7 @@ void RS232::Read(BYTE* buffer, const DWORD& timeout, const DWORD& count) {
 
 DWORD RS232::TakePending(BYTE* buffer, DWORD capacity) {
     const std::size_t n = std::min<std::size_t>(capacity, m_pending.size() - m_pendingAt);
+    if (n == 0) return 0;
     std::memcpy(buffer, m_pending.data() + m_pendingAt, n);
     m_pendingAt += n;
     if (m_pendingAt == m_pending.size()) {
