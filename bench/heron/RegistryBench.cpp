@@ -42,7 +42,6 @@ public:
         ::setenv("HERON_DATA_DIR", m_path.c_str(), 1);
         heron::RegisterStringTable();
         app.InitFolders();
-        records::SetRecordsFolder(CString::FromUtf8(m_path));
     }
     ~Folder() {
         ::unsetenv("HERON_DATA_DIR");

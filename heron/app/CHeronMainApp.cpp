@@ -46,6 +46,8 @@ void CHeronMainApp::InitFolders() {
     m_strDataFolder = platform::DataFolder();
     m_strProfilePath = m_strDataFolder + kProfileName;
     SetProfileFile(m_strProfilePath);
+    // The practitioner and insurance records (PHYSDIR, INS) are written files too.
+    records::SetRecordsFolder(m_strDataFolder);
     const CString defaultRoot = GetDefaultRoot();
     EnsureDefaultFolder(defaultRoot);
     EnsureDefaultFolder(defaultRoot + u"/" + kPractitionerFolderName);

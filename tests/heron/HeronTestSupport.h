@@ -58,7 +58,6 @@ protected:
         heron::RegisterStringTable();
         RegisterTestClasses();
         app.InitFolders();
-        records::SetRecordsFolder(CString::FromUtf8(data.Path()));
     }
     std::string Root() const { return data.Path() + "/Patient/"; }
     CString RootText() const { return CString::FromUtf8(Root()); }

@@ -37,6 +37,7 @@ TEST_F(AppPaths, FirstStartMakesTheOwnerOnlyDefaultFoldersAndWritesTheRootBack) 
     EXPECT_EQ(Text(app.GetDataFolder()), data.Path() + "/");
     EXPECT_EQ(Text(app.GetProfilePath()), data.Path() + "/cfmain.ini");
     EXPECT_EQ(GetProfileFile(), app.GetProfilePath());
+    EXPECT_EQ(Text(records::GetRecordsFolder()), data.Path() + "/");
     EXPECT_EQ(Text(app.GetPatientRoot()), Root());
     for (const std::string& folder : {Root(), Root() + "PRT"}) {
         struct stat st {};
