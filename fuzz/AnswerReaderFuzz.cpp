@@ -1,4 +1,5 @@
-// The device answer reader fed with arbitrary line bytes: each input picks a shared command,
+// The device answer reader fed with arbitrary line bytes: each input picks a shared command or one
+// of the auto-CPAP command set (its answer lengths, its ten-second buffer receiver, its decoders),
 // whether the answer checksum is checked (off lets the input reach the answer parsers), and the
 // bytes the line delivers. No input may crash, hang or overrun a buffer.
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "modules/gannet/link/CTernAutoProtocol.h"
 #include "wren/link/CSerialLink.h"
 #include "wren/protocol/NewProtocol.h"
 
@@ -53,15 +55,129 @@ private:
 };
 
 // With the check off, the checksum of any answer is the byte that came for it.
-class FuzzProtocol : public NewProtocol {
+template <class Base>
+class Fuzzing : public Base {
 public:
     BYTE Checksum(const BYTE* bytes, long count) override {
         if (!checkSums && link) return link->LastByte();
-        return NewProtocol::Checksum(bytes, count);
+        return Base::Checksum(bytes, count);
     }
     bool checkSums = true;
     ScriptedLink* link = nullptr;
 };
+using FuzzProtocol = Fuzzing<NewProtocol>;
+using FuzzGannet = Fuzzing<gannet::CTernAutoProtocol>;
+
+constexpr int kSharedCommands = 18;
+constexpr int kGannetCommands = 30;
+
+// The auto-CPAP commands that read an answer, those that wait (calibration, pressure, samples)
+// left out.
+void RunGannet(FuzzGannet& p, int command) {
+    static gannet::CTernAutoData* data = new gannet::CTernAutoData;
+    CByteArray bytes;
+    CString text;
+    CMyOleDateTime date;
+    UINT a = 0, b = 0, c = 0, d = 0, e = 0;
+    int i1 = 0, i2 = 0, i3 = 0, i4 = 0, i5 = 0, i6 = 0;
+    gannet::_PARAM_MOTEUR motor;
+    gannet::DEVICE_VAR variables;
+    gannet::CTernAutoSample sample;
+    data->SetDeviceType(command & 1 ? SOMNIVALE_CEDAR : DEVICE_TYPE_NONE);
+    switch (command) {
+        case 0:
+        case 1:
+            p.GetDeviceCurrentConfiguration(*data);
+            break;
+        case 2:
+            p.GetDefaultParameters(*data);
+            break;
+        case 3:
+            p.GetDeviceUserSettings(*data);
+            break;
+        case 4:
+            p.ReadAdvancedSettings(*data);
+            break;
+        case 5:
+            p.GetFirstPowerOnFlag();
+            p.GetBlueToothFlag();
+            break;
+        case 6:
+            p.GetInventoryNumber(text);
+            break;
+        case 7:
+            p.GetSessionSize(i1);
+            p.GetCardType(i2);
+            break;
+        case 8:
+            p.GetDeviceTernPtr(i1, i2, i3, i4);
+            p.GetRAMFlashDateBufferInfo(bytes);
+            break;
+        case 9:
+            p.GetAllDataAddress(bytes);
+            break;
+        case 10:
+            p.GetSizeAdrInfosPatient(a, b);
+            p.GetSizeAdrCurrentSession(a, b);
+            break;
+        case 11:
+            p.GetGlobalOBS(a, b, c);
+            break;
+        case 12:
+            p.GetConfigData(date, a, b);
+            break;
+        case 13:
+            p.GetSettingsStackData(i1, i2, i3, i4);
+            p.GetSettingsStackInfoBuffer(bytes);
+            break;
+        case 14:
+            p.GetFlowBufferInfo(bytes);
+            break;
+        case 15:
+            p.GetSRAMSizeAdr(a, b, c, d, e);
+            break;
+        case 16:
+        case 17:
+            p.Get10secondRealTimeBuffer(bytes);
+            break;
+        case 18:
+            p.GetChannelSample(bytes);
+            break;
+        case 19:
+            p.GetSample(sample);
+            break;
+        case 20:
+            p.GetInfoErrorStack(bytes);
+            break;
+        case 21:
+            p.ReadDeviceVoltageReference(i1, i2, i3, i4, i5, i6);
+            break;
+        case 22:
+            p.GetPressureSensorType_GainAndOffset(i1, i2, i3);
+            break;
+        case 23:
+            p.GetFlowSensorType_GainAndOffset(i1, i2, i3);
+            break;
+        case 24:
+            p.GetMotorParam(motor);
+            break;
+        case 25:
+            p.GetDeviceVariable(variables);
+            break;
+        case 26:
+            p.GetConfigReglageProgrammee(a, b, c, d);
+            break;
+        case 27:
+            p.SetDeviceOnline(1);
+            break;
+        case 28:
+            p.SetConfigReglage(3, *data);
+            break;
+        default:
+            p.StopStreaming();
+            break;
+    }
+}
 
 void Run(FuzzProtocol& p, std::uint8_t command) {
     CByteArray bytes;
@@ -134,17 +250,23 @@ void Run(FuzzProtocol& p, std::uint8_t command) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return 0;
-    static FuzzProtocol* protocol = new FuzzProtocol;  // 128 KiB of buffers, made once
+    static FuzzProtocol* shared = new FuzzProtocol;  // 128 KiB of buffers each, made once
+    static FuzzGannet* gannet = new FuzzGannet;
+    const int command = data[0] % (kSharedCommands + kGannetCommands);
     ScriptedLink link(data + 2, size - 2);
-    protocol->link = &link;
-    protocol->checkSums = (data[1] & 1) == 0;
-    protocol->SetSerialLink(&link);
+    NewProtocol& protocol = command < kSharedCommands ? static_cast<NewProtocol&>(*shared) : *gannet;
+    shared->link = gannet->link = &link;
+    shared->checkSums = gannet->checkSums = (data[1] & 1) == 0;
+    protocol.SetSerialLink(&link);
     try {
-        Run(*protocol, data[0]);
+        if (command < kSharedCommands)
+            Run(*shared, static_cast<std::uint8_t>(command));
+        else
+            RunGannet(*gannet, command - kSharedCommands);
     } catch (CException* e) {
         e->Delete();
     }
-    protocol->SetSerialLink(nullptr);
-    protocol->link = nullptr;
+    protocol.SetSerialLink(nullptr);
+    shared->link = gannet->link = nullptr;
     return 0;
 }

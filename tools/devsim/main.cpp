@@ -1,9 +1,10 @@
 // devsim: a simulated device on a pseudo-terminal, for trying the program without one. Prints
 // the terminal's path and how to point the program at it, then serves until interrupted.
 //
-//   devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace] [--module NAME]
+//   devsim [--usb | --external] [--speed BAUD] [--type BYTE | --model CODE] [--pace] [--module NAME]
 //
-// --module gives the device the personality of a device module (tools/devsim/modules/<name>).
+// --module gives the device the personality of a device module (tools/devsim/modules/<name>);
+// --model names the device by its code (2400 to 2490), --type by its "@g" byte.
 
 #include <pthread.h>
 #include <signal.h>
@@ -18,7 +19,8 @@
 namespace {
 
 int Usage() {
-    std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE] [--pace] [--module NAME]\n"
+    std::cerr << "usage: devsim [--usb | --external] [--speed BAUD] [--type BYTE | --model CODE] [--pace] [--module "
+                 "NAME]\n"
                  "modules:";
     for (const std::string& name : devsim::PersonalityNames()) std::cerr << ' ' << name;
     std::cerr << '\n';
@@ -45,6 +47,14 @@ int main(int argc, char** argv) {
             options.speed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
         } else if (arg == "--type" && i + 1 < argc) {
             type = static_cast<int>(std::strtol(argv[++i], nullptr, 0));
+        } else if (arg == "--model" && i + 1 < argc) {
+            // Codes 2400 to 2490 step 10 are the link identifiers 34 to 43.
+            const long code = std::strtol(argv[++i], nullptr, 10);
+            if (code < 2400 || code > 2490 || code % 10 != 0) {
+                std::cerr << "devsim: no device code " << argv[i] << " (2400 to 2490, step 10)\n";
+                return Usage();
+            }
+            type = static_cast<int>(34 + (code - 2400) / 10);
         } else if (arg == "--pace") {
             options.pacing = true;
         } else if (arg == "--module" && i + 1 < argc) {
@@ -65,8 +75,9 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
     devsim::DeviceSimulator sim(options);
-    if (personality) personality(sim);
+    // The model first: a personality may play the model it is given.
     if (type >= 0) sim.Update([type](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(type); });
+    if (personality) personality(sim);
 
     std::cout << sim.SlavePath() << '\n';
     if (usb)

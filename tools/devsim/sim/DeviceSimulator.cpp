@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -142,6 +143,52 @@ int DeviceSimulator::FramesReceived() {
     return total;
 }
 
+std::vector<std::string> DeviceSimulator::Received() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_received;
+}
+
+void DeviceSimulator::ClearReceived() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_received.clear();
+}
+
+void DeviceSimulator::StartStream(int periodMs, std::function<std::string(DeviceState&)> frame) {
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    m_streamPeriod = std::max(1, periodMs);
+    m_streamFrame = std::move(frame);
+    m_streamDue = Clock::now() + std::chrono::milliseconds(m_streamPeriod);
+}
+
+void DeviceSimulator::StopStream() {
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    m_streamPeriod = 0;
+    m_streamFrame = nullptr;
+}
+
+int DeviceSimulator::ServeStream(int idle) {
+    std::function<std::string(DeviceState&)> make;
+    {
+        std::lock_guard<std::mutex> lock(m_streamMutex);
+        if (!m_streamFrame) return idle;
+        const auto now = Clock::now();
+        if (now < m_streamDue || m_parse != ParseState::Idle || m_silent) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_streamDue - now).count();
+            return static_cast<int>(std::clamp<long long>(left, 1, m_streamPeriod));
+        }
+        m_streamDue = now + std::chrono::milliseconds(m_streamPeriod);
+        make = m_streamFrame;
+    }
+    std::string text;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        text = make(m_state);
+    }
+    SendAnswer(std::move(text), {});
+    std::lock_guard<std::mutex> lock(m_streamMutex);
+    return m_streamFrame ? m_streamPeriod : idle;
+}
+
 unsigned DeviceSimulator::SpeedForCode(char code) const {
     // An echoing COM port and the other ports number their speeds differently.
     static constexpr unsigned rs232[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600};
@@ -163,8 +210,9 @@ unsigned DeviceSimulator::SlaveSpeed() const {
 void DeviceSimulator::Serve() {
     std::uint8_t buffer[4096];
     for (;;) {
+        const int wait = ServeStream(200);
         pollfd fds[2] = {{m_master, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
-        if (::poll(fds, 2, 200) < 0) {
+        if (::poll(fds, 2, wait) < 0) {
             if (errno == EINTR) continue;
             return;
         }
@@ -252,6 +300,7 @@ void DeviceSimulator::Process(const Command& command, std::uint8_t checksum, std
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_frames[command.letter];
+        m_received.push_back(m_text);
         if (checksum != sum) {
             reply = Reply::Error("00");
         } else if (const auto it = m_handlers.find(command.letter); it == m_handlers.end()) {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tools/devsim/sim/DeviceState.h"
 
@@ -113,6 +114,15 @@ public:
     int FramesReceived();
     int EchoesSent() const { return m_echoes; }
     int BytesIgnored() const { return m_ignored; }
+    // Every command text taken, in order, from its '@' to the byte before its carriage return.
+    std::vector<std::string> Received();
+    void ClearReceived();
+
+    // The device sends frames of its own, one every `periodMs`, each made from the state (under
+    // the state lock) when it is due, until StopStream; none goes out while a command is coming
+    // in. Either may be called from a handler.
+    void StartStream(int periodMs, std::function<std::string(DeviceState&)> frame);
+    void StopStream();
 
     // The "@E" speed codes of this device's port kind; 0 when the code is unknown.
     unsigned SpeedForCode(char code) const;
@@ -129,6 +139,9 @@ private:
     bool PauseUntil(std::chrono::steady_clock::time_point until);
     unsigned SlaveSpeed() const;
     std::optional<Fault> TakeAnswerFault();
+    // Sends the stream's frame when it is due; the milliseconds to wait for the next one, or
+    // `idle` when there is no stream.
+    int ServeStream(int idle);
 
     Options m_options;
     int m_master = -1;
@@ -143,12 +156,18 @@ private:
     std::map<char, Handler> m_handlers;
     std::deque<Fault> m_faults;
     std::map<char, int> m_frames;
+    std::vector<std::string> m_received;
     int m_echoFaultSeen = 0;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_pacing{false};
     std::atomic<unsigned> m_speed{9600};
     std::atomic<int> m_echoes{0};
     std::atomic<int> m_ignored{0};
+
+    std::mutex m_streamMutex;
+    int m_streamPeriod = 0;
+    std::function<std::string(DeviceState&)> m_streamFrame;
+    std::chrono::steady_clock::time_point m_streamDue;
 
     // Frame reader.
     enum class ParseState { Idle, Text, Checksum };

@@ -1,0 +1,97 @@
+#pragma once
+// The auto-CPAP device of the Tern platform (2460 Birch, 2470 Cedar) as the simulator plays it:
+// its configuration, user settings, defaults, algorithm groups, flags, inventory number, motor
+// block and programmed sets are kept as written and answered back; its memory bank 0 is a word
+// memory laid out as the device keeps it (session ring, current session, identity block with its
+// three stacks, patient information, configuration and compliance blocks, settings stack,
+// programmed-sets table, flow ring), described by "@Y", "@y", "@w", "@x", "@J" and "@/". Bank 0 is
+// answered as the device does, two bytes a word, high byte first.
+//
+// The state is read and changed under the simulator's lock (DeviceSimulator::Update).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace devsim::gannet {
+
+// Word addresses of the memory layout.
+struct Layout {
+    static constexpr unsigned kWords = 0x4000;  // the whole of bank 0, downloaded from 0
+    static constexpr unsigned kIdentity = 0x0100;
+    static constexpr unsigned kIdentitySize = 0x0100;
+    static constexpr unsigned kInfoStack = 35;  // words into the identity block
+    static constexpr unsigned kErrorStack = 68;
+    static constexpr unsigned kHHErrorStack = 122;
+    static constexpr unsigned kInventory = 20;
+    static constexpr unsigned kPatientInfo = 0x0200;
+    static constexpr unsigned kPatientInfoSize = 0x0100;
+    static constexpr unsigned kCompliance = 0x0300;
+    static constexpr unsigned kComplianceSize = 3;
+    static constexpr unsigned kConfigBlock = 0x0310;
+    static constexpr unsigned kConfigBlockSize = 15;
+    static constexpr unsigned kSettingsStack = 0x0400;
+    static constexpr unsigned kSettingsEntries = 10;
+    static constexpr unsigned kSettingsEntrySize = 12;
+    static constexpr unsigned kProgrammedSets = 0x0600;
+    static constexpr unsigned kSetSize = 56;
+    static constexpr unsigned kSetCount = 8;
+    static constexpr unsigned kRing = 0x1000;
+    static constexpr unsigned kRingSize = 0x2000;
+    static constexpr unsigned kFlow = 0x3000;
+    static constexpr unsigned kFlowSize = 0x0800;
+    static constexpr unsigned kHeaderWords = 38;  // a session header, between its two markers
+};
+
+struct GannetDevice {
+    // "@!" answer bytes 2-32: the configuration, flags, memory byte, session count, LEDs, LCD.
+    std::array<std::uint8_t, 31> configuration{};
+    // "@d" answer bytes 2-29.
+    std::array<std::uint8_t, 28> userSettings{};
+    // The reminder nibble last written by "@c" (the device does not report it).
+    std::uint8_t reminderFlags = 0;
+    // "@t" answer bytes 2-52.
+    std::array<std::uint8_t, 51> defaults{};
+    // "@O", "@r" and "@u" answer data.
+    std::array<std::uint8_t, 14> group1{};
+    std::array<std::uint8_t, 9> group2{};
+    std::array<std::uint8_t, 15> group3{};
+    std::uint8_t firstBoot = 1;
+    std::uint8_t bluetooth = 0;
+    std::string inventory = "INV0000001";
+    std::uint8_t cardType = 1;
+    int complianceDelay = 0;
+    // "@B" answer bytes 2-16: sensor types, a spare byte, six voltages in millivolts.
+    std::array<std::uint8_t, 15> voltages{};
+    // "@}" answer bytes 2-30.
+    std::array<std::uint8_t, 29> motor{};
+    // Bank 0, one word a unit.
+    std::vector<std::uint16_t> memory = std::vector<std::uint16_t>(Layout::kWords, 0);
+    // Where the next session will start, and the newest complete one.
+    unsigned writePosition = Layout::kRing;
+    unsigned newestSession = Layout::kRing;
+    int sessionCount = 0;
+    // The ten-second buffer: busy answers before the next buffer, and the buffers sent.
+    int realTimeBusy = 0;
+    int realTimeBuffers = 0;
+    // Live variables: the mask pressure (1/100 cmH2O) follows the commanded pressure.
+    int maskPressure = 0;
+    int streamFrames = 0;
+    // "@]A" waits for its "@]B": the slot it wrote, or -1.
+    int pendingSet = -1;
+    int reboots = 0;
+
+    // Appends a session of `minutes` minute records starting at the given date to the ring, its
+    // checksum the device's.
+    void AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
+};
+
+// Makes the simulator a Gannet device of the model byte given ('(' 2460, ')' 2470), with three
+// nights in memory; the state it answers from.
+std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model = ')');
+
+}  // namespace devsim::gannet
