@@ -39,6 +39,15 @@ public:
             if (buffer[count++] == terminator) return;
         }
     }
+    // Draining the line after a broken answer would wait out its quiet time on every input:
+    // a script that has said everything is a line that is gone.
+    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD) override {
+        if (capacity == 0) return 0;
+        if (m_pos >= m_size) throw new CSerialLinkException(SERIAL_LINK_NO_CONNECTION);
+        buffer[0] = m_data[m_pos++];
+        m_last = buffer[0];
+        return 1;
+    }
     DWORD DetectSpeed() override { return 38400; }
     void SetSpeed(DWORD) override {}
     void SendFrame(DWORD, const BYTE* command, DWORD size) override { TextLength(command, size); }

@@ -21,3 +21,25 @@ TEST(Personality, AModuleIsFoundByNameAndMakesTheDeviceItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Personality, TheGannetDevicePlaysTheModelItIsGiven) {
+    const devsim::InstallPersonality install = devsim::FindPersonality("gannet");
+    ASSERT_NE(install, nullptr);
+    struct Case {
+        int given;  // -1: none
+        std::uint8_t model;
+    } cases[] = {{0x28, '('}, {0x29, ')'}, {-1, '('}, {0x22, 0x22}};
+    for (const Case& c : cases) {
+        devsim::DeviceSimulator sim;
+        if (c.given >= 0)
+            sim.Update([&](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(c.given); });
+        install(sim);
+        EXPECT_EQ(sim.Snapshot().deviceType, c.model) << c.given;
+        EXPECT_TRUE(sim.HandlerFor('!')) << "its own letters answer";
+        EXPECT_TRUE(sim.HandlerFor('Z')) << "beside the shared ones";
+    }
+}
+
+}  // namespace

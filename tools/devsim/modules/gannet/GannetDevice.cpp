@@ -543,9 +543,8 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
 namespace {
 
 void InstallPersonality(DeviceSimulator& sim) {
-    // The model byte the simulator was given ("--model" or "--type") decides 2460 or 2470.
-    const std::uint8_t type = sim.Snapshot().deviceType;
-    Install(sim, type == '(' || type == ')' ? type : ')');
+    // The model byte the simulator was given ("--model" or "--type", '(' 2460 by default) stays.
+    Install(sim, sim.Snapshot().deviceType);
 }
 
 const PersonalityRegistration g_gannet("gannet", &InstallPersonality);
