@@ -183,12 +183,28 @@ TEST_F(DataFiles, HistoryIsRebuiltFromTheFilesThatLoad) {
     unknown->type = static_cast<DeviceType>(2435);  // no class serves it
     Write("PAT00000012_201307171432.pat2", *unknown);
 
+    {
+        // An older program's file: unscrambled, the value 1 first.
+        auto legacy = Download(4, 13);
+        CMemFile plain;
+        {
+            CArchive ar(&plain, CArchive::store);
+            ar << 1 << 2470 << CString(kPuid);
+            legacy->Serialize(ar);
+        }
+        std::ofstream(Folder() + "PAT00000012_201307131432.pat2", std::ios::binary)
+            .write(reinterpret_cast<const char*>(plain.Data().data()), std::streamsize(plain.Data().size()));
+    }
+
     ASSERT_EQ(doc.RebuildDownloadHistory(), 0);
     CQLDataPatient* patient = doc.GetPatient();
-    ASSERT_EQ(patient->m_lstObservance.GetCount(), 2);
-    EXPECT_EQ(doc.GetDownloads().size(), 2u);
+    ASSERT_EQ(patient->m_lstObservance.GetCount(), 3);
+    EXPECT_EQ(doc.GetDownloads().size(), 3u);
     CQLDataObservance summary;
     ASSERT_EQ(patient->GetFirstObservance(summary), 0);
+    EXPECT_EQ(Text(summary.m_sFileName), "PAT00000012_201307131432.pat2") << "the older program's file";
+    EXPECT_EQ(summary.m_dtDownload, CMyOleDateTime(2013, 7, 13, 14, 32, 0));
+    ASSERT_EQ(patient->GetNextObservance(summary), 0);
     EXPECT_EQ(Text(summary.m_sFileName), "PAT00000012_201307141432.pat2");
     EXPECT_EQ(summary.m_nSessionCount, 3);
     EXPECT_EQ(summary.m_nDeviceType, 2470);
@@ -201,7 +217,7 @@ TEST_F(DataFiles, HistoryIsRebuiltFromTheFilesThatLoad) {
     // The rebuilt record was saved.
     CQLDataPatient saved(kPuid, RootText());
     ASSERT_EQ(saved.Load(), 0);
-    EXPECT_EQ(saved.m_lstObservance.GetCount(), 2);
+    EXPECT_EQ(saved.m_lstObservance.GetCount(), 3);
 }
 
 TEST_F(DataFiles, SummaryOfADownloadWithoutSessionsKeepsItsEmptyValues) {
