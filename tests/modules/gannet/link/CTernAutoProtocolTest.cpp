@@ -122,6 +122,12 @@ TEST_F(GannetProtocol, AnotherModelIsRefusedBeforeTheConfigurationIsAsked) {
     EXPECT_EQ(Sent(), (Texts{"@g"}));
     EXPECT_EQ(data.CurrentSettings().GetConsPressure(), before);
     EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u);
+
+    // The same object on a Birch.
+    sim.Update([](DeviceState& s) { s.deviceType = CTernAutoProtocol::kModelBirch; });
+    protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(Sent(), (Texts{"@g", "@!"}));
+    EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 3u);
 }
 
 TEST_F(GannetProtocol, ConfigurationIsWrittenInDeviceBitOrderAndReadBack) {
@@ -711,6 +717,13 @@ TEST_F(GannetProtocol, AProgrammedSetIsWrittenInTwoHalves) {
     z.SetMaxPressure(0x94);
     protocol.SetConfigReglage(1, zero);
     EXPECT_EQ(Sent()[1].substr(49, 2), "A3");
+
+    // A second half that fails is thrown on; the device holds the first.
+    sim.Register(']', [](DeviceSimulator&, DeviceState&, const Command& c) {
+        return c.parameters[0] == 'B' ? Reply::Error("02") : Reply::Answer("@]");
+    });
+    EXPECT_EQ(CatchProtocol([&] { protocol.SetConfigReglage(1, zero); }).error, PROTOCOL_ERROR_02);
+    EXPECT_EQ(Sent().size(), 2u);
 
     // A half the device could not take is refused before either half goes out.
     z.SetConfigDateTime(CMyOleDateTime());
