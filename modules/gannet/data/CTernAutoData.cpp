@@ -1,8 +1,108 @@
 #include "modules/gannet/data/CTernAutoData.h"
 
+#include <string_view>
+
+#include "common/base/CDM.h"
+#include "modules/gannet/card/CTernAutoSCard.h"
+#include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/data/Bcd.h"
+#include "platform/core/CArchive.h"
+
 namespace gannet {
 
-CTernAutoData::CTernAutoData(const CTernAutoData& other) : CTernBaseData() {
+IMPLEMENT_SERIAL_NAMED(CTernAutoData, "CTernAutoData", CObject, 1)
+
+namespace {
+
+// The head of a download image.
+constexpr std::size_t kImageStart = 1;        // LE24 download start, in words
+constexpr std::size_t kSramStart = 7;         // LE24
+constexpr std::size_t kSramLength = 10;       // LE24
+constexpr std::size_t kPreviousSession = 13;  // LE24
+constexpr std::size_t kCurrentSession = 16;   // LE24
+constexpr std::size_t kSessionWords = 19;
+constexpr std::size_t kIdentityAddress = 24;  // the "@w" pairs: BE16 size, BE24 address
+constexpr std::size_t kPatientInfoSize = 27;
+constexpr std::size_t kPatientInfoAddress = 29;
+constexpr std::size_t kPatientRefAddress = 44;
+constexpr std::size_t kRingAddress = 52;  // the "@x" answer
+constexpr std::size_t kRingCount = 55;
+constexpr std::size_t kRingUnused = 56;
+constexpr std::size_t kRingNewest = 57;
+constexpr std::size_t kFlowInfo = 58;  // "@J": three numbers of six hexadecimal digits
+constexpr int kFlowDigits = 6;
+
+// Within the identity block, in words; the stacks in bytes from its start.
+constexpr std::size_t kInventoryWord = 20;
+constexpr std::size_t kInventoryLength = 10;
+constexpr std::size_t kInfosStackOffset = 70;
+constexpr std::size_t kErrorsStackOffset = 136;
+constexpr std::size_t kHHErrorsStackOffset = 244;
+constexpr std::size_t kIdentityBytes = 304;  // through the humidifier-error stack
+constexpr std::size_t kPatientRefLength = 8;
+
+// A settings-change minute.
+constexpr WORD kSettingsChanged = 0x80;
+
+DWORD LE24(const BYTE* p) {
+    return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
+}
+DWORD BE24(const BYTE* p) {
+    return static_cast<DWORD>(p[0] << 16 | p[1] << 8 | p[2]);
+}
+
+// The image offset of device word `address`, when `words` words from it lie in the image.
+bool WordOffset(const CByteArray& image, DWORD base, DWORD address, std::size_t words, std::size_t& offset) {
+    if (address < base) return false;
+    const unsigned long long at = CTernAutoData::kImageHeadSize + 2ULL * (address - base);
+    const unsigned long long size = static_cast<unsigned long long>(image.GetSize());
+    if (at > size || 2ULL * words > size - at) return false;
+    offset = static_cast<std::size_t>(at);
+    return true;
+}
+
+// The low bytes of `count` words as text, up to the first NUL.
+CString LowBytesText(const BYTE* words, std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(words[2 * i + 1]));
+    return CString::FromAnsi(bytes, true);
+}
+
+const std::vector<WORD>* MinuteFlags(CTernBaseSession* session) {
+    auto* autoSession = dynamic_cast<CTernAutoSession*>(session);
+    return autoSession ? &autoSession->GetRunArray() : nullptr;
+}
+
+bool FirstMinuteChangesSettings(CTernBaseSession* first) {
+    const std::vector<WORD>* flags = MinuteFlags(first);
+    return flags && !flags->empty() && ((*flags)[0] & kSettingsChanged) != 0;
+}
+
+// The settings in force take the newest ring record's twelve fields, all that a ring record
+// holds. Assigning the whole record used to put its defaults over everything else the image and
+// the device view had given the settings in force (patient reference, identity, reminders,
+// algorithm parameters).
+void TakeTherapyFields(CTernAutoSettings& current, const CTernAutoSettings& newest) {
+    current.SetConsPressure(newest.GetConsPressure());
+    current.SetPatientPressure(newest.GetPatientPressure());
+    current.SetComfortPressure(newest.GetComfortPressure());
+    current.SetRampTime(newest.GetRampTime());
+    current.SetMaxRampTime(newest.GetMaxRampTime());
+    current.SetEnableDisableFlag(newest.GetEnableDisableFlag());
+    current.SetMaxPressure(newest.GetMaxPressure());
+    current.SetMinPressure(newest.GetMinPressure());
+    current.SetModeOsprey(newest.GetModeOsprey(), false);
+    current.SetOspreyMemory(newest.GetOspreyMemory(), false);
+    current.SetPresMaxCmdPause(newest.GetPresMaxCmdPause());
+    current.SetCalibrationFlag(newest.GetCalibrationFlag());
+    current.SetDate(newest.GetDate());
+}
+
+}  // namespace
+
+CTernAutoData::CTernAutoData() = default;
+
+CTernAutoData::CTernAutoData(const CTernAutoData& other) : CTernAutoData() {
     *this = other;
 }
 
@@ -12,12 +112,212 @@ CTernAutoData& CTernAutoData::operator=(const CTernAutoData& other) {
     m_InventoryNumber = other.m_InventoryNumber;
     m_CurrentSettings = other.m_CurrentSettings;
     m_DefaultParameters = other.m_DefaultParameters;
+    m_TempParameters = other.m_TempParameters;
+    m_FlowHR = other.m_FlowHR;
     return *this;
 }
 
 CTernAutoData::~CTernAutoData() {
     DestroySettings();
     DestroySessions();
+    m_FlowHR.Reset();
+}
+
+void CTernAutoData::ASCIIExport(CString& text) {
+    // The text export has a writer of its own; the object alone gives no text.
+    text.Empty();
+}
+
+void CTernAutoData::ClearParsedData() {
+    CTernBaseData::ClearParsedData();
+    m_TempParameters = _AUTOTERN_TEMP_PARAMETERS{};
+    m_TargetDateReminderFilter = CMyOleDateTime();
+    m_TargetDateReminderMask = CMyOleDateTime();
+    m_TargetDateReminderService = CMyOleDateTime();
+    m_TargetDateReminderMemoryCard = CMyOleDateTime();
+    m_InventoryNumber.Empty();
+    m_CurrentSettings = CTernAutoSettings(SOMNIVALE_CEDAR);
+    m_DefaultParameters = CTernAutoSettings(SOMNIVALE_CEDAR);
+    m_FlowHR.Reset();
+}
+
+void CTernAutoData::Serialize(CArchive& ar) {
+    CTernBaseData::Serialize(ar);
+    if (ar.IsStoring())
+        ar << 0;
+    else
+        ar >> m_DeprecatedLayout;
+}
+
+int CTernAutoData::SortSessionFromDLD() {
+    if (m_RawData.GetSize() == 0) return -1;
+    const int result = m_RawData[0] != 1 ? CTernAutoSCard::ParseData(*this, m_RawData) : ParseDeviceImage();
+    TimeStampAndRegisterSettings();
+    if (const int count = m_Settings.GetCount(); count > 0)
+        if (const auto* newest = dynamic_cast<const CTernAutoSettings*>(m_Settings.GetAt(count - 1)))
+            TakeTherapyFields(m_CurrentSettings, *newest);
+    return result;
+}
+
+int CTernAutoData::ParseDeviceImage() {
+    const CByteArray& image = m_RawData;
+    if (static_cast<std::size_t>(image.GetSize()) < kImageHeadSize) return -1;
+    const BYTE* head = image.GetData();
+    const DWORD base = LE24(head + kImageStart);
+
+    const DWORD flowStart = CDM::htoi(head + kFlowInfo, kFlowDigits);
+    const DWORD flowWords = CDM::htoi(head + kFlowInfo + kFlowDigits, kFlowDigits);
+    m_FlowHR.InitDataFlowHR(base, flowStart, flowWords, image, static_cast<DWORD>(kImageHeadSize));
+
+    std::size_t ringOffset = 0;
+    const unsigned int ringCount = head[kRingCount];
+    if (ringCount > 0 &&
+        (!WordOffset(image, base, BE24(head + kRingAddress), ringCount * (kRingRecordBytes / 2), ringOffset) ||
+         !ParseLastSettingsBuf(ringCount, head[kRingUnused], ringOffset, head[kRingNewest])))
+        return -1;
+
+    int result = ParseSessions(base, LE24(head + kSramStart), LE24(head + kSramLength), LE24(head + kPreviousSession),
+                               LE24(head + kCurrentSession), head[kSessionWords], static_cast<DWORD>(kImageHeadSize));
+
+    std::size_t identity = 0;
+    if (!WordOffset(image, base, BE24(head + kIdentityAddress), kIdentityBytes / 2, identity)) return -1;
+    m_InventoryNumber += LowBytesText(image.GetData() + identity + 2 * kInventoryWord, kInventoryLength);
+    LoadDeviceInfosStack(static_cast<unsigned int>(identity + kInfosStackOffset));
+    LoadDeviceErrorsStack(static_cast<unsigned int>(identity + kErrorsStackOffset));
+    LoadDeviceHHErrorsStack(static_cast<unsigned int>(identity + kHHErrorsStackOffset));
+
+    std::size_t reference = 0;
+    if (!WordOffset(image, base, BE24(head + kPatientRefAddress), kPatientRefLength, reference)) return -1;
+    m_CurrentSettings.SetPatientReference(LowBytesText(image.GetData() + reference, kPatientRefLength));
+
+    const std::size_t infoWords = static_cast<std::size_t>(head[kPatientInfoSize] << 8 | head[kPatientInfoSize + 1]);
+    std::size_t info = 0;
+    if (!WordOffset(image, base, BE24(head + kPatientInfoAddress), infoWords, info)) return -1;
+    m_InfosPat.SetSize(static_cast<INT_PTR>(infoWords));
+    for (std::size_t i = 0; i < infoWords; ++i) m_InfosPat.GetData()[i] = image.GetData()[info + 2 * i + 1];
+    return result;
+}
+
+bool CTernAutoData::ParseLastSettingsBuf(unsigned int count, unsigned int, std::size_t ringOffset,
+                                         unsigned int newest) {
+    if (count == 0) return true;
+    const std::size_t size = static_cast<std::size_t>(m_RawData.GetSize());
+    // A newest index outside the ring would start the walk outside it.
+    if (newest >= count || ringOffset > size || count * kRingRecordBytes > size - ringOffset) return false;
+    unsigned int index = newest;
+    for (unsigned int n = 0; n < count; ++n) {
+        const BYTE* w = m_RawData.GetData() + ringOffset + index * kRingRecordBytes;
+        auto settings = std::make_unique<CTernAutoSettings>(m_DeviceType);
+        settings->SetConsPressure(w[1]);
+        settings->SetPatientPressure(w[3]);
+        settings->SetComfortPressure(w[5]);
+        settings->SetRampTime(w[7]);
+        settings->SetMaxRampTime(w[9]);
+        settings->SetEnableDisableFlag(w[11]);
+        settings->SetMaxPressure(w[13]);
+        settings->SetMinPressure(w[15]);
+        settings->SetModeOsprey(w[17], true);
+        settings->SetOspreyMemory(w[19], true);
+        settings->SetPresMaxCmdPause(w[21]);
+        settings->SetCalibrationFlag(w[23]);
+        AddTempSettings(settings.release());
+        index = index == 0 ? count - 1 : index - 1;
+    }
+    return true;
+}
+
+CTernBaseSession* CTernAutoData::CreateAndParseSession(unsigned int index, const CByteArray& bytes, unsigned int,
+                                                       DWORD& address) {
+    // The sessions of a download image have the record layout of version 0.
+    auto* session =
+        new CTernAutoSession(static_cast<int>(index), bytes.GetData(), static_cast<int>(bytes.GetSize()), 0, 0);
+    if (m_DeviceType != DEVICE_TYPE_NONE) {
+        session->GetSessionSettings().SetDeviceType(m_DeviceType);
+        m_CurrentSettings.SetDeviceType(m_DeviceType);
+    }
+    address = session->GetPreviousSessionPointer();
+    return session;
+}
+
+int CTernAutoData::ConcatenateWith(CPPCData* otherData, int a, int b) {
+    auto* other = dynamic_cast<CTernAutoData*>(otherData);
+    if (!other || other == this) return -1;
+    // Kept to be put back when the base refuses the merge, which leaves everything as it was.
+    const CTernDataFlowHR flow = m_FlowHR;
+    const CString inventory = m_InventoryNumber;
+    const CTernAutoSettings current = m_CurrentSettings;
+    const CTernAutoSettings defaults = m_DefaultParameters;
+    const _AUTOTERN_TEMP_PARAMETERS temporary = m_TempParameters;
+
+    m_FlowHR.ConcatenateWith(other->m_FlowHR, a, b);
+    if (m_DownloadDate < other->m_DownloadDate) {
+        m_InventoryNumber = other->m_InventoryNumber;
+        m_CurrentSettings = other->m_CurrentSettings;
+        m_DefaultParameters = other->m_DefaultParameters;
+        m_TempParameters = other->m_TempParameters;
+    }
+    if (CTernBaseData::ConcatenateWith(other, a, b) != 0) {
+        m_FlowHR = flow;
+        m_InventoryNumber = inventory;
+        m_CurrentSettings = current;
+        m_DefaultParameters = defaults;
+        m_TempParameters = temporary;
+        return -1;
+    }
+    const auto take = [](CMyOleDateTime& mine, const CMyOleDateTime& theirs) {
+        if (theirs.GetStatus() != COleDateTime::valid) return;
+        if (mine.GetStatus() != COleDateTime::valid || !(mine > theirs)) mine = theirs;
+    };
+    take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
+    take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
+    take(m_TargetDateReminderService, other->m_TargetDateReminderService);
+    take(m_TargetDateReminderMemoryCard, other->m_TargetDateReminderMemoryCard);
+    return 0;
+}
+
+int CTernAutoData::GetApparentSettingsCount() {
+    int count = 0;
+    for (int i = 0; i < m_Sessions.GetCount(); ++i)
+        if (const std::vector<WORD>* flags = MinuteFlags(m_Sessions.GetAt(i)))
+            for (WORD f : *flags)
+                if (f & kSettingsChanged) ++count;
+    if (m_Sessions.GetCount() > 0 && FirstMinuteChangesSettings(m_Sessions.GetAt(0)) && count > 0) --count;
+    return count + 1;
+}
+
+void CTernAutoData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
+    oldestIsSessionStart = false;
+    const int sessions = m_Sessions.GetCount();
+    if (sessions == 0) return;
+    for (int i = sessions - 1; i >= 0; --i) {
+        CTernBaseSession* session = m_Sessions.GetAt(i);
+        const std::vector<WORD>* flags = MinuteFlags(session);
+        if (!flags) continue;
+        for (std::size_t m = flags->size(); m-- > 0;)
+            if ((*flags)[m] & kSettingsChanged)
+                dates.Add(session->GetDateTime() + CMyOleDateTimeSpan(0, 0, static_cast<int>(m + 1), 0));
+    }
+    if (!FirstMinuteChangesSettings(m_Sessions.GetAt(0))) {
+        dates.Add(m_Sessions.GetAt(0)->GetDateTime());
+        oldestIsSessionStart = true;
+    }
+}
+
+bool CTernAutoData::GetSettingsMinMaxPressure(const CMyOleDateTime& date, unsigned& minimum, unsigned& maximum,
+                                              bool nearestBefore) {
+    const auto* settings = dynamic_cast<const CTernAutoSettings*>(GetSettings(date, nearestBefore));
+    if (!settings || settings->GetDeviceType() != SOMNIVALE_CEDAR || settings->GetModeOsprey() == 0) return false;
+    minimum = static_cast<unsigned>(settings->GetMinPressure());
+    maximum = static_cast<unsigned>(settings->GetMaxPressure());
+    return true;
+}
+
+BYTE CTernAutoData::ConvertBCDbytetoHexa(BYTE bcd) {
+    return static_cast<BYTE>(modkit::BcdToDecimal(bcd));
+}
+
+BYTE CTernAutoData::ConvertHexaBytetoBCD(BYTE value) {
+    return static_cast<BYTE>(((value % 100) / 10) << 4 | (value % 10));
 }
 
 }  // namespace gannet

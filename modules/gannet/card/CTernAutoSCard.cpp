@@ -1,0 +1,339 @@
+#include "modules/gannet/card/CTernAutoSCard.h"
+
+#include <cstring>
+#include <string>
+
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/card/TernCardSections.h"
+#include "modules/kit/data/Bcd.h"
+
+namespace gannet {
+
+namespace {
+
+using modkit::tern::CardSection;
+using modkit::tern::CardSectionReader;
+
+// Bytes each section must hold for what is read from it.
+constexpr std::size_t kClockBytes = 7;
+constexpr std::size_t kComplianceBytes = 6;
+constexpr std::size_t kTempParametersBytes = 30;
+constexpr std::size_t kFirstComplianceBytes = 30;
+constexpr std::size_t kIdentityBytes = 306;
+constexpr std::size_t kRingRecords = 10;
+constexpr std::size_t kRingRecordBytes = 12;
+// The section after the ring is found this far from the ring's body, whatever its length says.
+constexpr std::size_t kSettingsSectionDistance = 121;
+constexpr std::size_t kSettingsBytes = 49;
+constexpr std::size_t kPatientInfoBytes = 512;
+
+// Upload image.
+constexpr std::size_t kUploadHeaderLength = 25;
+constexpr std::size_t kUploadSerial = 4;
+constexpr std::size_t kUploadSerialLength = 20;
+constexpr std::size_t kUploadMask = 24;
+constexpr std::size_t kUploadReference = 29;
+constexpr std::size_t kUploadReferenceLength = 8;
+constexpr std::size_t kUploadPatientInfo = 37;
+constexpr std::size_t kUploadTherapy = 549;
+
+constexpr WORD kMaskHumidifierDisabled = 0x800;
+constexpr WORD kMaskHumidifier = 0x400;
+
+int Bcd(const CardSectionReader& r, std::size_t at) {
+    return modkit::BcdToDecimal(r.U8(at));
+}
+
+// The twelve fields of a ring record, one byte each from `at`.
+void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::size_t at) {
+    s.SetConsPressure(r.U8(at));
+    s.SetPatientPressure(r.U8(at + 1));
+    s.SetComfortPressure(r.U8(at + 2));
+    s.SetRampTime(r.U8(at + 3));
+    s.SetMaxRampTime(r.U8(at + 4));
+    s.SetEnableDisableFlag(r.U8(at + 5));
+    s.SetMaxPressure(r.U8(at + 6));
+    s.SetMinPressure(r.U8(at + 7));
+    s.SetModeOsprey(r.U8(at + 8), true);
+    s.SetOspreyMemory(r.U8(at + 9), true);
+    s.SetPresMaxCmdPause(r.U8(at + 10));
+    s.SetCalibrationFlag(r.U8(at + 11));
+}
+
+CMyOleDateTime TargetDate(const CardSectionReader& r, std::size_t at) {
+    return CMyOleDateTime(r.BE16(at + 4) + 2000, r.BE16(at + 2), r.BE16(at), 0, 0, 0);
+}
+
+}  // namespace
+
+void CTernAutoSCard::SwapWCHARCString(CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        text.SetAt(i, static_cast<char16_t>((c & 0xFF) << 8 | c >> 8));
+    }
+}
+
+int CTernAutoSCard::DownloadData(CTernAutoData& data, CEvent& cancel) {
+    CDeviceSCardHeader header;
+    if (const int result = ReadHeader(header, cancel); result != 0) return result;
+    if (header.GetControl() == SCARD_CONTROL_ERASED) return kErasedCard;
+    if (header.GetControl() != SCARD_CONTROL_DATA) return kWrongControl;
+    if (header.GetVersion() > 1) return kUnknownLayout;
+    DeviceType code = DEVICE_TYPE_NONE;
+    if (header.GetDeviceType() == HW_SOMNIVALE_BIRCH)
+        code = SOMNIVALE_BIRCH;
+    else if (header.GetDeviceType() == HW_SOMNIVALE_CEDAR)
+        code = SOMNIVALE_CEDAR;
+    else
+        return kUnknownLayout;
+    CByteArray image;
+    int count = 0;
+    if (const int result = Read(image, count, cancel); result != 0) return result;
+    // The code is set once the card is read, so that a failed read leaves the object alone.
+    data.SetDeviceType(code);
+    data.SetRawData(image);
+    return 0;
+}
+
+int CTernAutoSCard::ParseData(CTernAutoData& data, const CByteArray& image) {
+    if (image.GetSize() == 0) return -1;
+    CTernAutoData scratch(data);
+    if (const int result = ParseInto(scratch, image); result != 0) return result;
+    // The assignment adds to the temporary settings instead of replacing them, and carries
+    // neither the reminder dates nor (through the settings' own) the languages.
+    data.RemoveAllTempSettings();
+    data = scratch;
+    CTernAutoSettings& current = data.CurrentSettings();
+    current.SetLanguageDefined(scratch.CurrentSettings().GetLanguageDefined());
+    current.SetLanguageSelected(scratch.CurrentSettings().GetLanguageSelected());
+    data.SetTargetDateReminderFilter(scratch.GetTargetDateReminderFilter());
+    data.SetTargetDateReminderMask(scratch.GetTargetDateReminderMask());
+    data.SetTargetDateReminderService(scratch.GetTargetDateReminderService());
+    data.SetTargetDateReminderMemoryCard(scratch.GetTargetDateReminderMemoryCard());
+    return 0;
+}
+
+int CTernAutoSCard::ParseInto(CTernAutoData& data, const CByteArray& image) {
+    CDeviceSCardHeader header;
+    CDeviceSCard::ParseHeader(header, image, kHeaderReadSize);
+    data.ClearParsedData();
+    if (header.GetDeviceType() == HW_SOMNIVALE_BIRCH) data.SetDeviceType(SOMNIVALE_BIRCH);
+    if (header.GetDeviceType() == HW_SOMNIVALE_CEDAR) data.SetDeviceType(SOMNIVALE_CEDAR);
+    data.SetSoftwareVersion(header.GetSoftVersion());
+    CTernAutoSettings& current = data.CurrentSettings();
+    current.SetDeviceType(data.GetDeviceType());
+
+    CardSectionReader r(image.GetData(), static_cast<std::size_t>(image.GetSize()));
+    CardSection s;
+    if (!r.ReadHeader()) return -1;
+
+    if (!r.Next(s) || s.length < kClockBytes) return -1;
+    data.SetDateTimeDownload(CMyOleDateTime(Bcd(r, s.body + 6) + 2000, Bcd(r, s.body + 5), Bcd(r, s.body + 4),
+                                            Bcd(r, s.body + 2), Bcd(r, s.body + 1), Bcd(r, s.body)));
+
+    if (!r.Next(s) || s.length < kComplianceBytes) return -1;
+    data.SetComplianceDuration(CMyOleDateTimeSpan(0, r.BE16(s.body), r.BE16(s.body + 2), 0));
+    data.SetTotalSessionsCount(r.BE16(s.body + 4));
+
+    if (!r.Next(s) || s.length < kTempParametersBytes) return -1;
+    _AUTOTERN_TEMP_PARAMETERS t;
+    const std::size_t b = s.body;
+    t.Field1 = r.BE16(b);
+    t.Field2 = r.BE16(b + 2);
+    t.Field3 = r.BE16(b + 4);
+    t.Field4 = r.BE16(b + 6);
+    t.Field5 = static_cast<DWORD>(r.BE16(b + 10)) << 16 | r.BE16(b + 8);  // low word first
+    t.Field6 = static_cast<DWORD>(r.BE16(b + 14)) << 16 | r.BE16(b + 12);
+    t.Field7 = r.BE16(b + 16);
+    t.Field8 = r.BE16(b + 18);
+    t.Field9 = r.BE16(b + 20);
+    t.Field10 = r.BE16(b + 22);
+    t.Field11 = r.BE16(b + 24);
+    t.Field12 = r.BE16(b + 26);
+    t.Field13 = r.BE16(b + 28);
+    data.SetTemporaryParameters(t);
+
+    if (!r.Next(s) || s.length < kFirstComplianceBytes) return -1;
+    {
+        // Read as the original read it, low byte first, and turned round.
+        std::u16string reference;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const char16_t c = static_cast<char16_t>(r.U8(s.body + 2 * i) | r.U8(s.body + 2 * i + 1) << 8);
+            if (c == 0) break;
+            reference.push_back(c);
+        }
+        CString text(std::move(reference));
+        SwapWCHARCString(text);
+        current.SetPatientReference(text);
+    }
+    data.SetDateTime1stCompliance(CMyOleDateTime(Bcd(r, s.body + 21) + 2000, Bcd(r, s.body + 19), Bcd(r, s.body + 17),
+                                                 Bcd(r, s.body + 23), Bcd(r, s.body + 25), 0));
+    data.SetHourMeterAt1stCompliance(CMyOleDateTimeSpan(0, r.BE16(s.body + 26), r.BE16(s.body + 28), 0));
+
+    if (!r.Next(s) || s.length < kIdentityBytes) return -1;
+    data.SetSerialNumber(r.Utf16BE(s.body, 20));
+    data.SetInventoryNumber(r.Utf16BE(s.body + 40, 10));
+    current.SetLanguageDefined(r.BE32(s.body + 60));
+    data.LoadDeviceInfosStack(static_cast<unsigned int>(s.body + 70), &image);
+    data.LoadDeviceErrorsStack(static_cast<unsigned int>(s.body + 136), &image);
+    data.LoadDeviceHHErrorsStack(static_cast<unsigned int>(s.body + 244), &image);
+    const WORD hours = r.BE16(s.body + 196);
+    const WORD minutes = r.BE16(s.body + 198);
+    data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
+    current.SetTimeCounterHour(hours);
+    current.SetTimeCounterMinute(minutes);
+    if (const WORD unit = r.BE16(s.body + 200); unit == 0)
+        current.SetPressureUnit(PRESSURE_UNIT_CMH2O);
+    else if (unit == 0xFF)
+        current.SetPressureUnit(PRESSURE_UNIT_HPA);
+    current.SetLanguage(static_cast<CPAP_LANGUAGE>(r.BE16(s.body + 202)));
+    const WORD filter = r.BE16(s.body + 204);
+    const WORD mask = r.BE16(s.body + 206);
+    const WORD service = r.BE16(s.body + 208);
+    const WORD card = r.BE16(s.body + 210);
+    current.SetReminderFilter(filter);
+    current.SetReminderFilterFlag(filter != 0);
+    current.SetReminderMask(mask);
+    current.SetReminderMaskFlag(mask != 0);
+    current.SetReminderService(service);
+    current.SetReminderServiceFlag(service != 0);
+    current.SetReminderMemoryCard(card);
+    current.SetReminderMemoryCardFlag(card != 0);
+    data.SetTargetDateReminderFilter(TargetDate(r, s.body + 212));
+    data.SetTargetDateReminderMask(TargetDate(r, s.body + 218));
+    data.SetTargetDateReminderService(TargetDate(r, s.body + 224));
+    data.SetTargetDateReminderMemoryCard(TargetDate(r, s.body + 230));
+    current.SetLCDContrast(static_cast<BYTE>(r.BE16(s.body + 236)));
+    current.SetHumidifierSetting(static_cast<BYTE>(r.BE16(s.body + 304)));
+
+    if (!r.Next(s) || s.length < kRingRecords * kRingRecordBytes) return -1;
+    data.RemoveAllTempSettings();
+    std::size_t index = t.Field12;
+    // An index outside the ring would read outside the section.
+    if (index >= kRingRecords) return -1;
+    for (std::size_t n = 0; n < kRingRecords; ++n) {
+        auto settings = std::make_unique<CTernAutoSettings>(data.GetDeviceType());
+        ReadTherapyFields(*settings, r, s.body + kRingRecordBytes * index);
+        if (settings->GetPatientPressure() != 0) data.AddTempSettings(settings.release());
+        index = index == 0 ? kRingRecords - 1 : index - 1;
+    }
+
+    r.Seek(s.body + kSettingsSectionDistance);
+    if (!r.Next(s) || s.length < kSettingsBytes) return -1;
+    const std::size_t a = s.body;
+    ReadTherapyFields(current, r, a);
+    current.SetNormalLimit(r.U8(a + 12));
+    current.SetFlowLimit(r.U8(a + 13));
+    current.SetExpertLimit(r.U8(a + 14));
+    current.SetSurfaceLimit(r.U8(a + 15));
+    current.SetIncremFl(r.U8(a + 19));
+    current.SetIncremRonflHyp(r.U8(a + 21));
+    current.SetPressionHauteMaxi(r.U8(a + 22));
+    current.SetTempsMiniRonfHaut(r.U8(a + 23));
+    current.SetIncreRonfl(r.U8(a + 24));
+    current.SetTpsAttenteRonfl(r.U8(a + 25));
+    current.SetDureePressionHaute(r.U8(a + 26));
+    current.SetPourCentDimAmpl(r.U8(a + 27));
+    current.SetTpsMiniHypop(r.U8(a + 28));
+    current.SetIncremHypop(r.U8(a + 29));
+    current.SetIncrePause(r.U8(a + 30));
+    current.SetDeltaTpsAug(r.U8(a + 31));
+    current.SetTpsPause(r.U8(a + 32));
+    current.SetDecremConsigne(r.U8(a + 34));
+    current.SetDeltaTpsDim(r.U8(a + 35));
+    current.SetSeuilDetPauseCentrale(r.U8(a + 36));
+    current.SetDecremConsSlow(r.U8(a + 37));
+    current.SetCoefficient_A_fuite(r.U8(a + 38));
+    current.SetCoefficient_B_fuite(r.U8(a + 39));
+    current.SetRunRefractoryPeriode(r.U8(a + 40));
+    current.SetCmdSurXiemeRun(r.U8(a + 41));
+    current.SetCmdSurNiemeCycleEnRun(r.U8(a + 42));
+    current.SetNbreCycleMaxRunBas(r.U8(a + 43));
+    current.SetDeltaTmpEvent(r.U8(a + 44));
+    current.SetMaskPressureLimit(r.U8(a + 45));
+    current.SetMaxCmdOnSnoring(r.U8(a + 46));
+    current.SetSensibiliteInspi(r.U8(a + 47));
+    current.SetSensibiliteExpi(r.U8(a + 48));
+
+    const std::size_t info = s.next;
+    if (!r.Fits(info, kPatientInfoBytes)) return -1;
+    CByteArray patient;
+    patient.SetSize(kPatientInfoBytes);
+    std::memcpy(patient.GetData(), image.GetData() + info, kPatientInfoBytes);
+    data.SetInfosPat(patient);
+
+    int counter = t.Field3;
+    const DeviceType code = data.GetDeviceType();
+    modkit::tern::FindCardSessions(image.GetData(), static_cast<std::size_t>(image.GetSize()), info + kPatientInfoBytes,
+                                   modkit::tern::CardSessionLayout{}, [&](const BYTE* bytes, std::size_t count) {
+                                       --counter;
+                                       auto* session =
+                                           new CTernAutoSession(counter, bytes, static_cast<int>(count), 0, 1);
+                                       session->GetSessionSettings().SetDeviceType(code);
+                                       data.AddSession(session, false);
+                                   });
+    return 0;
+}
+
+int CTernAutoSCard::UploadData(CPPCSettings* settings, const CString& lastName, const CString& firstName,
+                               const CString& speDoctor, const CString& genDoctor) {
+    const auto* s = dynamic_cast<const CTernAutoSettings*>(settings);
+    if (!s) return 0;
+
+    const WORD noted = GetMask();
+    BYTE humidifier = 0x10;
+    if (noted & kMaskHumidifierDisabled) {
+        ClearMask(kMaskHumidifierDisabled);
+        SetMask(kMaskHumidifier);
+    } else if (noted & kMaskHumidifier) {
+        humidifier = static_cast<BYTE>(0x30 | s->GetHumidifierLevel());
+    }
+
+    modkit::tern::CardImageWriter w(kUploadSize);
+    w.Put(0, kUploadHeaderLength);
+    w.Put(1, GetCardType() != SCARD_PATIENT_CARD ? 9 : 1);
+    w.Put(2, 0);
+    w.Put(3, s->GetDeviceType() == SOMNIVALE_BIRCH ? HW_SOMNIVALE_BIRCH : HW_SOMNIVALE_CEDAR);
+    w.PutAnsi(kUploadSerial, s->GetSerialNumber(), kUploadSerialLength);
+    w.PutBE16(kUploadMask, GetMask());
+    w.Put(27, 2);
+    w.Put(28, 33);
+    w.PutAnsi(kUploadReference, s->GetPatientReference(), kUploadReferenceLength);
+    w.PutUtf16BE(kUploadPatientInfo + 0, lastName, 30);
+    w.PutUtf16BE(kUploadPatientInfo + 60, firstName, 20);
+    w.PutUtf16BE(kUploadPatientInfo + 100, speDoctor, 30);
+    w.PutUtf16BE(kUploadPatientInfo + 160, genDoctor, 30);
+    const std::size_t t = kUploadTherapy;
+    w.Put(t + 0, static_cast<BYTE>(s->GetConsPressure()));
+    w.Put(t + 1, static_cast<BYTE>(s->GetPatientPressure()));
+    w.Put(t + 2, static_cast<BYTE>(s->GetMaxPressure()));
+    w.Put(t + 3, static_cast<BYTE>(s->GetMinPressure()));
+    w.Put(t + 4, static_cast<BYTE>(s->GetComfortPressure()));
+    w.Put(t + 5, static_cast<BYTE>(s->GetRampTime()));
+    w.Put(t + 6, static_cast<BYTE>(s->GetMaxRampTime()));
+    w.Put(t + 7, static_cast<BYTE>(s->GetPresMaxCmdPause()));
+    w.Put(t + 8, static_cast<BYTE>(s->GetEnableDisableFlag()));
+    w.Put(t + 9, static_cast<BYTE>(s->GetCalibrationFlag()));
+    w.Put(t + 10, static_cast<BYTE>(s->GetModeOsprey()));
+    w.Put(t + 11, humidifier);
+    // A language number past the 32 bits of the field sets none.
+    const unsigned language = static_cast<unsigned>(s->GetLanguage());
+    w.PutBE32(t + 12, language < 32 ? 1u << language : 0u);
+    w.Put(t + 16, s->GetPressureUnit() == PRESSURE_UNIT_HPA ? 0xFF : 0);
+    w.Put(t + 17, static_cast<BYTE>(s->GetTimeShift()));
+    w.Put(t + 18, static_cast<BYTE>(s->GetReminderFilter()));
+    w.Put(t + 19, static_cast<BYTE>(s->GetReminderMask()));
+    w.Put(t + 20, static_cast<BYTE>(s->GetReminderService()));
+    w.Put(t + 21, static_cast<BYTE>(s->GetReminderMemoryCard()));
+    w.Put(t + 22, GetPowerON());
+    w.Put(t + 23, GetCOM_EXT());
+    w.Put(t + 24, 0);
+    w.PutChecksum(kUploadChecksumByte);
+
+    SetMask(noted);
+    if (InitContext() != 0) return 0;
+    return Write(w.Image(), kUploadSize) == 0 ? 1 : 0;
+}
+
+}  // namespace gannet
