@@ -1,11 +1,17 @@
 #include "platform/core/ResourceChain.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "platform/core/ResourceScope.h"
 
 namespace platform {
+
+ResourceModule::ResourceModule() {
+    static std::atomic<std::uint64_t> next{1};
+    m_serial = next++;
+}
 
 const std::u16string* ResourceTable::FindString(UINT id) const {
     const auto it = m_strings.find(id);

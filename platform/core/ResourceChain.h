@@ -14,6 +14,7 @@
 // kept until the end of the run (LanguageModules), so a switch never frees what a reader holds.
 // LoadStringFromChain and LoadData copy under the lock for callers that want no such reliance.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <shared_mutex>
@@ -31,11 +32,18 @@ enum class ResourceType { String, Bitmap, Icon, Cursor, Menu, Accelerator, Dialo
 // keeps its own table.
 class ResourceModule {
 public:
+    ResourceModule();
     virtual ~ResourceModule() = default;
     virtual const char* Name() const = 0;
+    // Unique for the run: a module made later at a freed one's address has another, so that
+    // what was cached from the freed one is never taken for its.
+    std::uint64_t Serial() const { return m_serial; }
     // Nullptr when this module holds no such resource.
     virtual const std::u16string* FindString(UINT id) const = 0;
     virtual const std::vector<BYTE>* FindData(ResourceType type, UINT id) const = 0;
+
+private:
+    std::uint64_t m_serial;
 };
 
 // A module whose resources are filled in by code or read from a file. It is filled before it

@@ -36,8 +36,10 @@ using detail::CursorData;
 using detail::IconData;
 
 std::mutex g_lock;
-std::map<std::pair<const ResourceModule*, UINT>, std::unique_ptr<IconData>> g_icons;
-std::map<std::pair<const ResourceModule*, UINT>, std::unique_ptr<CursorData>> g_cursors;
+// By the holding module's serial, not its address: a module unloaded and another loaded at the
+// same address must not find the first one's pictures.
+std::map<std::pair<std::uint64_t, UINT>, std::unique_ptr<IconData>> g_icons;
+std::map<std::pair<std::uint64_t, UINT>, std::unique_ptr<CursorData>> g_cursors;
 HCURSOR g_lastCursor = nullptr;
 
 // A packed DIB gets the file header a BMP reader wants. Empty when the bytes are too short for
@@ -133,12 +135,12 @@ HICON LoadIconResource(UINT id, const ResourceModule* module) {
     if (!holder) holder = ResourceChain::Instance().FindHolder(ResourceType::Icon, id);
     if (!holder) return nullptr;
     std::lock_guard g(g_lock);
-    auto& slot = g_icons[{holder, id}];
+    auto& slot = g_icons[{holder->Serial(), id}];
     if (!slot) {
         const std::vector<BYTE>* bytes = holder->FindData(ResourceType::Icon, id);
         QImage image;
         if (!bytes || !DecodePicture(*bytes, image)) {
-            g_icons.erase({holder, id});
+            g_icons.erase({holder->Serial(), id});
             return nullptr;
         }
         slot = std::make_unique<IconData>();
@@ -156,7 +158,7 @@ HCURSOR LoadCursorResource(UINT id, const ResourceModule* module) {
     if (!standard && !holder) holder = ResourceChain::Instance().FindHolder(ResourceType::Cursor, id);
     if (!standard && !holder) return nullptr;
     std::lock_guard g(g_lock);
-    auto& slot = g_cursors[{holder, id}];
+    auto& slot = g_cursors[{holder ? holder->Serial() : 0, id}];
     if (!slot) {
         auto c = std::make_unique<CursorData>();
         c->resourceId = id;
@@ -166,7 +168,7 @@ HCURSOR LoadCursorResource(UINT id, const ResourceModule* module) {
             const std::vector<BYTE>* bytes = holder->FindData(ResourceType::Cursor, id);
             QImage image;
             if (!bytes || !DecodePicture(*bytes, image)) {
-                g_cursors.erase({holder, id});
+                g_cursors.erase({holder->Serial(), id});
                 return nullptr;
             }
             // A cursor file carries its hot spot at bytes 10-13 of its directory entry.

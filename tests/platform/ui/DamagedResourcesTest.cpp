@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <new>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -110,6 +112,30 @@ TEST(DamagedResources, ADamagedTranslatedTemplateLeavesTheProgramsOwn) {
     chain.SetProgram(previousProgram);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->x, 7);
+}
+
+std::vector<BYTE> PngOf(QRgb colour) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<BYTE>(bytes.begin(), bytes.end());
+}
+
+TEST(DamagedResources, AModuleMadeWhereAFreedOneWasGetsItsOwnPictures) {
+    platform::ui::EnsureApplication();
+    // The same storage for both, as an unloaded library's table and the next one's may share it.
+    alignas(platform::ResourceTable) unsigned char storage[sizeof(platform::ResourceTable)];
+    auto* first = new (storage) platform::ResourceTable("first");
+    first->AddData(platform::ResourceType::Icon, 42, PngOf(qRgb(255, 0, 0)));
+    EXPECT_EQ(platform::ui::IconImage(platform::ui::LoadIconResource(42, first)).pixel(1, 1), qRgb(255, 0, 0));
+    first->~ResourceTable();
+    auto* second = new (storage) platform::ResourceTable("second");
+    second->AddData(platform::ResourceType::Icon, 42, PngOf(qRgb(0, 0, 255)));
+    EXPECT_EQ(platform::ui::IconImage(platform::ui::LoadIconResource(42, second)).pixel(1, 1), qRgb(0, 0, 255));
+    second->~ResourceTable();
 }
 
 }  // namespace
