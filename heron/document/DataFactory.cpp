@@ -3,10 +3,16 @@
 #include <deque>
 #include <mutex>
 
+#include "modules/gannet/data/CTernAutoData.h"
+
 namespace heron {
 namespace {
 
 struct Table {
+    Table() {
+        // The auto-CPAP models; each class of two models is told which one it holds.
+        entries.push_back(MakeDataClass<gannet::CTernAutoData>(2460, 2470, true));
+    }
     std::mutex lock;
     // The modules' classes join here as their data objects come into the tree. A deque keeps the
     // entries in place as others are added.

@@ -3,8 +3,8 @@
 // module's class comes from that module's library (one definition), so that the class checks
 // below hold across the program and the module.
 //
-// Until a module's data object is in the tree its codes have no entry and the document's factory
-// answers -1 for them.
+// A module whose data object is not in the tree yet has no entry: the document's factory answers
+// -1 for its codes.
 
 #include <typeinfo>
 

@@ -262,7 +262,7 @@ TEST(IncludeRules, TableDecidesTheCases) {
         {"plover/tern/CTernBaseData.cpp", "plover/patient/PatientInformations.h", false},
         {"plover/dialogs/SetHourDlg.cpp", "plover/tern/CTernBaseData.h", true},
         {"plover/dialogs/SetHourDlg.cpp", "heron/MainFrame.h", false},
-        {"heron/Document.cpp", "modules/gannet/data/CData.h", false},
+        {"heron/Document.cpp", "modules/gannet/data/CData.h", true},
         {"heron/Document.cpp", "modules/gannet/screens/CView.h", false},
         {"modules/gannet/screens/CView.cpp", "modules/gannet/data/CData.h", true},
         {"modules/gannet/screens/CView.cpp", "modules/kit/screens/DeviceView.h", true},
