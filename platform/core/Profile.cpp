@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -254,6 +255,8 @@ int ReplaceFile(const std::string& path, const std::string& bytes) {
     return err;
 }
 
+std::atomic<std::size_t> g_reads{0};
+
 // Under FileMutex.
 std::shared_ptr<const ProfileDocument> Load(LPCTSTR file) {
     static const auto empty = std::make_shared<const ProfileDocument>();
@@ -268,6 +271,7 @@ std::shared_ptr<const ProfileDocument> Load(LPCTSTR file) {
     if (const auto it = cache.find(path); it != cache.end() && SameFile(it->second.info, now)) return it->second.document;
     std::string bytes;
     struct stat info{};
+    ++g_reads;
     const int err = ReadAll(path, bytes, &info);
     if (err != 0 && err != EFBIG) return empty;
     auto document = std::make_shared<const ProfileDocument>(std::move(bytes));
@@ -287,6 +291,10 @@ CString DefaultText(LPCTSTR defaultText) {
 }
 
 }  // namespace
+
+std::size_t ProfileFileReads() {
+    return g_reads.load();
+}
 
 void MarkOwnerOnlyProfile(const CString& file) {
     std::lock_guard lock(FileMutex());

@@ -71,6 +71,9 @@ namespace platform {
 // (a settings file that holds a password).
 void MarkOwnerOnlyProfile(const CString& file);
 
+// How many times a lookup has read a profile file from disk (tests).
+std::size_t ProfileFileReads();
+
 // The system's text for an error number.
 CString SystemErrorText(DWORD error);
 

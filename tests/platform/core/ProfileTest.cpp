@@ -304,9 +304,9 @@ TEST_F(ProfileFiles, ALargeFileIsParsedOnceAndAgainWhenItChanges) {
     while (big.size() < (6u << 20)) big += ";" + std::string(100, 'x') + "\r\n";
     Put("big.ini", big + "k=1\r\n");
     Settle(PathOf("big.ini"), 60);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 1000; ++i) ASSERT_EQ(GetPrivateProfileInt(u"Big", u"k", 0, FileOf("big.ini")), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    const std::size_t before = platform::ProfileFileReads();
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(GetPrivateProfileInt(u"Big", u"k", 0, FileOf("big.ini")), 1);
+    EXPECT_EQ(platform::ProfileFileReads() - before, 1u) << "read once, then taken as parsed";
 
     Put("big.ini", big + "k=2\r\n");  // same size, other contents
     Settle(PathOf("big.ini"), 30);
