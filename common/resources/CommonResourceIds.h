@@ -49,6 +49,31 @@ constexpr UINT IDB_SAVE = 6380;             // a folder with a disk
 constexpr UINT IDB_ABOUT_LOGO = 6378;
 constexpr UINT IDB_ABOUT_MAKER = 6379;
 constexpr UINT IDB_ABOUT_BANNER = 6392;
+// The task bar's buttons, each as normal, down and focus pictures in a row of three numbers:
+// the six reports 45 x 45 (the compliance print 45 x 49), then back 33 x 34, settings 32 x 34,
+// help 33 x 34, and patients, memory card and connection 75 x 50.
+constexpr UINT IDB_TASK_SYNTHESIS = 6309;
+constexpr UINT IDB_TASK_PRESSURE = 6312;
+constexpr UINT IDB_TASK_WAVEFORMS = 6315;
+constexpr UINT IDB_TASK_GLOBAL_INFO = 6318;
+constexpr UINT IDB_TASK_SETTINGS_LIST = 6321;
+constexpr UINT IDB_TASK_COMPLIANCE = 6324;
+constexpr UINT IDB_TASK_BACK = 6327;
+constexpr UINT IDB_TASK_SETTINGS = 6330;
+constexpr UINT IDB_TASK_HELP = 6333;
+constexpr UINT IDB_TASK_PATIENTS = 6336;
+constexpr UINT IDB_TASK_MEMORY_CARD = 6339;
+constexpr UINT IDB_TASK_CONNECTION = 6342;
+// The identity panel's patient buttons, 25 x 25: modify, delete, notes, treatment history as
+// normal pictures, then the same four as focus pictures.
+constexpr UINT IDB_PATIENT_MODIFY = 6149;
+constexpr UINT IDB_PATIENT_DELETE = 6150;
+constexpr UINT IDB_PATIENT_NOTES = 6151;
+constexpr UINT IDB_PATIENT_HISTORY = 6152;
+constexpr UINT IDB_PATIENT_MODIFY_FOCUS = 6153;
+// The identity band's collapse button, 16 x 16, normal and focus.
+constexpr UINT IDB_BAND_COLLAPSE = 6159;
+constexpr UINT IDB_BAND_COLLAPSE_FOCUS = 6160;
 
 // Icons.
 constexpr UINT IDI_PROGRESS_FIRST = 6013;   // eight frames, 6013 to 6020
