@@ -79,9 +79,11 @@ public:
         return cursor && cursor->shape() == Qt::WaitCursor;
     }
 
-    BOOL Make(int width = 1100, int height = 720) {
+    BOOL Make(int width = 1100, int height = 720, const CRuntimeClass* viewClass = RUNTIME_CLASS(RecordingView),
+              CDocument* document = nullptr) {
         CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(RecordingView);
+        context.m_pNewViewClass = viewClass;
+        context.m_pCurrentDoc = document;
         return Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height), nullptr, nullptr, 0,
                       &context);
     }
