@@ -45,8 +45,8 @@ constexpr ButtonSpec kButtons[CIdentityPanel::kButtonCount] = {
 };
 constexpr int kNotes = 2;
 
-// Files of any format are decoded scaled where the format allows it (JPEG); the others are
-// decoded whole and then scaled, so that much is refused beyond this many pixels.
+// Pictures are decoded scaled where the format allows it (JPEG) and whole otherwise, then scaled
+// to the size shown; a decoding that would take more pixels than this is refused.
 constexpr qint64 kMaxWholeDecodePixels = 24LL * 1000 * 1000;
 
 CString Text(UINT id) {
@@ -147,11 +147,12 @@ bool CIdentityPanel::LoadPicture(const CString& path) {
     if (!reader.canRead() || !announced.isValid() || announced.isEmpty()) return false;
     const CRect fitted = FitPicture(announced.width(), announced.height());
     const QSize shown(std::max(1, fitted.Width()), std::max(1, fitted.Height()));
+    // JPEG decodes at an eighth at the least, then scales the rest.
     const bool scalesWhileDecoding = reader.format() == "jpeg";
-    if (scalesWhileDecoding)
-        reader.setScaledSize(shown);
-    else if (static_cast<qint64>(announced.width()) * announced.height() > kMaxWholeDecodePixels)
+    const qint64 divisor = scalesWhileDecoding ? 8 : 1;
+    if ((announced.width() / divisor) * static_cast<qint64>(announced.height() / divisor) > kMaxWholeDecodePixels)
         return false;
+    if (scalesWhileDecoding) reader.setScaledSize(shown);
     QImage image = reader.read();
     if (image.isNull()) return false;
     if (image.size() != shown) image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -21,13 +21,16 @@ extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions()
 }
 
 namespace frame_test {
-// A view of the patient manager's class name.
-class PatientMgrView : public CView {
-    DECLARE_DYNCREATE(PatientMgrView)
+// A view that goes by the patient manager's class name, without registering a class of that
+// name beside the program's own.
+class ManagerNamedView : public CView {
 public:
     void OnDraw(CDC*) override {}
+    const CRuntimeClass* GetRuntimeClass() const override {
+        static const CRuntimeClass named{"PatientMgrView", 0xFFFF, nullptr, RUNTIME_CLASS(CView)};
+        return &named;
+    }
 };
-IMPLEMENT_DYNCREATE(PatientMgrView, CView)
 }  // namespace frame_test
 
 namespace {
@@ -268,7 +271,7 @@ TEST_F(IdentityBand, ThePatientButtonsShowOnThePatientListAndInThePatientManager
     frame->SendMessage(UM_SHOW_IDENTITY_BAND, SW_SHOW, 21);
     EXPECT_EQ(VisibleButtons(), notes);
 
-    frame_test::PatientMgrView manager;
+    frame_test::ManagerNamedView manager;
     Band().OnViewChanged(&manager);
     EXPECT_EQ(Panel().GetViewClassName(), CString(u"PatientMgrView"));
     EXPECT_EQ(VisibleButtons(), all);
@@ -276,6 +279,16 @@ TEST_F(IdentityBand, ThePatientButtonsShowOnThePatientListAndInThePatientManager
     Band().OnViewChanged(frame->View());
     EXPECT_EQ(Panel().GetViewClassName(), CString(u"RecordingView"));
     EXPECT_EQ(VisibleButtons(), notes);
+
+    // The labels follow the language they are given.
+    for (const auto& [language, face] : {std::pair{LANGID(1041), u"MS Mincho"}, std::pair{LANGID(1033), u"Verdana"}}) {
+        Band().SetIdentity(IdentityOf(u"P0001", u"Marchetti"), patient.get(), language);
+        LOGFONT font{};
+        ASSERT_NE(Panel().Label(3).GetFont(), nullptr);
+        Panel().Label(3).GetFont()->GetLogFont(&font);
+        EXPECT_EQ(CString(font.lfFaceName), CString(face)) << language;
+        EXPECT_EQ(Panel().Label(3).GetWindowTextString(), CString(u"Treatment History"));
+    }
 
     // A hidden band shows nothing and takes no room.
     frame->SendMessage(UM_SHOW_IDENTITY_BAND, SW_HIDE, 0);
