@@ -122,8 +122,8 @@ void Connection(PictureCanvas& c, Face f) {
     // A device with its screen, and the cable to the plug.
     c.FillRoundRect(static_cast<int>(cx + 2), static_cast<int>(cy - 12), static_cast<int>(cx + 22),
                     static_cast<int>(cy + 12), 4, Ink(f));
-    c.FillRect(static_cast<int>(cx + 6), static_cast<int>(cy - 8), static_cast<int>(cx + 18),
-               static_cast<int>(cy - 1), f == Face::Down ? Rgba{52, 92, 152, 255} : Rgba{160, 200, 235, 255});
+    c.FillRect(static_cast<int>(cx + 6), static_cast<int>(cy - 8), static_cast<int>(cx + 18), static_cast<int>(cy - 1),
+               f == Face::Down ? Rgba{52, 92, 152, 255} : Rgba{160, 200, 235, 255});
     c.FillCircle(cx + 12, cy + 6, 2.5, Accent(f));
     c.Line(cx - 6, cy, cx + 2, cy, 3, Ink(f));
     c.FillRoundRect(static_cast<int>(cx - 16), static_cast<int>(cy - 6), static_cast<int>(cx - 6),
@@ -138,8 +138,8 @@ void Page(PictureCanvas& c, Face f) {
     const Rgba paper = f == Face::Down ? kWhite : Rgba{255, 255, 255, 255};
     c.FillRect(cx - 12, cy - 15, cx + 12, cy + 16, Ink(f));
     c.FillRect(cx - 11, cy - 14, cx + 11, cy + 15, paper);
-    c.FillTriangle(cx + 4, cy - 15, cx + 12, cy - 15, cx + 12, cy - 7, f == Face::Down ? Rgba{70, 115, 175, 255}
-                                                                                       : Rgba{225, 232, 243, 255});
+    c.FillTriangle(cx + 4, cy - 15, cx + 12, cy - 15, cx + 12, cy - 7,
+                   f == Face::Down ? Rgba{70, 115, 175, 255} : Rgba{225, 232, 243, 255});
     c.Line(cx + 4, cy - 14, cx + 4, cy - 7, 1, Ink(f));
     c.Line(cx + 4, cy - 7, cx + 11, cy - 7, 1, Ink(f));
 }

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-
 #include <cmath>
 
 #include "common/base/CommonLibrary.h"

@@ -6,9 +6,9 @@
 
 #include <array>
 
+#include "common/base/CMyOleDateTime.h"
 #include "common/controls/CCustWnd.h"
 #include "common/controls/MyButton.h"
-#include "common/base/CMyOleDateTime.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CStatic.h"
 

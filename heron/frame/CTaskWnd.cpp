@@ -57,13 +57,19 @@ enum : int { kBack, kConfiguration, kAbout, kPatients, kMemoryCard, kDevice };
 
 int AnalysisIndex(UINT id) {
     switch (id) {
-        case CTaskWnd::ID_SYNTHESIS: return 0;
+        case CTaskWnd::ID_SYNTHESIS:
+            return 0;
         case CTaskWnd::ID_PRESSURE:
-        case CTaskWnd::ID_RESPIRATORY: return 1;
-        case CTaskWnd::ID_WAVEFORMS: return 2;
-        case CTaskWnd::ID_GLOBAL_INFO: return 3;
-        case CTaskWnd::ID_SETTINGS_LIST: return 4;
-        default: return 5;
+        case CTaskWnd::ID_RESPIRATORY:
+            return 1;
+        case CTaskWnd::ID_WAVEFORMS:
+            return 2;
+        case CTaskWnd::ID_GLOBAL_INFO:
+            return 3;
+        case CTaskWnd::ID_SETTINGS_LIST:
+            return 4;
+        default:
+            return 5;
     }
 }
 
@@ -90,8 +96,8 @@ CTaskWnd::CTaskWnd() {
     MapCommand(ID_MEMORY_CARD, &CTaskWnd::OnMemoryCard);
     MapCommand(ID_DEVICE, &CTaskWnd::OnDevice);
     MapCommand(ID_HOME, &CTaskWnd::OnHome);
-    for (UINT id : {ID_SYNTHESIS, ID_PRESSURE, ID_RESPIRATORY, ID_WAVEFORMS, ID_GLOBAL_INFO, ID_SETTINGS_LIST,
-                    ID_COMPLIANCE})
+    for (UINT id :
+         {ID_SYNTHESIS, ID_PRESSURE, ID_RESPIRATORY, ID_WAVEFORMS, ID_GLOBAL_INFO, ID_SETTINGS_LIST, ID_COMPLIANCE})
         MapCommandRange(id, id, &CTaskWnd::OnAnalysis);
     MapMessage(WM_SIZEPARENT, &CTaskWnd::OnSizeParent);
 }
@@ -113,8 +119,7 @@ int CTaskWnd::OnCreate(LPCREATESTRUCT cs) {
     for (int i = 0; i < kAnalysisCount; ++i) {
         const ButtonSpec& spec = kAnalysis[i];
         m_analysisButtons[i].Create(spec.caption, WS_CHILD | BS_BITMAP, none, this, spec.id);
-        m_analysisButtons[i].LoadButImage(pictures, spec.firstPicture, spec.firstPicture + 1, spec.firstPicture + 2,
-                                          0);
+        m_analysisButtons[i].LoadButImage(pictures, spec.firstPicture, spec.firstPicture + 1, spec.firstPicture + 2, 0);
     }
     m_title.Create(u"Analyse", WS_CHILD | SS_RIGHT, CRect(0, 600, 80, 620), this, ID_TITLE);
     m_toolTip.Create(this, TTS_ALWAYSTIP);
@@ -248,8 +253,7 @@ void CTaskWnd::OnAnalysis(UINT id) {
         m_analysisButtons[index].Invalidate();
     }
     CFrameWnd* frame = Frame();
-    if (CView* view = frame ? frame->GetActiveView() : nullptr)
-        view->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    if (CView* view = frame ? frame->GetActiveView() : nullptr) view->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
 }
 
 void CTaskWnd::SetAnalysisTips() {
@@ -257,8 +261,8 @@ void CTaskWnd::SetAnalysisTips() {
         MyButton& button = m_analysisButtons[i];
         UINT text = kAnalysisTips[i];
         if (i == 1)
-            text = button.GetDlgCtrlID() == static_cast<int>(ID_PRESSURE) ? kTextPressureReport
-                                                                         : kTextRespiratoryReport;
+            text =
+                button.GetDlgCtrlID() == static_cast<int>(ID_PRESSURE) ? kTextPressureReport : kTextRespiratoryReport;
         m_toolTip.DelTool(&button);
         m_toolTip.AddTool(&button, text);
     }

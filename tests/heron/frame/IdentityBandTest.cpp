@@ -1,5 +1,3 @@
-#include "heron/frame/CIdentityWnd.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "common/records/CQLDataPatient.h"
+#include "heron/frame/CIdentityWnd.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageQueue.h"
 #include "tests/heron/HeronTestSupport.h"
@@ -256,8 +255,7 @@ TEST_F(IdentityBand, NoRecordClearsThePanelAndHidesTheButtons) {
     EXPECT_FALSE(Panel().IsPictureLoaded());
     const QImage image = driver.Grab(&Panel());
     for (int y = 0; y < image.height(); y += 3)
-        for (int x = 0; x < image.width(); x += 3)
-            ASSERT_EQ(PixelOf(image, x, y), RGB(255, 255, 255)) << x << "," << y;
+        for (int x = 0; x < image.width(); x += 3) ASSERT_EQ(PixelOf(image, x, y), RGB(255, 255, 255)) << x << "," << y;
 }
 
 TEST_F(IdentityBand, ThePatientButtonsShowOnThePatientListAndInThePatientManager) {
@@ -304,9 +302,8 @@ TEST_F(IdentityBand, ThePatientButtonsSendTheirMessages) {
     driver.Click(&Panel().Button(1));
     driver.Click(&Panel().Button(2));
     driver.Click(&Panel().Button(3));
-    EXPECT_EQ(frame->View()->heard, (std::vector<Heard>{{UM_NEW_PATIENT, 0, 0},
-                                                        {UM_REMOVE_PATIENT, 0, 0},
-                                                        {UM_SHOW_PAGE, 21, 0}}));
+    EXPECT_EQ(frame->View()->heard,
+              (std::vector<Heard>{{UM_NEW_PATIENT, 0, 0}, {UM_REMOVE_PATIENT, 0, 0}, {UM_SHOW_PAGE, 21, 0}}));
     EXPECT_EQ(frame->Of(UM_EDIT_NOTE_PAT), (std::vector<Heard>{{UM_EDIT_NOTE_PAT, 0, 0}}));
 }
 

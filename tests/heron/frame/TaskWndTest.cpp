@@ -1,5 +1,3 @@
-#include "heron/frame/CTaskWnd.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "common/base/CommonLibrary.h"
+#include "heron/frame/CTaskWnd.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageQueue.h"
@@ -90,8 +89,8 @@ TEST_F(TaskBar, DocksAsAColumnAndLaysItsButtonsOutOnceBySpreadAndRightRules) {
         int index;
         CRect rect;
     } tasks[] = {
-        {0, {26, 4, 59, 38}},   {1, {7, 42, 39, 76}},     {2, {45, 42, 78, 76}},
-        {3, {5, 92, 80, 142}},  {4, {5, 146, 80, 196}},   {5, {5, 200, 80, 250}},
+        {0, {26, 4, 59, 38}},  {1, {7, 42, 39, 76}},   {2, {45, 42, 78, 76}},
+        {3, {5, 92, 80, 142}}, {4, {5, 146, 80, 196}}, {5, {5, 200, 80, 250}},
     };
     for (const auto& t : tasks) EXPECT_EQ(RectIn(Bar().TaskButton(t.index), Bar()), t.rect) << "task " << t.index;
     EXPECT_EQ(RectIn(Bar().TitleLabel(), Bar()), CRect(0, 274, 80, 294));
@@ -226,15 +225,14 @@ TEST_F(TaskBar, AnalysisButtonsAreCommandsToTheActiveViewAndFiveOfThemARadioGrou
 
 // The bar relays what passes through its pre-translation to the tool tips.
 TEST_F(TaskBar, ToolTipsNameTheReportOfTheButtonsCurrentId) {
-    for (const auto& [code, tip] : {std::pair{2460, u"Pressure, events and leaks Report"},
-                                    std::pair{2490, u"Respiratory parameters report"}}) {
+    for (const auto& [code, tip] :
+         {std::pair{2460, u"Pressure, events and leaks Report"}, std::pair{2490, u"Respiratory parameters report"}}) {
         SetDeviceTasks(code, 0);
         for (int button : {1, 5}) {
             MSG move{Bar().AnalysisButton(button).GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), 0, {10, 10}};
             EXPECT_FALSE(Bar().PreTranslateMessage(&move));
             ASSERT_TRUE(driver.PumpUntil([&] { return Bar().ToolTip().IsTipShown(); }, 3000)) << code;
-            EXPECT_EQ(Bar().ToolTip().GetShownText(),
-                      CString(button == 1 ? tip : u"Analysis Compliance Report      "))
+            EXPECT_EQ(Bar().ToolTip().GetShownText(), CString(button == 1 ? tip : u"Analysis Compliance Report      "))
                 << code;
             MSG leave{Bar().AnalysisButton(button).GetSafeHwnd(), WM_MOUSELEAVE, 0, 0, 0, {0, 0}};
             Bar().PreTranslateMessage(&leave);

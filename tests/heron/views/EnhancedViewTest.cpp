@@ -1,11 +1,10 @@
-#include "heron/views/CEnhancedView.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "heron/document/CHeronMainDoc.h"
+#include "heron/views/CEnhancedView.h"
 #include "platform/core/FileSystem.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/heron/frame/TestFrame.h"
