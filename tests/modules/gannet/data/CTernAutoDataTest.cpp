@@ -8,6 +8,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "platform/core/CObject.h"
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/plover/ArchiveBytes.h"
 
@@ -242,6 +243,16 @@ TEST_F(CTernAutoDataTest, MinMaxPressureOnlyForCedarInAutomaticMode) {
     lo = hi = 7;
     EXPECT_FALSE(birch.GetSettingsMinMaxPressure(CMyOleDateTime(2021, 3, 15, 0, 0, 0), lo, hi, true));
     EXPECT_EQ(lo, 7u);
+}
+
+TEST_F(CTernAutoDataTest, TheProgramCreatesItByItsClassName) {
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CTernAutoData");
+    ASSERT_NE(cls, nullptr);
+    std::unique_ptr<CObject> object(cls->CreateObject());
+    auto* data = dynamic_cast<CPPCData*>(object.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->SortSessionFromDLD(), -1);
+    EXPECT_EQ(data->GetApparentSettingsCount(), 1);
 }
 
 TEST_F(CTernAutoDataTest, BcdConversions) {
