@@ -86,4 +86,45 @@ constexpr UINT IDI_MSG_SUCCESS = 6038;
 constexpr UINT IDC_CURSOR_HAND = 6157;
 constexpr UINT IDC_CURSOR_HAND_DOWN = 6158;
 
+// The report-choice dialogs (common/resources/ReportDialogs.rc).
+constexpr UINT IDD_EDITION_REPORT = 6410;
+constexpr UINT IDC_ER_TEMPLATE_GROUP = 6411;
+constexpr UINT IDC_ER_AVAILABLE_LABEL = 6412;
+constexpr UINT IDC_ER_MODELS = 6413;
+constexpr UINT IDC_ER_CURRENT_LABEL = 6414;
+constexpr UINT IDC_ER_CURRENT = 6415;
+constexpr UINT IDC_ER_NEW = 6416;
+constexpr UINT IDC_ER_RENAME = 6417;
+constexpr UINT IDC_ER_DUPLICATE = 6418;
+constexpr UINT IDC_ER_DELETE = 6419;
+constexpr UINT IDC_ER_SAVE = 6420;
+constexpr UINT IDC_ER_ITEMS_LABEL = 6421;
+constexpr UINT IDC_ER_ITEMS = 6422;
+constexpr UINT IDC_ER_ITEM_CHECK = 6423;
+constexpr UINT IDC_ER_UP = 6424;
+constexpr UINT IDC_ER_DOWN = 6425;
+constexpr UINT IDC_ER_PERIOD = 6426;
+constexpr UINT IDC_ER_MANUAL = 6427;
+constexpr UINT IDC_ER_MANUAL_LABEL = 6428;
+constexpr UINT IDC_ER_AUTOMATIC = 6429;
+constexpr UINT IDC_ER_PERIOD_COMBO = 6430;
+constexpr UINT IDC_ER_MEMORIZED = 6431;
+constexpr UINT IDC_ER_EXPORT = 6432;
+constexpr UINT IDC_ER_OPTIONS = 6433;
+constexpr UINT IDC_ER_PDF = 6434;
+constexpr UINT IDC_ER_PRINT = 6435;
+constexpr UINT IDC_ER_PROTECTED = 6436;
+
+constexpr UINT IDD_EDITION_WAVEFORM = 6440;
+constexpr UINT IDC_EW_PRINT = 6441;
+constexpr UINT IDC_EW_PDF = 6442;
+constexpr UINT IDC_EW_OPEN = 6443;
+constexpr UINT IDC_EW_PROTECTED = 6444;
+
+constexpr UINT IDD_PRINT_CADDY = 6450;
+constexpr UINT IDC_PC_ITEMS = 6451;
+constexpr UINT IDC_PC_ITEM_CHECK = 6452;
+constexpr UINT IDC_PC_UP = 6453;
+constexpr UINT IDC_PC_DOWN = 6454;
+
 }  // namespace common::res
