@@ -1,9 +1,13 @@
 // Drawing five years of nights as a calendar graph: once on a screen-sized memory context (the
 // readable columns of one scroll position) and once into a PDF document (every day, page by page).
+// The screen paint prints its median and slowest run and its ratio to one 60 Hz frame (x_frame).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "common/graphs/CPressureGraph.h"
 #include "common/reports/CPDFDocument.h"
@@ -35,8 +39,19 @@ void Screen(benchmark::State& state) {
     CBitmap* old = dc.SelectObject(&bitmap);
     CPressureGraph g;
     Fill(g);
-    for (auto _ : state) g.Draw(&dc, CRect(0, 0, 1200, 400));
+    std::vector<double> runs;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        g.Draw(&dc, CRect(0, 0, 1200, 400));
+        runs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
     dc.SelectObject(old);
+    std::sort(runs.begin(), runs.end());
+    if (!runs.empty()) {
+        state.counters["median_ms"] = runs[runs.size() / 2];
+        state.counters["max_ms"] = runs.back();
+        state.counters["x_frame"] = runs[runs.size() / 2] / (1000.0 / 60);
+    }
 }
 
 void Pdf(benchmark::State& state) {

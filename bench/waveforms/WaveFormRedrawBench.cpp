@@ -1,10 +1,14 @@
 // Waveforms of a whole night (8 h at 25 Hz, 720,000 samples a channel) on a 1600 x 600 memory
 // context: four plain curves redrawn; and the device panes' night (four strips, the set pressure
 // over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width,
-// a cursor moved on it (a repaint from state), and its time axis alone.
+// a cursor moved on it (a repaint from state), and its time axis alone. Beside them, in the same
+// run, the floor: the bare min/max reduction of the same four channels to the screen's columns,
+// and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -24,6 +28,75 @@ public:
     using CWaveFormGraph::DrawXAxisLegendDC;
 };
 
+constexpr double kFrameMs = 1000.0 / 60;
+
+UINT Sample(int i, int k) {
+    return static_cast<UINT>(100 + 60 * std::sin(i / (40.0 + 7 * k)));
+}
+
+// The floor's data: the four curves' samples.
+const std::vector<std::vector<UINT>>& FloorSamples() {
+    static const std::vector<std::vector<UINT>> samples = [] {
+        std::vector<std::vector<UINT>> v(4, std::vector<UINT>(static_cast<size_t>(kNight) * 25));
+        for (int k = 0; k < 4; ++k)
+            for (size_t i = 0; i < v[0].size(); ++i) v[static_cast<size_t>(k)][i] = Sample(static_cast<int>(i), k);
+        return v;
+    }();
+    return samples;
+}
+
+// The least any redraw does: each channel's samples folded into a low and a high per column.
+UINT ReduceToColumns(const std::vector<std::vector<UINT>>& channels, int columns) {
+    std::vector<UINT> lo(static_cast<size_t>(columns)), hi(static_cast<size_t>(columns));
+    UINT check = 0;
+    for (const auto& c : channels) {
+        const size_t n = c.size();
+        for (int col = 0; col < columns; ++col) {
+            const size_t from = n * static_cast<size_t>(col) / static_cast<size_t>(columns);
+            const size_t to = n * static_cast<size_t>(col + 1) / static_cast<size_t>(columns);
+            const auto [mn, mx] = std::minmax_element(c.begin() + static_cast<std::ptrdiff_t>(from),
+                                                      c.begin() + static_cast<std::ptrdiff_t>(to));
+            lo[static_cast<size_t>(col)] = *mn;
+            hi[static_cast<size_t>(col)] = *mx;
+        }
+        check += lo[0] + hi[static_cast<size_t>(columns) - 1];
+    }
+    return check;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double MillisecondsOf(const auto& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double FloorMs() {
+    std::vector<double> runs;
+    for (int r = 0; r < 15; ++r)
+        runs.push_back(MillisecondsOf([] { benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth)); }));
+    return Median(runs);
+}
+
+// Times each iteration of `work`: median and slowest, against the floor and a frame.
+void Timed(benchmark::State& state, const auto& work, bool againstFloor) {
+    std::vector<double> runs;
+    for (auto _ : state) runs.push_back(MillisecondsOf(work));
+    const double median = Median(runs);
+    state.counters["median_ms"] = median;
+    state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
+    state.counters["x_frame"] = median / kFrameMs;
+    if (againstFloor) {
+        const double floor = FloorMs();
+        state.counters["floor_ms"] = floor;
+        state.counters["x_floor"] = median / floor;
+    }
+}
+
 // Four plain curves of a night, for the figure of four channels alone.
 void FillFourCurves(CWaveFormGraph& g, CFont* font) {
     for (int k = 0; k < 4; ++k) {
@@ -39,8 +112,7 @@ void FillFourCurves(CWaveFormGraph& g, CFont* font) {
     for (auto& v : values) v.SetSize(count);
     for (int i = 0; i < count; ++i) {
         enabled[i] = true;
-        for (int k = 0; k < 4; ++k)
-            values[static_cast<size_t>(k)][i] = static_cast<UINT>(100 + 60 * std::sin(i / (40.0 + 7 * k)));
+        for (int k = 0; k < 4; ++k) values[static_cast<size_t>(k)][i] = Sample(i, k);
     }
     CArray<CArray<UINT>*> channelValues;
     for (auto& v : values) channelValues.Add(&v);
@@ -83,7 +155,13 @@ Screen& TheScreen() {
 // Four curves of a whole night on the screen.
 void RedrawFourCurves(benchmark::State& state) {
     static Screen s(true);
-    for (auto _ : state) s.graph.DrawGraphDataDC(s.dc, &s.font.font);
+    Timed(
+        state, [&] { s.graph.DrawGraphDataDC(s.dc, &s.font.font); }, true);
+}
+
+// The floor alone.
+void MinMaxReduction(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth));
 }
 
 // The whole night on the screen.
@@ -116,11 +194,14 @@ void MoveCursorNight(benchmark::State& state) {
     s.graph.DrawGraphDataDC(s.dc, &s.font.font);
     s.graph.DrawCursorDC(s.dc, false);
     int cursor = 1000;
-    for (auto _ : state) {
-        s.graph.SetCursorPosInDtArray(cursor);
-        s.graph.DrawCursorDC(s.dc, true);
-        cursor = (cursor + 7919) % s.graph.GetTotalValueCount();
-    }
+    Timed(
+        state,
+        [&] {
+            s.graph.SetCursorPosInDtArray(cursor);
+            s.graph.DrawCursorDC(s.dc, true);
+            cursor = (cursor + 7919) % s.graph.GetTotalValueCount();
+        },
+        false);
 }
 
 // The time axis and graduation alone: one pass over every displayed stamp.
@@ -134,6 +215,7 @@ void TimeAxisNight(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(RedrawFourCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(MinMaxReduction)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNight)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanHour)->Unit(benchmark::kMillisecond);
 BENCHMARK(MoveCursorNight)->Unit(benchmark::kMillisecond);

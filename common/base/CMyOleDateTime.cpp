@@ -7,6 +7,12 @@ CMyOleDateTime CMyOleDateTime::GetTickCount() {
 }
 
 bool CMyOleDateTime::operator==(const COleDateTime& other) const {
+    // Two valid dates two days apart or more cannot share a day: the field walk (the costly part
+    // of a search through a list of dates) is left for the near ones.
+    if (GetStatus() == valid && other.GetStatus() == valid) {
+        const double a = static_cast<DATE>(*this), b = static_cast<DATE>(other);
+        if (a - b >= 2.0 || b - a >= 2.0) return false;
+    }
     return GetYear() == other.GetYear() && GetMonth() == other.GetMonth() && GetDay() == other.GetDay() &&
            GetHour() == other.GetHour() && GetMinute() == other.GetMinute() && GetSecond() == other.GetSecond();
 }

@@ -1,11 +1,10 @@
-#include "platform/ui/CDC.h"
-
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/CDC.h"
 #include "platform/ui/detail/DcImpl.h"
 #include "platform/ui/detail/FontMetrics.h"
 
@@ -71,6 +70,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
             break;
     }
     const int escapement = m_impl->FontH()->log.lfEscapement;
+    m_impl->Touched();
     p->translate(ref);
     if (escapement) p->rotate(-escapement / 10.0);
     if (m_impl->state.bkMode == OPAQUE)
@@ -171,7 +171,10 @@ int CDC::DrawText(LPCTSTR text, int count, LPRECT rect, UINT format) {
     }
     QPainter* p = m_impl->P();
     if (!p) return 0;
-    if (!(format & DT_NOCLIP)) p->setClipRect(RectOf(rect), Qt::IntersectClip);
+    if (!(format & DT_NOCLIP)) {
+        m_impl->Touched();
+        p->setClipRect(RectOf(rect), Qt::IntersectClip);
+    }
     p->setFont(font);
     for (int i = 0; i < lines.size(); ++i) {
         const QString& line = lines[i];

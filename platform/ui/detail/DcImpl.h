@@ -84,6 +84,16 @@ struct DcImpl {
     std::vector<DcState> saved;
     std::unique_ptr<QPainter> painter;
     QPaintDevice* painterDevice = nullptr;
+    // What P() last gave the painter; false after begin or after a caller set the painter's
+    // transform or clip itself (Touched).
+    bool painterFresh = false;
+    std::vector<QRect> m_spans;  // kept between strokes for its capacity
+    QRect appliedBounds;
+    bool appliedHasClip = false;
+    QRegion appliedBase;
+    QRegion appliedClip;
+    QPoint appliedOffset;
+    QRect appliedClipBox;  // device coordinates
 
     void Init() {
         state.pen = static_cast<HPEN>(Stock(BLACK_PEN));
@@ -132,6 +142,7 @@ struct DcImpl {
         if (!painter) return;
         painter->end();
         painter.reset();
+        painterFresh = false;
         std::lock_guard g(g_paintersLock);
         if (auto it = g_painters.find(painterDevice); it != g_painters.end() && it->second == this)
             g_painters.erase(it);
@@ -156,21 +167,47 @@ struct DcImpl {
                 return nullptr;
             }
             painterDevice = t;
+            painterFresh = false;
             std::lock_guard g(g_paintersLock);
             g_painters[t] = this;
         }
         QPainter* p = painter.get();
-        p->resetTransform();
-        p->setClipRegion(EffectiveClip());
-        p->translate(Offset());
-        p->setRenderHint(QPainter::Antialiasing, false);
-        p->setRenderHint(QPainter::TextAntialiasing, FontH()->log.lfQuality != NONANTIALIASED_QUALITY);
-        p->setRenderHint(QPainter::SmoothPixmapTransform, false);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->setBackgroundMode(Qt::TransparentMode);
-        p->setOpacity(1.0);
+        // Each setter costs the engine a state update on the next draw: only what changed is set.
+        const QPoint offset = Offset();
+        const QRect bounds = Bounds();
+        bool placed = painterFresh && appliedOffset == offset;
+        if (!painterFresh || appliedBounds != bounds || appliedHasClip != state.hasClip || !(appliedBase == baseClip) ||
+            (state.hasClip && !(appliedClip == state.clip))) {
+            // The clip is in device coordinates: it goes in under no transform.
+            p->resetTransform();
+            placed = false;
+            const QRegion clip = EffectiveClip();
+            p->setClipRegion(clip);
+            appliedClipBox = clip.boundingRect();
+            appliedBounds = bounds;
+            appliedHasClip = state.hasClip;
+            appliedBase = baseClip;
+            appliedClip = state.hasClip ? state.clip : QRegion();
+        }
+        if (!placed) {
+            p->setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+            appliedOffset = offset;
+        }
+        painterFresh = true;
+        const bool textAa = FontH()->log.lfQuality != NONANTIALIASED_QUALITY;
+        constexpr auto kHints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform;
+        if (p->renderHints() & kHints) p->setRenderHints(kHints, false);
+        if (p->testRenderHint(QPainter::TextAntialiasing) != textAa)
+            p->setRenderHint(QPainter::TextAntialiasing, textAa);
+        if (p->compositionMode() != QPainter::CompositionMode_SourceOver)
+            p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (p->backgroundMode() != Qt::TransparentMode) p->setBackgroundMode(Qt::TransparentMode);
+        if (p->opacity() != 1.0) p->setOpacity(1.0);
         return p;
     }
+
+    // The painter's transform or clip was changed by hand: P() sets them again.
+    void Touched() { painterFresh = false; }
 
     bool RasterCapable() {
         QImage* img = TargetImage();
@@ -341,6 +378,56 @@ struct DcImpl {
         }
     }
 
+    // A solid one-pixel slanted line from a to b without b, the pixels of the walk in ThinLine
+    // that lie in `visible` added as the runs they form along the line's major axis.
+    static void ThinSpans(std::vector<QRect>& spans, QPoint a, QPoint b, const QRect& visible) {
+        int x = a.x(), y = a.y();
+        const int dx = std::abs(b.x() - x), dy = -std::abs(b.y() - y);
+        const int sx = x < b.x() ? 1 : -1, sy = y < b.y() ? 1 : -1;
+        if (dx == -dy) {  // a diagonal: its visible pixels are found, not walked to
+            const auto range = [](int from, int step, int lo, int hi) {
+                return step > 0 ? std::pair{lo - from, hi - from} : std::pair{from - hi, from - lo};
+            };
+            const auto [x0, x1] = range(x, sx, visible.left(), visible.right());
+            const auto [y0, y1] = range(y, sy, visible.top(), visible.bottom());
+            const int last = std::min({x1, y1, dx - 1});
+            for (int i = std::max({x0, y0, 0}); i <= last; ++i) spans.emplace_back(x + i * sx, y + i * sy, 1, 1);
+            return;
+        }
+        const bool steep = -dy > dx;
+        int err = dx + dy;
+        QPoint first, last;
+        bool open = false;
+        const auto flush = [&] {
+            if (open)
+                spans.emplace_back(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
+                                   QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
+            open = false;
+        };
+        while (x != b.x() || y != b.y()) {
+            if (!visible.contains(x, y)) {
+                flush();
+            } else if (open &&
+                       (steep ? (x == last.x() && y == last.y() + sy) : (y == last.y() && x == last.x() + sx))) {
+                last = QPoint(x, y);
+            } else {
+                flush();
+                first = last = QPoint(x, y);
+                open = true;
+            }
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+        flush();
+    }
+
     static bool IsLong(QPoint a, QPoint b) {
         constexpr long long kLongLine = 8192;
         return std::llabs(static_cast<long long>(b.x()) - a.x()) > kLongLine ||
@@ -414,37 +501,43 @@ struct DcImpl {
         if (!SetRop(p, state.rop2, colour)) return;
         if (pen->IsThin()) {
             const std::vector<int> pattern = ThinPattern(pen);
-            // Solid one-pixel pens: straight runs are filled as spans, the cheap way to draw the
-            // long vertical strokes of waveform columns; slanted segments go point by point.
-            std::vector<QPoint> on, off;
+            // Solid one-pixel pens: lines are filled as spans, the cheap way to draw the long
+            // vertical strokes of waveform columns and the steep slopes of curves.
             if (pattern.empty() && p->worldTransform().type() <= QTransform::TxTranslate &&
                 p->deviceTransform().type() <= QTransform::TxTranslate) {
+                // Filled in one call: a call per span costs more than the pixels.
+                std::vector<QRect>& spans = m_spans;
+                spans.clear();
+                // Lines wholly outside the clip leave no pixel: a graph wider than the screen
+                // strokes most of its lines there.
+                const QRect visible = appliedClipBox.translated(-appliedOffset);
                 const auto segment = [&](QPoint a, QPoint b) {
+                    if (std::max(a.x(), b.x()) < visible.left() || std::min(a.x(), b.x()) > visible.right() ||
+                        std::max(a.y(), b.y()) < visible.top() || std::min(a.y(), b.y()) > visible.bottom())
+                        return;
                     if (IsLong(a, b) && !ClipToVisible(a, b)) return;
                     if (a.y() == b.y() && a.x() != b.x())
-                        p->fillRect(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
-                                                  : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1),
-                                    colour);
+                        spans.push_back(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
+                                                      : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1));
                     else if (a.x() == b.x() && a.y() != b.y())
-                        p->fillRect(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
-                                                  : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()),
-                                    colour);
-                    else {
-                        int unused = 0;
-                        ThinLine(on, off, a, b, pattern, unused);
-                    }
+                        spans.push_back(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
+                                                      : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()));
+                    else
+                        ThinSpans(spans, a, b, visible);
                 };
                 for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
                 if (closed) segment(points.back(), points.front());
-                if (!on.empty()) {
-                    QPen qp(colour, 0);
-                    qp.setCosmetic(true);
-                    p->setPen(qp);
-                    p->drawPoints(on.data(), static_cast<int>(on.size()));
+                if (spans.size() == 1) {
+                    p->fillRect(spans.front(), colour);
+                } else if (!spans.empty()) {
+                    p->setPen(Qt::NoPen);
+                    p->setBrush(colour);
+                    p->drawRects(spans.data(), static_cast<int>(spans.size()));
                 }
                 Drew();
                 return;
             }
+            std::vector<QPoint> on, off;
             int phase = 0;
             for (std::size_t i = 0; i + 1 < points.size(); ++i)
                 ThinLine(on, off, points[i], points[i + 1], pattern, phase);

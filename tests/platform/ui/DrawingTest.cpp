@@ -461,3 +461,87 @@ TEST(Text, OpaqueTextFillsItsCellAndHatchesTakeTheBackground) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 64 x 48 white memory context.
+struct Canvas {
+    Canvas() {
+        platform::ui::EnsureApplication();
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateBitmap(64, 48, 1, 32, nullptr);
+        old = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 64, 48, RGB(255, 255, 255));
+    }
+    ~Canvas() { dc.SelectObject(old); }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+int Differences(CDC& a, CDC& b) {
+    int n = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) n += a.GetPixel(x, y) != b.GetPixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+// Solid one-pixel lines are filled as runs: every slope and direction, clipped or not, gives the
+// pixels of the point-by-point walk (a user style that is never off walks point by point).
+TEST(ThinLines, SolidRunsMatchThePointWalkAtEverySlope) {
+    Canvas solid, walked;
+    CPen solidPen(PS_SOLID, 0, RGB(0, 0, 0));
+    LOGBRUSH ink{BS_SOLID, RGB(0, 0, 0), 0};
+    const DWORD alwaysOn[] = {1000000, 1};
+    CPen walkPen;
+    walkPen.CreatePen(PS_COSMETIC | PS_USERSTYLE, 1, &ink, 2, alwaysOn);
+    const struct {
+        int x1, y1, x2, y2;
+    } lines[] = {
+        {2, 2, 40, 9},     {2, 40, 9, 3},     {60, 1, 5, 30},  {30, 45, 33, 2}, {0, 0, 47, 47},     {50, 2, 20, 32},
+        {-20, 10, 30, 60}, {10, -30, 50, 70}, {63, 47, 1, 45}, {5, 5, 6, 20},   {-40, 40, 40, -40},
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        for (Canvas* c : {&solid, &walked}) {
+            c->dc.SelectObject(c == &solid ? &solidPen : &walkPen);
+            if (pass == 1) {
+                c->dc.SetViewportOrg(3, -2);
+                c->dc.IntersectClipRect(7, 5, 50, 38);
+            }
+            for (const auto& l : lines) {
+                c->dc.MoveTo(l.x1, l.y1);
+                c->dc.LineTo(l.x2, l.y2);
+            }
+            c->dc.SelectStockObject(BLACK_PEN);
+        }
+        EXPECT_EQ(Differences(solid.dc, walked.dc), 0) << "pass " << pass;
+    }
+}
+
+// The painter keeps its state between calls: a clip, an origin or a text's placement changed in
+// between must still be the one each drawing uses.
+TEST(ThinLines, ClipAndOriginChangesBetweenDrawingsApply) {
+    Canvas c;
+    c.dc.FillSolidRect(0, 0, 10, 10, RGB(0, 0, 0));
+    c.dc.IntersectClipRect(20, 0, 30, 48);
+    c.dc.FillSolidRect(0, 0, 64, 2, RGB(255, 0, 0));  // columns 20..29 only
+    c.dc.SetViewportOrg(0, 10);
+    c.dc.TextOut(40, 0, CString(u"x"));                // outside the clip
+    c.dc.FillSolidRect(0, 0, 64, 2, RGB(0, 0, 255));   // rows 10 and 11
+    c.dc.IntersectClipRect(20, 10, 25, 38);            // device rows 20..47, columns 20..24
+    c.dc.FillSolidRect(0, 10, 64, 2, RGB(0, 255, 0));  // rows 20 and 21
+    c.dc.SelectClipRgn(nullptr);
+    c.dc.SetViewportOrg(0, 0);
+    c.dc.FillSolidRect(60, 40, 2, 2, RGB(255, 0, 255));
+    const struct {
+        int x, y;
+        COLORREF colour;
+    } expected[] = {
+        {5, 5, RGB(0, 0, 0)},         {10, 0, RGB(255, 255, 255)},  {25, 0, RGB(255, 0, 0)},
+        {25, 10, RGB(0, 0, 255)},     {45, 10, RGB(255, 255, 255)}, {22, 20, RGB(0, 255, 0)},
+        {26, 20, RGB(255, 255, 255)}, {22, 12, RGB(255, 255, 255)}, {61, 41, RGB(255, 0, 255)},
+    };
+    for (const auto& e : expected) EXPECT_EQ(c.dc.GetPixel(e.x, e.y), e.colour) << e.x << "," << e.y;
+}
