@@ -95,7 +95,11 @@ XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)
         if (in.limited && (isMin(v) || isMax(v))) width += measure(CString(u"<"));
         widest = std::max(widest, width);
     }
+    // Labels that merely touch read as one number ("1.001.201.40"): a label needs the room of half
+    // a character beyond the last one drawn.
+    const double gap = in.fontSize / 2;
     double lastEdge = in.reverseX ? in.drawRight : in.drawLeft;
+    bool first = true;
     for (double v : values) {
         XAxisLayout::Label l;
         const double p = projectX(v);
@@ -103,11 +107,15 @@ XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)
         l.right = p + widest / 2;
         l.top = in.reverseY ? yA - 2 - in.fontSize : yA + 2;
         l.bottom = in.reverseY ? yA - 2 : yA + 2 + in.fontSize;
-        const bool clear = in.reverseX ? l.right <= lastEdge : l.left >= lastEdge;
+        const double room = first ? 0 : gap;
+        const bool clear = in.reverseX ? l.right <= lastEdge - room : l.left >= lastEdge + room;
         const bool end = in.limited && (isMin(v) || isMax(v));
         const bool beforeLast = in.limited && Same(v, in.xMax - in.step, in.step);
         l.drawn = (clear && !beforeLast) || end;
-        if (l.drawn) lastEdge = in.reverseX ? l.left : l.right;
+        if (l.drawn) {
+            lastEdge = in.reverseX ? l.left : l.right;
+            first = false;
+        }
         l.limitEnd = end;
         if (in.limited && isMin(v)) {
             l.text.Format(in.format, in.xMin + in.step);

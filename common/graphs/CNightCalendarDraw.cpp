@@ -2,6 +2,7 @@
 // column, on a device context and onto PDF pages.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/base/CDM.h"
 #include "common/graphs/CNightCalendar.h"
@@ -275,6 +276,23 @@ void CNightCalendar::DrawLegendStrip() {
     const double top = r.top + 30;
     const double above = m_xMax + 1;
     const double tolerance = 1e-9 * std::max(1.0, std::fabs(above));
+    // Values too wide for their cells are not made smaller, which gave the strip two sizes: every
+    // other one is left out instead, the ends "<" and ">" always kept.
+    bool everyOther = false;
+    {
+        CDCTxtBox dcMeasure(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        std::unique_ptr<CPDFTxtBox> pdfMeasure;
+        if (pdf)
+            pdfMeasure = std::make_unique<CPDFTxtBox>(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor,
+                                                      TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        int k = 0;
+        for (double v = m_xMin; v <= m_xMax + tolerance && k < m; v += m_xStep, ++k) {
+            CString text;
+            text.Format(m_xFormat, v);
+            const double width = pdf ? pdfMeasure->GetTextWidth(text) : dcMeasure.GetTextWidth(m_dc, text);
+            if (width > b - (pdf ? 0.5 : 1.5)) everyOther = true;
+        }
+    }
     double left = stripLeft;
     int drawn = 0;
     for (double v = m_xMin - 1; v <= above + tolerance && drawn <= m; v += m_xStep, left += b, ++drawn) {
@@ -287,7 +305,7 @@ void CNightCalendar::DrawLegendStrip() {
             text = u"<";
         else if (over)
             text = u">";
-        else
+        else if (!everyOther || drawn % 2 == 1)
             text.Format(m_xFormat, v);
         if (pdf) {
             if (below) {
@@ -300,7 +318,9 @@ void CNightCalendar::DrawLegendStrip() {
                 m_pdf->Fill();
             }
             CPDFTxtBox box(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(text, left, top - m_legendsFontSize - 2, left + b, top - 2, PDF_TXT_FIT_BOX);
+            const double spread = everyOther && !below && !over ? b / 2 : 0;
+            if (!text.IsEmpty())
+                box.Draw(text, left - spread, top - m_legendsFontSize - 2, left + b + spread, top - 2, PDF_TXT_FIT_BOX);
         } else {
             const CRect cell(RATIO_X(left), RATIO_Y(top), RATIO_X(left + b), RATIO_Y(top + b));
             if (below || over) {
@@ -317,12 +337,12 @@ void CNightCalendar::DrawLegendStrip() {
             } else {
                 m_dc->FillSolidRect(&cell, color.GetCOLORREF());
             }
-            // Two-digit values are wider than a cell: they are made smaller, as the PDF fits them,
-            // rather than run into their neighbours.
+            // A value kept when every other one is left out may be wider than its cell: it spreads
+            // over the empty neighbours' room, centred on its own cell.
             CDCTxtBox box(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            for (double size = m_legendsFontSize; size > 4 && box.GetTextWidth(m_dc, text) > b - 1.5; size -= 0.5)
-                box.SetFontSize(size - 0.5);
-            box.Draw(m_dc, text, left, top - m_legendsFontSize - 2, left + b, top - 1);
+            const double spread = everyOther && !below && !over ? b / 2 : 0;
+            if (!text.IsEmpty())
+                box.Draw(m_dc, text, left - spread, top - m_legendsFontSize - 2, left + b + spread, top - 1);
         }
     }
     if (!m_xCaption.IsEmpty()) {

@@ -349,7 +349,10 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
             tick = 10;
         } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
             if (a == 0) {
-                if (!(b % 2 == 0 ? density > 60 : density > 120)) {
+                // An hour stays marked however dense the view: a night at 25 Hz lost its whole
+                // time axis. Only the minutes of a per-minute axis thin out.
+                const bool hour = !m_eachMinute || b == 0;
+                if (hour || !(b % 2 == 0 ? density > 60 : density > 120)) {
                     pen = &hourPen;
                     text = kBlack;
                     tick = 10;

@@ -228,7 +228,10 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
         } else {
             if (sameUnit || a % 5 != 0 || x == lastLineX) continue;
             if (a == 0) {
-                if (7 * density > (b % 2 == 0 ? 60 : 120)) continue;
+                // An hour stays marked however dense the page: a night at 25 Hz lost its whole
+                // time axis. Only the minutes of a per-minute axis thin out.
+                const bool hour = !m_eachMinute || b == 0;
+                if (!hour && 7 * density > (b % 2 == 0 ? 60 : 120)) continue;
                 pdf.SetColor(u"stroke", Rgb(180, 200, 180));
                 tick = 10;
             } else if (a == 30) {

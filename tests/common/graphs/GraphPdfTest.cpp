@@ -81,6 +81,37 @@ TEST_F(GraphPdf, LabelsThatWouldOverlapAreDropped) {
     EXPECT_LT(labels, 50);
 }
 
+// A graph left to find its own range labels each graduation as a number of its own: the labels
+// kept stand apart, inside the graph, in the axis font.
+TEST_F(GraphPdf, LabelsOfAnUnsetRangeStandApartInsideTheGraph) {
+    for (const double width : {300.0, 500.0}) {
+        ProbeGraph g;
+        g.AddCurve(ProbeGraph::Curve(CC_HISTOGRAM, {{1, 4}, {2, 6}, {3, 5}}));
+        const CDoubleRect rect(50, 100, 50 + width, 320);
+        if (!doc.GetPDFAPI()) {
+            ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+        }
+        g.ExportPDF(&doc, rect);
+        const double axisY = g.ProjectY(g.GetYMin());
+        std::vector<pdfprobe::Word> labels;
+        for (const auto& w : Words())
+            if (w.yMin > axisY && w.yMin < axisY + 20) {
+                labels.push_back(w);
+            }
+        ASSERT_GE(labels.size(), 3u) << width;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& w = labels[i];
+            EXPECT_EQ(w.text.size(), 4u) << "one value a word: " << w.text << " at " << width;
+            EXPECT_GE(w.xMin, rect.left) << w.text;
+            EXPECT_LE(w.xMax, rect.right) << w.text;
+            if (i > 0) {
+                EXPECT_GT(w.xMin - labels[i - 1].xMax, 2.0) << w.text << " at " << width;
+            }
+            EXPECT_NEAR(w.yMax - w.yMin, labels[0].yMax - labels[0].yMin, 0.01) << "one size along the axis";
+        }
+    }
+}
+
 TEST_F(GraphPdf, LegendsListCurvesWithALegendOneLineApart) {
     ProbeGraph g;
     CCurve* a = ProbeGraph::Curve(CC_LINE, {{0, 1}, {10, 2}});

@@ -156,6 +156,36 @@ TEST_F(GraphScreen, SampleGraphPicture) {
     EXPECT_GT(canvas.Count(kRed, CRect(0, 0, 640, 360)), 50) << "the line and its marks";
 }
 
+// A graph left to find its own range: under the axis each label kept stands apart from the next
+// (no run of ink wider than one label), and all of them lie inside the graph.
+TEST_F(GraphScreen, LabelsOfAnUnsetRangeStandApart) {
+    for (const int width : {400, 640}) {
+        Canvas canvas(width, 300);
+        ProbeGraph g;
+        g.AddCurve(ProbeGraph::Curve(CC_HISTOGRAM, {{1, 4}, {2, 6}, {3, 5}}));
+        g.Draw(&canvas.dc, CRect(0, 0, width, 300));
+        const int axis = Pixel(g, 1, g.GetYMin()).y;
+        const QImage image = canvas.Image();
+        std::vector<bool> ink(width, false);
+        for (int y = axis + 3; y < axis + 16 && y < image.height(); ++y)
+            for (int x = 2; x < width - 2; ++x)  // inside the frame
+                if (qGray(image.pixel(x, y)) < 160) ink[x] = true;
+        std::vector<std::pair<int, int>> runs;  // columns of ink closer than 3 blank columns
+        for (int x = 0; x < width; ++x) {
+            if (!ink[x]) continue;
+            if (!runs.empty() && x - runs.back().second <= 3)
+                runs.back().second = x;
+            else
+                runs.push_back({x, x});
+        }
+        ASSERT_GE(runs.size(), 3u) << width;
+        const int label = canvas.dc.GetTextExtent(CString(u"3.00")).cx;
+        for (const auto& [from, to] : runs) EXPECT_LE(to - from + 1, label + 4) << "a run at " << from << " of " << width;
+        EXPECT_GT(runs.front().first, 2);
+        EXPECT_LT(runs.back().second, width - 3);
+    }
+}
+
 // The parent of a graph window: it hears the right clicks.
 class Parent : public CWnd {
 public:

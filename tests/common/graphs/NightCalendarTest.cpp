@@ -426,6 +426,44 @@ TEST_F(NightCalendarDraw, LegendEndCellsAreHatchedByTheirPlace) {
     EXPECT_EQ(canvas.Count(colourOf(4), four), four.Width() * four.Height()) << "a value cell is filled";
 }
 
+// The legend 4 ... 20 on screen: its values are too wide for cells of 1.25 font sizes, so every
+// other one is left out rather than made smaller; those drawn are of one size and stand apart.
+TEST_F(NightCalendarDraw, LegendValuesKeepOneSizeAndStandApart) {
+    Canvas canvas(500, 400);
+    ProbeCalendar g(At(1), At(10));
+    g.LoadShadingPalette(CColor(BC_GREEN, CS_RGB), CColor(BC_RED, CS_RGB), 4, 20);
+    g.SetXAxisRange(u"", 4, 20, 1);
+    g.AddItem(CNightCalendarItem(At(3, 22), 8.0, 0));
+    g.Draw(&canvas.dc, CRect(0, 0, 500, 400));
+    const QImage image = canvas.Image();
+    // The labels' band: from 30 - 7.2 - 2 points to the cells' top at 30 points.
+    const int top = 27, bottom = 40;
+    struct Run {
+        int left, right, top = 1 << 20, bottom = -1;
+    };
+    std::vector<Run> runs;
+    for (int x = 2; x < image.width() - 2; ++x) {  // inside the frame
+        int high = 1 << 20, low = -1;
+        for (int y = top; y < bottom; ++y)
+            if (qGray(image.pixel(x, y)) < 200) {
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+        if (low < 0) continue;
+        if (runs.empty() || x - runs.back().right > 2) runs.push_back({x, x});
+        Run& r = runs.back();
+        r.right = x;
+        r.top = std::min(r.top, high);
+        r.bottom = std::max(r.bottom, low);
+    }
+    // "<", 4, 6, ... 20, ">".
+    ASSERT_EQ(runs.size(), 11u);
+    for (std::size_t i = 2; i + 1 < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].bottom - runs[i].top, runs[1].bottom - runs[1].top) << "label " << i << " has the size of 4";
+        EXPECT_GE(runs[i].left - runs[i - 1].right, 4) << "label " << i;
+    }
+}
+
 TEST_F(NightCalendarDraw, PdfLegendAndNightLabelsFitTheirBoxes) {
     const std::string file = dir.File("labels.pdf");
     CPDFDocument doc;

@@ -281,7 +281,7 @@ struct DensityCase {
     const char* name;
     int density;  // displayed samples per 10 pixels
     bool above;   // one sample more than that
-    bool fiveMinutes, halfHours, evenHours, oddHours;
+    bool fiveMinutes, halfHours, evenHours, oddHours;  // the hours at every density
 };
 
 class Graduation : public ::testing::TestWithParam<DensityCase> {
@@ -358,8 +358,8 @@ TEST_P(Graduation, DensityDecidesWhichMarksAppear) {
 const DensityCase kDensities[] = {
     {"At10", 10, false, true, true, true, true},      {"Above10", 10, true, false, true, true, true},
     {"At30", 30, false, false, true, true, true},     {"Above30", 30, true, false, false, true, true},
-    {"At60", 60, false, false, false, true, true},    {"Above60", 60, true, false, false, false, true},
-    {"At120", 120, false, false, false, false, true}, {"Above120", 120, true, false, false, false, false},
+    {"At60", 60, false, false, false, true, true},    {"Above60", 60, true, false, false, true, true},
+    {"At120", 120, false, false, false, true, true},  {"Above120", 120, true, false, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaveFormGraph, Graduation, ::testing::ValuesIn(kDensities),
@@ -784,6 +784,13 @@ TEST_F(WaveFormGraph, NightPictures) {
         const std::string file = zoom ? "waveform-zoom.png" : "waveform-night.png";
         ASSERT_TRUE(shots::Save(canvas.Image(), file)) << file;
         EXPECT_GT(canvas.Count(kRed, g.TimeStrip()), 0) << "the second block's start";
+        if (zoom) continue;
+        // The whole night keeps its hours, 23:00 to 06:00, each a tick in the strip.
+        const CRect strip = g.TimeStrip();
+        int hours = 0;
+        for (int x = strip.left; x < strip.right; ++x)
+            if (canvas.dc.GetPixel(x, strip.top + 5) == kHourGreen) ++hours;
+        EXPECT_EQ(hours, 8);
     }
 }
 

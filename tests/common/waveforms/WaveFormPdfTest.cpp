@@ -751,6 +751,25 @@ TEST_F(WaveFormPdf, AMinuteIsMarkedOnceWhateverTheStampsInIt) {
 
 // An hour of a 25 Hz night on one page: far more samples than the page has columns. The curve is
 // written as one path per run with a few points per quarter point, and keeps its extremes.
+// Pages of an hour of a 25 Hz night hold far more samples than points: the minutes thin out, but
+// every page keeps the hour it spans, its mark and its label.
+TEST_F(WaveFormPdf, EveryHourIsMarkedOnADensePage) {
+    constexpr int kHz = 25, kHour = kHz * 3600;
+    CWaveFormChannel flow = Channel(g, u"Flow", CHANNEL_CURVE, 0, 200, 50);
+    g.AddChannel(flow);
+    Fill(g, 2 * kHour, [](int, int i) { return Wave(i); },
+         [](int i) { return At(47 * 60 + 30 + i / kHz, (i % kHz) * (1000 / kHz)); });
+    double y = 0;
+    g.ExportPDF(doc, y, kHour);
+    ASSERT_EQ(doc.GetPageCount(), 2);
+    const std::pair<int, const char*> hours[] = {{1, "23:00"}, {2, "00:00"}};
+    for (const auto& [page, hour] : hours) {
+        const auto words = Words(page);
+        EXPECT_TRUE(Has(words, hour)) << "page " << page << ": " << Joined(words);
+        EXPECT_FALSE(Has(words, page == 1 ? "23:05" : "00:05")) << "the minutes thin out";
+    }
+}
+
 TEST_F(WaveFormPdf, ANightPageIsThinnedToThePageResolution) {
     constexpr int kHour = 25 * 3600;
     constexpr int kSpike = 12345, kGap = 45000;
