@@ -2,6 +2,7 @@
 // device context and on every PDF page.
 #include "common/graphs/CCalendarGraph.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -31,15 +32,33 @@ CMyOleDateTime Day(double value) {
     return d;
 }
 
-// The colour at half intensity: each component halved.
-CColor Halved(const CColor& c) {
-    CColor half;
-    half.LoadColor(BYTE(c.GetRedComponent() / 2), BYTE(c.GetGreenComponent() / 2), BYTE(c.GetBlueComponent() / 2));
-    return half;
+// The colour at half intensity, as half the ink: each component half-way to white. Halving the
+// components themselves turned the grey axis colour near black, a heavy grid over the bars.
+CColor HalfIntensity(const CColor& c) {
+    const auto half = [](int v) { return BYTE(255 - (255 - v) / 2); };
+    CColor tint;
+    tint.LoadColor(half(c.GetRedComponent()), half(c.GetGreenComponent()), half(c.GetBlueComponent()));
+    return tint;
 }
 
 // The horizontal scroll bar with the gap above it.
 constexpr int kScrollBarPixels = 16;
+
+// The widest text of the day labels, or of the range dates, in `fontName` at `size`, in points:
+// measured on the page being printed, else on a screen context of its own (the graph's own
+// context is gone outside a drawing).
+double TextWidth(CPDF* pdf, const CString& fontName, double size, const CColor& color, const CString& text) {
+    if (pdf) {
+        CPDFTxtBox box(pdf, fontName, size, color, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        return box.GetTextWidth(text);
+    }
+    // Without a running application (a layout computed alone) the width is estimated.
+    CDC dc;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !dc.CreateCompatibleDC(nullptr))
+        return 0.6 * size * text.GetLength();
+    CDCTxtBox box(fontName, size, color, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    return box.GetTextWidth(&dc, text);
+}
 
 bool IsZero(const CMyOleDateTime& date) {
     return date.GetStatus() == COleDateTime::valid && static_cast<double>(date) == 0.0;
@@ -79,7 +98,33 @@ int CCalendarGraph::TotalDays() const {
     return DaysBetween(m_xFromDate, m_xToDate) + 1;
 }
 
+double CCalendarGraph::DateLabelRoom() {
+    // The turned "Mo 01/01/2024" runs down from 3 points under the axis; the settings markers
+    // under the labels take 5 + 10 more.
+    const double extent =
+        TextWidth(IsPDF() ? m_pdf : nullptr, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, u"Aaa 99/99/9999");
+    return 3 + extent + 2 + (m_settingsMarkers == 2 ? 5 + 10 : 0);
+}
+
+CString CCalendarGraph::RangeText() const {
+    return m_xFromDate.FormatDate() + u"\n" + m_xToDate.FormatDate();
+}
+
+double CCalendarGraph::RangeTextWidth() {
+    return TextWidth(IsPDF() ? m_pdf : nullptr, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, u"99/99/9999");
+}
+
 void CCalendarGraph::LayOutColumns(double left, double right, double top, double bottom, int fixedColumns) {
+    if (m_showNumbers) {
+        // Day numbers alone do not tell which weeks the chart covers: the first and last dates go
+        // under the axis caption, which needs the room of a date right of the axis.
+        right = std::min(right, m_drawRect.right - (13 + RangeTextWidth() + 2));
+    } else {
+        // The turned dates were cut to their weekday under a plot 27 points above the bottom.
+        bottom = std::min(bottom, m_drawRect.bottom - DateLabelRoom());
+    }
+    // A graph too low for its dates keeps a plot rather than turn it upside down.
+    bottom = std::max(bottom, top + 1);
     m_plotLeft = left;
     m_plotRight = right;
     m_plotTop = top;
@@ -376,6 +421,15 @@ BOOL CCalendarGraph::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message
     GetCursorPos(&point);
     ScreenToClient(&point);
     CMyOleDateTime day;
+    for (const auto& [rect, changed] : m_markerRects) {
+        if (!rect.PtInRect(point)) continue;
+        if (m_tooltipReady && m_tooltip.GetSafeHwnd()) {
+            m_tooltipDay = Day(-1.0);  // the day's own tip comes back when the mouse goes up
+            m_tooltip.UpdateTipText(SettingsChangeTip(changed), this, 1);
+        }
+        SetCursor(platform::ui::LoadCursorResource(IDC_ARROW));
+        return TRUE;
+    }
     if (FindItem(point, day)) {
         if (m_tooltipReady && m_tooltip.GetSafeHwnd() && day != m_tooltipDay) {
             m_tooltipDay = day;
@@ -388,6 +442,12 @@ BOOL CCalendarGraph::OnSetCursor(CWnd* /*wnd*/, UINT /*hitTest*/, UINT /*message
     }
     SetCursor(platform::ui::LoadCursorResource(IDC_ARROW));
     return TRUE;
+}
+
+CString CCalendarGraph::SettingsChangeTip(const CMyOleDateTime& day) {
+    CString what;
+    what.LoadString(graphs::IDS_GRAPH_SETTING_CHANGE);
+    return day.Format(UINT(2350)) + u": " + what;
 }
 
 // ---- Axes ------------------------------------------------------------------------------------
@@ -453,6 +513,10 @@ void CCalendarGraph::DrawXAxisDC() {
         box.SetFontStyle(m_titleFontStyle);
         box.Draw(m_dc, m_xCaption, end + 3, axis - m_xAxisFontSize, m_drawRect.right, axis + 2 * m_xAxisFontSize);
     }
+    if (m_showNumbers) {
+        CDCTxtBox range(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        range.Draw(m_dc, RangeText(), end + 3, axis + 1.2 * m_xAxisFontSize, m_drawRect.right, m_drawRect.bottom);
+    }
     double extent = 0;
     {
         CDCTxtBox measure(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
@@ -475,6 +539,7 @@ void CCalendarGraph::DrawXAxisDC() {
             widen = 10;
     }
     CPen weekPen(PS_SOLID, 1, RGB(235, 235, 235));
+    m_markerRects.clear();
     for (int i = 0; i < m_visibleDays; ++i) {
         const CMyOleDateTime day = Day(o + i);
         const double cx = ProjectX(day), left = cx - half;
@@ -511,6 +576,7 @@ void CCalendarGraph::DrawXAxisDC() {
         if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
             const double top = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;
             DrawSettingsChangedSymbol(left + (w - marker) / 2, top, marker, 10);
+            m_markerRects.push_back({RATIO_RECT(CDoubleRect(left, top, left + w, top + 10)), day});
         }
         if (w > 0 && IsDateSelected(day)) {
             CBrush band(RGB(221, 230, 232));
@@ -529,7 +595,8 @@ void CCalendarGraph::DrawXAxisDC() {
     m_dc->SelectObject(oldBrush);
     m_dc->SelectObject(oldPen);
     if (!m_tooltipReady && m_tooltip.GetSafeHwnd()) {
-        const CRect tool(RATIO_X(xl), RATIO_Y(ProjectY(m_yMax)), RATIO_X(xr) + 1, RATIO_Y(axis));
+        // Down to the bottom, so that the settings-change markers under the labels are explained.
+        const CRect tool(RATIO_X(xl), RATIO_Y(ProjectY(m_yMax)), RATIO_X(xr) + 1, RATIO_Y(m_drawRect.bottom));
         m_tooltip.AddTool(this, u"", &tool, 1);
         m_tooltip.SetDelayTime(TTDT_AUTOPOP, 1500);
         m_tooltip.Activate(TRUE);
@@ -567,6 +634,10 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
     const double cw = caption.GetTextWidth(m_xCaption);
     caption.Draw(m_xCaption, lastX + 10, axis - cw / 2 - m_xAxisFontSize, lastX + 10 + cw, axis - cw / 2,
                  PDF_TXT_FIT_NONE);
+    if (m_showNumbers) {
+        CPDFTxtBox range(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        range.Draw(RangeText(), end + 3, axis + 3, m_drawRect.right, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
+    }
     for (int i = 0; i < m_visibleDays; ++i) {
         const int n = DaysBetween(m_xFromDate, day);
         const double left = ProjectX(day) - half;
@@ -574,7 +645,7 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
         m_pdf->setlinejoin(1);
         const bool week = m_showNumbers ? n % 7 == 0 : day.GetDayOfWeek() == 2;
         if (week) {
-            m_pdf->SetColor(u"stroke", Halved(m_yAxisLineColor));
+            m_pdf->SetColor(u"stroke", HalfIntensity(m_yAxisLineColor));
             m_pdf->MoveTo(left, ProjectY(m_yMax) - 10);
         } else {
             m_pdf->SetColor(u"stroke", m_xAxisLineColor);
@@ -636,7 +707,7 @@ void CCalendarGraph::DrawYAxisPDF(CMyOleDateTime& day, int last) {
         text.Format(m_yFormat, v);
         CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_RIGHT, TXT_ALIGN_CENTER);
         box.Draw(text, m_drawRect.left, y - m_yAxisFontSize / 2, x - 3, y + m_yAxisFontSize / 2, PDF_TXT_FIT_NONE);
-        m_pdf->SetColor(u"stroke", Halved(m_yAxisLineColor));
+        m_pdf->SetColor(u"stroke", HalfIntensity(m_yAxisLineColor));
         m_pdf->setlinewidth(m_gridLineWidth);
         m_pdf->setdash(m_gridDashOn, m_gridDashOff);
         m_pdf->MoveTo(x + 1, y);

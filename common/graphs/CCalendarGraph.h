@@ -3,6 +3,7 @@
 // mouse and by program, zoom between readable columns and all days, and PDF output that spreads
 // the days over as many pages as their columns need.
 
+#include <utility>
 #include <vector>
 
 #include "common/graphs/CGraph.h"
@@ -74,6 +75,11 @@ protected:
     // the count that the width and the zoom state give.
     void LayOutColumns(double left, double right, double top, double bottom, int fixedColumns);
     int TotalDays() const;
+    // The room under the axis that the turned date labels and the markers under them take.
+    double DateLabelRoom();
+    // The range's first and last dates, one a line, beside day numbers.
+    CString RangeText() const;
+    double RangeTextWidth();
     double DayWidth();
     void ScrollIntoView(const CMyOleDateTime& day);
 
@@ -85,4 +91,13 @@ protected:
     int m_tooltipReady = 0;
     CMyOleDateTime m_tooltipDay;
     CRect m_itemsRectPx;
+
+public:
+    // The tooltip of a settings-change marker: its day and what the mark means.
+    static CString SettingsChangeTip(const CMyOleDateTime& day);
+    // The settings-change markers of the last screen drawing, in pixels, with their days.
+    const std::vector<std::pair<CRect, CMyOleDateTime>>& GetMarkerRects() const { return m_markerRects; }
+
+private:
+    std::vector<std::pair<CRect, CMyOleDateTime>> m_markerRects;
 };

@@ -29,5 +29,6 @@ constexpr UINT NM_GRAPH_RCLICK = 104;
 
 constexpr UINT IDS_NO_DATA_AVAILABLE = 2614;
 constexpr UINT IDS_GRAPH_OPTIONS = 2615;
+constexpr UINT IDS_GRAPH_SETTING_CHANGE = 2523;  // "setting change", what a settings-change marker means
 
 }  // namespace graphs

@@ -59,15 +59,17 @@ PictureCanvas ZoomButton(bool pressed) {
     return c;
 }
 
-// The step line of the PDF symbol, in blue, with its two red arrow heads.
+// The step line of the PDF symbol, in blue, with its two red arrow heads. Stretched to a 12 x 10
+// point box, a thin line read as a zig-zag: the line is as wide and the flats as long as the
+// printed mark's at that size.
 PictureCanvas SettingsChanged() {
     PictureCanvas c(16, 16, {255, 255, 255, 255});
     const Rgba blue{0, 0, 255, 255}, red{255, 0, 0, 255};
-    c.Line(0, 15, 3, 15, 1.2, blue);
-    c.Line(3, 15, 13, 1, 1.2, blue);
-    c.Line(13, 1, 16, 1, 1.2, blue);
-    c.FillTriangle(0.5, 12, 2, 14.5, 3.5, 12, red);
-    c.FillTriangle(12.5, 4, 14, 1.5, 15.5, 4, red);
+    c.Line(0, 14.5, 4, 14.5, 2, blue);
+    c.Line(4, 14.5, 12, 1.5, 2, blue);
+    c.Line(12, 1.5, 16, 1.5, 2, blue);
+    c.FillTriangle(0, 10, 2, 13, 4, 10, red);
+    c.FillTriangle(12, 6, 14, 3, 16, 6, red);
     return c;
 }
 

@@ -382,7 +382,56 @@ TEST_F(CalendarPdf, DaysSpreadOverPagesEachWithItsOwnAxes) {
         EXPECT_TRUE(has(p.last)) << p.page;
         EXPECT_TRUE(has("litres")) << "the Y axis on page " << p.page;
         EXPECT_FALSE(has("101")) << p.page;
+        // Day numbers alone do not date the chart: the range's first and last dates stand beside
+        // the axis, inside the graph.
+        for (const char* date : {"01/01/2024", "04/09/2024"}) {
+            const pdfprobe::Word w = pdfprobe::FindWord(words, date);
+            EXPECT_EQ(w.text, date) << p.page;
+            EXPECT_GT(w.xMin, pdfprobe::FindWord(words, p.last).xMax) << date << " right of the days";
+            EXPECT_LE(w.xMax, 570) << date;
+            EXPECT_LE(w.yMax, 400) << date;
+        }
     }
+}
+
+// Turned dates under the axis keep their whole length and the settings-change markers under
+// them stay inside the graph, on a graph as low as a report's (300 pixels): the labels and
+// markers are those of a graph three times as high.
+TEST(CalendarScreen, TurnedDatesAndTheirMarkersFitUnderTheAxis) {
+    heron::RegisterStringTable();
+    struct Measure {
+        int labelTop = 1 << 20, labelBottom = -1, markers = 0;
+    };
+    const auto draw = [](int height) {
+        Canvas canvas(640, height);
+        ProbeCalendar g;
+        g.Fill(Date(2024, 1, 1), 10);
+        g.AddSettingChange(Date(2024, 1, 3));
+        g.Draw(&canvas.dc, CRect(0, 0, 640, height));
+        Measure m;
+        const int axis = g.RATIO_Y(g.ProjectY(0.0));
+        const int x = g.RATIO_X(g.ProjectX(Date(2024, 1, 1)));
+        const QImage image = canvas.Image();
+        for (int y = axis + 2; y < height; ++y)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (qGray(image.pixel(x + dx, y)) < 160) {
+                    m.labelTop = std::min(m.labelTop, y - axis);
+                    m.labelBottom = std::max(m.labelBottom, y - axis);
+                }
+        EXPECT_EQ(g.GetMarkerRects().size(), 1u) << height;
+        for (const auto& [rect, day] : g.GetMarkerRects()) {
+            EXPECT_EQ(day, Date(2024, 1, 3));
+            EXPECT_LE(rect.bottom, height) << "the marker inside the graph at " << height;
+            m.markers += canvas.Count(RGB(0, 0, 255), rect) > 0 ? 1 : 0;
+        }
+        return m;
+    };
+    const Measure low = draw(300), high = draw(900);
+    EXPECT_EQ(low.labelTop, high.labelTop);
+    EXPECT_EQ(low.labelBottom, high.labelBottom) << "the turned date is cut";
+    EXPECT_GT(low.labelBottom - low.labelTop, 50) << "\"Mo 01/01/2024\" turned";
+    EXPECT_EQ(low.markers, 1);
+    EXPECT_EQ(CCalendarGraph::SettingsChangeTip(Date(2024, 1, 3)), CString(u"01/03/2024: setting change"));
 }
 
 TEST_F(CalendarPdf, ANarrowPageLeavesTheScreenWithoutZoomWhenItsDaysFit) {
@@ -465,10 +514,11 @@ TEST_F(CalendarPdf, YGridLinesTakeTheGridWidthAndDash) {
     doc.Close();
     const QImage page = pdfprobe::Render(file, 1, dir.File("grid"));
     ASSERT_FALSE(page.isNull());
-    int dark = 0, light = 0, changes = 0;
+    int dark = 0, light = 0, changes = 0, darkest = 255;
     bool wasDark = false;
     for (int x = from; x < to; ++x) {
-        const bool isDark = page.pixelColor(x, y).lightness() < 160;
+        darkest = std::min(darkest, page.pixelColor(x, y).lightness());
+        const bool isDark = page.pixelColor(x, y).lightness() < 220;
         (isDark ? dark : light) += 1;
         if (x > from && isDark != wasDark) ++changes;
         wasDark = isDark;
@@ -476,6 +526,7 @@ TEST_F(CalendarPdf, YGridLinesTakeTheGridWidthAndDash) {
     EXPECT_GT(dark, (to - from) / 4) << "a line two points wide";
     EXPECT_GT(light, (to - from) / 4) << "with gaps";
     EXPECT_GT(changes, 10) << "every four points";
+    EXPECT_GT(darkest, 140) << "a grey grid, at half the axis colour's ink";
 }
 
 }  // namespace
