@@ -1,9 +1,14 @@
 #include "platform/ui/Application.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QStyleOptionButton>
 #include <QStyleFactory>
 
 #include "platform/core/CException.h"
@@ -27,6 +32,30 @@ public:
         if (metric == PM_ButtonMargin) return 2;
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
+    // The templates' widths were measured in the original dialog face; its twin is wider in some
+    // words ("PC Date/Hour" by two pixels), so a caption that would be clipped is drawn condensed
+    // to its button's width instead.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (element != CE_PushButtonLabel || !button || button->text.isEmpty() || !button->icon.isNull()) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        const QFont font = painter->font();
+        // A pixel of air on each side inside the frame, as the original leaves.
+        const int stretch = ButtonTextStretch(font, button->text, button->rect.width() - 2);
+        if (stretch == 100) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QFont narrow = font;
+        narrow.setStretch(stretch);
+        painter->save();
+        painter->setFont(narrow);
+        QProxyStyle::drawControl(element, option, painter, widget);
+        painter->restore();
+    }
 };
 
 void PumpSends() {
@@ -34,6 +63,23 @@ void PumpSends() {
 }
 
 }  // namespace
+
+int ButtonTextStretch(const QFont& font, const QString& text, int width) {
+    QString plain = text;
+    plain.remove(QLatin1Char('&'));  // the mnemonic's marker takes no room
+    const int needed = QFontMetrics(font).horizontalAdvance(plain);
+    if (needed <= width || needed <= 0) return 100;
+    // Not below three quarters of the face's width: past that a caption no longer reads. The
+    // condensed face is measured again: its hinted advances do not shrink exactly in proportion.
+    int stretch = std::max(75, width * 100 / needed);
+    QFont narrow = font;
+    for (; stretch > 75; --stretch) {
+        narrow.setStretch(stretch);
+        const QFontMetrics metrics(narrow);
+        if (std::max(metrics.horizontalAdvance(plain), metrics.boundingRect(plain).width()) <= width) break;
+    }
+    return stretch;
+}
 
 void InitializeUi() {
     if (g_initialized || !QApplication::instance()) return;

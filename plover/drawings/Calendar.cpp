@@ -13,6 +13,7 @@ constexpr UINT kFirstWeekdayText = 2154;  // "Su"
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr int kBandHeight = 100;
 
 int DaysInMonth(int year, int month) {
@@ -27,6 +28,24 @@ CMyOleDateTime FirstOfMonth(int year, int month) {
 
 bool SameDay(const CMyOleDateTime& a, const CMyOleDateTime& b) {
     return a.GetDay() == b.GetDay() && a.GetMonth() == b.GetMonth() && a.GetYear() == b.GetYear();
+}
+
+// The day's number, centred at the top of its cell, in `colour`: over the red mark the number
+// was lost, and with it which day was chosen; a cleared mark had lost it too.
+void DrawNumber(CDC* dc, const LOGFONT& logFont, const CalendarCell& cell, COLORREF colour) {
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    CFont* oldFont = dc->SelectObject(&font);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->SetTextColor(colour);
+    const UINT oldAlign = dc->SetTextAlign(TA_CENTER | TA_TOP);
+    CString number;
+    number.Format(u"%d", cell.date.GetDay());
+    dc->TextOut(cell.rect.left + cell.rect.Width() / 2, cell.rect.top, number);
+    dc->SetTextAlign(oldAlign);
+    dc->SetTextColor(oldColour);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
 }
 
 CRect Shrunk(CRect r) {
@@ -166,7 +185,10 @@ void Calendar::InvertRects(CDC* dc) {
     for (CalendarCell& cell : m_cells) {
         if (SameDay(cell.date, m_dateProg)) {
             cell.selected = true;
-            if (const CRect r = Shrunk(cell.rect); !r.IsRectEmpty()) dc->FillSolidRect(&r, kRed);
+            if (const CRect r = Shrunk(cell.rect); !r.IsRectEmpty()) {
+                dc->FillSolidRect(&r, kRed);
+                DrawNumber(dc, m_font, cell, kWhite);
+            }
             break;
         }
     }
@@ -177,8 +199,10 @@ void Calendar::EraseSelection(CDC* dc) {
     for (CalendarCell& cell : m_cells) {
         if (!cell.selected) continue;
         cell.selected = false;
-        if (const CRect r = Shrunk(cell.rect); !r.IsRectEmpty())
+        if (const CRect r = Shrunk(cell.rect); !r.IsRectEmpty()) {
             dc->FillSolidRect(&r, dc->GetPixel(cell.rect.left - 1, cell.rect.top - 1));
+            DrawNumber(dc, m_font, cell, kBlack);
+        }
     }
 }
 

@@ -185,7 +185,7 @@ TEST_F(Dialogs, TemplateRendersAtItsDialogUnits) {
     ClockDlg dlg;
     CSize client;
     CRect frame;
-    QImage picture;
+    QImage picture, button;
     driver.OnNextDialog([&](CDialog& d) {
         CRect r;
         d.GetClientRect(&r);
@@ -193,9 +193,23 @@ TEST_F(Dialogs, TemplateRendersAtItsDialogUnits) {
         d.GetDlgItem(13417)->GetWindowRect(&frame);
         d.ScreenToClient(&frame);
         picture = driver.Grab(&d);
+        button = driver.Grab(d.GetDlgItem(13412));
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    // "PC Date/Hour" is 68 pixels in the dialog face's twin, 2 more than its 44-unit button holds
+    // inside the frame: the caption is drawn condensed, whole and inside the frame.
+    ASSERT_EQ(button.width(), 66);
+    int inkLeft = button.width(), inkRight = -1;
+    for (int y = button.height() / 4; y < 3 * button.height() / 4; ++y)
+        for (int x = 0; x < button.width(); ++x)
+            if (qGray(button.pixel(x, y)) < 90) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+    EXPECT_GE(inkLeft, 3) << "the caption's first letter inside the frame";
+    EXPECT_LE(inkRight, button.width() - 4) << "and its last";
+    EXPECT_GT(inkRight - inkLeft, button.width() * 3 / 4) << "the whole caption";
     EXPECT_EQ(client, CSize(336, 416));
     EXPECT_EQ(frame, CRect(21, 33, 315, 371));
     ASSERT_FALSE(picture.isNull());

@@ -61,7 +61,10 @@ TEST_F(ClockDialogs, SetHourShowsThePresetAndTakesTheChosenDayAndTypedTime) {
         // March first, the preset day marked in red.
         EXPECT_EQ(dlg.m_Calendar.GetCell(0).date.GetMonth(), 3);
         const CPoint marked = CellOf(dlg, 3, 15);
-        const QColor mark = shot.pixelColor(marked.x, marked.y + 3);
+        CRect cell;
+        for (int i = 0; i < Calendar::kCellCount; ++i)
+            if (dlg.m_Calendar.GetCell(i).rect.PtInRect(marked)) cell = dlg.m_Calendar.GetCell(i).rect;
+        const QColor mark = shot.pixelColor(cell.left + 1, cell.top + 1);  // beside its white number
         EXPECT_TRUE(mark.red() > 240 && mark.green() < 16 && mark.blue() < 16) << mark.name().toStdString();
 
         driver.Click(&d, CellOf(dlg, 4, 2));

@@ -123,6 +123,15 @@ TEST_F(CalendarDrawing, MarksTheProgrammedDayAndMovesTheMarkOnAClick) {
     EXPECT_EQ(canvas.Pixel(cell.left + 1, cell.top + 1), kRed);
     EXPECT_EQ(canvas.Pixel(cell.right - 2, cell.bottom - 2), kRed);
     EXPECT_EQ(canvas.Pixel(cell.left, cell.top), kWhite) << "shrunk by a pixel";
+    const auto count = [&](const CRect& r, auto&& is) {
+        int n = 0;
+        for (int y = r.top + 1; y < r.bottom - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; ++x) n += is(canvas.Pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto light = [](COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 200 && GetBValue(c) > 200; };
+    const auto dark = [](COLORREF c) { return GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100; };
+    EXPECT_GT(count(cell, light), 10) << "the chosen day's number stays readable, white over the red";
 
     // Outside every cell: nothing changes.
     for (const CPoint p :
@@ -142,6 +151,8 @@ TEST_F(CalendarDrawing, MarksTheProgrammedDayAndMovesTheMarkOnAClick) {
     EXPECT_EQ(marked(), std::vector<int>{40});
     EXPECT_EQ(canvas.Pixel(april10.left + 1, april10.top + 1), kRed);
     EXPECT_EQ(canvas.Pixel(cell.left + 1, cell.top + 1), kWhite) << "the old mark takes the colour around it";
+    EXPECT_GT(count(cell, dark), 10) << "and its number back";
+    EXPECT_GT(count(april10, light), 10);
 }
 
 TEST_F(CalendarDrawing, PagesMonthsBetweenTheLimits) {
