@@ -64,8 +64,11 @@ void CSmartGfxButtonCtrl::Layout() {
     const CSize text = dc.GetTextExtent(m_text);
     dc.SelectObject(old);
     const CSize main = SizeOf(m_picture);
+    // A pixel above and below for the box's outline: a picture as high as the control covered it,
+    // and the box lost its edges where the picture stood.
+    constexpr int kOutline = 1;
     if (!m_hasSecond) {
-        m_height = std::max<int>(main.cy, text.cy);
+        m_height = std::max<int>(main.cy, text.cy) + 2 * kOutline;
         m_width = text.cx + main.cx + 15;
         m_textPos = CPoint(main.cx + 10, m_height / 2 - text.cy / 2);
         m_picturePos = CPoint(5, (m_height - main.cy) / 2);
@@ -76,11 +79,11 @@ void CSmartGfxButtonCtrl::Layout() {
     const CSize second = SizeOf(m_second);
     const int column = std::max<int>(text.cx, second.cx);
     const int columnLeft = main.cx + 10;
-    m_height = std::max<int>(main.cy, second.cy + text.cy);
+    m_height = std::max<int>(main.cy, second.cy + text.cy) + 2 * kOutline;
     m_width = columnLeft + column + 5;
-    m_textPos = CPoint(columnLeft + (column - text.cx) / 2, 0);
+    m_textPos = CPoint(columnLeft + (column - text.cx) / 2, kOutline);
     m_picturePos = CPoint(5, (m_height - main.cy) / 2);
-    m_secondPos = CPoint(columnLeft + (column - second.cx) / 2, text.cy);
+    m_secondPos = CPoint(columnLeft + (column - second.cx) / 2, kOutline + text.cy);
 }
 
 void CSmartGfxButtonCtrl::OnSize(UINT type, int cx, int cy) {

@@ -38,6 +38,12 @@ int PictureWidth(CBitmap& bitmap) {
     return info.bmWidth;
 }
 
+int PictureHeight(CBitmap& bitmap) {
+    BITMAP info{};
+    if (bitmap.GetSafeHandle()) bitmap.GetBitmap(&info);
+    return info.bmHeight;
+}
+
 }  // namespace
 
 CAboutDlg::CAboutDlg(CWnd* parent) : CNTRDialog(kTemplate, parent) {
@@ -94,7 +100,28 @@ void CAboutDlg::OnPaint() {
     place(IDC_ABOUT_PLANT_PLACE);
     DrawPicture(dc, m_bitmaps[0], logo.left + (logo.Width() - PictureWidth(m_bitmaps[0])) / 2, logo.top);
     DrawPicture(dc, m_bitmaps[1], maker.left, maker.top);
-    DrawPicture(dc, m_bitmaps[2], (client.Width() - PictureWidth(m_bitmaps[2])) / 2, 20);
+    const int bannerLeft = (client.Width() - PictureWidth(m_bitmaps[2])) / 2;
+    DrawPicture(dc, m_bitmaps[2], bannerLeft, 20);
+    DrawBannerText(dc, CRect(bannerLeft, 20, bannerLeft + PictureWidth(m_bitmaps[2]), 20 + PictureHeight(m_bitmaps[2])));
+}
+
+// The banner names the product, whose title the template hides, and its version: an empty band
+// named nothing.
+void CAboutDlg::DrawBannerText(CDC& dc, const CRect& banner) {
+    if (banner.IsRectEmpty()) return;
+    CString title;
+    GetDlgItemText(IDC_ABOUT_TITLE, title);
+    if (title.IsEmpty()) title = u"Heron";
+    CFont* oldFont = m_largeFont.GetSafeHandle() ? dc.SelectObject(&m_largeFont) : nullptr;
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc.SetTextColor(RGB(255, 255, 255));
+    CRect inside = banner;
+    inside.DeflateRect(14, 0);
+    dc.DrawText(title, &inside, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!m_version.IsEmpty()) dc.DrawText(m_version, &inside, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SetTextColor(oldColour);
+    dc.SetBkMode(oldMode);
+    if (oldFont) dc.SelectObject(oldFont);
 }
 
 HBRUSH CAboutDlg::OnCtlColor(CDC* dc, CWnd* control, UINT kind) {

@@ -28,6 +28,7 @@ protected:
 
 private:
     void OnDemo();
+    void DrawBannerText(CDC& dc, const CRect& banner);
     CString m_version;
     bool m_createDemoPatients = false;
     std::array<CBitmap, 3> m_bitmaps;  // product, maker, banner

@@ -279,6 +279,16 @@ TEST_F(Buttons, GraphicButtonTellsItsWindowOnButtonDown) {
     button.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(host.Received(UM_GFX_BUTTON_CLICKED), (std::vector<Message>{{UM_GFX_BUTTON_CLICKED, 12, 34}}));
     SavePng(button, "heron-gfx-button.png");
+    // The box's outline is whole: above and below the picture, and at its right end.
+    const QImage image = Grab(button);
+    const auto outline = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.blue() > 150 && c.red() < 120 && c.green() < 120;
+    };
+    const int pictureMiddle = button.GetPicturePosition().x + 7;
+    EXPECT_TRUE(outline(pictureMiddle, 0)) << "over the picture";
+    EXPECT_TRUE(outline(pictureMiddle, size.cy - 1)) << "under the picture";
+    EXPECT_TRUE(outline(size.cx - 1, size.cy / 2) || outline(size.cx - 2, size.cy / 2)) << "at the right end";
 
     // With a second picture the text sits over it, both right of the main picture.
     CSmartGfxButtonCtrl twoPictures;

@@ -368,6 +368,17 @@ TEST_F(CommonDialogs, AboutBoxShowsVersionAndEndsOnUserManualOrClose) {
         const QImage image = driver.Grab(&d);
         EXPECT_EQ(PixelOf(image, 3, image.height() - 3), RGB(191, 215, 219));
         EXPECT_FALSE(Visible(d, IDC_ABOUT_LOGO_PLACE));
+        // The banner (240 x 28 at the top, centred) names the product on its left and the
+        // version on its right, in white.
+        const auto white = [&](int from, int to) {
+            int n = 0;
+            for (int y = 20; y < 48; ++y)
+                for (int x = from; x < to; ++x) n += qGray(image.pixel(x, y)) > 235 ? 1 : 0;
+            return n;
+        };
+        const int left = (image.width() - 240) / 2;
+        EXPECT_GT(white(left, left + 120), 60) << "the product's name";
+        EXPECT_GT(white(left + 180, left + 240), 20) << "the version";
         driver.GrabToPng(&d, TempPng("heron-about.png"));
         d.SendMessage(WM_COMMAND, IDC_ABOUT_DEMO);
         driver.ClickDlgItem(&d, IDOK);
