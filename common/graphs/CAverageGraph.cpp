@@ -97,7 +97,10 @@ void CAverageGraph::ComputeProjections() {
     m_legendsRect = CDoubleRect(r.right - 200, m_titleFontSize + r.top + 10, r.right,
                                 m_titleFontSize + r.top + 10 + m_legendsFontSize);
     const int fixed = m_outputMode == GRAPH_OUTPUT_PDF ? std::clamp(std::max(TotalDays(), 1), 14, 65) : 0;
-    LayOutColumns(left, right, top, r.bottom - 0.3 * r.Height(), fixed);
+    // The band under the plot is for the day labels: over a whole page, three tenths of its height
+    // left most of it empty. It keeps that share only while the labels need it.
+    const double labels = std::max(27.0, m_showNumbers ? 27.0 : DateLabelRoom() + 5);
+    LayOutColumns(left, right, top, r.bottom - std::min(0.3 * r.Height(), labels), fixed);
 }
 
 void CAverageGraph::ExportPDF(CPDFDocument* document, const CDoubleRect& rect) {

@@ -661,9 +661,13 @@ void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
         CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
         if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
         box.Draw(text, left, axis + 3, left + w, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
-        // On paper every settings change is marked, under its day's label.
-        if (SettingsHaveBeenChanged(day))
-            DrawSettingsChangedSymbol(left, axis + 3 + box.GetTextWidth(text) + 3, 12, 10);
+        // On paper every settings change is marked, under its day's label: a day number runs
+        // across, not down, so its height is what the marker goes under (its width put the
+        // marker over it).
+        if (SettingsHaveBeenChanged(day)) {
+            const double label = m_showNumbers ? box.GetTextHeight(text) : box.GetTextWidth(text);
+            DrawSettingsChangedSymbol(left, axis + 3 + label + 3, 12, 10);
+        }
         const bool atEnd = WholeDay(day) >= WholeDay(m_xToDate);
         day = Day(WholeDay(day) + 1);
         if (atEnd) break;

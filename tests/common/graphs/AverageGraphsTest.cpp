@@ -109,6 +109,14 @@ TEST_F(AverageGraphs, PdfPagesHoldFourteenToSixtyFiveDaysOfTheSelection) {
         EXPECT_EQ(g.GetPageCount(), c.pages) << c.days << " " << c.selectFrom;
         doc.Close();
         EXPECT_NE(pdfprobe::Text(file, 1).find("Pressure graph"), std::string::npos);
+        // Over a whole page the plot reaches down to what its turned dates need, not three
+        // tenths of the page above its bottom; the dates stay whole inside the graph.
+        const CDoubleRect rect = g.GetDrawRect(), plot = g.GetPlotArea();
+        EXPECT_LT(rect.bottom - plot.bottom, 0.15 * rect.Height()) << c.days;
+        const pdfprobe::Word date = pdfprobe::FindWord(pdfprobe::Words(file, 1), "01/05/2024");
+        EXPECT_EQ(date.text, "01/05/2024");
+        EXPECT_GT(date.yMin, plot.bottom);
+        EXPECT_LE(date.yMax, rect.bottom);
     }
 }
 

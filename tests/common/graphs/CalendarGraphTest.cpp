@@ -495,6 +495,14 @@ TEST_F(CalendarPdf, EverySettingsChangeIsMarkedUnderItsDay) {
     };
     EXPECT_GT(blue(left5), 5) << "the day of the change";
     EXPECT_EQ(blue(left6), 0) << "the next day";
+    // Under the day's number, not over it.
+    int markerTop = 1 << 20;
+    for (int y = axis; y < axis + 30; ++y)
+        for (int x = left5; x < left5 + 13; ++x)
+            if (pdfprobe::Distance(page.pixelColor(x, y), QColor(0, 0, 255)) < 200) markerTop = std::min(markerTop, y);
+    const pdfprobe::Word five = pdfprobe::FindWord(pdfprobe::Words(file, 1), "5");
+    ASSERT_EQ(five.text, "5");
+    EXPECT_GE(markerTop, five.yMax) << "the marker below the label";
 }
 
 // The printed Y graduations run across the days as grid lines of the graph's grid width and

@@ -64,10 +64,18 @@ inline void DefineNightChannels(CWaveFormGraph& g, CFont* font) {
 // A night of `seconds` at `hz` from 22:47:30, with a pause of `pauseSeconds` after its first
 // third (a second time block) and the samples from `disabledFrom` to `disabledTo` disabled: the
 // samples are made up, but move the way a night's do.
+// The night sampled every `stepMs` milliseconds (a minute for the stored per-minute series).
+inline void FillNightEvery(CWaveFormGraph& g, int seconds, int stepMs, int pauseSeconds = 600, int disabledFrom = -1,
+                           int disabledTo = -1);
+
 inline void FillNight(CWaveFormGraph& g, int seconds, int hz = 25, int pauseSeconds = 600, int disabledFrom = -1,
                       int disabledTo = -1) {
-    const int count = seconds * hz;
-    const int stepMs = 1000 / hz;
+    FillNightEvery(g, seconds, 1000 / hz, pauseSeconds, disabledFrom, disabledTo);
+}
+
+inline void FillNightEvery(CWaveFormGraph& g, int seconds, int stepMs, int pauseSeconds, int disabledFrom,
+                           int disabledTo) {
+    const int count = static_cast<int>(static_cast<long long>(seconds) * 1000 / stepMs);
     CArray<CMilliSecDateTime> times = Stamps(CMilliSecDateTime(2013, 6, 14, 22, 47, 30, 0), count, stepMs);
     if (pauseSeconds > 0)
         for (int i = count / 3; i < count; ++i) times[i].IncMilliSeconds(pauseSeconds * 1000);
@@ -79,7 +87,7 @@ inline void FillNight(CWaveFormGraph& g, int seconds, int hz = 25, int pauseSeco
     const double pi = 3.14159265358979;
     for (int i = 0; i < count; ++i) {
         noise = noise * 1103515245u + 12345u;
-        const double s = static_cast<double>(i) / hz;
+        const double s = static_cast<double>(i) * stepMs / 1000.0;
         const double breath = std::sin(2 * pi * s / 4.0);
         const double ramp = std::min(1.0, s / 1200.0);
         const double setPressure = 4 + 6 * ramp + (s > seconds * 0.6 ? 2 : 0);
