@@ -87,6 +87,9 @@ int CQLDataInsuranceInfo::Load() {
     }
     CQLDataInsuranceInfo loaded(m_sInsuranceID, CString());
     if (records::LoadPlainRecord(path, [&](CArchive& ar) { loaded.Serialize(ar); }) != 0) return -1;
+    // The record stays the file it was read from: an identifier inside a damaged or copied file
+    // would send the next Save over another company's file, or nowhere.
+    loaded.m_sInsuranceID = m_sInsuranceID;
     CopyTexts(loaded);
     return 0;
 }

@@ -32,7 +32,8 @@ public:
     // Load, Save and GenerateInsuranceID refuse it.
     void SetPatientDirectory(const CString& directory);
     const CString& GetPatientDirectory() const { return m_sPatientDirectory; }
-    // 0 done, -1 failed (the record is then left as it was).
+    // 0 done, -1 failed (the record is then left as it was). The identifier stays
+    // m_sInsuranceID whatever the file holds.
     int Load();
     int Save();
     // "INS%.8d" of the highest number in use + 1. 0 done, -1 failed.

@@ -73,6 +73,9 @@ int CQLDataPhysician::Load() {
     }
     CQLDataPhysician loaded;
     if (records::LoadPlainRecord(path, [&](CArchive& ar) { loaded.Serialize(ar); }) != 0) return -1;
+    // The record stays the file it was read from: an identifier inside a damaged or copied file
+    // would send the next Save over another practitioner's file, or nowhere.
+    loaded.m_sPhysID = m_sPhysID;
     *this = loaded;
     return 0;
 }

@@ -30,7 +30,8 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The file of m_sPhysID. 0 done, -1 failed (no records folder, a refused identifier, a
-    // missing, foreign or damaged file: the record is then left as it was).
+    // missing, foreign or damaged file: the record is then left as it was). The identifier
+    // stays m_sPhysID whatever the file holds.
     int Load();
     int Save();
     // "PHY%.8d" of the highest number in use + 1. 0 done, -1 when the folder cannot be listed.

@@ -548,6 +548,8 @@ std::string Quote(const CString& s) {
     for (char c : s.ToUtf8()) {
         if (c == '"')
             out += "\"\"";
+        else if (c == '\\')  // read as an escape: a bare one was lost ("C:\Data" came back "C:Data")
+            out += "\\\\";
         else if (c == '\n')
             out += "\\n";
         else if (c == '\r')
@@ -586,9 +588,11 @@ std::optional<DialogTemplate> DialogTemplate::Parse(std::string_view text, std::
 std::string DialogTemplate::ToText() const {
     std::string s = "DIALOGEX " + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(cx) + ", " +
                     std::to_string(cy) + "\n";
+    // CAPTION adds WS_CAPTION and STYLE replaces the style: in this order the style reads back
+    // as it is, with or without a caption bar.
+    if (!caption.IsEmpty()) s += "CAPTION " + Quote(caption) + "\n";
     s += "STYLE " + Hex(style) + "\n";
     if (exStyle) s += "EXSTYLE " + Hex(exStyle) + "\n";
-    if (!caption.IsEmpty()) s += "CAPTION " + Quote(caption) + "\n";
     s += "FONT " + std::to_string(pointSize) + ", " + Quote(face) + ", " + std::to_string(weight) + ", " +
          std::to_string(italic ? 1 : 0) + "\n";
     s += "BEGIN\n";

@@ -265,6 +265,49 @@ TEST(RecordFiles, DamagedPractitionerAndInsuranceFiles) {
     }
 }
 
+// A file copied under another name, or damaged in its identifier, is still the file it was read
+// from: saving what was read writes that file, not the one the contents name.
+TEST(RecordFiles, ALoadedRecordKeepsTheIdentifierOfItsFile) {
+    Scratch scratch;
+    Messages messages;
+    CQLDataPhysician other = Practitioner(u"PHY00000002");
+    other.m_sName = u"Other";
+    ASSERT_EQ(other.Save(), 0);
+    CQLDataInsuranceInfo otherCompany(u"INS00000002", scratch.Folder());
+    otherCompany.m_sName = u"Other";
+    ASSERT_EQ(otherCompany.Save(), 0);
+    const std::vector<BYTE> otherPractitionerFile = Scratch::Read(scratch.Path("PHYSDIR/PHY00000002.dat"));
+    const std::vector<BYTE> otherCompanyFile = Scratch::Read(scratch.Path("INS/INS00000002.dat"));
+
+    const struct {
+        const char* kind;
+        const char16_t* inside;
+    } cases[] = {{"another record's identifier", u"2"}, {"an identifier no file can have", u"\x01/.."}};
+    for (const auto& c : cases) {
+        CQLDataPhysician copied = Practitioner(CString(u"PHY0000000") + c.inside);
+        copied.m_sName = u"Copied";
+        Scratch::Write(scratch.Path("PHYSDIR/PHY00000001.dat"), Store(copied));
+        CQLDataPhysician practitioner(u"PHY00000001");
+        ASSERT_EQ(practitioner.Load(), 0) << c.kind;
+        EXPECT_EQ(practitioner.m_sPhysID, CString(u"PHY00000001")) << c.kind;
+        EXPECT_EQ(practitioner.Save(), 0) << c.kind;
+        CQLDataPhysician back(u"PHY00000001");
+        ASSERT_EQ(back.Load(), 0) << c.kind;
+        EXPECT_EQ(back.m_sName, CString(u"Copied")) << c.kind;
+
+        CQLDataInsuranceInfo company(CString(u"INS0000000") + c.inside, scratch.Folder());
+        company.m_sName = u"Copied";
+        Scratch::Write(scratch.Path("INS/INS00000001.dat"), Store(company));
+        CQLDataInsuranceInfo insurance(u"INS00000001", scratch.Folder());
+        ASSERT_EQ(insurance.Load(), 0) << c.kind;
+        EXPECT_EQ(insurance.m_sInsuranceID, CString(u"INS00000001")) << c.kind;
+        EXPECT_EQ(insurance.Save(), 0) << c.kind;
+    }
+    EXPECT_EQ(Scratch::Read(scratch.Path("PHYSDIR/PHY00000002.dat")), otherPractitionerFile);
+    EXPECT_EQ(Scratch::Read(scratch.Path("INS/INS00000002.dat")), otherCompanyFile);
+    EXPECT_TRUE(Messages::Seen().empty());
+}
+
 TEST(RecordFiles, AFailedWriteKeepsThePreviousFile) {
     Scratch scratch;
     const std::string path = scratch.Path("record.dat");

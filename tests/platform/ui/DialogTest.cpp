@@ -162,6 +162,33 @@ TEST(DialogScript, StatementsKeepTheirDefaultStylesAndTakeNot) {
     }
 }
 
+// A script's templates are kept in their written form: every text must come back from it as the
+// script gave it.
+TEST(DialogScript, TextsReadBackFromTheStoredFormAsWritten) {
+    platform::ResourceTable table("texts");
+    std::string error;
+    ASSERT_TRUE(platform::ui::AddDialogTemplates(table, R"(7 DIALOGEX 0, 0, 100, 50
+        CAPTION "C:\\Data\\""new"""
+        FONT 8, "MS Shell Dlg"
+        BEGIN
+            LTEXT "a\tb\\n\r\nc", 1, 0, 0, 10, 8
+        END)",
+                                                 &error))
+        << error;
+    const auto t = platform::ui::FindDialogTemplate(7, &table);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->caption, CString(u"C:\\Data\\\"new\""));
+    EXPECT_EQ(t->Find(1)->text, CString(u"a\tb\\n\r\nc"));
+
+    // A style given after the caption is the style, caption bar or not.
+    ASSERT_TRUE(platform::ui::AddDialogTemplates(table,
+                                                 "8 DIALOGEX 0, 0, 10, 10\nCAPTION \"c\"\nSTYLE WS_POPUP\n"
+                                                 "BEGIN\nEND\n",
+                                                 &error))
+        << error;
+    EXPECT_EQ(platform::ui::FindDialogTemplate(8, &table)->style, WS_POPUP);
+}
+
 TEST(DialogScript, ErrorsSayWhere) {
     struct Case {
         const char* text;

@@ -1,0 +1,45 @@
+// Arbitrary bytes as the print and PDF options file. Read, the missing keys are written back;
+// reading the file again must give the same options, and a protected setting must stay
+// protected.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/reports/CPDFOptions.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+bool Same(const CPDFOptions& a, const CPDFOptions& b) {
+    return a.PageBreak == b.PageBreak && a.WF_ORIENT == b.WF_ORIENT && a.DISPLAY_AS == b.DISPLAY_AS &&
+           a.WF_SCALE == b.WF_SCALE && a.FL_SCALE == b.FL_SCALE && a.ONLY_WF == b.ONLY_WF && a.NC_BW == b.NC_BW &&
+           a.ZOOM == b.ZOOM && a.COMPAT == b.COMPAT && a.MARGIN_FONT == b.MARGIN_FONT &&
+           a.MARGIN_SIZE == b.MARGIN_SIZE && a.ENCRYPT == b.ENCRYPT && a.GetPassword() == b.GetPassword();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::SilenceReports();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string path = fuzz::ScratchFolder() + "GraphicNTR.ini";
+    fuzz::WriteFile(path, data, size);
+    const CString file = CString::FromUtf8(path);
+    const CPDFOptions first(file);
+    const CPDFOptions again(file);
+    if (!first.RewriteFailed() && !Same(first, again)) std::abort();
+
+    CString back;
+    if (!first.GetPassword().IsEmpty() &&
+        (!CPDFOptions::UnscramblePassword(CPDFOptions::ScramblePassword(first.GetPassword()), back) ||
+         back != first.GetPassword()))
+        std::abort();
+    std::filesystem::remove(path);
+    return 0;
+}
