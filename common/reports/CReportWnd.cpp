@@ -39,7 +39,6 @@ class ScreenMeasure : public ReportMeasure {
 public:
     ScreenMeasure(CDC& dc, std::map<CString, std::unique_ptr<CFont>>& fonts) : m_dc(dc), m_fonts(fonts) {
         m_dpi = std::max(1, dc.GetDeviceCaps(LOGPIXELSX));
-        m_old = nullptr;
     }
     ~ScreenMeasure() override {
         if (m_selected) m_dc.SelectObject(m_old);

@@ -326,6 +326,38 @@ TEST_F(CReportWndTest, RightClicksAndErasingTellTheParent) {
     EXPECT_EQ(parent.lParams.back(), 0);
 }
 
+TEST_F(CReportWndTest, RebuildsPaintOnlyOnceRedrawIsBack) {
+    TestDriver driver;
+    Fill(1, 1);
+    driver.Pump();
+    parent.erased.clear();
+    report.SendMessage(WM_SETREDRAW, 0);
+    CReportWndItem item;
+    item.SetText(u"row");
+    for (int i = 0; i < 50; ++i) report.AddItemToGroup(report.AddGroup(u"G"), item);
+    driver.PumpFor(50);
+    EXPECT_TRUE(parent.erased.empty()) << "nothing painted while redraw is off";
+    report.SendMessage(WM_SETREDRAW, 1);
+    report.Invalidate();
+    report.UpdateWindow();
+    EXPECT_FALSE(parent.erased.empty());
+}
+
+TEST_F(CReportWndTest, CreatedEmptyAndMovedLater) {
+    CReportWnd late;
+    ASSERT_TRUE(late.Create(CRect(), &parent, 12));
+    CReportWndItem item;
+    item.SetCaption(u"Caption");
+    item.SetText(u"a text long enough to wrap in a narrow window but not in a wide one");
+    late.AddItemToGroup(late.AddGroup(u"G"), item);
+    EXPECT_NO_THROW(late.GetScreenLayout());
+    late.MoveWindow(0, 0, 150, 200);
+    const std::size_t narrow = late.GetScreenLayout().bands.size();
+    late.MoveWindow(0, 0, 480, 200);
+    EXPECT_LT(late.GetScreenLayout().bands.size(), narrow) << "laid out again at the new width";
+    late.DestroyWindow();
+}
+
 TEST_F(CReportWndTest, WheelAndScrollBarMoveWithinTheReport) {
     TestDriver driver;
     Fill(6, 20);
