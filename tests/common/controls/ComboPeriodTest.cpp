@@ -6,6 +6,8 @@
 #include "common/controls/CComboPeriod.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 // The font library keeps caches for the life of the process; the leak checker is told so that it
 // reports only what is ours.
@@ -49,6 +51,9 @@ TEST_F(ComboPeriod, NewBoxOffersEveryPeriodButTheRememberedSelection) {
     char type = 0;
     int length = 0;
     EXPECT_FALSE(box->GetPeriod(type, length));
+    box->SetCurSel(3);
+    parent.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(platform::ui::TestDriver().GrabToPng(box.get(), shots::Path("heron-period-combo.png")));
 }
 
 TEST_F(ComboPeriod, CodesSelectVisiblePeriodsOnly) {

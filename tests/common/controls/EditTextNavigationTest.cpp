@@ -135,6 +135,9 @@ TEST_F(EditTextNavigation, SmartTextMeasuresInItsFontAndKeepsItOnAnUnknownChoice
     for (int y = 0; y < 15 && !blue; ++y)
         for (int x = 0; x < 60 && !blue; ++x) blue = IsBlueText(PixelOf(image, x, y));
     EXPECT_TRUE(blue);
+    text.ChangeFont(2);
+    text.ChangeText(u"Compliance");
+    SavePng(text, "heron-smart-text.png");
     text.DestroyWindow();
     text.GetControlSize(arial9);
     EXPECT_EQ(arial9, CSize(0, 0));
