@@ -41,6 +41,10 @@ void InfosErrorsDlg::LoadData(CBaseData& data) {
     LoadData(errors, hhErrors, infos);
 }
 
+void InfosErrorsDlg::LoadData(CPPCData* data) {
+    if (auto* base = dynamic_cast<CBaseData*>(data)) LoadData(*base);
+}
+
 void InfosErrorsDlg::LoadData(CArray<CDeviceError>& errors, CArray<CDeviceHHError>& hhErrors,
                               CArray<CDeviceInfo>& infos) {
     m_Caption = kCaption;

@@ -9,6 +9,7 @@
 #include "plover/morvane/CDeviceInfo.h"
 
 class CBaseData;
+class CPPCData;
 
 class InfosErrorsDlg : public CNTRDialog {
     DECLARE_DYNAMIC(InfosErrorsDlg)
@@ -27,6 +28,9 @@ public:
     ~InfosErrorsDlg() override;
 
     void LoadData(CBaseData& data);
+    // The analysis views hold their data as the common data object; one that is not of this
+    // platform (or none) leaves the fields empty.
+    void LoadData(CPPCData* data);
     // The first five records of each stack; lines of missing records stay as they are.
     void LoadData(CArray<CDeviceError>& errors, CArray<CDeviceHHError>& hhErrors, CArray<CDeviceInfo>& infos);
 

@@ -118,6 +118,28 @@ TEST_F(StackDialogs, MorvaneFieldsShowEachStackInItsBlock) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
 }
 
+TEST_F(StackDialogs, MorvaneLoadsThroughTheCommonDataPointerOnlyItsOwnPlatformsData) {
+    MorvaneData morvane;
+    morvane.AddErrorToStack(CDeviceError(ERR_BLOWER_FAILURE, 14, 5, 9, 22, 30));
+    TernData tern;
+    const struct {
+        const char* name;
+        CPPCData* data;
+        CString errorDate;
+        CString caption;
+    } cases[] = {
+        {"Morvane data", &morvane, u"05/14/2009 22:30", u"Morvane CPAP series"},
+        {"Tern data", &tern, u"", u""},
+        {"no data", nullptr, u"", u""},
+    };
+    for (const auto& c : cases) {
+        InfosErrorsDlg dlg;
+        dlg.LoadData(c.data);
+        EXPECT_EQ(dlg.m_ErrorDate[0], c.errorDate) << c.name;
+        EXPECT_EQ(dlg.m_Caption, c.caption) << c.name;
+    }
+}
+
 TEST_F(StackDialogs, MorvaneTakesFiveRecordsAndTheProgramNameWithoutCaption) {
     CArray<CDeviceError> errors;
     for (int i = 1; i <= 7; ++i) errors.Add(CDeviceError(ERR_CHECKSUM, static_cast<BYTE>(i), 1, 20, 0, 0));
