@@ -2,6 +2,7 @@
 // The numbers the waveform panes and their selection dialog speak: control ids, the commands
 // they send their parent, the texts they show, the dialog template and the button pictures.
 
+#include "common/base/HeronMessages.h"
 #include "platform/core/WinTypes.h"
 
 namespace plover::panes {
@@ -28,8 +29,9 @@ constexpr UINT ID_WF_DISPLAY_MOVED = 6303;         // a mouse move or left press
 constexpr UINT ID_WF_DISPLAY_DATA_CHANGED = 6345;  // the exclude box; a full display update
 constexpr UINT ID_WF_SELECTION_ADDED = 13494;      // a page memorised with "+"
 constexpr UINT ID_WF_SHOW_SELECTION = 13495;       // a memorised page is about to be shown
-// "Print page": a plain message to the parent, wParam 0 from a pane.
-constexpr UINT UM_ACTION_EDITION_WAVEFORM = 0x8065;
+// "Print page": a plain message to the parent, wParam 0 from a pane. The report windows' own
+// message, not a second one of the same number: code that sees both names sees one.
+using ::UM_ACTION_EDITION_WAVEFORM;
 
 // The selection dialog.
 constexpr UINT IDD_WF_REPORT_SELECTION = 13491;

@@ -9,6 +9,8 @@
 #include <QListWidget>
 #include <QPainter>
 
+// The report windows' messages beside the pane's names: one print message, not two.
+#include "common/base/HeronMessages.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFPageSize.h"
 #include "plover/panes/CDlgWFReportSelection.h"
