@@ -1,11 +1,14 @@
 #include "modules/gannet/data/CTernAutoData.h"
 
+#include <array>
+#include <cmath>
 #include <string_view>
 
 #include "common/base/CDM.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/kit/data/Bcd.h"
+#include "modules/kit/data/TextExport.h"
 #include "platform/core/CArchive.h"
 
 namespace gannet {
@@ -98,6 +101,98 @@ void TakeTherapyFields(CTernAutoSettings& current, const CTernAutoSettings& newe
     current.SetDate(newest.GetDate());
 }
 
+// The text export's columns.
+enum : UINT {
+    kTextCommandEnabled = 2170,
+    kTextCommandDisabled = 2171,
+    kTextDecreaseFast = 2346,
+    kTextDecreaseSlow = 2347,
+    kTextStateOK = 2528,
+    kTextStateEmpty = 2672,
+    kTextStateInvalid = 2673,
+    kTextStateChecksum = 2674,
+};
+constexpr BYTE kFlowLimitationCommand = 0x20;
+constexpr BYTE kSlowDecrease = 0x08;
+
+CString StringText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+template <class... A>
+CString Cell(const char16_t* format, const A&... args) {
+    CString text;
+    text.Format(format, args...);
+    return text;
+}
+
+CString Tenths(int value) { return Cell(u"%.01f", value / 10.0); }
+
+bool IsFixedCPAP(const CTernAutoSession& s) { return s.GetSessionSettings().GetModeOsprey() == 0; }
+
+CString FixedOnly(const CTernAutoSession& s, int tenths) { return IsFixedCPAP(s) ? Tenths(tenths) : CString(u"-"); }
+CString AutoOnly(const CTernAutoSession& s, int tenths) { return IsFixedCPAP(s) ? CString(u"-") : Tenths(tenths); }
+// The two word columns keep a blank before the separator, as the table was always written.
+CString AutoWord(const CTernAutoSession& s, bool set, UINT whenSet, UINT otherwise) {
+    return IsFixedCPAP(s) ? CString(u"-") : StringText(set ? whenSet : otherwise) + u" ";
+}
+
+long long SpanMinutes(const COleDateTimeSpan& span) { return std::llround(span.GetTotalMinutes()); }
+
+CString StateText(const CTernAutoSession& s) {
+    switch (static_cast<int>(s.GetState())) {
+        case 0: return StringText(kTextStateEmpty);
+        case 1: return StringText(kTextStateOK);
+        case 2: return StringText(kTextStateInvalid);
+        case 3: return StringText(kTextStateChecksum);
+        default: return CString(u"N/A");
+    }
+}
+
+using Column = modkit::TextColumn<CTernAutoSession>;
+const std::array<Column, 28> kExportColumns = {{
+    {2504, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNumber())); }},
+    {2490, StateText},
+    {2491, [](const CTernAutoSession& s) { return s.GetDateTime().FormatDate(); }},
+    {2492, [](const CTernAutoSession& s) { return s.GetDateTime().Format(u"%H:%M"); }},
+    {2493, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
+    // Total hours: a day of use is not dropped.
+    {2443, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
+    {2260, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetTempsEnInfo01())); }},
+    {2852, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
+    {2335, [](const CTernAutoSession& s) { return Tenths(s.GetPressionmoyenneSeance()); }},
+    {2342, [](const CTernAutoSession& s) { return Cell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
+    {2037, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombrePauseSncObs())); }},
+    {2038, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombrePauseSncCent())); }},
+    {2040, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreHypopneeSncObs())); }},
+    {2041, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreHypopneeSncCent())); }},
+    {2035, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRonflementSnc())); }},
+    {2499, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRunSnc())); }},
+    {2523, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetCompteurChangeReglage())); }},
+    {2495, [](const CTernAutoSession& s) {
+         CString mode;
+         s.GetSessionSettings().GetPilotModeString(mode);
+         return mode;
+     }},
+    {2497, [](const CTernAutoSession& s) { return FixedOnly(s, s.GetPressionCPAP()); }},
+    {2669, [](const CTernAutoSession& s) { return FixedOnly(s, s.GetPressionCPAPPatient()); }},
+    {2525, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMini()); }},
+    {2526, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMaxi()); }},
+    {2515, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMaxCmdPause()); }},
+    {2644, [](const CTernAutoSession& s) {
+         return AutoWord(s, (s.GetFonctionOsprey() & kFlowLimitationCommand) != 0, kTextCommandEnabled,
+                         kTextCommandDisabled);
+     }},
+    {2343, [](const CTernAutoSession& s) {
+         return AutoWord(s, (s.GetEnableDisableFlag() & kSlowDecrease) != 0, kTextDecreaseSlow, kTextDecreaseFast);
+     }},
+    {2571, [](const CTernAutoSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
+    {2666, [](const CTernAutoSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
+    {2667, [](const CTernAutoSession& s) { return Tenths(s.GetConfortPressure()); }},
+}};
+
 }  // namespace
 
 CTernAutoData::CTernAutoData() = default;
@@ -124,8 +219,14 @@ CTernAutoData::~CTernAutoData() {
 }
 
 void CTernAutoData::ASCIIExport(CString& text) {
-    // The text export has a writer of its own; the object alone gives no text.
-    text.Empty();
+    const std::span<const Column> columns(kExportColumns);
+    modkit::AppendTextHeader(text, columns);
+    const auto line = [&](CTernBaseSession* session) {
+        if (const auto* s = dynamic_cast<const CTernAutoSession*>(session)) modkit::AppendTextLine(text, columns, *s);
+    };
+    for (int i = 0; i < GetSessionCount(); ++i) line(GetTernSession(i));
+    for (int i = 0; i < GetNotOKSessionCount(); ++i) line(GetNotOKSession(i));
+    text += u"\r\n";
 }
 
 void CTernAutoData::ClearParsedData() {
