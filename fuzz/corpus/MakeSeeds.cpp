@@ -17,6 +17,9 @@
 #include "common/records/CQLDataPatient.h"
 #include "common/records/RecordFiles.h"
 #include "common/reports/CPDFOptions.h"
+#include "heron/data/CPUIDIdentity.h"
+#include "heron/data/DataFileFormat.h"
+#include "heron/data/PUIDListFormat.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
@@ -391,6 +394,31 @@ void Devices() {
                      "BaudRate=38400\r\n[Empty]\r\n"));
 }
 
+// --- The program's own files: the identifier registry and a device data file, as the fuzzer of
+// their readers takes them (its first byte picks the reader).
+
+// The fuzzer's data object: a serial number, a counted run of numbers and a date.
+class FileData : public MorvaneData {
+public:
+    void Serialize(CArchive& ar) override {
+        ar << CString(u"S1") << 2 << 7 << 9 << CMyOleDateTime(2024, 3, 3, 14, 5, 9);
+    }
+};
+
+void ProgramFiles() {
+    std::vector<CPUIDIdentity> list{
+        CPUIDIdentity(u"Marchal", u"Anne", CMyOleDateTime(1970, 2, 1, 0, 0, 0), u"", u"P0001", u"SN01", MORVANE_MAPLE),
+        CPUIDIdentity(u"Leroy", u"Paul", CMyOleDateTime(1965, 9, 30, 0, 0, 0), u"B", u"P0002", u"", -1)};
+    Bytes registry = Archived([&](CArchive& ar) { heron::data::StorePUIDList(ar, list); });
+    BYTE sum = 0;
+    for (BYTE b : registry) sum = static_cast<BYTE>(sum + b);
+    registry.push_back(sum);
+    Seed("HeronFiles", "registry", Cat(0, registry));
+    FileData data;
+    Seed("HeronFiles", "data-file",
+         Cat(1, Archived([&](CArchive& ar) { heron::data::StoreDataFileContent(ar, MORVANE_MAPLE, u"P0001", data); })));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -411,6 +439,7 @@ int main(int argc, char** argv) {
         Resources();
         Records(scratch);
         Devices();
+        ProgramFiles();
     } catch (const std::exception& e) {
         std::cerr << "fuzz_seeds: " << e.what() << '\n';
         fs::remove_all(scratch);
