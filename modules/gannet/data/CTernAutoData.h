@@ -51,7 +51,8 @@ public:
     int GetApparentSettingsCount() override;
     void Serialize(CArchive& ar) override;
     int SortSessionFromDLD() override;
-    CPPCSettings* GetCurrentSettings() override { return &m_CurrentSettings; }
+    // This module's record, so that its screens reach its fields without a cast.
+    CTernAutoSettings* GetCurrentSettings() override { return &m_CurrentSettings; }
     // Another module's data object, or a base merge that fails, gives -1 and changes nothing.
     int ConcatenateWith(CPPCData* other, int a, int b) override;
     void GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) override;

@@ -3,6 +3,9 @@
 // whose addresses point outside them, the archive form, merging, the settings periods and the
 // BCD conversions.
 
+#include <type_traits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "heron/resources/ProgramResources.h"
@@ -275,6 +278,15 @@ TEST_F(CTernAutoDataTest, ClearKeepsTheRawImageAndResetsTheRest) {
     EXPECT_EQ(data.CurrentSettings().GetConsPressure(), CTernAutoSettings().GetConsPressure());
     CByteArray raw;
     EXPECT_GT(data.GetRawData(raw), 0);
+}
+
+TEST_F(CTernAutoDataTest, CurrentSettingsAreTheModulesRecordThroughEitherInterface) {
+    static_assert(std::is_same_v<decltype(std::declval<CTernAutoData&>().GetCurrentSettings()), CTernAutoSettings*>);
+    CTernAutoData data;
+    data.CurrentSettings().SetConsPressure(125);
+    CPPCData& base = data;
+    EXPECT_EQ(base.GetCurrentSettings(), data.GetCurrentSettings());
+    EXPECT_EQ(data.GetCurrentSettings()->GetConsPressure(), 125);
 }
 
 }  // namespace
