@@ -83,9 +83,8 @@ LRESULT CPractitionerListDlg::OnClickListIcon(WPARAM, LPARAM) {
                 m_selected.Empty();
                 m_list.SetSelectedRow(u"");
             } else {
-                CString format, text;
-                format.LoadString(IDS_ACCESS_DENIED);
-                text.Format(format, file.IsEmpty() ? m_selected : file);
+                CString text;
+                text.Format(IDS_ACCESS_DENIED, file.IsEmpty() ? m_selected : file);
                 MsgDlg failed(this);
                 failed.DoModal(IDS_KIND_WARNING, text, CString(), CString(), 0);
             }

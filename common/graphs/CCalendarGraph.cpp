@@ -202,12 +202,6 @@ bool CCalendarGraph::IsItemVisible(const CCurveItem& item) {
     return d >= o && d <= o + m_visibleDays - 1;
 }
 
-int CCalendarGraph::DataAvailable() {
-    for (const auto& curve : m_curves)
-        if (curve && curve->GetItemCount() > 0) return 1;
-    return 0;
-}
-
 // ---- Hit test --------------------------------------------------------------------------------
 
 CMyOleDateTime CCalendarGraph::ReverseXProjection(CPoint point) {

@@ -58,8 +58,6 @@ protected:
     void DrawXAxisDC() override;
     void DrawYAxisPDF() override;
     bool IsItemVisible(const CCurveItem& item) override;
-    // Curves without a single item have no day to show: the graph says it has no data.
-    int DataAvailable() override;
     void ComputeProjections() override;
     using CGraph::ComputeProjections;
     double ProjectX(const CMyOleDateTime& date, int& page) override;

@@ -155,7 +155,7 @@ public:
         v = static_cast<E>(i);
         return *this;
     }
-    // The UTF-16 form, and the older 8-bit form (Windows-1252) without the 0xFF 0xFFFE mark.
+    // The UTF-16 form, and the older 8-bit form (the ANSI code page) without the 0xFF 0xFFFE mark.
     CArchive& operator>>(CString& s);
     // A status other than valid, invalid or null reads as invalid.
     CArchive& operator>>(COleDateTime& date);

@@ -1,6 +1,12 @@
 #include "platform/core/COleDateTime.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <string>
 
 #include "platform/core/CException.h"
@@ -385,4 +391,73 @@ CString COleDateTime::Format(UINT formatId) const {
     CString format;
     if (!format.LoadString(formatId)) AfxThrowResourceException();
     return Format(format.GetString());
+}
+
+namespace {
+
+// The C library's forms of the user's locale for LC_TIME; the US English ones stand in for the
+// C and POSIX locales (and for a locale the system does not have).
+class UserTimeLocale {
+public:
+    UserTimeLocale() : m_locale(newlocale(LC_TIME_MASK | LC_CTYPE_MASK, "", nullptr)) {
+        const char* name = nullptr;
+        for (const char* var : {"LC_ALL", "LC_TIME", "LANG"}) {
+            name = std::getenv(var);
+            if (name && *name) break;
+        }
+        const std::string n = name ? name : "";
+        m_plain = !m_locale || n.empty() || n == "C" || n == "POSIX" || n.rfind("C.", 0) == 0;
+        if (m_plain) return;
+        m_dateFormat = nl_langinfo_l(D_FMT, m_locale);
+        m_timeFormat = nl_langinfo_l(T_FMT, m_locale);
+        m_utf8 = std::strcmp(nl_langinfo_l(CODESET, m_locale), "UTF-8") == 0;
+    }
+    ~UserTimeLocale() {
+        if (m_locale) freelocale(m_locale);
+    }
+    UserTimeLocale(const UserTimeLocale&) = delete;
+    UserTimeLocale& operator=(const UserTimeLocale&) = delete;
+
+    std::u16string Put(const std::string& format, const std::tm& when) const {
+        char buffer[256];
+        const std::size_t n = m_plain ? std::strftime(buffer, sizeof buffer, format.c_str(), &when)
+                                      : strftime_l(buffer, sizeof buffer, format.c_str(), &when, m_locale);
+        const std::string bytes(buffer, n);
+        if (!m_utf8) return std::u16string(bytes.begin(), bytes.end());  // one byte, one unit
+        return CString::FromUtf8(bytes).GetString();
+    }
+    const std::string& DateFormat() const { return m_dateFormat; }
+    const std::string& TimeFormat() const { return m_timeFormat; }
+
+private:
+    locale_t m_locale;
+    bool m_plain = true;
+    bool m_utf8 = false;
+    std::string m_dateFormat = "%-m/%-d/%Y";
+    std::string m_timeFormat = "%-I:%M:%S %p";
+};
+
+}  // namespace
+
+CString COleDateTime::Format(DWORD flags, LCID /*locale*/) const {
+    if (m_status == null) return {};
+    Fields f{};
+    if (m_status != valid || !BreakDown(m_dt, f)) return u"Invalid DateTime";
+    std::tm when{};
+    when.tm_year = f.year - 1900;
+    when.tm_mon = f.month - 1;
+    when.tm_mday = f.day;
+    when.tm_hour = f.hour;
+    when.tm_min = f.minute;
+    when.tm_sec = f.second;
+    when.tm_wday = f.dayOfWeek;
+    when.tm_yday = f.dayOfYear - 1;
+    const UserTimeLocale user;
+    const bool dateOnly = (flags & VAR_DATEVALUEONLY) != 0;
+    const bool timeOnly = (flags & VAR_TIMEVALUEONLY) != 0 && !dateOnly;
+    if (dateOnly) return CString(user.Put(user.DateFormat(), when));
+    if (timeOnly) return CString(user.Put(user.TimeFormat(), when));
+    std::u16string text = user.Put(user.DateFormat(), when);
+    if (f.hour || f.minute || f.second) text += u" " + user.Put(user.TimeFormat(), when);
+    return CString(std::move(text));
 }

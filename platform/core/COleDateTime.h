@@ -13,6 +13,13 @@
 #include "platform/core/WinTypes.h"
 
 using DATE = double;
+using LCID = DWORD;
+
+// The locale form of Format: the date alone, the time alone, in the user's default locale.
+constexpr DWORD VAR_TIMEVALUEONLY = 0x1;
+constexpr DWORD VAR_DATEVALUEONLY = 0x2;
+constexpr LCID LOCALE_USER_DEFAULT = 0x400;
+constexpr LCID LANG_USER_DEFAULT = 0x400;
 
 class COleDateTime {
 public:
@@ -95,6 +102,12 @@ public:
     CString Format(const char16_t* format) const;
     // The format text by string id; a text that cannot be loaded throws CResourceException.
     CString Format(UINT formatId) const;
+    // The user's locale's date (VAR_DATEVALUEONLY), time (VAR_TIMEVALUEONLY) or both (the time
+    // left out at midnight), the locale being the process environment's (LC_ALL, LC_TIME, LANG);
+    // the C and POSIX locales, which have no such forms of their own, take US English's
+    // ("1/5/2027", "3:04:05 PM"). Every `locale` stands for the user's default. Null and invalid
+    // dates as above.
+    CString Format(DWORD flags, LCID locale) const;
 
     DATE m_dt = 0.0;
     DateTimeStatus m_status = valid;

@@ -126,12 +126,19 @@ public:
         const std::array<FormatArg, sizeof...(A)> packed{MakeFormatArg(args)...};
         FormatV(format.GetString(), packed.data(), packed.size());
     }
-    // Format from a string-table text; a missing text leaves this string as it was.
+    // Format from a string-table text; a missing text leaves this string as it was. A
+    // translation whose conversions do not take these arguments gives way to the program's own
+    // (English) text.
     template <class... A>
     void Format(UINT formatId, const A&... args) {
+        const std::array<FormatArg, sizeof...(A)> packed{MakeFormatArg(args)...};
         CString format;
-        if (format.LoadString(formatId)) Format(format, args...);
+        if (LoadFormat(formatId, packed.data(), packed.size(), format))
+            FormatV(format.GetString(), packed.data(), packed.size());
     }
+    // The text `id` as a format for these arguments: the translation when it takes them, else the
+    // program's own text (when it has one); false when no module holds the text.
+    static bool LoadFormat(UINT id, const FormatArg* args, std::size_t count, CString& format);
     template <class... A>
     void AppendFormat(const CString& format, const A&... args) {
         CString piece;
@@ -165,8 +172,9 @@ public:
     // stopAtNul is set.
     std::vector<BYTE> ToUtf16(bool bigEndian) const;
     static CString FromUtf16(const BYTE* bytes, std::size_t byteCount, bool bigEndian, bool stopAtNul = false);
-    // The system's 8-bit code page (Windows-1252): one byte per character; characters it lacks
-    // become '?'. Reading stops at a NUL byte when stopAtNul is set (zero-padded fields).
+    // The system's ANSI code page (CodePage.h): Windows-1252, one byte per character, or
+    // Japanese Shift-JIS, one or two; characters it lacks become '?', byte pairs it does not
+    // define U+30FB. Reading stops at a NUL byte when stopAtNul is set (zero-padded fields).
     std::string ToAnsi() const;
     static CString FromAnsi(std::string_view bytes, bool stopAtNul = false);
 

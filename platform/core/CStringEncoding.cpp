@@ -1,6 +1,12 @@
+#include <iconv.h>
+
 #include <array>
+#include <atomic>
+#include <cerrno>
 
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
+#include "platform/core/LanguagePack.h"
 
 namespace {
 
@@ -33,7 +39,111 @@ char ToAnsiByte(char16_t c) {
     return '?';
 }
 
+// Shift-JIS as the Japanese code page has it, through the C library's converter: one character
+// at a time, so that one the code page lacks becomes '?' and a byte pair it does not define
+// becomes its default character, as the platform converts them.
+constexpr char16_t kJapaneseDefault = 0x30FB;
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
+    ~Converter() {
+        if (m_cd != reinterpret_cast<iconv_t>(-1)) iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    // The whole input converted, or false.
+    bool Convert(const char* in, std::size_t inBytes, char* out, std::size_t& outBytes) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1)) return false;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        char* src = const_cast<char*>(in);
+        char* dst = out;
+        std::size_t left = inBytes, room = outBytes;
+        if (iconv(m_cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || left != 0) return false;
+        outBytes -= room;
+        return true;
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+bool IsJapaneseLead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+std::string ToJapanese(const std::u16string& text) {
+    Converter to("CP932", "UTF-16LE");
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t units =
+            IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]) ? 2 : 1;
+        char in[4];
+        for (std::size_t k = 0; k < units; ++k) {
+            in[2 * k] = static_cast<char>(text[i + k] & 0xFF);
+            in[2 * k + 1] = static_cast<char>(text[i + k] >> 8);
+        }
+        char bytes[8];
+        std::size_t n = sizeof bytes;
+        if (text[i] != 0 && to.Convert(in, 2 * units, bytes, n))
+            out.append(bytes, n);
+        else
+            out += text[i] == 0 ? '\0' : '?';
+        i += units - 1;
+    }
+    return out;
+}
+
+std::u16string FromJapanese(std::string_view bytes, bool stopAtNul) {
+    Converter from("UTF-16LE", "CP932");
+    std::u16string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (stopAtNul && b == 0) break;
+        if (b < 0x80) {
+            out += static_cast<char16_t>(b);
+            continue;
+        }
+        const std::size_t length = IsJapaneseLead(b) && i + 1 < bytes.size() && bytes[i + 1] != 0 ? 2 : 1;
+        char units[8];
+        std::size_t n = sizeof units;
+        if (from.Convert(bytes.data() + i, length, units, n) && n == 2)
+            out += static_cast<char16_t>(static_cast<unsigned char>(units[0]) | static_cast<unsigned char>(units[1]) << 8);
+        else
+            out += kJapaneseDefault;
+        i += length - 1;
+    }
+    return out;
+}
+
+std::atomic<UINT> g_codePage{0};
+
 }  // namespace
+
+UINT GetACP() {
+    UINT page = g_codePage.load();
+    if (page == 0) {
+        page = platform::AnsiCodePageOf(platform::UserDefaultLanguage());
+        g_codePage.store(page);
+    }
+    return page;
+}
+
+BOOL IsDBCSLeadByte(BYTE b) {
+    return GetACP() == platform::kCodePageJapanese && IsJapaneseLead(b);
+}
+
+namespace platform {
+
+UINT AnsiCodePageOf(LANGID language) {
+    return (language & 0x3FF) == 0x11 ? kCodePageJapanese : kCodePageWestern;
+}
+
+void SetAnsiLanguage(LANGID language) {
+    g_codePage.store(AnsiCodePageOf(language));
+}
+
+}  // namespace platform
 
 std::string CString::ToUtf8() const {
     std::string out;
@@ -146,6 +256,7 @@ CString CString::FromUtf16(const BYTE* bytes, std::size_t byteCount, bool bigEnd
 }
 
 std::string CString::ToAnsi() const {
+    if (GetACP() == platform::kCodePageJapanese) return ToJapanese(m_s);
     std::string out;
     out.reserve(m_s.size());
     for (std::size_t i = 0; i < m_s.size(); ++i) {
@@ -157,6 +268,7 @@ std::string CString::ToAnsi() const {
 }
 
 CString CString::FromAnsi(std::string_view bytes, bool stopAtNul) {
+    if (GetACP() == platform::kCodePageJapanese) return CString(FromJapanese(bytes, stopAtNul));
     std::u16string out;
     out.reserve(bytes.size());
     for (const char b : bytes) {

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "platform/core/CString.h"
+#include "platform/core/ResourceChain.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ int ParseNumber(const char16_t*& p) {
     return n;
 }
 
-// Windows-1252 for one byte, for "%c" of a char and narrow text that is not UTF-8.
+// The ANSI code page for one byte, for "%c" of a char and narrow text that is not UTF-8.
 char16_t AnsiUnit(unsigned char b) {
     const CString s = CString::FromAnsi(std::string_view(reinterpret_cast<const char*>(&b), 1));
     return s.GetAt(0);
@@ -528,4 +529,15 @@ void CString::FormatV(const char16_t* format, const FormatArg* args, std::size_t
 
 bool CString::FormatFitsV(const char16_t* format, const FormatArg* args, std::size_t count) {
     return Formatter(args, count, nullptr).Run(format);
+}
+
+bool CString::LoadFormat(UINT id, const FormatArg* args, std::size_t count, CString& format) {
+    if (!format.LoadString(id)) return false;
+    if (FormatFitsV(format.GetString(), args, count)) return true;
+    // A translation that asks for other arguments than the caller gives would show garbage (or
+    // stop the program): the program's own text is shown instead.
+    if (const std::u16string* own = platform::ResourceChain::Instance().FindOwnString(id);
+        own && FormatFitsV(own->c_str(), args, count))
+        format = CString(*own);
+    return true;
 }

@@ -9,9 +9,9 @@
 // are read only in part and never written.
 //
 // Encoding: a file that is valid UTF-8 (with or without BOM) is read as UTF-8, any other as the
-// system's 8-bit code page (Windows-1252), as the original program wrote them. Writes keep the
-// file's encoding; a new file is UTF-8 without BOM, and a 1252 file is turned into UTF-8 only
-// when a new text has a character that 1252 cannot hold, rather than losing it.
+// system's ANSI code page (CodePage.h), as the original program wrote them. Writes keep the
+// file's encoding; a new file is UTF-8 without BOM, and a code-page file is turned into UTF-8
+// only when a new text has a character that the code page cannot hold, rather than losing it.
 
 #include <cstddef>
 #include <string>

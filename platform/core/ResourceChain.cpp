@@ -103,6 +103,16 @@ const std::u16string* ResourceChain::FindString(UINT id, const ResourceModule** 
     return nullptr;
 }
 
+const std::u16string* ResourceChain::FindOwnString(UINT id) const {
+    std::shared_lock lock(m_mutex);
+    for (const auto* module : OrderLocked()) {
+        if (module == m_current && m_current != m_program) continue;
+        const auto* text = module->FindString(id);
+        if (text && !text->empty()) return text;
+    }
+    return nullptr;
+}
+
 const std::vector<BYTE>* ResourceChain::FindData(ResourceType type, UINT id, const ResourceModule** holder) const {
     std::shared_lock lock(m_mutex);
     for (const auto* module : OrderLocked()) {

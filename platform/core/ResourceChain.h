@@ -89,6 +89,9 @@ public:
     // when none does. `holder` receives the module that answered.
     const std::u16string* FindString(UINT id, const ResourceModule** holder = nullptr) const;
     const std::vector<BYTE>* FindData(ResourceType type, UINT id, const ResourceModule** holder = nullptr) const;
+    // The text as the libraries and the program hold it, passing over the current module (a
+    // language pack's translation).
+    const std::u16string* FindOwnString(UINT id) const;
     // The module that holds the resource ("the module that holds bitmap 6101"); nullptr if none.
     const ResourceModule* FindHolder(ResourceType type, UINT id) const;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/CodePage.h"
 #include "platform/core/TextParse.h"
 
 PatientInformations::PatientInformations() {
@@ -41,7 +42,13 @@ void PatientInformations::SetBuffer(BYTE* block) const {
     for (int f = 0; f < FieldCount; ++f) {
         const int width = kWidths[f];
         const std::string bytes = m_fields[f].ToAnsi();
-        const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(width));
+        std::size_t n = 0;
+        // A two-byte character that would not fit whole is left out rather than cut in half.
+        while (n < bytes.size()) {
+            const std::size_t step = IsDBCSLeadByte(static_cast<BYTE>(bytes[n])) ? 2 : 1;
+            if (n + step > static_cast<std::size_t>(width)) break;
+            n += step;
+        }
         std::memset(block + offset, 0, static_cast<std::size_t>(width));
         std::memcpy(block + offset, bytes.data(), n);
         offset += width;

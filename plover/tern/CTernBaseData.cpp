@@ -328,7 +328,7 @@ bool CTernBaseData::GetSessionOverlapProblem(CString& title, CString& firstLine,
     const int rejected = m_Sessions.GetOverlappedCount();
     if (rejected <= 0) return false;
     title = Text(kTextWarning);
-    firstLine.Format(Text(kTextOverlapRejected), rejected);
+    firstLine.Format(kTextOverlapRejected, rejected);
     secondLine = Text(kTextOverlapCause);
     return true;
 }

@@ -186,7 +186,7 @@ TEST_F(AverageGraphs, PressureGraphPicture) {
     EXPECT_GT(count(QColor(0, 0, 255), x10 - 8, axis + 84, x10 + 8, 360), 3) << "the settings change under it";
 }
 
-TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphSaysSo) {
+TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphOnlyItsAxes) {
     Canvas canvas(700, 300);
     Probe<CPressureGraph> g;
     g.ResetGraph();
@@ -199,7 +199,11 @@ TEST_F(AverageGraphs, ScreenShowsTheBarsAndAnEmptyGraphSaysSo) {
     Probe<CPressureGraph> empty;
     empty.ResetGraph();
     empty.Draw(&blank.dc, CRect(0, 0, 300, 200));
-    EXPECT_EQ(blank.Count(RGB(10, 81, 161), CRect(0, 0, 300, 200)), 0);
+    // Its three curves exist, still empty: the axes and legends show, the plot stays bare.
+    const CRect plot(45, 70, 290, 138);
+    EXPECT_EQ(blank.Count(RGB(10, 81, 161), plot), 0);
+    EXPECT_EQ(blank.Count(RGB(255, 240, 170), plot), 0);
+    EXPECT_GT(blank.Count(RGB(10, 81, 161), CRect(0, 0, 300, 200)), 10) << "the average's legend";
 }
 
 }  // namespace

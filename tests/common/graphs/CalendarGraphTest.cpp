@@ -434,6 +434,32 @@ TEST(CalendarScreen, TurnedDatesAndTheirMarkersFitUnderTheAxis) {
     EXPECT_EQ(CCalendarGraph::SettingsChangeTip(Date(2024, 1, 3)), CString(u"01/03/2024: setting change"));
 }
 
+// A calendar whose curve has no value yet still has its days: axes, a selection, no "no data".
+TEST_F(CalendarPdf, ACurveWithoutValuesStillShowsItsDays) {
+    const std::string file = dir.File("waiting.pdf");
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file)), 1);
+    ProbeCalendar g;
+    auto* waiting = new CCurve;
+    waiting->SetChart(CC_HISTOGRAM, CColor(BC_BLUE, CS_RGB), 0.25);
+    g.AddCurve(waiting);
+    g.SetXAxisRange(Date(2024, 3, 1), Date(2024, 3, 10), GRAPH_STEP_DAY);
+    g.SetYAxisRange(u"litres", 0, 6, 1);
+    g.SelectItems(Date(2024, 3, 2), Date(2024, 3, 4), 0);
+    EXPECT_EQ(g.GetSelectedCount(), 3);
+    Canvas canvas(750, 300);
+    g.Draw(&canvas.dc, CRect(0, 0, 750, 300));
+    g.ExportPDF(&doc, CDoubleRect(20, 20, 570, 400));
+    doc.Close();
+    bool noData = false, axis = false;
+    for (const auto& w : pdfprobe::Words(file, 1)) {
+        noData = noData || w.text == "available";
+        axis = axis || w.text == "litres";
+    }
+    EXPECT_FALSE(noData);
+    EXPECT_TRUE(axis);
+}
+
 TEST_F(CalendarPdf, ANarrowPageLeavesTheScreenWithoutZoomWhenItsDaysFit) {
     CPDFDocument doc;
     ASSERT_EQ(doc.NewDocument(CString::FromUtf8(dir.File("narrow.pdf"))), 1);

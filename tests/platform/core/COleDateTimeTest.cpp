@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -53,6 +57,45 @@ protected:
 
 private:
     std::optional<std::string> m_oldTz;
+};
+
+// The user's locale for one test: LC_ALL (and LOCPATH, where a locale was compiled for it).
+class UserLocale : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const auto& [name, value] : m_saved)
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        if (!m_folder.empty()) std::filesystem::remove_all(m_folder);
+    }
+    void Set(const char* name, const std::string& value) {
+        const char* old = std::getenv(name);
+        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+        setenv(name, value.c_str(), 1);
+    }
+    // An installed Japanese locale, else one compiled into a temporary folder; false when neither.
+    bool UseJapanese() {
+        char folder[] = "/tmp/heron-locale-XXXXXX";
+        if (!mkdtemp(folder)) return false;
+        m_folder = folder;
+        const std::string target = m_folder + "/ja_JP.UTF-8";
+        const char* argv[] = {"localedef", "-i", "ja_JP", "-f", "UTF-8", target.c_str(), nullptr};
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+            return false;
+        waitpid(pid, &status, 0);
+        if (!std::filesystem::exists(target)) return false;
+        Set("LOCPATH", m_folder);
+        Set("LC_ALL", "ja_JP.UTF-8");
+        return true;
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    std::string m_folder;
 };
 
 }  // namespace
@@ -386,4 +429,32 @@ TEST(COleDateTime, FormatByStringId) {
     }
     EXPECT_TRUE(thrown);
     chain.SetCurrent(previous);
+}
+
+TEST_F(UserLocale, DateOnlyAndTimeOnlyInThePlainLocaleAreUsEnglish) {
+    Set("LC_ALL", "C");
+    const COleDateTime morning(2013, 6, 14, 10, 30, 45), afternoon(2027, 1, 5, 15, 4, 5), midnight(2027, 1, 5, 0, 0, 0);
+    const struct {
+        const COleDateTime& date;
+        DWORD flags;
+        const char16_t* text;
+    } cases[] = {
+        {morning, VAR_DATEVALUEONLY, u"6/14/2013"},    {morning, VAR_TIMEVALUEONLY, u"10:30:45 AM"},
+        {afternoon, VAR_DATEVALUEONLY, u"1/5/2027"},   {afternoon, VAR_TIMEVALUEONLY, u"3:04:05 PM"},
+        {afternoon, 0, u"1/5/2027 3:04:05 PM"},        {midnight, 0, u"1/5/2027"},
+        {midnight, VAR_TIMEVALUEONLY, u"12:00:00 AM"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.date.Format(c.flags, LOCALE_USER_DEFAULT), c.text) << c.flags;
+    COleDateTime d = morning;
+    d.SetStatus(COleDateTime::null);
+    EXPECT_EQ(d.Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT), u"");
+    d.SetStatus(COleDateTime::invalid);
+    EXPECT_EQ(d.Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT), u"Invalid DateTime");
+}
+
+TEST_F(UserLocale, DateOnlyAndTimeOnlyFollowTheUsersLocale) {
+    if (!UseJapanese()) GTEST_SKIP() << "no Japanese locale could be made";
+    const COleDateTime d(2013, 6, 14, 10, 30, 45);
+    EXPECT_EQ(d.Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT), u"2013年06月14日");
+    EXPECT_EQ(d.Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT), u"10時30分45秒");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/CodePage.h"
 
 namespace {
 
@@ -25,6 +26,14 @@ std::string HexString(const char* text) {
 CString Units(std::initializer_list<char16_t> units) {
     return CString(std::u16string(units));
 }
+
+// The program in Japanese for one test; the Western code page again afterwards.
+struct InJapanese {
+    InJapanese() { platform::SetAnsiLanguage(1041); }
+    ~InJapanese() { platform::SetAnsiLanguage(1033); }
+    InJapanese(const InJapanese&) = delete;
+    InJapanese& operator=(const InJapanese&) = delete;
+};
 
 }  // namespace
 
@@ -128,4 +137,44 @@ TEST(CStringEncoding, Utf8WritesLoneSurrogatesAsReplacement) {
     EXPECT_EQ(Units({0xD800, u'A'}).ToUtf8(), HexString("EF BF BD 41"));
     EXPECT_EQ(Units({u'A', 0xDC00}).ToUtf8(), HexString("41 EF BF BD"));
     EXPECT_EQ(Units({0xDC00, 0xD800}).ToUtf8(), HexString("EF BF BD EF BF BD"));  // reversed pair
+}
+
+TEST(CStringEncoding, TheCodePageFollowsTheLanguage) {
+    EXPECT_EQ(platform::AnsiCodePageOf(1041), 932u);
+    EXPECT_EQ(platform::AnsiCodePageOf(MAKELANGID(0x11, 0)), 932u);  // Japanese of no region
+    for (LANGID other : {1033, 2057, 1036, 1031, 1028, 2052, 0})
+        EXPECT_EQ(platform::AnsiCodePageOf(other), 1252u) << other;
+    {
+        InJapanese japanese;
+        EXPECT_EQ(GetACP(), 932u);
+        EXPECT_TRUE(IsDBCSLeadByte(0x93));
+        EXPECT_FALSE(IsDBCSLeadByte(0xB1));  // a half-width katakana stands alone
+    }
+    EXPECT_EQ(GetACP(), 1252u);
+    EXPECT_FALSE(IsDBCSLeadByte(0x93));
+    EXPECT_EQ(CString::FromAnsi(HexString("93 FA")), Units({0x201C, 0x00FA}));
+}
+
+TEST(CStringEncoding, JapaneseAnsiIsShiftJis) {
+    InJapanese japanese;
+    const struct {
+        CString text;
+        const char* bytes;
+    } cases[] = {
+        {u"\u65E5\u672C", "93 FA 96 7B"},  // kanji: two bytes each
+        {u"\uFF71A\\", "B1 41 5C"},        // a half-width katakana, ASCII, the backslash
+        {u"\u2460", "87 40"},               // a circled one, of the code page's own extensions
+        {u"\u00E9\u20AC", "3F 3F"},         // what the code page lacks
+        {Units({0xD83D, 0xDE00}), "3F"},     // one character, one '?'
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.text.ToAnsi(), HexString(c.bytes)) << c.bytes;
+        if (std::string(c.bytes).find("3F") == std::string::npos) {
+            EXPECT_EQ(CString::FromAnsi(HexString(c.bytes)), c.text) << c.bytes;
+        }
+    }
+    // Undefined pairs and a lead byte cut off by the end or by the padding: the default character.
+    EXPECT_EQ(CString::FromAnsi(HexString("85 40 41")), Units({0x30FB, u'A'}));
+    EXPECT_EQ(CString::FromAnsi(HexString("41 93")), Units({u'A', 0x30FB}));
+    EXPECT_EQ(CString::FromAnsi(HexString("93 FA 93 00 41"), true), Units({0x65E5, 0x30FB}));
 }

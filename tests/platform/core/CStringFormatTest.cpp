@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/CString.h"
+#include "platform/core/ResourceChain.h"
 
 namespace {
 
@@ -277,6 +278,33 @@ TEST(CStringFormat, ChecksAFormatAgainstItsArguments) {
         {CString::FormatFits(u"kHz (%5)"), false},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].fits, cases[i].want) << "case " << i;
+}
+
+TEST(CStringFormat, ATranslationThatCannotTakeTheArgumentsGivesWayToTheProgramsText) {
+    platform::ResourceTable program("program"), pack("pack");
+    program.AddString(2782, u"Rejected %d session(s).");
+    program.AddString(2004, u"Access file %s denied!");
+    program.AddString(2005, u"%d of %d");
+    pack.AddString(2782, u"%s sessions rejetées.");    // asks for a text where a number comes
+    pack.AddString(2004, u"Accès au fichier %s refusé !");
+    pack.AddString(2005, u"%d sur %d (%d)");           // one conversion too many
+    auto& chain = platform::ResourceChain::Instance();
+    const platform::ResourceModule* previousProgram = chain.Program();
+    const platform::ResourceModule* previousCurrent = chain.Current();
+    chain.SetProgram(&program);
+    chain.SetCurrent(&pack);
+    CString s;
+    s.Format(2782u, 3);
+    EXPECT_EQ(s, u"Rejected 3 session(s).");
+    s.Format(2004u, u"a.pat");
+    EXPECT_EQ(s, u"Accès au fichier a.pat refusé !");  // a translation that fits is shown
+    s.Format(2005u, 1, 2);
+    EXPECT_EQ(s, u"1 of 2");
+    s = u"kept";
+    s.Format(2999u, 1);  // no text at all
+    EXPECT_EQ(s, u"kept");
+    chain.SetCurrent(previousCurrent);
+    chain.SetProgram(previousProgram);
 }
 
 TEST(CStringFormat, ArgumentMayBeTheTargetItself) {

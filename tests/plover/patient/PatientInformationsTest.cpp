@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/CodePage.h"
 #include "plover/patient/PatientInformations.h"
 
 namespace {
@@ -247,3 +248,23 @@ TEST(PatientInformations, ComparesTheEighteenTextsAndCopiesRecomputeTheIndex) {
 }
 
 }  // namespace
+
+// A Japanese name takes two bytes a character; one that does not fit whole is left out, never
+// cut in half.
+TEST(PatientInformations, JapaneseNamesKeepWholeCharacters) {
+    platform::SetAnsiLanguage(1041);
+    PatientInformations p;
+    p.SetLastName(u"\u5C71\u7530");               // Yamada
+    p.SetSex(u"\u7537");                          // male: two bytes in a one-byte field
+    p.SetFirstName(CString(u'\u592A', 10) + u"A");  // 21 bytes for 20
+    Block block{};
+    block.fill(0xCC);
+    p.SetBuffer(block.data());
+    EXPECT_EQ(Hex(block.data(), 5), "8E 52 93 63 00");
+    EXPECT_EQ(Hex(block.data() + 479, 1), "00");
+    const PatientInformations back(block.data());
+    platform::SetAnsiLanguage(1033);
+    EXPECT_EQ(back.GetLastName(), u"\u5C71\u7530");
+    EXPECT_EQ(back.GetFirstName(), CString(u'\u592A', 10));
+    EXPECT_EQ(back.GetSex(), u"");
+}
