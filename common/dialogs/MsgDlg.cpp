@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/base/MessageDialog.h"
 #include "common/dialogs/DialogSizing.h"
 #include "common/dialogs/DialogTexts.h"
 #include "common/resources/CommonResourceIds.h"
@@ -18,6 +19,13 @@ CString Text(UINT id) {
     text.LoadString(id);
     return text;
 }
+
+// The data layers' warnings come up in this box once the dialogs are loaded.
+const common::MessageDialogRoutine g_previous = common::SetMessageDialog(
+    [](UINT kind, const CString& line1, const CString& line2, const CString& line3, int withCancel) -> std::intptr_t {
+        MsgDlg box;
+        return box.DoModal(kind, line1, line2, line3, withCancel);
+    });
 
 void Show(CWnd* dialog, UINT id, bool show) {
     if (CWnd* item = dialog->GetDlgItem(static_cast<int>(id))) item->ShowWindow(show ? SW_SHOW : SW_HIDE);

@@ -104,8 +104,9 @@ void CWaveFormGraph::DrawWaveFormPartPDF(CPDFDocument& doc, UINT start, UINT cou
 double CWaveFormGraph::DefineDisplayRectsPDF(CPDFDocument& doc, CDoubleRect& page, CDoubleRect& events,
                                              CDoubleRect& curves, CDoubleRect& changes) {
     const CDoubleRect inner(page.left + 2, page.top + 2, page.right - 2, page.bottom - 22);
-    // Measured in the font the names are drawn with, so that a Japanese page's bands hold them.
-    CPDFTxtBox box(doc.GetPDFAPI(), DocumentFont(doc), 8, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    // Measured in Arial whatever the document's language, so that the bands of a report are the
+    // same in every language.
+    CPDFTxtBox box(doc.GetPDFAPI(), u"Arial", 8, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
     box.SetTransparent(false);
     double legendWidth = box.GetTextWidth(u"MMM") + 8;
     double rowHeight = box.GetTextHeight(u"MMM");

@@ -16,10 +16,25 @@ int ReportToStderr(const CString& text, UINT) {
 
 std::atomic<ExceptionReporter> g_reporter{&ReportToStderr};
 
+int CaptionedToStderr(const CString& text, const CString& caption, UINT) {
+    std::cerr << caption << ": " << text << '\n';
+    return 1;  // IDOK
+}
+
+std::atomic<CaptionedBoxRoutine> g_captioned{&CaptionedToStderr};
+
 }  // namespace
 
 ExceptionReporter SetExceptionReporter(ExceptionReporter reporter) {
     return g_reporter.exchange(reporter ? reporter : &ReportToStderr);
+}
+
+CaptionedBoxRoutine SetCaptionedBoxRoutine(CaptionedBoxRoutine routine) {
+    return g_captioned.exchange(routine ? routine : &CaptionedToStderr);
+}
+
+int ShowCaptionedBox(const CString& text, const CString& caption, UINT type) {
+    return g_captioned.load()(text, caption, type);
 }
 
 void CException::Delete() { delete this; }

@@ -42,3 +42,10 @@ public:
 // The UI layer installs the message-box routine that ReportError uses; returns the old one.
 using ExceptionReporter = int (*)(const CString& text, UINT type);
 ExceptionReporter SetExceptionReporter(ExceptionReporter reporter);
+
+// A message box with a caption of its own, for the layers without windows (the link, the data
+// model): the UI layer installs the box; until then the text goes to the error stream. Returns
+// the button pressed (IDOK = 1 without a box).
+using CaptionedBoxRoutine = int (*)(const CString& text, const CString& caption, UINT type);
+CaptionedBoxRoutine SetCaptionedBoxRoutine(CaptionedBoxRoutine routine);
+int ShowCaptionedBox(const CString& text, const CString& caption, UINT type);

@@ -101,6 +101,12 @@ void InitializeUi() {
     const ExceptionReporter previous = SetExceptionReporter(nullptr);
     const ExceptionReporter fallback = SetExceptionReporter(previous);
     if (previous == fallback) SetExceptionReporter(&ReportWithMessageBox);
+    const CaptionedBoxRoutine before = SetCaptionedBoxRoutine(nullptr);
+    const CaptionedBoxRoutine plain = SetCaptionedBoxRoutine(before);
+    if (before == plain)
+        SetCaptionedBoxRoutine([](const CString& text, const CString& caption, UINT type) {
+            return ShowMessageBox(nullptr, text, caption, type);
+        });
 }
 
 QApplication* EnsureApplication() {

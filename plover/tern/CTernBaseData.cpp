@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <typeinfo>
 
+#include "common/base/MessageDialog.h"
 #include "platform/core/CArchive.h"
 
 namespace {
@@ -324,13 +325,12 @@ void CTernBaseData::ClearParsedData() {
     m_HourMeter = CMyOleDateTimeSpan(0.0);
 }
 
-bool CTernBaseData::GetSessionOverlapProblem(CString& title, CString& firstLine, CString& secondLine) const {
+void CTernBaseData::DisplaySessionOverlapProblem() const {
     const int rejected = m_Sessions.GetOverlappedCount();
-    if (rejected <= 0) return false;
-    title = Text(kTextWarning);
+    if (rejected <= 0) return;
+    CString firstLine;
     firstLine.Format(kTextOverlapRejected, rejected);
-    secondLine = Text(kTextOverlapCause);
-    return true;
+    common::ShowMessageDialog(kTextWarning, firstLine, Text(kTextOverlapCause), CString(), 0);
 }
 
 int CTernBaseData::ParseSessions(DWORD baseAddress, DWORD ringStart, DWORD ringWords, DWORD newestAddress,

@@ -140,9 +140,8 @@ public:
 
     const DateFilteredArray<CTernBaseSession>& GetSessions() const { return m_Sessions; }
     const DateFilteredArray<CTernBaseSettings>& GetSettingsArray() const { return m_Settings; }
-    // The warning the view shows when sessions were refused as overlapping: title 2628, then
-    // two lines; false when none was.
-    bool GetSessionOverlapProblem(CString& title, CString& firstLine, CString& secondLine) const;
+    // When sessions were refused as overlapping, the warning box says how many and why.
+    void DisplaySessionOverlapProblem() const;
 
     // Parsing services for the modules.
     //

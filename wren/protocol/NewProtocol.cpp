@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/core/CException.h"
 #include "platform/core/Profile.h"
 #include "wren/link/CRS232Link.h"
 #include "wren/link/CUSBLink.h"
@@ -12,6 +13,8 @@
 #include "wren/protocol/LinkSettings.h"
 
 namespace {
+
+constexpr UINT kBoxOk = 0x00;  // an OK button alone
 
 char Upper(BYTE c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
@@ -102,8 +105,10 @@ int NewProtocol::GetSettingsFromCfgFile() {
         type = s::kDefaultPortType;
         if (!WritePrivateProfileString(s::kSection, s::kPortType, s::kDefaultPortTypeText, file)) {
             const DWORD error = GetLastError();
-            std::cerr << "GetFrom ini file failed with error " << error << ": " << platform::SystemErrorText(error)
-                      << '\n';
+            CString text;
+            text.Format(u"%s failed with error %d: %s", u"GetFrom ini file", static_cast<int>(error),
+                        platform::SystemErrorText(error).GetString());
+            ShowCaptionedBox(text, u"Error", kBoxOk);
         }
     }
     m_portType = static_cast<CSerialLink::SerialPortType>(type);

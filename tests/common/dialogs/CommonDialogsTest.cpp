@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/base/CommonLibrary.h"
+#include "common/base/MessageDialog.h"
 #include "common/dialogs/CAboutDlg.h"
 #include "common/dialogs/CDlgConfirmation.h"
 #include "common/dialogs/CDlgEdit.h"
@@ -196,6 +197,19 @@ TEST_F(CommonDialogs, MessageBoxWithoutCancelShowsOnlyOk) {
         driver.ClickDlgItem(&d, IDCANCEL);
     });
     EXPECT_EQ(narrow.DoModal(2629, "caf\xE9", nullptr, nullptr, TRUE), IDCANCEL);
+}
+
+// Code without windows (the data model) shows its warnings in this box once the dialogs are loaded.
+TEST_F(CommonDialogs, MessageBoxIsTheOneTheDataLayersReach) {
+    driver.OnNextDialog([&](CDialog& d) {
+        EXPECT_EQ(d.GetTemplateID(), MsgDlg::kTemplate);
+        EXPECT_EQ(TextOf(d, IDC_MSG_LINE1), CString(u"first"));
+        EXPECT_EQ(TextOf(d, IDC_MSG_LINE2), CString(u"second"));
+        EXPECT_FALSE(Visible(d, IDCANCEL));
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    EXPECT_EQ(common::ShowMessageDialog(2628, u"first", u"second", CString(), 0), IDOK);
+    EXPECT_EQ(driver.DialogsShown().back(), MsgDlg::kTemplate);
 }
 
 TEST_F(CommonDialogs, MessageBoxWidensToItsLongestLineAndCentresItsControls) {

@@ -415,6 +415,27 @@ TEST_F(WaveFormPdf, JapaneseDocumentsWriteInMincho) {
     EXPECT_TRUE(Has(pdfprobe::Words(file, 1), "Flow"));
 }
 
+// The bands are measured in Arial even where the names are written in Mincho.
+TEST_F(WaveFormPdf, BandsAreMeasuredInArialInEveryLanguage) {
+    struct Bands : CWaveFormGraph {
+        using CWaveFormGraph::DefineDisplayRectsPDF;
+    };
+    double rights[2] = {};
+    for (int japanese = 0; japanese < 2; ++japanese) {
+        CPDFDocument d;
+        ASSERT_EQ(d.NewDocument(CString::FromUtf8(dir.File("bands" + std::to_string(japanese) + ".pdf"))), 1);
+        if (japanese) d.SetLanguage(CPDFDocument::kJapanese);
+        Bands b;
+        CWaveFormChannel events = Channel(b, u"Flow limitation and snoring events", CHANNEL_EVENTS);
+        b.AddChannel(events);
+        CDoubleRect page(0, 0, 500, 700), e, c, ch;
+        rights[japanese] = b.DefineDisplayRectsPDF(d, page, e, c, ch);
+        d.Close();
+    }
+    EXPECT_LT(rights[0], 450) << "the long name widened the legend column";
+    EXPECT_DOUBLE_EQ(rights[1], rights[0]);
+}
+
 // --- curves ---------------------------------------------------------------------------------
 
 TEST_F(WaveFormPdf, AShortRangeEndsAtItsShareOfThePageScale) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/base/MessageDialog.h"
 #include "heron/resources/ProgramResources.h"
 #include "tests/plover/ArchiveBytes.h"
 #include "tests/plover/tern/TernTestData.h"
@@ -67,16 +68,33 @@ TEST_F(CTernBaseDataTest, SessionsAreFiledByState) {
     EXPECT_EQ(data.GetTernSession(1)->GetNumber(), 0u) << "a copy was filed";
 }
 
-TEST_F(CTernBaseDataTest, OverlappingSessionsAreReportedForTheView) {
+struct ShownBox {
+    UINT kind;
+    CString line1, line2, line3;
+    int withCancel;
+};
+std::vector<ShownBox> g_boxes;
+
+TEST_F(CTernBaseDataTest, OverlappingSessionsAreToldInAWarningBox) {
+    const common::MessageDialogRoutine previous = common::SetMessageDialog(
+        [](UINT kind, const CString& a, const CString& b, const CString& c, int withCancel) -> std::intptr_t {
+            g_boxes.push_back({kind, a, b, c, withCancel});
+            return 1;  // OK
+        });
+    g_boxes.clear();
     TestData data;
-    CString title, first, second;
-    EXPECT_FALSE(data.GetSessionOverlapProblem(title, first, second));
+    data.DisplaySessionOverlapProblem();
+    EXPECT_TRUE(g_boxes.empty()) << "nothing refused, nothing said";
     data.AddSession(Session(1, 22, SESSION_VALID, 120), false);
     EXPECT_EQ(data.AddSession(Session(1, 23), false), -2);
-    ASSERT_TRUE(data.GetSessionOverlapProblem(title, first, second));
-    EXPECT_EQ(title, CString(u"Warning"));
-    EXPECT_EQ(first, CString(u"The program has detected an overlapping session, and rejected 1 session(s)."));
-    EXPECT_EQ(second, CString(u"The time change of the device can cause this problem."));
+    data.DisplaySessionOverlapProblem();
+    common::SetMessageDialog(previous);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].kind, 2628u);  // "Warning"
+    EXPECT_EQ(g_boxes[0].line1, CString(u"The program has detected an overlapping session, and rejected 1 session(s)."));
+    EXPECT_EQ(g_boxes[0].line2, CString(u"The time change of the device can cause this problem."));
+    EXPECT_EQ(g_boxes[0].line3, CString());
+    EXPECT_EQ(g_boxes[0].withCancel, 0);
 }
 
 TEST_F(CTernBaseDataTest, LogsFromDeviceMemory) {

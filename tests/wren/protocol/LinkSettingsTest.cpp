@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <vector>
+
+#include "platform/core/CException.h"
 
 #include "tests/wren/LinkTestSupport.h"
 #include "wren/protocol/LinkSettings.h"
@@ -70,6 +76,42 @@ TEST(LinkSettings, EmptyValuesCountAsMissing) {
     EXPECT_EQ(protocol.GetCom(), 0);
     EXPECT_EQ(protocol.GetSpeed(), 1200u);
     EXPECT_NE(file.Read().find("BaudRate=1200\r\n"), std::string::npos);
+}
+
+struct Box {
+    CString text, caption;
+    UINT type;
+};
+std::vector<Box> g_boxes;
+
+// The port type cannot be written back (the file may not grow): the user is told in a box, and
+// the link goes on with type 1.
+TEST(LinkSettings, AMissingPortTypeThatCannotBeWrittenIsToldInABox) {
+    SettingsFile file("ID=COM3\r\nRS232Port=COM3\r\nBTPort=COM3\r\nUSBSpeed=921600\r\nBaudRate=1200\r\nBTBaudRate=115200\r\n");
+    const CaptionedBoxRoutine previous =
+        SetCaptionedBoxRoutine([](const CString& text, const CString& caption, UINT type) {
+            g_boxes.push_back({text, caption, type});
+            return 1;
+        });
+    g_boxes.clear();
+    NewProtocol protocol;
+    {
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old{};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit limit = old;
+        limit.rlim_cur = 10;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        protocol.GetSettingsFromCfgFile();
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    }
+    SetCaptionedBoxRoutine(previous);
+    EXPECT_EQ(protocol.GetPortType(), CSerialLink::PORT_RS232);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].caption, u"Error");
+    EXPECT_EQ(g_boxes[0].text, u"GetFrom ini file failed with error 27: File too large");
+    EXPECT_EQ(g_boxes[0].type, 0u);
 }
 
 }  // namespace
