@@ -1,0 +1,20 @@
+#pragma once
+// The statistics every module's averaged sessions repeat, guarded against sets that hold
+// nothing: a count per hour of use, a share, a whole-number mean, and the pressure reached for
+// a share of the time.
+
+#include <span>
+
+namespace modkit {
+
+// count / (usageDays × 24); 0 without usage.
+double PerHourOfUse(double count, double usageDays);
+// part / whole × 100; 0 when whole is 0.
+double Percentage(double part, double whole);
+// total / count in whole numbers; 0 when count is 0.
+unsigned WholeMean(unsigned total, unsigned count);
+// The first level whose cumulative share (percent) reaches `percentage`, as first + step × level;
+// 0 when none does.
+double PressureForShare(std::span<const double> shares, double percentage, double first, double step);
+
+}  // namespace modkit
