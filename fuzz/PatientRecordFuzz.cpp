@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/records/CQLDataPatient.h"
 #include "common/records/RecordFiles.h"
@@ -32,6 +33,16 @@ void Write(const CString& path, const std::uint8_t* data, std::size_t size) {
     fuzz::WriteFile(path.ToUtf8(), data, size);
 }
 
+// Compared as archived: the framework's dates of invalid status are equal to nothing.
+std::vector<BYTE> Stored(CQLDataPatient& patient) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        patient.Serialize(ar, CQLDataPatient::kVersion);
+    }
+    return file.Data();
+}
+
 void Patient(const std::uint8_t* data, std::size_t size) {
     CQLDataPatient patient(kPatient, Root());
     CString path;
@@ -40,12 +51,7 @@ void Patient(const std::uint8_t* data, std::size_t size) {
     if (patient.Load() != 0) return;
     if (patient.Save(false) != 0) std::abort();
     CQLDataPatient back(kPatient, Root());
-    if (back.Load() != 0 || !(back.m_PatientInfo == patient.m_PatientInfo) ||
-        back.m_lstObservance.GetCount() != patient.m_lstObservance.GetCount() ||
-        back.m_lstFollowUp.GetCount() != patient.m_lstFollowUp.GetCount() ||
-        back.m_lstEquipmentChange.GetCount() != patient.m_lstEquipmentChange.GetCount() ||
-        back.m_Physician1 != patient.m_Physician1 || back.m_InsuranceInfo != patient.m_InsuranceInfo)
-        std::abort();
+    if (back.Load() != 0 || Stored(back) != Stored(patient)) std::abort();
 }
 
 void Physician(const std::uint8_t* data, std::size_t size) {
