@@ -183,6 +183,10 @@ function(heron_tests)
       set(env "QT_QPA_PLATFORM=offscreen")
       set(labels shots)
     endif()
+    if(HERON_SANITIZE)
+      # The leak checker's one list of what system libraries keep until the process ends.
+      list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
   endforeach()

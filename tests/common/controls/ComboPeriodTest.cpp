@@ -9,12 +9,6 @@
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
-// The font library keeps caches for the life of the process; the leak checker is told so that it
-// reports only what is ours.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 CMyOleDateTime Date(int y, int m, int d, int h = 0, int mi = 0, int s = 0) {

@@ -17,12 +17,6 @@
 #include "platform/ui/MessageQueue.h"
 #include "tests/support/Shots.h"
 
-// The font library keeps its caches for the whole run; a form view's font handle outlives the
-// view in the window layer (reported there).
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace controls_test {
 
 struct Message {

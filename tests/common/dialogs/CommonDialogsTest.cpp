@@ -23,11 +23,6 @@
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
-// The font library keeps its caches for the whole run.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using namespace common::res;

@@ -5,7 +5,6 @@
 
 #include "common/reports/CDCTxtBox.h"
 #include "platform/ui/Application.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 

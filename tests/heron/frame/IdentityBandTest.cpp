@@ -15,10 +15,6 @@
 #include "tests/heron/frame/TestFrame.h"
 #include "tests/support/Shots.h"
 
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace frame_test {
 // A view that goes by the patient manager's class name, without registering a class of that
 // name beside the program's own.

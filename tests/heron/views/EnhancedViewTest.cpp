@@ -9,10 +9,6 @@
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/heron/frame/TestFrame.h"
 
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace {
 
 using EnhancedView = heron_test::HeronFixture;

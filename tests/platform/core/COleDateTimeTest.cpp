@@ -15,11 +15,6 @@
 #include "platform/core/CException.h"
 #include "platform/core/ResourceChain.h"
 
-// The C library keeps the locale search path it made of LOCPATH for the rest of the process.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:__argz_add_sep\n";
-}
-
 namespace {
 
 // Seconds of a time of day as a fraction of a day.

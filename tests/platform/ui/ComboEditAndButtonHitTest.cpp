@@ -11,7 +11,6 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CStatic.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
 namespace {

@@ -25,7 +25,6 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CTabCtrl.h"
 #include "platform/ui/CToolTipCtrl.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
 namespace {

@@ -20,7 +20,6 @@
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/DialogTemplate.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 

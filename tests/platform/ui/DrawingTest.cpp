@@ -13,7 +13,6 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/Resources.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
 namespace {

@@ -11,7 +11,6 @@
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/DialogTemplate.h"
 #include "platform/ui/Resources.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 #include "tests/support/TestDriver.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
-#include "tests/platform/ui/LeakSuppressions.h"
 
 namespace {
 

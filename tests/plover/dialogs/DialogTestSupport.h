@@ -13,12 +13,6 @@
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
-// The font library keeps caches for the life of the process; the leak checker is told so that it
-// reports only what is ours.
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace dialog_test {
 
 inline CString ItemText(const CWnd& dialog, int id) {
