@@ -3,7 +3,17 @@
 #include <array>
 #include <utility>
 
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "common/dialogs/CAboutDlg.h"
 #include "common/records/RecordFiles.h"
+#include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
+#include "heron/patients/PatientMgrView.h"
+#include "heron/resources/ProgramResources.h"
+#include "platform/core/LanguagePack.h"
+#include "platform/core/Process.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/MessageBox.h"
@@ -36,6 +46,73 @@ bool EndsWithSeparator(const CString& path) {
 }  // namespace
 
 CHeronMainApp::CHeronMainApp() : CWinApp(u"Heron") {}
+
+CHeronMainApp::~CHeronMainApp() = default;
+
+BOOL CHeronMainApp::InitInstance() {
+    if (!CWinApp::InitInstance()) return FALSE;
+    heron::RegisterStringTable();
+    InitFolders();
+    platform::LanguageModules::Instance().SetFolder(std::filesystem::path(m_strProgramFolder.ToUtf8()));
+    // Writes interrupted by a crash leave their replacement files behind.
+    platform::SweepOrphanedTemporaries(m_strDataFolder, 1);
+    platform::SweepOrphanedTemporaries(m_strPatientRoot, 1);
+    m_pDocTemplate = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CHeronMainDoc),
+                                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(PatientMgrView));
+    CDocument* document = m_pDocTemplate->OpenDocumentFile(nullptr, FALSE);
+    if (!document) return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(m_pDocTemplate->GetFrame());
+    if (!frame) return FALSE;
+    m_pMainWnd = frame;
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(u'-')) continue;
+        if (auto* doc = dynamic_cast<CHeronMainDoc*>(document))
+            doc->OnOpenDocument(CString(reinterpret_cast<const char16_t*>(arguments[i].utf16())));
+        break;
+    }
+    frame->ResetTitle();
+    frame->SetMenu(nullptr);
+    frame->ShowWindow(SW_SHOW);
+    frame->UpdateWindow();
+    frame->RestoreWindowPlacement();
+    return TRUE;
+}
+
+int CHeronMainApp::ExitInstance() {
+    return CWinApp::ExitInstance();
+}
+
+CString CHeronMainApp::ManualFileName(int language) {
+    static constexpr std::pair<int, const char16_t*> kManuals[] = {
+        {1029, u"TernDFU0070A.pdf"}, {1031, u"TernDFU0040C.pdf"}, {1032, u"TernDFU0030C.pdf"},
+        {1034, u"TernDFU0110C.pdf"}, {1036, u"TernDFU0010F.pdf"}, {1040, u"TernDFU0090C.pdf"},
+        {1041, u"TernDFU0020E.pdf"}, {1043, u"TernDFU0050C.pdf"}, {1045, u"TernDFU0120B.pdf"},
+        {1053, u"TernDFU0080B.pdf"}, {1055, u"TernDFU0060C.pdf"}, {2057, u"TernDFU0020E.pdf"},
+        {2070, u"TernDFU0100C.pdf"},
+    };
+    for (const auto& [id, file] : kManuals)
+        if (id == language) return CString(file);
+    return CString();
+}
+
+void CHeronMainApp::OnAppAbout() {
+    CAboutDlg dialog(m_pMainWnd);
+    dialog.SetVersion(kVersion);
+    if (dialog.DoModal() == IDCANCEL) return;
+    if (dialog.GetCreateDemoPatients()) CreateDemoPatients();
+    const CString file = ManualFileName(GetPrivateProfileInt(u"UI", u"Lang", 0, m_strProfilePath));
+    if (file.IsEmpty()) return;
+    const CString path = m_strProgramFolder + u"help/" + file;
+    if (!platform::Exists(path)) {
+        AfxMessageBox(u"Help File not found!");
+        return;
+    }
+    // An argument vector: the path reaches the opener as one argument, never through a shell.
+    int status = 0;
+    if (!platform::RunProgram({"xdg-open", platform::MapPath(path).ToUtf8()}, true, &status) || status != 0)
+        AfxMessageBox(u"Can not Run Acrobat Reader!");
+}
 
 CString CHeronMainApp::GetDefaultRoot() const {
     return m_strDataFolder + kDefaultRootName;

@@ -8,7 +8,10 @@
 // names another, so that an installed program folder may stay read-only and every test has a
 // folder of its own.
 
+#include <memory>
+
 #include "platform/core/CString.h"
+#include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CWinApp.h"
 
 class CHeronMainApp : public CWinApp {
@@ -23,8 +26,22 @@ public:
     // [Patient] "file path" is read into a buffer of this many characters.
     static constexpr DWORD kPatientPathBuffer = 259;
 
+    static constexpr UINT kDocTemplateId = 101;
+    static constexpr UINT kIdAppAbout = 57664;
+
     CHeronMainApp();
-    ~CHeronMainApp() override = default;
+    ~CHeronMainApp() override;
+
+    // Start-up: the folders, the document with its frame and home view, the title, the saved
+    // placement. A data file named on the command line becomes the document's data-file path.
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // About, then the demonstration patients when asked for, then the manual of [UI] Lang.
+    void OnAppAbout();
+    void CreateDemoPatients();
+    // The manual of a language in the program's "help" folder; empty for one without a manual.
+    static CString ManualFileName(int language);
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 
     // Fills the paths, makes the profile the framework's, and creates the default patient root
     // and its "PRT" folder (owner-only) when missing. A folder that cannot be created is told in
@@ -55,6 +72,7 @@ private:
     CString m_strDataFolder;
     CString m_strProfilePath;
     CString m_strPatientRoot;
+    std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
 };
 
 // The running application object, or null when there is none or it is of another class.

@@ -1,0 +1,268 @@
+#include "heron/frame/CMainFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/base/HeronMessages.h"
+#include "common/base/LinkSettingsFile.h"
+#include "heron/patients/PatientMgrView.h"
+#include "platform/core/LanguagePack.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CView.h"
+#include "tests/heron/HeronTestSupport.h"
+#include "tests/support/Shots.h"
+
+// A view that records what it is told before and after its initial update.
+class RecordingView : public CView {
+    DECLARE_DYNCREATE(RecordingView)
+public:
+    static std::vector<std::pair<UINT, WPARAM>>& Log() {
+        static std::vector<std::pair<UINT, WPARAM>> log;
+        return log;
+    }
+    static constexpr UINT kInitialUpdate = 0;
+    void OnInitialUpdate() override { Log().emplace_back(kInitialUpdate, IsWindowVisible()); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message >= WM_USER) Log().emplace_back(message, wParam);
+        return message >= WM_USER ? 0 : CView::WindowProc(message, wParam, lParam);
+    }
+};
+IMPLEMENT_DYNCREATE(RecordingView, CView)
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CString Read(const CString& file, LPCTSTR section, LPCTSTR key) {
+    TCHAR buffer[300] = {};
+    GetPrivateProfileString(section, key, u"<none>", buffer, 300, file);
+    return CString(buffer);
+}
+
+class MainFrame : public heron_test::HeronFixture {
+protected:
+    ~MainFrame() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        CMainFrame::SetModuleFolder(CString());
+    }
+    CString Profile() const { return app.GetProfilePath(); }
+    void Set(LPCTSTR section, LPCTSTR key, LPCTSTR value) {
+        WritePrivateProfileString(section, key, value, Profile());
+    }
+    void Start() {
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        driver.Pump();
+    }
+    // A module folder of the test's own, holding `library` under the name `file`.
+    void PlaceModule(const char* library, const std::string& file) {
+        const fs::path folder = fs::path(data.Path()) / "modules";
+        fs::create_directories(folder);
+        fs::copy_file(library, folder / file, fs::copy_options::overwrite_existing);
+        // A module's data part lies beside it, where its run path finds it.
+        const fs::path data = fs::path(library).parent_path() / (fs::path(library).stem().string() + "_data.so");
+        if (fs::exists(data)) fs::copy_file(data, folder / data.filename(), fs::copy_options::overwrite_existing);
+        CMainFrame::SetModuleFolder(CString::FromUtf8(folder.string()));
+    }
+    CMainFrame* frame = nullptr;
+};
+
+TEST_F(MainFrame, StartsWithTheHomeViewTitleAndNoMenu) {
+    Start();
+    ASSERT_NE(frame->GetActiveView(), nullptr);
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_TRUE(title.Right(6) == u" 2.9.0") << title.ToUtf8();
+    EXPECT_EQ(frame->GetMenu(), nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    // Link identifiers 34 to 43 in table order, device codes 2400 to 2490.
+    const std::vector<CString>& table = frame->GetDeviceTable();
+    ASSERT_EQ(table.size(), 30u);
+    EXPECT_TRUE(table[0] == u"34" && table[1] == u"finch" && table[2] == u"2400");
+    EXPECT_TRUE(table[27] == u"43" && table[28] == u"petrel" && table[29] == u"2490");
+    EXPECT_EQ(frame->GetPortType(), 1);
+    EXPECT_TRUE(Read(common::linksettings::FilePath(), u"Serial port", u"Port type") == u"2");
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_start.png")));
+}
+
+struct SettingsCase {
+    const char* name;
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* value;
+    std::function<int(const CMainFrame&)> get;
+    int expected;
+    const char16_t* fileSection;
+    const char16_t* fileKey;
+    const char16_t* fileValue;  // nullptr: not checked
+};
+
+TEST_F(MainFrame, ReadsEachSettingWithItsDefaultClampAndWriteBack) {
+    const auto units = [](const CMainFrame& f) { return f.GetUnits(); };
+    const auto pressure = [](const CMainFrame& f) { return f.GetPressureUnit(); };
+    const auto keep = [](const CMainFrame& f) { return f.GetDeviceKeep() && !f.GetDeviceAsk() && !f.GetDeviceErase(); };
+    const auto erase = [](const CMainFrame& f) { return f.GetDeviceErase() && !f.GetDeviceKeep(); };
+    const auto percent = [](const CMainFrame& f) { return f.GetTimePercent(); };
+    const auto hours = [](const CMainFrame& f) { return f.GetHoursNumber(); };
+    const auto language = [](const CMainFrame& f) { return static_cast<int>(f.GetLanguage()); };
+    const std::vector<SettingsCase> cases = {
+        {"empty Units", u"UI", u"Units", u"", units, 1, u"UI", u"Units", u"ST"},
+        {"US units", u"UI", u"Units", u"US", units, 0, u"UI", u"Units", u"US"},
+        {"empty PresUnits", u"UI", u"PresUnits", u"", pressure, 0, u"UI", u"PresUnits", u"CMH2O"},
+        {"hPa", u"UI", u"PresUnits", u"HPA", pressure, 1, nullptr, nullptr, nullptr},
+        {"empty device action", u"General", u"ActionAfterDeviceDownload", u"", keep, 1, u"General",
+         u"ActionAfterDeviceDownload", u"2"},
+        {"device action 7", u"General", u"ActionAfterDeviceDownload", u"7", keep, 1, u"General",
+         u"ActionAfterDeviceDownload", u"7"},
+        {"device action erase", u"General", u"ActionAfterDeviceDownload", u"1", erase, 1, nullptr, nullptr, nullptr},
+        {"percent 100", u"Compliance", u"TimePercent", u"100", percent, 100, u"Compliance", u"TimePercent", u"100"},
+        {"percent -5", u"Compliance", u"TimePercent", u"-5", percent, 100, u"Compliance", u"TimePercent", u"100"},
+        {"percent no number", u"Compliance", u"TimePercent", u"abc", percent, 0, u"Compliance", u"TimePercent", u"0"},
+        {"hours 12", u"Compliance", u"HoursNumber", u"12", hours, 12, u"Compliance", u"HoursNumber", u"12"},
+        // The dialog offers up to 23 hours; such a value survives the next start.
+        {"hours 13", u"Compliance", u"HoursNumber", u"13", hours, 13, u"Compliance", u"HoursNumber", u"13"},
+        {"hours 24", u"Compliance", u"HoursNumber", u"24", hours, 12, u"Compliance", u"HoursNumber", u"12"},
+        {"French without its pack", u"UI", u"Lang", u"1036", language, 1033, nullptr, nullptr, nullptr},
+        {"no language", u"UI", u"Lang", u"0", language, 1033, u"UI", u"Lang", u"0"},
+    };
+    for (const SettingsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(app.GetProfilePath().ToUtf8());
+        Set(c.section, c.key, c.value);
+        Start();
+        EXPECT_EQ(c.get(*frame), c.expected);
+        if (c.fileKey) {
+            EXPECT_EQ(Read(Profile(), c.fileSection, c.fileKey).ToUtf8(), CString(c.fileValue).ToUtf8());
+        }
+        frame->DestroyWindow();
+        frame = nullptr;
+    }
+}
+
+TEST_F(MainFrame, LanguageChangesAtRunTimeWithTheDutchRuleAndFallsBackWithoutItsPack) {
+    Start();
+    const fs::path packs = fs::path(data.Path()) / "packs";
+    fs::create_directories(packs);
+    platform::ResourceTable dutch("MarlinNLD");
+    dutch.AddString(57344, u"Heron NL");
+    const std::vector<BYTE> bytes = platform::WriteLanguagePack(dutch);
+    std::ofstream(packs / platform::LanguagePackFileName("NLD"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    platform::LanguageModules::Instance().SetFolder(packs);
+
+    EXPECT_EQ(frame->SendMessage(UM_SET_LANGUAGE, 0, 1043), 0);
+    EXPECT_EQ(frame->GetLanguage(), 1043);
+    EXPECT_EQ(frame->GetWithoutHypopneaCNT(), 1);
+    EXPECT_EQ(frame->GetActionTypeVisuRampe(), 1);
+    EXPECT_TRUE(Read(Profile(), u"UI", u"Lang") == u"1043");
+    EXPECT_TRUE(Read(Profile(), u"Compliance", u"WithoutHypopneaCNT") == u"1");
+    EXPECT_TRUE(Read(Profile(), u"Compliance", u"ActionTypeVisuRampe") == u"1");
+    CString title;
+    frame->GetWindowText(title);
+    EXPECT_EQ(title.ToUtf8(), "Heron NL 2.9.0");
+
+    // No French pack: US English and the program's own texts.
+    frame->SendMessage(UM_SET_LANGUAGE, 0, 1036);
+    EXPECT_EQ(frame->GetLanguage(), 1033);
+    EXPECT_TRUE(Read(Profile(), u"UI", u"Lang") == u"1033");
+    frame->GetWindowText(title);
+    EXPECT_NE(title.ToUtf8(), "Heron NL 2.9.0");
+    platform::LanguageModules::Instance().SetFolder(fs::path(app.GetProgramFolder().ToUtf8()));
+}
+
+TEST_F(MainFrame, PlacementIsSavedOnCloseAndRestoredAtTheNextStart) {
+    Set(u"Display", u"ShowCmd", u"5");
+    Set(u"Display", u"Width", u"1100");
+    Set(u"Display", u"Height", u"760");
+    Set(u"Display", u"XPos", u"30");
+    Set(u"Display", u"YPos", u"40");
+    Start();
+    CRect rect;
+    frame->GetWindowRect(&rect);
+    EXPECT_EQ(rect.Width(), 1100);
+    EXPECT_EQ(rect.Height(), 760);
+    EXPECT_EQ(rect.left, 30);
+    EXPECT_EQ(rect.top, 40);
+    frame->SendMessage(WM_CLOSE);
+    frame = nullptr;
+    EXPECT_TRUE(Read(Profile(), u"Display", u"Width") == u"1100");
+    EXPECT_TRUE(Read(Profile(), u"Display", u"XPos") == u"30");
+
+    // A maximised frame comes back maximised; the saved coordinates are not applied.
+    Set(u"Display", u"ShowCmd", u"3");
+    Start();
+    driver.Pump();
+    EXPECT_TRUE(frame->IsZoomed());
+    EXPECT_EQ(frame->GetShowCommand(), 3);
+}
+
+TEST_F(MainFrame, SelectsModulesByDeviceCodeAndLinkIdentifier) {
+    Start();
+    const std::vector<std::pair<int, const char16_t*>> codes = {
+        {2400, u"Finch"}, {2420, u"Osprey"}, {2440, u"Bilevel"}, {2450, u"Shrike"},
+        {2470, u"Gannet"}, {2490, u"Petrel"}, {2465, u""}, {0, u""},
+    };
+    for (const auto& [code, name] : codes) {
+        EXPECT_EQ(frame->SelectModuleByDeviceCode(code), *name != 0) << code;
+        EXPECT_TRUE(frame->GetModuleName() == name) << code;
+    }
+    const size_t dialogs = driver.DialogsShown().size();
+    EXPECT_EQ(frame->SelectModuleByLinkID(-1, "InitDll"), 0);
+    EXPECT_EQ(driver.DialogsShown().size(), dialogs);
+    // Identifier 44 is in no row: text 2027, nothing loaded.
+    EXPECT_EQ(frame->SelectModuleByLinkID(44, "InitDll"), -1);
+    EXPECT_EQ(driver.DialogsShown().size(), dialogs + 1);
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+}
+
+TEST_F(MainFrame, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
+    PlaceModule(HERON_SKELETON_PLUGIN, "libGannet.so");
+    Start();
+    ASSERT_EQ(frame->SelectModuleByLinkID(40, "InitDllAnalysis"), 0);
+    EXPECT_NE(frame->GetModuleHandle(), nullptr);
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+    EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CSkeletonView");
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_module_view.png")));
+    frame->ShowPatientManager();
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+    EXPECT_TRUE(frame->GetModuleName().IsEmpty());
+}
+
+TEST_F(MainFrame, AModuleWithoutTheEntryIsFreedAfterItsText) {
+    PlaceModule(HERON_PLAIN_LIBRARY, "libpetrel.so");
+    Start();
+    EXPECT_EQ(frame->SelectModuleByLinkID(43, "InitDll"), -1);
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text.ToUtf8(), "Function not found in DLL");
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+}
+
+TEST_F(MainFrame, SwitchViewHandsOverInOrderBeforeTheViewIsShown) {
+    Start();
+    RecordingView::Log().clear();
+    ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {UM_SET_PROTOCOL_THREAD, 0}, {UM_SHOW_PAGE, static_cast<WPARAM>(-1)}, {UM_SET_BASE_SETTING, 0},
+        {UM_SET_MEMORY_CARD, 0},     {RecordingView::kInitialUpdate, TRUE},
+    };
+    ASSERT_GE(RecordingView::Log().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(RecordingView::Log()[i], expected[i]) << i;
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(RecordingView)));
+    EXPECT_FALSE(frame->SwitchView(nullptr));
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(RecordingView)));
+}
+
+}  // namespace
