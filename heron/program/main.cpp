@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <memory>
 
 #include "heron/app/CHeronMainApp.h"
 #include "platform/ui/MessageQueue.h"
@@ -25,8 +26,8 @@ public:
     BOOL InitInstance() override {
         if (!CHeronMainApp::InitInstance()) return FALSE;
         if (g_signalPipe[0] >= 0) {
-            auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read);
-            QObject::connect(notifier, &QSocketNotifier::activated, [this] {
+            m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+            QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] {
                 char byte = 0;
                 [[maybe_unused]] const ssize_t got = read(g_signalPipe[0], &byte, 1);
                 if (m_pMainWnd) m_pMainWnd->PostMessage(WM_CLOSE, 0, 0);
@@ -34,6 +35,13 @@ public:
         }
         return TRUE;
     }
+    int ExitInstance() override {
+        m_notifier.reset();
+        return CHeronMainApp::ExitInstance();
+    }
+
+private:
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 CHeronProgram theApp;
