@@ -8,6 +8,7 @@
 #include "common/base/HeronMessages.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
+#include "platform/core/Module.h"
 #include "platform/serial/SerialPortNames.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -32,9 +33,7 @@ protected:
         platform::SetSerialDevice(1, sim.SlavePath());
         const fs::path folder = fs::path(data.Path()) / "modules";
         fs::create_directories(folder);
-        const fs::path plugin = HERON_SKELETON_PLUGIN;
-        fs::copy_file(plugin, folder / "libgannet.so");
-        fs::copy_file(plugin.parent_path() / "libskeleton_data.so", folder / "libskeleton_data.so");
+        fs::copy_file(HERON_DEVICE_PLUGIN, folder / "libgannet.so");
         CMainFrame::SetModuleFolder(CString::FromUtf8(folder.string()));
         EXPECT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
@@ -65,8 +64,17 @@ TEST_F(FrameLink, ADeviceThatAnswersGetsItsModuleAndTheButtonAgainEndsTheConnect
     ASSERT_TRUE(DetectionEnds());
     EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
     EXPECT_NE(frame->GetModuleHandle(), nullptr);
-    EXPECT_STREQ(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName, "CSkeletonView");
+    EXPECT_STREQ(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName, "CTestDeviceView");
     EXPECT_TRUE(driver.Boxes().empty());
+    // The module's view holds the frame's worker, paused and idle: it drives the link now.
+    using Held = ProtocolRSThread* (*)();
+    auto held = reinterpret_cast<Held>(GetProcAddress(frame->GetModuleHandle(), "HeronTestHeldWorker"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held(), frame->GetLinkWorker());
+    EXPECT_EQ(frame->GetLinkWorker()->GetType(), ProtocolRSThread::THREAD_IDLE);
+    // Ticks while connected leave the link to the view.
+    driver.PumpFor(1200);
+    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
 
     EXPECT_EQ(frame->SendMessage(UM_TASK_DEVICE), 1);
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);

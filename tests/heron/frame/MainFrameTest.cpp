@@ -67,9 +67,6 @@ protected:
         const fs::path folder = fs::path(data.Path()) / "modules";
         fs::create_directories(folder);
         fs::copy_file(library, folder / file, fs::copy_options::overwrite_existing);
-        // A module's data part lies beside it, where its run path finds it.
-        const fs::path data = fs::path(library).parent_path() / (fs::path(library).stem().string() + "_data.so");
-        if (fs::exists(data)) fs::copy_file(data, folder / data.filename(), fs::copy_options::overwrite_existing);
         CMainFrame::SetModuleFolder(CString::FromUtf8(folder.string()));
     }
     CMainFrame* frame = nullptr;
@@ -226,14 +223,14 @@ TEST_F(MainFrame, SelectsModulesByDeviceCodeAndLinkIdentifier) {
 }
 
 TEST_F(MainFrame, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
-    PlaceModule(HERON_SKELETON_PLUGIN, "libGannet.so");
+    PlaceModule(HERON_DEVICE_PLUGIN, "libGannet.so");
     Start();
     ASSERT_EQ(frame->SelectModuleByLinkID(40, "InitDllAnalysis"), 0);
     EXPECT_NE(frame->GetModuleHandle(), nullptr);
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
-    EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CSkeletonView");
+    EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CTestDeviceView");
     EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_module_view.png")));
     frame->ShowPatientManager();
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
