@@ -8,6 +8,8 @@
 // needs it. Indexed access is relative to the window and checked: a position outside it throws
 // CInvalidArgException*.
 
+#include <algorithm>
+#include <deque>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
@@ -129,12 +131,16 @@ public:
         const CMyOleDateTime start = element->GetDateTime();
         int at = 0;
         if (!m_elements.empty() && !(start < m_elements.front()->GetDateTime())) {
-            for (int i = Size() - 1; i >= 0; --i) {
+            // After every element that starts earlier; an equal one can only start within the
+            // same second, so the search for a duplicate ends two days on (a join of downloads
+            // re-adds thousands of kept records).
+            at = static_cast<int>(
+                std::partition_point(m_elements.begin(), m_elements.end(),
+                                     [&](const std::unique_ptr<T>& e) { return start > e->GetDateTime(); }) -
+                m_elements.begin());
+            const CMyOleDateTime limit = start + CMyOleDateTimeSpan(2, 0, 0, 0);
+            for (int i = at; i < Size() && !(At(i).GetDateTime() > limit); ++i) {
                 const T& e = At(i);
-                if (start > e.GetDateTime()) {
-                    at = i + 1;
-                    break;
-                }
                 // Without copy, `owned` destroys the handed-over element; with it, only our copy.
                 if (element->IsTimeStampEqual(e) && element->IsContentEqual(e)) return kDuplicate;
             }
@@ -315,7 +321,8 @@ private:
         AddToOverlapped(element, false);
     }
 
-    std::vector<std::unique_ptr<T>> m_elements;    // sorted by time stamp
+    // Sorted by time stamp; a deque, as a download gives its records newest first.
+    std::deque<std::unique_ptr<T>> m_elements;
     std::vector<std::unique_ptr<T>> m_overlapped;  // in the order they were moved aside
     CMyOleDateTime m_filterStart;
     CMyOleDateTime m_filterEnd;
