@@ -530,8 +530,8 @@ struct DcImpl {
                 if (spans.size() == 1) {
                     p->fillRect(spans.front(), colour);
                 } else if (!spans.empty()) {
-                    p->setPen(Qt::NoPen);
-                    p->setBrush(colour);
+                    if (p->pen().style() != Qt::NoPen) p->setPen(Qt::NoPen);
+                    if (p->brush().style() != Qt::SolidPattern || p->brush().color() != colour) p->setBrush(colour);
                     p->drawRects(spans.data(), static_cast<int>(spans.size()));
                 }
                 Drew();
