@@ -26,11 +26,16 @@ public:
         return log;
     }
     static constexpr UINT kInitialUpdate = 0;
+    static LRESULT& CloseAnswer() {
+        static LRESULT answer = 0;
+        return answer;
+    }
     void OnInitialUpdate() override { Log().emplace_back(kInitialUpdate, IsWindowVisible()); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message >= WM_USER) Log().emplace_back(message, wParam);
+        if (message == UM_CLOSE_INFO) return CloseAnswer();
         return message >= WM_USER ? 0 : CView::WindowProc(message, wParam, lParam);
     }
 };
@@ -260,6 +265,37 @@ TEST_F(MainFrame, SwitchViewHandsOverInOrderBeforeTheViewIsShown) {
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(RecordingView)));
     EXPECT_FALSE(frame->SwitchView(nullptr));
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(RecordingView)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrame, TasksReturnToThePatientManagerAndAViewMayKeepTheProgramOpen) {
+    Start();
+    // Pages beyond home are not there yet: refused, and the home page stays.
+    for (UINT task : {UM_TASK_CONFIGURATION, UM_TASK_PATIENTS, UM_TASK_MEMORY_CARD}) {
+        ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
+        EXPECT_EQ(frame->SendMessage(task), -1) << task;
+        auto* manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
+        ASSERT_NE(manager, nullptr) << task;
+        EXPECT_EQ(manager->GetCurrentPage(), PatientMgrView::kPageHome);
+    }
+    ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
+    frame->SendMessage(WM_COMMAND, CMainFrame::kCmdHome);
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
+    // The back button on the home page answers what the patient manager answers.
+    EXPECT_EQ(frame->SendMessage(UM_GO_BACK), 0);
+
+    // A module view that answers 10 to UM_CLOSE_INFO keeps the program open; any other answer closes.
+    ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
+    RecordingView::CloseAnswer() = 10;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(AfxGetMainWnd(), frame);
+    RecordingView::CloseAnswer() = 0;
+    frame->SendMessage(WM_CLOSE);
+    frame = nullptr;
+    EXPECT_EQ(AfxGetMainWnd(), nullptr);
 }
 
 }  // namespace
