@@ -29,14 +29,14 @@ constexpr UINT kTextBmiUnit = 2832;
 constexpr UINT kTextPhone = 2203;
 constexpr int kPatientDataPage = 21;
 
-struct ButtonSpec {
+struct PanelButton {
     UINT id;
     UINT normal;
     UINT focus;
     UINT label;
 };
 
-constexpr ButtonSpec kButtons[CIdentityPanel::kButtonCount] = {
+constexpr PanelButton kButtons[CIdentityPanel::kButtonCount] = {
     {CIdentityPanel::ID_MODIFY, res::IDB_PATIENT_MODIFY, res::IDB_PATIENT_MODIFY_FOCUS, 2069},
     {CIdentityPanel::ID_DELETE, res::IDB_PATIENT_DELETE, res::IDB_PATIENT_MODIFY_FOCUS + 1, 2725},
     {CIdentityPanel::ID_NOTES, res::IDB_PATIENT_NOTES, res::IDB_PATIENT_MODIFY_FOCUS + 2, 2033},
@@ -78,14 +78,14 @@ int CIdentityPanel::OnCreate(LPCREATESTRUCT cs) {
     if (CCustWnd::OnCreate(cs) == -1) return -1;
     const platform::ResourceModule* pictures = GetGraphicsHINSTANCE();
     for (int i = 0; i < kButtonCount; ++i) {
-        const ButtonSpec& spec = kButtons[i];
+        const PanelButton& button = kButtons[i];
         const int x = 400 + 110 * i;
-        m_buttons[i].Create(u"", WS_CHILD | BS_BITMAP, CRect(x, 0, x, 0), this, spec.id);
+        m_buttons[i].Create(u"", WS_CHILD | BS_BITMAP, CRect(x, 0, x, 0), this, button.id);
         // The normal picture also serves as the down picture.
-        m_buttons[i].LoadButImage(pictures, spec.normal, spec.normal, spec.focus, 0);
+        m_buttons[i].LoadButImage(pictures, button.normal, button.normal, button.focus, 0);
         const int left = 425 + 110 * i;
         const int right = i == kButtonCount - 1 ? kWidth : left + 109;
-        m_labels[i].Create(Text(spec.label), WS_CHILD | SS_LEFT, CRect(left, 5, right, 20), this);
+        m_labels[i].Create(Text(button.label), WS_CHILD | SS_LEFT, CRect(left, 5, right, 20), this);
         m_labels[i].SetFont(&m_fonts[0]);
     }
     return 0;

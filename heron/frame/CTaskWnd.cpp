@@ -25,13 +25,13 @@ constexpr COLORREF kTitleColour = RGB(86, 135, 193);
 // The right rule: a 5-pixel margin within the column.
 constexpr int kRightEdge = 80;
 
-struct ButtonSpec {
+struct TaskButton {
     UINT id;
     UINT firstPicture;  // normal, down, focus
     const char16_t* caption;
 };
 
-constexpr ButtonSpec kTasks[] = {
+constexpr TaskButton kTasks[] = {
     {CTaskWnd::ID_BACK, res::IDB_TASK_BACK, u"Back"},
     {CTaskWnd::ID_CONFIGURATION, res::IDB_TASK_SETTINGS, u"settings"},
     {CTaskWnd::ID_ABOUT, res::IDB_TASK_HELP, u"help"},
@@ -40,7 +40,7 @@ constexpr ButtonSpec kTasks[] = {
     {CTaskWnd::ID_DEVICE, res::IDB_TASK_CONNECTION, u"Connection"},
 };
 
-constexpr ButtonSpec kAnalysis[] = {
+constexpr TaskButton kAnalysis[] = {
     {CTaskWnd::ID_SYNTHESIS, res::IDB_TASK_SYNTHESIS, u"SynthesisReport"},
     {CTaskWnd::ID_PRESSURE, res::IDB_TASK_PRESSURE, u"PressureReport"},
     {CTaskWnd::ID_WAVEFORMS, res::IDB_TASK_WAVEFORMS, u"WaveForms"},
@@ -112,14 +112,14 @@ int CTaskWnd::OnCreate(LPCREATESTRUCT cs) {
     const platform::ResourceModule* pictures = GetGraphicsHINSTANCE();
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kTaskCount; ++i) {
-        const ButtonSpec& spec = kTasks[i];
-        m_taskButtons[i].Create(spec.caption, WS_CHILD | WS_VISIBLE | BS_BITMAP, none, this, spec.id);
-        m_taskButtons[i].LoadButImage(pictures, spec.firstPicture, spec.firstPicture + 1, spec.firstPicture + 2, 0);
+        const TaskButton& button = kTasks[i];
+        m_taskButtons[i].Create(button.caption, WS_CHILD | WS_VISIBLE | BS_BITMAP, none, this, button.id);
+        m_taskButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
     }
     for (int i = 0; i < kAnalysisCount; ++i) {
-        const ButtonSpec& spec = kAnalysis[i];
-        m_analysisButtons[i].Create(spec.caption, WS_CHILD | BS_BITMAP, none, this, spec.id);
-        m_analysisButtons[i].LoadButImage(pictures, spec.firstPicture, spec.firstPicture + 1, spec.firstPicture + 2, 0);
+        const TaskButton& button = kAnalysis[i];
+        m_analysisButtons[i].Create(button.caption, WS_CHILD | BS_BITMAP, none, this, button.id);
+        m_analysisButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
     }
     m_title.Create(u"Analyse", WS_CHILD | SS_RIGHT, CRect(0, 600, 80, 620), this, ID_TITLE);
     m_toolTip.Create(this, TTS_ALWAYSTIP);

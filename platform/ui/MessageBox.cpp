@@ -27,12 +27,12 @@ QString Q(const CString& s) {
     return QString::fromUtf16(s.GetString(), s.GetLength());
 }
 
-struct ButtonSpec {
+struct BoxButton {
     QMessageBox::StandardButton button;
     int result;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type) {
+std::vector<BoxButton> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
             return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
@@ -53,7 +53,7 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
     detail::MessageBoxRequest request{owner ? owner->m_hWnd : nullptr, text, caption, type};
     if (auto& hook = detail::Hooks().messageBox)
         if (const std::optional<int> answer = hook(request)) return *answer;
-    const std::vector<ButtonSpec> buttons = ButtonsOf(type);
+    const std::vector<BoxButton> buttons = ButtonsOf(type);
     if (!QApplication::instance()) {
         std::cerr << caption << ": " << text << '\n';
         return buttons.front().result;
@@ -81,7 +81,7 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
             break;
     }
     QMessageBox::StandardButtons all;
-    for (const ButtonSpec& b : buttons) all |= b.button;
+    for (const BoxButton& b : buttons) all |= b.button;
     box.setStandardButtons(all);
     const std::size_t defaultIndex = std::min<std::size_t>(buttons.size() - 1, (type & MB_DEFMASK) >> 8);
     box.setDefaultButton(buttons[defaultIndex].button);
@@ -90,10 +90,10 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
     detail::LoopFrame frame;
     box.exec();
     const QAbstractButton* clicked = box.clickedButton();
-    for (const ButtonSpec& b : buttons)
+    for (const BoxButton& b : buttons)
         if (clicked == box.button(b.button)) return b.result;
     // Closed without a button: Cancel when there is one, else the only button.
-    for (const ButtonSpec& b : buttons)
+    for (const BoxButton& b : buttons)
         if (b.result == IDCANCEL) return IDCANCEL;
     return buttons.size() == 1 ? buttons.front().result : 0;
 }
