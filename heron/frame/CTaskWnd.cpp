@@ -25,13 +25,13 @@ constexpr COLORREF kTitleColour = RGB(86, 135, 193);
 // The right rule: a 5-pixel margin within the column.
 constexpr int kRightEdge = 80;
 
-struct TaskButton {
+struct ButtonEntry {
     UINT id;
     UINT firstPicture;  // normal, down, focus
     const char16_t* caption;
 };
 
-constexpr TaskButton kTasks[] = {
+constexpr ButtonEntry kTasks[] = {
     {CTaskWnd::ID_BACK, res::IDB_TASK_BACK, u"Back"},
     {CTaskWnd::ID_CONFIGURATION, res::IDB_TASK_SETTINGS, u"settings"},
     {CTaskWnd::ID_ABOUT, res::IDB_TASK_HELP, u"help"},
@@ -40,7 +40,7 @@ constexpr TaskButton kTasks[] = {
     {CTaskWnd::ID_DEVICE, res::IDB_TASK_CONNECTION, u"Connection"},
 };
 
-constexpr TaskButton kAnalysis[] = {
+constexpr ButtonEntry kAnalysis[] = {
     {CTaskWnd::ID_SYNTHESIS, res::IDB_TASK_SYNTHESIS, u"SynthesisReport"},
     {CTaskWnd::ID_PRESSURE, res::IDB_TASK_PRESSURE, u"PressureReport"},
     {CTaskWnd::ID_WAVEFORMS, res::IDB_TASK_WAVEFORMS, u"WaveForms"},
@@ -112,12 +112,12 @@ int CTaskWnd::OnCreate(LPCREATESTRUCT cs) {
     const platform::ResourceModule* pictures = GetGraphicsHINSTANCE();
     const CRect none(0, 0, 0, 0);
     for (int i = 0; i < kTaskCount; ++i) {
-        const TaskButton& button = kTasks[i];
+        const ButtonEntry& button = kTasks[i];
         m_taskButtons[i].Create(button.caption, WS_CHILD | WS_VISIBLE | BS_BITMAP, none, this, button.id);
         m_taskButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
     }
     for (int i = 0; i < kAnalysisCount; ++i) {
-        const TaskButton& button = kAnalysis[i];
+        const ButtonEntry& button = kAnalysis[i];
         m_analysisButtons[i].Create(button.caption, WS_CHILD | BS_BITMAP, none, this, button.id);
         m_analysisButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
     }
