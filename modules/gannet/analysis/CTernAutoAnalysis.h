@@ -1,0 +1,162 @@
+#pragma once
+// The analysis screen of the auto-CPAP models: the single view the program shows for a patient's
+// data of these devices, from a stored data file or from a memory card. It groups the sessions
+// into nights, draws one bar per night on its compliance graph, computes the compliance results
+// of the nights selected there (or on a report's night calendar), and shows one of its report
+// windows below the graph, switched by the task bar's analysis buttons. The program creates it
+// through its run-time class and speaks to it only by window messages.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/graphs/CCalendarGraph.h"
+#include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
+#include "modules/gannet/data/CTernAutoAvSession.h"
+#include "modules/kit/analysis/AnalysisViewShell.h"
+#include "platform/core/Collections.h"
+
+class CGraph;
+class CNightCalendar;
+class CQLDataPatient;
+class CReportWnd;
+
+namespace gannet {
+
+class CTernAutoData;
+class CTernAutoSCard;
+class CTernAutoSettings;
+
+// The report shown; any other value shows nothing.
+enum ANALYSIS_REPORT : int {
+    AR_NONE = 0,
+    AR_GLOBAL_INFO = 1,
+    AR_SETTINGS = 2,
+    AR_SYNTHESIS = 3,
+    AR_PRESSURE = 5,
+    AR_WAVEFORMS = 6,
+    AR_FLOWHR = 8,
+};
+
+class CTernAutoAnalysis : public modkit::AnalysisViewShell {
+    DECLARE_DYNCREATE(CTernAutoAnalysis)
+
+public:
+    // Task-bar buttons, forwarded by the frame.
+    static constexpr UINT kCmdGlobalInfo = 985;
+    static constexpr UINT kCmdSettings = 983;
+    static constexpr UINT kCmdSynthesis = 961;
+    static constexpr UINT kCmdPressure = 963;
+    static constexpr UINT kCmdWaveForms = 964;
+    static constexpr UINT kCmdFlowHR = 13433;
+    static constexpr UINT kCmdReportTemplates = 971;
+    static constexpr UINT kIdComplianceGraph = 950;
+    // The code the task bar is told for this module's analysis buttons.
+    static constexpr int kDeviceTasks = 2470;
+
+    CTernAutoAnalysis();
+    ~CTernAutoAnalysis() override;
+
+    // --- reports ---
+    void ShowReport(const ANALYSIS_REPORT& kind, int show);
+    void SwitchChildReport(const ANALYSIS_REPORT& kind, bool force);
+    // The report window of a kind, none for a kind without one.
+    CTernAutoReportChildWnd* GetReport(ANALYSIS_REPORT kind) const;
+    CTernAutoReportChildWnd* GetCurrentReport() const { return m_pCurrentReport; }
+    ANALYSIS_REPORT GetCurrentReportKind() const { return m_nCurrentReport; }
+    // Puts a report window into its slot (the view owns it from then on).
+    void InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report);
+    void OnReportRClick(NMHDR* notification, LRESULT* result);
+
+    // --- nights and the selection ---
+    void Sort24HSessions();
+    void UpdateComplianceGraph();
+    void UpdateSelectionParameters();
+    void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
+    bool OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result);
+    void OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result);
+    void UpdateNightCalendar(CNightCalendar& calendar);
+    void UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
+                                      CString font, const double* values);
+    void UpdateAnchoredLeaksGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
+                                  CString font, const double* values);
+    void UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
+                                  CString font, const std::array<std::array<UINT, 18>, 4>* counters,
+                                  bool showCentralRow);
+    void SetCurrentGraphPos(const CMyOleDateTime& position);
+    void GetCurrentGraphPos(CMyOleDateTime& position) const { position = m_CurrentGraphPos; }
+
+    // --- what the reports read ---
+    CTernAutoData* GetData() const { return m_pData; }
+    CQLDataPatient* GetPatient() const { return m_pPatient; }
+    int GetNightCount() const { return static_cast<int>(m_Nights.size()); }
+    CTernAutoAvSession* GetNight(int index) const;
+    const CArray<CMyOleDateTime>& GetSelectedNights() const { return m_arSelectedNights; }
+    CTernAutoSettings* GetLastSettings() const { return m_pLastSettings; }
+    const CTernAutoAvSession& GetSelectionAverage() const { return m_SelectionAverage; }
+    int GetCompliantNights() const { return m_nCompliantNights; }
+    int GetSelectedNightCount() const { return m_nSelectedNightCount; }
+    double GetEffectivePressure() const { return m_dEffectivePressure; }
+    bool IsSelectionNotEmpty() const { return m_bSelectionNotEmpty; }
+    CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
+
+    // The work of the card-download thread: the card read and parsed into a new data object,
+    // handed back in `data` on success; 0, or the card layer's or the parser's code, flags set.
+    // It touches nothing of the view but the card factory.
+    int DownloadSCardData(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data);
+    // Where the view's cards come from (tests give a card of their own).
+    void SetCardFactory(std::function<std::unique_ptr<CTernAutoSCard>()> factory) { m_cardFactory = std::move(factory); }
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+
+    CWnd* GetTopGraph() override { return &m_ComplianceGraph; }
+    modkit::ReportChildWnd* GetCurrentReportWnd() override { return m_pCurrentReport; }
+    std::vector<modkit::ReportChildWnd*> GetScrollingReports() override;
+    void ShowAnalysisData(CPPCData* data, CQLDataPatient* patient) override;
+    void OnSAVOptions() override;
+    int ReadCardInWorker(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) override;
+    bool EraseCard() override;
+    void OnCardReadStarting() override;
+    void OnCardReadFinished() override;
+
+private:
+    LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEditNotePat(WPARAM wParam, LPARAM lParam);
+    void OnGlobalInfo() { SwitchChildReport(AR_GLOBAL_INFO, false); }
+    void OnSettingsReport() { SwitchChildReport(AR_SETTINGS, false); }
+    void OnSynthesis() { SwitchChildReport(AR_SYNTHESIS, false); }
+    void OnPressure() { SwitchChildReport(AR_PRESSURE, false); }
+    void OnWaveForms() { SwitchChildReport(AR_WAVEFORMS, false); }
+    void OnFlowHR();
+    void DestroyChildReports();
+    std::unique_ptr<CTernAutoSCard> MakeCard() const;
+    void SelectNightsOnGraph();
+    void ReadSelectionFromGraph();
+
+    CQLDataPatient* m_pPatient = nullptr;
+    // The document's (or, until the frame hands it back, the shell's): never deleted here.
+    CTernAutoData* m_pData = nullptr;
+    std::vector<std::unique_ptr<CTernAutoAvSession>> m_Nights;
+    CCalendarGraph m_ComplianceGraph;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pGlobalInfoReport;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pSettingsReport;
+    CTernAutoReportChildWnd* m_pCurrentReport = nullptr;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pSynthesisReport;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pPressureReport;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pWaveFormsReport;
+    std::unique_ptr<CTernAutoReportChildWnd> m_pFlowHRReport;
+    CArray<CMyOleDateTime> m_arSelectedNights;
+    CTernAutoSettings* m_pLastSettings = nullptr;
+    CTernAutoAvSession m_SelectionAverage;
+    int m_nCompliantNights = 0;
+    int m_nSelectedNightCount = 0;
+    double m_dEffectivePressure = 0;
+    bool m_bSelectionNotEmpty = false;
+    CMyOleDateTime m_CurrentGraphPos;
+    ANALYSIS_REPORT m_nCurrentReport = AR_NONE;
+    std::function<std::unique_ptr<CTernAutoSCard>()> m_cardFactory;
+};
+
+}  // namespace gannet

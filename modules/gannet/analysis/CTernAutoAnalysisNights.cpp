@@ -1,0 +1,346 @@
+// The analysis view's nights: sessions grouped by night, the compliance graph, the selection and
+// its compliance results, the night calendars of the reports and the graphs anchored in them.
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/base/CColor.h"
+#include "common/graphs/CCurve.h"
+#include "common/graphs/CNightCalendar.h"
+#include "common/reports/CReportWnd.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/data/Compliance.h"
+#include "modules/kit/data/NightGrouping.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kTextDays = 2428;
+constexpr UINT kTextHoursPerDay = 2473;
+constexpr UINT kTextPressureAxis = 2331;
+constexpr UINT kTextTotalUsage = 2433;
+constexpr UINT kTextLeaks = 2500;
+constexpr UINT kTextLitresPerMinute = 2680;
+constexpr UINT kTextLimitLeak = 2778;
+constexpr UINT kTextObstructive = 2042;
+constexpr UINT kTextCentral = 2043;
+constexpr UINT kTextSnoring = 2509;
+constexpr UINT kTextFlowLimitation = 2499;
+constexpr UINT kTextIndex = 2223;
+constexpr double kGroupGraphWidth = 280;
+constexpr double kGroupGraphHeight = 100;
+constexpr int kFirstLevelPressure = 3;
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+const CMyOleDateTimeSpan kHalfDay(0, 12, 0, 0);
+const CMyOleDateTimeSpan kNightLength(0, 23, 59, 59);
+
+std::vector<CTernAutoSession*> SessionsOf(CTernAutoData& data) {
+    std::vector<CTernAutoSession*> sessions;
+    for (int i = 0; i < data.GetSessionCount(); ++i)
+        if (auto* s = dynamic_cast<CTernAutoSession*>(data.GetSession(i))) sessions.push_back(s);
+    return sessions;
+}
+
+std::vector<CMyOleDateTime> ToVector(const CArray<CMyOleDateTime>& dates) {
+    std::vector<CMyOleDateTime> out;
+    for (INT_PTR i = 0; i < dates.GetSize(); ++i) out.push_back(dates[i]);
+    return out;
+}
+
+void Assign(CArray<CMyOleDateTime>& dates, const std::vector<CMyOleDateTime>& from) {
+    dates.RemoveAll();
+    for (const CMyOleDateTime& d : from) dates.Add(d);
+}
+
+// The night date of an averaged night, dated at noon of its day.
+CMyOleDateTime NightDate(const CTernAutoAvSession& night) {
+    return (night.GetDateTime() - kHalfDay).GetTruncate('d');
+}
+
+CCurve* NewCurve(CURVE_CHART chart, const CColor& color) {
+    auto* curve = new CCurve;
+    curve->SetChart(chart);
+    curve->SetColor(color);
+    return curve;
+}
+
+}  // namespace
+
+void CTernAutoAnalysis::Sort24HSessions() {
+    if (!m_pData) return;
+    m_Nights.clear();
+    const std::vector<CTernAutoSession*> sessions = SessionsOf(*m_pData);
+    // Grouped by the night's date, so that sessions out of time order still give one night each.
+    const auto nights = modkit::GroupByNight<CTernAutoSession>(
+        std::span<CTernAutoSession* const>(sessions), [](const CTernAutoSession& s) { return s.GetDateTime(); });
+    CArray<CTernAutoSession*> all;
+    for (CTernAutoSession* s : sessions) all.Add(s);
+    for (const auto& night : nights) {
+        auto average = std::make_unique<CTernAutoAvSession>();
+        const CMyOleDateTime from = night.date + kHalfDay;
+        average->ProcessAverageSession(all, from, from + kNightLength);
+        m_Nights.push_back(std::move(average));
+    }
+}
+
+void CTernAutoAnalysis::UpdateComplianceGraph() {
+    if (!m_ComplianceGraph.GetSafeHwnd()) return;
+    m_ComplianceGraph.ResetGraph();
+    if (m_Nights.empty() || !m_pData) {
+        m_arSelectedNights.RemoveAll();
+        UpdateSelectionParameters();
+        m_ComplianceGraph.ShowWindow(SW_SHOW);
+        m_ComplianceGraph.Invalidate();
+        return;
+    }
+    CMyOleDateTime from;
+    CMyOleDateTime to;
+    if (m_pData->GetFilterBounds(from, to))
+        m_ComplianceGraph.SetXAxisRange(Text(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
+    else
+        m_ComplianceGraph.SetXAxisCaption(Text(kTextDays));
+    double longest = 0;
+    for (const auto& night : m_Nights) {
+        const CMyOleDateTime day = night->GetDateTime().GetTruncate('d');
+        if (night->GetDatesChangeSettingsCount() != 0) m_ComplianceGraph.AddSettingChange(day);
+        CColor color;
+        m_ComplianceGraph.GetColorFromValue(night->GetPressure() / 10, color);
+        const double hours = night->GetGlobalDuration().GetTotalMinutes() / 60;
+        longest = std::max(longest, hours);
+        CCurve* curve = NewCurve(CC_HISTOGRAM, color);
+        curve->SetCurveWidth(1.0);
+        curve->AddItem(day, hours);
+        m_ComplianceGraph.AddCurve(curve);
+    }
+    m_ComplianceGraph.SetYAxisRange(Text(kTextHoursPerDay), 0, modkit::UsageAxisTop(longest), 1.0, u"%.f");
+    for (CTernAutoReportChildWnd* report : {m_pGlobalInfoReport.get(), m_pSettingsReport.get(),
+                                            m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
+        if (report && report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
+    m_ComplianceGraph.SelectAllItems();
+    ReadSelectionFromGraph();
+    UpdateSelectionParameters();
+    m_ComplianceGraph.ShowWindow(SW_SHOW);
+    m_ComplianceGraph.Invalidate();
+}
+
+void CTernAutoAnalysis::ReadSelectionFromGraph() {
+    std::vector<CMyOleDateTime> selected;
+    m_ComplianceGraph.GetSelectedItems(selected);
+    Assign(m_arSelectedNights, selected);
+}
+
+void CTernAutoAnalysis::UpdateSelectionParameters() {
+    const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
+    m_nCompliantNights = 0;
+    m_nSelectedNightCount = 0;
+    m_bSelectionNotEmpty = false;
+    m_dEffectivePressure = 0;
+    m_pLastSettings = nullptr;
+
+    std::vector<modkit::NightUse> uses;
+    uses.reserve(m_Nights.size());
+    for (const auto& night : m_Nights) uses.push_back({NightDate(*night), night->GetUsageDuration()});
+    const modkit::SelectionResult selection =
+        modkit::SelectNights(uses, ToVector(m_arSelectedNights), criteria.hoursNumber);
+    m_nCompliantNights = selection.compliantCount;
+    m_nSelectedNightCount = selection.SelectedCount();
+    m_bSelectionNotEmpty = selection.NotEmpty();
+
+    CArray<CTernAutoAvSession*> chosen;
+    for (int index : selection.nights) chosen.Add(m_Nights[static_cast<std::size_t>(index)].get());
+    m_SelectionAverage = CTernAutoAvSession();
+    m_SelectionAverage.ProcessAverageSession(chosen);
+    m_dEffectivePressure = m_SelectionAverage.ProcessPressureEfficient(criteria.timePercent);
+    if (selection.NotEmpty())
+        if (CTernAutoSession* last = m_Nights[static_cast<std::size_t>(selection.LastSelected())]->GetLastSessionPtr())
+            m_pLastSettings = &last->GetSessionSettings();
+
+    for (CTernAutoReportChildWnd* report : {m_pGlobalInfoReport.get(), m_pPressureReport.get(), m_pSettingsReport.get(),
+                                            m_pSynthesisReport.get(), m_pWaveFormsReport.get(), m_pFlowHRReport.get()})
+        if (report) report->SetDataChanged();
+}
+
+void CTernAutoAnalysis::OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result) {
+    if (result) *result = 0;
+    if (!notification) return;
+    const bool single = m_arSelectedNights.GetSize() == 1;
+    const CMyOleDateTime remembered = single ? m_arSelectedNights[0] : CMyOleDateTime();
+    ReadSelectionFromGraph();
+    if (single && m_arSelectedNights.GetSize() == 1 && m_arSelectedNights[0] == remembered) return;
+    UpdateSelectionParameters();
+    if (m_pCurrentReport) m_pCurrentReport->SelectDates(m_arSelectedNights);
+}
+
+bool CTernAutoAnalysis::OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result) {
+    if (result) *result = 0;
+    if (!notification) return false;
+    const bool single = m_arSelectedNights.GetSize() == 1;
+    const CMyOleDateTime remembered = single ? m_arSelectedNights[0] : CMyOleDateTime();
+    std::vector<CMyOleDateTime> selected;
+    calendar.GetSelectedItems(selected);
+    Assign(m_arSelectedNights, selected);
+    if (single && m_arSelectedNights.GetSize() == 1 && m_arSelectedNights[0] == remembered) return false;
+    UpdateSelectionParameters();
+    if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.SelectItems(selected);
+    return true;
+}
+
+void CTernAutoAnalysis::OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result) {
+    // The session detail dialog opens here once it is part of the module.
+    if (result) *result = 0;
+    (void)notification;
+}
+
+void CTernAutoAnalysis::UpdateNightCalendar(CNightCalendar& calendar) {
+    if (!calendar.GetSafeHwnd()) return;
+    calendar.ResetGraph();
+    if (!m_pData) return;
+    CMyOleDateTime lastEnd;
+    for (CTernAutoSession* session : SessionsOf(*m_pData)) {
+        const CMyOleDateTime start = session->GetDateTime();
+        const auto& perHour = session->GetPressurePerHourArray();
+        const auto blocks = modkit::HourBlocks(start, session->GetGlobalDuration());
+        for (const modkit::HourBlock& block : blocks) {
+            // Hours past the record's table keep its last hour, as the record itself does.
+            const std::size_t hour = std::min<std::size_t>(static_cast<std::size_t>(block.hour), perHour.size() - 1);
+            CNightCalendarItem item;
+            item.SetValues(block.start, block.end, perHour[hour]);
+            calendar.AddItem(item);
+        }
+        if (session->GetDatesChangeSettingsCount() != 0) calendar.AddSettingChange(start);
+        const CMyOleDateTime end = start + session->GetGlobalDuration();
+        if (lastEnd.GetStatus() != COleDateTime::valid || end > lastEnd) lastEnd = end;
+    }
+    CMyOleDateTime from;
+    CMyOleDateTime to;
+    if (m_pData->GetFilterBounds(from, to)) {
+        if (lastEnd.GetStatus() == COleDateTime::valid) {
+            const CMyOleDateTime lastNight = lastEnd.GetNCDate();
+            if (lastNight > to) to = lastNight;
+        }
+        calendar.SetYAxisRange(CString(), from, to, static_cast<GRAPH_AXIS_STEP>(2));
+    }
+    calendar.Invalidate();
+    calendar.UpdateWindow();
+    calendar.SelectItems(ToVector(m_arSelectedNights), 1);
+}
+
+void CTernAutoAnalysis::UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
+                                                     int lastPressure, CString font, const double* values) {
+    graph.ResetGraph();
+    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
+    CCurve* curve = NewCurve(CC_HISTOGRAM, CColor(BC_DARK_BLUE, CS_RGB));
+    graph.SetXAxisFont(font, 8);
+    graph.SetYAxisFont(font, 8);
+    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetYAxisRange(u"% " + Text(kTextTotalUsage), 0, 100, 10, u"%.f");
+    const auto& shares = m_SelectionAverage.GetPressuresPercentageArray();
+    for (std::size_t i = 0; i < shares.size(); ++i)
+        curve->AddItem(firstPressure + static_cast<double>(i), values ? values[i] : shares[i]);
+    graph.AddCurve(curve);
+}
+
+void CTernAutoAnalysis::UpdateAnchoredLeaksGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
+                                                 int lastPressure, CString font, const double* values) {
+    graph.ResetGraph();
+    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
+    CCurve* leaks = NewCurve(CC_HISTOGRAM, CColor(BC_MAGENTA, CS_RGB));
+    CCurve* limit = NewCurve(CC_PLOT_LINE, CColor(BC_RED, CS_RGB));
+    limit->SetCurveWidth(1);
+    limit->SetPlotWidth(1.5);
+    const CString legend = Text(kTextLimitLeak);
+    limit->SetLegend(legend);
+    graph.SetTranslateLegende(-5 * legend.GetLength(), 0);
+    graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
+    graph.SetXAxisFont(font, 8);
+    graph.SetYAxisFont(font, 8);
+    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetYAxisRange(Text(kTextLeaks) + u" (" + Text(kTextLitresPerMinute) + u")", 0, 155, 10, u"%.0f");
+    int a = 0;
+    int b = 0;
+    if (m_pData) {
+        a = m_pData->CurrentSettings().GetCoefficient_A_fuite();
+        b = m_pData->CurrentSettings().GetCoefficient_B_fuite();
+    }
+    const auto& average = m_SelectionAverage.GetAvLeakPressPerPressArray();
+    for (std::size_t i = 0; i < average.size(); ++i) {
+        const double value = values ? values[i] : average[i];
+        const double p = static_cast<double>(i) + kFirstLevelPressure;
+        leaks->AddItem(p, value / 100 * 60);
+        limit->AddItem(p, value > 0 ? (p * a + b * 10) / 10 : -1);
+    }
+    graph.AddCurve(leaks);
+    graph.AddCurve(limit);
+}
+
+void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
+                                                 int lastPressure, CString font,
+                                                 const std::array<std::array<UINT, 18>, 4>* counters,
+                                                 bool showCentralRow) {
+    const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
+    const bool allEvents = criteria.toutEvenement == 1;
+    const bool central = showCentralRow || criteria.withoutHypopneaCNT == 0;
+    const auto& table = counters ? *counters : m_SelectionAverage.GetIndexArray();
+    graph.ResetGraph();
+    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
+    struct Row {
+        int index;
+        CColor color;
+        UINT legend;
+        bool present;
+        bool labelled;
+    };
+    CColor obstructive;
+    obstructive.LoadColor(BYTE{235}, BYTE{182}, BYTE{137});
+    CColor snoring;
+    snoring.LoadColor(BYTE{255}, BYTE{112}, BYTE{255});
+    CColor runs;
+    runs.LoadColor(BYTE{137}, BYTE{207}, BYTE{129});
+    const Row rows[] = {
+        {0, obstructive, kTextObstructive, true, true},
+        {1, CColor(BC_BLUE, CS_RGB), kTextCentral, central, true},
+        {2, snoring, kTextSnoring, allEvents, allEvents},
+        {3, runs, kTextFlowLimitation, allEvents, allEvents},
+    };
+    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetXAxisFont(font, 8);
+    graph.SetYAxisFont(font, 8);
+    graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
+    // A selection without use has no index: its bars stay at 0 rather than going infinite.
+    const double hours = m_SelectionAverage.GetGlobalDuration().GetTotalMinutes() / 60;
+    std::array<double, 18> tops{};
+    double highest = 0;
+    for (const Row& row : rows) {
+        if (!row.present) continue;
+        auto* curve = new CCurve;
+        curve->SetChart(CC_BAR);
+        curve->SetColor(row.color);
+        if (row.labelled) curve->SetLegend(Text(row.legend));
+        for (std::size_t i = 0; i < tops.size(); ++i) {
+            const double value = hours > 0 ? table[static_cast<std::size_t>(row.index)][i] / hours : 0;
+            CCurveItem item;
+            item.SetX(firstPressure + static_cast<double>(i));
+            item.SetYRange(tops[i], tops[i] + value);
+            curve->AddItem(item);
+            tops[i] += value;
+            highest = std::max(highest, tops[i]);
+        }
+        graph.AddCurve(curve);
+    }
+    graph.SetYAxisRange(Text(kTextIndex), 0, highest + 1, 0.5, u"%.1f");
+}
+
+void CTernAutoAnalysis::SetCurrentGraphPos(const CMyOleDateTime& position) {
+    m_CurrentGraphPos = position.GetTruncate('M');
+}
+
+}  // namespace gannet
