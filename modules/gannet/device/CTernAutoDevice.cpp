@@ -1,0 +1,352 @@
+#include "modules/gannet/device/CTernAutoDevice.h"
+
+#include "common/base/HeronMessages.h"
+#include "common/base/MessageDialog.h"
+#include "platform/core/CException.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+#include "wren/protocol/ProtocolException.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace gannet {
+
+using modkit::tern::CTernDeviceView;
+
+IMPLEMENT_DYNCREATE_NAMED(CTernAutoDevice, "CTernAutoDevice", CTernDeviceView)
+
+namespace {
+
+constexpr const char16_t* kChannelSection = u"Display channel";
+constexpr const char16_t* kChannelKey = u"display";
+
+int ReadDisplayChannelMask() {
+    const CWinAppProfile profile;
+    return profile.GetProfileInt(kChannelSection, kChannelKey, 0);
+}
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+CTernAutoDevice::CTernAutoDevice()
+    : m_Pages(m_Data, ReadDisplayChannelMask()), m_nDisplayChannelMask(m_Pages.GetDisplayChannelMask()) {
+    MapMessage(UM_REFRESH_CONFIGURATION, &CTernAutoDevice::OnRefreshConfiguration);
+    MapMessage(UM_GO_BACK, &CTernAutoDevice::OnGoBack);
+    MapCommand(ID_EMPTY_1033, &CTernAutoDevice::OnEmptyCommand);
+    MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
+    MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
+    MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernAutoDevice::OnLeaveDevicePage);
+    MapCommand(ID_SETTINGS, &CTernAutoDevice::OnSettings);
+    MapCommand(ID_REAL_TIME_ACQ, &CTernAutoDevice::OnRealTimeAcq);
+    MapCommand(ID_SAMPLING, &CTernAutoDevice::OnSampling);
+    MapCommand(ID_UPDATE_PROGRESS, &CTernAutoDevice::OnUpdateProgress);
+    MapCommand(ID_EMPTY_10030, &CTernAutoDevice::OnEmptyCommand);
+    MapCommand(ID_CLOSE_SYNCHRO_PORT, &CTernAutoDevice::OnCloseSynchroPort);
+    MapCommand(ID_SET_DATE_HOUR, &CTernAutoDevice::OnSetDateHour);
+    MapCommand(ID_ERASE_DATA, &CTernAutoDevice::OnEraseData);
+    MapCommand(ID_DOWNLOAD_COMPLIANCE, &CTernAutoDevice::OnDownloadCompliance);
+    MapCommand(ID_CURRENT_SESSION, &CTernAutoDevice::OnCurrentSession);
+    MapCommand(ID_ALL_SESSIONS, &CTernAutoDevice::OnAllSessions);
+    MapCommand(ID_PREVIOUS_SESSION, &CTernAutoDevice::OnPreviousSession);
+    MapCommand(ID_NEXT_SESSION, &CTernAutoDevice::OnNextSession);
+    MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
+    MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSets);
+    MapCommand(ID_INVENTORY_NUMBER, &CTernAutoDevice::OnInventoryNumber);
+    MapCommand(ID_SERIAL_PORT, &CTernAutoDevice::OnSerialPort);
+    MapCommand(ID_PATIENT_INFORMATION, &CTernAutoDevice::OnPatientInformation);
+    MapCommand(ID_USER_CONFIGURATION, &CTernAutoDevice::OnUserConfiguration);
+    MapCommand(ID_EXPORT_SESSIONS, &CTernAutoDevice::OnExportSessions);
+    MapCommand(ID_TOGGLE_ONLINE, &CTernAutoDevice::OnToggleOnline);
+    MapCommand(ID_SETTINGS_KEY, &CTernAutoDevice::OnSettingsKey);
+    MapCommand(ID_SAMPLING_PAUSE, &CTernAutoDevice::OnSamplingPause);
+    MapCommand(ID_SYNCHRO_PORT, &CTernAutoDevice::OnSynchroPort);
+    MapCommand(ID_END_DOWNLOAD, &CTernAutoDevice::OnEndDownload);
+    MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
+}
+
+CTernAutoDevice::~CTernAutoDevice() {
+    // Before the members the worker's cycles use go.
+    StopWorkerThread();
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
+    if (CTernDeviceView::OnCreate(cs) == -1) return -1;
+    m_Pages.Create(this);
+    return 0;
+}
+
+void CTernAutoDevice::OnInitialUpdate() {
+    CTernDeviceView::OnInitialUpdate();
+    ArmKeepAliveTimer();
+    m_Pages.RefreshMainPage();
+    m_Pages.ShowRealTimePage(SW_HIDE);
+    m_Pages.RefreshRealTimePage();
+    m_Pages.ShowSamplingPage(SW_HIDE);
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->ShowWindow(SW_HIDE);
+    m_Pages.ShowSessionDisplay(SW_HIDE);
+}
+
+void CTernAutoDevice::MovePages(const CRect& page) {
+    m_Pages.Move(page);
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->MoveWindow(&page, TRUE);
+}
+
+void CTernAutoDevice::OnDestroy() {
+    CTernDeviceView::OnDestroy();
+    m_nDisplayChannelMask = m_Pages.GetDisplayChannelMask();
+    CString mask;
+    mask.Format(u"%d", m_nDisplayChannelMask);
+    const CWinAppProfile profile;
+    profile.WriteProfileString(kChannelSection, kChannelKey, mask);
+    m_Pages.Destroy();
+    m_pSettingsView = nullptr;
+    EmptyStreamBuffer();
+    if (IsSynchroPortOpen()) m_SynchroPort.Close();
+}
+
+bool CTernAutoDevice::IsSynchroPortOpen() {
+    return m_SynchroPort.GetCommHandle() != INVALID_COMM_HANDLE;
+}
+
+// ---- Identification -------------------------------------------------------------------------
+
+int CTernAutoDevice::DeviceCodeFromModel(int modelByte) const {
+    switch (modelByte) {
+        case CTernAutoProtocol::kModelBirch: return SOMNIVALE_BIRCH;
+        case CTernAutoProtocol::kModelCedar: return SOMNIVALE_CEDAR;
+        default: return -1;
+    }
+}
+
+void CTernAutoDevice::SetIdentifiedDeviceCode(int code) {
+    const auto type = static_cast<DeviceType>(code);
+    m_Data.SetDeviceType(type);
+    m_Data.CurrentSettings().SetDeviceType(type);
+}
+
+void CTernAutoDevice::ReadIdentification() {
+    CTernAutoSettings& s = m_Data.CurrentSettings();
+    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(m_Protocol.GetPatientReference());
+    const CString serial = m_Protocol.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    m_Data.SetSerialNumber(serial);
+    CString inventory;
+    m_Protocol.GetInventoryNumber(inventory);
+    s.SetClientNumber(inventory);
+    int hours = 0;
+    int minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    s.SetTimeCounterHour(hours);
+    s.SetTimeCounterMinute(minutes);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    int cardType = 0;
+    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
+    m_Protocol.GetDeviceUserSettings(m_Data);
+    m_Protocol.GetDefaultParameters(m_Data);
+}
+
+// ---- Worker cycles --------------------------------------------------------------------------
+
+void CTernAutoDevice::SyncWorkerData() {
+    m_WorkerData.SetDeviceType(m_Data.GetDeviceType());
+    m_WorkerData.CurrentSettings() = m_Data.CurrentSettings();
+}
+
+void CTernAutoDevice::RunCycle(int mode) {
+    switch (mode) {
+        case MODE_KEEP_ALIVE:
+            if (Worker().Rest(kKeepAliveRest)) return;
+            m_Protocol.Echo(kEchoTimeout);
+            break;
+        case MODE_DOWNLOAD: DownloadCycle(); break;
+        case MODE_CONFIGURATION: ConfigurationCycle(); break;
+        case MODE_REAL_TIME: RealTimeCycle(); break;
+        case MODE_SAMPLING: SamplingCycle(); break;
+        default: Worker().Rest(kIdleRest); break;
+    }
+}
+
+void CTernAutoDevice::ConfigurationCycle() {
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+    int hours = 0;
+    int minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    CTernAutoSettings& polled = m_WorkerData.CurrentSettings();
+    polled.SetTimeCounterHour(hours);
+    polled.SetTimeCounterMinute(minutes);
+    auto copy = std::make_shared<CTernAutoSettings>(polled);
+    PostWorkerResult([this, copy] {
+        m_Data.CurrentSettings() = *copy;
+        if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, ID_UPDATE_PROGRESS, 0);
+    });
+    Worker().Rest(kPollingRest);
+}
+
+void CTernAutoDevice::DownloadCycle() {
+    if (Worker().Rest(kDownloadRest)) return;
+    CByteArray block;
+    if (m_nBlockIndex < m_nBlockCount) {
+        m_Protocol.GetRAMdata(0, m_nNextAddress, m_nBlockSize, block);
+        AppendToStreamBuffer(block);
+        m_nNextAddress += m_nBlockSize;
+        ++m_nBlockIndex;
+        PostCommand(this, ID_UPDATE_PROGRESS);
+    } else if (m_nBlockIndex == m_nBlockCount && m_nRemainder != 0) {
+        m_Protocol.GetRAMdata(0, m_nNextAddress, m_nRemainder, block);
+        AppendToStreamBuffer(block);
+        ++m_nBlockIndex;
+        PostCommand(this, ID_UPDATE_PROGRESS);
+        PostCommand(this, ID_END_DOWNLOAD);
+    } else if (m_nBlockIndex == m_nBlockCount) {
+        ++m_nBlockIndex;
+        PostCommand(this, ID_END_DOWNLOAD);
+    } else {
+        // Read to the end; the view has not paused the worker yet.
+        m_Protocol.Echo(kEchoTimeout);
+        Worker().Rest(kDownloadRest);
+    }
+}
+
+void CTernAutoDevice::RealTimeCycle() {
+    if (!IsSynchroPortOpen()) {
+        CByteArray buffer;
+        m_Protocol.Get10secondRealTimeBuffer(buffer);
+        if (buffer.GetSize() == CTernAutoProtocol::kRealTimeBufferSize) {
+            ReplaceStreamBuffer(buffer);
+            PostCommand(m_Pages.RealTimePage(), ID_UPDATE_PROGRESS);
+        }
+        return;
+    }
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+    auto copy = std::make_shared<CTernAutoSettings>(m_WorkerData.CurrentSettings());
+    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
+    BYTE signal = 0;
+    try {
+        m_SynchroPort.Read(&signal, kSynchroTimeout, 1);
+    } catch (CException* e) {
+        // No start signal within the time-out: the usual case.
+        e->Delete();
+        signal = 0;
+    }
+    if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
+        // Posted, not sent: the worker never waits on the user-interface thread.
+        PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
+        m_Protocol.Reset10secondRealTimeBufferCounter();
+        m_SynchroPort.Close();
+        return;
+    }
+    Worker().Rest(kSynchroRest);
+}
+
+void CTernAutoDevice::SamplingCycle() {
+    CByteArray block;
+    if (m_bStreaming)
+        m_Protocol.GetChannelSample(block);
+    else
+        m_Protocol.GetADCSamples(block);
+    if (!m_Pages.IsSamplingProcessing()) {
+        ReplaceStreamBuffer(block);
+        PostCommand(m_Pages.SamplingPage(), ID_UPDATE_PROGRESS);
+    }
+}
+
+void CTernAutoDevice::KeepAlivePoll() {
+    m_Protocol.Echo(kEchoTimeout);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Pages.DrawMainDisplay();
+}
+
+// ---- Commands -------------------------------------------------------------------------------
+
+LRESULT CTernAutoDevice::OnRefreshConfiguration(WPARAM, LPARAM) {
+    if (!PauseOrDisconnect()) return 0;
+    try {
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return 0;
+    }
+    ResumeOrDisconnect();
+    return 0;
+}
+
+LRESULT CTernAutoDevice::OnGoBack(WPARAM, LPARAM) {
+    const CWnd* main = m_Pages.MainPage();
+    if (main && main->IsWindowVisible()) return 2;
+    OnLeaveDevicePage();
+    return 0;
+}
+
+void CTernAutoDevice::OnLeaveDevicePage() {
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
+    if (m_Pages.IsSamplingStreaming()) {
+        if (!PauseOrDisconnect()) return;
+        try {
+            m_Protocol.StopStreaming();
+        } catch (ProtocolException* e) {
+            DisplayProtocolErrorMessage(e);
+            return;
+        }
+        Worker().SetMode(MODE_CONFIGURATION);
+        ResumeOrDisconnect();
+    }
+    m_Pages.ShowSamplingPage(SW_HIDE);
+    m_Pages.ShowRealTimePage(SW_HIDE);
+    if (m_bDownloadRunning) PostMessage(WM_COMMAND, ID_END_DOWNLOAD, 0);
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+        const CWinAppProfile profile;
+        if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
+            common::ShowMessageDialog(IDS_CONFIRMATION, Text(IDS_LEAVE_SCREEN), CString(), Text(IDS_PRINT_SETTINGS), 1) ==
+                IDOK)
+            if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+            m_pSettingsView->ShowWindow(SW_HIDE);
+            m_pSettingsView->DestroyWindow();
+        }
+        m_pSettingsView = nullptr;
+    }
+    m_Pages.ShowSessionDisplay(SW_HIDE);
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+    ShowWindow(SW_SHOW);
+    m_Pages.SetStreamBuffer(nullptr);
+    if (!PauseOrDisconnect()) return;
+    Worker().SetMode(MODE_CONFIGURATION);
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnToggleOnline() {
+    if (!PauseOrDisconnect()) return;
+    try {
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+        CTernAutoSettings& s = m_Data.CurrentSettings();
+        s.SetOnline(!s.IsOnline());
+        m_Protocol.SetConfiguration(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnSettingsKey() {
+    if (!PauseOrDisconnect()) return;
+    try {
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+    if (!IsDisconnected() && !m_Data.CurrentSettings().IsOnline()) SendMessage(WM_COMMAND, ID_SETTINGS, 0);
+}
+
+}  // namespace gannet

@@ -1,0 +1,186 @@
+#pragma once
+// The device screen of the auto-CPAP devices (2460 Birch, 2470 Cedar): the view the main program
+// shows while one is connected. It owns the command set, the data object every device read goes
+// into, the pages it hosts and the worker thread (the kit's Tern device-view core), and runs
+// every device command of the module from its command map.
+//
+// The workflows of download, settings, sessions, service and tools have their own handlers,
+// mapped here; those not yet built do nothing.
+
+#include <atomic>
+#include <memory>
+
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/gannet/device/DevicePageSet.h"
+#include "modules/gannet/link/CTernAutoProtocol.h"
+#include "modules/kit/device/CTernDeviceView.h"
+#include "platform/core/Collections.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CStatic.h"
+#include "wren/ports/RS232.h"
+
+namespace gannet {
+
+class CTernAutoDevice : public modkit::tern::CTernDeviceView {
+    DECLARE_DYNCREATE(CTernAutoDevice)
+
+public:
+    // Worker modes.
+    enum WorkerMode : int {
+        MODE_KEEP_ALIVE = 0,
+        MODE_DOWNLOAD = 1,
+        MODE_CONFIGURATION = 2,
+        MODE_REAL_TIME = 3,
+        MODE_SAMPLING = 5,
+        MODE_CURRENT_SESSION = 6,
+        MODE_STORED_SESSION = 7,
+        MODE_FAILED = modkit::DeviceWorker::kModeFailed,
+    };
+    static constexpr DWORD kKeepAliveRest = 1000;     // ms, mode 0
+    static constexpr DWORD kPollingRest = 500;        // ms, mode 2
+    static constexpr DWORD kDownloadRest = 100;       // ms, mode 1
+    static constexpr DWORD kIdleRest = 100;           // ms, unknown modes
+    static constexpr DWORD kSynchroTimeout = 100;     // ms, one byte of the synchro port
+    static constexpr DWORD kSynchroRest = 2;          // ms
+    static constexpr UINT kDownloadBlockWords = 0x4000;
+    static constexpr int kSettingsStackSize = 10;
+
+    // Commands.
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_SETTINGS = 10010;
+    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
+    static constexpr UINT ID_SAMPLING = 10026;
+    static constexpr UINT ID_EMPTY_10030 = 10030;
+    static constexpr UINT ID_CLOSE_SYNCHRO_PORT = 10031;
+    static constexpr UINT ID_SET_DATE_HOUR = 10032;
+    static constexpr UINT ID_ERASE_DATA = 10033;
+    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
+    static constexpr UINT ID_CURRENT_SESSION = 10035;
+    static constexpr UINT ID_ALL_SESSIONS = 10036;
+    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
+    static constexpr UINT ID_NEXT_SESSION = 10042;
+    static constexpr UINT ID_SAVE_SETTINGS = 10167;
+    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
+    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
+    static constexpr UINT ID_SERIAL_PORT = 10170;
+    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
+    static constexpr UINT ID_USER_CONFIGURATION = 10172;
+    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    static constexpr UINT ID_TOGGLE_ONLINE = 10184;
+    static constexpr UINT ID_SETTINGS_KEY = 10185;
+    static constexpr UINT ID_SAMPLING_PAUSE = 10489;
+    static constexpr UINT ID_SYNCHRO_PORT = 10490;
+    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+    static constexpr UINT ID_END_DOWNLOAD = 10544;
+    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+
+    // Texts.
+    static constexpr UINT IDS_CONFIRMATION = 2629;
+    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
+    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+
+    CTernAutoDevice();
+    ~CTernAutoDevice() override;
+
+    void OnInitialUpdate() override;
+
+    CTernAutoData& GetData() { return m_Data; }
+    CTernAutoProtocol& GetProtocol() { return m_Protocol; }
+    DevicePageSet& Pages() { return m_Pages; }
+    // The settings form while it exists (it frees itself with its window).
+    CWnd* GetSettingsForm() const { return m_pSettingsView; }
+    bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    bool IsSynchroPortOpen();
+
+protected:
+    // The kit core's hooks.
+    NewProtocol& CommandSet() override { return m_Protocol; }
+    int DeviceCodeFromModel(int modelByte) const override;
+    void SetIdentifiedDeviceCode(int code) override;
+    void ReadIdentification() override;
+    void RunCycle(int mode) override;
+    void KeepAlivePoll() override;
+    void SyncWorkerData() override;
+    void MovePages(const CRect& page) override;
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnDestroy() override;
+
+    LRESULT OnRefreshConfiguration(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
+    void OnEmptyCommand() {}
+    void OnLeaveDevicePage();
+    void OnToggleOnline();
+    void OnSettingsKey();
+
+    // Workflows whose handlers land with their own parts of the module.
+    void OnSAVOptions() {}
+    void OnHiddenOptions() {}
+    void OnSettings() {}
+    void OnRealTimeAcq() {}
+    void OnSampling() {}
+    void OnUpdateProgress() {}
+    void OnCloseSynchroPort() {}
+    void OnSetDateHour() {}
+    void OnEraseData() {}
+    void OnDownloadCompliance() {}
+    void OnCurrentSession() {}
+    void OnAllSessions() {}
+    void OnPreviousSession() {}
+    void OnNextSession() {}
+    void OnSaveSettings() {}
+    void OnProgrammedSets() {}
+    void OnInventoryNumber() {}
+    void OnSerialPort() {}
+    void OnPatientInformation() {}
+    void OnUserConfiguration() {}
+    void OnExportSessions() {}
+    void OnSamplingPause() {}
+    void OnSynchroPort() {}
+    void OnEndDownload() {}
+    void OnPrint() {}
+
+    // Worker cycles.
+    void DownloadCycle();
+    void ConfigurationCycle();
+    void RealTimeCycle();
+    void SamplingCycle();
+
+    CTernAutoProtocol m_Protocol;
+    CTernAutoData m_Data;
+    DevicePageSet m_Pages;
+    CWnd* m_pSettingsView = nullptr;  // frees itself with its window
+    // Session feeds.
+    UINT m_nCurrentSessionSize = 0;
+    UINT m_nCurrentSessionAddress = 0;
+    UINT m_nCurrentSessionPointer = 0;
+    UINT m_nFlowRecordCount = 0;
+    UINT m_nStoredSessionEnd = 0;
+    UINT m_nStoredSessionBegin = 0;
+    UINT m_nSessionSizeWords = 0;
+    CTernAutoSettings m_SettingsStack[kSettingsStackSize];
+    std::atomic<bool> m_bStreaming{true};
+    RS232 m_SynchroPort;
+    // Download progress, made by the download.
+    CProgressCtrl m_ProgressBar;
+    CStatic m_StatusText;
+    CButton m_CancelButton;
+    // Download counters, set by the user-interface thread while the worker is paused.
+    UINT m_nBlockIndex = 0;
+    UINT m_nBlockSize = kDownloadBlockWords;
+    UINT m_nBlockCount = 0;
+    UINT m_nRemainder = 0;
+    UINT m_nNextAddress = 0;
+    bool m_bDownloadRunning = false;
+    bool m_bHiddenOptionsUnlocked = false;
+    int m_nDisplayChannelMask = 0;
+
+private:
+    // The worker's own copy of the data object, which it reads the device into; what it read
+    // reaches m_Data on the user-interface thread (PostWorkerResult).
+    CTernAutoData m_WorkerData;
+};
+
+}  // namespace gannet

@@ -1,0 +1,308 @@
+#include "modules/kit/device/CTernDeviceView.h"
+
+#include "common/base/HeronMessages.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CGdiObject.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+#include "wren/protocol/NewProtocol.h"
+#include "wren/protocol/ProtocolException.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace modkit::tern {
+
+IMPLEMENT_DYNAMIC_NAMED(CTernDeviceView, "CTernDeviceView", CScrollView)
+
+namespace {
+
+// Key data of a key release of 'S' with Alt held: scan code 31, previous-state, transition and
+// Alt-context bits.
+constexpr UINT kAltSKeyFlags = 0xE01F;
+constexpr LANGID kJapanese = 1041;
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+CTernDeviceView::CTernDeviceView() {
+    m_ViewFont.CreateFont(-12, 0, 0, 0, 0, 0, 0, 0, 0, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                          VARIABLE_PITCH | FF_SWISS, u"Arial");
+    MapMessage(UM_SET_PROTOCOL_THREAD, &CTernDeviceView::OnSetProtocolThread);
+    MapMessage(UM_WORKER_RESULT, &CTernDeviceView::OnWorkerResult);
+    MapMessage(UM_WORKER_FAILURE, &CTernDeviceView::OnWorkerFailureMessage);
+    MapCommand(ID_DEVICE_CONNECTION, &CTernDeviceView::OnDeviceConnection);
+    MapCommand(ID_DEVICE_DISCONNECTION, &CTernDeviceView::OnDeviceDisconnection);
+}
+
+CTernDeviceView::~CTernDeviceView() {
+    // A view destroyed without its window's destruction still ends its worker first.
+    m_Worker.Stop();
+}
+
+// ---- Worker ---------------------------------------------------------------------------------
+
+bool CTernDeviceView::StartWorkerThread(AFX_THREADPROC procedure, int mode) {
+    return m_Worker.Start(procedure, this, mode);
+}
+
+void CTernDeviceView::ReleaseWorkerThread() {
+    ++m_nWorkerGeneration;
+    SyncWorkerData();
+    m_Worker.Release();
+}
+
+bool CTernDeviceView::PauseWorkerThread() {
+    ++m_nWorkerGeneration;
+    return m_Worker.Pause();
+}
+
+bool CTernDeviceView::ResumeWorkerThread() {
+    ++m_nWorkerGeneration;
+    if (m_Worker.IsReleased() && !m_Worker.IsRunning()) SyncWorkerData();
+    return m_Worker.Resume();
+}
+
+bool CTernDeviceView::StopWorkerThread() {
+    ++m_nWorkerGeneration;
+    return m_Worker.Stop();
+}
+
+UINT CTernDeviceView::WorkerThreadProc(LPVOID view) {
+    if (!view) return 0;
+    static_cast<CTernDeviceView*>(view)->m_Worker.Run();
+    return 0;
+}
+
+void CTernDeviceView::RunWorkerCycle(int mode) {
+    m_nCycleGeneration = m_nWorkerGeneration.load();
+    RunCycle(mode);
+}
+
+UINT CTernDeviceView::WorkerFailureText() {
+    return CommandSet().GetMsgStrID();
+}
+
+void CTernDeviceView::OnWorkerFailure(UINT textId) {
+    if (m_hWnd) PostMessage(UM_WORKER_FAILURE, textId, 0);
+}
+
+void CTernDeviceView::CancelWorkerTransfer(bool cancel) {
+    CommandSet().CancelTransfer(cancel);
+}
+
+void CTernDeviceView::PostWorkerResult(std::function<void()> apply) {
+    if (!m_hWnd) return;
+    PostMessage(UM_WORKER_RESULT, 0, std::make_unique<WorkerResult>(WorkerResult{m_nCycleGeneration, std::move(apply)}));
+}
+
+void CTernDeviceView::PostCommand(CWnd* target, UINT command) {
+    if (target && target->GetSafeHwnd()) target->PostMessage(WM_COMMAND, command, 0);
+}
+
+LRESULT CTernDeviceView::OnWorkerResult(WPARAM, LPARAM lParam) {
+    const std::unique_ptr<WorkerResult> result(reinterpret_cast<WorkerResult*>(lParam));
+    // Read before the user's last command ran: the next cycle brings it again.
+    if (result && result->generation == m_nWorkerGeneration.load() && result->apply) result->apply();
+    return 0;
+}
+
+LRESULT CTernDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
+    // The worker has parked itself; the keep-alive timer polls from now on.
+    AfxMessageBox(Text(static_cast<UINT>(wParam)), MB_OK);
+    return 0;
+}
+
+bool CTernDeviceView::PauseOrDisconnect() {
+    if (PauseWorkerThread()) return true;
+    AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+    OnDeviceDisconnection();
+    return false;
+}
+
+void CTernDeviceView::ResumeOrDisconnect() {
+    if (ResumeWorkerThread()) return;
+    AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+    OnDeviceDisconnection();
+}
+
+// ---- Stream buffer --------------------------------------------------------------------------
+
+void CTernDeviceView::ReplaceStreamBuffer(const CByteArray& bytes) {
+    const std::lock_guard lock(m_StreamLock);
+    m_StreamBuffer.Copy(bytes);
+}
+
+void CTernDeviceView::AppendToStreamBuffer(const CByteArray& bytes) {
+    const std::lock_guard lock(m_StreamLock);
+    m_StreamBuffer.Append(bytes);
+}
+
+void CTernDeviceView::CopyStreamBuffer(CByteArray& out) const {
+    const std::lock_guard lock(m_StreamLock);
+    out.Copy(m_StreamBuffer);
+}
+
+void CTernDeviceView::EmptyStreamBuffer() {
+    const std::lock_guard lock(m_StreamLock);
+    m_StreamBuffer.RemoveAll();
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+int CTernDeviceView::OnCreate(LPCREATESTRUCT cs) {
+    if (CScrollView::OnCreate(cs) == -1) return -1;
+    const CWinAppProfile profile;
+    m_wLanguage = static_cast<LANGID>(profile.GetProfileInt(u"UI", u"Lang", 0));
+    SetScrollSizes(MM_TEXT, CSize(kPageWidth, kPageHeight));
+    return 0;
+}
+
+void CTernDeviceView::OnSize(UINT type, int cx, int cy) {
+    CScrollView::OnSize(type, cx, cy);
+    if (cx <= 0 || cy <= 0) return;
+    CRect client;
+    GetClientRect(&client);
+    m_rcPage.UnionRect(client, CRect(0, 0, kPageWidth, kPageHeight));
+    MovePages(m_rcPage);
+    SetScrollSizes(MM_TEXT, CSize(kPageWidth, kPageHeight));
+}
+
+void CTernDeviceView::ArmKeepAliveTimer() {
+    if (m_nKeepAliveTimer == 0 && !m_bDisconnected) m_nKeepAliveTimer = SetTimer(kKeepAliveTimer, kKeepAlivePeriod);
+}
+
+void CTernDeviceView::KillKeepAliveTimer() {
+    if (m_nKeepAliveTimer != 0) KillTimer(m_nKeepAliveTimer);
+    m_nKeepAliveTimer = 0;
+}
+
+void CTernDeviceView::OnTimer(UINT_PTR id) {
+    if (id != m_nKeepAliveTimer || m_nKeepAliveTimer == 0) {
+        CScrollView::OnTimer(id);
+        return;
+    }
+    KillKeepAliveTimer();
+    // Parked after a failure, whatever mode a command has set since: nobody else polls then.
+    if (m_Worker.IsParkedAfterFailure()) {
+        PauseWorkerThread();  // nothing to pause in that state
+        try {
+            KeepAlivePoll();
+        } catch (ProtocolException* e) {
+            DisplayProtocolErrorMessage(e);
+        }
+    }
+    ArmKeepAliveTimer();
+}
+
+void CTernDeviceView::OnDestroy() {
+    CScrollView::OnDestroy();
+    StopWorkerThread();
+    CommandSet().SetSerialLink(nullptr);
+    m_pProtocolThread = nullptr;
+    KillKeepAliveTimer();
+    m_ViewFont.DeleteObject();
+}
+
+void CTernDeviceView::OnPaint() {
+    CPaintDC dc(this);  // validates; the pages draw themselves
+}
+
+void CTernDeviceView::OnDraw(CDC*) {}
+
+HBRUSH CTernDeviceView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
+    if (wnd && wnd->GetSafeHwnd() && wnd->GetDlgCtrlID() == static_cast<int>(kStatusTextId)) {
+        dc->SetBkMode(TRANSPARENT);
+        return reinterpret_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    }
+    return CScrollView::OnCtlColor(dc, wnd, ctlColor);
+}
+
+void CTernDeviceView::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {
+    if (key == 'S' && flags == kAltSKeyFlags) SendMessage(WM_COMMAND, ID_SAV_OPTIONS, 0);
+    CScrollView::OnKeyUp(key, repeatCount, flags);
+}
+
+// ---- Link hand-over -------------------------------------------------------------------------
+
+LRESULT CTernDeviceView::OnSetProtocolThread(WPARAM wParam, LPARAM) {
+    auto* worker = reinterpret_cast<ProtocolRSThread*>(wParam);
+    if (!worker) {
+        StopWorkerThread();
+        if (m_pProtocolThread) m_pProtocolThread->SetThreadProtocol(nullptr);
+        KillKeepAliveTimer();
+        // The link and its worker go with the connection: nothing of them is kept.
+        CommandSet().SetSerialLink(nullptr);
+        m_pProtocolThread = nullptr;
+        m_bDisconnected = true;
+        return 0;
+    }
+    CWaitCursor wait;
+    m_pProtocolThread = worker;
+    m_bDisconnected = false;
+    if (worker->m_bDeviceFound) {
+        const int code = DeviceCodeFromModel(worker->GetDeviceType());
+        if (code < 0) return -1;
+        SetIdentifiedDeviceCode(code);
+    }
+    if (!worker->Stop()) {
+        AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+        return 0;
+    }
+    worker->SetThreadProtocol(&CommandSet());
+    if (const UINT message = worker->m_uMsgStrID.load(); message != 0) {
+        AfxMessageBox(Text(message), MB_OK);
+        return 0;
+    }
+    try {
+        ReadIdentification();
+        worker->SetType(ProtocolRSThread::THREAD_IDLE);
+        if (!StartWorkerThread(&CTernDeviceView::WorkerThreadProc, kModePolling)) {
+            AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+            OnDeviceDisconnection();
+            return 0;
+        }
+        ReleaseWorkerThread();
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+    }
+    return 0;
+}
+
+void CTernDeviceView::OnDeviceConnection() {
+    AfxMessageBox(u"CTernAutoDevice::OnDeviceConnection : implementation à faire", MB_OK);
+}
+
+void CTernDeviceView::OnDeviceDisconnection() {
+    KillKeepAliveTimer();
+    m_bDisconnected = true;
+    StopWorkerThread();
+    if (m_pProtocolThread) {
+        m_pProtocolThread->Stop();
+        m_pProtocolThread->SetType(ProtocolRSThread::THREAD_IDLE);
+        m_pProtocolThread->Start();
+    }
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(UM_TASK_DEVICE, 0, 0);
+}
+
+void CTernDeviceView::DisplayProtocolErrorMessage(ProtocolException* e) {
+    const UINT id = CommandSet().GetMsgStrID();
+    if (e) e->Delete();
+    AfxMessageBox(Text(id), MB_OK);
+    OnDeviceDisconnection();
+}
+
+void CTernDeviceView::ShowSetupFinishedMessage(const CString& caption) {
+    MessageBox(Text(IDS_SETUP_FINISHED), caption, MB_OK | MB_ICONWARNING);
+}
+
+int CTernDeviceView::GetPrintFontFace(CString& face) const {
+    face = m_wLanguage == kJapanese ? u"MS Mincho" : u"Arial";
+    return 0;
+}
+
+}  // namespace modkit::tern

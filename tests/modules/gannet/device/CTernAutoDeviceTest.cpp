@@ -1,0 +1,357 @@
+// The Gannet device screen in a frame of the test's own, handed the real link worker connected
+// to the simulated device over a pseudo-terminal, as the program's frame hands it over: what it
+// reads to identify the device and in which order, its worker's polling, pauses and stops, its
+// park after a link failure, its keep-alive and its disconnection, and what it posts.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/base/HeronMessages.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "heron/resources/ProgramResources.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+#include "tests/wren/LinkTestSupport.h"
+#include "tools/devsim/modules/gannet/GannetDevice.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devsim::DeviceSimulator;
+using devsim::Fault;
+using devsim::gannet::GannetDevice;
+using gannet::CTernAutoDevice;
+using Texts = std::vector<std::string>;
+
+// The device screen, recording the commands it is given.
+class RecordingDevice : public CTernAutoDevice {
+    DECLARE_DYNCREATE(RecordingDevice)
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(static_cast<UINT>(wParam));
+        return CTernAutoDevice::OnCommand(wParam, lParam);
+    }
+    std::vector<UINT> commands;
+};
+IMPLEMENT_DYNCREATE(RecordingDevice, CTernAutoDevice)
+
+// The main window: records what the device screen posts it.
+class DeviceFrame : public CFrameWnd {
+public:
+    DeviceFrame() {
+        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
+            ++taskDevice;
+            return LRESULT(0);
+        });
+    }
+    int taskDevice = 0;
+};
+
+// One connection: the simulator, the link worker that detected it and the frame holding the
+// device screen, which got the worker as the program's frame hands it over.
+class Connection {
+public:
+    explicit Connection(BYTE model, bool paced = false) {
+        DeviceSimulator::Options o = linktest::Device(true, 38400);
+        o.pacing = paced;
+        sim = std::make_unique<DeviceSimulator>(o);
+        gannet = devsim::gannet::Install(*sim, model);
+        linktest::OnCom(1, *sim);
+        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+        if (!worker.IsBegin()) return;
+        worker.RunThread();
+        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
+        const auto start = linktest::Clock::now();
+        while (worker.GetType() != ProtocolRSThread::THREAD_IDLE && linktest::ElapsedMs(start) < 20000) Sleep(10);
+        sim->ClearReceived();
+        frame = new DeviceFrame;
+        AfxSetMainWnd(frame);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(RecordingDevice);
+        if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
+                           &context))
+            return;
+        view = dynamic_cast<RecordingDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+        if (!view) return;
+        // The frame's order: all four before the initial update.
+        handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+        view->SendMessage(UM_SHOW_PAGE, static_cast<WPARAM>(-1), 0);
+        view->SendMessage(UM_SET_BASE_SETTING, 0, 0);
+        view->SendMessage(UM_SET_MEMORY_CARD, 0, 0);
+        frame->InitialUpdateFrame(nullptr, TRUE);
+    }
+    ~Connection() {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        worker.Kill();
+        platform::ClearSerialDevices();
+    }
+    Texts Sent() {
+        Texts t = sim->Received();
+        sim->ClearReceived();
+        return t;
+    }
+    int Count(const std::string& text) {
+        int n = 0;
+        for (const std::string& t : sim->Received()) n += t == text;
+        return n;
+    }
+
+    std::unique_ptr<DeviceSimulator> sim;
+    std::shared_ptr<GannetDevice> gannet;
+    ProtocolRSThread worker;
+    DeviceFrame* frame = nullptr;
+    RecordingDevice* view = nullptr;
+    LRESULT handOver = 0;
+};
+
+class DeviceView : public ::testing::Test {
+protected:
+    DeviceView() {
+        heron::RegisterStringTable();
+        SetProfileFile(CString::FromUtf8(profile.string()));
+        driver.AnswerBoxesWith([](const platform::ui::TestDriver::Box&) { return IDOK; });
+    }
+    ~DeviceView() override {
+        modkit::DeviceWorker::SetWaitLimit(modkit::DeviceWorker::kDefaultWaitLimit);
+        SetProfileFile(CString());
+        fs::remove(profile);
+    }
+    bool Until(const std::function<bool()>& done, DWORD ms = 8000) { return driver.PumpUntil(done, ms); }
+
+    platform::ui::TestDriver driver;
+    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
+    fs::path profile = fs::temp_directory_path() / ("heron-gannet-device-" + std::to_string(::getpid()) + ".ini");
+};
+
+TEST_F(DeviceView, IdentifiesBothModelsWithTheReadsInOrderAndPollsInMode2) {
+    const struct {
+        BYTE model;
+        DeviceType code;
+    } cases[] = {{'(', SOMNIVALE_BIRCH}, {')', SOMNIVALE_CEDAR}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Connection link(c.model);
+        ASSERT_NE(link.view, nullptr);
+        EXPECT_EQ(link.handOver, 0);
+        // Software version, patient reference, serial number, inventory number, hour meter,
+        // configuration (after the model check), advanced settings, card type, user settings,
+        // default parameters; then the worker's first poll.
+        const Texts expected = {"@i", "@%", "@&", "@Q", "@+", "@g", "@!", "@O", "@r", "@u", "@T", "@d", "@t"};
+        Texts sent = link.Sent();
+        ASSERT_GE(sent.size(), expected.size()) << ::testing::PrintToString(sent);
+        EXPECT_EQ(Texts(sent.begin(), sent.begin() + static_cast<long>(expected.size())), expected)
+            << ::testing::PrintToString(sent);
+
+        gannet::CTernAutoData& data = link.view->GetData();
+        const devsim::DeviceState state = link.sim->Snapshot();
+        EXPECT_EQ(data.GetDeviceType(), c.code);
+        EXPECT_EQ(data.CurrentSettings().GetDeviceType(), c.code);
+        EXPECT_EQ(data.GetSerialNumber(), CString::FromAnsi(state.serialNumber));
+        EXPECT_EQ(data.GetSoftwareVersion(), CString::FromAnsi(state.softwareVersion).Trim());
+        EXPECT_EQ(data.CurrentSettings().GetClientNumber(), CString(u"INV0000001"));
+        EXPECT_EQ(data.CurrentSettings().GetTimeCounterHour(), state.hours);
+        EXPECT_EQ(link.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+        EXPECT_FALSE(link.worker.GetBusyState()) << "the link worker's loop stays stopped";
+
+        modkit::DeviceWorker& worker = link.view->Worker();
+        EXPECT_TRUE(worker.Exists());
+        EXPECT_TRUE(worker.IsReleased());
+        EXPECT_EQ(worker.GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
+        EXPECT_NE(link.view->GetKeepAliveTimer(), 0u);
+        // The poll brings the hour meter and the configuration twice a second into the data
+        // object, on the user-interface thread.
+        link.sim->Update([](devsim::DeviceState& s) { s.hours = 4321; });
+        EXPECT_TRUE(Until([&] { return link.view->GetData().CurrentSettings().GetTimeCounterHour() == 4321; }));
+        EXPECT_GE(link.Count("@!"), 1);
+        EXPECT_TRUE(driver.Boxes().empty());
+    }
+}
+
+TEST_F(DeviceView, PauseReturnsWithinOneExchangeAndResumeAndStopDoWhatTheySay) {
+    Connection link(')', true);
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 2; }));
+    long worst = 0;
+    for (int i = 0; i < 5; ++i) {
+        driver.PumpFor(137);
+        const auto start = linktest::Clock::now();
+        ASSERT_TRUE(link.view->PauseWorkerThread());
+        worst = std::max(worst, linktest::ElapsedMs(start));
+        link.Sent();
+        driver.PumpFor(600);
+        EXPECT_TRUE(link.Sent().empty()) << "a paused worker sends nothing";
+        ASSERT_TRUE(link.view->ResumeWorkerThread());
+    }
+    // Against the paced line a configuration exchange takes a few tens of milliseconds; the
+    // 500 ms rest of the cycle is not waited out.
+    EXPECT_LT(worst, 250) << "worst pause " << worst << " ms";
+    std::cout << "worst pause of the polling worker: " << worst << " ms\n";
+    EXPECT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+
+    EXPECT_TRUE(link.view->StopWorkerThread());
+    EXPECT_FALSE(link.view->Worker().Exists());
+    link.Sent();
+    driver.PumpFor(700);
+    EXPECT_TRUE(link.Sent().empty());
+    // Stopped again, released twice: nothing to stop, no timer to kill.
+    EXPECT_EQ(link.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+    EXPECT_EQ(link.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+    EXPECT_EQ(link.view->GetProtocolThread(), nullptr);
+    EXPECT_EQ(link.view->GetKeepAliveTimer(), 0u);
+    EXPECT_EQ(link.frame->taskDevice, 0) << "the frame's own release posts nothing";
+}
+
+TEST_F(DeviceView, ALinkFailureParksTheWorkerTheTimerKeepsTheLinkAndAnUnplugDisconnects) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    Fault silent;
+    silent.kind = Fault::Kind::Silent;
+    link.sim->Inject(silent);
+    ASSERT_TRUE(Until([&] { return link.view->Worker().IsParkedAfterFailure(); }));
+    EXPECT_EQ(link.view->Worker().GetMode(), CTernAutoDevice::MODE_FAILED);
+    ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
+    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty()) << driver.Boxes()[0].caption.ToUtf8() << " / " << link.view->GetProtocol().GetMsgStrID();
+    EXPECT_EQ(link.frame->taskDevice, 0) << "a worker's failure alone does not disconnect";
+
+    // A command that sets another mode leaves the worker parked; the timer polls all the same.
+    ASSERT_TRUE(link.view->PauseWorkerThread());
+    link.view->Worker().SetMode(CTernAutoDevice::MODE_CONFIGURATION);
+    ASSERT_TRUE(link.view->ResumeWorkerThread());
+    link.Sent();
+    link.sim->Update([](devsim::DeviceState& s) { s.hours = 77; });
+    EXPECT_TRUE(Until([&] { return link.Count("@Z") >= 3; })) << ::testing::PrintToString(link.sim->Received());
+    EXPECT_TRUE(link.view->Worker().IsParkedAfterFailure());
+
+    link.sim->Unplug();
+    ASSERT_TRUE(Until([&] { return link.frame->taskDevice == 1; }, 15000));
+    EXPECT_GE(driver.Boxes().size(), 2u);
+    EXPECT_FALSE(link.view->Worker().Exists());
+    EXPECT_EQ(link.view->GetKeepAliveTimer(), 0u);
+    EXPECT_TRUE(link.view->IsDisconnected());
+    EXPECT_EQ(link.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+    driver.PumpFor(300);
+    EXPECT_EQ(link.frame->taskDevice, 1) << "posted once";
+}
+
+TEST_F(DeviceView, AReadThatFailsDuringIdentificationKeepsWhatCameBeforeAndDisconnects) {
+    // The device never answers the serial number.
+    DeviceSimulator::Options opts = linktest::Device(true, 38400);
+    auto sim = std::make_unique<DeviceSimulator>(opts);
+    auto device = devsim::gannet::Install(*sim, ')');
+    sim->Register('&', [](DeviceSimulator&, devsim::DeviceState&, const devsim::Command&) { return devsim::Reply{}; });
+    linktest::OnCom(1, *sim);
+    ProtocolRSThread worker;
+    worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+    ASSERT_TRUE(worker.IsBegin());
+    worker.RunThread();
+    worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
+    ASSERT_TRUE(Until([&] { return worker.GetType() == ProtocolRSThread::THREAD_IDLE; }));
+    auto* frame = new DeviceFrame;
+    AfxSetMainWnd(frame);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(RecordingDevice);
+    ASSERT_TRUE(
+        frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0, &context));
+    auto* view = dynamic_cast<RecordingDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0), 0);
+    const devsim::DeviceState state = sim->Snapshot();
+    EXPECT_EQ(view->GetData().GetSoftwareVersion(), CString::FromAnsi(state.softwareVersion).Trim());
+    EXPECT_EQ(view->GetData().CurrentSettings().GetPatientReference(), CString::FromAnsi(state.patientReference));
+    EXPECT_TRUE(view->GetData().CurrentSettings().GetClientNumber().IsEmpty());
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_FALSE(view->Worker().Exists());
+    EXPECT_TRUE(view->IsDisconnected());
+    driver.Pump();
+    EXPECT_EQ(frame->taskDevice, 1);
+    frame->DestroyWindow();
+    AfxSetMainWnd(nullptr);
+    worker.Kill();
+    platform::ClearSerialDevices();
+}
+
+TEST_F(DeviceView, AModelOfAnotherModuleIsRefusedWithoutTouchingTheLink) {
+    Connection link('*');  // a link identifier of another family
+    ASSERT_NE(link.view, nullptr);
+    EXPECT_EQ(link.handOver, -1);
+    EXPECT_TRUE(link.Sent().empty());
+    EXPECT_FALSE(link.view->Worker().Exists());
+    EXPECT_TRUE(link.worker.GetBusyState()) << "the link worker was not stopped";
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(DeviceView, TheSmallHandlers) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    RecordingDevice& view = *link.view;
+    EXPECT_EQ(view.SendMessage(UM_GO_BACK, 0, 0), 2) << "on the main page: end the connection";
+    // Alt+S opens the service menu; S alone does nothing.
+    view.commands.clear();
+    driver.KeyUp(&view, 'S');
+    EXPECT_TRUE(view.commands.empty());
+    driver.KeyUp(&view, 'S', platform::ui::TestDriver::kAlt);
+    EXPECT_EQ(view.commands, std::vector<UINT>{CTernAutoDevice::ID_SAV_OPTIONS});
+    // 1036 only says it is not done.
+    driver.ClearBoxes();
+    view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_DEVICE_CONNECTION, 0);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"CTernAutoDevice::OnDeviceConnection : implementation à faire"));
+    CString face;
+    EXPECT_EQ(view.GetPrintFontFace(face), 0);
+    EXPECT_EQ(face, CString(u"Arial"));
+    // The page layout: every page on the union of the client area and the 915 x 630 page.
+    const CRect page = view.GetPageRect();
+    EXPECT_GE(page.Width(), 915);
+    EXPECT_GE(page.Height(), 630);
+    ASSERT_NE(view.Pages().MainPage(), nullptr);
+    EXPECT_EQ(view.Pages().MainPage()->GetDlgCtrlID(), 1031);
+    EXPECT_EQ(view.Pages().MainPage()->GetWindowTextString(), CString(u"MainView"));
+    EXPECT_TRUE(view.Pages().MainPage()->IsWindowVisible());
+    ASSERT_NE(view.Pages().RealTimePage(), nullptr);
+    EXPECT_FALSE(view.Pages().RealTimePage()->IsWindowVisible());
+    ASSERT_NE(view.Pages().SessionDisplay(), nullptr);
+    EXPECT_EQ(view.Pages().SessionDisplay()->GetDlgCtrlID(), 10029);
+    // Back (10001) from another page shows the main page again and polls.
+    view.Pages().MainPage()->ShowWindow(SW_HIDE);
+    EXPECT_EQ(view.SendMessage(UM_GO_BACK, 0, 0), 0);
+    EXPECT_TRUE(view.Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(view.Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
+    EXPECT_TRUE(view.Worker().IsRunning());
+}
+
+TEST_F(DeviceView, DestructionSavesTheDisplayChannelMaskForTheNextView) {
+    const CWinAppProfile app;
+    app.WriteProfileString(u"Display channel", u"display", u"21");
+    {
+        Connection link(')');
+        ASSERT_NE(link.view, nullptr);
+        EXPECT_EQ(link.view->Pages().GetDisplayChannelMask(), 21);
+        app.WriteProfileString(u"Display channel", u"display", u"0");
+    }
+    EXPECT_EQ(app.GetProfileInt(u"Display channel", u"display", -1), 21);
+}
+
+TEST_F(DeviceView, TheDeviceScreenShowsTheIdentifiedDevice) {
+    Connection link('(');
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    driver.PumpFor(200);
+    const QImage image = driver.Grab(link.frame);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(shots::Save(image, "gannet-device-main-page.png"));
+}
+
+}  // namespace
