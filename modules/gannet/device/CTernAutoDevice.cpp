@@ -78,7 +78,7 @@ CTernAutoDevice::~CTernAutoDevice() {
 
 int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
     if (CTernDeviceView::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this);
+    m_Pages.Create(this, StreamBuffer(), StreamBufferLock(), m_nFlowRecordCount, m_wLanguage);
     return 0;
 }
 

@@ -7,14 +7,18 @@
 // mask), so that the page classes can take the stand-ins' places here alone.
 
 #include <memory>
+#include <mutex>
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "platform/core/Collections.h"
+#include "platform/core/WinTypes.h"
 #include "platform/ui/Geometry.h"
 
 class CWnd;
 
 namespace gannet {
+
+class CDisplaySessionView;
 
 class DevicePageSet {
 public:
@@ -29,8 +33,8 @@ public:
     DevicePageSet& operator=(const DevicePageSet&) = delete;
 
     // Visible children of `view` with an empty rectangle; a page that cannot be created only
-    // beeps.
-    void Create(CWnd* view);
+    // beeps. The session display reads the view's stream buffer under its lock.
+    void Create(CWnd* view, CByteArray& streamBuffer, std::mutex& streamLock, UINT& flowRecordCount, LANGID language);
     // Destroys and deletes the three pages; the session display frees itself with its window.
     void Destroy();
     void Move(const CRect& page);
@@ -39,6 +43,7 @@ public:
     CWnd* RealTimePage() const;
     CWnd* SamplingPage() const;
     CWnd* SessionDisplay() const;
+    CDisplaySessionView* SessionView() const;
 
     // The main page's refresh operation (its content rebuilt from the data object).
     void RefreshMainPage();
