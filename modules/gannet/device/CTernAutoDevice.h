@@ -81,8 +81,15 @@ public:
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
+    // The caption of the box that ends a complete device setup.
+    static constexpr const char16_t* kSetupCaption = u"Somnivale Cedar";
+
     CTernAutoDevice();
     ~CTernAutoDevice() override;
+
+    // "The setup is finished", after the service menu's device setup and the preparation before
+    // shipping.
+    void SetupFinishedMessage() { ShowSetupFinishedMessage(kSetupCaption); }
 
     void OnInitialUpdate() override;
 

@@ -291,6 +291,8 @@ TEST_F(DeviceView, AModelOfAnotherModuleIsRefusedWithoutTouchingTheLink) {
     EXPECT_FALSE(link.view->Worker().Exists());
     EXPECT_TRUE(link.worker.GetBusyState()) << "the link worker was not stopped";
     EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_EQ(link.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+    EXPECT_EQ(link.view->GetProtocolThread(), nullptr);
 }
 
 TEST_F(DeviceView, TheSmallHandlers) {
@@ -309,6 +311,12 @@ TEST_F(DeviceView, TheSmallHandlers) {
     view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_DEVICE_CONNECTION, 0);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, CString(u"CTernAutoDevice::OnDeviceConnection : implementation à faire"));
+    driver.ClearBoxes();
+    view.SetupFinishedMessage();
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"The setup is finished"));
+    EXPECT_EQ(driver.Boxes()[0].caption, CString(u"Somnivale Cedar"));
+    EXPECT_EQ(driver.Boxes()[0].type & MB_ICONWARNING, MB_ICONWARNING);
     CString face;
     EXPECT_EQ(view.GetPrintFontFace(face), 0);
     EXPECT_EQ(face, CString(u"Arial"));
