@@ -5,6 +5,7 @@
 #include "modules/gannet/Module.h"
 
 #include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/ModuleExport.h"
 #include "platform/core/LanguagePack.h"
 #include "platform/core/ResourceRegistration.h"
@@ -23,12 +24,12 @@ namespace {
 // Joins the chain, as the module's own, while the module is loaded.
 const platform::ResourceRegistration g_resources(Resources(), HERON_EMBEDDED_RESOURCES(gannet), HERON_MODULE_NAME);
 
-// The settings form and the analysis view are handed out once they are built; until then the
-// entries hand out none, which the main program refuses without a view change.
 CRuntimeClass* SettingsViewClass() {
-    return nullptr;
+    return const_cast<CRuntimeClass*>(CPAPSettingsView::GetThisClass());
 }
 
+// The analysis view is handed out once it is built; until then the entry hands out none, which
+// the main program refuses without a view change.
 CRuntimeClass* AnalysisViewClass() {
     return nullptr;
 }

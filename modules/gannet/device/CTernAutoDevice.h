@@ -14,6 +14,7 @@
 #include "modules/gannet/data/CTernAutoSettings.h"
 #include "modules/gannet/device/DevicePageSet.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
+#include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/device/CTernDeviceView.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
@@ -97,7 +98,7 @@ public:
     CTernAutoProtocol& GetProtocol() { return m_Protocol; }
     DevicePageSet& Pages() { return m_Pages; }
     // The settings form while it exists (it frees itself with its window).
-    CWnd* GetSettingsForm() const { return m_pSettingsView; }
+    CPAPSettingsView* GetSettingsForm() const { return m_pSettingsView; }
     bool IsDownloadRunning() const { return m_bDownloadRunning; }
     bool IsSynchroPortOpen();
 
@@ -158,7 +159,7 @@ protected:
     CTernAutoProtocol m_Protocol;
     CTernAutoData m_Data;
     DevicePageSet m_Pages;
-    CWnd* m_pSettingsView = nullptr;  // frees itself with its window
+    CPAPSettingsView* m_pSettingsView = nullptr;  // frees itself with its window
     // Session feeds.
     UINT m_nCurrentSessionSize = 0;
     UINT m_nCurrentSessionAddress = 0;

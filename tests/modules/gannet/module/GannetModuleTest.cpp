@@ -80,8 +80,11 @@ TEST_F(GannetModule, ItsEntriesHandOutTheDeviceViewAndNothingElseLeavesIt) {
     EXPECT_STREQ(platform::RuntimeClassOwner(view), "gannet");
     std::unique_ptr<CObject> made(view->CreateObject());
     EXPECT_NE(made, nullptr) << "creatable through its run-time class";
-    // The settings form and the analysis view are not in this module yet: none handed out.
-    EXPECT_EQ(ClassFrom("InitDllSettings"), nullptr);
+    const CRuntimeClass* settings = ClassFrom("InitDllSettings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_STREQ(settings->m_lpszClassName, "CPAPSettingsView");
+    EXPECT_STREQ(platform::RuntimeClassOwner(settings), "gannet");
+    // The analysis view is not in this module yet: none handed out.
     EXPECT_EQ(ClassFrom("InitDllAnalysis"), nullptr);
 }
 
