@@ -46,6 +46,7 @@ constexpr UINT IDB_CARD_INVALID = 6372;     // a memory card crossed out
 constexpr UINT IDB_ERROR = 6373;            // a red no-entry sign
 constexpr UINT IDB_NOT_SAVED = 6377;        // a crossed-out disk
 constexpr UINT IDB_SAVE = 6380;             // a folder with a disk
+constexpr UINT IDB_DISPLAY_UP_DOWN = 6354;  // 8 x 10, an up arrow over a down arrow (device displays)
 constexpr UINT IDB_ABOUT_LOGO = 6378;
 constexpr UINT IDB_ABOUT_MAKER = 6379;
 constexpr UINT IDB_ABOUT_BANNER = 6392;

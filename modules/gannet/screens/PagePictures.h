@@ -1,0 +1,11 @@
+#pragma once
+// The pictures of the device view's pages, drawn by the module when it loads: the device's
+// photograph, the display's icons and a framed button face.
+
+#include "platform/core/ResourceChain.h"
+
+namespace gannet::pages {
+
+const platform::ResourceModule& PagePictures();
+
+}  // namespace gannet::pages

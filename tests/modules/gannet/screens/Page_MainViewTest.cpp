@@ -1,0 +1,280 @@
+// The device view's main page in a stand-in device view: what its buttons and keys send, the
+// display's codes and icons, the two text groups, the current-session check and its picture.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "heron/resources/ProgramResources.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/gannet/screens/Page_MainView.h"
+#include "tests/modules/gannet/screens/PageHost.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+using gannet::CTernAutoData;
+using gannet::CTernAutoSettings;
+using gannet::Page_MainView;
+using pages_test::PageHost;
+
+class MainPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heron::RegisterStringTable();
+        CTernAutoSettings& s = m_data.CurrentSettings();
+        s.SetDeviceType(SOMNIVALE_CEDAR);
+        s.SetPatientReference(u"DUPONT-J");
+        s.SetLCD(CString(u"\x01 12.0 cmH2O\x04"));
+        s.SetClientNumber(u"INV-0042");
+        s.SetTimeCounterHour(1234);
+        s.SetTimeCounterMinute(5);
+        m_data.SetSerialNumber(u"24700815");
+        m_data.SetSoftwareVersion(u"V2.14");
+        ASSERT_TRUE(m_host.Make());
+        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
+        m_page.MoveWindow(0, 0, 915, 630);
+        m_page.InitPage();
+        m_driver.Pump();
+    }
+    CString Line(const TextItemGroup& group, std::size_t i) const {
+        return group.GetTextItems().at(i).GetTextItemText();
+    }
+
+    platform::ui::TestDriver m_driver;
+    CTernAutoData m_data;
+    PageHost m_host;
+    Page_MainView m_page{&m_data};
+};
+
+TEST_F(MainPageTest, IsTheNamedChildAndPassesTheViewsMessagesOn) {
+    EXPECT_EQ(m_page.GetDlgCtrlID(), 1031);
+    EXPECT_EQ(m_page.GetWindowTextString(), CString(u"MainView"));
+    EXPECT_EQ(m_page.GetParent(), &m_host);
+
+    // For the device view a page's link message always means that the link is closed.
+    EXPECT_EQ(m_page.SendMessage(UM_SET_PROTOCOL_THREAD, 77, 88), 0);
+    m_host.goBackAnswer = 2;
+    EXPECT_EQ(m_page.SendMessage(UM_GO_BACK, 5, 6), 2);
+    const std::vector<pages_test::Heard> expected = {{UM_SET_PROTOCOL_THREAD, 0, 0}, {UM_GO_BACK, 5, 6}};
+    EXPECT_EQ(m_host.heard, expected);
+}
+
+TEST_F(MainPageTest, EveryButtonSendsItsCommandToTheDeviceView) {
+    m_data.CurrentSettings().SetOnline(1);
+    m_data.CurrentSettings().SetComplianceActivated(1);
+    const UINT visible[] = {10010, 10032, 10033, 10034, 10035, 10036, 10169, 10170, 10171, 10172};
+    for (UINT command : visible) {
+        SCOPED_TRACE(command);
+        MyButton* button = m_page.Button(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsWindowVisible());
+        m_host.heard.clear();
+        m_driver.Click(button);
+        m_driver.Pump();
+        ASSERT_EQ(m_host.heard.size(), 1u);
+        EXPECT_EQ(m_host.heard[0], (pages_test::Heard{WM_COMMAND, command, 0}));
+    }
+    // The print command and the keys' commands reach the page as commands too.
+    m_host.heard.clear();
+    for (UINT command : {10184u, 10185u, 13229u}) m_page.SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185, 13229}));
+}
+
+TEST_F(MainPageTest, RealTimeAndSamplingStayHiddenInTheirSlots) {
+    MyButton* download = m_page.Button(10034);
+    MyButton* current = m_page.Button(10035);
+    MyButton* realTime = m_page.Button(10025);
+    MyButton* sampling = m_page.Button(10026);
+    MyButton* serial = m_page.Button(10170);
+    EXPECT_FALSE(realTime->IsWindowVisible());
+    EXPECT_FALSE(sampling->IsWindowVisible());
+    CRect a, b, r, s, e;
+    download->GetWindowRect(&a);
+    current->GetWindowRect(&b);
+    realTime->GetWindowRect(&r);
+    sampling->GetWindowRect(&s);
+    serial->GetWindowRect(&e);
+    const int pitch = b.top - a.top;
+    ASSERT_GT(pitch, a.Height());
+    EXPECT_EQ(r.top - a.top, 3 * pitch);
+    EXPECT_EQ(s.top - a.top, 4 * pitch);
+    EXPECT_EQ(e.top - a.top, 5 * pitch);
+    CRect client;
+    m_page.GetClientRect(&client);
+    m_page.ScreenToClient(&a);
+    EXPECT_EQ(a.right, client.right);
+    EXPECT_EQ(a.top, client.top + 20);
+
+    // A zero size moves nothing.
+    m_page.SendMessage(WM_SIZE, 0, 0);
+    CRect after;
+    download->GetWindowRect(&after);
+    m_page.ScreenToClient(&after);
+    EXPECT_EQ(after, a);
+}
+
+TEST_F(MainPageTest, BottomBlockSitsUnderTheTextGroups) {
+    const CRect& groups = m_page.GroupsArea();
+    ASSERT_FALSE(groups.IsRectEmpty());
+    const struct {
+        UINT command;
+        int column, row;
+    } places[] = {{10033, 1, 1}, {10169, 2, 1}, {10010, 3, 1}, {10171, 1, 2}, {10172, 2, 2}, {10032, 3, 2}};
+    CRect settings;
+    m_page.Button(10010)->GetClientRect(&settings);
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.command);
+        CRect r;
+        m_page.Button(place.command)->GetWindowRect(&r);
+        m_page.ScreenToClient(&r);
+        EXPECT_EQ(r.left, 10 + (place.column - 1) * (settings.Width() + 4));
+        EXPECT_EQ(r.top, groups.bottom + 4 + (place.row - 1) * (settings.Height() + 4));
+    }
+}
+
+TEST(MainPageDisplay, CodesBecomeBlanksAndRaiseIcons) {
+    struct Case {
+        const char16_t* lcd;
+        const char16_t* text;
+        bool staircase, arrows, lower, upper, both;
+    } cases[] = {
+        {u"  12.0 cmH2O ", u"12.0 cmH2O", false, false, false, false, false},
+        {u"\x01 A\x02", u"A", true, false, false, false, false},
+        {u"\x03 B", u"B", false, true, false, false, false},
+        {u"C\x04", u"C", false, false, true, false, false},
+        {u"D\x05", u"D", false, false, false, true, false},
+        {u"E\x06", u"E", false, false, false, false, true},
+        {u"\x07*F\x08", u"F", false, false, false, false, false},
+        {u"G*H", u"G H", false, false, false, false, false},
+        // Only codes and blanks: no text, only the icons.
+        {u"\x01\x03 \x06", u"", true, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.lcd).ToUtf8());
+        const Page_MainView::LcdLine line = Page_MainView::DecodeLCD(c.lcd);
+        EXPECT_EQ(line.text, CString(c.text));
+        EXPECT_EQ(line.staircase, c.staircase);
+        EXPECT_EQ(line.arrows, c.arrows);
+        EXPECT_EQ(line.lowerBar, c.lower);
+        EXPECT_EQ(line.upperBar, c.upper);
+        EXPECT_EQ(line.bothBars, c.both);
+    }
+    EXPECT_EQ(Page_MainView::ModelName(2460), CString(u"Birch"));
+    EXPECT_EQ(Page_MainView::ModelName(2470), CString(u"Cedar"));
+    EXPECT_EQ(Page_MainView::ModelName(2480), CString(u"UNKNOWN DEVICE"));
+}
+
+TEST_F(MainPageTest, IdentityGroupListsTheDevice) {
+    const TextItemGroup& g = m_page.IdentityGroup();
+    ASSERT_EQ(g.GetTextItems().size(), 6u);
+    EXPECT_EQ(Line(g, 0), CString(u"Patient reference : DUPONT-J"));
+    EXPECT_EQ(Line(g, 1), CString(u"Serial number : 24700815"));
+    // The label keeps its trailing blank.
+    EXPECT_EQ(Line(g, 2), CString(u"Version  : V2.14"));
+    EXPECT_EQ(Line(g, 3), CString(u"Inventory number : INV-0042"));
+    EXPECT_EQ(Line(g, 4), CString(u"Hour counter : 01234h05min"));
+    EXPECT_EQ(Line(g, 5), CString(u" "));
+    EXPECT_EQ(g.GetTextItems()[0].GetTextItemColor(), RGB(10, 80, 161));
+}
+
+TEST_F(MainPageTest, SettingsGroupFollowsModeAndUnit) {
+    CTernAutoSettings& s = m_data.CurrentSettings();
+    s.SetModeOsprey(0, false);
+    s.SetConsPressure(100);
+    s.SetPatientPressure(90);
+    s.SetRampTime(15);
+    s.SetMaxRampTime(30);
+    s.SetComfortPressure(40);
+    s.SetPressureUnit(PRESSURE_UNIT_HPA);
+    m_page.InitPage();
+    CString unit;
+    s.GetPressureUnitString(unit);
+    const TextItemGroup& g = m_page.SettingsGroup();
+    ASSERT_EQ(g.GetTextItems().size(), 4u);
+    EXPECT_EQ(Line(g, 0), CString(u"Mode : CPAP"));
+    EXPECT_EQ(Line(g, 1), u"Prescribed pressure : 9.8 " + unit + u"(8.8 " + unit + u")");
+    EXPECT_EQ(Line(g, 2), CString(u"Ramp time : 15min[MAX : 30min]"));
+    EXPECT_EQ(Line(g, 3), u"Comfort pressure : 3.9 " + unit);
+
+    s.SetPressureUnit(PRESSURE_UNIT_CMH2O);
+    s.SetModeOsprey(0x04, false);
+    s.SetMinPressure(40);
+    s.SetMaxPressure(150);
+    s.SetPresMaxCmdPause(120);
+    m_page.InitPage();
+    s.GetPressureUnitString(unit);
+    ASSERT_EQ(g.GetTextItems().size(), 6u);
+    EXPECT_EQ(Line(g, 1), u"Min. pressure : 4.0 " + unit);
+    EXPECT_EQ(Line(g, 2), u"Max. pressure : 15.0 " + unit);
+    EXPECT_EQ(Line(g, 3), u"Max. pressure for command on Apnea : 12.0 " + unit);
+    EXPECT_EQ(Line(g, 4), CString(u"Latency time : 15min[MAX : 30min]"));
+}
+
+TEST_F(MainPageTest, CurrentSessionIsSentOnlyForARecordingDevice) {
+    const struct {
+        int online, compliance;
+        const char16_t* box;  // nullptr: the command is sent
+    } cases[] = {
+        {0, 1, u"The session recording has not started."},
+        {1, 0, u"The session recording has not started.\r\nPlease Wait..."},
+        {1, 1, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.online * 10 + c.compliance);
+        m_data.CurrentSettings().SetOnline(c.online);
+        m_data.CurrentSettings().SetComplianceActivated(c.compliance);
+        m_host.heard.clear();
+        m_driver.ClearBoxes();
+        m_driver.Click(m_page.Button(10035));
+        m_driver.Pump();
+        if (c.box) {
+            ASSERT_EQ(m_driver.Boxes().size(), 1u);
+            EXPECT_EQ(m_driver.Boxes()[0].text, CString(c.box));
+            EXPECT_TRUE(m_host.heard.empty());
+        } else {
+            EXPECT_TRUE(m_driver.Boxes().empty());
+            EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10035});
+        }
+    }
+}
+
+TEST_F(MainPageTest, KeysOfThePhotographSendTheirCommands) {
+    m_page.UpdateWindow();
+    const CRect onOff = m_page.OnOffKeyRect();
+    const CRect settings = m_page.SettingsKeyRect();
+    ASSERT_EQ(onOff.Width(), 34);
+    ASSERT_EQ(onOff.Height(), 25);
+    ASSERT_EQ(onOff.left - settings.left, 58);
+    m_driver.Click(&m_page, onOff.CenterPoint());
+    m_driver.Click(&m_page, settings.CenterPoint());
+    m_driver.Click(&m_page, CPoint(onOff.right + 40, onOff.top));
+    m_driver.Pump();
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185}));
+}
+
+TEST_F(MainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
+    m_page.SendMessage(WM_COMMAND, 10028, 0);
+    m_driver.Pump();
+    const QImage image = m_driver.Grab(&m_page);
+    ASSERT_FALSE(image.isNull());
+    shots::Save(image, "gannet_main_page.png");
+    // Display rectangle at photograph + (146, 131): its colour away from the text and icons.
+    const int lx = 10 + 146;
+    const int ly = 5 + 131;
+    EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
+    // The staircase at the left of the display's lower half, the lower bar at its right.
+    bool staircase = false;
+    bool bar = false;
+    for (int y = ly + 32; y < ly + 42; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) staircase = true;
+            if ((image.pixelColor(lx + 87 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) bar = true;
+        }
+    EXPECT_TRUE(staircase);
+    EXPECT_TRUE(bar);
+}
+
+}  // namespace
