@@ -4,6 +4,7 @@
 
 #include "modules/gannet/Module.h"
 
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/ModuleExport.h"
@@ -28,10 +29,8 @@ CRuntimeClass* SettingsViewClass() {
     return const_cast<CRuntimeClass*>(CPAPSettingsView::GetThisClass());
 }
 
-// The analysis view is handed out once it is built; until then the entry hands out none, which
-// the main program refuses without a view change.
 CRuntimeClass* AnalysisViewClass() {
-    return nullptr;
+    return const_cast<CRuntimeClass*>(CTernAutoAnalysis::GetThisClass());
 }
 
 }  // namespace

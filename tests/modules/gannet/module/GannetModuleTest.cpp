@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "platform/core/CObject.h"
@@ -69,7 +70,7 @@ protected:
     HMODULE module = nullptr;
 };
 
-TEST_F(GannetModule, ItsEntriesHandOutTheDeviceViewAndNothingElseLeavesIt) {
+TEST_F(GannetModule, ItsEntriesHandOutItsThreeScreensAndNothingElseLeavesIt) {
     for (const char* entry : {"SetDLLLanguage", "InitDll", "InitDllSettings", "InitDllAnalysis"})
         EXPECT_NE(GetProcAddress(module, entry), nullptr) << entry;
     EXPECT_EQ(GetProcAddress(module, "_ZN6gannet9ResourcesEv"), nullptr);
@@ -84,8 +85,12 @@ TEST_F(GannetModule, ItsEntriesHandOutTheDeviceViewAndNothingElseLeavesIt) {
     ASSERT_NE(settings, nullptr);
     EXPECT_STREQ(settings->m_lpszClassName, "CPAPSettingsView");
     EXPECT_STREQ(platform::RuntimeClassOwner(settings), "gannet");
-    // The analysis view is not in this module yet: none handed out.
-    EXPECT_EQ(ClassFrom("InitDllAnalysis"), nullptr);
+    const CRuntimeClass* analysis = ClassFrom("InitDllAnalysis");
+    ASSERT_NE(analysis, nullptr);
+    EXPECT_STREQ(analysis->m_lpszClassName, "CTernAutoAnalysis");
+    EXPECT_STREQ(platform::RuntimeClassOwner(analysis), "gannet");
+    std::unique_ptr<CObject> analysisView(analysis->CreateObject());
+    EXPECT_NE(analysisView, nullptr) << "creatable through its run-time class";
 }
 
 TEST_F(GannetModule, TheLanguagePackIsChosenByIdentifierFromTheProgramFolderOnly) {
