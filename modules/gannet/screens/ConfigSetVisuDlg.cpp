@@ -63,18 +63,19 @@ BOOL ConfigSetVisuDlg::OnInitDialog() {
     SetDlgItemText(IDC_CURRENT_FRAME, u"");
     SetDlgItemTextIDS(IDC_BUTTON_MODIFICATION, static_cast<int>(IDS_MODIFICATION));
     const int rows = RowCount();
-    m_RowFrames = std::vector<CStatic>(static_cast<std::size_t>(rows));
+    m_RowFrames = std::vector<CWnd*>(static_cast<std::size_t>(rows), nullptr);
     m_ModeLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
     m_RampLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
     m_PressureLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
     for (int j = 0; j < rows; ++j) {
         const auto i = static_cast<std::size_t>(j);
-        m_RowFrames[i].SubclassDlgItem(static_cast<UINT>(IDC_ROW_FRAME + j), this);
+        m_RowFrames[i] = GetDlgItem(IDC_ROW_FRAME + j);
         m_ModeLines[i].SubclassDlgItem(static_cast<UINT>(IDC_MODE_LINE + j), this);
         m_RampLines[i].SubclassDlgItem(static_cast<UINT>(IDC_RAMP_LINE + j), this);
         m_PressureLines[i].SubclassDlgItem(static_cast<UINT>(IDC_PRESSURE_LINE + j), this);
-        for (CStatic* line : {&m_RowFrames[i], &m_ModeLines[i], &m_RampLines[i], &m_PressureLines[i]})
-            if (line->GetSafeHwnd()) line->SetWindowText(u"");
+        for (CWnd* line : {m_RowFrames[i], static_cast<CWnd*>(&m_ModeLines[i]), static_cast<CWnd*>(&m_RampLines[i]),
+                           static_cast<CWnd*>(&m_PressureLines[i])})
+            if (line && line->GetSafeHwnd()) line->SetWindowText(u"");
         for (CStatic* line : {&m_ModeLines[i], &m_RampLines[i], &m_PressureLines[i]})
             if (line->GetSafeHwnd()) line->EnableWindow(FALSE);
     }
@@ -136,15 +137,15 @@ void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CStri
 
 void ConfigSetVisuDlg::UpdateSetsText() {
     const int rows = RowCount();
-    const auto row = [](std::vector<CStatic>& v, int j) -> CStatic* {
-        CStatic& s = v[static_cast<std::size_t>(j)];
+    const auto row = [](auto& v, int j) {
+        auto& s = v[static_cast<std::size_t>(j)];
         return s.GetSafeHwnd() ? &s : nullptr;
     };
     for (int j = 0; j < rows; ++j) {
         for (auto* lines : {&m_ModeLines, &m_RampLines, &m_PressureLines})
             if (CStatic* line = row(*lines, j)) line->SetWindowText(u"");
         if (j >= 1)
-            if (CStatic* frame = row(m_RowFrames, j)) {
+            if (CWnd* frame = m_RowFrames[static_cast<std::size_t>(j)]) {
                 CString caption;
                 caption.Format(IDS_ROW, j);
                 frame->SetWindowText(caption);
@@ -155,7 +156,7 @@ void ConfigSetVisuDlg::UpdateSetsText() {
         set.m_SetNumber = static_cast<unsigned>(i);
         if (i < rows) {
             if (i >= 1)
-                if (CStatic* frame = row(m_RowFrames, i)) {
+                if (CWnd* frame = m_RowFrames[static_cast<std::size_t>(i)]) {
                     frame->EnableWindow(TRUE);
                     CString caption;
                     caption.Format(IDS_ROW_DATED, i, set.GetConfigDateTime().Format(IDS_ROW_DATE_FORMAT));

@@ -53,7 +53,8 @@ protected:
     int RowCount() const;
 
     CTernAutoData* m_pData;
-    std::vector<CStatic> m_RowFrames;
+    // The template's own controls (a group box or a static, not owned).
+    std::vector<CWnd*> m_RowFrames;
     std::vector<CStatic> m_ModeLines;
     std::vector<CStatic> m_RampLines;
     std::vector<CStatic> m_PressureLines;
