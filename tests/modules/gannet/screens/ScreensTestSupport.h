@@ -1,7 +1,7 @@
 #pragma once
-// What the settings-screen tests share: the program's string table and the module's own
-// templates, a private "cfmain.ini", a parent window that records the commands it is sent, the
-// text and state of a control, and where the pictures go for a look.
+// What the settings-screen tests share (the module's own templates are registered by its
+// entries' file, which the tests link): the program's string table, a private "cfmain.ini", a parent window that
+// records the commands it is sent, the text and state of a control, and where the pictures go for a look.
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,12 @@
 
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
-#include "platform/core/ResourceRegistration.h"
-#include "platform/core/ResourceScript.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CWnd.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
-HERON_DECLARE_EMBEDDED_RESOURCES(gannet)
-
 namespace screens_test {
-
-// The module's table as the plug-in registers it when it loads (the tests link its objects).
-inline void RegisterModuleResources() {
-    static platform::ResourceTable table("Gannet screens");
-    static const platform::ResourceRegistration registration(table, HERON_EMBEDDED_RESOURCES(gannet), "gannet");
-}
 
 // A window that records the commands sent or posted to it.
 class RecordingParent : public CWnd {
@@ -72,7 +62,6 @@ class ScreensTest : public ::testing::Test {
 protected:
     ScreensTest() {
         heron::RegisterStringTable();
-        RegisterModuleResources();
         char pattern[] = "/tmp/gannet-screens-XXXXXX";
         m_dir = mkdtemp(pattern);
         m_oldProfile = GetProfileFile();
