@@ -1,18 +1,34 @@
 #include "heron/patients/PatientMgrView.h"
 
 #include "common/base/HeronMessages.h"
+#include "common/dialogs/MsgDlg.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
+#include "heron/patients/NewPatientPage.h"
+#include "heron/patients/PatientEditorPage.h"
+#include "heron/patients/PatientListPage.h"
+#include "heron/patients/PatientPageIds.h"
+#include "heron/registry/CPUIDFinder.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CDC.h"
 
 IMPLEMENT_DYNCREATE(PatientMgrView, CEnhancedView)
+
+using namespace heron::patients;
 
 namespace {
 
 constexpr UINT kTextTitle = 57344;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kTitleColour = RGB(0, 70, 140);
+// What the pages need of the pane; it scrolls when the window is smaller.
+constexpr CSize kPageExtent{960, 700};
+
+CString Text(UINT id) {
+    return CString(platform::LoadStringOrEmpty(id).c_str());
+}
 
 }  // namespace
 
@@ -20,8 +36,35 @@ PatientMgrView::PatientMgrView() = default;
 
 PatientMgrView::~PatientMgrView() = default;
 
+CHeronMainDoc* PatientMgrView::Document() const {
+    return dynamic_cast<CHeronMainDoc*>(GetDocument());
+}
+
+PatientPage* PatientMgrView::Page(int page) const {
+    switch (page) {
+        case kPageList: return m_listPage.get();
+        case kPageEditor: return m_editorPage.get();
+        case kPageNewPatient: return m_newPage.get();
+        default: return nullptr;
+    }
+}
+
+void PatientMgrView::MakePages() {
+    if (m_listPage) return;
+    m_listPage = std::make_unique<PatientListPage>(*this);
+    m_editorPage = std::make_unique<PatientEditorPage>(*this);
+    m_newPage = std::make_unique<NewPatientPage>(*this);
+    m_listPage->Create();
+    m_editorPage->Create();
+    m_newPage->Create();
+}
+
 bool PatientMgrView::CanLeavePage() {
-    // The home page holds nothing to lose; the editing pages ask here once they are built.
+    PatientPage* page = Page(m_page);
+    if (!page || !page->HasUnsavedChanges()) return true;
+    MsgDlg box(this);
+    if (box.DoModal(kTextWarning, Text(kTextLoseChanges), Text(kTextContinue), CString(), 1) != IDOK) return false;
+    page->DropChanges();
     return true;
 }
 
@@ -37,24 +80,36 @@ void PatientMgrView::StopSearchAnimation() {
 
 void PatientMgrView::OnInitialUpdate() {
     CEnhancedView::OnInitialUpdate();
-    // The page fills the pane: nothing to scroll.
+    // The root may have changed since the base copied it.
+    if (CHeronMainApp* app = HeronApp()) m_strPatientRoot = app->GetPatientRoot();
     SetScrollSizes(MM_TEXT, CSize(1, 1));
+    MakePages();
     OnShowPage(m_page, false);
 }
 
 bool PatientMgrView::CanShowPage(int page) const {
-    return page == kPageHome;
+    return page == kPageHome || Page(page) != nullptr;
 }
 
 LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
     if (!CanLeavePage()) return kRefused;
     if (page == -1) return 0;
     if (!CanShowPage(page)) return kRefused;
+    MakePages();
+    PatientPage* previous = Page(m_page);
+    PatientPage* next = Page(page);
+    if (previous && previous != next) previous->Leave();
+    if (next && !next->Enter()) {
+        // The previous page comes back as it was.
+        if (previous && previous != next) previous->Enter();
+        return kRefused;
+    }
     if (remember && page != m_page) m_history.push_back(m_page);
     if (page == kPageHome) m_history.clear();
     m_page = page;
-    // The home page shows no patient.
-    if (page == kPageHome)
+    SetScrollSizes(MM_TEXT, next ? kPageExtent : CSize(1, 1));
+    // Home and the new-patient page show no patient.
+    if (page == kPageHome || page == kPageNewPatient)
         HideIdentityBand();
     else
         ShowIdentityBand(page);
@@ -65,34 +120,158 @@ LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
 LRESULT PatientMgrView::OnGoBack() {
     if (m_history.empty()) return 0;
     const int previous = m_history.back();
+    if (!CanLeavePage()) return kRefused;
     m_history.pop_back();
-    return OnShowPage(previous, false);
+    if (OnShowPage(previous, false) != 0) return kRefused;
+    return 1;
 }
 
 LRESULT PatientMgrView::OnCardDownload() {
-    if (auto* doc = dynamic_cast<CHeronMainDoc*>(GetDocument())) doc->FreeData();
+    if (CHeronMainDoc* doc = Document()) doc->FreeData();
     if (CWnd* frame = GetParent()) frame->SendMessage(UM_DOWNLOAD_SCARD_DATA, 0, 0);
     return 0;
 }
 
+LRESULT PatientMgrView::OnNewPatient() {
+    // The band's "Modify": the editor for the current patient, the new-patient page without one.
+    CHeronMainDoc* doc = Document();
+    const bool current = doc && !doc->GetPUID().IsEmpty() && doc->GetPatient();
+    return OnShowPage(current ? kPageEditor : kPageNewPatient, true);
+}
+
+LRESULT PatientMgrView::OnRemovePatient() {
+    CHeronMainDoc* doc = Document();
+    if (!doc) return -1;
+    CQLDataPatient* record = doc->GetPatient();
+    const CString puid = doc->GetPUID();
+    if (!record || puid.IsEmpty()) return -2;
+    CPUIDFinder finder(m_strPatientRoot);
+    finder.Load();
+    CPUIDIdentity identity;
+    CString name;
+    if (finder.FindByPUID(identity, puid) == 0) {
+        identity.GetDisplayName(name);
+    } else {
+        name = record->m_PatientInfo.m_sLastName;
+        if (!record->m_PatientInfo.m_sFirstName.IsEmpty()) name += u" , " + record->m_PatientInfo.m_sFirstName;
+    }
+    if (name.IsEmpty()) name = puid;
+    if (doc->ConfirmBox(Text(kTextRemovePatient), name + u" (" + puid + u")", CHeronMainDoc::kPictureError, true) != IDOK)
+        return 0;
+    if (record->RenameDirectory(CString()) != 0) {
+        CString folder;
+        record->GetPatientFolder(folder);
+        doc->ShowAccessDenied(folder);
+        return 0;
+    }
+    // The identity goes from the registry under its own spelling of the identifier.
+    finder.RemoveIdentity(identity.GetPUID().IsEmpty() ? puid : identity.GetPUID());
+    if (finder.Save() != 0) CPUIDFinder::ShowAccessError(finder.GetRoot() + CPUIDFinder::kFileName);
+    ClearPatient();
+    m_history.erase(std::remove_if(m_history.begin(), m_history.end(),
+                                   [](int p) { return p == kPageEditor || p == kPageData; }),
+                    m_history.end());
+    if (m_page == kPageList) {
+        m_listPage->Refresh();
+    } else if (m_page == kPageEditor || m_page == kPageData) {
+        m_editorPage->Leave();
+        OnShowPage(kPageList, false);
+    }
+    return 0;
+}
+
+void PatientMgrView::SelectPatient(const CPUIDIdentity& identity) {
+    CHeronMainDoc* doc = Document();
+    if (!doc) return;
+    doc->SelectPatient(identity.GetPUID());
+    m_strPUID = identity.GetPUID();
+    CPUIDIdentity copy(identity);
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(UM_SET_IDENTITY, reinterpret_cast<WPARAM>(static_cast<CObject*>(&copy)),
+                          reinterpret_cast<LPARAM>(doc->GetPatient()));
+}
+
+void PatientMgrView::ClearPatient() {
+    if (CHeronMainDoc* doc = Document()) {
+        doc->FreeData();
+        doc->FreePatient();
+        doc->SelectPatient(CString());
+        doc->FreePatient();
+    }
+    m_strPUID.Empty();
+    CPUIDIdentity empty;
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(UM_SET_IDENTITY, reinterpret_cast<WPARAM>(static_cast<CObject*>(&empty)), 0);
+}
+
+WORD PatientMgrView::GetLanguage() const {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) return frame->GetLanguage();
+    return 1033;
+}
+
+bool PatientMgrView::UsesUSUnits() const {
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) return frame->GetUnits() == 0;
+    return false;
+}
+
+CString PatientMgrView::GetPractitionerFolder() const {
+    if (CHeronMainApp* app = HeronApp()) return app->GetDataFolder();
+    return platform::DataFolder();
+}
+
 LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case UM_SHOW_PAGE:
-        case UM_GOTO_PAGE: return OnShowPage(static_cast<int>(wParam), true);
+        case UM_SHOW_PAGE: return OnShowPage(static_cast<int>(wParam), true);
+        case UM_GOTO_PAGE: return static_cast<int>(wParam) == -1 ? 0 : OnShowPage(static_cast<int>(wParam), true);
         case UM_GO_BACK: return OnGoBack();
         case UM_CARD_DOWNLOAD: return OnCardDownload();
+        case UM_NEW_PATIENT: return OnNewPatient();
+        case UM_REMOVE_PATIENT: return OnRemovePatient();
         case UM_STOP_DOWNLOAD:
         case UM_SET_PROTOCOL_THREAD:
         case UM_SET_BASE_SETTING:
-        case UM_SET_MEMORY_CARD: return 0;
+        case UM_SET_MEMORY_CARD:
+        case UM_CONTACT_ITEM_COUNT: return 0;
+        case kMsgFocusField:
+            if (m_page == kPageEditor && m_editorPage) m_editorPage->Contacts().FocusField(static_cast<UINT>(wParam));
+            return 0;
+        case UM_LIST_SEL_CHANGED:
+        case UM_LIST_ITEM_CLICKED:
+        case UM_LIST_DBLCLK:
+        case UM_LIST_CLICK:
+        case UM_LIST_SORT_CLICKED:
+        case UM_GFX_BUTTON_CLICKED:
+        case UM_PANEL_ACTION:
+        case UM_SELECT_PRACTITIONER:
+        case UM_EDIT_FOCUS:
+        case UM_EDIT_KEYDOWN:
+        case UM_CONTACT_CHANGED: {
+            if (PatientPage* page = Page(m_page); page && page->IsShown()) {
+                bool handled = false;
+                const LRESULT result = page->OnMessage(message, wParam, lParam, handled);
+                if (handled) return result;
+            }
+            return 0;
+        }
         default: return CEnhancedView::WindowProc(message, wParam, lParam);
     }
+}
+
+BOOL PatientMgrView::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (PatientPage* page = Page(m_page); page && page->IsShown())
+        if (page->OnCommand(LOWORD(wParam), HIWORD(wParam))) return TRUE;
+    return CEnhancedView::OnCommand(wParam, lParam);
 }
 
 void PatientMgrView::OnDraw(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     dc->FillSolidRect(&client, kBackground);
+    if (m_page == kPageEditor && m_editorPage) {
+        m_editorPage->Draw(*dc);
+        return;
+    }
+    if (m_page != kPageHome) return;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(kTitleColour);
     CString title(platform::LoadStringOrEmpty(kTextTitle).c_str());

@@ -1,11 +1,20 @@
 #pragma once
 // The patient manager: the program's home view. It shows one page at a time and keeps the pages
-// it came through, so that the back button returns along them. The pages beyond the home page
-// join as they are built; a page that is not there cannot be shown and the current one stays.
+// it came through, so that the back button returns along them. Its pages (the patient list, the
+// record editor, the new-patient page) put their controls on the view; the view routes their
+// messages to the page shown. A page that is not there cannot be shown and the current one stays.
 
+#include <memory>
 #include <vector>
 
+#include "heron/data/CPUIDIdentity.h"
 #include "heron/views/CEnhancedView.h"
+
+class CHeronMainDoc;
+class PatientPage;
+class PatientListPage;
+class PatientEditorPage;
+class NewPatientPage;
 
 class PatientMgrView : public CEnhancedView {
     DECLARE_DYNCREATE(PatientMgrView)
@@ -13,6 +22,11 @@ public:
     static constexpr int kPageHome = 0;
     // UM_SHOW_PAGE's answer when the page is refused or cannot be shown.
     static constexpr LRESULT kRefused = -1;
+    static constexpr UINT kTextNoPatient = 2005;       // "No Patient selected"
+    static constexpr UINT kTextWarning = 2628;         // "Warning"
+    static constexpr UINT kTextLoseChanges = 2773;     // "Warning ! You will lose the current changes."
+    static constexpr UINT kTextContinue = 2128;        // "Do you want to continue ?"
+    static constexpr UINT kTextRemovePatient = 2117;   // "Do you really want to remove patient:"
 
     PatientMgrView();
     ~PatientMgrView() override;
@@ -28,16 +42,42 @@ public:
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
 
+    // --- What the pages use ---
+    CHeronMainDoc* Document() const;
+    // The patient becomes the document's current one and the band shows it.
+    void SelectPatient(const CPUIDIdentity& identity);
+    // No current patient; the band is cleared.
+    void ClearPatient();
+    // The frame's interface language and whether it shows US units.
+    WORD GetLanguage() const;
+    bool UsesUSUnits() const;
+    // Where the practitioner folder "PRT" lies.
+    CString GetPractitionerFolder() const;
+    // UM_GOTO_PAGE's road, for the pages.
+    LRESULT GotoPage(int page) { return OnShowPage(page, true); }
+
+    PatientListPage& ListPage() { return *m_listPage; }
+    PatientEditorPage& EditorPage() { return *m_editorPage; }
+    NewPatientPage& NewPage() { return *m_newPage; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     LRESULT OnShowPage(int page, bool remember);
     LRESULT OnGoBack();
     LRESULT OnCardDownload();
+    LRESULT OnNewPatient();
+    LRESULT OnRemovePatient();
     bool CanShowPage(int page) const;
+    PatientPage* Page(int page) const;
+    void MakePages();
 
     int m_page = kPageHome;
     std::vector<int> m_history;
     bool m_searching = false;
+    std::unique_ptr<PatientListPage> m_listPage;
+    std::unique_ptr<PatientEditorPage> m_editorPage;
+    std::unique_ptr<NewPatientPage> m_newPage;
 };

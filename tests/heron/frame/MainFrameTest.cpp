@@ -273,13 +273,14 @@ namespace {
 
 TEST_F(MainFrame, TasksReturnToThePatientManagerAndAViewMayKeepTheProgramOpen) {
     Start();
-    // Pages beyond home are not there yet: refused, and the home page stays.
+    // The pages not there yet are refused and the home page stays; the patient list is shown.
     for (UINT task : {UM_TASK_CONFIGURATION, UM_TASK_PATIENTS, UM_TASK_MEMORY_CARD}) {
         ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
-        EXPECT_EQ(frame->SendMessage(task), -1) << task;
+        const bool built = task == UM_TASK_PATIENTS;
+        EXPECT_EQ(frame->SendMessage(task), built ? 0 : -1) << task;
         auto* manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
         ASSERT_NE(manager, nullptr) << task;
-        EXPECT_EQ(manager->GetCurrentPage(), PatientMgrView::kPageHome);
+        EXPECT_EQ(manager->GetCurrentPage(), built ? 1 : PatientMgrView::kPageHome);
     }
     ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdHome);

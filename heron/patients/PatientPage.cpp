@@ -1,0 +1,53 @@
+#include "heron/patients/PatientPage.h"
+
+#include "common/controls/ControlFonts.h"
+#include "heron/patients/PatientMgrView.h"
+#include "platform/core/ResourceChain.h"
+
+PatientPage::PatientPage(PatientMgrView& view) : m_view(view) {
+    common::controls::CreateControlFont(m_font, {u"Arial", -12, FW_NORMAL, false, DEFAULT_CHARSET, 0, PROOF_QUALITY,
+                                                 FF_SWISS});
+    common::controls::CreateControlFont(m_boldFont,
+                                        {u"Arial", -12, FW_BOLD, false, DEFAULT_CHARSET, 0, PROOF_QUALITY, FF_SWISS});
+}
+
+PatientPage::~PatientPage() {
+    for (auto& control : m_controls)
+        if (control->GetSafeHwnd()) control->DestroyWindow();
+}
+
+void PatientPage::Leave() {
+    ShowControls(false);
+    m_shown = false;
+}
+
+LRESULT PatientPage::OnMessage(UINT, WPARAM, LPARAM, bool& handled) {
+    handled = false;
+    return 0;
+}
+
+bool PatientPage::OnCommand(UINT, UINT) {
+    return false;
+}
+
+CStatic& PatientPage::AddLabel(UINT textId, const CRect& rect, DWORD align) {
+    return AddLabelText(Text(textId), rect, align);
+}
+
+CStatic& PatientPage::AddLabelText(const CString& text, const CRect& rect, DWORD align) {
+    auto label = std::make_unique<CStatic>();
+    label->Create(text, WS_CHILD | align | SS_NOPREFIX | SS_LEFTNOWORDWRAP, rect, &m_view);
+    label->SetFont(&m_font, FALSE);
+    return Add(std::move(label));
+}
+
+void PatientPage::ShowControls(bool show) {
+    for (auto& control : m_controls)
+        if (control->GetSafeHwnd()) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    for (CWnd* control : m_tracked)
+        if (control->GetSafeHwnd()) control->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+CString PatientPage::Text(UINT id) {
+    return CString(platform::LoadStringOrEmpty(id).c_str());
+}

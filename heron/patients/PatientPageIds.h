@@ -1,0 +1,66 @@
+#pragma once
+// The patient manager's page numbers, the identifiers of the controls its pages put on the view
+// (children of the view only) and the codes its panels and buttons send.
+
+#include "platform/core/WinTypes.h"
+
+namespace heron::patients {
+
+// Posted by the contact editor to its owner: focus the field wParam once the key that moved
+// there has had its default handling.
+constexpr UINT kMsgFocusField = 0x8100;
+
+// Pages.
+constexpr int kPageNone = -1;
+constexpr int kPageHome = 0;
+constexpr int kPageList = 1;
+constexpr int kPageEditor = 2;
+constexpr int kPageNewPatient = 5;
+constexpr int kPageData = 21;
+
+// The list identifiers the smart lists give in their messages.
+constexpr int kListPatients = 1;
+
+// UM_PANEL_ACTION (1, action) of the search panel.
+constexpr int kPanelList = 1;
+constexpr int kActionSearch = 1;
+constexpr int kActionDisplayAll = 2;
+constexpr int kActionReturnToList = 3;
+
+// UM_GFX_BUTTON_CLICKED (1, data) of the list page's buttons.
+constexpr int kButtonNewPatient = 1;
+constexpr int kButtonPrintList = 2;
+constexpr int kButtonDeletedList = 3;
+
+// Controls of the list page.
+constexpr UINT IDC_PL_TITLE = 1001;
+constexpr UINT IDC_PL_LIST = 1002;
+constexpr UINT IDC_PL_LETTERS = 1003;
+constexpr UINT IDC_PL_SEARCH_LABEL = 1004;
+constexpr UINT IDC_PL_SEARCH_EDIT = 1005;
+constexpr UINT IDC_PL_SEARCH = 1006;
+constexpr UINT IDC_PL_DISPLAY_ALL = 1007;
+constexpr UINT IDC_PL_RETURN = 1008;
+constexpr UINT IDC_PL_PRACTITIONER = 1009;
+constexpr UINT IDC_PL_PRACTITIONER_LABEL = 1010;
+
+// Controls of the editor and the new-patient page: fields from 1100, practitioner slots from
+// 1300 (40 a slot), buttons from 1500.
+constexpr UINT IDC_PE_FIELD_FIRST = 1100;
+constexpr UINT IDC_PE_SLOT_FIRST = 1300;
+constexpr UINT kSlotStride = 40;
+constexpr UINT IDC_PE_SAVE = 1500;
+constexpr UINT IDC_PE_CHOOSE_FIRST = 1501;  // 1501 to 1503, one a slot
+constexpr UINT IDC_PE_TITLE = 1510;
+constexpr UINT IDC_NP_PUID = 1600;
+constexpr UINT IDC_NP_CREATE = 1601;
+constexpr UINT IDC_NP_SIMILAR_LIST = 1602;
+constexpr UINT IDC_NP_CHOOSE = 1603;
+constexpr UINT IDC_NP_GO_ON = 1604;
+constexpr UINT IDC_NP_TITLE = 1605;
+constexpr UINT IDC_NP_LAST = 1606;
+constexpr UINT IDC_NP_FIRST = 1607;
+constexpr UINT IDC_NP_BIRTH = 1608;
+constexpr UINT IDC_NP_SIMILAR_TEXT = 1609;
+
+}  // namespace heron::patients
