@@ -1,5 +1,7 @@
 #include "modules/gannet/device/CTernAutoDevice.h"
 
+#include <mutex>
+
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "platform/core/CException.h"
@@ -221,7 +223,8 @@ void CTernAutoDevice::RealTimeCycle() {
         CByteArray buffer;
         m_Protocol.Get10secondRealTimeBuffer(buffer);
         if (buffer.GetSize() == CTernAutoProtocol::kRealTimeBufferSize) {
-            ReplaceStreamBuffer(buffer);
+            const std::scoped_lock lock(m_Pages.RealTimeBufferLock(), StreamBufferLock());
+            StreamBuffer().Copy(buffer);
             PostCommand(m_Pages.RealTimePage(), ID_UPDATE_PROGRESS);
         }
         return;
@@ -254,7 +257,8 @@ void CTernAutoDevice::SamplingCycle() {
     else
         m_Protocol.GetADCSamples(block);
     if (!m_Pages.IsSamplingProcessing()) {
-        ReplaceStreamBuffer(block);
+        const std::scoped_lock lock(m_Pages.SamplingBufferLock(), StreamBufferLock());
+        StreamBuffer().Copy(block);
         PostCommand(m_Pages.SamplingPage(), ID_UPDATE_PROGRESS);
     }
 }

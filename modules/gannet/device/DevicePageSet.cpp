@@ -1,25 +1,21 @@
 #include "modules/gannet/device/DevicePageSet.h"
 
-#include "modules/gannet/device/StandInPage.h"
 #include "modules/gannet/screens/CDisplaySessionView.h"
+#include "modules/gannet/screens/Page_MainView.h"
+#include "modules/gannet/screens/Page_RLTView.h"
+#include "modules/gannet/screens/Page_SamplingView.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiConstants.h"
 
 namespace gannet {
 
-// Until the page classes exist, stand-ins with the pages' names and identifiers take their
-// places; the sampling page's flags and mask are kept here. The session display is its own.
 struct DevicePageSet::Pages {
-    Pages(CTernAutoData& data, int mask)
-        : data(data), main(&data, true), realTime(&data, false), sampling(&data, false), displayMask(mask) {}
+    Pages(CTernAutoData& data, int mask) : data(data), main(&data), realTime(&data), sampling(&data, mask) {}
     CTernAutoData& data;
-    StandInPage main;
-    StandInPage realTime;
-    StandInPage sampling;
+    Page_MainView main;
+    Page_RLTView realTime;
+    Page_SamplingView sampling;
     CDisplaySessionView* session = nullptr;  // frees itself with its window
-    CByteArray* streamBuffer = nullptr;
-    bool samplingStreaming = false;
-    int displayMask;
 };
 
 DevicePageSet::DevicePageSet(CTernAutoData& data, int displayChannelMask)
@@ -79,19 +75,19 @@ CDisplaySessionView* DevicePageSet::SessionView() const {
 }
 
 void DevicePageSet::RefreshMainPage() {
-    m_pages->main.Refresh();
+    if (MainPage()) m_pages->main.InitPage();
 }
 
 void DevicePageSet::DrawMainDisplay() {
-    m_pages->main.Refresh();
+    if (MainPage()) m_pages->main.DrawDeviceDisplay();
 }
 
 void DevicePageSet::ShowRealTimePage(int show) {
-    if (CWnd* w = RealTimePage()) w->ShowWindow(show);
+    if (RealTimePage()) m_pages->realTime.ShowPage(show);
 }
 
 void DevicePageSet::RefreshRealTimePage() {
-    m_pages->realTime.Refresh();
+    if (RealTimePage()) m_pages->realTime.InitPage();
 }
 
 void DevicePageSet::ShowSamplingPage(int show) {
@@ -103,19 +99,31 @@ void DevicePageSet::ShowSessionDisplay(int show) {
 }
 
 void DevicePageSet::SetStreamBuffer(CByteArray* buffer) {
-    m_pages->streamBuffer = buffer;
+    for (modkit::Page_BaseView* page :
+         {static_cast<modkit::Page_BaseView*>(&m_pages->realTime), static_cast<modkit::Page_BaseView*>(&m_pages->sampling)}) {
+        const std::lock_guard lock(page->m_StreamBufferLock);
+        page->m_pStreamBuffer = buffer;
+    }
+}
+
+std::mutex& DevicePageSet::RealTimeBufferLock() {
+    return m_pages->realTime.m_StreamBufferLock;
+}
+
+std::mutex& DevicePageSet::SamplingBufferLock() {
+    return m_pages->sampling.m_StreamBufferLock;
 }
 
 bool DevicePageSet::IsSamplingProcessing() const {
-    return false;
+    return m_pages->sampling.m_bProcessing;
 }
 
 bool DevicePageSet::IsSamplingStreaming() const {
-    return m_pages->samplingStreaming;
+    return m_pages->sampling.m_bStreaming;
 }
 
 int DevicePageSet::GetDisplayChannelMask() const {
-    return m_pages->displayMask;
+    return m_pages->sampling.GetDisplayChannels();
 }
 
 }  // namespace gannet

@@ -4,7 +4,7 @@
 // display ("CurrentSessionView" / "WindowsSessionView", 10029). The screen reaches them only
 // through these operations, which are the pages' own (page refresh, the main page's display, the
 // real-time page's show operation, the stream-buffer pointers, the sampling flags and channel
-// mask), so that the page classes can take the stand-ins' places here alone.
+// mask).
 
 #include <memory>
 #include <mutex>
@@ -56,6 +56,10 @@ public:
     void ShowSessionDisplay(int show);
     // Null detaches the real-time and sampling pages from the stream buffer.
     void SetStreamBuffer(CByteArray* buffer);
+    // What the real-time and sampling pages hold while they copy the buffer out; the worker
+    // holds it too while it replaces the buffer for that page.
+    std::mutex& RealTimeBufferLock();
+    std::mutex& SamplingBufferLock();
     // The sampling page: processing a block, streaming its channels, its display channel mask.
     bool IsSamplingProcessing() const;
     bool IsSamplingStreaming() const;
