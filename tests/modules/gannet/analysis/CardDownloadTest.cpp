@@ -1,0 +1,392 @@
+// The memory-card download of the analysis view, with the frame answering as the program's:
+// cards read from a card-image file (good, erased, of another model, of a newer layout, damaged,
+// missing), the erase as the general settings say once the frame has stored the data, a failed
+// erase, a stop mid-read by the button, by the frame's way back and by a task change, the view's
+// answers while busy, a second read, and one read through pcscd with a virtual card.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QImage>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "common/dialogs/MsgDlg.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/gannet/card/CTernAutoSCard.h"
+#include "platform/core/Profile.h"
+#include "platform/scard/CSCard.h"
+#include "platform/ui/Application.h"
+#include "tests/modules/gannet/analysis/AnalysisFrame.h"
+#include "tests/modules/gannet/data/NightImages.h"
+#include "tests/platform/scard/PcscDaemon.h"
+#include "tests/platform/scard/VirtualCard.h"
+#include "tests/plover/card/MemoryCard.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using analysis_test::AnalysisFrame;
+using gannet::CTernAutoAnalysis;
+using gannet::CTernAutoSCard;
+using gannet_test::Bytes;
+using gannet_test::NightSpec;
+
+constexpr BYTE kBirch = 0x28;
+constexpr BYTE kCedar = 0x29;
+
+std::vector<NightSpec> ThreeNights() {
+    std::vector<NightSpec> nights;
+    for (int day = 4; day <= 6; ++day) {
+        NightSpec n;
+        n.day = day;
+        n.minutes = 400 + day;
+        n.records = 20;
+        nights.push_back(n);
+    }
+    return nights;
+}
+
+// A card whose whole-card read waits until it is stopped.
+struct HeldCardState {
+    Bytes bytes;
+    std::atomic<bool> interrupted{false};
+    std::atomic<int> waiting{0};
+};
+
+class HeldCard : public scard::CardMedium {
+public:
+    explicit HeldCard(std::shared_ptr<HeldCardState> state) : m_state(std::move(state)) {}
+    std::unique_ptr<scard::CardMedium> Clone() const override { return std::make_unique<HeldCard>(m_state); }
+    LONG Establish() override { return 0; }
+    LONG Connect() override { return 0; }
+    LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>& cancelled) override {
+        bytes.clear();
+        if (wanted == 0) {
+            ++m_state->waiting;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!cancelled && !m_state->interrupted && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return scard::kCancelled;
+        }
+        const std::size_t n = std::min(wanted, m_state->bytes.size());
+        bytes.assign(m_state->bytes.begin(), m_state->bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        return 0;
+    }
+    LONG Write(const BYTE*, std::size_t) override { return scard::kCommFailure; }
+    void Cancel() override { m_state->interrupted = true; }
+
+private:
+    std::shared_ptr<HeldCardState> m_state;
+};
+
+class CardDownload : public ::testing::Test {
+public:
+    static void SetUpTestSuite() {
+        platform::ui::EnsureApplication();
+        heron::RegisterStringTable();
+    }
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("heron-card-download-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        m_profileBefore = GetProfileFile();
+        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
+        m_cardPath = (m_dir / "card.img").string();
+        CSCard::UseCardImage(m_cardPath);
+        frame = new AnalysisFrame;
+        ASSERT_TRUE(frame->Make());
+        driver.Pump();
+    }
+    void TearDown() override {
+        if (frame) frame->DestroyWindow();
+        driver.Pump();
+        CSCard::UseReader();
+        SetProfileFile(m_profileBefore);
+        fs::remove_all(m_dir);
+    }
+    CTernAutoAnalysis& View() { return *frame->View(); }
+    void Action(int action) {
+        std::ofstream(m_dir / "cfmain.ini") << "[General]\r\nActionAfterMemcardDownload=" << action << "\r\n";
+    }
+    void PutCard(const Bytes& unscrambled) {
+        const Bytes card = gannet_test::ScrambledCard(unscrambled);
+        std::ofstream(m_cardPath, std::ios::binary)
+            .write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
+    }
+    Bytes CardNow() const {
+        std::ifstream in(m_cardPath, std::ios::binary);
+        Bytes b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        for (BYTE& x : b) x ^= 0x5A;
+        return b;
+    }
+    bool Ended() const { return !frame->Of(UM_SCARD_ERROR).empty() || !frame->Of(UM_SET_ANALYSIS_DATA).empty(); }
+    // Reads the card and waits for the outcome and for the frame's hand-back to be shown.
+    void Read() {
+        View().SendMessage(UM_DOWNLOAD_SCARD_DATA, 0, 0);
+        ASSERT_TRUE(driver.PumpUntil([this] { return Ended() && !View().IsBusy(); }, 20000));
+        driver.PumpFor(50);
+    }
+    void ReadHeld(const std::shared_ptr<HeldCardState>& state) {
+        View().SetCardFactory([state] { return std::make_unique<CTernAutoSCard>(std::make_unique<HeldCard>(state)); });
+        View().SendMessage(UM_DOWNLOAD_SCARD_DATA, 0, 0);
+        ASSERT_TRUE(driver.PumpUntil([&] { return state->waiting.load() > 0; }, 5000));
+    }
+    std::shared_ptr<HeldCardState> HeldState() {
+        auto state = std::make_shared<HeldCardState>();
+        state->bytes = gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights()));
+        return state;
+    }
+
+    fs::path m_dir;
+    CString m_profileBefore;
+    std::string m_cardPath;
+    AnalysisFrame* frame = nullptr;
+    platform::ui::TestDriver driver;
+};
+
+TEST_F(CardDownload, AGoodCardIsHandedToTheFrameAndShownOnceStored) {
+    PutCard(gannet_test::NightsCard(ThreeNights(), kBirch));
+    const Bytes before = CardNow();
+    Read();
+    ASSERT_TRUE(frame->Of(UM_SCARD_ERROR).empty());
+    const auto posted = frame->Of(UM_SET_ANALYSIS_DATA);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].lParam, 0);
+    auto* data = dynamic_cast<gannet::CTernAutoData*>(frame->document.get());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(reinterpret_cast<CPPCData*>(posted[0].wParam), frame->document.get());
+    EXPECT_EQ(data->GetDeviceType(), SOMNIVALE_BIRCH);
+    EXPECT_EQ(data->GetSessionCount(), 3);
+    EXPECT_EQ(View().GetData(), data);
+    EXPECT_EQ(View().GetNightCount(), 3);
+    // Buttons hidden while reading, the module's shown after, then the report pressed.
+    const auto tasks = frame->Of(UM_SET_DEVICE_TASKS);
+    ASSERT_GE(tasks.size(), 3u);
+    EXPECT_EQ(static_cast<int>(tasks[0].wParam), -1);
+    EXPECT_EQ(tasks[1].wParam, 2470u);
+    EXPECT_EQ(tasks[1].lParam, 0);
+    EXPECT_EQ(tasks.back().lParam, 961);
+    // Kept by default, and the screen of the read is gone.
+    EXPECT_EQ(CardNow(), before);
+    EXPECT_EQ(View().GetDlgItem(CTernAutoAnalysis::kIdStopButton), nullptr);
+    EXPECT_EQ(View().GetDlgItem(CTernAutoAnalysis::kIdProgressIcon), nullptr);
+    EXPECT_EQ(View().GetDlgItem(CTernAutoAnalysis::kIdStatusText), nullptr);
+    EXPECT_TRUE(driver.DialogsShown().empty());
+}
+
+TEST_F(CardDownload, EveryFailureEndsInOneErrorPostsNothingAndLeavesTheCard) {
+    Bytes damaged = gannet_test::NightsCard(ThreeNights());
+    damaged[40] ^= 0xFF;  // inside a summed section
+    Bytes erased = gannet_test::NightsCard(ThreeNights());
+    erased[1] = SCARD_CONTROL_ERASED;
+    erased[erased[0] + 1] = static_cast<BYTE>(erased[erased[0] + 1] + SCARD_CONTROL_ERASED - SCARD_CONTROL_DATA);
+    struct Case {
+        const char* name;
+        std::optional<Bytes> card;
+        LPARAM code;
+    } cases[] = {
+        {"no card", std::nullopt, 0},
+        {"damaged", damaged, 1},
+        {"another model", gannet_test::NightsCard(ThreeNights(), 0x27), 2},
+        {"newer layout", gannet_test::NightsCard(ThreeNights(), kCedar, 2), 2},
+        {"erased", erased, 3},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Action(1);
+        if (c.card) PutCard(*c.card);
+        const Bytes before = c.card ? CardNow() : Bytes{};
+        Read();
+        const auto errors = frame->Of(UM_SCARD_ERROR);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].wParam, 0u) << c.name;
+        EXPECT_EQ(errors[0].lParam, c.code) << c.name;
+        EXPECT_TRUE(frame->Of(UM_SET_ANALYSIS_DATA).empty()) << c.name;
+        EXPECT_EQ(frame->document, nullptr) << c.name;
+        EXPECT_EQ(View().GetData(), nullptr) << c.name;
+        if (c.card) {
+            EXPECT_EQ(CardNow(), before) << c.name;
+        }
+        EXPECT_FALSE(View().IsBusy()) << c.name;
+    }
+}
+
+TEST_F(CardDownload, TheCardIsErasedAsTheSettingsSayOnlyOnceItsDataIsStored) {
+    struct Case {
+        const char* name;
+        int action;
+        std::optional<int> answer;  // to the question, when one is asked
+        bool refused;               // the frame does not store the data
+        bool erased;
+    } cases[] = {
+        {"ask, no", 0, IDCANCEL, false, false}, {"ask, yes", 0, IDOK, false, true},
+        {"erase", 1, std::nullopt, false, true}, {"keep", 2, std::nullopt, false, false},
+        {"erase, not stored", 1, std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        Action(c.action);
+        frame->refuseStore = c.refused;
+        PutCard(gannet_test::NightsCard(ThreeNights()));
+        if (c.answer) driver.OnNextDialog([&](CDialog& d) { d.EndDialog(*c.answer); });
+        const std::size_t shown = driver.DialogsShown().size();
+        Read();
+        EXPECT_EQ(driver.DialogsShown().size() - shown, c.answer ? 1u : 0u) << c.name;
+        EXPECT_EQ(CardNow()[1], c.erased ? SCARD_CONTROL_ERASED : SCARD_CONTROL_DATA) << c.name;
+        // The data reaches the frame whatever is decided about the card.
+        EXPECT_EQ(frame->Of(UM_SET_ANALYSIS_DATA).size(), 1u) << c.name;
+        EXPECT_NE(frame->document, nullptr) << c.name;
+        EXPECT_EQ(frame->Of(UM_TASK_MEMORY_CARD).size(), c.refused ? 1u : 0u) << c.name;
+    }
+}
+
+TEST_F(CardDownload, AnEraseThatFailsIsReported) {
+    Action(1);
+    auto state = std::make_shared<card_test::MemoryCardState>();
+    state->bytes = gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights()));
+    state->stuckByte = 1;  // the control byte never takes the erase
+    View().SetCardFactory([state] { return std::make_unique<CTernAutoSCard>(std::make_unique<card_test::MemoryCard>(state)); });
+    CString title;
+    driver.OnNextDialog([&](CDialog& d) {
+        if (auto* box = dynamic_cast<MsgDlg*>(&d)) title = box->GetTitle();
+        d.EndDialog(IDOK);
+    });
+    Read();
+    ASSERT_EQ(driver.DialogsShown().size(), 1u);
+    EXPECT_EQ(driver.DialogsShown()[0], MsgDlg::kTemplate);
+    EXPECT_NE(title.Find(u"Warning"), -1) << title.ToUtf8();
+    EXPECT_NE(frame->document, nullptr);
+}
+
+TEST_F(CardDownload, WhileReadingTheViewIsBusyAndAStopEndsTheReadAsAborted) {
+    struct Case {
+        const char* name;
+        std::function<void(CardDownload&)> stop;
+        WPARAM then;  // the task the frame runs afterwards
+    } cases[] = {
+        {"stop button",
+         [](CardDownload& t) {
+             CWnd* stop = t.View().GetDlgItem(CTernAutoAnalysis::kIdStopButton);
+             ASSERT_NE(stop, nullptr);
+             t.driver.Click(stop);
+         },
+         0},
+        {"way back", [](CardDownload& t) { EXPECT_EQ(t.View().SendMessage(UM_GO_BACK, 0, 0), 0); }, 0},
+        {"task change",
+         [](CardDownload& t) { EXPECT_EQ(t.View().SendMessage(UM_STOP_DOWNLOAD, UM_TASK_PATIENTS, 0), 1); },
+         UM_TASK_PATIENTS},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        auto state = HeldState();
+        ReadHeld(state);
+        driver.Pump();
+        ASSERT_TRUE(View().IsBusy()) << c.name;
+        for (UINT id : {CTernAutoAnalysis::kIdProgressIcon, CTernAutoAnalysis::kIdStatusText,
+                        CTernAutoAnalysis::kIdStopButton}) {
+            CWnd* child = View().GetDlgItem(static_cast<int>(id));
+            ASSERT_NE(child, nullptr) << c.name << " " << id;
+            EXPECT_TRUE(child->IsWindowVisible()) << c.name << " " << id;
+        }
+        CString text;
+        View().GetDlgItem(CTernAutoAnalysis::kIdStatusText)->GetWindowText(text);
+        EXPECT_EQ(text, CString(u"Downloading data from the memory card ... Please wait ...")) << c.name;
+        EXPECT_EQ(View().SendMessage(UM_CLOSE_INFO, 0, 0), 10) << c.name;
+        // Commands other than the stop wait for the read.
+        View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdGlobalInfo, 0);
+        EXPECT_EQ(View().GetCurrentReportKind(), gannet::AR_NONE) << c.name;
+        if (std::string(c.name) == "stop button") {
+            driver.PumpFor(350);  // the busy icon turns from its first tick
+            const QImage picture = driver.Grab(frame);
+            EXPECT_TRUE(shots::Save(picture, "gannet-analysis-card-download.png"));
+        }
+
+        c.stop(*this);
+        ASSERT_TRUE(driver.PumpUntil([this] { return Ended() && !View().IsBusy(); }, 20000)) << c.name;
+        const auto errors = frame->Of(UM_SCARD_ERROR);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_EQ(errors[0].wParam, c.then) << c.name;
+        EXPECT_EQ(errors[0].lParam, 0) << c.name;
+        EXPECT_TRUE(frame->Of(UM_SET_ANALYSIS_DATA).empty()) << c.name;
+        EXPECT_EQ(View().GetDlgItem(CTernAutoAnalysis::kIdStopButton), nullptr) << c.name;
+        // Idle again: closing allowed, the way back goes to the patient's data, no task refused.
+        EXPECT_EQ(View().SendMessage(UM_CLOSE_INFO, 0, 0), 0) << c.name;
+        EXPECT_EQ(View().SendMessage(UM_GO_BACK, 0, 0), 3) << c.name;
+        EXPECT_EQ(View().SendMessage(UM_STOP_DOWNLOAD, UM_TASK_PATIENTS, 0), 0) << c.name;
+    }
+}
+
+TEST_F(CardDownload, ASecondReadInTheSameViewHasItsStopButtonAgain) {
+    for (int read = 0; read < 2; ++read) {
+        auto state = HeldState();
+        ReadHeld(state);
+        driver.Pump();
+        CWnd* stop = View().GetDlgItem(CTernAutoAnalysis::kIdStopButton);
+        ASSERT_NE(stop, nullptr) << read;
+        EXPECT_TRUE(stop->IsWindowVisible()) << read;
+        driver.Click(stop);
+        ASSERT_TRUE(driver.PumpUntil([&] { return frame->Of(UM_SCARD_ERROR).size() == static_cast<std::size_t>(read + 1); },
+                                     20000));
+    }
+}
+
+TEST_F(CardDownload, ClosingTheViewDuringAReadStopsIt) {
+    auto state = HeldState();
+    ReadHeld(state);
+    frame->DestroyWindow();
+    frame = nullptr;
+    driver.Pump();
+    EXPECT_TRUE(state->interrupted.load());
+}
+
+class CardDownloadOnPcsc : public CardDownload {
+protected:
+    void SetUp() override {
+        CardDownload::SetUp();
+        if (const std::string why = scard_test::PcscDaemon::CannotRun(); !why.empty())
+            GTEST_SKIP() << "PC/SC not tested: " << why;
+        if (!m_daemon.Start()) GTEST_SKIP() << "PC/SC not tested: " << m_daemon.Failure();
+        CSCard::UseReader();
+    }
+    void TearDown() override {
+        if (m_card) m_card->Remove();
+        m_daemon.Stop();
+        CardDownload::TearDown();
+    }
+    scard_test::PcscDaemon m_daemon;
+    std::unique_ptr<scard_test::VirtualCard> m_card;
+};
+
+TEST_F(CardDownloadOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
+    Action(1);
+    m_card = std::make_unique<scard_test::VirtualCard>(m_daemon.Port(),
+                                                       gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights())));
+    m_card->Insert();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    int result = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+        CSCard probe;
+        if ((result = probe.ConnectToCard()) == 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(result, 0) << "the virtual card never showed in the reader: " << m_daemon.Log();
+    Read();
+    ASSERT_TRUE(frame->Of(UM_SCARD_ERROR).empty()) << frame->Of(UM_SCARD_ERROR)[0].lParam;
+    ASSERT_NE(frame->document, nullptr);
+    EXPECT_EQ(frame->document->GetSessionCount(), 3);
+    EXPECT_EQ(View().GetNightCount(), 3);
+    Bytes now = m_card->Image();
+    ASSERT_GT(now.size(), 2u);
+    EXPECT_EQ(now[1] ^ 0x5A, SCARD_CONTROL_ERASED);
+}
+
+}  // namespace
