@@ -436,8 +436,10 @@ void CPAPSettingsView::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (own == &m_MaxBar) {
         m_Rampe.SetMaxPressure(value);
         if (value <= m_MinBar.GetScrollPos()) SetBarPosition(m_MinBar, value);
+        // Taken before the new range pulls the thumb in, so that its label follows.
+        const int comfort = m_ComfortBar.GetScrollPos();
         modkit::SetReachableRange(m_ComfortBar, m_LimitSettings.GetLimMiniPressure(), value);
-        if (value < m_ComfortBar.GetScrollPos()) {
+        if (value < comfort) {
             SetBarPosition(m_ComfortBar, value);
             m_Rampe.SetInitPressure(value);
             m_Rampe.SetPressure(value);

@@ -2,6 +2,9 @@
 // of its bars and how they pull one another, the controls written back into the record, Default,
 // and the card's setting groups.
 
+#include <QColor>
+#include <QImage>
+
 #include "common/dialogs/MsgDlg.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/gannet/screens/DlgCPAPSettings.h"
@@ -39,6 +42,7 @@ CTernAutoSettings AutoSettings() {
     CTernAutoSettings s = DeviceSettings();
     s.SetModeOsprey(0x24, false);
     s.SetOspreyMemory(0x24, false);
+    s.SetComfortPressure(80);
     return s;
 }
 
@@ -108,6 +112,14 @@ TEST_F(SettingsForm, DeviceHostSendsWriteAfterTheWarningAndLeaveOnCancel) {
     f.SendMessage(UM_GO_BACK, 0, 0);
     EXPECT_EQ(parent.commands, (std::vector<UINT>{10167, 10168, 10001, 10001}));
     EXPECT_EQ(f.SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+
+    // The panel colour behind the form and its labels.
+    const QImage picture = driver.Grab(&f);
+    EXPECT_EQ(picture.pixelColor(5, 300), QColor(228, 233, 235));
+    CRect label;
+    f.GetDlgItem(IDC_RAMP_VALUE)->GetWindowRect(&label);
+    f.ScreenToClient(&label);
+    EXPECT_EQ(picture.pixelColor(label.right - 2, label.top + 1), QColor(228, 233, 235));
 }
 
 TEST_F(SettingsForm, DialogHostEndsItsDialogWithTheEditedSettings) {
@@ -250,6 +262,7 @@ TEST_F(SettingsForm, MinimumAndMaximumPushEachOther) {
     EXPECT_EQ(Bar(f, IDC_MAX_BAR).GetScrollPos(), 50);
     EXPECT_EQ(Bar(f, IDC_MIN_BAR).GetScrollPos(), 50) << "pushed down with the maximum";
     EXPECT_EQ(Bar(f, IDC_COMFORT_BAR).GetScrollPos(), 50) << "the comfort pressure follows the maximum down";
+    EXPECT_EQ(ItemText(f, IDC_COMFORT_VALUE), u"5.0 cmH2O");
     EXPECT_EQ(ItemText(f, IDC_MIN_VALUE), u" 5.0cmH2O");
     Scroll(f, IDC_MIN_BAR, SB_THUMBTRACK, 170);
     EXPECT_EQ(Bar(f, IDC_MAX_BAR).GetScrollPos(), 170) << "pushed up with the minimum";
