@@ -245,6 +245,8 @@ void PatientListPage::ShowDeleted() {
     FillDeleted();
     m_list.ShowWindow(SW_HIDE);
     m_letters.ShowWindow(SW_HIDE);
+    // Read only: nothing of it is printed.
+    m_printButton.ShowWindow(SW_HIDE);
     m_deleted.ShowWindow(SW_SHOW);
 }
 
@@ -273,6 +275,7 @@ void PatientListPage::ReturnToList() {
         m_deleted.ShowWindow(SW_HIDE);
         m_list.ShowWindow(SW_SHOW);
         m_letters.ShowWindow(SW_SHOW);
+        m_printButton.ShowWindow(SW_SHOW);
         CWaitCursor wait;
         m_model.Load(m_view.GetPatientRoot());
     }

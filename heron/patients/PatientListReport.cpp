@@ -13,6 +13,7 @@ namespace {
 // The screen columns' shares of the line.
 constexpr std::array<double, PatientListModel::kColumnCount> kShares = {140, 120, 90, 105, 125, 100};
 constexpr double kRowHeight = 15;
+constexpr UINT kTextTitle = 2052;  // "List of patients"
 
 CString Text(UINT id) {
     return CString(platform::LoadStringOrEmpty(id).c_str());
@@ -60,8 +61,14 @@ bool PatientListReport::Write(const CString& path, CString& error) const {
                              PDF_TXT_FIT_AUTO);
             y += kRowHeight + 4;
         };
-        titleBox.Draw(m_title, left, y, right, y + 24, PDF_TXT_FIT_AUTO);
+        // The list's own title, then what it shows when that is a choice of the patients.
+        const CString title = Text(kTextTitle);
+        titleBox.Draw(title, left, y, right, y + 24, PDF_TXT_FIT_AUTO);
         y += 28;
+        if (!m_title.IsEmpty() && m_title != title) {
+            cellBox.Draw(m_title, left, y, right, y + kRowHeight, PDF_TXT_FIT_AUTO);
+            y += kRowHeight + 6;
+        }
         header();
         bool shaded = false;
         for (const CPUIDIdentity* identity : m_model.Rows()) {

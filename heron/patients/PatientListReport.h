@@ -1,8 +1,8 @@
 #pragma once
-// The printed patient list: the rows the list shows, in its order and choice, under its title,
-// with the list's columns, on pages of the default size (A4, Letter under US units), in the
-// interface language. Printing writes it into a private temporary file, hands it to the print
-// spooler and removes it.
+// The printed patient list: the rows the list shows, in its order and choice, under the list's
+// title and that of the choice shown (a letter, a search), with the list's columns, on pages of
+// the default size (A4, Letter under US units), in the interface language. Printing writes it
+// into a private temporary file, hands it to the print spooler and removes it.
 
 #include "heron/patients/PatientListModel.h"
 #include "platform/core/CString.h"

@@ -218,6 +218,7 @@ TEST_F(PatientList, ThePrintedListHoldsTheShownRowsInTheirOrder) {
     std::getline(pathFile, printed);
     EXPECT_FALSE(fs::exists(printed)) << "the print file is removed";
     const std::string text = pdfprobe::Text(dir.File("printed.pdf"));
+    EXPECT_EQ(text.find(T(2052).ToUtf8()), 0u) << text;
     EXPECT_NE(text.find(T(2119).ToUtf8() + " M"), std::string::npos) << text;
     EXPECT_NE(text.find(T(2483).ToUtf8()), std::string::npos);
     EXPECT_EQ(text.find("Durand"), std::string::npos) << "only the rows shown";
