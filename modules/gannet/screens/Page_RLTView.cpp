@@ -5,6 +5,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
@@ -650,8 +651,15 @@ void Page_RLTView::OnQuit() {
     SendToParent(ID_LEAVE_PAGE);
 }
 
-bool Page_RLTView::EditSettings(CTernAutoSettings&, const CTernAutoSettings&) {
-    return false;
+bool Page_RLTView::EditSettings(CTernAutoSettings& settings, const CTernAutoSettings& defaults) {
+    DlgCPAPSettings dialog(this);
+    dialog.SetDeviceSettings(settings);
+    dialog.SetDeviceDefaultSettings(defaults);
+    dialog.SetInitCTRLDone(false);
+    dialog.SetDispProgReg(false);
+    if (dialog.DoModal() != IDOK) return false;
+    dialog.GetNewSettings(settings);
+    return true;
 }
 
 void Page_RLTView::OnSettings() {

@@ -133,11 +133,8 @@ private:
     // Up to five minutes of lost buffers are filled in; a larger jump (a counter the device started
     // again) only restarts the count, so the UI thread is never held by tens of thousands of fills.
     static constexpr int kMaxFillerBuffers = 30;
-
-public:
-    // The settings dialog run by the Settings button: true when the user kept new settings in
-    // `settings`. Tests and hosts without the dialog replace it.
-    virtual bool EditSettings(CTernAutoSettings& settings, const CTernAutoSettings& defaults);
+    // The settings dialog of the Settings button: true when the user kept new settings.
+    bool EditSettings(CTernAutoSettings& settings, const CTernAutoSettings& defaults);
 };
 
 }  // namespace gannet

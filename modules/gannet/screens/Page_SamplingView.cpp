@@ -150,6 +150,11 @@ int Page_SamplingView::OnCreate(LPCREATESTRUCT cs) {
 void Page_SamplingView::OnSize(UINT type, int cx, int cy) {
     Page_BaseView::OnSize(type, cx, cy);
     if (cx <= 0 || cy <= 0) return;
+    LayoutButtons(cx, cy);
+}
+
+// The shown buttons side by side; the hidden ones leave no gap.
+void Page_SamplingView::LayoutButtons(int, int cy) {
     CClientDC dc(this);
     CFont* old = dc.SelectObject(&m_ButtonFont);
     m_TextHeight = std::max<int>(dc.GetTextExtent(u"Ag").cy, 1);
@@ -158,7 +163,7 @@ void Page_SamplingView::OnSize(UINT type, int cx, int cy) {
     const int top = cy - 2 * m_TextHeight - h / 2;
     int x = 20;
     for (CButton* button : {&m_QuitButton, &m_DisplayButton, &m_StartButton, &m_StopButton, &m_PauseButton}) {
-        if (!button->GetSafeHwnd()) continue;
+        if (!button->GetSafeHwnd() || !(button->GetStyle() & WS_VISIBLE)) continue;
         const int w = dc.GetTextExtent(button->GetWindowTextString()).cx + 20;
         button->MoveWindow(x, top, w, h);
         x += w + 6;
@@ -177,6 +182,9 @@ void Page_SamplingView::OnShowWindow(BOOL show, UINT status) {
     if (m_StartButton.GetSafeHwnd()) m_StartButton.ShowWindow(streaming ? SW_SHOW : SW_HIDE);
     if (m_StopButton.GetSafeHwnd()) m_StopButton.ShowWindow(streaming ? SW_SHOW : SW_HIDE);
     if (m_DisplayButton.GetSafeHwnd()) m_DisplayButton.ShowWindow(streaming ? SW_HIDE : SW_SHOW);
+    CRect client;
+    GetClientRect(&client);
+    if (client.Width() > 0 && client.Height() > 0) LayoutButtons(client.Width(), client.Height());
 }
 
 void Page_SamplingView::OnDestroy() {

@@ -100,6 +100,7 @@ private:
     int Y255(int value) const;
     int Y1000(int value) const;
     void DropPendingUpdates();
+    void LayoutButtons(int cx, int cy);
 
     CButton m_QuitButton;
     CButton m_DisplayButton;

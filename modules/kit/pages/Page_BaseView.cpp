@@ -16,7 +16,8 @@ Page_BaseView::~Page_BaseView() {
 }
 
 bool Page_BaseView::TakeStreamBuffer(std::vector<BYTE>& out) {
-    std::lock_guard<std::mutex> hold(m_StreamBufferLock);
+    std::unique_lock<std::mutex> hold;
+    if (m_pStreamBufferLock) hold = std::unique_lock<std::mutex>(*m_pStreamBufferLock);
     if (!m_pStreamBuffer) return false;
     const BYTE* bytes = m_pStreamBuffer->GetData();
     out.assign(bytes, bytes + m_pStreamBuffer->GetSize());

@@ -4,8 +4,8 @@
 // request to the view. It repaints itself on command 10028 (posted by the worker when new data
 // is ready) and passes the link and back messages on to the view.
 
-#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "platform/core/Collections.h"
 #include "platform/ui/CWnd.h"
@@ -31,11 +31,15 @@ public:
     virtual int UpdateDisplay() = 0;
 
     CPPCData* m_pData = nullptr;
-    // The device view's stream buffer while this page is fed, null otherwise. The worker holds
-    // m_StreamBufferLock while it replaces the buffer's content; the page holds it while it
-    // copies the content out, so the two never overlap.
+    // The device view's stream buffer while this page is fed, null otherwise, and the view's
+    // lock over it: the worker holds it while it replaces the buffer's content, the page while
+    // it copies the content out, so the two never overlap.
     CByteArray* m_pStreamBuffer = nullptr;
-    std::mutex m_StreamBufferLock;
+    std::mutex* m_pStreamBufferLock = nullptr;
+    void SetStreamBuffer(CByteArray* buffer, std::mutex* lock) {
+        m_pStreamBuffer = buffer;
+        if (lock) m_pStreamBufferLock = lock;
+    }
 
 protected:
     // The stream buffer's content as it stands, taken under the lock; false when there is no
