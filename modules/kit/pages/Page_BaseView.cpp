@@ -16,8 +16,7 @@ Page_BaseView::~Page_BaseView() {
 }
 
 bool Page_BaseView::TakeStreamBuffer(std::vector<BYTE>& out) {
-    std::unique_lock<std::mutex> hold;
-    if (m_pStreamBufferLock) hold = std::unique_lock<std::mutex>(*m_pStreamBufferLock);
+    const std::lock_guard<std::mutex> hold(m_StreamBufferLock);
     if (!m_pStreamBuffer) return false;
     const BYTE* bytes = m_pStreamBuffer->GetData();
     out.assign(bytes, bytes + m_pStreamBuffer->GetSize());

@@ -31,14 +31,14 @@ public:
     virtual int UpdateDisplay() = 0;
 
     CPPCData* m_pData = nullptr;
-    // The device view's stream buffer while this page is fed, null otherwise, and the view's
-    // lock over it: the worker holds it while it replaces the buffer's content, the page while
-    // it copies the content out, so the two never overlap.
+    // The device view's stream buffer while this page is fed, null otherwise. The worker holds
+    // m_StreamBufferLock while it replaces the buffer's content; the page holds it while it
+    // copies the content out, so the two never overlap.
     CByteArray* m_pStreamBuffer = nullptr;
-    std::mutex* m_pStreamBufferLock = nullptr;
-    void SetStreamBuffer(CByteArray* buffer, std::mutex* lock) {
+    std::mutex m_StreamBufferLock;
+    void SetStreamBuffer(CByteArray* buffer) {
+        const std::lock_guard<std::mutex> hold(m_StreamBufferLock);
         m_pStreamBuffer = buffer;
-        if (lock) m_pStreamBufferLock = lock;
     }
 
 protected:

@@ -63,7 +63,7 @@ protected:
         ASSERT_TRUE(m_page->Create(nullptr, u"RLTView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 10025));
         m_page->MoveWindow(0, 0, 915, 630);
         m_page->InitPage();
-        m_page->SetStreamBuffer(&m_host.buffer, &m_lock);
+        m_page->SetStreamBuffer(&m_host.buffer);
         m_page->UpdateWindow();
         m_driver.Pump();
     }
@@ -84,7 +84,6 @@ protected:
         m_driver.Pump();
     }
 
-    std::mutex m_lock;
     std::unique_ptr<Page_RLTView> m_page;
 };
 

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(m_page->Create(nullptr, u"SamplingView", WS_CHILD, CRect(), &m_host, 10026));
         m_page->MoveWindow(0, 0, 915, 630);
         m_page->ShowWindow(SW_SHOW);
-        m_page->SetStreamBuffer(&m_host.buffer, &m_lock);
+        m_page->SetStreamBuffer(&m_host.buffer);
         m_page->UpdateWindow();
         m_driver.Pump();
     }
@@ -80,7 +80,6 @@ protected:
         m_driver.Pump();
     }
 
-    std::mutex m_lock;
     std::unique_ptr<Page_SamplingView> m_page;
 };
 
