@@ -6,6 +6,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Resources.h"
+#include "platform/ui/detail/Queue.h"
 #include "platform/ui/detail/WindowBase.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -41,7 +42,7 @@ int CWinApp::ExitInstance() {
 
 int CWinApp::Run() {
     if (!QApplication::instance()) return -1;
-    m_exitCode = QApplication::exec();
+    m_exitCode = platform::ui::detail::RunApplicationLoop();
     return ExitInstance();
 }
 

@@ -539,6 +539,45 @@ LRESULT DispatchMessage(const MSG* msg) {
     return platform::ui::detail::Deliver(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
+namespace {
+
+// The program's message loop and a quit asked for while it did not run. Qt's own exit outside
+// its loop would be kept by Qt and end every later modal loop at once (a dialog shown after a
+// main window went, as the tests show them one program after another, would never run).
+struct QuitState {
+    bool loopRunning = false;
+    bool pending = false;
+    int exitCode = 0;
+};
+
+QuitState& Quit() {
+    static QuitState state;
+    return state;
+}
+
+}  // namespace
+
+int platform::ui::detail::RunApplicationLoop() {
+    QuitState& quit = Quit();
+    if (quit.pending) {
+        // The main window went before the loop began: the loop ends as soon as it would start.
+        quit.pending = false;
+        return quit.exitCode;
+    }
+    quit.loopRunning = true;
+    const int code = QCoreApplication::exec();
+    quit.loopRunning = false;
+    return code;
+}
+
 void PostQuitMessage(int exitCode) {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->exit(exitCode);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QuitState& quit = Quit();
+    if (quit.loopRunning) {
+        app->exit(exitCode);
+        return;
+    }
+    quit.pending = true;
+    quit.exitCode = exitCode;
 }

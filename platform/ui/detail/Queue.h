@@ -25,6 +25,9 @@ LRESULT Deliver(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // as done, so that it is not repeated without end; a failed creation answers -1).
 LRESULT CallWindowProc(CWnd& window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The program's message loop (CWinApp::Run): until PostQuitMessage, at once when that came before.
+int RunApplicationLoop();
+
 // A nested loop's view of the queue while it runs: posted messages and timer ticks pass `keep`
 // (all pass when empty). A manual frame (PeekMessage) takes posted messages itself.
 class LoopFrame {

@@ -18,6 +18,8 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/Shots.h"
@@ -396,6 +398,21 @@ TEST_F(Dialogs, ModelessDialogLivesUntilDestroyed) {
     EXPECT_FALSE(dlg.IsWindowVisible());
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// A quit asked for outside the program's loop (a main window of a test that went) must not end
+// the modal loops that come after it; the program's loop, begun later, ends at once.
+TEST_F(Dialogs, AQuitOutsideTheProgramLoopLeavesLaterModalRunsWorking) {
+    PostQuitMessage(3);
+    for (int round = 0; round < 2; ++round) {
+        ClockDlg dlg;
+        const size_t shown = driver.DialogsShown().size();
+        driver.OnNextDialog([](CDialog& d) { d.EndDialog(4); });
+        EXPECT_EQ(dlg.DoModal(), 4) << round;
+        EXPECT_EQ(driver.DialogsShown().size(), shown + 1) << round;
+    }
+    CWinApp app;
+    EXPECT_EQ(app.Run(), 3);
 }
 
 TEST_F(Dialogs, ControlsWithoutVisibleStyleWaitForShowWindow) {
