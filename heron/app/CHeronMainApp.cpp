@@ -67,16 +67,23 @@ BOOL CHeronMainApp::InitInstance() {
     const QStringList arguments = QCoreApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i].startsWith(u'-')) continue;
-        if (auto* doc = dynamic_cast<CHeronMainDoc*>(document))
-            doc->OnOpenDocument(CString(reinterpret_cast<const char16_t*>(arguments[i].utf16())));
+        OpenDocumentFile(CString(reinterpret_cast<const char16_t*>(arguments[i].utf16())));
         break;
     }
     frame->ResetTitle();
     frame->SetMenu(nullptr);
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    // A data file dropped on the window becomes the document's, as one named on the command line.
+    frame->DragAcceptFiles();
     frame->RestoreWindowPlacement();
     return TRUE;
+}
+
+CDocument* CHeronMainApp::OpenDocumentFile(LPCTSTR path) {
+    auto* doc = m_pDocTemplate ? dynamic_cast<CHeronMainDoc*>(m_pDocTemplate->GetDocument()) : nullptr;
+    if (!doc || !path) return nullptr;
+    return doc->OnOpenDocument(path) ? doc : nullptr;
 }
 
 int CHeronMainApp::ExitInstance() {

@@ -36,6 +36,8 @@ public:
     // placement. A data file named on the command line becomes the document's data-file path.
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // The file becomes the document's data-file path when the document opens it.
+    CDocument* OpenDocumentFile(LPCTSTR path) override;
     // About, then the demonstration patients when asked for, then the manual of [UI] Lang.
     void OnAppAbout();
     void CreateDemoPatients();

@@ -85,6 +85,7 @@ public:
     void SetDataFileName(const CString& name) { m_strDataFileName = name; }
     CString GetDataFileName() const { return m_strDataFileName; }
     CString GetDataFilePath() const { return m_strDataFilePath; }
+    void SetDataFilePath(const CString& path) { m_strDataFilePath = path; }
 
     // The record of puid becomes current (an empty one when it does not load).
     void SelectPatient(const CString& puid);

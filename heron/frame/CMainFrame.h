@@ -13,6 +13,7 @@
 #include "platform/ui/CFrameWnd.h"
 
 class CHeronMainDoc;
+class CPPCData;
 class ProtocolRSThread;
 
 class CMainFrame : public CFrameWnd {
@@ -137,7 +138,28 @@ protected:
     LRESULT OnRequestFrameText();
     LRESULT OnSetLanguage(LPARAM lParam);
 
+    // --- Data, stored files, cards and notes ---
+    LRESULT OnSetAnalysisData(WPARAM wParam);
+    LRESULT OnOpenPatientFile();
+    LRESULT OnLoadPatientFile(WPARAM wParam);
+    LRESULT OnOpenDataFile();
+    LRESULT OnSaveData(WPARAM wParam);
+    LRESULT OnAnalyseData(WPARAM wParam);
+    LRESULT OnAnalyseSettings();
+    LRESULT OnEditCardSettings();
+    LRESULT OnDownloadSCardData();
+    LRESULT OnEditNotes();
+
 private:
+    // The frame's own message: the document's current data to the active view, once the handler
+    // that asked for it has returned (a data object posted as a pointer could be gone by then).
+    static constexpr UINT kMsgDeliverAnalysisData = WM_USER + 0x3F0;
+    void PostAnalysisDataToView(CPPCData* data);
+    LRESULT OnDeliverAnalysisData(WPARAM wParam);
+    // Selects the module of a device code and loads its analysis view; false when none loaded.
+    bool LoadAnalysisModule(int deviceCode);
+    // The patient-manager view takes none of the messages meant for a module's views.
+    CView* ActiveModuleView() const;
     CHeronMainDoc* Document() const;
     bool ActiveViewIsPatientManager() const;
     // A string key with write-back: the default is written when the key is present but empty;
@@ -178,4 +200,7 @@ private:
     UINT_PTR m_nTimer = 0;
     int m_nTickCount = 0;
     CString m_strFrameText;  // always empty
+    // Objects a view made for a stored file that did not load: the view still points at them,
+    // so they go only with the view (the next view switch) or the frame.
+    std::vector<std::unique_ptr<CPPCData>> m_unloadedData;
 };

@@ -37,6 +37,17 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case UM_SCARD_ERROR: return OnSCardError(wParam, lParam);
         case UM_COMPLIANCE_CRITERIA: return OnComplianceCriteria(wParam);
+        case UM_SET_ANALYSIS_DATA: return OnSetAnalysisData(wParam);
+        case kMsgDeliverAnalysisData: return OnDeliverAnalysisData(wParam);
+        case UM_ANALYSE_DATA: return OnAnalyseData(wParam);
+        case UM_EDIT_NOTE_PAT: return OnEditNotes();
+        case UM_EDIT_CARD_SETTINGS: return OnEditCardSettings();
+        case UM_DOWNLOAD_SCARD_DATA: return OnDownloadSCardData();
+        case UM_ANALYSE_SETTINGS: return OnAnalyseSettings();
+        case UM_OPEN_PATIENT_FILE: return OnOpenPatientFile();
+        case UM_LOAD_PATIENT_FILE: return OnLoadPatientFile(wParam);
+        case UM_OPEN_DATA_FILE: return OnOpenDataFile();
+        case UM_SAVE_DATA: return OnSaveData(wParam);
         default: return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 }
@@ -177,4 +188,5 @@ void CMainFrame::OnDestroy() {
     }
     SaveWindowPlacement();
     CFrameWnd::OnDestroy();
+    m_unloadedData.clear();
 }

@@ -5,6 +5,8 @@
 
 #include "platform/core/ResourceScope.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/DroppedFiles.h"
 #include "platform/ui/detail/WindowBase.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -143,4 +145,16 @@ void CFrameWnd::OnDestroy() {
 void CFrameWnd::PostNcDestroy() {
     // Frames are heap objects that go with their window.
     delete this;
+}
+
+void CFrameWnd::OnDropFiles(HDROP drop) {
+    const UINT count = DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    for (UINT i = 0; i < count && app; ++i) {
+        std::u16string path(DragQueryFile(drop, i, nullptr, 0) + 1, u'\0');
+        const UINT length = DragQueryFile(drop, i, path.data(), static_cast<UINT>(path.size()));
+        path.resize(length);
+        app->OpenDocumentFile(path.c_str());
+    }
+    DragFinish(drop);
 }

@@ -58,6 +58,8 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     void OnClose() override;
     void OnDestroy() override;
+    // Each dropped file is opened as the application's document.
+    void OnDropFiles(HDROP drop) override;
     void PostNcDestroy() override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 

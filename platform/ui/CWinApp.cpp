@@ -50,6 +50,10 @@ BOOL CWinApp::PreTranslateMessage(MSG*) {
     return FALSE;
 }
 
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR) {
+    return nullptr;
+}
+
 HICON CWinApp::LoadIcon(UINT id) const {
     return platform::ui::LoadIconResource(id);
 }

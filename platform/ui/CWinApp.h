@@ -6,6 +6,8 @@
 #include "platform/core/CString.h"
 #include "platform/ui/CWnd.h"
 
+class CDocument;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -16,6 +18,9 @@ public:
     virtual int ExitInstance();
     virtual int Run();
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // A file named on the command line or dropped on the main window becomes the document. The
+    // document, or null when it was not opened; here there is none.
+    virtual CDocument* OpenDocumentFile(LPCTSTR path);
 
     HICON LoadIcon(UINT id) const;
     HCURSOR LoadCursor(UINT id) const;

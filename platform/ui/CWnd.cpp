@@ -476,6 +476,16 @@ BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT) {
     return TRUE;
 }
 
+void CWnd::DragAcceptFiles(BOOL accept) {
+    WindowBase* w = Window();
+    if (!w) return;
+    if (accept)
+        w->dwExStyle |= WS_EX_ACCEPTFILES;
+    else
+        w->dwExStyle &= ~WS_EX_ACCEPTFILES;
+    w->widget->setAcceptDrops(accept != FALSE);
+}
+
 void CWnd::StyleChanged(DWORD) {}
 
 // ---------------------------------------------------------------------------------------------

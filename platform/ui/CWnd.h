@@ -196,6 +196,8 @@ public:
     DWORD GetExStyle() const;
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT swpFlags = 0);
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags = 0);
+    // Files dragged from the desktop may be dropped on the window (WS_EX_ACCEPTFILES).
+    void DragAcceptFiles(BOOL accept = TRUE);
 
     // Text and font.
     void SetWindowText(LPCTSTR text);
@@ -331,6 +333,8 @@ public:
     afx_msg virtual HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     afx_msg virtual void OnDrawItem(int id, LPDRAWITEMSTRUCT dis);
     afx_msg virtual void OnGetMinMaxInfo(MINMAXINFO* info);
+    // Files dropped on a window that accepts them (DragAcceptFiles), or on one of its children.
+    afx_msg virtual void OnDropFiles(HDROP drop);
     afx_msg virtual void OnSysCommand(UINT id, LPARAM lParam);
     afx_msg virtual void OnEnable(BOOL enable);
     afx_msg virtual void OnNcDestroy();

@@ -241,6 +241,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         case WM_GETMINMAXINFO:
             OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(lParam));
             break;
+        case WM_DROPFILES:
+            OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            break;
         case WM_SYSCOMMAND:
             OnSysCommand(static_cast<UINT>(wParam), lParam);
             break;
@@ -501,6 +504,9 @@ void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
     Default();
 }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) {
+    Default();
+}
+void CWnd::OnDropFiles(HDROP) {
     Default();
 }
 void CWnd::OnSysCommand(UINT, LPARAM) {

@@ -11,6 +11,9 @@ struct HWND__;
 using HWND = HWND__*;
 struct HMENU__;
 using HMENU = HMENU__*;
+// The files of one drop (WM_DROPFILES), read with DragQueryFile while the message is handled.
+struct HDROP__;
+using HDROP = HDROP__*;
 using DWORD_PTR = std::uintptr_t;
 using ULONG_PTR = std::uintptr_t;
 using LPVOID = void*;

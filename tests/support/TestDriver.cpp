@@ -1,6 +1,9 @@
 #include "tests/support/TestDriver.h"
 
 #include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
@@ -184,6 +187,28 @@ void TestDriver::Wheel(CWnd* wnd, int delta, std::optional<CPoint> at) {
     QWheelEvent e(local, t->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                   Qt::NoScrollPhase, false);
     QApplication::sendEvent(t, &e);
+}
+
+bool TestDriver::DropFiles(CWnd* wnd, const std::vector<CString>& paths, std::optional<CPoint> at) {
+    if (!wnd || !wnd->m_hWnd) return false;
+    CRect c;
+    wnd->GetClientRect(&c);
+    CPoint p = at.value_or(c.CenterPoint());
+    QWidget* t = Target(wnd, p);
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const CString& path : paths)
+        urls.push_back(QUrl::fromLocalFile(QString::fromUtf16(path.GetString(), path.GetLength())));
+    mime.setUrls(urls);
+    // Qt hands the drag to the nearest window under the point that takes drops, then the drop
+    // to the window that accepted the drag.
+    QDragEnterEvent enter(QPoint(p.x, p.y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(p.x, p.y), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(t, &drop);
+    Pump();
+    return drop.isAccepted();
 }
 
 void TestDriver::ClickDlgItem(CWnd* dialog, int id) {

@@ -43,6 +43,9 @@ public:
     // One notch is 120; positive turns away from the user.
     void Wheel(CWnd* wnd, int delta, std::optional<CPoint> at = {});
     void ClickDlgItem(CWnd* dialog, int id);
+    // Files dragged from the desktop and dropped at the point, as the user's file manager would;
+    // true when a window took them.
+    bool DropFiles(CWnd* wnd, const std::vector<CString>& paths, std::optional<CPoint> at = {});
 
     // Keys, to the window (its focus must not matter) or to the focused window. Modifiers:
     // MK_SHIFT, MK_CONTROL, and kAlt.

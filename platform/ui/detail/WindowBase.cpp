@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,6 +19,7 @@
 
 #include "platform/core/ResourceScope.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/DroppedFiles.h"
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/DcAccess.h"
 #include "platform/ui/detail/GdiHandles.h"
@@ -229,6 +233,10 @@ bool WindowBase::HandleEvent(QEvent* e) {
                 DispatchFromQt(WM_MOUSELEAVE, 0, 0, e, true);
             }
             return BaseEvent(e);
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            return HandleDrop(static_cast<QDropEvent*>(e));
         case QEvent::Close: {
             e->ignore();  // the window decides through WM_CLOSE
             DispatchFromQt(WM_CLOSE, 0, 0, nullptr, false);
@@ -259,6 +267,24 @@ bool WindowBase::HandleEvent(QEvent* e) {
         default:
             return BaseEvent(e);
     }
+}
+
+bool WindowBase::HandleDrop(QDropEvent* e) {
+    std::vector<CString> paths;
+    if (e->mimeData())
+        for (const QUrl& url : e->mimeData()->urls())
+            if (url.isLocalFile()) {
+                const QString path = url.toLocalFile();
+                paths.emplace_back(reinterpret_cast<const char16_t*>(path.utf16()));
+            }
+    // Only files, and only where the window said it takes them.
+    if (!(dwExStyle & WS_EX_ACCEPTFILES) || paths.empty()) {
+        e->ignore();
+        return false;
+    }
+    e->acceptProposedAction();
+    if (e->type() == QEvent::Drop) SendDroppedFiles(*owner, paths);
+    return true;
 }
 
 void WindowBase::RunPaintCycle() {

@@ -17,6 +17,7 @@ class QEvent;
 class QPaintEvent;
 class QMouseEvent;
 class QKeyEvent;
+class QDropEvent;
 class QWheelEvent;
 
 namespace platform::ui::detail {
@@ -122,6 +123,7 @@ private:
     bool HandleMouse(QMouseEvent* e);
     bool HandleWheel(QWheelEvent* e);
     bool HandleKey(QKeyEvent* e);
+    bool HandleDrop(QDropEvent* e);
     void RunPaintCycle();
 };
 

@@ -235,7 +235,7 @@ TEST_F(MainFrame, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
-    EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CTestDeviceView");
+    EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CTestAnalysisView");
     EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_module_view.png")));
     frame->ShowPatientManager();
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
