@@ -519,6 +519,16 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         return Reply::Answer("@{");
     });
     on('?', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return LiveVariables(g); });
+    // The offset calibration measures both sensors at rest and keeps the offsets in the motor block.
+    const Handler calibrate = sim.HandlerFor('A');
+    on('A', [calibrate](DeviceSimulator& d, DeviceState& s, G& g, const Command& c) {
+        const std::uint8_t offsets[4] = {0x07, 0xDA, 0x0D, 0x70};  // pressure 2010, flow 3440
+        g.motor[20] = offsets[0];
+        g.motor[21] = offsets[1];
+        g.motor[24] = offsets[2];
+        g.motor[25] = offsets[3];
+        return calibrate ? calibrate(d, s, c) : Reply::Answer("@A");
+    });
     on('q', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
         g.realTimeBuffers = 0;
         return Reply::Answer("@q");
