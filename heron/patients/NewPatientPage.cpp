@@ -262,3 +262,13 @@ bool NewPatientPage::OnCommand(UINT id, UINT code) {
         default: return false;
     }
 }
+
+bool NewPatientPage::PreTranslate(MSG* msg) {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return false;
+    for (const CMyEdit* edit : {&m_puid, &m_last, &m_first, &m_birth})
+        if (msg->hwnd == edit->GetSafeHwnd()) {
+            CreatePatient(false);
+            return true;
+        }
+    return false;
+}

@@ -34,6 +34,8 @@ public:
     void DropChanges() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     bool OnCommand(UINT id, UINT code) override;
+    // Return in a field creates the patient.
+    bool PreTranslate(MSG* msg) override;
 
     // The create button: 0 created (the editor shows it), 1 the similar profiles are offered,
     // -1 refused or failed (the user was told).

@@ -9,6 +9,7 @@
 #include "heron/patients/PatientListReport.h"
 #include "heron/patients/PatientMgrView.h"
 #include "heron/patients/PatientPageIds.h"
+#include "heron/patients/PatientPictures.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 
@@ -62,9 +63,8 @@ void PatientListPage::Create() {
     MakeColumns(m_list, true);
     m_list.Create(PatientListModel::kColumnCount, kLinesPerPage, kListPatients, Text(kTextPatients), listRect, &m_view,
                   IDC_PL_LIST);
-    m_list.AddExtraIcon(0, common::res::IDB_PATIENT_MODIFY, common::res::IDB_PATIENT_MODIFY_FOCUS, true, kTextEdit);
-    m_list.AddExtraIcon(1, common::res::IDB_PATIENT_HISTORY, common::res::IDB_PATIENT_MODIFY_FOCUS + 3, true,
-                        kTextHistory);
+    m_list.AddExtraIcon(0, IDB_ROW_EDIT, IDB_ROW_EDIT_HOVER, true, kTextEdit);
+    m_list.AddExtraIcon(1, IDB_ROW_HISTORY, IDB_ROW_HISTORY_HOVER, true, kTextHistory);
     m_list.ShowWindow(SW_HIDE);
     Track(m_list);
     MakeColumns(m_deleted, false);
@@ -101,9 +101,9 @@ void PatientListPage::Create() {
         int picture;
         int data;
     } gfx[] = {
-        {m_newButton, kTextNewPatient, static_cast<int>(common::res::IDB_PATIENT_MODIFY), kButtonNewPatient},
-        {m_printButton, kTextPrint, static_cast<int>(common::res::IDB_PATIENT_NOTES), kButtonPrintList},
-        {m_deletedButton, kTextDeleted, static_cast<int>(common::res::IDB_PATIENT_DELETE), kButtonDeletedList},
+        {m_newButton, kTextNewPatient, static_cast<int>(IDB_BUTTON_NEW_PATIENT), kButtonNewPatient},
+        {m_printButton, kTextPrint, static_cast<int>(IDB_BUTTON_PRINT), kButtonPrintList},
+        {m_deletedButton, kTextDeleted, static_cast<int>(IDB_BUTTON_DELETED), kButtonDeletedList},
     };
     int gy = listRect.top;
     for (const auto& g : gfx) {
@@ -308,9 +308,8 @@ LRESULT PatientListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
         }
         case UM_LIST_CLICK: {
             if (list != kListPatients) return 0;
-            if (lParam == static_cast<LPARAM>(common::res::IDB_PATIENT_MODIFY))
-                return m_view.SendMessage(UM_SHOW_PAGE, kPageEditor, 0);
-            if (lParam == static_cast<LPARAM>(common::res::IDB_PATIENT_HISTORY))
+            if (lParam == static_cast<LPARAM>(IDB_ROW_EDIT)) return m_view.SendMessage(UM_SHOW_PAGE, kPageEditor, 0);
+            if (lParam == static_cast<LPARAM>(IDB_ROW_HISTORY))
                 return m_view.SendMessage(UM_SHOW_PAGE, kPageData, 0);
             return 0;
         }
@@ -362,4 +361,20 @@ bool PatientListPage::OnCommand(UINT id, UINT code) {
         case IDC_PL_PRACTITIONER: m_view.SendMessage(UM_SELECT_PRACTITIONER, 0, 0); return true;
         default: return false;
     }
+}
+
+bool PatientListPage::PreTranslate(MSG* msg) {
+    if (msg->message != WM_KEYDOWN) return false;
+    if (msg->hwnd == m_searchEdit.GetSafeHwnd() && msg->wParam == VK_RETURN) {
+        m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionSearch);
+        return true;
+    }
+    if (msg->hwnd == m_list.GetSafeHwnd() && (msg->wParam == VK_DOWN || msg->wParam == VK_UP)) {
+        if (msg->wParam == VK_DOWN)
+            m_list.IncrementSelLine();
+        else
+            m_list.DecrementSelLine();
+        return true;
+    }
+    return false;
 }

@@ -24,6 +24,8 @@ public:
     bool Enter() override;
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) override;
     bool OnCommand(UINT id, UINT code) override;
+    // Return in the search field searches; the arrow keys step through the list.
+    bool PreTranslate(MSG* msg) override;
 
     // The registry again, the current choice kept where it can be (after a change of patient).
     void Refresh();

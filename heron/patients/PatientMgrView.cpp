@@ -5,10 +5,12 @@
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
+#include "heron/patients/HomePage.h"
 #include "heron/patients/NewPatientPage.h"
 #include "heron/patients/PatientEditorPage.h"
 #include "heron/patients/PatientListPage.h"
 #include "heron/patients/PatientPageIds.h"
+#include "heron/patients/PatientPictures.h"
 #include "heron/registry/CPUIDFinder.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/ResourceChain.h"
@@ -20,9 +22,7 @@ using namespace heron::patients;
 
 namespace {
 
-constexpr UINT kTextTitle = 57344;
 constexpr COLORREF kBackground = RGB(255, 255, 255);
-constexpr COLORREF kTitleColour = RGB(0, 70, 140);
 // What the pages need of the pane; it scrolls when the window is smaller.
 constexpr CSize kPageExtent{960, 700};
 
@@ -42,6 +42,7 @@ CHeronMainDoc* PatientMgrView::Document() const {
 
 PatientPage* PatientMgrView::Page(int page) const {
     switch (page) {
+        case kPageHome: return m_homePage.get();
         case kPageList: return m_listPage.get();
         case kPageEditor: return m_editorPage.get();
         case kPageNewPatient: return m_newPage.get();
@@ -51,9 +52,12 @@ PatientPage* PatientMgrView::Page(int page) const {
 
 void PatientMgrView::MakePages() {
     if (m_listPage) return;
+    RegisterPatientPictures();
+    m_homePage = std::make_unique<HomePage>(*this);
     m_listPage = std::make_unique<PatientListPage>(*this);
     m_editorPage = std::make_unique<PatientEditorPage>(*this);
     m_newPage = std::make_unique<NewPatientPage>(*this);
+    m_homePage->Create();
     m_listPage->Create();
     m_editorPage->Create();
     m_newPage->Create();
@@ -107,7 +111,7 @@ LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
     if (remember && page != m_page) m_history.push_back(m_page);
     if (page == kPageHome) m_history.clear();
     m_page = page;
-    SetScrollSizes(MM_TEXT, next ? kPageExtent : CSize(1, 1));
+    SetScrollSizes(MM_TEXT, page != kPageHome ? kPageExtent : CSize(1, 1));
     // Home and the new-patient page show no patient.
     if (page == kPageHome || page == kPageNewPatient)
         HideIdentityBand();
@@ -257,6 +261,11 @@ LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+BOOL PatientMgrView::PreTranslateMessage(MSG* msg) {
+    if (PatientPage* page = Page(m_page); page && page->IsShown() && page->PreTranslate(msg)) return TRUE;
+    return CEnhancedView::PreTranslateMessage(msg);
+}
+
 BOOL PatientMgrView::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (PatientPage* page = Page(m_page); page && page->IsShown())
         if (page->OnCommand(LOWORD(wParam), HIWORD(wParam))) return TRUE;
@@ -267,15 +276,5 @@ void PatientMgrView::OnDraw(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     dc->FillSolidRect(&client, kBackground);
-    if (m_page == kPageEditor && m_editorPage) {
-        m_editorPage->Draw(*dc);
-        return;
-    }
-    if (m_page != kPageHome) return;
-    dc->SetBkMode(TRANSPARENT);
-    dc->SetTextColor(kTitleColour);
-    CString title(platform::LoadStringOrEmpty(kTextTitle).c_str());
-    title += CString(u" ") + CHeronMainApp::kVersion;
-    CRect band(client.left, client.top + client.Height() / 3, client.right, client.top + client.Height() / 3 + 40);
-    dc->DrawText(title, &band, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    if (m_page == kPageEditor && m_editorPage) m_editorPage->Draw(*dc);
 }

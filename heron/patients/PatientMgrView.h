@@ -12,6 +12,7 @@
 
 class CHeronMainDoc;
 class PatientPage;
+class HomePage;
 class PatientListPage;
 class PatientEditorPage;
 class NewPatientPage;
@@ -56,6 +57,7 @@ public:
     // UM_GOTO_PAGE's road, for the pages.
     LRESULT GotoPage(int page) { return OnShowPage(page, true); }
 
+    HomePage& Home() { return *m_homePage; }
     PatientListPage& ListPage() { return *m_listPage; }
     PatientEditorPage& EditorPage() { return *m_editorPage; }
     NewPatientPage& NewPage() { return *m_newPage; }
@@ -63,6 +65,7 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
     LRESULT OnShowPage(int page, bool remember);
@@ -77,6 +80,7 @@ private:
     int m_page = kPageHome;
     std::vector<int> m_history;
     bool m_searching = false;
+    std::unique_ptr<HomePage> m_homePage;
     std::unique_ptr<PatientListPage> m_listPage;
     std::unique_ptr<PatientEditorPage> m_editorPage;
     std::unique_ptr<NewPatientPage> m_newPage;

@@ -30,6 +30,10 @@ bool PatientPage::OnCommand(UINT, UINT) {
     return false;
 }
 
+bool PatientPage::PreTranslate(MSG*) {
+    return false;
+}
+
 CStatic& PatientPage::AddLabel(UINT textId, const CRect& rect, DWORD align) {
     return AddLabelText(Text(textId), rect, align);
 }

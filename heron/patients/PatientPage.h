@@ -32,6 +32,8 @@ public:
     virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     // A control's command (BN_CLICKED, EN_CHANGE ...); true when the page took it.
     virtual bool OnCommand(UINT id, UINT code);
+    // A key on its way to one of the page's controls; true when the page took it.
+    virtual bool PreTranslate(MSG* msg);
     // Texts again after a change of language.
     virtual void ReloadTexts() {}
 

@@ -32,6 +32,9 @@ constexpr int kButtonNewPatient = 1;
 constexpr int kButtonPrintList = 2;
 constexpr int kButtonDeletedList = 3;
 
+// Controls of the home page.
+constexpr UINT IDC_HOME_NAVIGATION = 990;
+
 // Controls of the list page.
 constexpr UINT IDC_PL_TITLE = 1001;
 constexpr UINT IDC_PL_LIST = 1002;

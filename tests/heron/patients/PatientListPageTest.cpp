@@ -5,8 +5,10 @@
 #include <fstream>
 
 #include "common/dialogs/CPractitionerListDlg.h"
+#include "heron/patients/HomePage.h"
 #include "heron/patients/PatientListPage.h"
 #include "heron/patients/PatientPageIds.h"
+#include "heron/patients/PatientPictures.h"
 #include "tests/heron/patients/PatientTestSupport.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
@@ -123,6 +125,10 @@ TEST_F(PatientList, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
         EXPECT_EQ(Shown(), expected) << typed;
         EXPECT_EQ(page.GetTitle().ToUtf8(), T(2120).ToUtf8());
     }
+    // Return in the field searches too.
+    page.SearchEdit().SetWindowText(u"dub");
+    driver.Key(&page.SearchEdit(), VK_RETURN);
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Dubois"}));
     driver.Click(&page.DisplayAllButton());
     EXPECT_EQ(Shown().size(), 30u);
 }
@@ -139,6 +145,13 @@ TEST_F(PatientList, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     // Clicking it again clears the list's selection; the patient stays.
     driver.Click(&page.List(), page.List().GetLineRect(3).CenterPoint());
     EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000004");
+    // The arrow keys step through the list, the patient following.
+    driver.Key(&page.List(), VK_DOWN);
+    driver.Key(&page.List(), VK_DOWN);
+    EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000002");
+    driver.Key(&page.List(), VK_UP);
+    EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000001");
+    driver.Click(&page.List(), page.List().GetLineRect(3).CenterPoint());
     Grab("patients_list.png");
 
     driver.Click(&page.List(), page.List().GetLineRect(5).CenterPoint());
@@ -148,8 +161,22 @@ TEST_F(PatientList, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     EXPECT_EQ(frame->SendMessage(UM_GO_BACK), 1);
     EXPECT_EQ(View().GetCurrentPage(), 1);
     // The history icon and the double click ask for the data page, which is not there yet.
-    EXPECT_EQ(View().SendMessage(UM_LIST_CLICK, 1, common::res::IDB_PATIENT_HISTORY), -1);
+    EXPECT_EQ(View().SendMessage(UM_LIST_CLICK, 1, heron::patients::IDB_ROW_HISTORY), -1);
     EXPECT_EQ(View().GetCurrentPage(), 1);
+}
+
+TEST_F(PatientList, TheHomePageLeadsToTheListAndTheNewPatient) {
+    Write(kThirty[0]);
+    Start();
+    HomePage& home = View().Home();
+    ASSERT_TRUE(home.IsShown());
+    Grab("patients_home.png");
+    driver.Click(&home.Navigation(), home.Navigation().GetLabelRect(0).CenterPoint());
+    EXPECT_EQ(View().GetCurrentPage(), 1);
+    EXPECT_FALSE(home.IsShown());
+    EXPECT_EQ(frame->SendMessage(UM_GO_BACK), 1);
+    driver.Click(&home.Navigation(), home.Navigation().GetLabelRect(1).CenterPoint());
+    EXPECT_EQ(View().GetCurrentPage(), 5);
 }
 
 TEST_F(PatientList, AnIdentityWhoseRecordDoesNotLoadIsStillListed) {
