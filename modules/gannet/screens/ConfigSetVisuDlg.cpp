@@ -1,7 +1,5 @@
 #include "modules/gannet/screens/ConfigSetVisuDlg.h"
 
-#include <algorithm>
-
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/ConfigSettingsDlg.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
@@ -14,11 +12,6 @@ IMPLEMENT_DYNAMIC_NAMED(ConfigSetVisuDlg, "ConfigSetVisuDlg", CNTRDialog)
 namespace {
 
 enum : UINT {
-    IDS_DISPLAY_PROGRAMMED = 2603,
-    IDS_MODIFICATION = 2607,
-    IDS_ROW = 2598,
-    IDS_ROW_DATED = 2599,
-    IDS_ROW_DATE_FORMAT = 2351,
     IDS_MODE = 2495,
     IDS_CPAP = 2575,
     IDS_LATENCY_TIME = 2359,
@@ -42,50 +35,14 @@ CString Text(UINT id) {
 }  // namespace
 
 ConfigSetVisuDlg::ConfigSetVisuDlg(CTernAutoData* data, CWnd* parent)
-    : CNTRDialog(settings_ids::IDD_PROGRAMMED_SETS_VIEW, parent), m_pData(data) {
+    : ConfigSetVisuDlgT(settings_ids::IDD_PROGRAMMED_SETS_VIEW, parent), m_pData(data) {
     MapCommand(IDC_BUTTON_MODIFICATION, &ConfigSetVisuDlg::OnBnClickedButtonModification);
 }
 
 ConfigSetVisuDlg::ConfigSetVisuDlg(UINT templateId, CTernAutoData* data, CWnd* parent)
-    : CNTRDialog(templateId, parent), m_pData(data) {}
+    : ConfigSetVisuDlgT(templateId, parent), m_pData(data) {}
 
 ConfigSetVisuDlg::~ConfigSetVisuDlg() = default;
-
-int ConfigSetVisuDlg::RowCount() const {
-    // A device with more slots than rows shows the rows there are; one with fewer binds fewer.
-    return std::clamp(m_SlotCount, 0, kRows);
-}
-
-BOOL ConfigSetVisuDlg::OnInitDialog() {
-    CNTRDialog::OnInitDialog();
-    CString caption = Text(IDS_DISPLAY_PROGRAMMED);
-    if (!caption.IsEmpty()) SetWindowText(caption);
-    SetDlgItemText(IDC_CURRENT_FRAME, u"");
-    SetDlgItemTextIDS(IDC_BUTTON_MODIFICATION, static_cast<int>(IDS_MODIFICATION));
-    const int rows = RowCount();
-    m_RowFrames = std::vector<CWnd*>(static_cast<std::size_t>(rows), nullptr);
-    m_ModeLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
-    m_RampLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
-    m_PressureLines = std::vector<CStatic>(static_cast<std::size_t>(rows));
-    for (int j = 0; j < rows; ++j) {
-        const auto i = static_cast<std::size_t>(j);
-        m_RowFrames[i] = GetDlgItem(IDC_ROW_FRAME + j);
-        m_ModeLines[i].SubclassDlgItem(static_cast<UINT>(IDC_MODE_LINE + j), this);
-        m_RampLines[i].SubclassDlgItem(static_cast<UINT>(IDC_RAMP_LINE + j), this);
-        m_PressureLines[i].SubclassDlgItem(static_cast<UINT>(IDC_PRESSURE_LINE + j), this);
-        for (CWnd* line : {m_RowFrames[i], static_cast<CWnd*>(&m_ModeLines[i]), static_cast<CWnd*>(&m_RampLines[i]),
-                           static_cast<CWnd*>(&m_PressureLines[i])})
-            if (line && line->GetSafeHwnd()) line->SetWindowText(u"");
-        for (CStatic* line : {&m_ModeLines[i], &m_RampLines[i], &m_PressureLines[i]})
-            if (line->GetSafeHwnd()) line->EnableWindow(FALSE);
-    }
-    // The rows past the device's slots stay empty.
-    for (int j = rows; j < kRows; ++j)
-        for (int id : {IDC_ROW_FRAME + j, IDC_MODE_LINE + j, IDC_RAMP_LINE + j, IDC_PRESSURE_LINE + j})
-            SetDlgItemText(id, u"");
-    UpdateSetsText();
-    return TRUE;
-}
 
 void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CString& ramp, CString& pressure) {
     const CString unit = s.GetStringPressureUnit();
@@ -133,49 +90,6 @@ void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CStri
     CString ccplus;
     s.GetCCPlusString(ccplus);
     pressure += u" [" + Text(IDS_CCPLUS) + u" : " + ccplus + u"]";
-}
-
-void ConfigSetVisuDlg::UpdateSetsText() {
-    const int rows = RowCount();
-    const auto row = [](auto& v, int j) {
-        auto& s = v[static_cast<std::size_t>(j)];
-        return s.GetSafeHwnd() ? &s : nullptr;
-    };
-    for (int j = 0; j < rows; ++j) {
-        for (auto* lines : {&m_ModeLines, &m_RampLines, &m_PressureLines})
-            if (CStatic* line = row(*lines, j)) line->SetWindowText(u"");
-        if (j >= 1)
-            if (CWnd* frame = m_RowFrames[static_cast<std::size_t>(j)]) {
-                CString caption;
-                caption.Format(IDS_ROW, j);
-                frame->SetWindowText(caption);
-            }
-    }
-    int i = 0;
-    for (ConfigSet& set : m_Sets) {
-        set.m_SetNumber = static_cast<unsigned>(i);
-        if (i < rows) {
-            if (i >= 1)
-                if (CWnd* frame = m_RowFrames[static_cast<std::size_t>(i)]) {
-                    frame->EnableWindow(TRUE);
-                    CString caption;
-                    caption.Format(IDS_ROW_DATED, i, set.GetConfigDateTime().Format(IDS_ROW_DATE_FORMAT));
-                    frame->SetWindowText(caption);
-                }
-            CString mode, ramp, pressure;
-            SetTexts(set.m_Settings, mode, ramp, pressure);
-            const CString* texts[] = {&mode, &ramp, &pressure};
-            int k = 0;
-            for (auto* lines : {&m_ModeLines, &m_RampLines, &m_PressureLines}) {
-                if (CStatic* line = row(*lines, i)) {
-                    line->EnableWindow(TRUE);
-                    line->SetWindowText(*texts[k]);
-                }
-                ++k;
-            }
-        }
-        ++i;
-    }
 }
 
 void ConfigSetVisuDlg::OnBnClickedButtonModification() {

@@ -12,6 +12,8 @@
 #include "plover/card/CTernDeviceSCard.h"
 #include "tests/modules/gannet/screens/ScreensTestSupport.h"
 
+extern "C" int InitDllSettings(CRuntimeClass** out);
+
 namespace {
 
 using namespace screens_test;
@@ -162,7 +164,10 @@ TEST_F(SettingsForm, CardHostFillsTheDocumentAndTheCardMaskThenReturnsToTheMainW
     CTernAutoSettings document = DeviceSettings();
     CTernDeviceSCard card;
     card.SetMask(0x0080);
-    CRuntimeClass* cls = const_cast<CRuntimeClass*>(CPAPSettingsView::GetThisClass());
+    // The class the module's settings entry hands the main program.
+    CRuntimeClass* cls = nullptr;
+    ASSERT_EQ(InitDllSettings(&cls), 0);
+    ASSERT_NE(cls, nullptr);
     form = dynamic_cast<CPAPSettingsView*>(cls->CreateObject());
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, 59648));
