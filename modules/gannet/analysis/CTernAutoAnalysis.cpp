@@ -39,6 +39,7 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
 }
 
 CTernAutoAnalysis::~CTernAutoAnalysis() {
+    StopCardRead();
     DestroyChildReports();
 }
 

@@ -26,6 +26,7 @@ namespace gannet {
 
 class CTernAutoData;
 class CTernAutoSCard;
+class CTernAutoSession;
 class CTernAutoSettings;
 
 // The report shown; any other value shows nothing.
@@ -84,6 +85,13 @@ public:
     void UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
                                   CString font, const std::array<std::array<UINT, 18>, 4>* counters,
                                   bool showCentralRow);
+    // The detail dialog of one session, opened on a double click on a night calendar: it gets a
+    // copy of the session and answers 10041 for the previous one, 10042 for the next, anything
+    // else to end. None until the module has its session dialog: the click then does nothing.
+    using SessionDialog = std::function<INT_PTR(const CTernAutoSession& session, CWnd* parent)>;
+    void SetSessionDialog(SessionDialog dialog) { m_sessionDialog = std::move(dialog); }
+    static constexpr INT_PTR kPreviousSession = 10041;
+    static constexpr INT_PTR kNextSession = 10042;
     void SetCurrentGraphPos(const CMyOleDateTime& position);
     void GetCurrentGraphPos(CMyOleDateTime& position) const { position = m_CurrentGraphPos; }
 
@@ -157,6 +165,7 @@ private:
     CMyOleDateTime m_CurrentGraphPos;
     ANALYSIS_REPORT m_nCurrentReport = AR_NONE;
     std::function<std::unique_ptr<CTernAutoSCard>()> m_cardFactory;
+    SessionDialog m_sessionDialog;
 };
 
 }  // namespace gannet

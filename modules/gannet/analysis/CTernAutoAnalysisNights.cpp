@@ -195,9 +195,29 @@ bool CTernAutoAnalysis::OnNightCalendarSelChanged(CNightCalendar& calendar, NMHD
 }
 
 void CTernAutoAnalysis::OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result) {
-    // The session detail dialog opens here once it is part of the module.
     if (result) *result = 0;
-    (void)notification;
+    if (!notification || !m_pData) return;
+    const CNightCalendarItem* item = reinterpret_cast<NMNIGHTCALENDAR*>(notification)->item;
+    if (!item) return;
+    const CMyOleDateTime middle =
+        item->GetStartDateTime() + CMyOleDateTimeSpan(double(item->GetEndDateTime() - item->GetStartDateTime()) / 2);
+    const std::vector<CTernAutoSession*> sessions = SessionsOf(*m_pData);
+    int index = -1;
+    for (std::size_t i = 0; i < sessions.size() && index < 0; ++i) {
+        const CMyOleDateTime start = sessions[i]->GetDateTime();
+        if (start <= middle && middle <= start + sessions[i]->GetGlobalDuration()) index = static_cast<int>(i);
+    }
+    if (index < 0 || !m_sessionDialog) return;
+    for (;;) {
+        const CTernAutoSession copy(*sessions[static_cast<std::size_t>(index)]);
+        const INT_PTR answer = m_sessionDialog(copy, this);
+        if (answer == kPreviousSession)
+            index = std::max(0, index - 1);
+        else if (answer == kNextSession)
+            index = std::min(static_cast<int>(sessions.size()) - 1, index + 1);
+        else
+            return;
+    }
 }
 
 void CTernAutoAnalysis::UpdateNightCalendar(CNightCalendar& calendar) {

@@ -69,12 +69,12 @@ AnalysisViewShell::AnalysisViewShell(int deviceTasks) : m_nDeviceTasks(deviceTas
 }
 
 AnalysisViewShell::~AnalysisViewShell() {
-    EndWorker();
+    StopCardRead();
     if (m_nDeviceTasks != -1)
         if (CWnd* main = AfxGetMainWnd()) main->SendMessage(UM_SET_DEVICE_TASKS, static_cast<WPARAM>(-1), 0);
 }
 
-void AnalysisViewShell::EndWorker() {
+void AnalysisViewShell::StopCardRead() {
     if (!m_pCardThread) return;
     m_cancelEvent.SetEvent();
     WaitForSingleObject(m_pCardThread->m_hThread, kThreadEndWait);

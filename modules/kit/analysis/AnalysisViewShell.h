@@ -110,6 +110,9 @@ protected:
     void OnBnClickedButtonCancelOperation();
     // The window the shell sends the frame's messages to.
     CWnd* FrameWnd() const;
+    // Stops a read that runs and waits for its thread (bounded); a module's view calls it first
+    // in its destructor, while the work the thread runs is still there.
+    void StopCardRead();
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -137,7 +140,6 @@ private:
     void DestroyDownloadDisplay();
     void PlaceDownloadDisplay(int clientWidth);
     void EraseAfterStore();
-    void EndWorker();
 
     int m_nDeviceTasks;
     UINT m_nCancelMessage = 0;

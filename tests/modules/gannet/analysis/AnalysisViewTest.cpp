@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 
 #include "common/dialogs/MsgDlg.h"
+#include "common/graphs/CCurve.h"
+#include "common/graphs/CNightCalendar.h"
+#include "common/reports/CReportWnd.h"
 #include "common/records/CQLDataPatient.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
@@ -419,6 +423,147 @@ TEST_F(AnalysisView, ANightWithoutUseGivesFiniteResults) {
     const gannet::CTernAutoAvSession& average = View().GetSelectionAverage();
     EXPECT_TRUE(std::isfinite(average.GetAHIndex()));
     EXPECT_EQ(View().GetCompliantNights(), 0);
+}
+
+TEST_F(AnalysisView, ANightCalendarGetsABlockPerHourOfEachSession) {
+    InstallProbes();
+    NightSpec changed = Night(2, 22, 0, 421, 123);
+    changed.settingsChange = true;
+    Give({Night(1, 22, 0, 420, 95), changed});
+    CNightCalendar calendar;
+    // Without a window nothing is filled.
+    View().UpdateNightCalendar(calendar);
+    EXPECT_EQ(calendar.GetItemCount(), 0);
+    ASSERT_TRUE(calendar.Create(CRect(10, 130, 400, 500), &View(), 7001));
+    View().UpdateNightCalendar(calendar);
+    // 7 h 00 gives 7 blocks, 7 h 01 gives 8, the last a minute long.
+    EXPECT_EQ(calendar.GetItemCount(), 15);
+    EXPECT_TRUE(calendar.SettingsHaveBeenChanged(CMyOleDateTime(2024, 3, 2, 22, 0, 0)));
+    EXPECT_FALSE(calendar.SettingsHaveBeenChanged(CMyOleDateTime(2024, 3, 1, 22, 0, 0)));
+    EXPECT_EQ(calendar.GetSelectedCount(), 2);
+    calendar.DestroyWindow();
+}
+
+TEST_F(AnalysisView, ADoubleClickOpensTheSessionUnderItAndBrowsesWithinTheData) {
+    InstallProbes();
+    Give({Night(1, 22, 0, 420), Night(2, 22, 0, 420), Night(3, 22, 0, 420)});
+    std::vector<CMyOleDateTime> opened;
+    std::deque<INT_PTR> answers = {CTernAutoAnalysis::kPreviousSession, CTernAutoAnalysis::kPreviousSession,
+                                   CTernAutoAnalysis::kNextSession, CTernAutoAnalysis::kNextSession,
+                                   CTernAutoAnalysis::kNextSession, IDCANCEL};
+    View().SetSessionDialog([&](const gannet::CTernAutoSession& session, CWnd* parent) {
+        EXPECT_EQ(parent, &View());
+        opened.push_back(session.GetDateTime());
+        const INT_PTR answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+    // A block of the second night's first hour.
+    CNightCalendarItem block(CMyOleDateTime(2024, 3, 2, 22, 0, 0), CMyOleDateTime(2024, 3, 2, 23, 0, 0), 9);
+    NMNIGHTCALENDAR note{{nullptr, 7001, 102}, 0, 0, &block};
+    LRESULT result = -1;
+    View().OnNightCalendarItemDblClk(&note.hdr, &result);
+    EXPECT_EQ(result, 0);
+    const std::vector<int> days = {2, 1, 1, 2, 3, 3};
+    ASSERT_EQ(opened.size(), days.size());
+    for (std::size_t i = 0; i < days.size(); ++i)
+        EXPECT_EQ(opened[i], CMyOleDateTime(2024, 3, days[i], 22, 0, 0)) << i;
+
+    // A block outside every session opens nothing.
+    CNightCalendarItem outside(CMyOleDateTime(2024, 3, 5, 22, 0, 0), CMyOleDateTime(2024, 3, 5, 23, 0, 0), 9);
+    note.item = &outside;
+    View().OnNightCalendarItemDblClk(&note.hdr, &result);
+    EXPECT_EQ(opened.size(), days.size());
+}
+
+TEST_F(AnalysisView, AnchoredGraphsShowTheSelectionPerPressureLevel) {
+    InstallProbes();
+    NightSpec night = Night(1, 22, 0, 120, 80);
+    night.obstructive = 6;
+    Give({night});
+    CReportWnd report;
+    ASSERT_TRUE(report.Create(CRect(10, 130, 500, 500), &View(), 7002));
+    const int group = report.AddGroup(u"Pressures");
+    CGraph pressures;
+    View().UpdateAnchoredPressuresGraph(report, pressures, group, 3, 20, u"Arial", nullptr);
+    ASSERT_EQ(pressures.GetCurveCount(), 1);
+    const CCurve& bars = *pressures.GetCurve(0);
+    ASSERT_EQ(bars.GetItemCount(), 18);
+    CCurveItem item;
+    bars.GetItem(5, item);  // 8 cmH2O: the whole night
+    EXPECT_DOUBLE_EQ(item.GetX(), 8);
+    EXPECT_NEAR(item.GetY(), 100, 0.01);
+    EXPECT_DOUBLE_EQ(pressures.GetYMax(), 100);
+
+    // Leaks: the bar in l/min, the limit from the settings' coefficients where there is a leak.
+    CGraph leaks;
+    const double given[18] = {0, 0, 0, 0, 0, 50};
+    View().GetData()->CurrentSettings().SetCoefficient_A_fuite(2);
+    View().GetData()->CurrentSettings().SetCoefficient_B_fuite(3);
+    View().UpdateAnchoredLeaksGraph(report, leaks, group, 3, 20, u"Arial", given);
+    ASSERT_EQ(leaks.GetCurveCount(), 2);
+    leaks.GetCurve(0)->GetItem(5, item);
+    EXPECT_DOUBLE_EQ(item.GetY(), 30);
+    leaks.GetCurve(1)->GetItem(5, item);
+    EXPECT_DOUBLE_EQ(item.GetY(), (8 * 2 + 3 * 10) / 10.0);
+    leaks.GetCurve(1)->GetItem(4, item);
+    EXPECT_DOUBLE_EQ(item.GetY(), -1);
+
+    // Events per hour, stacked; the rows shown follow the criteria.
+    struct Case {
+        const char* settings;
+        bool showCentral;
+        int rows;
+    } cases[] = {{"", false, 2}, {"[Compliance]\r\nWithoutHypopneaCNT=1\r\n", false, 1},
+                 {"[Compliance]\r\nWithoutHypopneaCNT=1\r\n", true, 2},
+                 {"[Compliance]\r\nToutEvenement=1\r\n", false, 4}};
+    for (const Case& c : cases) {
+        Settings(c.settings);
+        CGraph index;
+        View().UpdateAnchoredIndexGraph(report, index, group, 3, 20, u"Arial", nullptr, c.showCentral);
+        EXPECT_EQ(index.GetCurveCount(), c.rows) << c.settings;
+        index.GetCurve(0)->GetItem(5, item);
+        EXPECT_NEAR(item.GetY(), 3, 0.01) << c.settings;  // 6 events in 2 hours
+        EXPECT_NEAR(index.GetYMax(), 4, 0.01) << c.settings;
+    }
+    // A selection without use gives 0, never an infinite index.
+    CGraph index;
+    const std::array<std::array<UINT, 18>, 4> counters{{{5, 5}}};
+    CTernAutoData empty;
+    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(&empty), 0);
+    View().UpdateAnchoredIndexGraph(report, index, group, 3, 20, u"Arial", &counters, true);
+    index.GetCurve(0)->GetItem(0, item);
+    EXPECT_EQ(item.GetY(), 0);
+    EXPECT_DOUBLE_EQ(index.GetYMax(), 1);
+    report.DestroyWindow();
+}
+
+TEST_F(AnalysisView, TheSharedGraphPositionIsKeptToTheMinute) {
+    View().SetCurrentGraphPos(CMyOleDateTime(2024, 3, 1, 23, 17, 42));
+    CMyOleDateTime position;
+    View().GetCurrentGraphPos(position);
+    EXPECT_EQ(position, CMyOleDateTime(2024, 3, 1, 23, 17, 0));
+}
+
+TEST_F(AnalysisView, ReportWindowsTakeTheirFontFromTheLanguageAndKeepTheirMargins) {
+    struct Case {
+        const char* settings;
+        const char16_t* face;
+    } cases[] = {{"[UI]\r\nLang=1041\r\n", u"MS Mincho"}, {"[UI]\r\nLang=1036\r\n", u"Arial"}, {"", u"Arial"}};
+    for (const Case& c : cases) {
+        Settings(c.settings);
+        ProbeReport report(&View());
+        ASSERT_EQ(report.Create(CRect(0, 110, 800, 600)), 1);
+        CString face;
+        EXPECT_EQ(report.GetReportFontName(face), 0);
+        EXPECT_EQ(face, CString(c.face)) << c.settings;
+        // An area smaller than two margins gives a window of no extent, without complaint.
+        report.MoveWithMargins(CRect(0, 0, 15, 15));
+        CRect r;
+        report.GetClientRect(&r);
+        EXPECT_LE(r.Width(), 0);
+        report.DestroyWindow();
+    }
 }
 
 TEST_F(AnalysisView, AMonthOfNightsAsTheClinicianSeesIt) {
