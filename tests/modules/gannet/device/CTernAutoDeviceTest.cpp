@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -174,7 +175,7 @@ TEST_F(DeviceView, IdentifiesBothModelsWithTheReadsInOrderAndPollsInMode2) {
         // object, on the user-interface thread.
         link.sim->Update([](devsim::DeviceState& s) { s.hours = 4321; });
         EXPECT_TRUE(Until([&] { return link.view->GetData().CurrentSettings().GetTimeCounterHour() == 4321; }));
-        EXPECT_GE(link.Count("@!"), 1);
+        EXPECT_TRUE(Until([&] { return link.Count("@!") >= 1; })) << "polled again";
         EXPECT_TRUE(driver.Boxes().empty());
     }
 }
@@ -184,20 +185,33 @@ TEST_F(DeviceView, PauseReturnsWithinOneExchangeAndResumeAndStopDoWhatTheySay) {
     ASSERT_NE(link.view, nullptr);
     ASSERT_TRUE(Until([&] { return link.Count("@!") >= 2; }));
     long worst = 0;
-    for (int i = 0; i < 5; ++i) {
-        driver.PumpFor(137);
+    for (int i = 0; i < 12; ++i) {
+        driver.PumpFor(static_cast<DWORD>(40 + 43 * i));
         const auto start = linktest::Clock::now();
         ASSERT_TRUE(link.view->PauseWorkerThread());
         worst = std::max(worst, linktest::ElapsedMs(start));
         link.Sent();
-        driver.PumpFor(600);
+        driver.PumpFor(i < 3 ? 600 : 20);
         EXPECT_TRUE(link.Sent().empty()) << "a paused worker sends nothing";
         ASSERT_TRUE(link.view->ResumeWorkerThread());
     }
     // Against the paced line a configuration exchange takes a few tens of milliseconds; the
     // 500 ms rest of the cycle is not waited out.
+    // Asked for just as a poll begins: the pause waits for that poll's exchanges only.
+    long inExchange = 0;
+    for (int i = 0; i < 5; ++i) {
+        const int polls = link.sim->FramesReceived('g');
+        const auto seen = linktest::Clock::now();
+        while (link.sim->FramesReceived('g') == polls && linktest::ElapsedMs(seen) < 3000) Sleep(1);
+        const auto start = linktest::Clock::now();
+        ASSERT_TRUE(link.view->PauseWorkerThread());
+        inExchange = std::max(inExchange, linktest::ElapsedMs(start));
+        ASSERT_TRUE(link.view->ResumeWorkerThread());
+    }
     EXPECT_LT(worst, 250) << "worst pause " << worst << " ms";
-    std::cout << "worst pause of the polling worker: " << worst << " ms\n";
+    EXPECT_LT(inExchange, 250) << "worst pause in a poll " << inExchange << " ms";
+    std::cout << "worst pause of the polling worker: " << worst << " ms at any time, " << inExchange
+              << " ms asked for as a poll begins\n";
     EXPECT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
 
     EXPECT_TRUE(link.view->StopWorkerThread());
@@ -338,6 +352,51 @@ TEST_F(DeviceView, TheSmallHandlers) {
     EXPECT_TRUE(view.Pages().MainPage()->IsWindowVisible());
     EXPECT_EQ(view.Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
     EXPECT_TRUE(view.Worker().IsRunning());
+}
+
+TEST_F(DeviceView, ThePictureKeysAndTheRefreshTalkToTheDeviceBetweenAPauseAndAResume) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    RecordingDevice& view = *link.view;
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    const int online = view.GetData().CurrentSettings().IsOnline();
+    auto deviceOnline = [&] {
+        int on = 0;
+        link.sim->Update([&](devsim::DeviceState&) { on = link.gannet->configuration[10] & 0x01; });
+        return on;
+    };
+    ASSERT_EQ(deviceOnline(), online);
+    // 10184: the on/off key turns the therapy on or off, and the polls that follow agree.
+    link.Sent();
+    view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_TOGGLE_ONLINE, 0);
+    const Texts sent = link.Sent();
+    ASSERT_GE(sent.size(), 3u) << ::testing::PrintToString(sent);
+    EXPECT_EQ(sent.back().substr(0, 2), "@#") << ::testing::PrintToString(sent);
+    EXPECT_EQ(deviceOnline(), !online);
+    EXPECT_EQ(view.GetData().CurrentSettings().IsOnline(), !online);
+    EXPECT_TRUE(view.Worker().IsRunning());
+    driver.PumpFor(1200);
+    EXPECT_EQ(view.GetData().CurrentSettings().IsOnline(), !online) << "no poll of before the command overwrote it";
+    // 10185: the settings key opens the settings only while the therapy is off.
+    for (int on : {1, 0}) {
+        SCOPED_TRACE(on);
+        link.sim->Update([&](devsim::DeviceState&) {
+            link.gannet->configuration[10] = static_cast<std::uint8_t>((link.gannet->configuration[10] & ~1) | on);
+        });
+        view.commands.clear();
+        view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_SETTINGS_KEY, 0);
+        const bool opened =
+            std::find(view.commands.begin(), view.commands.end(), CTernAutoDevice::ID_SETTINGS) != view.commands.end();
+        EXPECT_EQ(opened, on == 0);
+    }
+    // UM_REFRESH_CONFIGURATION, from the real-time page: the configuration read again.
+    link.Sent();
+    EXPECT_EQ(view.SendMessage(UM_REFRESH_CONFIGURATION, 0, 0), 0);
+    const Texts refresh = link.Sent();
+    ASSERT_GE(refresh.size(), 2u);
+    EXPECT_EQ(Texts(refresh.begin(), refresh.begin() + 2), (Texts{"@g", "@!"}));
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_EQ(link.frame->taskDevice, 0);
 }
 
 TEST_F(DeviceView, DestructionSavesTheDisplayChannelMaskForTheNextView) {
