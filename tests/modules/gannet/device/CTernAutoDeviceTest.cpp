@@ -366,12 +366,16 @@ TEST_F(DeviceView, ThePictureKeysAndTheRefreshTalkToTheDeviceBetweenAPauseAndARe
         return on;
     };
     ASSERT_EQ(deviceOnline(), online);
-    // 10184: the on/off key turns the therapy on or off, and the polls that follow agree.
+    // 10184: the on/off key turns the therapy on or off, and the polls that follow agree. (The
+    // worker is paused first so that its polls cannot mingle with the command's frames; the
+    // command's own pause then finds it paused, and its resume lets it go on.)
+    ASSERT_TRUE(view.PauseWorkerThread());
     link.Sent();
     view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_TOGGLE_ONLINE, 0);
     const Texts sent = link.Sent();
     ASSERT_GE(sent.size(), 3u) << ::testing::PrintToString(sent);
-    EXPECT_EQ(sent.back().substr(0, 2), "@#") << ::testing::PrintToString(sent);
+    EXPECT_EQ(Texts(sent.begin(), sent.begin() + 2), (Texts{"@g", "@!"})) << ::testing::PrintToString(sent);
+    EXPECT_EQ(sent[2].substr(0, 2), "@#") << ::testing::PrintToString(sent);
     EXPECT_EQ(deviceOnline(), !online);
     EXPECT_EQ(view.GetData().CurrentSettings().IsOnline(), !online);
     EXPECT_TRUE(view.Worker().IsRunning());
@@ -390,11 +394,13 @@ TEST_F(DeviceView, ThePictureKeysAndTheRefreshTalkToTheDeviceBetweenAPauseAndARe
         EXPECT_EQ(opened, on == 0);
     }
     // UM_REFRESH_CONFIGURATION, from the real-time page: the configuration read again.
+    ASSERT_TRUE(view.PauseWorkerThread());
     link.Sent();
     EXPECT_EQ(view.SendMessage(UM_REFRESH_CONFIGURATION, 0, 0), 0);
     const Texts refresh = link.Sent();
     ASSERT_GE(refresh.size(), 2u);
     EXPECT_EQ(Texts(refresh.begin(), refresh.begin() + 2), (Texts{"@g", "@!"}));
+    EXPECT_TRUE(view.Worker().IsRunning());
     EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_EQ(link.frame->taskDevice, 0);
 }
