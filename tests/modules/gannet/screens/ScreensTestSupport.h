@@ -1,7 +1,8 @@
 #pragma once
 // What the settings-screen tests share (the module's own templates are registered by its
-// entries' file, which the tests link): the program's string table, a private "cfmain.ini", a parent window that
-// records the commands it is sent, the text and state of a control, and where the pictures go for a look.
+// entries' file, which the tests link): the program's string table, a private "cfmain.ini", a
+// parent window that records the commands it is sent, the text and state of a control, and where
+// the pictures go for a look.
 
 #include <gtest/gtest.h>
 
