@@ -84,7 +84,11 @@ void CDisplaySessionView::OnUpdateDisplay() {
     m_pSession = std::make_unique<CTernAutoSession>(m_SessionNumber, input.GetData(),
                                                     static_cast<int>(input.GetSize()), version, 0);
     CTernAutoSettings* settings = m_pData ? m_pData->GetCurrentSettings() : nullptr;
-    if (settings) m_pSession->GetSessionSettings().SetDeviceType(settings->GetDeviceType());
+    if (settings) {
+        m_pSession->GetSessionSettings().SetDeviceType(settings->GetDeviceType());
+        // Pressures read in the unit the device shows them in.
+        m_pSession->GetSessionSettings().SetPressureUnit(settings->GetPressureUnit());
+    }
 
     CString title = Text(kSessionText);
     CString number;
@@ -112,14 +116,6 @@ void CDisplaySessionView::OnUpdateDisplay() {
     }
     m_Title = title;
     RequestRepaint(DisplayKey(m_SessionNumber, m_pSession->GetDurationHour(), m_pSession->GetDurationMin()));
-}
-
-void CDisplaySessionView::DrawSession(CDC* dc) {
-    if (!m_pSession) return;
-    dc->SetBkMode(TRANSPARENT);
-    CFont* old = dc->SelectObject(&m_BoldFont);
-    dc->TextOut(m_DrawRect.left + 3, m_DrawRect.top + 1, m_Title);
-    dc->SelectObject(old);
 }
 
 }  // namespace gannet

@@ -40,9 +40,16 @@ public:
     static bool ParserInput(const CByteArray& buffer, int headerBytes, bool current, CByteArray& out,
                             unsigned long& version);
 
+    // Month first for US English (primary language 9, sublanguage 1), day first for any other.
+    static bool UsesUsDateOrder(LANGID language);
+
 protected:
     bool HasSession() const override { return m_pSession != nullptr; }
     bool CanGoBackFrom() const override;
+
+private:
+    void DrawChart(CDC* paint);
+    void DrawHistograms(CDC* dc, int y0);
 };
 
 }  // namespace gannet

@@ -1,0 +1,81 @@
+// The session histograms' bars, by tables: the hours a session shows, the hourly bars' widths
+// and caps, and each pressure level at its own pressure whatever the limits.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "modules/kit/screens/SessionHistograms.h"
+
+namespace {
+
+COLORREF Red(double) {
+    return RGB(255, 0, 0);
+}
+
+TEST(SessionHistograms, HourlyBarsCoverTheSessionAndStayWithinTheDay) {
+    const std::array<int, 24> leak = [] {
+        std::array<int, 24> a{};
+        a.fill(100);
+        a[2] = 300;
+        return a;
+    }();
+    const struct {
+        int hours, minutes;
+        int bars;
+        int lastWidth;
+    } cases[] = {{7, 0, 7, 60}, {7, 20, 8, 20}, {24, 30, 24, 60}, {30, 5, 24, 60}, {0, 0, 0, 0}, {0, 45, 1, 45}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(modkit::SessionHours(c.hours, c.minutes), c.bars) << c.hours << "h" << c.minutes;
+        const modkit::HistogramBars h = modkit::HourlyBars(c.hours, c.minutes, leak, 0.6, 153, Red);
+        ASSERT_EQ(static_cast<int>(h.bars.size()), c.bars) << c.hours << "h" << c.minutes;
+        for (int i = 0; i < c.bars; ++i) {
+            const CRect& b = h.bars[static_cast<std::size_t>(i)];
+            EXPECT_EQ(b.left, 60 * i);
+            EXPECT_EQ(b.right - b.left, i == c.bars - 1 ? c.lastWidth : 60) << c.hours << "h" << c.minutes << " " << i;
+            EXPECT_EQ(b.bottom, 0);
+        }
+        if (c.bars > 2) {
+            EXPECT_EQ(h.bars[0].top, 60) << "100 hundredths of l/s: 60 l/min";
+            EXPECT_EQ(h.bars[2].top, 153) << "300 gives 180, cut to the axis";
+        }
+        EXPECT_EQ(h.steps, CPoint(60, 10));
+    }
+}
+
+TEST(SessionHistograms, HourlyColoursComeFromTheValueBeforeTheCut) {
+    const std::array<int, 24> pressure = {5, 30};
+    std::vector<double> seen;
+    const modkit::HistogramBars h = modkit::HourlyBars(1, 30, pressure, 1.0, 21, [&](double v) {
+        seen.push_back(v);
+        return RGB(0, 0, 0);
+    });
+    EXPECT_EQ(seen, (std::vector<double>{5, 30}));
+    EXPECT_EQ(h.bars[1].top, 21);
+    EXPECT_EQ(h.yRange, CPoint(0, 21));
+}
+
+TEST(SessionHistograms, EachPressureLevelStandsAtItsOwnPressure) {
+    std::array<double, 18> levels{};
+    for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = static_cast<double>(k) + 0.5;
+    const struct {
+        int low, high;
+        CPoint axis;
+        int firstX, lastX;
+    } cases[] = {{40, 200, {3, 21}, 3, 20}, {60, 150, {5, 16}, 5, 15}, {40, 250, {3, 26}, 3, 20}};
+    for (const auto& c : cases) {
+        const modkit::HistogramBars h = modkit::PressureLevelBars(levels, c.low, c.high, 3, RGB(0, 0, 255));
+        EXPECT_EQ(h.xRange, c.axis) << c.low << "-" << c.high;
+        ASSERT_FALSE(h.bars.empty());
+        EXPECT_EQ(h.bars.front().left, c.firstX);
+        EXPECT_EQ(h.bars.back().left, c.lastX);
+        for (const CRect& b : h.bars) {
+            // Level k = x - 3, as high as its percentage rounded half away from zero.
+            EXPECT_EQ(b.top, static_cast<int>(b.left - 3 + 1)) << b.left;
+            EXPECT_EQ(b.right, b.left + 1);
+        }
+    }
+}
+
+}  // namespace
