@@ -55,13 +55,26 @@ void CTernAutoAnalysis::DestroyChildReports() {
 void CTernAutoAnalysis::InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report) {
     std::unique_ptr<CTernAutoReportChildWnd>* slot = nullptr;
     switch (kind) {
-        case AR_GLOBAL_INFO: slot = &m_pGlobalInfoReport; break;
-        case AR_SETTINGS: slot = &m_pSettingsReport; break;
-        case AR_SYNTHESIS: slot = &m_pSynthesisReport; break;
-        case AR_PRESSURE: slot = &m_pPressureReport; break;
-        case AR_WAVEFORMS: slot = &m_pWaveFormsReport; break;
-        case AR_FLOWHR: slot = &m_pFlowHRReport; break;
-        default: return;
+        case AR_GLOBAL_INFO:
+            slot = &m_pGlobalInfoReport;
+            break;
+        case AR_SETTINGS:
+            slot = &m_pSettingsReport;
+            break;
+        case AR_SYNTHESIS:
+            slot = &m_pSynthesisReport;
+            break;
+        case AR_PRESSURE:
+            slot = &m_pPressureReport;
+            break;
+        case AR_WAVEFORMS:
+            slot = &m_pWaveFormsReport;
+            break;
+        case AR_FLOWHR:
+            slot = &m_pFlowHRReport;
+            break;
+        default:
+            return;
     }
     if (*slot && slot->get() == m_pCurrentReport) m_pCurrentReport = nullptr;
     if (*slot && (*slot)->GetSafeHwnd()) (*slot)->DestroyWindow();
@@ -70,13 +83,20 @@ void CTernAutoAnalysis::InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTer
 
 CTernAutoReportChildWnd* CTernAutoAnalysis::GetReport(ANALYSIS_REPORT kind) const {
     switch (kind) {
-        case AR_GLOBAL_INFO: return m_pGlobalInfoReport.get();
-        case AR_SETTINGS: return m_pSettingsReport.get();
-        case AR_SYNTHESIS: return m_pSynthesisReport.get();
-        case AR_PRESSURE: return m_pPressureReport.get();
-        case AR_WAVEFORMS: return m_pWaveFormsReport.get();
-        case AR_FLOWHR: return m_pFlowHRReport.get();
-        default: return nullptr;
+        case AR_GLOBAL_INFO:
+            return m_pGlobalInfoReport.get();
+        case AR_SETTINGS:
+            return m_pSettingsReport.get();
+        case AR_SYNTHESIS:
+            return m_pSynthesisReport.get();
+        case AR_PRESSURE:
+            return m_pPressureReport.get();
+        case AR_WAVEFORMS:
+            return m_pWaveFormsReport.get();
+        case AR_FLOWHR:
+            return m_pFlowHRReport.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -149,7 +169,8 @@ void CTernAutoAnalysis::OnReportRClick(NMHDR*, LRESULT* result) {
     const LRESULT answer = FrameWnd() ? FrameWnd()->SendMessage(UM_COMPLIANCE_CRITERIA, 1, 0) : 0;
     if (result) *result = answer;
     if (answer != 1) return;
-    for (CTernAutoReportChildWnd* report : {m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
+    for (CTernAutoReportChildWnd* report :
+         {m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
         if (report) report->SetDataChanged();
 }
 
@@ -174,8 +195,9 @@ void CTernAutoAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pat
     m_pData->DisplaySessionOverlapProblem();
     Sort24HSessions();
     UpdateComplianceGraph();
-    for (CTernAutoReportChildWnd* report : {m_pGlobalInfoReport.get(), m_pSettingsReport.get(),
-                                            m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
+    for (CTernAutoReportChildWnd* report :
+         {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
+          m_pWaveFormsReport.get()})
         if (report) report->SetDataChanged();
     ShowReport(m_nCurrentReport, 1);
     if (CWnd* frame = FrameWnd())

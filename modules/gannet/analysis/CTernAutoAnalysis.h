@@ -114,7 +114,9 @@ public:
     // It touches nothing of the view but the card factory.
     int DownloadSCardData(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data);
     // Where the view's cards come from (tests give a card of their own).
-    void SetCardFactory(std::function<std::unique_ptr<CTernAutoSCard>()> factory) { m_cardFactory = std::move(factory); }
+    void SetCardFactory(std::function<std::unique_ptr<CTernAutoSCard>()> factory) {
+        m_cardFactory = std::move(factory);
+    }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;

@@ -122,8 +122,9 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
         m_ComplianceGraph.AddCurve(curve);
     }
     m_ComplianceGraph.SetYAxisRange(Text(kTextHoursPerDay), 0, modkit::UsageAxisTop(longest), 1.0, u"%.f");
-    for (CTernAutoReportChildWnd* report : {m_pGlobalInfoReport.get(), m_pSettingsReport.get(),
-                                            m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
+    for (CTernAutoReportChildWnd* report :
+         {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
+          m_pWaveFormsReport.get()})
         if (report && report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
     m_ComplianceGraph.SelectAllItems();
     ReadSelectionFromGraph();

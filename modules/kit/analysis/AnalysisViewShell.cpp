@@ -46,11 +46,20 @@ int CardErrorFlags::Code() const {
 
 void FlagCardResult(int result, CardErrorFlags& flags) {
     switch (result) {
-        case 0: break;
-        case -2: flags.aborted = true; break;
-        case -3: flags.wrongModel = true; break;
-        case -4: flags.empty = true; break;
-        default: flags.invalid = true; break;
+        case 0:
+            break;
+        case -2:
+            flags.aborted = true;
+            break;
+        case -3:
+            flags.wrongModel = true;
+            break;
+        case -4:
+            flags.empty = true;
+            break;
+        default:
+            flags.invalid = true;
+            break;
     }
 }
 
@@ -251,7 +260,8 @@ LRESULT AnalysisViewShell::OnDownloadSCardData(WPARAM, LPARAM) {
     m_nCancelMessage = 0;
     m_cancelEvent.ResetEvent();
     m_busy.store(true);
-    CWinThread* thread = AfxBeginThread(&AnalysisViewShell::CardThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+    CWinThread* thread =
+        AfxBeginThread(&AnalysisViewShell::CardThread, this, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
     if (!thread) {
         m_busy.store(false);
         m_cardErrors.aborted = true;

@@ -12,8 +12,8 @@
 
 #include "common/base/CEncodedFile.h"
 #include "common/base/HeronMessages.h"
-#include "heron/data/DataFileFormat.h"
 #include "common/records/RecordFiles.h"
+#include "heron/data/DataFileFormat.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "platform/ui/CDC.h"
@@ -73,6 +73,9 @@ public:
     std::vector<Heard> heard;
     CString dataFile;
     bool refuseStore = false;
+    // As the program's frame does on a card error: the patient manager takes the view's place
+    // while the view is still inside its own handler.
+    bool replaceViewOnCardError = false;
     LRESULT criteriaAnswer = 0;
     CQLDataPatient* patient = nullptr;
     // What the document holds: the data the frame adopted.
@@ -100,8 +103,16 @@ private:
                 else if (view)
                     view->PostMessage(UM_SET_ANALYSIS_DATA, w, reinterpret_cast<LPARAM>(patient));
                 return 0;
-            case UM_COMPLIANCE_CRITERIA: return criteriaAnswer;
-            default: return 0;
+            case UM_SCARD_ERROR:
+                if (replaceViewOnCardError && view) {
+                    SetActiveView(nullptr);
+                    view->DestroyWindow();
+                }
+                return 0;
+            case UM_COMPLIANCE_CRITERIA:
+                return criteriaAnswer;
+            default:
+                return 0;
         }
     }
 
@@ -112,7 +123,8 @@ private:
         int code = 0;
         CString puid;
         try {
-            if (heron::data::ReadDataFileContent(file, nullptr, code, puid, &data) != heron::data::DataFileKind::Current)
+            if (heron::data::ReadDataFileContent(file, nullptr, code, puid, &data) !=
+                heron::data::DataFileKind::Current)
                 return false;
         } catch (CException* e) {
             e->Delete();

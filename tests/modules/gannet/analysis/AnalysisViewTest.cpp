@@ -4,7 +4,6 @@
 // criteria question; nights, the compliance graph and the selection's results.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QImage>
@@ -15,8 +14,8 @@
 #include "common/dialogs/MsgDlg.h"
 #include "common/graphs/CCurve.h"
 #include "common/graphs/CNightCalendar.h"
-#include "common/reports/CReportWnd.h"
 #include "common/records/CQLDataPatient.h"
+#include "common/reports/CReportWnd.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
@@ -58,9 +57,7 @@ protected:
         fs::remove_all(m_dir);
     }
     CTernAutoAnalysis& View() { return *frame->View(); }
-    void Settings(const std::string& text) {
-        std::ofstream(m_dir / "cfmain.ini") << text;
-    }
+    void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini") << text; }
     // Probes in every report slot; returned in the order of the kinds.
     std::map<ANALYSIS_REPORT, ProbeReport*> InstallProbes() {
         std::map<ANALYSIS_REPORT, ProbeReport*> probes;
@@ -214,7 +211,8 @@ TEST_F(AnalysisView, TakesTheDataObjectEachHandOverGivesAndItsPatient) {
     auto second = std::make_unique<CTernAutoData>();
     second->AddSession(gannet_test::NewNightSession(Night(5, 22, 0, 300), 1), false);
     second->AddSession(gannet_test::NewNightSession(Night(6, 22, 0, 300), 2), false);
-    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(second.get()), reinterpret_cast<LPARAM>(&patient));
+    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(second.get()),
+                       reinterpret_cast<LPARAM>(&patient));
     frame->document = std::move(second);
     EXPECT_EQ(View().GetData(), frame->document.get());
     EXPECT_EQ(View().GetPatient(), &patient);
@@ -303,7 +301,8 @@ TEST_F(AnalysisView, RightClickAsksForTheCriteriaAndMarksTheReportsThatShowThem)
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back().wParam, 1u);
         for (auto& [kind, probe] : probes) {
-            const bool shows = kind == gannet::AR_SYNTHESIS || kind == gannet::AR_PRESSURE || kind == gannet::AR_WAVEFORMS;
+            const bool shows =
+                kind == gannet::AR_SYNTHESIS || kind == gannet::AR_PRESSURE || kind == gannet::AR_WAVEFORMS;
             EXPECT_EQ(probe->IsStale(), answer == 1 && shows) << kind << " answer " << answer;
         }
     }
@@ -313,7 +312,8 @@ TEST_F(AnalysisView, KeysAndWheelGoToTheFlowAndWaveformReports) {
     auto probes = InstallProbes();
     Give({Night(1, 22, 0, 420)});
     View().SendMessage(WM_KEYDOWN, VK_NEXT, 0);
-    for (ANALYSIS_REPORT kind : {gannet::AR_FLOWHR, gannet::AR_WAVEFORMS, gannet::AR_SYNTHESIS}) EXPECT_EQ(probes[kind]->keys, 0);
+    for (ANALYSIS_REPORT kind : {gannet::AR_FLOWHR, gannet::AR_WAVEFORMS, gannet::AR_SYNTHESIS})
+        EXPECT_EQ(probes[kind]->keys, 0);
     // Only reports with a window, and of those only the visible ones get the wheel.
     View().SwitchChildReport(gannet::AR_WAVEFORMS, false);
     View().SendMessage(WM_KEYDOWN, VK_NEXT, 0);
@@ -449,8 +449,8 @@ TEST_F(AnalysisView, ADoubleClickOpensTheSessionUnderItAndBrowsesWithinTheData) 
     Give({Night(1, 22, 0, 420), Night(2, 22, 0, 420), Night(3, 22, 0, 420)});
     std::vector<CMyOleDateTime> opened;
     std::deque<INT_PTR> answers = {CTernAutoAnalysis::kPreviousSession, CTernAutoAnalysis::kPreviousSession,
-                                   CTernAutoAnalysis::kNextSession, CTernAutoAnalysis::kNextSession,
-                                   CTernAutoAnalysis::kNextSession, IDCANCEL};
+                                   CTernAutoAnalysis::kNextSession,     CTernAutoAnalysis::kNextSession,
+                                   CTernAutoAnalysis::kNextSession,     IDCANCEL};
     View().SetSessionDialog([&](const gannet::CTernAutoSession& session, CWnd* parent) {
         EXPECT_EQ(parent, &View());
         opened.push_back(session.GetDateTime());
@@ -466,8 +466,7 @@ TEST_F(AnalysisView, ADoubleClickOpensTheSessionUnderItAndBrowsesWithinTheData) 
     EXPECT_EQ(result, 0);
     const std::vector<int> days = {2, 1, 1, 2, 3, 3};
     ASSERT_EQ(opened.size(), days.size());
-    for (std::size_t i = 0; i < days.size(); ++i)
-        EXPECT_EQ(opened[i], CMyOleDateTime(2024, 3, days[i], 22, 0, 0)) << i;
+    for (std::size_t i = 0; i < days.size(); ++i) EXPECT_EQ(opened[i], CMyOleDateTime(2024, 3, days[i], 22, 0, 0)) << i;
 
     // A block outside every session opens nothing.
     CNightCalendarItem outside(CMyOleDateTime(2024, 3, 5, 22, 0, 0), CMyOleDateTime(2024, 3, 5, 23, 0, 0), 9);
@@ -514,7 +513,8 @@ TEST_F(AnalysisView, AnchoredGraphsShowTheSelectionPerPressureLevel) {
         const char* settings;
         bool showCentral;
         int rows;
-    } cases[] = {{"", false, 2}, {"[Compliance]\r\nWithoutHypopneaCNT=1\r\n", false, 1},
+    } cases[] = {{"", false, 2},
+                 {"[Compliance]\r\nWithoutHypopneaCNT=1\r\n", false, 1},
                  {"[Compliance]\r\nWithoutHypopneaCNT=1\r\n", true, 2},
                  {"[Compliance]\r\nToutEvenement=1\r\n", false, 4}};
     for (const Case& c : cases) {
@@ -571,8 +571,8 @@ TEST_F(AnalysisView, AMonthOfNightsAsTheClinicianSeesIt) {
     std::vector<NightSpec> month;
     for (int day = 1; day <= 30; ++day) {
         if (day % 9 == 0) continue;  // nights without the device
-        NightSpec n = Night(day, 22 + day % 2, 5 * (day % 6), 240 + (day * 37) % 300,
-                            static_cast<BYTE>(50 + (day * 23) % 140));
+        NightSpec n =
+            Night(day, 22 + day % 2, 5 * (day % 6), 240 + (day * 37) % 300, static_cast<BYTE>(50 + (day * 23) % 140));
         n.records = 30;
         n.settingsChange = day == 12;
         month.push_back(n);

@@ -5,7 +5,6 @@
 // answers while busy, a second read, and one read through pcscd with a virtual card.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <QImage>
@@ -226,8 +225,10 @@ TEST_F(CardDownload, TheCardIsErasedAsTheSettingsSayOnlyOnceItsDataIsStored) {
         bool refused;               // the frame does not store the data
         bool erased;
     } cases[] = {
-        {"ask, no", 0, IDCANCEL, false, false}, {"ask, yes", 0, IDOK, false, true},
-        {"erase", 1, std::nullopt, false, true}, {"keep", 2, std::nullopt, false, false},
+        {"ask, no", 0, IDCANCEL, false, false},
+        {"ask, yes", 0, IDOK, false, true},
+        {"erase", 1, std::nullopt, false, true},
+        {"keep", 2, std::nullopt, false, false},
         {"erase, not stored", 1, std::nullopt, true, false},
     };
     for (const Case& c : cases) {
@@ -253,7 +254,8 @@ TEST_F(CardDownload, AnEraseThatFailsIsReported) {
     auto state = std::make_shared<card_test::MemoryCardState>();
     state->bytes = gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights()));
     state->stuckByte = 1;  // the control byte never takes the erase
-    View().SetCardFactory([state] { return std::make_unique<CTernAutoSCard>(std::make_unique<card_test::MemoryCard>(state)); });
+    View().SetCardFactory(
+        [state] { return std::make_unique<CTernAutoSCard>(std::make_unique<card_test::MemoryCard>(state)); });
     CString title;
     driver.OnNextDialog([&](CDialog& d) {
         if (auto* box = dynamic_cast<MsgDlg*>(&d)) title = box->GetTitle();
@@ -291,8 +293,8 @@ TEST_F(CardDownload, WhileReadingTheViewIsBusyAndAStopEndsTheReadAsAborted) {
         ReadHeld(state);
         driver.Pump();
         ASSERT_TRUE(View().IsBusy()) << c.name;
-        for (UINT id : {CTernAutoAnalysis::kIdProgressIcon, CTernAutoAnalysis::kIdStatusText,
-                        CTernAutoAnalysis::kIdStopButton}) {
+        for (UINT id :
+             {CTernAutoAnalysis::kIdProgressIcon, CTernAutoAnalysis::kIdStatusText, CTernAutoAnalysis::kIdStopButton}) {
             CWnd* child = View().GetDlgItem(static_cast<int>(id));
             ASSERT_NE(child, nullptr) << c.name << " " << id;
             EXPECT_TRUE(child->IsWindowVisible()) << c.name << " " << id;
@@ -334,9 +336,19 @@ TEST_F(CardDownload, ASecondReadInTheSameViewHasItsStopButtonAgain) {
         ASSERT_NE(stop, nullptr) << read;
         EXPECT_TRUE(stop->IsWindowVisible()) << read;
         driver.Click(stop);
-        ASSERT_TRUE(driver.PumpUntil([&] { return frame->Of(UM_SCARD_ERROR).size() == static_cast<std::size_t>(read + 1); },
-                                     20000));
+        ASSERT_TRUE(driver.PumpUntil(
+            [&] { return frame->Of(UM_SCARD_ERROR).size() == static_cast<std::size_t>(read + 1); }, 20000));
     }
+}
+
+TEST_F(CardDownload, TheFrameMayPutAnotherViewInPlaceOfTheOneThatToldItOfAnError) {
+    frame->replaceViewOnCardError = true;
+    PutCard(gannet_test::NightsCard(ThreeNights(), 0x27));
+    View().SendMessage(UM_DOWNLOAD_SCARD_DATA, 0, 0);
+    ASSERT_TRUE(driver.PumpUntil([this] { return !frame->Of(UM_SCARD_ERROR).empty(); }, 20000));
+    driver.PumpFor(50);
+    EXPECT_EQ(frame->View(), nullptr);
+    EXPECT_EQ(frame->Of(UM_SCARD_ERROR)[0].lParam, 2);
 }
 
 TEST_F(CardDownload, ClosingTheViewDuringAReadStopsIt) {
@@ -368,8 +380,8 @@ protected:
 
 TEST_F(CardDownloadOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
     Action(1);
-    m_card = std::make_unique<scard_test::VirtualCard>(m_daemon.Port(),
-                                                       gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights())));
+    m_card = std::make_unique<scard_test::VirtualCard>(
+        m_daemon.Port(), gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights())));
     m_card->Insert();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     int result = -1;

@@ -14,12 +14,12 @@ namespace gannet_test {
 
 struct NightSpec {
     int year = 2024, month = 3, day = 1, hour = 22, minute = 30;
-    int minutes = 420;       // global duration
-    int usageMinutes = -1;   // -1: the whole duration
-    int records = -1;        // minute records kept; -1: one per minute of the duration
-    BYTE pressure = 90;      // tenths of cmH2O, every minute
-    BYTE leak = 20;          // hundredths of l/s, every minute
-    int obstructive = 0;     // obstructive apnoeas in the night, one a minute from the first
+    int minutes = 420;            // global duration
+    int usageMinutes = -1;        // -1: the whole duration
+    int records = -1;             // minute records kept; -1: one per minute of the duration
+    BYTE pressure = 90;           // tenths of cmH2O, every minute
+    BYTE leak = 20;               // hundredths of l/s, every minute
+    int obstructive = 0;          // obstructive apnoeas in the night, one a minute from the first
     bool settingsChange = false;  // marked on the first minute
 };
 
@@ -63,8 +63,8 @@ inline Bytes NightHeader(const NightSpec& n, const Bytes& records) {
     word(22, std::min(n.obstructive, count));
     word(34, n.settingsChange ? 1 : 0);
     word(44, count);
-    for (auto [at, v] : {std::pair{50, 80}, {52, 80}, {54, 60}, {56, 15}, {58, 45}, {62, 200}, {64, 40}, {70, 100},
-                         {72, 0x10}})
+    for (auto [at, v] :
+         {std::pair{50, 80}, {52, 80}, {54, 60}, {56, 15}, {58, 45}, {62, 200}, {64, 40}, {70, 100}, {72, 0x10}})
         word(static_cast<std::size_t>(at), v);
     unsigned sum = 0;
     for (std::size_t i = 0; i < 74; i += 2) sum += static_cast<unsigned>(h[i] << 8 | h[i + 1]);
@@ -98,8 +98,7 @@ inline Bytes NightsCard(const std::vector<NightSpec>& nights, BYTE link = 0x29, 
     header[3] = link;
     Bytes card = Join({CardHeader(header), Section(kClock), Section(kCompliance),
                        Section(TempParameters(static_cast<WORD>(nights.size() + 1), 3)), Section(FirstCompliance()),
-                       Section(Identity()), Section(Ring()), Section(SettingsInForce()), PatientInfoBlock(),
-                       sessions});
+                       Section(Identity()), Section(Ring()), Section(SettingsInForce()), PatientInfoBlock(), sessions});
     return card;
 }
 

@@ -70,8 +70,8 @@ TEST(GannetAnalysisEntry, TheViewItHandsOutShowsTheModulesDataInTheProgramsFrame
         std::unique_ptr<CObject> object(dataClass->CreateObject());
         auto* data = dynamic_cast<CPPCData*>(object.get());
         ASSERT_NE(data, nullptr);
-        const gannet_test::Bytes card = gannet_test::MakeCard(
-            3, 3, gannet_test::SessionRecord(gannet_test::kHeaderV0, gannet_test::kRecords3));
+        const gannet_test::Bytes card =
+            gannet_test::MakeCard(3, 3, gannet_test::SessionRecord(gannet_test::kHeaderV0, gannet_test::kRecords3));
         CByteArray image;
         image.SetSize(static_cast<INT_PTR>(card.size()));
         std::copy(card.begin(), card.end(), image.GetData());

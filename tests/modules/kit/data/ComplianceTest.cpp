@@ -32,7 +32,8 @@ TEST(ComplianceTest, CriteriaOutsideTheirRangesTakeTheirDefaults) {
 }
 
 TEST(ComplianceTest, CriteriaAreReadFromTheMainSettingsEachTime) {
-    const auto file = std::filesystem::temp_directory_path() / ("heron-compliance-" + std::to_string(::getpid()) + ".ini");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("heron-compliance-" + std::to_string(::getpid()) + ".ini");
     const CString before = GetProfileFile();
     SetProfileFile(CString::FromUtf8(file.string()));
     EXPECT_EQ(modkit::ReadComplianceCriteria().hoursNumber, 3);
@@ -69,18 +70,19 @@ TEST(ComplianceTest, SelectionTakesTheNightsOfTheChosenDaysAndCountsTheCompliant
         {CMyOleDateTime(2024, 3, 3, 0, 0, 0), HoursMinutes(3, 0)},
         {CMyOleDateTime(2024, 3, 4, 0, 0, 0), HoursMinutes(0, 0)},
     };
-    const auto all = modkit::SelectNights(
-        nights, {CMyOleDateTime(2024, 3, 1, 0, 0, 0), CMyOleDateTime(2024, 3, 2, 0, 0, 0), CMyOleDateTime(2024, 3, 3, 0, 0, 0),
-                 CMyOleDateTime(2024, 3, 4, 0, 0, 0)},
-        3);
+    const auto all = modkit::SelectNights(nights,
+                                          {CMyOleDateTime(2024, 3, 1, 0, 0, 0), CMyOleDateTime(2024, 3, 2, 0, 0, 0),
+                                           CMyOleDateTime(2024, 3, 3, 0, 0, 0), CMyOleDateTime(2024, 3, 4, 0, 0, 0)},
+                                          3);
     EXPECT_EQ(all.SelectedCount(), 4);
     EXPECT_EQ(all.compliantCount, 2);
     EXPECT_EQ(all.LastSelected(), 3);
 
     // A day given with a time of day still names its night; a day without a night takes nothing.
-    const auto two = modkit::SelectNights(
-        nights, {CMyOleDateTime(2024, 3, 3, 18, 0, 0), CMyOleDateTime(2024, 3, 9, 0, 0, 0), CMyOleDateTime(2024, 3, 2, 0, 0, 0)},
-        3);
+    const auto two = modkit::SelectNights(nights,
+                                          {CMyOleDateTime(2024, 3, 3, 18, 0, 0), CMyOleDateTime(2024, 3, 9, 0, 0, 0),
+                                           CMyOleDateTime(2024, 3, 2, 0, 0, 0)},
+                                          3);
     EXPECT_EQ(two.nights, (std::vector<int>{1, 2}));
     EXPECT_EQ(two.compliantCount, 1);
 
