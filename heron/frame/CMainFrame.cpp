@@ -250,8 +250,6 @@ bool CMainFrame::SwitchView(const CRuntimeClass* viewClass) {
     SetActiveView(view);
     RecalcLayout();
     if (oldView) oldView->DestroyWindow();
-    // The view that pointed at them is gone.
-    m_unloadedData.clear();
     TellIdentityBandOfView(view);
     return true;
 }

@@ -200,7 +200,4 @@ private:
     UINT_PTR m_nTimer = 0;
     int m_nTickCount = 0;
     CString m_strFrameText;  // always empty
-    // Objects a view made for a stored file that did not load: the view still points at them,
-    // so they go only with the view (the next view switch) or the frame.
-    std::vector<std::unique_ptr<CPPCData>> m_unloadedData;
 };

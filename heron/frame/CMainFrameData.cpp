@@ -119,15 +119,12 @@ LRESULT CMainFrame::OnOpenPatientFile() {
 }
 
 LRESULT CMainFrame::OnLoadPatientFile(WPARAM wParam) {
+    // The object becomes the document's only once it is filled and handed back; until then it
+    // stays the view's, which frees it when the file does not load.
     auto* data = reinterpret_cast<CPPCData*>(wParam);
-    if (!data) return 0;
     CHeronMainDoc* doc = Document();
     CView* view = GetActiveView();
-    if (!doc || !view || doc->LoadDataFile(data, CString()) != 0) {
-        // The view keeps pointing at its object: it goes with the view.
-        if (!doc || doc->GetData() != data) m_unloadedData.emplace_back(data);
-        return 0;
-    }
+    if (!data || !doc || !view || doc->LoadDataFile(data, CString()) != 0) return 0;
     view->SendMessage(UM_SET_ANALYSIS_DATA, wParam, reinterpret_cast<LPARAM>(doc->GetPatient()));
     doc->SetData(data, 1);
     return 0;

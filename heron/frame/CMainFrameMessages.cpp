@@ -188,5 +188,4 @@ void CMainFrame::OnDestroy() {
     }
     SaveWindowPlacement();
     CFrameWnd::OnDestroy();
-    m_unloadedData.clear();
 }

@@ -5,6 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
+
+#include "common/records/CQLDataPatient.h"
+#include "heron/data/CPUIDIdentity.h"
+#include "heron/registry/CPUIDFinder.h"
+#include "platform/ui/CDialog.h"
 
 #include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
@@ -135,6 +141,104 @@ TEST_F(AppPaths, LanguageNameOfTheInterfaceLanguage) {
         WritePrivateProfileString(u"UI", u"Lang", lang, app.GetProfilePath());
         EXPECT_EQ(Text(app.GetLanguageName()), name) << Text(CString(lang));
     }
+}
+
+}  // namespace
+
+namespace {
+
+using About = heron_test::HeronFixture;
+
+constexpr int kManualButton = IDOK;
+constexpr int kDemoButton = 6097;
+
+// The About dialog answered as the user would: the demonstration button or not, then a button.
+void AnswerAbout(platform::ui::TestDriver& driver, bool demo, int button) {
+    driver.OnNextDialog([demo, button](CDialog& d) {
+        EXPECT_EQ(d.GetTemplateID(), 6080u);
+        if (demo) d.SendMessage(WM_COMMAND, kDemoButton, 0);
+        d.SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
+    });
+}
+
+std::vector<std::string> BoxTexts(const platform::ui::TestDriver& driver) {
+    std::vector<std::string> texts;
+    for (const auto& box : driver.Boxes()) texts.push_back(box.text.ToUtf8());
+    return texts;
+}
+
+TEST_F(About, TheManualOfTheLanguageOpensOnlyWhenThereIsOneAndTellsWhyNot) {
+    const fs::path help = fs::path(app.GetProgramFolder().ToUtf8()) / "help";
+    const fs::path manual = help / "TernDFU0010F.pdf";
+    const bool hadHelp = fs::exists(help);
+    struct Case {
+        const char* what;
+        const char16_t* lang;
+        bool manualThere;
+        int button;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"closed", u"1036", true, IDCANCEL, {}},
+        {"US English has no manual", u"1033", true, kManualButton, {}},
+        {"no language has none", u"0", true, kManualButton, {}},
+        {"the file is missing", u"1036", false, kManualButton, {"Help File not found!"}},
+        // No program opens it: the opener is not on the search path.
+        {"no opener", u"1036", true, kManualButton, {"Can not Run Acrobat Reader!"}},
+    };
+    const std::string path = ::getenv("PATH") ? ::getenv("PATH") : "";
+    const fs::path empty = fs::path(data.Path()) / "nothing";
+    fs::create_directories(empty);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.ClearBoxes();
+        fs::create_directories(help);
+        if (c.manualThere)
+            std::ofstream(manual) << "%PDF-1.4";
+        else
+            fs::remove(manual);
+        WritePrivateProfileString(u"UI", u"Lang", c.lang, app.GetProfilePath());
+        AnswerAbout(driver, false, c.button);
+        ::setenv("PATH", empty.c_str(), 1);
+        app.OnAppAbout();
+        ::setenv("PATH", path.c_str(), 1);
+        EXPECT_EQ(BoxTexts(driver), c.boxes);
+    }
+    fs::remove(manual);
+    if (!hadHelp) fs::remove(help);
+    EXPECT_FALSE(fs::exists(Root() + "puidlist.dat")) << "no demonstration patients were asked for";
+}
+
+TEST_F(About, DemonstrationPatientsComeOnlyWithTheManualButton) {
+    WritePrivateProfileString(u"UI", u"Lang", u"1033", app.GetProfilePath());
+    AnswerAbout(driver, true, IDCANCEL);
+    app.OnAppAbout();
+    CPUIDFinder registry(app.GetPatientRoot());
+    registry.Load();
+    EXPECT_EQ(registry.GetCount(), 0) << "the close button drops the wish";
+
+    AnswerAbout(driver, true, kManualButton);
+    app.OnAppAbout();
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(Text(driver.Boxes()[0].text), "Demo patients added.");
+    EXPECT_EQ(Text(driver.Boxes()[0].caption), "Demo");
+    ASSERT_EQ(registry.Load(), 0);
+    ASSERT_EQ(registry.GetCount(), 32);
+    std::set<std::string> puids;
+    int withRecord = 0;
+    for (int i = 0; i < registry.GetCount(); ++i) {
+        CPUIDIdentity identity;
+        registry.GetIdentity(identity, i);
+        puids.insert(Text(identity.GetPUID()));
+        CQLDataPatient record(identity.GetPUID(), app.GetPatientRoot());
+        if (fs::exists(Root() + Text(identity.GetPUID()))) {
+            ASSERT_EQ(record.Load(), 0);
+            EXPECT_EQ(record.m_PatientInfo.m_sLastName, identity.GetLastName());
+            ++withRecord;
+        }
+    }
+    EXPECT_EQ(puids.size(), 32u);
+    EXPECT_EQ(withRecord, 1) << "only the first identity has a record on disk";
 }
 
 }  // namespace

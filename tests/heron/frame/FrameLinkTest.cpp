@@ -6,6 +6,9 @@
 #include <fstream>
 
 #include "common/base/HeronMessages.h"
+#include "common/dialogs/CDlgConfirmation.h"
+#include "heron/document/CHeronMainDoc.h"
+#include "heron/registry/CPUIDFinder.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
 #include "platform/core/Module.h"
@@ -34,6 +37,7 @@ protected:
         const fs::path folder = fs::path(data.Path()) / "modules";
         fs::create_directories(folder);
         fs::copy_file(HERON_DEVICE_PLUGIN, folder / "libgannet.so");
+        m_plugin = (folder / "libgannet.so").string();
         CMainFrame::SetModuleFolder(CString::FromUtf8(folder.string()));
         EXPECT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
@@ -55,6 +59,7 @@ protected:
 
     devsim::DeviceSimulator sim{EchoingDevice()};
     CMainFrame* frame = nullptr;
+    std::string m_plugin;
 };
 
 TEST_F(FrameLink, ADeviceThatAnswersGetsItsModuleAndTheButtonAgainEndsTheConnection) {
@@ -131,6 +136,84 @@ TEST_F(FrameLink, ClosingWhileDetectingEndsTheWorkerAndCloses) {
     frame = nullptr;
     EXPECT_EQ(ProtocolRSThread::m_nNbinstance, workers - 1);
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+// A download the device view hands over while connected: stored, the connection ended, and the
+// new file opened in the module's analysis view; or, when storing fails, told, the view connected.
+class FrameLinkDownload : public FrameLink {
+protected:
+    FrameLinkDownload() {
+        // Held here too, so that the analysis view's hooks stay when the connection frees it.
+        m_module = LoadLibrary(CString::FromUtf8(m_plugin));
+        using Set = void (*)(CPPCData* (*)(), int, int);
+        if (auto set = reinterpret_cast<Set>(GetProcAddress(m_module, "HeronTestSetAnalysis")))
+            set([]() -> CPPCData* { return new heron_test::TestData(); }, -1, 2470);
+        CQLDataPatient record(u"PAT00000001", RootText());
+        record.m_PatientInfo.m_sLastName = u"Ashdown";
+        EXPECT_EQ(record.Save(false), 0);
+        EXPECT_EQ(record.SetCurrentDevice(SOMNIVALE_CEDAR, u"SN-7"), 0);
+        CPUIDFinder registry(RootText());
+        registry.Load();
+        registry.AddIdentity(CPUIDIdentity(u"Ashdown", u"Clara", CMyOleDateTime(), u"", u"PAT00000001", u"SN-7", 2470));
+        EXPECT_EQ(registry.Save(), 0);
+    }
+    ~FrameLinkDownload() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        frame = nullptr;
+        if (m_module) FreeLibrary(m_module);
+    }
+    CHeronMainDoc* Doc() const { return dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
+    void Connect() {
+        ASSERT_EQ(frame->SendMessage(UM_TASK_DEVICE), 0);
+        ASSERT_TRUE(DetectionEnds());
+        ASSERT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
+    }
+    static heron_test::TestData* Download(bool failing) {
+        auto* data = new heron_test::TestData();
+        data->serial = u"SN-7";
+        data->type = SOMNIVALE_CEDAR;
+        data->downloaded = CMyOleDateTime(2013, 7, 15, 14, 32, 0);
+        data->sessions = {heron_test::TestSession(CMyOleDateTime(2013, 7, 14, 23, 0, 0), 7)};
+        data->failStore = failing;
+        return data;
+    }
+    HMODULE m_module = nullptr;
+};
+
+TEST_F(FrameLinkDownload, AStoredDownloadEndsTheConnectionAndOpensInTheAnalysisView) {
+    ASSERT_NE(frame, nullptr);
+    Connect();
+    driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDOK); });  // the patient of the serial number
+    frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(Download(false)), 0);
+    ASSERT_TRUE(driver.PumpUntil([&] {
+        return std::string(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName) == "CTestAnalysisView" &&
+               Doc()->GetData() != nullptr;
+    }, 10000));
+    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_TRUE(fs::exists(fs::path(Root()) / "PAT00000001" / "PAT00000001_201307151432.pat2"));
+    EXPECT_EQ(Doc()->GetDataFileName().ToUtf8(), "PAT00000001_201307151432.pat2");
+    auto* shown = dynamic_cast<heron_test::TestData*>(Doc()->GetData());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->serial.ToUtf8(), "SN-7");
+    EXPECT_EQ(frame->GetTaskBar().GetDeviceCode(), 2470);
+    EXPECT_TRUE(frame->GetIdentityBand().IsWindowVisible());
+}
+
+TEST_F(FrameLinkDownload, ADownloadThatCannotBeStoredIsToldAndTheDeviceStaysConnected) {
+    ASSERT_NE(frame, nullptr);
+    Connect();
+    std::vector<std::string> lines;
+    driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDOK); });
+    driver.OnNextDialog([&lines](CDialog& d) {
+        if (auto* box = dynamic_cast<CDlgConfirmation*>(&d)) lines.push_back(box->GetFirstLine().ToUtf8());
+        d.EndDialog(IDOK);
+    });
+    frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(Download(true)), 0);
+    driver.PumpFor(500);
+    EXPECT_EQ(lines, std::vector<std::string>{"Operation failed."});
+    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
+    EXPECT_NE(frame->GetLinkWorker(), nullptr);
+    EXPECT_STREQ(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName, "CTestDeviceView");
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/base/LinkSettingsFile.h"
+#include "heron/document/CHeronMainDoc.h"
 #include "heron/patients/PatientMgrView.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
+#include "platform/ui/Monitors.h"
 #include "platform/core/LanguagePack.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CView.h"
@@ -31,10 +35,16 @@ public:
         return answer;
     }
     void OnInitialUpdate() override { Log().emplace_back(kInitialUpdate, IsWindowVisible()); }
+    RecordingView() {
+        // The technical command comes by the frame's ordinary command routing.
+        MapCommand(CMainFrame::kCmdTechnical, &RecordingView::OnTechnical);
+    }
+
+    void OnTechnical() { Log().emplace_back(WM_COMMAND, CMainFrame::kCmdTechnical); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message >= WM_USER) Log().emplace_back(message, wParam);
+        if (message >= WM_USER || message == WM_COMMAND) Log().emplace_back(message, wParam);
         if (message == UM_CLOSE_INFO) return CloseAnswer();
         return message >= WM_USER ? 0 : CView::WindowProc(message, wParam, lParam);
     }
@@ -297,6 +307,62 @@ TEST_F(MainFrame, TasksReturnToThePatientManagerAndAViewMayKeepTheProgramOpen) {
     frame->SendMessage(WM_CLOSE);
     frame = nullptr;
     EXPECT_EQ(AfxGetMainWnd(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainFrame, ShortcutsReachTheActiveViewAsItsServiceCommands) {
+    Start();
+    ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
+    RecordingView::Log().clear();
+    CWnd* view = frame->GetActiveView();
+    driver.Key(view, VK_F9, MK_CONTROL | platform::ui::TestDriver::kAlt);
+    driver.Key(view, VK_F2, MK_CONTROL | MK_SHIFT | platform::ui::TestDriver::kAlt);
+    driver.Key(view, VK_F3, MK_CONTROL | MK_SHIFT | platform::ui::TestDriver::kAlt);
+    driver.Key(view, VK_F9, MK_CONTROL);  // no shortcut
+    std::vector<WPARAM> commands;
+    for (const auto& [message, wParam] : RecordingView::Log())
+        if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{CMainFrame::kCmdServiceMenu, CMainFrame::kCmdHiddenOptions,
+                                             CMainFrame::kCmdTechnical}));
+}
+
+TEST_F(MainFrame, TheSmallestSizeIsTheWorkAreaUpTo1024By700) {
+    Start();
+    MINMAXINFO info{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    CRect rect;
+    frame->GetWindowRect(&rect);
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(rect.CenterPoint(), MONITOR_DEFAULTTONEAREST), &monitor));
+    const LONG workWidth = monitor.rcWork.right - monitor.rcWork.left;
+    const LONG workHeight = monitor.rcWork.bottom - monitor.rcWork.top;
+    EXPECT_EQ(info.ptMinTrackSize.x, std::min<LONG>(1024, workWidth));
+    EXPECT_EQ(info.ptMinTrackSize.y, std::min<LONG>(700, workHeight));
+    EXPECT_GT(info.ptMinTrackSize.x, 0);
+}
+
+TEST_F(MainFrame, ADataFileDroppedOnTheWindowBecomesTheDocumentsDataFile) {
+    Start();
+    auto* doc = dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    const std::string good = data.Path() + "/dropped.pat2";
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(CString::FromUtf8(good), CFile::modeCreate | CFile::modeWrite));
+        CArchive ar(&file, CArchive::store);
+        doc->Serialize(ar);
+        ar.Close();
+    }
+    // Dropped on the home view: the frame takes it.
+    EXPECT_TRUE(driver.DropFiles(frame->GetActiveView(), {CString::FromUtf8(good)}));
+    EXPECT_EQ(doc->GetDataFilePath().ToUtf8(), good);
+    // A file that does not open changes nothing.
+    EXPECT_TRUE(driver.DropFiles(frame, {CString::FromUtf8(data.Path() + "/missing.pat2")}));
+    EXPECT_EQ(doc->GetDataFilePath().ToUtf8(), good);
 }
 
 }  // namespace

@@ -7,15 +7,17 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "common/base/HeronMessages.h"
 #include "modules/kit/ModuleExport.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CView.h"
+#include "plover/model/CPPCData.h"
 #include "wren/worker/ProtocolRSThread.h"
 
-class CPPCData;
+
 
 namespace {
 
@@ -72,12 +74,14 @@ protected:
         CWnd* frame = GetParent();
         switch (message) {
             case UM_OPEN_PATIENT_FILE:
-                // An empty object of the module's class, kept as the view's own, to be filled.
-                m_data = g_factory ? g_factory() : nullptr;
-                if (frame && m_data) frame->SendMessage(UM_LOAD_PATIENT_FILE, reinterpret_cast<WPARAM>(m_data), 0);
+                // An empty object of the module's class, the view's own until it comes back filled.
+                m_pending.reset(g_factory ? g_factory() : nullptr);
+                if (frame && m_pending)
+                    frame->SendMessage(UM_LOAD_PATIENT_FILE, reinterpret_cast<WPARAM>(m_pending.get()), 0);
                 return 0;
             case UM_SET_ANALYSIS_DATA:
-                if (!m_data) m_data = reinterpret_cast<CPPCData*>(wParam);
+                if (reinterpret_cast<CPPCData*>(wParam) == m_pending.get()) (void)m_pending.release();
+                m_data = reinterpret_cast<CPPCData*>(wParam);
                 Invalidate();
                 if (frame) frame->SendMessage(UM_SET_DEVICE_TASKS, static_cast<WPARAM>(g_deviceCode), 961);
                 return 0;
@@ -97,6 +101,7 @@ protected:
 
 private:
     CPPCData* m_data = nullptr;  // the document's
+    std::unique_ptr<CPPCData> m_pending;
 };
 IMPLEMENT_DYNCREATE(CTestAnalysisView, CView)
 
