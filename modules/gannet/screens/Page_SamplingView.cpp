@@ -83,11 +83,10 @@ CTernAutoData* Page_SamplingView::Data() const {
     return static_cast<CTernAutoData*>(m_pData);
 }
 
+// A mask outside 0..255 is stored as 255, and the channels shown follow what is stored, so that
+// the mask saved for the next session is the one the user saw.
 void Page_SamplingView::SetDisplayChannels(int mask) {
-    if (mask < 0 || mask > 255) {
-        m_DisplayChannels = 255;
-        return;
-    }
+    if (mask < 0 || mask > 255) mask = 255;
     m_DisplayChannels = mask;
     for (int i = 0; i < kChannels; ++i) m_Display[static_cast<std::size_t>(i)] = (mask >> i) & 1;
 }

@@ -195,9 +195,10 @@ TEST_F(SamplingPageTest, DisplayMaskAndConverterLayout) {
     m_page->SetDisplayChannels(5);
     EXPECT_EQ(m_page->GetDisplayChannels(), 5);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(m_page->IsChannelShown(i), i == 0 || i == 2) << i;
+    // Out of range: stored as 255, and every channel shown, as the stored mask says.
     m_page->SetDisplayChannels(300);
     EXPECT_EQ(m_page->GetDisplayChannels(), 255);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(m_page->IsChannelShown(i), i == 0 || i == 2) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(m_page->IsChannelShown(i)) << i;
 
     // Mask 0: the grid and no curve.
     m_page->SetDisplayChannels(0);
