@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "common/base/HeronMessages.h"
-#include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/pages/RecordNameDialog.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -481,36 +481,15 @@ void Page_RLTView::SetButtonsBusy() {
 bool Page_RLTView::AskRecordName() {
     m_bDrawingEnabled = false;
     m_LastCounter = -1;
-    CDlgEdit dialog(this);
-    // The device's patient reference is only a proposal: what a record name cannot hold goes.
-    CString proposal;
+    CString name;
     const CString reference = Data() ? Data()->CurrentSettings().GetPatientReference() : CString();
-    for (int i = 0; i < reference.GetLength() && proposal.GetLength() < modkit::AcqRecording::kMaxNameLength; ++i) {
-        const char16_t c = reference[i];
-        if ((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-') proposal += c;
-    }
-    dialog.m_text = proposal;
-    dialog.m_maxLength = modkit::AcqRecording::kMaxNameLength;
-    for (char16_t c = 0x21; c < 0x7F; ++c)
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-'))
-            dialog.m_refused.push_back(c);
-    if (dialog.DoModal() != 1) {
+    const modkit::RecordNameAnswer answer = modkit::AskRecordName(this, reference, name);
+    if (answer != modkit::RecordNameAnswer::Given) {
         m_bDrawingEnabled = true;
-        SetButtonsIdle();
+        if (answer != modkit::RecordNameAnswer::Empty) SetButtonsIdle();
         return false;
     }
-    if (dialog.m_text.IsEmpty()) {
-        m_bDrawingEnabled = true;
-        return false;
-    }
-    if (!modkit::AcqRecording::IsValidRecordName(dialog.m_text)) {
-        AfxMessageBox(u"A record name holds only the letters A to Z, the digits 0 to 9 and '-'.",
-                      MB_OK | MB_ICONEXCLAMATION);
-        m_bDrawingEnabled = true;
-        SetButtonsIdle();
-        return false;
-    }
-    m_RecordName = dialog.m_text;
+    m_RecordName = name;
     SetButtonsBusy();
     return true;
 }

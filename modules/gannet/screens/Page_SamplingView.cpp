@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/pages/RecordNameDialog.h"
 #include "plover/dialogs/CBDDChannelDisplaySelect.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
@@ -22,10 +22,6 @@ CString Text(UINT id) {
     CString text;
     text.LoadString(id);
     return text;
-}
-
-bool IsNameCharacter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
 }
 
 }  // namespace
@@ -434,7 +430,7 @@ void Page_SamplingView::CreateAcqSettingsFile() {
 }
 
 bool Page_SamplingView::PrepareRecordFiles(const CString& descriptorExtension) {
-    const modkit::AcqRecording::Prepared prepared = m_Record.Prepare(m_Record.GetRecordName(), descriptorExtension);
+    const modkit::AcqRecording::Prepared prepared = m_Record.Prepare(m_RecordName, descriptorExtension);
     if (prepared == modkit::AcqRecording::Prepared::BadName) return false;
     if (prepared == modkit::AcqRecording::Prepared::Exists) {
         const int answer =
@@ -494,26 +490,6 @@ bool Page_SamplingView::StopRecording() {
     return true;
 }
 
-bool Page_SamplingView::AskRecordName(CString& name) {
-    CDlgEdit dialog(this);
-    const CString reference = Data() ? Data()->CurrentSettings().GetPatientReference() : CString();
-    CString proposal;
-    for (int i = 0; i < reference.GetLength() && proposal.GetLength() < modkit::AcqRecording::kMaxNameLength; ++i)
-        if (IsNameCharacter(reference[i])) proposal += reference[i];
-    dialog.m_text = proposal;
-    dialog.m_maxLength = modkit::AcqRecording::kMaxNameLength;
-    for (char16_t c = 0x21; c < 0x7F; ++c)
-        if (!IsNameCharacter(c)) dialog.m_refused.push_back(c);
-    if (dialog.DoModal() != 1 || dialog.m_text.IsEmpty()) return false;
-    if (!modkit::AcqRecording::IsValidRecordName(dialog.m_text)) {
-        AfxMessageBox(u"A record name holds only the letters A to Z, the digits 0 to 9 and '-'.",
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    name = dialog.m_text;
-    return true;
-}
-
 void Page_SamplingView::OnRecord() {
     if (m_bRecording) {
         StopRecording();
@@ -521,8 +497,9 @@ void Page_SamplingView::OnRecord() {
     }
     m_LastCounter = -1;
     CString name;
-    if (!AskRecordName(name)) return;
-    if (m_Record.Prepare(name, u".INI") == modkit::AcqRecording::Prepared::BadName) return;
+    const CString reference = Data() ? Data()->CurrentSettings().GetPatientReference() : CString();
+    if (modkit::AskRecordName(this, reference, name) != modkit::RecordNameAnswer::Given) return;
+    m_RecordName = name;
     if (!PrepareRecordFiles(u".INI")) return;
     StartRecording();
     if (!m_bRecordOpen) return;

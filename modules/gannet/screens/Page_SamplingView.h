@@ -121,6 +121,7 @@ private:
     bool m_bRecording = false;
     int m_LastCounter = -1;
     bool m_bRecordOpen = false;
+    CString m_RecordName;
     CString m_ShownRecordName;
     std::array<std::array<WORD, 256>, kRows> m_Block{};
     int m_CurrentCell = 0;
@@ -130,7 +131,6 @@ private:
     int m_BufferSize = 0;
 
     static modkit::AcqLayout RecordLayout();
-    bool AskRecordName(CString& name);
     void CloseRecord();
     void CloseAfterFileError();
 };
