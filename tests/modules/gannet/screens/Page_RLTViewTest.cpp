@@ -273,6 +273,22 @@ TEST_F(RealTimePageTest, NoToStopKeepsRecordingAndLeavingClosesTheRecord) {
     EXPECT_EQ(Value("HIDE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
 }
 
+TEST_F(RealTimePageTest, AFileErrorClosesTheRecordWithOneMessage) {
+    StartByHand(u"ERR");
+    Feed(1);
+    fs::remove(Data() / "ERR.CMF");
+    m_driver.ClearBoxes();
+    Feed(2);
+    Feed(3);
+    EXPECT_EQ(m_driver.Boxes().size(), 1u);
+    EXPECT_FALSE(m_page->IsRecording());
+    EXPECT_FALSE(m_page->IsRecordOpen());
+    EXPECT_TRUE(m_page->StartButton().IsWindowEnabled());
+    for (const char* ext : {".FL", ".PR", ".LK", ".IND", ".CMD", ".CYC", ".RES", ".FLO", ".RUN", ".CH6"})
+        EXPECT_EQ(ReadAll(Data() / (std::string("ERR") + ext)).size(), 250u) << ext;
+    EXPECT_EQ(Value("ERR.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
+}
+
 TEST_F(RealTimePageTest, ArmedRecordingStartsOnTheOutsideRecordersCommand) {
     AnswerName(u"SYNC");
     m_page->SendMessage(WM_COMMAND, 10490, 0);
