@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-gannet_test::NightSpec Night(int day, int minutes, BYTE pressure) {
-    gannet_test::NightSpec n;
+gannet_test::NightPlan Night(int day, int minutes, BYTE pressure) {
+    gannet_test::NightPlan n;
     n.day = day;
     n.hour = 22;
     n.minutes = minutes;
@@ -64,7 +64,7 @@ TEST_F(GannetFrame, AStoredDownloadOpensInTheAutoCpapAnalysisViewWithItsButtons)
     doc->SelectPatient(puid);
 
     // A fortnight of nights from a card of the device, kept as its data file.
-    std::vector<gannet_test::NightSpec> nights;
+    std::vector<gannet_test::NightPlan> nights;
     for (int day = 1; day <= 14; ++day) nights.push_back(Night(day, 360 + 7 * day, static_cast<BYTE>(80 + day)));
     const gannet_test::Bytes card = gannet_test::NightsCard(nights);
     gannet::CTernAutoData stored;

@@ -33,7 +33,7 @@ using analysis_test::ProbeReport;
 using gannet::ANALYSIS_REPORT;
 using gannet::CTernAutoAnalysis;
 using gannet::CTernAutoData;
-using gannet_test::NightSpec;
+using gannet_test::NightPlan;
 
 class AnalysisView : public ::testing::Test {
 protected:
@@ -70,10 +70,10 @@ protected:
         return probes;
     }
     // Data of these nights, handed by the frame as the document's.
-    CTernAutoData* Give(const std::vector<NightSpec>& nights) {
+    CTernAutoData* Give(const std::vector<NightPlan>& nights) {
         auto data = std::make_unique<CTernAutoData>();
         unsigned number = 1;
-        for (const NightSpec& n : nights) data->AddSession(gannet_test::NewNightSession(n, number++), false);
+        for (const NightPlan& n : nights) data->AddSession(gannet_test::NewNightSession(n, number++), false);
         frame->document = std::move(data);
         View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
         driver.Pump();
@@ -92,8 +92,8 @@ protected:
     platform::ui::TestDriver driver;
 };
 
-NightSpec Night(int day, int hour, int minute, int minutes, BYTE pressure = 90) {
-    NightSpec n;
+NightPlan Night(int day, int hour, int minute, int minutes, BYTE pressure = 90) {
+    NightPlan n;
     n.day = day;
     n.hour = hour;
     n.minute = minute;
@@ -139,7 +139,7 @@ TEST_F(AnalysisView, LaysItsChildrenOutForAtLeast800By600) {
 TEST_F(AnalysisView, DataTellsTheTaskBarWhichReportComesFirst) {
     struct Case {
         const char* name;
-        std::vector<NightSpec> nights;
+        std::vector<NightPlan> nights;
         LPARAM button;
         ANALYSIS_REPORT shown;
     } cases[] = {
@@ -429,7 +429,7 @@ TEST_F(AnalysisView, ChoosingNightsOnTheGraphRecomputesUnlessTheSameSingleNightC
 
 TEST_F(AnalysisView, ANightWithoutUseGivesFiniteResults) {
     InstallProbes();
-    NightSpec empty = Night(1, 22, 0, 0);
+    NightPlan empty = Night(1, 22, 0, 0);
     empty.records = 0;
     Give({empty});
     ASSERT_EQ(View().GetNightCount(), 1);
@@ -442,7 +442,7 @@ TEST_F(AnalysisView, ANightWithoutUseGivesFiniteResults) {
 
 TEST_F(AnalysisView, ANightCalendarGetsABlockPerHourOfEachSession) {
     InstallProbes();
-    NightSpec changed = Night(2, 22, 0, 421, 123);
+    NightPlan changed = Night(2, 22, 0, 421, 123);
     changed.settingsChange = true;
     Give({Night(1, 22, 0, 420, 95), changed});
     CNightCalendar calendar;
@@ -492,7 +492,7 @@ TEST_F(AnalysisView, ADoubleClickOpensTheSessionUnderItAndBrowsesWithinTheData) 
 
 TEST_F(AnalysisView, AnchoredGraphsShowTheSelectionPerPressureLevel) {
     InstallProbes();
-    NightSpec night = Night(1, 22, 0, 120, 80);
+    NightPlan night = Night(1, 22, 0, 120, 80);
     night.obstructive = 6;
     Give({night});
     CReportWnd report;
@@ -583,10 +583,10 @@ TEST_F(AnalysisView, ReportWindowsTakeTheirFontFromTheLanguageAndKeepTheirMargin
 
 TEST_F(AnalysisView, AMonthOfNightsAsTheClinicianSeesIt) {
     InstallProbes();
-    std::vector<NightSpec> month;
+    std::vector<NightPlan> month;
     for (int day = 1; day <= 30; ++day) {
         if (day % 9 == 0) continue;  // nights without the device
-        NightSpec n =
+        NightPlan n =
             Night(day, 22 + day % 2, 5 * (day % 6), 240 + (day * 37) % 300, static_cast<BYTE>(50 + (day * 23) % 140));
         n.records = 30;
         n.settingsChange = day == 12;

@@ -35,15 +35,15 @@ using analysis_test::AnalysisFrame;
 using gannet::CTernAutoAnalysis;
 using gannet::CTernAutoSCard;
 using gannet_test::Bytes;
-using gannet_test::NightSpec;
+using gannet_test::NightPlan;
 
 constexpr BYTE kBirch = 0x28;
 constexpr BYTE kCedar = 0x29;
 
-std::vector<NightSpec> ThreeNights() {
-    std::vector<NightSpec> nights;
+std::vector<NightPlan> ThreeNights() {
+    std::vector<NightPlan> nights;
     for (int day = 4; day <= 6; ++day) {
-        NightSpec n;
+        NightPlan n;
         n.day = day;
         n.minutes = 400 + day;
         n.records = 20;

@@ -26,7 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gannet_test::NightSpec;
+using gannet_test::NightPlan;
 
 constexpr const char16_t* kPuid = u"PAT00000007";
 constexpr const char16_t* kSerial = u"SN2470000123";  // the card's device
@@ -39,9 +39,9 @@ TEST(ProgramCardRead, TheCardsDataIsStoredForItsPatientShownAndTheCardErasedAfte
     fs::copy_file(HERON_GANNET_PLUGIN, modules / "libgannet.so");
     CMainFrame::SetModuleFolder(CString::FromUtf8(modules.string()));
     const std::string cardPath = folder.Path() + "/card.img";
-    std::vector<NightSpec> nights;
+    std::vector<NightPlan> nights;
     for (int day = 10; day <= 13; ++day) {
-        NightSpec n;
+        NightPlan n;
         n.year = 2021;
         n.day = day;
         n.minutes = 380 + 10 * day;

@@ -12,7 +12,7 @@
 
 namespace gannet_test {
 
-struct NightSpec {
+struct NightPlan {
     int year = 2024, month = 3, day = 1, hour = 22, minute = 30;
     int minutes = 420;            // global duration
     int usageMinutes = -1;        // -1: the whole duration
@@ -29,7 +29,7 @@ inline BYTE ToBcd(int value) {
 
 // Minute records: pressure, leak, apnoeas (low nibble obstructive), runs (bit 7 settings
 // changed), snoring, upper-airway status.
-inline Bytes NightRecords(const NightSpec& n) {
+inline Bytes NightRecords(const NightPlan& n) {
     const int count = n.records >= 0 ? n.records : n.minutes;
     Bytes b;
     b.reserve(static_cast<std::size_t>(count) * 6);
@@ -41,7 +41,7 @@ inline Bytes NightRecords(const NightSpec& n) {
     return b;
 }
 
-inline Bytes NightHeader(const NightSpec& n, const Bytes& records) {
+inline Bytes NightHeader(const NightPlan& n, const Bytes& records) {
     const int usage = n.usageMinutes >= 0 ? n.usageMinutes : n.minutes;
     const int count = static_cast<int>(records.size() / 6);
     Bytes h(76, 0);
@@ -73,22 +73,22 @@ inline Bytes NightHeader(const NightSpec& n, const Bytes& records) {
     return h;
 }
 
-inline Bytes NightSession(const NightSpec& n) {
+inline Bytes NightSession(const NightPlan& n) {
     const Bytes records = NightRecords(n);
     return Join({NightHeader(n, records), records});
 }
 
 // The session object the device's record of the night gives (session number `number`).
-inline gannet::CTernAutoSession* NewNightSession(const NightSpec& n, unsigned number) {
+inline gannet::CTernAutoSession* NewNightSession(const NightPlan& n, unsigned number) {
     const Bytes bytes = NightSession(n);
     return new gannet::CTernAutoSession(number, bytes.data(), static_cast<int>(bytes.size()), 0, 0);
 }
 
 // A card of the device (link identifier `link`: 40 Birch, 41 Cedar) holding the nights, oldest
 // first, unscrambled; `version` is the card layout's.
-inline Bytes NightsCard(const std::vector<NightSpec>& nights, BYTE link = 0x29, BYTE version = 1) {
+inline Bytes NightsCard(const std::vector<NightPlan>& nights, BYTE link = 0x29, BYTE version = 1) {
     Bytes sessions;
-    for (const NightSpec& n : nights) {
+    for (const NightPlan& n : nights) {
         const Bytes records = NightRecords(n);
         const Bytes record = SessionRecord(NightHeader(n, records), records);
         sessions.insert(sessions.end(), record.begin(), record.end());

@@ -13,7 +13,7 @@ namespace {
 using namespace gannet_test;
 
 TEST(NightImages, ABuiltNightParsesAsChosenWithTheDevicesChecksum) {
-    NightSpec n;
+    NightPlan n;
     n.day = 17;
     n.hour = 23;
     n.minute = 40;
@@ -40,9 +40,9 @@ TEST(NightImages, ABuiltNightParsesAsChosenWithTheDevicesChecksum) {
 
 TEST(NightImages, ACardOfBuiltNightsParsesNightForNight) {
     heron::RegisterStringTable();
-    std::vector<NightSpec> nights;
+    std::vector<NightPlan> nights;
     for (int day : {3, 1, 2}) {
-        NightSpec n;
+        NightPlan n;
         n.day = day;
         n.records = 10;
         nights.push_back(n);
