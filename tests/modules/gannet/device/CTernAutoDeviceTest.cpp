@@ -16,6 +16,7 @@
 
 #include "common/base/HeronMessages.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/link/CTernAutoProtocol.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
@@ -33,6 +34,7 @@ using devsim::DeviceSimulator;
 using devsim::Fault;
 using devsim::gannet::GannetDevice;
 using gannet::CTernAutoDevice;
+using gannet::CTernAutoProtocol;
 using Texts = std::vector<std::string>;
 
 // The device screen, recording the commands it is given.
@@ -43,6 +45,17 @@ public:
         commands.push_back(static_cast<UINT>(wParam));
         return CTernAutoDevice::OnCommand(wParam, lParam);
     }
+    int CountOf(UINT command) const { return static_cast<int>(std::count(commands.begin(), commands.end(), command)); }
+    // What the download sets up while the worker is paused.
+    void SetUpDownload(UINT blockSize, UINT blockCount, UINT remainder) {
+        m_nBlockIndex = 0;
+        m_nBlockSize = blockSize;
+        m_nBlockCount = blockCount;
+        m_nRemainder = remainder;
+        m_nNextAddress = 0;
+        EmptyStreamBuffer();
+    }
+    void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     std::vector<UINT> commands;
 };
 IMPLEMENT_DYNCREATE(RecordingDevice, CTernAutoDevice)
@@ -403,6 +416,81 @@ TEST_F(DeviceView, ThePictureKeysAndTheRefreshTalkToTheDeviceBetweenAPauseAndARe
     EXPECT_TRUE(view.Worker().IsRunning());
     EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_EQ(link.frame->taskDevice, 0);
+}
+
+TEST_F(DeviceView, EachModeRunsItsOwnCycle) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    RecordingDevice& view = *link.view;
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    const struct {
+        int mode;
+        const char* frame;  // what each cycle asks
+        INT_PTR buffer;     // the stream buffer's size it leaves, -1 untouched
+    } cases[] = {
+        {CTernAutoDevice::MODE_KEEP_ALIVE, "@Z", -1},                                    // echo, once a second
+        {CTernAutoDevice::MODE_REAL_TIME, "@p", CTernAutoProtocol::kRealTimeBufferSize},  // ten-second buffer
+        {CTernAutoDevice::MODE_SAMPLING, "@F", 8},                                        // converter samples
+        {4, nullptr, -1},                                                                 // any other: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(view.PauseWorkerThread());
+        view.EmptyStreamBuffer();
+        view.SetStreaming(false);
+        view.Worker().SetMode(c.mode);
+        link.Sent();
+        ASSERT_TRUE(view.ResumeWorkerThread());
+        driver.PumpFor(1300);
+        ASSERT_TRUE(view.PauseWorkerThread());
+        const Texts sent = link.Sent();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string("@!")), 0) << ::testing::PrintToString(sent);
+        if (c.frame)
+            EXPECT_GE(std::count(sent.begin(), sent.end(), std::string(c.frame)), 1) << ::testing::PrintToString(sent);
+        else
+            EXPECT_TRUE(sent.empty()) << ::testing::PrintToString(sent);
+        CByteArray buffer;
+        view.CopyStreamBuffer(buffer);
+        EXPECT_EQ(buffer.GetSize(), c.buffer < 0 ? 0 : c.buffer);
+        ASSERT_TRUE(view.ResumeWorkerThread());
+    }
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(DeviceView, TheDownloadReadsItsBlocksAndTheRemainderOnceAndEndsOnce) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    RecordingDevice& view = *link.view;
+    const struct {
+        UINT remainder;
+        int progress;  // 10028 posted to the view
+    } cases[] = {{0x80, 3}, {0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remainder);
+        ASSERT_TRUE(view.PauseWorkerThread());
+        view.SetUpDownload(0x1000, 2, c.remainder);
+        view.Worker().SetMode(CTernAutoDevice::MODE_DOWNLOAD);
+        view.commands.clear();
+        ASSERT_TRUE(view.ResumeWorkerThread());
+        ASSERT_TRUE(Until([&] { return view.CountOf(CTernAutoDevice::ID_END_DOWNLOAD) >= 1; }));
+        // The view is slow to stop the worker: the cycles after the end only keep the link alive.
+        driver.PumpFor(500);
+        ASSERT_TRUE(view.PauseWorkerThread());
+        EXPECT_EQ(view.CountOf(CTernAutoDevice::ID_END_DOWNLOAD), 1);
+        EXPECT_EQ(view.CountOf(CTernAutoDevice::ID_UPDATE_PROGRESS), c.progress);
+        CByteArray image;
+        view.CopyStreamBuffer(image);
+        const UINT words = 2 * 0x1000 + c.remainder;
+        ASSERT_EQ(image.GetSize(), static_cast<INT_PTR>(2 * words));
+        std::vector<std::uint16_t> memory;
+        link.sim->Update([&](devsim::DeviceState&) { memory = link.gannet->memory; });
+        bool same = true;
+        for (UINT i = 0; i < words && same; ++i)
+            same = image[2 * i] == (memory[i] >> 8) && image[2 * i + 1] == (memory[i] & 0xFF);
+        EXPECT_TRUE(same) << "the image holds the memory, two bytes a word";
+        view.Worker().SetMode(CTernAutoDevice::MODE_CONFIGURATION);
+        ASSERT_TRUE(view.ResumeWorkerThread());
+    }
 }
 
 TEST_F(DeviceView, DestructionSavesTheDisplayChannelMaskForTheNextView) {
