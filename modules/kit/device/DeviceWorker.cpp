@@ -111,14 +111,16 @@ bool DeviceWorker::Resume() {
 bool DeviceWorker::Stop() {
     if (!m_bThreadExists) return true;
     if (!m_bReleased && !m_bFailed) {
+        // Never released: the stop is asked for before the release, so that it runs no cycle.
+        m_hStopEvent.SetEvent();
+        m_hAttention.SetEvent();
         m_hStartEvent.SetEvent();
-        m_bReleased = true;
-        m_bRunning = true;
+    } else {
+        Pause();  // bounded; the stop is asked for all the same
+        m_hStopEvent.SetEvent();
+        m_hAttention.SetEvent();
+        m_hResumeEvent.SetEvent();
     }
-    Pause();  // bounded; the stop is asked for all the same
-    m_hStopEvent.SetEvent();
-    m_hAttention.SetEvent();
-    m_hResumeEvent.SetEvent();
     bool ended = WaitFor(m_hExitedEvent, "exit acknowledgement");
     if (!ended) {
         m_client.CancelWorkerTransfer(true);
