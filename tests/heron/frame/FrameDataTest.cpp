@@ -520,6 +520,15 @@ TEST_F(FrameData, ComplianceCriteriaAreWrittenOnlyWhenTheyChange) {
     EXPECT_EQ(GetPrivateProfileInt(u"Compliance", u"TimePercent", -1, app.GetProfilePath()), 90);
 }
 
+TEST_F(FrameData, BackFromAnIdleAnalysisViewGoesToThePatientsDataPage) {
+    MakePatient();
+    frame->SelectModuleByDeviceCode(2470);
+    ASSERT_EQ(frame->LoadDeviceModule("InitDllAnalysis"), 0);
+    // The view answers 3: the patient manager comes back for the patient's data page.
+    EXPECT_EQ(frame->SendMessage(UM_GO_BACK), 3);
+    EXPECT_TRUE(AtPatientManager());
+}
+
 TEST_F(FrameData, GrabOfTheFrameWithTheAnalysisButtonsOfItsFamily) {
     MakePatient();
     frame->SetWindowPos(nullptr, 0, 0, 1100, 760, SWP_NOMOVE | SWP_NOZORDER);
