@@ -6,6 +6,7 @@
 #include "common/records/CQLDataPatient.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/screens/CTernAutoSessionDlg.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 
 namespace gannet {
@@ -36,6 +37,10 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     MapCommand(kCmdPressure, &CTernAutoAnalysis::OnPressure);
     MapCommand(kCmdWaveForms, &CTernAutoAnalysis::OnWaveForms);
     MapCommand(kCmdFlowHR, &CTernAutoAnalysis::OnFlowHR);
+    m_sessionDialog = [](const CTernAutoSession& session, CWnd* parent) {
+        CTernAutoSessionDlg dialog(session, parent);
+        return dialog.DoModal();
+    };
 }
 
 CTernAutoAnalysis::~CTernAutoAnalysis() {

@@ -307,20 +307,4 @@ void CTernAutoSessionDlg::OnPaint() {
     dc.SelectObject(old);
 }
 
-void CTernAutoSessionDlg::Browse(CTernAutoData& data, int index, CWnd* parent) {
-    const int count = data.GetSessionCount();
-    while (index >= 0 && index < count) {
-        const auto* session = dynamic_cast<const CTernAutoSession*>(data.GetTernSession(index));
-        if (!session) return;
-        CTernAutoSessionDlg dialog(*session, parent);
-        const INT_PTR result = dialog.DoModal();
-        if (result == kPrevious)
-            index = std::max(index - 1, 0);
-        else if (result == kNext)
-            index = std::min(index + 1, count - 1);
-        else
-            return;
-    }
-}
-
 }  // namespace gannet

@@ -9,7 +9,6 @@
 
 #include "common/controls/MyButton.h"
 #include "common/dialogs/CNTRDialog.h"
-#include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "platform/ui/CFont.h"
 
@@ -33,11 +32,6 @@ public:
     // WithoutHypopneaCNT, WithoutApneaCNT), and whether the average durations are shown.
     static std::vector<EventRow> VisibleRows(int withRamp, int withoutHypopneaCnt, int withoutApneaCnt,
                                              bool& averages);
-
-    // The browse of a night calendar's double click: the dialog on session `index` of the data's
-    // list, again on the one before or after for "<" and ">" (the first and the last stay), until
-    // it is closed otherwise.
-    static void Browse(CTernAutoData& data, int index, CWnd* parent);
 
     BOOL OnInitDialog() override;
     void OnPaint() override;

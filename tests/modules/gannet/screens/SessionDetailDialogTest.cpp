@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
+#include "common/base/HeronMessages.h"
+#include "common/graphs/CNightCalendar.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/CTernAutoSessionDlg.h"
 #include "platform/core/Profile.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
@@ -160,25 +164,40 @@ TEST_F(SessionDetail, NoApnoeaShowsADashForItsAverage) {
     d.DoModal();
 }
 
-TEST_F(SessionDetail, BrowsingStopsAtBothEndsOfTheList) {
+}  // namespace
+
+namespace {
+
+// The analysis view opens the detail on a night calendar's double click, and again on the
+// neighbours, from one end of the list to the other.
+TEST_F(SessionDetail, TheNightCalendarsDoubleClickBrowsesTheDetail) {
+    CWnd host;
+    host.CreateEx(0, nullptr, u"frame", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
+    auto* view = new gannet::CTernAutoAnalysis;
+    ASSERT_TRUE(view->Create(nullptr, u"analysis", WS_CHILD | WS_VISIBLE, CRect(0, 0, 900, 700), &host, 59648));
     gannet::CTernAutoData data;
     for (int day : {14, 15, 16}) {
         CTernAutoSession s = Night(day, false);
         s.SetState(SESSION_VALID);
         data.AddSession(&s, true);
     }
-    ASSERT_EQ(data.GetSessionCount(), 3);
+    view->SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(&data), 0);
+    driver.Pump();
     std::vector<CString> shown;
-    // From the middle: back twice (the first stays), forward three times (the last stays), OK.
-    const int clicks[] = {10041, 10041, 10042, 10042, 10042, IDOK};
-    for (int id : clicks)
+    for (int id : {10042, 10042, 10042, 10041, 10041, 10041, IDOK})
         driver.OnNextDialog([&, id](CDialog& dlg) {
             shown.push_back(Item(dlg, 10495));
             driver.ClickDlgItem(&dlg, id);
         });
-    CTernAutoSessionDlg::Browse(data, 1, nullptr);
-    EXPECT_EQ(shown, (std::vector<CString>{u"Session 15", u"Session 14", u"Session 14", u"Session 15", u"Session 16",
-                                           u"Session 16"}));
+    CNightCalendarItem block(CMyOleDateTime(2021, 3, 15, 23, 0, 0), CMyOleDateTime(2021, 3, 15, 23, 30, 0), 9);
+    NMNIGHTCALENDAR note{{nullptr, 951, 102}, 0, 0, &block};
+    LRESULT result = -1;
+    view->OnNightCalendarItemDblClk(&note.hdr, &result);
+    EXPECT_EQ(shown, (std::vector<CString>{u"Session 15", u"Session 16", u"Session 16", u"Session 16", u"Session 15",
+                                           u"Session 14", u"Session 14"}));
+    EXPECT_EQ(driver.DialogsShown(), std::vector<UINT>(7, 10652));
+    view->DestroyWindow();
+    host.DestroyWindow();
 }
 
 }  // namespace
