@@ -124,10 +124,15 @@ bool DeviceWorker::Stop() {
     bool ended = WaitFor(m_hExitedEvent, "exit acknowledgement");
     if (!ended) {
         m_client.CancelWorkerTransfer(true);
+        m_bTransferCancelled = true;
         ended = WaitFor(m_hExitedEvent, "exit acknowledgement after the transfer was cancelled");
-        if (ended) m_client.CancelWorkerTransfer(false);
     }
     if (!ended) return false;
+    if (m_bTransferCancelled) {
+        // The link works again for whoever holds it next.
+        m_client.CancelWorkerTransfer(false);
+        m_bTransferCancelled = false;
+    }
     delete m_pThread;  // its procedure has returned: this only joins it
     m_pThread = nullptr;
     m_bThreadExists = false;

@@ -90,6 +90,7 @@ private:
     std::atomic<bool> m_bRunning{false};
     std::atomic<bool> m_bFailed{false};
     std::atomic<int> m_nMode{0};
+    bool m_bTransferCancelled = false;  // by a stop that found the worker held in an exchange
     CWinThread* m_pThread = nullptr;
 };
 

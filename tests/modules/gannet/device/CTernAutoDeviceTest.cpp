@@ -273,6 +273,34 @@ TEST_F(DeviceView, ALinkFailureParksTheWorkerTheTimerKeepsTheLinkAndAnUnplugDisc
     EXPECT_EQ(link.frame->taskDevice, 1) << "posted once";
 }
 
+TEST_F(DeviceView, AWorkerThatDoesNotParkInTimeEndsInTheDisconnectionWithAMessage) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    modkit::DeviceWorker::SetWaitLimit(300);
+    // The next answer comes late, but within the command's time-out: the worker is held in it.
+    Fault late;
+    late.kind = Fault::Kind::DelayByte;
+    late.delayMs = 1500;
+    // Injected while the worker rests after a poll (its hour meter read), so that the late answer
+    // is that of the next poll's first command.
+    const int ends = link.sim->FramesReceived('+');
+    ASSERT_TRUE(Until([&] { return link.sim->FramesReceived('+') > ends; }));
+    const int polls = link.sim->FramesReceived('g');
+    link.sim->Inject(late);
+    ASSERT_TRUE(Until([&] { return link.sim->FramesReceived('g') > polls; }));
+    driver.ClearBoxes();
+    link.view->SendMessage(WM_COMMAND, CTernAutoDevice::ID_TOGGLE_ONLINE, 0);
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"Timeout error."));
+    EXPECT_TRUE(link.view->IsDisconnected());
+    driver.Pump();
+    EXPECT_EQ(link.frame->taskDevice, 1);
+    // The worker leaves once its exchange is over; the command set works again afterwards.
+    ASSERT_TRUE(Until([&] { return link.view->StopWorkerThread(); }, 5000));
+    EXPECT_FALSE(link.view->GetProtocol().IsTransferCancelled());
+}
+
 TEST_F(DeviceView, AReadThatFailsDuringIdentificationKeepsWhatCameBeforeAndDisconnects) {
     // The device never answers the serial number.
     DeviceSimulator::Options opts = linktest::Device(true, 38400);
