@@ -69,6 +69,9 @@ constexpr UINT UM_CLOSE_INFO = 0x475;
 // configuration page, Gannet and Petrel analysis views → frame (sent). wParam 1 offer the CNT
 // options, 0 not. Result 1 the criteria changed and were saved, 0 unchanged or cancelled.
 constexpr UINT UM_COMPLIANCE_CRITERIA = 0x480;
+// frame → active device view (sent), once the data object the view posted with
+// UM_SET_ANALYSIS_DATA is stored for the patient and before the connection ends. Result 0.
+constexpr UINT UM_DEVICE_DATA_STORED = 0x481;
 
 // --- Frame, patient manager, task bar and identity band ---
 

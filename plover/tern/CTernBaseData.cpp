@@ -356,9 +356,13 @@ int CTernBaseData::ParseSessions(DWORD baseAddress, DWORD ringStart, DWORD ringW
 
     u64 end = 2 * N;
     DWORD address = newestAddress;
+    bool newest = true;
     while (count > 0) {
         const u64 A = address;
-        if (A < S || A > S + N) return -1;
+        // Only the newest session's address is the device's word; an older session's pointer
+        // that leaves the ring ends the chain there.
+        if (A < S || A > S + N) return newest ? -1 : 0;
+        newest = false;
         if (end < T && A < W) break;  // the chain has come round to newer data
         u64 pos = (A - S) * 2 + T;
         if (pos >= 2 * N) pos -= 2 * N;

@@ -39,6 +39,7 @@ CTernAutoDevice::CTernAutoDevice()
     : m_Pages(m_Data, ReadDisplayChannelMask()), m_nDisplayChannelMask(m_Pages.GetDisplayChannelMask()) {
     MapMessage(UM_REFRESH_CONFIGURATION, &CTernAutoDevice::OnRefreshConfiguration);
     MapMessage(UM_GO_BACK, &CTernAutoDevice::OnGoBack);
+    MapMessage(UM_DEVICE_DATA_STORED, &CTernAutoDevice::OnDeviceDataStored);
     MapCommand(ID_EMPTY_1033, &CTernAutoDevice::OnEmptyCommand);
     MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
@@ -173,6 +174,8 @@ void CTernAutoDevice::RunCycle(int mode) {
         case MODE_CONFIGURATION: ConfigurationCycle(); break;
         case MODE_REAL_TIME: RealTimeCycle(); break;
         case MODE_SAMPLING: SamplingCycle(); break;
+        case MODE_CURRENT_SESSION: CurrentSessionCycle(); break;
+        case MODE_STORED_SESSION: StoredSessionCycle(); break;
         default: Worker().Rest(kIdleRest); break;
     }
 }

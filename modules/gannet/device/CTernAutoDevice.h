@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
@@ -16,6 +17,7 @@
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/device/CTernDeviceView.h"
+#include "modules/kit/device/SessionRing.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -126,28 +128,28 @@ protected:
     // Workflows whose handlers land with their own parts of the module.
     void OnSAVOptions() {}
     void OnHiddenOptions() {}
-    void OnSettings() {}
+    void OnSettings();
     void OnRealTimeAcq() {}
     void OnSampling() {}
-    void OnUpdateProgress() {}
-    void OnCloseSynchroPort() {}
-    void OnSetDateHour() {}
+    void OnUpdateProgress();
+    void OnCloseSynchroPort();
+    void OnSetDateHour();
     void OnEraseData() {}
-    void OnDownloadCompliance() {}
-    void OnCurrentSession() {}
-    void OnAllSessions() {}
-    void OnPreviousSession() {}
-    void OnNextSession() {}
-    void OnSaveSettings() {}
+    void OnDownloadCompliance();
+    void OnCurrentSession();
+    void OnAllSessions();
+    void OnPreviousSession();
+    void OnNextSession();
+    void OnSaveSettings();
     void OnProgrammedSets() {}
     void OnInventoryNumber() {}
     void OnSerialPort() {}
     void OnPatientInformation() {}
     void OnUserConfiguration() {}
     void OnExportSessions() {}
-    void OnSamplingPause() {}
-    void OnSynchroPort() {}
-    void OnEndDownload() {}
+    void OnSamplingPause();
+    void OnSynchroPort();
+    void OnEndDownload();
     void OnPrint() {}
 
     // Worker cycles.
@@ -184,6 +186,28 @@ protected:
     bool m_bDownloadRunning = false;
     bool m_bHiddenOptionsUnlocked = false;
     int m_nDisplayChannelMask = 0;
+
+    // Download, settings, clock, synchro port and session feeds.
+    void DownloadCompliance();
+    void EndDownload();
+    void EraseDeviceSessions();
+    LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
+    void CreateDownloadControls();
+    void DestroyDownloadControls();
+    void ShowMainPageAfterSettings();
+    void CurrentSessionCycle();
+    void StoredSessionCycle();
+    // Reads the ring's parts in order into `out`, no read longer than a download block.
+    void ReadRingParts(const std::vector<modkit::tern::SessionRing::Read>& reads, CByteArray& out);
+    // Length of the download in words, as "@Y" gave it.
+    UINT m_nDownloadLength = 0;
+    // A complete download whose parse found sessions waits for the frame to store it before the
+    // device's sessions may go.
+    bool m_bErasePending = false;
+    // The stored session after the one shown.
+    UINT m_nNextSessionPointer = 0;
+    UINT m_nRingStart = 0;
+    UINT m_nRingLength = 0;
 
 private:
     // The worker's own copy of the data object, which it reads the device into; what it read

@@ -193,7 +193,7 @@ TEST(SessionRingTest, WalkStopsQuietlyAndKeepsWhatItFound) {
         TestData data;
         const int result = Parse(data, ring, ring.addresses.back(), 50);
         EXPECT_EQ(static_cast<std::size_t>(data.GetSessionCount()), c.sessions) << c.name;
-        EXPECT_EQ(result, c.sessions == 2 ? -1 : 0) << c.name << ": only an address outside the ring is a failure";
+        EXPECT_EQ(result, 0) << c.name << ": only the newest address outside the ring is a failure";
     }
 }
 

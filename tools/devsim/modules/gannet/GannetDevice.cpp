@@ -145,7 +145,7 @@ void Initialise(GannetDevice& g) {
 }
 
 unsigned CurrentSessionSize(const GannetDevice& g) {
-    return g.writePosition + L::kHeaderWords + 2 <= L::kRing + L::kRingSize ? L::kHeaderWords + 2 : 0;
+    return g.writePosition + L::kHeaderWords + 2 <= g.ringStart + g.ringSize ? L::kHeaderWords + 2 : 0;
 }
 
 Reply Configuration(DeviceState&, GannetDevice& g) {
@@ -201,7 +201,7 @@ Reply WriteMemory(GannetDevice& g, const Command& c) {
     if (!Hex(p, 0, 1, bank) || !Hex(p, 1, 2, count) || !Hex(p, 3, 6, address) || count == 0 || count > 12 ||
         p.size() != 9 + 4 * count)
         return Reply::Error("01");
-    if (bank != 0 || address + count > L::kWords) return Reply::Error("02");
+    if (bank != 0 || address + count > g.memory.size()) return Reply::Error("02");
     for (unsigned i = 0; i < count; ++i) {
         unsigned word = 0;
         if (!Hex(p, 9 + 4 * i, 4, word)) return Reply::Error("01");
@@ -217,12 +217,7 @@ void Clear(GannetDevice& g, unsigned from, unsigned count) {
 Reply Erase(GannetDevice& g, const Command& c) {
     unsigned code = 0;
     if (c.parameters.size() != 2 || !Hex(c.parameters, 0, 2, code)) return Reply::Error("01");
-    if (code & 0x01) {
-        Clear(g, L::kRing, L::kRingSize);
-        g.writePosition = g.newestSession = L::kRing;
-        g.sessionCount = 0;
-        SetSessionCount(g);
-    }
+    if (code & 0x01) g.EmptyRing(0);
     if (code & 0x02) Clear(g, L::kCompliance, L::kComplianceSize);
     if (code & 0x04) {
         for (std::size_t i = 0; i < 7; ++i) g.configuration[i] = g.defaults[i == 4 ? 49 : i < 4 ? i : i - 1];
@@ -326,7 +321,7 @@ Reply ReadBankZero(GannetDevice& g, const Command& c, const Handler& others, Dev
         !Hex(c.parameters, 7, 4, length))
         return Reply::Error("01");
     if (bank != 0) return others ? others(sim, s, c) : Reply::Error("02");
-    if (address + length > L::kWords) return Reply::Error("02");
+    if (address + length > g.memory.size()) return Reply::Error("02");
     std::string answer = "@U";
     answer.reserve(2 + 2 * length);
     for (unsigned i = 0; i < length; ++i) {
@@ -340,7 +335,7 @@ Reply ReadBankZero(GannetDevice& g, const Command& c, const Handler& others, Dev
 
 void GannetDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
     const unsigned words = L::kHeaderWords + 2 + 3 * static_cast<unsigned>(minutes);
-    if (writePosition + words > L::kRing + L::kRingSize) return;
+    if (words > ringSize) return;
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);
     const int values[] = {Bcd(day),
                           Bcd(month),
@@ -382,15 +377,39 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
     header[37] = static_cast<std::uint16_t>(sum & 0xFF);
 
     unsigned at = writePosition;
-    memory[at++] = 0xFEA1;
-    for (std::uint16_t w : header) memory[at++] = w;
-    memory[at++] = 0x0392;
+    RingWord(at++) = 0xFEA1;
+    for (std::uint16_t w : header) RingWord(at++) = w;
+    RingWord(at++) = 0x0392;
     for (std::size_t i = 0; i < records.size(); i += 2)
-        memory[at++] = static_cast<std::uint16_t>(records[i] << 8 | records[i + 1]);
+        RingWord(at++) = static_cast<std::uint16_t>(records[i] << 8 | records[i + 1]);
     newestSession = writePosition;
-    writePosition = at;
+    writePosition = ringStart + (at - ringStart) % ringSize;
     ++sessionCount;
     SetSessionCount(*this);
+    SetCurrentSession(0);
+}
+
+std::uint16_t& GannetDevice::RingWord(unsigned address) {
+    return memory[ringStart + (address - ringStart) % ringSize];
+}
+
+void GannetDevice::SetCurrentSession(unsigned records) {
+    for (unsigned i = 0; i < L::kHeaderWords; ++i) RingWord(writePosition + i) = 0;
+    const unsigned previous = sessionCount > 0 ? newestSession : 0;
+    RingWord(writePosition + 18) = static_cast<std::uint16_t>(previous & 0xFFFF);
+    RingWord(writePosition + 19) = static_cast<std::uint16_t>(previous >> 16);
+    RingWord(writePosition + 22) = static_cast<std::uint16_t>(records);
+    for (unsigned r = 0; r < records; ++r)
+        for (unsigned w = 0; w < 12; ++w)
+            RingWord(writePosition + L::kHeaderWords + 12 * r + w) = static_cast<std::uint16_t>(r * 16 + w);
+}
+
+void GannetDevice::EmptyRing(unsigned offset) {
+    for (unsigned i = 0; i < ringSize; ++i) memory[ringStart + i] = 0;
+    writePosition = newestSession = ringStart + offset % ringSize;
+    sessionCount = 0;
+    SetSessionCount(*this);
+    SetCurrentSession(0);
 }
 
 std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
@@ -479,7 +498,8 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     });
     on('Y', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
         return Reply::Answer(
-            Format("@Y%03X%06X%06X%06X%06X", L::kWords / 1024, L::kRing, L::kRingSize, g.writePosition, 0));
+            Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(g.memory.size() / 1024), g.ringStart, g.ringSize,
+                   g.writePosition, 0));
     });
     on('/', [](DeviceSimulator&, DeviceState&, G&, const Command&) {
         return Reply::Answer(Format("@/%04X%06X%02X%02X", L::kSetSize, L::kProgrammedSets, L::kSetCount, 0));

@@ -71,7 +71,10 @@ struct GannetDevice {
     std::array<std::uint8_t, 29> motor{};
     // Bank 0, one word a unit.
     std::vector<std::uint16_t> memory = std::vector<std::uint16_t>(Layout::kWords, 0);
-    // Where the next session will start, and the newest complete one.
+    // The session ring, where the next session will start (the session in progress has its
+    // header there and its flow records behind it), and the newest complete one.
+    unsigned ringStart = Layout::kRing;
+    unsigned ringSize = Layout::kRingSize;
     unsigned writePosition = Layout::kRing;
     unsigned newestSession = Layout::kRing;
     int sessionCount = 0;
@@ -86,8 +89,17 @@ struct GannetDevice {
     int reboots = 0;
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its
-    // checksum the device's.
+    // checksum the device's; a session that passes the ring's end goes on at its start.
     void AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
+    // The session in progress: its header at the write position with `records` flow records of
+    // twelve words behind it, wrapping in the ring; record r's words are r * 16 + word.
+    void SetCurrentSession(unsigned records);
+    // Bank 0 made `words` long (a multiple of 1024: "@Y" gives it in kilowords).
+    void Resize(unsigned words) { memory.resize(words, 0); }
+    // An empty ring whose next session starts `offset` words into it.
+    void EmptyRing(unsigned offset);
+    // The ring word at `address`, wrapped.
+    std::uint16_t& RingWord(unsigned address);
 };
 
 // Makes the simulator a Gannet device of the model byte given ('(' 2460, ')' 2470), with three

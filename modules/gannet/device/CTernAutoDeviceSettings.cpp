@@ -1,0 +1,203 @@
+// The device screen's settings form and settings write, the device clock, and the synchro port
+// of an outside recording system.
+
+#include "common/base/CMyOleDateTime.h"
+#include "common/base/LinkSettingsFile.h"
+#include "common/base/MessageDialog.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/screens/Page_SamplingView.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "wren/ports/RS232Exception.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kSuccessfulKind = 2517;
+constexpr UINT kOperationDoneText = 2348;
+constexpr UINT kWarningKind = 2628;
+constexpr UINT kDateTimeText = 2617;
+constexpr UINT kPCDateText = 2530;
+constexpr UINT kDeviceDateText = 2536;
+constexpr UINT kDateFormatText = 2351;
+constexpr UINT kChangeSettingsText = 2127;
+constexpr UINT kContinueText = 2128;
+constexpr DWORD kSynchroBaudRate = 9600;
+constexpr BYTE kNoParity = 0;
+constexpr BYTE kEightBits = 8;
+constexpr BYTE kOneStopBit = 0;
+constexpr const char16_t* kSynchroMissing = u"Port de synchro absent!";
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+void CTernAutoDevice::OnSettings() {
+    if (!PauseOrDisconnect()) return;
+    if (!m_pSettingsView) {
+        auto* form = new CPAPSettingsView;
+        // Inside the device screen: the programmed sets are offered.
+        form->m_bOnline = true;
+        form->m_bAdvanced = m_bHiddenOptionsUnlocked;
+        if (!form->Create(CPAPSettingsView::kClassName, CPAPSettingsView::kWindowName, WS_CHILD | WS_VISIBLE,
+                          GetPageRect(), this, CPAPSettingsView::kChildId)) {
+            delete form;
+            MessageBeep(MB_OK);
+        } else {
+            m_pSettingsView = form;
+            if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+            try {
+                m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+                m_Protocol.ReadAdvancedSettings(m_Data);
+                m_Protocol.GetDeviceUserSettings(m_Data);
+            } catch (ProtocolException* e) {
+                DisplayProtocolErrorMessage(e);
+                return;
+            }
+            const CTernAutoSettings current = m_Data.CurrentSettings();
+            form->SetDeviceSettings(current, m_Data.GetDefaultSettings());
+            form->OnInitialUpdate();
+            form->ShowWindow(SW_SHOW);
+            form->SetFocus();
+        }
+    }
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnSaveSettings() {
+    const bool withForm = m_pSettingsView && m_pSettingsView->GetSafeHwnd();
+    if (!PauseOrDisconnect()) return;
+    try {
+        CTernAutoData device;
+        device.SetDeviceType(m_Data.GetDeviceType());
+        device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
+        m_Protocol.GetDeviceCurrentConfiguration(device);
+        m_Protocol.ReadAdvancedSettings(device);
+        CTernAutoSettings& s = m_Data.CurrentSettings();
+        if (withForm) {
+            m_Protocol.GetDeviceUserSettings(device);
+            CMyOleDateTime none(0, 0, 0, 0, 0, 0);
+            none.SetStatus(COleDateTime::invalid);
+            s.SetDate(none);
+            s.SetConfigDateTime(none);
+            m_pSettingsView->GetNewSettings(s);
+        }
+        // What the form shows of these two is not the user's to change here.
+        s.SetOnline(device.CurrentSettings().IsOnline());
+        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+        m_Protocol.WriteAdvancedSettings(m_Data);
+        m_Protocol.SetConfiguration(m_Data);
+        if (withForm) m_Protocol.SetUserConfig(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+    if (!withForm) return;
+    m_Pages.RefreshMainPage();
+
+    const CWinAppProfile profile;
+    if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0) {
+        if (common::ShowMessageDialog(kSuccessfulKind, Text(kOperationDoneText), CString(), Text(IDS_PRINT_SETTINGS),
+                                      1) == IDOK)
+            if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+    } else {
+        common::ShowMessageDialog(kSuccessfulKind, Text(kOperationDoneText), u" ", u" ", 0);
+    }
+    ShowMainPageAfterSettings();
+}
+
+void CTernAutoDevice::ShowMainPageAfterSettings() {
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+        m_pSettingsView->ShowWindow(SW_HIDE);
+        m_pSettingsView->DestroyWindow();
+    }
+    m_pSettingsView = nullptr;
+    // Back on the main page, which polls the configuration again.
+    OnLeaveDevicePage();
+}
+
+void CTernAutoDevice::OnSetDateHour() {
+    if (!PauseOrDisconnect()) return;
+    CMyOleDateTime device;
+    try {
+        m_Protocol.GetDeviceDateTime(device);
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    if (m_Data.CurrentSettings().IsOnline()) {
+        const CString format = Text(kDateFormatText);
+        const CString pc = Text(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
+        const CString dev = Text(kDeviceDateText) + u" : " + device.Format(format.GetString());
+        common::ShowMessageDialog(kWarningKind, Text(kDateTimeText), pc, dev, 0);
+    } else {
+        SetHourDlg dialog(this);
+        dialog.m_DateTime = device;
+        if (dialog.DoModal() == IDOK &&
+            common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) ==
+                IDOK) {
+            try {
+                m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
+            } catch (ProtocolException* e) {
+                DisplayProtocolErrorMessage(e);
+                return;
+            }
+        }
+    }
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnSynchroPort() {
+    namespace ls = common::linksettings;
+    if (IsSynchroPortOpen()) {
+        OnCloseSynchroPort();
+        return;
+    }
+    const CString file = ls::FilePath();
+    int port = GetPrivateProfileInt(ls::kSynchroSection, ls::kSynchroPort, -1, file);
+    if (port < 0) {
+        port = ls::kDefaultSynchroPort;
+        if (!WritePrivateProfileString(ls::kSynchroSection, ls::kSynchroPort, u"0", file)) {
+            const DWORD error = GetLastError();
+            CString text;
+            text.Format(u"%s failed with error %d: %s", u"GetFrom ini file", static_cast<int>(error),
+                        platform::SystemErrorText(error).GetString());
+            MessageBox(text, u"Error", MB_OK);
+        }
+    }
+    if (!PauseOrDisconnect()) return;
+    try {
+        m_SynchroPort.Open(port, kSynchroBaudRate, kNoParity, kEightBits, kOneStopBit);
+    } catch (RS232Exception* e) {
+        e->Delete();
+        m_SynchroPort.Close();
+        AfxMessageBox(kSynchroMissing, MB_OK);
+    }
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnCloseSynchroPort() {
+    if (!PauseOrDisconnect()) return;
+    m_SynchroPort.Close();
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnSamplingPause() {
+    const auto* page = dynamic_cast<const Page_SamplingView*>(m_Pages.SamplingPage());
+    if (page && page->m_bFrozen)
+        PauseOrDisconnect();
+    else
+        ResumeOrDisconnect();
+}
+
+}  // namespace gannet
