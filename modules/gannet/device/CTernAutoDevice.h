@@ -204,6 +204,8 @@ protected:
     // A complete download whose parse found sessions waits for the frame to store it before the
     // device's sessions may go.
     bool m_bErasePending = false;
+    // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
+    bool m_bEndRequested = false;
     // The stored session after the one shown.
     UINT m_nNextSessionPointer = 0;
     UINT m_nRingStart = 0;

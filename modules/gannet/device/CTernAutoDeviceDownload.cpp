@@ -49,6 +49,7 @@ void CTernAutoDevice::OnDownloadCompliance() {
         return;
     }
     m_bDownloadRunning = true;
+    m_bEndRequested = false;
     DownloadCompliance();
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
     CreateDownloadControls();
@@ -241,6 +242,9 @@ void CTernAutoDevice::EraseDeviceSessions() {
 }
 
 void CTernAutoDevice::OnEndDownload() {
+    // A second request (Cancel pressed as the last block came) must not start a new download.
+    if (!m_bDownloadRunning || m_bEndRequested) return;
+    m_bEndRequested = true;
     PostMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
 }
 

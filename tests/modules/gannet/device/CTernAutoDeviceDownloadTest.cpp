@@ -140,9 +140,12 @@ TEST_F(Download, ACancelABrokenBlockAndAnUnplugPostNothingAndEraseNothing) {
         const int before = s.sim->FramesReceived('U');
         s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
         ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('U') >= before + 4; }));
+        // Asked for twice (Cancel as the worker ends it): one end, no new download.
+        s.Command(CTernAutoDevice::ID_END_DOWNLOAD);
         s.Command(CTernAutoDevice::ID_END_DOWNLOAD);
         ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }));
         driver.PumpFor(300);
+        EXPECT_FALSE(s.view->IsDownloadRunning());
         EXPECT_TRUE(s.frame->posted.empty());
         EXPECT_EQ(s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0), 0);
         EXPECT_EQ(Erasures(s), 0);
