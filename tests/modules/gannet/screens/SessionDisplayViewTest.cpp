@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <vector>
 
@@ -123,6 +124,19 @@ TEST_F(SessionDisplay, IsCreatedUnderItsNamesWithItsControlsAndTexts) {
     EXPECT_EQ(view.m_MinPressure, 40);
     EXPECT_EQ(view.m_MaxPressure, 200);
     EXPECT_EQ(view.m_LastDisplayKey, -1);
+}
+
+TEST_F(SessionDisplay, BackgroundRunsFromItsTopColourToItsBottomColour) {
+    view.Invalidate();
+    const QImage image = driver.Grab(&view);
+    const QColor top = image.pixelColor(1, 0);
+    const QColor bottom = image.pixelColor(1, image.height() - 1);
+    EXPECT_NEAR(top.red(), 228, 2);
+    EXPECT_NEAR(top.green(), 233, 2);
+    EXPECT_NEAR(top.blue(), 235, 2);
+    EXPECT_NEAR(bottom.red(), 197, 2);
+    EXPECT_NEAR(bottom.green(), 207, 2);
+    EXPECT_NEAR(bottom.blue(), 219, 2);
 }
 
 TEST_F(SessionDisplay, ModeShowsOrHidesTheBrowseRow) {
@@ -356,6 +370,19 @@ TEST(SessionDisplayParserInput, LaysTheBufferOutForTheRecordVersionItIsParsedAs)
     tooShort.SetSize(60);
     unsigned long version = 0;
     EXPECT_FALSE(CDisplaySessionView::ParserInput(tooShort, 76, false, out, version));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SessionDisplayDates, MonthFirstOnlyForUsEnglish) {
+    const struct {
+        LANGID language;
+        bool monthFirst;
+    } cases[] = {{1033, true}, {1036, false}, {2057, false}, {1031, false}, {4105, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(gannet::CDisplaySessionView::UsesUsDateOrder(c.language), c.monthFirst) << c.language;
 }
 
 }  // namespace
