@@ -6,7 +6,10 @@
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/HomePage.h"
+#include "heron/patients/ConfigurationPage.h"
+#include "heron/patients/LanguagePage.h"
 #include "heron/patients/NewPatientPage.h"
+#include "heron/patients/PatientDataPage.h"
 #include "heron/patients/PatientEditorPage.h"
 #include "heron/patients/PatientListPage.h"
 #include "heron/patients/PatientPageIds.h"
@@ -46,6 +49,9 @@ PatientPage* PatientMgrView::Page(int page) const {
         case kPageList: return m_listPage.get();
         case kPageEditor: return m_editorPage.get();
         case kPageNewPatient: return m_newPage.get();
+        case kPageData: return m_dataPage.get();
+        case kPageLanguage: return m_languagePage.get();
+        case kPageConfiguration: return m_configPage.get();
         default: return nullptr;
     }
 }
@@ -57,10 +63,21 @@ void PatientMgrView::MakePages() {
     m_listPage = std::make_unique<PatientListPage>(*this);
     m_editorPage = std::make_unique<PatientEditorPage>(*this);
     m_newPage = std::make_unique<NewPatientPage>(*this);
-    m_homePage->Create();
-    m_listPage->Create();
-    m_editorPage->Create();
-    m_newPage->Create();
+    m_dataPage = std::make_unique<PatientDataPage>(*this);
+    m_languagePage = std::make_unique<LanguagePage>(*this);
+    m_configPage = std::make_unique<ConfigurationPage>(*this);
+    for (PatientPage* page : {static_cast<PatientPage*>(m_homePage.get()), static_cast<PatientPage*>(m_listPage.get()),
+                              static_cast<PatientPage*>(m_editorPage.get()), static_cast<PatientPage*>(m_newPage.get()),
+                              static_cast<PatientPage*>(m_dataPage.get()),
+                              static_cast<PatientPage*>(m_languagePage.get()),
+                              static_cast<PatientPage*>(m_configPage.get())})
+        page->Create();
+}
+
+void PatientMgrView::ReloadTexts() {
+    for (int id : {kPageHome, kPageList, kPageEditor, kPageNewPatient, kPageData, kPageLanguage, kPageConfiguration})
+        if (PatientPage* page = Page(id)) page->ReloadTexts();
+    Invalidate();
 }
 
 bool PatientMgrView::CanLeavePage() {
@@ -113,7 +130,8 @@ LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
     m_page = page;
     SetScrollSizes(MM_TEXT, page != kPageHome ? kPageExtent : CSize(1, 1));
     // Home and the new-patient page show no patient.
-    if (page == kPageHome || page == kPageNewPatient)
+    if (page == kPageHome || page == kPageNewPatient || page == kPageExport || page == kPageImport ||
+        page == kPageConfiguration || page == kPageLanguage)
         HideIdentityBand();
     else
         ShowIdentityBand(page);
@@ -178,7 +196,7 @@ LRESULT PatientMgrView::OnRemovePatient() {
     if (m_page == kPageList) {
         m_listPage->Refresh();
     } else if (m_page == kPageEditor || m_page == kPageData) {
-        m_editorPage->Leave();
+        Page(m_page)->Leave();
         OnShowPage(kPageList, false);
     }
     return 0;
@@ -236,6 +254,10 @@ LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_SET_BASE_SETTING:
         case UM_SET_MEMORY_CARD:
         case UM_CONTACT_ITEM_COUNT: return 0;
+        case UM_EDIT_NOTE_PAT:
+            // The notes changed the record: the history shows it again.
+            if (m_page == kPageData && m_dataPage && m_dataPage->IsShown()) m_dataPage->Refresh();
+            return 0;
         case kMsgFocusField:
             if (m_page == kPageEditor && m_editorPage) m_editorPage->Contacts().FocusField(static_cast<UINT>(wParam));
             return 0;

@@ -16,6 +16,9 @@ class HomePage;
 class PatientListPage;
 class PatientEditorPage;
 class NewPatientPage;
+class PatientDataPage;
+class LanguagePage;
+class ConfigurationPage;
 
 class PatientMgrView : public CEnhancedView {
     DECLARE_DYNCREATE(PatientMgrView)
@@ -54,6 +57,8 @@ public:
     bool UsesUSUnits() const;
     // Where the practitioner folder "PRT" lies.
     CString GetPractitionerFolder() const;
+    // The root read again after it changed (the base copies it once).
+    void SetPatientRoot(const CString& root) { m_strPatientRoot = root; }
     // UM_GOTO_PAGE's road, for the pages.
     LRESULT GotoPage(int page) { return OnShowPage(page, true); }
 
@@ -61,6 +66,11 @@ public:
     PatientListPage& ListPage() { return *m_listPage; }
     PatientEditorPage& EditorPage() { return *m_editorPage; }
     NewPatientPage& NewPage() { return *m_newPage; }
+    PatientDataPage& DataPage() { return *m_dataPage; }
+    LanguagePage& LanguageChoice() { return *m_languagePage; }
+    ConfigurationPage& Configuration() { return *m_configPage; }
+    // Every page's texts again, after a change of the interface language.
+    void ReloadTexts();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -84,4 +94,7 @@ private:
     std::unique_ptr<PatientListPage> m_listPage;
     std::unique_ptr<PatientEditorPage> m_editorPage;
     std::unique_ptr<NewPatientPage> m_newPage;
+    std::unique_ptr<PatientDataPage> m_dataPage;
+    std::unique_ptr<LanguagePage> m_languagePage;
+    std::unique_ptr<ConfigurationPage> m_configPage;
 };

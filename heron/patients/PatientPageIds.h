@@ -17,9 +17,18 @@ constexpr int kPageList = 1;
 constexpr int kPageEditor = 2;
 constexpr int kPageNewPatient = 5;
 constexpr int kPageData = 21;
+constexpr int kPageCardUtilities = 30;
+constexpr int kPageCheckList = 35;
+constexpr int kPageExport = 38;
+constexpr int kPageImport = 39;
+constexpr int kPageConfiguration = 49;
+constexpr int kPageLanguage = 52;
 
 // The list identifiers the smart lists give in their messages.
 constexpr int kListPatients = 1;
+constexpr int kListHistory = 21;
+constexpr int kListExport = 38;
+constexpr int kListImport = 39;
 
 // UM_PANEL_ACTION (1, action) of the search panel.
 constexpr int kPanelList = 1;
@@ -65,5 +74,26 @@ constexpr UINT IDC_NP_LAST = 1606;
 constexpr UINT IDC_NP_FIRST = 1607;
 constexpr UINT IDC_NP_BIRTH = 1608;
 constexpr UINT IDC_NP_SIMILAR_TEXT = 1609;
+
+// UM_GFX_BUTTON_CLICKED (21, data) of the period selector.
+constexpr int kButtonSeeData = 1;
+
+// Controls of the patient data page.
+constexpr UINT IDC_PD_TITLE = 1700;
+constexpr UINT IDC_PD_LIST = 1701;
+constexpr UINT IDC_PD_AUTOMATIC = 1702;
+constexpr UINT IDC_PD_MANUAL = 1703;
+constexpr UINT IDC_PD_PERIOD = 1704;
+constexpr UINT IDC_PD_FROM = 1705;
+constexpr UINT IDC_PD_TO = 1706;
+constexpr UINT IDC_PD_SEE_DATA = 1707;
+
+// Controls of the language page: one button a language from here.
+constexpr UINT IDC_LANG_TITLE = 1990;
+constexpr UINT IDC_LANG_FIRST = 2000;
+
+// Controls of the configuration page.
+constexpr UINT IDC_CFG_TITLE = 1900;
+constexpr UINT IDC_CFG_FIRST = 1901;  // one button an entry
 
 }  // namespace heron::patients

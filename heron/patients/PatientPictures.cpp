@@ -71,6 +71,18 @@ PictureCanvas Deleted() {
     return c;
 }
 
+// An open folder: a download opened on its own.
+PictureCanvas Open(bool hovered) {
+    PictureCanvas c(32, 32, kWhite);
+    if (hovered) c.FillRoundRect(1, 1, 31, 31, 5, {235, 240, 255, 255});
+    c.FillRoundRect(3, 7, 14, 12, 2, {220, 170, 60, 255});
+    c.FillRoundRect(3, 10, 27, 26, 2, {220, 170, 60, 255});
+    c.FillRect(8, 13, 24, 20, kPaper);
+    c.FillTriangle(6, 26, 10, 15, 30, 15, hovered ? kOrange : Rgba{240, 195, 80, 255});
+    c.FillTriangle(6, 26, 26, 26, 30, 15, hovered ? kOrange : Rgba{240, 195, 80, 255});
+    return c;
+}
+
 }  // namespace
 
 void RegisterPatientPictures() {
@@ -84,6 +96,8 @@ void RegisterPatientPictures() {
         add(IDB_BUTTON_NEW_PATIENT, NewPatient());
         add(IDB_BUTTON_PRINT, Printer());
         add(IDB_BUTTON_DELETED, Deleted());
+        add(IDB_ROW_OPEN, Open(false));
+        add(IDB_ROW_OPEN_HOVER, Open(true));
         return true;
     }();
     (void)once;

@@ -13,6 +13,8 @@ constexpr UINT IDB_ROW_HISTORY_HOVER = 22104;
 constexpr UINT IDB_BUTTON_NEW_PATIENT = 22105;
 constexpr UINT IDB_BUTTON_PRINT = 22106;
 constexpr UINT IDB_BUTTON_DELETED = 22107;
+constexpr UINT IDB_ROW_OPEN = 22108;
+constexpr UINT IDB_ROW_OPEN_HOVER = 22109;
 
 // Once, before the first page is made.
 void RegisterPatientPictures();
