@@ -283,14 +283,19 @@ namespace {
 
 TEST_F(MainFrame, TasksReturnToThePatientManagerAndAViewMayKeepTheProgramOpen) {
     Start();
-    // The pages not there yet are refused and the home page stays; the patient list is shown.
-    for (UINT task : {UM_TASK_CONFIGURATION, UM_TASK_PATIENTS, UM_TASK_MEMORY_CARD}) {
+    // Each task shows its page of the patient manager; a page not there is refused and the home
+    // page stays.
+    const struct {
+        UINT task;
+        LRESULT answer;
+        int page;
+    } tasks[] = {{UM_TASK_CONFIGURATION, 0, 49}, {UM_TASK_PATIENTS, 0, 1}, {UM_TASK_MEMORY_CARD, -1, 0}};
+    for (const auto& t : tasks) {
         ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
-        const bool built = task == UM_TASK_PATIENTS;
-        EXPECT_EQ(frame->SendMessage(task), built ? 0 : -1) << task;
+        EXPECT_EQ(frame->SendMessage(t.task), t.answer) << t.task;
         auto* manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
-        ASSERT_NE(manager, nullptr) << task;
-        EXPECT_EQ(manager->GetCurrentPage(), built ? 1 : PatientMgrView::kPageHome);
+        ASSERT_NE(manager, nullptr) << t.task;
+        EXPECT_EQ(manager->GetCurrentPage(), t.page);
     }
     ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdHome);

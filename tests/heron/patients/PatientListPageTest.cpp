@@ -160,9 +160,9 @@ TEST_F(PatientList, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000006");
     EXPECT_EQ(frame->SendMessage(UM_GO_BACK), 1);
     EXPECT_EQ(View().GetCurrentPage(), 1);
-    // The history icon and the double click ask for the data page, which is not there yet.
-    EXPECT_EQ(View().SendMessage(UM_LIST_CLICK, 1, heron::patients::IDB_ROW_HISTORY), -1);
-    EXPECT_EQ(View().GetCurrentPage(), 1);
+    // The history icon shows the patient's data page.
+    EXPECT_EQ(View().SendMessage(UM_LIST_CLICK, 1, heron::patients::IDB_ROW_HISTORY), 0);
+    EXPECT_EQ(View().GetCurrentPage(), 21);
 }
 
 TEST_F(PatientList, TheHomePageLeadsToTheListAndTheNewPatient) {
