@@ -16,10 +16,10 @@ namespace patient_test {
 // before; the device's serial number ends with `serialEnd`.
 inline gannet_test::Bytes CardOf(const CMyOleDateTime& read, int nights, char serialEnd = '3') {
     using namespace gannet_test;
-    std::vector<NightSpec> specs;
+    std::vector<NightPlan> specs;
     for (int i = nights; i >= 1; --i) {
         const CMyOleDateTime night = read - CMyOleDateTimeSpan(i, 0, 0, 0);
-        NightSpec n;
+        NightPlan n;
         n.year = night.GetYear();
         n.month = night.GetMonth();
         n.day = night.GetDay();
@@ -28,7 +28,7 @@ inline gannet_test::Bytes CardOf(const CMyOleDateTime& read, int nights, char se
         specs.push_back(n);
     }
     Bytes sessions;
-    for (const NightSpec& n : specs) {
+    for (const NightPlan& n : specs) {
         const Bytes records = NightRecords(n);
         const Bytes record = SessionRecord(NightHeader(n, records), records);
         sessions.insert(sessions.end(), record.begin(), record.end());
