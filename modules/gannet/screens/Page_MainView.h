@@ -5,23 +5,16 @@
 // workflows. Two keys of the photograph are clickable. Everything it is asked goes to the device
 // view as a command; it redraws on each configuration poll (command 10028).
 
-#include <array>
-
-#include "common/controls/MyButton.h"
-#include "common/reports/TextItemGroup.h"
-#include "modules/kit/pages/Page_BaseView.h"
-#include "platform/ui/CBitmap.h"
+#include "modules/kit/pages/MainPageFrame.h"
 
 namespace gannet {
 
 class CTernAutoData;
 
-class Page_MainView : public modkit::Page_BaseView {
+class Page_MainView : public modkit::MainPageFrame {
 public:
     static constexpr int kButtonCount = 12;
     static constexpr COLORREF kDisplayColour = RGB(169, 198, 167);
-    static constexpr COLORREF kValueColour = RGB(10, 80, 161);
-    static constexpr COLORREF kGroupsBackground = RGB(228, 233, 235);
 
     // The display's text with its control codes replaced, and the icons they raise.
     struct LcdLine {
@@ -35,55 +28,27 @@ public:
     static LcdLine DecodeLCD(const CString& lcd);
     // "Birch", "Cedar" or "UNKNOWN DEVICE".
     static CString ModelName(int deviceType);
+    // The buttons, the photograph, the display's codes and icons, the keys.
+    static modkit::MainPageLayout PageLayout();
 
     explicit Page_MainView(CTernAutoData* data);
     ~Page_MainView() override;
 
     void InitPage() override;
-    int UpdateDisplay() override;
-    void DrawDeviceDisplay();
-    void DrawInfoTexts();
 
     CTernAutoData* Data() const;
-    const TextItemGroup& IdentityGroup() const { return m_IdentityGroup; }
-    const TextItemGroup& SettingsGroup() const { return m_SettingsGroup; }
-    MyButton* Button(UINT command);
-    const CRect& OnOffKeyRect() const { return m_OnOffKeyRect; }
-    const CRect& SettingsKeyRect() const { return m_SettingsKeyRect; }
-    const CRect& GroupsArea() const { return m_GroupsArea; }
+    CRect OnOffKeyRect() const { return KeyRect(0); }
+    CRect SettingsKeyRect() const { return KeyRect(1); }
 
 protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnPaint() override;
-    void OnLButtonUp(UINT flags, CPoint point) override;
-    void OnDestroy() override;
+    CString DisplayText() const override;
+    CString ModelText() const override;
+    void OnButton(UINT command) override;
 
     void OnCurrentSession();
-    void OnDeviceOnOffKey();
-    void OnDeviceSettingsKey();
-    void OnForward(UINT id);
 
 private:
-    void DrawDeviceDisplay(CDC& dc);
-    void DrawInfoTexts(CDC& dc);
     void AddLine(TextItemGroup& group, TextItem& line, UINT label, const CString& value);
-
-    LOGFONT m_ItemFont{};
-    TextItemGroup m_IdentityGroup;
-    TextItemGroup m_SettingsGroup;
-    std::array<MyButton, kButtonCount> m_Buttons;
-    CRect m_OnOffKeyRect;
-    CRect m_SettingsKeyRect;
-    CBitmap m_DevicePicture;
-    int m_PictureWidth = 0;
-    int m_PictureHeight = 0;
-    CBitmap m_IconStaircase;
-    CBitmap m_IconArrows;
-    CBitmap m_IconLowerBar;
-    CBitmap m_IconUpperBar;
-    CBitmap m_IconBothBars;
-    CRect m_GroupsArea;
 };
 
 }  // namespace gannet

@@ -1,0 +1,238 @@
+#include "modules/kit/pages/MainPageFrame.h"
+
+#include <algorithm>
+
+#include "platform/ui/CDC.h"
+#include "platform/ui/CFont.h"
+
+namespace modkit {
+namespace {
+
+constexpr int kPictureLeft = 10;
+constexpr int kPictureTop = 5;
+
+void DrawTransparent(CDC& dc, CBitmap& bitmap, int x, int y, int width, int height) {
+    if (!bitmap.GetSafeHandle()) return;
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    dc.TransparentBlt(x, y, width, height, &memory, 0, 0, width, height, RGB(255, 0, 255));
+    memory.SelectObject(old);
+}
+
+}  // namespace
+
+LOGFONT PageFont(const char16_t* face, LONG height, LONG weight) {
+    LOGFONT font{};
+    font.lfHeight = height;
+    font.lfWeight = weight;
+    font.lfOutPrecision = OUT_TT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = PROOF_QUALITY;
+    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    for (std::size_t i = 0; face[i] && i + 1 < LF_FACESIZE; ++i) font.lfFaceName[i] = face[i];
+    return font;
+}
+
+MainPageFrame::LcdLine MainPageFrame::DecodeLCD(const CString& lcd, const MainPageLayout& layout) {
+    LcdLine out;
+    out.icons.assign(layout.icons.size(), false);
+    CString line;
+    for (int i = 0; i < lcd.GetLength(); ++i) {
+        const char16_t c = lcd[i];
+        const auto code = std::find_if(layout.codes.begin(), layout.codes.end(),
+                                       [c](const MainPageLayout::Code& k) { return k.code == c; });
+        if (code == layout.codes.end()) {
+            line += c;
+            continue;
+        }
+        line += u' ';
+        if (code->icon >= 0 && static_cast<std::size_t>(code->icon) < out.icons.size())
+            out.icons[static_cast<std::size_t>(code->icon)] = true;
+    }
+    line.Trim();
+    out.text = line;
+    return out;
+}
+
+MainPageFrame::MainPageFrame(CPPCData* data, MainPageLayout layout) : Page_BaseView(data), m_Layout(std::move(layout)) {
+    m_ItemFont = PageFont(u"Arial", -12, FW_DONTCARE);
+    for (const MainPageButton& b : m_Layout.buttons)
+        MapCommandRange(b.command, b.command, &MainPageFrame::OnCommandId);
+    for (UINT command : m_Layout.forwarded) MapCommandRange(command, command, &MainPageFrame::OnCommandId);
+    for (const MainPageLayout::Key& key : m_Layout.keys)
+        MapCommandRange(key.command, key.command, &MainPageFrame::OnCommandId);
+    for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i) m_Buttons.push_back(std::make_unique<MyButton>());
+}
+
+MainPageFrame::~MainPageFrame() {
+    m_IdentityGroup.Clear();
+    m_SettingsGroup.Clear();
+}
+
+void MainPageFrame::OnCommandId(UINT command) {
+    OnButton(command);
+}
+
+void MainPageFrame::OnButton(UINT command) {
+    SendToParent(command);
+}
+
+MyButton* MainPageFrame::Button(UINT command) {
+    for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i)
+        if (m_Layout.buttons[i].command == command) return m_Buttons[i].get();
+    return nullptr;
+}
+
+CRect MainPageFrame::KeyRect(std::size_t key) const {
+    if (key >= m_Layout.keys.size()) return CRect();
+    CRect rect = m_Layout.keys[key].rect;
+    rect.OffsetRect(m_PictureOrigin.x, m_PictureOrigin.y);
+    return rect;
+}
+
+int MainPageFrame::OnCreate(LPCREATESTRUCT cs) {
+    if (Page_BaseView::OnCreate(cs) == -1) return -1;
+    for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i) {
+        const MainPageButton& b = m_Layout.buttons[i];
+        if (m_Layout.makeButton) m_Layout.makeButton(*m_Buttons[i], this, b.label, b.command, b.visible);
+    }
+    if (m_Photograph.LoadBitmap(m_Layout.photograph)) {
+        BITMAP info{};
+        m_Photograph.GetBitmap(&info);
+        m_PictureWidth = info.bmWidth;
+        m_PictureHeight = info.bmHeight;
+    }
+    for (const MainPageLayout::Icon& icon : m_Layout.icons) {
+        auto bitmap = std::make_unique<CBitmap>();
+        bitmap->LoadBitmap(icon.bitmap);
+        m_Icons.push_back(std::move(bitmap));
+    }
+    return 0;
+}
+
+void MainPageFrame::OnDestroy() {
+    m_IdentityGroup.Clear();
+    m_SettingsGroup.Clear();
+    for (auto& button : m_Buttons)
+        if (button->GetSafeHwnd()) button->DestroyWindow();
+    m_Photograph.DeleteObject();
+    for (auto& icon : m_Icons) icon->DeleteObject();
+    Page_BaseView::OnDestroy();
+}
+
+void MainPageFrame::OnSize(UINT type, int cx, int cy) {
+    Page_BaseView::OnSize(type, cx, cy);
+    if (cx <= 0 || cy <= 0) return;
+    DrawInfoTexts();
+    // Every button takes the size of the first one's face.
+    CSize size(160, 24);
+    if (!m_Buttons.empty() && m_Buttons.front()->GetSafeHwnd()) {
+        CRect face;
+        m_Buttons.front()->GetClientRect(&face);
+        if (face.Width() > 0 && face.Height() > 0) size = CSize(face.Width(), face.Height());
+    }
+    CRect client;
+    GetClientRect(&client);
+    for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i) {
+        const MainPageButton& b = m_Layout.buttons[i];
+        MyButton& button = *m_Buttons[i];
+        if (!button.GetSafeHwnd()) continue;
+        if (b.place == MainPageButton::Place::RightColumn) {
+            button.MoveWindow(client.right - size.cx, client.top + 20 + (b.slot - 1) * (size.cy + 5), size.cx, size.cy);
+        } else {
+            button.MoveWindow(10 + (b.slot - 1) * (size.cx + 4), m_GroupsArea.bottom + 4 + (b.row - 1) * (size.cy + 4),
+                              size.cx, size.cy);
+        }
+    }
+}
+
+void MainPageFrame::OnPaint() {
+    CPaintDC dc(this);
+    DrawDeviceDisplay(dc);
+    DrawInfoTexts(dc);
+}
+
+int MainPageFrame::UpdateDisplay() {
+    if (GetSafeHwnd() && IsWindowVisible()) {
+        DrawDeviceDisplay();
+        DrawInfoTexts();
+    }
+    return 0;
+}
+
+void MainPageFrame::DrawDeviceDisplay() {
+    if (!GetSafeHwnd()) return;
+    CClientDC dc(this);
+    DrawDeviceDisplay(dc);
+}
+
+void MainPageFrame::DrawDeviceDisplay(CDC& dc) {
+    CRect window;
+    GetWindowRect(&window);
+    ScreenToClient(&window);
+    m_PictureOrigin = CPoint(window.left + kPictureLeft, kPictureTop);
+    const CPoint& P = m_PictureOrigin;
+    DrawTransparent(dc, m_Photograph, P.x, P.y, m_PictureWidth, m_PictureHeight);
+    CRect L = m_Layout.display;
+    L.OffsetRect(P.x, P.y);
+    dc.FillSolidRect(&L, m_Layout.displayColour);
+
+    const LcdLine line = DecodeLCD(DisplayText(), m_Layout);
+    const LOGFONT displayFont = PageFont(u"arial", 14, FW_BOLD);
+    CFont font;
+    font.CreateFontIndirect(&displayFont);
+    CFont* oldFont = dc.SelectObject(&font);
+    // Drawn in the context's default colours, before the background mode changes.
+    const CSize extent = dc.GetTextExtent(line.text);
+    if (!line.text.IsEmpty()) dc.TextOut(L.left + (L.Width() - extent.cx) / 2, L.top + L.Height() / 2, line.text);
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(P.x + m_Layout.modelAt.x, P.y + m_Layout.modelAt.y, ModelText());
+    dc.SetBkMode(oldMode);
+    dc.SelectObject(oldFont);
+    font.DeleteObject();
+
+    const int y = L.top + L.Height() / 2 + 2;
+    for (std::size_t i = 0; i < m_Icons.size() && i < line.icons.size(); ++i) {
+        if (!line.icons[i]) continue;
+        const int x = m_Layout.icons[i].right ? L.right - kIconWidth - 4 : L.left + 4;
+        DrawTransparent(dc, *m_Icons[i], x, y, kIconWidth, kIconHeight);
+    }
+}
+
+void MainPageFrame::DrawInfoTexts() {
+    if (!GetSafeHwnd()) return;
+    CClientDC dc(this);
+    DrawInfoTexts(dc);
+}
+
+void MainPageFrame::DrawInfoTexts(CDC& dc) {
+    InitPage();
+    const CSize a = m_IdentityGroup.GetTextExtent(dc);
+    const CSize b = m_SettingsGroup.GetTextExtent(dc);
+    const int W = std::max(a.cx, b.cx);
+    const int H = std::max(a.cy, b.cy);
+    CRect identity(20, m_PictureHeight + 10, 20 + W, m_PictureHeight + 10 + H);
+    if (W == 0 && H == 0) return;
+    CRect settings = identity;
+    settings.OffsetRect(W + 20, 0);
+    CRect area = identity;
+    area.InflateRect(2, 2);
+    CRect grown = settings;
+    grown.InflateRect(2, 2);
+    area.UnionRect(CRect(area), grown);
+    if (area != m_GroupsArea) InvalidateRect(&m_GroupsArea);
+    m_GroupsArea = area;
+    dc.FillSolidRect(&m_GroupsArea, kGroupsBackground);
+    m_IdentityGroup.Display(dc, identity, true, nullptr, BORDER_RECTANGLE);
+    m_SettingsGroup.Display(dc, settings, true, nullptr, BORDER_RECTANGLE);
+}
+
+void MainPageFrame::OnLButtonUp(UINT flags, CPoint point) {
+    // Every key is tested.
+    for (std::size_t i = 0; i < m_Layout.keys.size(); ++i)
+        if (KeyRect(i).PtInRect(point)) OnButton(m_Layout.keys[i].command);
+    Page_BaseView::OnLButtonUp(flags, point);
+}
+
+}  // namespace modkit

@@ -1,0 +1,121 @@
+#pragma once
+// What the device screens' main pages share: the device's photograph with its emulated display
+// (the device's display text, its control codes drawn as small icons) and the model name under it,
+// the identity and settings groups side by side under the photograph, the workflow buttons in a
+// right column and a bottom block, the clickable keys of the photograph, and every command sent on
+// to the device screen. A module gives its layout (buttons, photograph, display codes and icons,
+// keys) and fills the two groups in its InitPage.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/controls/MyButton.h"
+#include "common/reports/TextItemGroup.h"
+#include "modules/kit/pages/Page_BaseView.h"
+#include "platform/ui/CBitmap.h"
+
+namespace modkit {
+
+struct MainPageButton {
+    enum class Place { RightColumn, BottomBlock };
+    UINT label;  // text number
+    UINT command;
+    Place place;
+    int slot;  // right column: 1 at the top; bottom block: the column
+    int row;   // bottom block only
+    bool visible = true;
+};
+
+struct MainPageLayout {
+    std::vector<MainPageButton> buttons;
+    // Commands without a button that are sent on all the same.
+    std::vector<UINT> forwarded;
+    // Makes a button: false when its window could not be made.
+    std::function<bool(MyButton&, CWnd* parent, UINT label, UINT command, bool visible)> makeButton;
+    UINT photograph = 0;
+    CRect display;  // in the photograph
+    COLORREF displayColour = RGB(169, 198, 167);
+    CPoint modelAt;  // in the photograph
+    struct Icon {
+        UINT bitmap;
+        bool right;  // of the display, else left
+    };
+    std::vector<Icon> icons;  // in drawing order; one side's icons share one place
+    struct Code {
+        char16_t code;
+        int icon;  // index into icons, -1 for none
+    };
+    std::vector<Code> codes;  // drawn as a blank
+    struct Key {
+        CRect rect;  // in the photograph
+        UINT command;
+    };
+    std::vector<Key> keys;
+};
+
+class MainPageFrame : public Page_BaseView {
+public:
+    static constexpr int kIconWidth = 8;
+    static constexpr int kIconHeight = 10;
+    static constexpr COLORREF kValueColour = RGB(10, 80, 161);
+    static constexpr COLORREF kGroupsBackground = RGB(228, 233, 235);
+
+    struct LcdLine {
+        CString text;  // trimmed
+        std::vector<bool> icons;
+    };
+    static LcdLine DecodeLCD(const CString& lcd, const MainPageLayout& layout);
+
+    MainPageFrame(CPPCData* data, MainPageLayout layout);
+    ~MainPageFrame() override;
+
+    int UpdateDisplay() override;
+    void DrawDeviceDisplay();
+    void DrawInfoTexts();
+
+    MyButton* Button(UINT command);
+    // The key's rectangle in the page, as the last painting placed it.
+    CRect KeyRect(std::size_t key) const;
+    const TextItemGroup& IdentityGroup() const { return m_IdentityGroup; }
+    const TextItemGroup& SettingsGroup() const { return m_SettingsGroup; }
+    const CRect& GroupsArea() const { return m_GroupsArea; }
+    const MainPageLayout& Layout() const { return m_Layout; }
+
+protected:
+    // The device's display text and model name as they stand.
+    virtual CString DisplayText() const = 0;
+    virtual CString ModelText() const = 0;
+    // A button's or a forwarded command: sent on to the device screen unless a module checks it.
+    virtual void OnButton(UINT command);
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnPaint() override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnDestroy() override;
+
+    LOGFONT m_ItemFont{};
+    TextItemGroup m_IdentityGroup;
+    TextItemGroup m_SettingsGroup;
+
+private:
+    void DrawDeviceDisplay(CDC& dc);
+    void DrawInfoTexts(CDC& dc);
+    void OnCommandId(UINT command);
+
+    MainPageLayout m_Layout;
+    std::vector<std::unique_ptr<MyButton>> m_Buttons;
+    CBitmap m_Photograph;
+    int m_PictureWidth = 0;
+    int m_PictureHeight = 0;
+    std::vector<std::unique_ptr<CBitmap>> m_Icons;
+    CPoint m_PictureOrigin;
+    CRect m_GroupsArea;
+};
+
+// The main pages' text fonts: a LOGFONT of the face, height and weight, TrueType output precision,
+// proof quality, variable-pitch Swiss family.
+LOGFONT PageFont(const char16_t* face, LONG height, LONG weight);
+
+}  // namespace modkit
