@@ -99,11 +99,8 @@ void DevicePageSet::ShowSessionDisplay(int show) {
 }
 
 void DevicePageSet::SetStreamBuffer(CByteArray* buffer) {
-    for (modkit::Page_BaseView* page :
-         {static_cast<modkit::Page_BaseView*>(&m_pages->realTime), static_cast<modkit::Page_BaseView*>(&m_pages->sampling)}) {
-        const std::lock_guard lock(page->m_StreamBufferLock);
-        page->m_pStreamBuffer = buffer;
-    }
+    m_pages->realTime.SetStreamBuffer(buffer);
+    m_pages->sampling.SetStreamBuffer(buffer);
 }
 
 std::mutex& DevicePageSet::RealTimeBufferLock() {

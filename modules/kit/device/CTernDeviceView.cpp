@@ -112,8 +112,11 @@ LRESULT CTernDeviceView::OnWorkerResult(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CTernDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
-    // The worker has parked itself; the keep-alive timer polls from now on.
+    // The worker has parked itself; the keep-alive timer polls from now on, once the user has
+    // read why (not from inside this box, which a second failure would bury).
+    m_bShowingWorkerFailure = true;
     AfxMessageBox(Text(static_cast<UINT>(wParam)), MB_OK);
+    m_bShowingWorkerFailure = false;
     return 0;
 }
 
@@ -188,7 +191,7 @@ void CTernDeviceView::OnTimer(UINT_PTR id) {
     }
     KillKeepAliveTimer();
     // Parked after a failure, whatever mode a command has set since: nobody else polls then.
-    if (m_Worker.IsParkedAfterFailure()) {
+    if (m_Worker.IsParkedAfterFailure() && !m_bShowingWorkerFailure) {
         PauseWorkerThread();  // nothing to pause in that state
         try {
             KeepAlivePoll();

@@ -166,6 +166,7 @@ private:
     std::atomic<unsigned> m_nWorkerGeneration{0};
     unsigned m_nCycleGeneration = 0;  // the worker thread's own
     bool m_bDisconnected = false;
+    bool m_bShowingWorkerFailure = false;
     CByteArray m_StreamBuffer;
     mutable std::mutex m_StreamLock;
 };
