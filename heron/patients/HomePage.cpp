@@ -13,6 +13,7 @@ constexpr UINT kTextNewPatient = 2531;  // "New patient"
 constexpr UINT kTextHistory = 2051;     // "Treatment History"
 constexpr UINT kTextConfiguration = 2030;
 constexpr UINT kTextLanguage = 2032;
+constexpr UINT kTextCards = 2186;       // "Memory card utilities"
 constexpr UINT kTextAppTitle = 57344;
 
 }  // namespace
@@ -33,15 +34,16 @@ void HomePage::Create() {
     text->Create(purpose, WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(20, 96, 700, 136), &m_view);
     text->SetFont(&m_font, FALSE);
     Add(std::move(text));
-    CRect navigation(20, 160, 300, 300);
+    CRect navigation(20, 160, 300, 320);
     m_navigation.Create(WS_CHILD | SS_NOTIFY, navigation, &m_view, IDC_HOME_NAVIGATION, nullptr);
     m_navigation.AddNavigationLabels(0, Text(kTextList), kPageList);
     m_navigation.AddNavigationLabels(1, Text(kTextNewPatient), kPageNewPatient);
     m_navigation.AddNavigationLabels(2, Text(kTextHistory), kPageData);
-    m_navigation.AddNavigationLabels(3, Text(kTextConfiguration), kPageConfiguration);
-    m_navigation.AddNavigationLabels(4, Text(kTextLanguage), kPageLanguage);
+    m_navigation.AddNavigationLabels(3, Text(kTextCards), kPageCardUtilities);
+    m_navigation.AddNavigationLabels(4, Text(kTextConfiguration), kPageConfiguration);
+    m_navigation.AddNavigationLabels(5, Text(kTextLanguage), kPageLanguage);
     Track(m_navigation);
-    AddLabel(kTextDirective, CRect(20, 330, 700, 350));
+    AddLabel(kTextDirective, CRect(20, 350, 700, 370));
     ShowControls(false);
 }
 

@@ -6,6 +6,8 @@
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/HomePage.h"
+#include "heron/patients/CardCheckListPage.h"
+#include "heron/patients/CardUtilitiesPage.h"
 #include "heron/patients/ConfigurationPage.h"
 #include "heron/patients/LanguagePage.h"
 #include "heron/patients/NewPatientPage.h"
@@ -27,7 +29,7 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(255, 255, 255);
 // What the pages need of the pane; it scrolls when the window is smaller.
-constexpr CSize kPageExtent{960, 700};
+constexpr CSize kPageExtent{1000, 700};
 
 CString Text(UINT id) {
     return CString(platform::LoadStringOrEmpty(id).c_str());
@@ -52,6 +54,8 @@ PatientPage* PatientMgrView::Page(int page) const {
         case kPageData: return m_dataPage.get();
         case kPageLanguage: return m_languagePage.get();
         case kPageConfiguration: return m_configPage.get();
+        case kPageCardUtilities: return m_cardPage.get();
+        case kPageCheckList: return m_checkListPage.get();
         default: return nullptr;
     }
 }
@@ -66,16 +70,21 @@ void PatientMgrView::MakePages() {
     m_dataPage = std::make_unique<PatientDataPage>(*this);
     m_languagePage = std::make_unique<LanguagePage>(*this);
     m_configPage = std::make_unique<ConfigurationPage>(*this);
+    m_cardPage = std::make_unique<CardUtilitiesPage>(*this);
+    m_checkListPage = std::make_unique<CardCheckListPage>(*this);
     for (PatientPage* page : {static_cast<PatientPage*>(m_homePage.get()), static_cast<PatientPage*>(m_listPage.get()),
                               static_cast<PatientPage*>(m_editorPage.get()), static_cast<PatientPage*>(m_newPage.get()),
                               static_cast<PatientPage*>(m_dataPage.get()),
                               static_cast<PatientPage*>(m_languagePage.get()),
-                              static_cast<PatientPage*>(m_configPage.get())})
+                              static_cast<PatientPage*>(m_configPage.get()),
+                              static_cast<PatientPage*>(m_cardPage.get()),
+                              static_cast<PatientPage*>(m_checkListPage.get())})
         page->Create();
 }
 
 void PatientMgrView::ReloadTexts() {
-    for (int id : {kPageHome, kPageList, kPageEditor, kPageNewPatient, kPageData, kPageLanguage, kPageConfiguration})
+    for (int id : {kPageHome, kPageList, kPageEditor, kPageNewPatient, kPageData, kPageLanguage, kPageConfiguration,
+                   kPageCardUtilities, kPageCheckList})
         if (PatientPage* page = Page(id)) page->ReloadTexts();
     Invalidate();
 }
@@ -254,6 +263,17 @@ LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case UM_SET_BASE_SETTING:
         case UM_SET_MEMORY_CARD:
         case UM_CONTACT_ITEM_COUNT: return 0;
+        case UM_CARD_PATIENT: return m_checkListPage ? m_checkListPage->PreparePatientCard() : -1;
+        case UM_CARD_MAINTENANCE: return m_checkListPage ? m_checkListPage->PrepareMaintenanceCard() : -1;
+        case UM_FORMAT_CARD: return m_checkListPage ? m_checkListPage->FormatCard() : -1;
+        case UM_WRITE_CARD: return m_checkListPage ? m_checkListPage->WriteCard() : -1;
+        case UM_EDIT_CARD_SETTINGS:
+            // The frame replaces this view: nothing of it is used afterwards.
+            if (CWnd* main = AfxGetMainWnd()) return main->SendMessage(UM_EDIT_CARD_SETTINGS, wParam, lParam);
+            return 0;
+        case UM_REFRESH_CHECKLIST:
+            if (m_page == kPageCheckList && m_checkListPage) m_checkListPage->Refresh();
+            return 0;
         case UM_EDIT_NOTE_PAT:
             // The notes changed the record: the history shows it again.
             if (m_page == kPageData && m_dataPage && m_dataPage->IsShown()) m_dataPage->Refresh();

@@ -19,6 +19,8 @@ class NewPatientPage;
 class PatientDataPage;
 class LanguagePage;
 class ConfigurationPage;
+class CardUtilitiesPage;
+class CardCheckListPage;
 
 class PatientMgrView : public CEnhancedView {
     DECLARE_DYNCREATE(PatientMgrView)
@@ -69,6 +71,8 @@ public:
     PatientDataPage& DataPage() { return *m_dataPage; }
     LanguagePage& LanguageChoice() { return *m_languagePage; }
     ConfigurationPage& Configuration() { return *m_configPage; }
+    CardUtilitiesPage& CardUtilities() { return *m_cardPage; }
+    CardCheckListPage& CheckList() { return *m_checkListPage; }
     // Every page's texts again, after a change of the interface language.
     void ReloadTexts();
 
@@ -97,4 +101,6 @@ private:
     std::unique_ptr<PatientDataPage> m_dataPage;
     std::unique_ptr<LanguagePage> m_languagePage;
     std::unique_ptr<ConfigurationPage> m_configPage;
+    std::unique_ptr<CardUtilitiesPage> m_cardPage;
+    std::unique_ptr<CardCheckListPage> m_checkListPage;
 };

@@ -88,6 +88,20 @@ constexpr UINT IDC_PD_FROM = 1705;
 constexpr UINT IDC_PD_TO = 1706;
 constexpr UINT IDC_PD_SEE_DATA = 1707;
 
+// Controls of the memory-card utilities and the check list.
+constexpr UINT IDC_CU_TITLE = 1800;
+constexpr UINT IDC_CU_DOWNLOAD = 1801;
+constexpr UINT IDC_CU_FORMAT = 1802;
+constexpr UINT IDC_CU_PATIENT = 1803;
+constexpr UINT IDC_CU_MAINTENANCE = 1804;
+constexpr UINT IDC_CL_TITLE = 1820;
+constexpr UINT IDC_CL_LINES = 1821;
+constexpr UINT IDC_CL_RESET = 1822;
+constexpr UINT IDC_CL_WRITE = 1823;
+constexpr UINT IDC_CL_FORMAT = 1824;
+constexpr UINT IDC_CL_RETURN = 1825;
+constexpr UINT IDC_CL_EDIT_FIRST = 1830;  // one a group
+
 // Controls of the language page: one button a language from here.
 constexpr UINT IDC_LANG_TITLE = 1990;
 constexpr UINT IDC_LANG_FIRST = 2000;

@@ -289,7 +289,7 @@ TEST_F(MainFrame, TasksReturnToThePatientManagerAndAViewMayKeepTheProgramOpen) {
         UINT task;
         LRESULT answer;
         int page;
-    } tasks[] = {{UM_TASK_CONFIGURATION, 0, 49}, {UM_TASK_PATIENTS, 0, 1}, {UM_TASK_MEMORY_CARD, -1, 0}};
+    } tasks[] = {{UM_TASK_CONFIGURATION, 0, 49}, {UM_TASK_PATIENTS, 0, 1}, {UM_TASK_MEMORY_CARD, 0, 30}};
     for (const auto& t : tasks) {
         ASSERT_TRUE(frame->SwitchView(RUNTIME_CLASS(RecordingView)));
         EXPECT_EQ(frame->SendMessage(t.task), t.answer) << t.task;
