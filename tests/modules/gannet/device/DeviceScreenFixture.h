@@ -51,13 +51,13 @@ class Screen {
 public:
     // `prepare` changes the simulated device before the link worker finds it.
     explicit Screen(const std::function<void(devsim::gannet::GannetDevice&)>& prepare = {}, bool paced = false,
-                    unsigned speed = 38400) {
+                    unsigned speed = 38400, int com = 1) {
         devsim::DeviceSimulator::Options o = linktest::Device(true, speed);
         o.pacing = paced;
         sim = std::make_unique<devsim::DeviceSimulator>(o);
         gannet = devsim::gannet::Install(*sim, ')');
         if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*gannet); });
-        linktest::OnCom(1, *sim);
+        linktest::OnCom(com, *sim);
         worker.CreateDeviceThread(CSerialLink::PORT_RS232);
         if (!worker.IsBegin()) return;
         worker.RunThread();
@@ -115,7 +115,7 @@ public:
 
 class ScreenTest : public ::testing::Test {
 protected:
-    ScreenTest() {
+    explicit ScreenTest(const std::string& link = "Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n") : settings(link) {
         heron::RegisterStringTable();
         SetProfileFile(CString::FromUtf8(profile.string()));
         driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) { return answer(box); });
@@ -145,7 +145,7 @@ protected:
     platform::ui::TestDriver driver;
     std::vector<CString> messages;
     std::function<int(const platform::ui::TestDriver::Box&)> answer = [](const auto&) { return IDOK; };
-    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
+    linktest::SettingsFile settings;
     fs::path profile = fs::temp_directory_path() / ("heron-gannet-screen-" + std::to_string(::getpid()) + ".ini");
 };
 
