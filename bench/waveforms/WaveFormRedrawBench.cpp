@@ -3,13 +3,19 @@
 // over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width,
 // a cursor moved on it (a repaint from state), and its time axis alone. Beside them, in the same
 // run, the floor: the bare min/max reduction of the same four channels to the screen's columns,
-// and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame).
+// and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves'
+// redraw also prints the process's memory: as a bare Qt process before the night is loaded
+// (qt_MiB), its peak while the night was filled from the caller's arrays (fill_peak_MiB), and
+// its peak during a redraw of the loaded night (peak_MiB).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
@@ -152,11 +158,38 @@ Screen& TheScreen() {
     return screen;
 }
 
+// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
+double StatusMiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(key + ":", 0) == 0) {
+            std::istringstream in(line.substr(key.size() + 1));
+            double kB = 0;
+            in >> kB;
+            return kB / 1024;
+        }
+    return 0;
+}
+
+// The peak from now on is measured afresh.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 // Four curves of a whole night on the screen.
 void RedrawFourCurves(benchmark::State& state) {
+    heron::RegisterStringTable();
+    platform::ui::EnsureApplication();
+    static const double qt = StatusMiB("VmRSS");
     static Screen s(true);
+    static const double fillPeak = StatusMiB("VmHWM");
     Timed(
         state, [&] { s.graph.DrawGraphDataDC(s.dc, &s.font.font); }, true);
+    ResetPeak();
+    s.graph.DrawGraphDataDC(s.dc, &s.font.font);
+    state.counters["qt_MiB"] = qt;
+    state.counters["fill_peak_MiB"] = fillPeak;
+    state.counters["peak_MiB"] = StatusMiB("VmHWM");
 }
 
 // The floor alone.

@@ -1,6 +1,15 @@
 #include "common/base/CMyOleDateTime.h"
 
+#include <cmath>
+
 #include "platform/core/CArchive.h"
+
+namespace {
+
+// 9999-12-31, the last day the fields can name.
+constexpr double kLastDayStart = 2958465.0;
+
+}  // namespace
 
 CMyOleDateTime CMyOleDateTime::GetTickCount() {
     return COleDateTime::GetCurrentTime();
@@ -30,7 +39,22 @@ bool CMyOleDateTime::GetAge(int& years) const {
 
 bool CMyOleDateTime::Truncate(char code) {
     if (GetStatus() != valid) return false;
-    const int year = GetYear(), month = GetMonth(), day = GetDay(), hour = GetHour(), minute = GetMinute();
+    if (code == 'd' && m_dt >= 0 && m_dt < kLastDayStart) {
+        // The day the fields name, as their breakdown rounds to the nearest second: the whole
+        // part, or the next day from the last half second on.
+        const double whole = static_cast<double>(static_cast<long long>(m_dt));
+        const double seconds = (m_dt - whole) * 86400.0;
+        const double floorSeconds = static_cast<double>(static_cast<long long>(seconds));
+        const long long secondOfDay = static_cast<long long>(floorSeconds) + (seconds - floorSeconds > 0.5 ? 1 : 0);
+        m_dt = (secondOfDay >= 86400 ? whole + 1 : whole) + 0.0;  // + 0.0: never a negative zero
+        return true;
+    }
+    // One breakdown for all the fields (a date beyond the breakable years gives -1 for each, as
+    // the field getters do).
+    SYSTEMTIME st{};
+    const bool broken = GetAsSystemTime(st);
+    const int year = broken ? st.wYear : -1, month = broken ? st.wMonth : -1, day = broken ? st.wDay : -1;
+    const int hour = broken ? st.wHour : -1, minute = broken ? st.wMinute : -1;
     switch (code) {
         case 'y':
             SetDateTime(year, 1, 1, 0, 0, 0);

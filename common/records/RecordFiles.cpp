@@ -177,8 +177,9 @@ bool WriteArchiveFile(const CString& path, CFile& file, const std::function<void
             body(ar);
             ar.Close();
         }
+        // The one sync of the contents, before the rename makes them the file's (the archive's
+        // close has usually made it already).
         file.Flush();
-        if (::fsync(file.m_hFile) != 0) CFileException::ThrowOsError(errno, path);
         file.Close();
         if (::rename(temp.c_str(), target.c_str()) != 0) CFileException::ThrowOsError(errno, path);
     } catch (CException* e) {

@@ -106,7 +106,7 @@ bool CWaveFormGraph::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& en
     // reads: as wrong a size as any other, rather than read through a null pointer.
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k)
         if (!channelValues[k] || channelValues[k]->GetSize() != times.GetSize()) mismatch = true;
-    m_times = times;
+    m_times.Assign(times);
     m_enabled = enabled;
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k) {
         CWaveFormChannel& c = m_channels[static_cast<std::size_t>(k)];

@@ -13,6 +13,7 @@
 #include "common/base/CMilliSecDateTime.h"
 #include "common/base/CMyOleDateTime.h"
 #include "common/waveforms/CWaveFormChannel.h"
+#include "common/waveforms/WaveTimeStamps.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CDC.h"
@@ -154,7 +155,7 @@ private:
 
     // Deque: channels link to each other by address, and appending must not move them.
     std::deque<CWaveFormChannel> m_channels;
-    CArray<CMilliSecDateTime> m_times;
+    WaveTimeStamps m_times;
     CArray<bool> m_enabled;
     CArray<CMilliSecDateTime> m_timeAxis;
     bool m_disableMask = false;

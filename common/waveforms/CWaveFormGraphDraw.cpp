@@ -55,20 +55,28 @@ struct Stamp {
     unsigned int milliSeconds = 0;
 };
 
-Stamp StampOf(const CMilliSecDateTime& t) {
+Stamp StampOf(DATE dt, COleDateTime::DateTimeStatus status, unsigned int milliSeconds) {
     Stamp s;
-    s.milliSeconds = static_cast<unsigned int>(t.GetMilliSecond());
-    const CMyOleDateTime d = t.GetDt();
-    const double dt = static_cast<DATE>(d);
+    s.milliSeconds = milliSeconds;
     // Years 100 to 9999, as the date fields accept them.
-    if (d.GetStatus() != COleDateTime::valid || !(dt > -657435.0 && dt < 2958466.0)) return s;
-    const double whole = std::trunc(dt);
+    if (status != COleDateTime::valid || !(dt > -657435.0 && dt < 2958466.0)) return s;
+    // Casts, not trunc and floor: the same values in this range, without a library call.
+    const double whole = static_cast<double>(static_cast<long long>(dt));
     const double seconds = std::fabs(dt - whole) * 86400.0;
-    const double floorSeconds = std::floor(seconds);
+    const double floorSeconds = static_cast<double>(static_cast<long long>(seconds));
     const long long secondOfDay = static_cast<long long>(floorSeconds) + (seconds - floorSeconds > 0.5 ? 1 : 0);
     s.second = static_cast<long long>(whole) * 86400 + secondOfDay;
     s.valid = true;
     return s;
+}
+
+Stamp StampOf(const CMilliSecDateTime& t) {
+    const CMyOleDateTime d = t.GetDt();
+    return StampOf(static_cast<DATE>(d), d.GetStatus(), static_cast<unsigned int>(t.GetMilliSecond()));
+}
+
+Stamp StampOf(const WaveTimeStamps& times, long long i) {
+    return StampOf(times.Value(i), times.Status(i), times.MilliSecond(i));
 }
 
 // Whole units of `unit` seconds since the origin, and the place in the next larger unit, counted
@@ -91,14 +99,14 @@ int HourOfDay(const Stamp& s) {
 
 // Negative, 0 or positive as a is earlier than, equal to or later than b, to the second and then
 // by the milliseconds. Stamps that are not valid dates compare as the time type compares them.
-int Compare(const CMilliSecDateTime& a, const CMilliSecDateTime& b) {
-    const Stamp sa = StampOf(a);
-    const Stamp sb = StampOf(b);
+int Compare(const CMilliSecDateTime& a, const Stamp& sa, const WaveTimeStamps& times, long long i) {
+    const Stamp sb = StampOf(times, i);
     if (sa.valid && sb.valid) {
         if (sa.second != sb.second) return sa.second < sb.second ? -1 : 1;
         if (sa.milliSeconds != sb.milliSeconds) return sa.milliSeconds < sb.milliSeconds ? -1 : 1;
         return 0;
     }
+    const CMilliSecDateTime b = times[i];
     if (a == b) return 0;
     return a < b ? -1 : 1;
 }
@@ -296,8 +304,8 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const double density =
         width > 0 ? static_cast<double>(m_count) / width * 10.0 : std::numeric_limits<double>::infinity();
     int lastLabelX = m_rectDisplay.left - hm.cx / 2;
-    const CMilliSecDateTime* times = m_times.GetData();
-    Stamp expected = m_start < static_cast<UINT>(total) ? StampOf(times[m_start]) : Stamp();
+    const WaveTimeStamps& times = m_times;
+    Stamp expected = m_start < static_cast<UINT>(total) ? StampOf(times, m_start) : Stamp();
 
     const int columns = std::max(0, width + 1);
     m_timeAxis.SetSize(columns);
@@ -316,8 +324,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
 
     // The mark, if any, of the whole-second stamp i at x.
     const auto graduation = [&](long long i, int x) {
-        const CMilliSecDateTime& t = times[i];
-        const Stamp s = StampOf(t);
+        const Stamp s = StampOf(times, i);
         int a = -1, b = -1;
         // Only the first stamp of a minute (of a second, per minute) marks it: every whole
         // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
@@ -381,6 +388,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
             if (legendFont) {
                 Line(dc, x, strip.top + tick, x, strip.top);
                 bool labelled = false;
+                const CMilliSecDateTime t = times[i];
                 if (newBlock && x - lastLabelX > dhm.cx) {
                     dc.TextOut(x, strip.top + 10, t.FormatCString(blockFormat.GetString(), false));
                     lastLabelX = x;
@@ -415,7 +423,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         lastColumn = column;
         if (graduate)
             for (long long k = i; k < next; ++k)
-                if (times[k].GetMilliSecond() == 0) graduation(k, x);
+                if (times.MilliSecond(k) == 0) graduation(k, x);
         i = next;
     }
     if (askedEnd > end) AfxThrowInvalidArgException();
@@ -451,11 +459,11 @@ UINT CWaveFormGraph::GetPosInTimeAxisFromX(UINT x) const {
 int CWaveFormGraph::GetPosInDtArray(const CMilliSecDateTime& time) const {
     const int n = GetTotalValueCount();
     if (n == 0) return 0;
-    const CMilliSecDateTime* times = m_times.GetData();
+    const Stamp wanted = StampOf(time);
     int lo = 0, hi = n - 1, mid = hi / 2, last = -1;
     for (;;) {
         if (mid < 0 || mid >= n) AfxThrowInvalidArgException();
-        const int order = Compare(time, times[mid]);
+        const int order = Compare(time, wanted, m_times, mid);
         if (order == 0) return mid;
         if (order < 0)
             hi = mid - 1;
@@ -565,7 +573,7 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
     // A whole repaint also cleared the time of the cursor under the legend column.
     if (!only && cursorOnScreen && !m_withoutLegend && !m_withoutLegendX && m_cursor >= 0 &&
         m_cursor < GetTotalValueCount())
-        DrawCursorTime(dc, m_font, m_times.GetData()[m_cursor], (m_displayRight + m_legendLeft) / 2,
+        DrawCursorTime(dc, m_font, m_times[m_cursor], (m_displayRight + m_legendLeft) / 2,
                        (m_rectChanges.bottom + m_rectDisplay.bottom) / 2);
 }
 

@@ -199,14 +199,13 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
     const double width = std::fabs((right - 2) - (page.left + 4));
     const double density = width == 0 ? 0 : n / width;
     double lastLabelX = page.left - hm / 2, lastLineX = lastLabelX;
-    const CMilliSecDateTime* times = m_times.GetData();
     const long long end = std::min<long long>(static_cast<long long>(start) + count, total);
     // Only the first whole-second stamp of a minute (of a second, per minute) marks it, as on
     // screen: each second of a 5-minute minute used to draw a tick of its own.
     int previousA = -2, previousB = -2;
     for (long long i = start; i < end; ++i) {
-        const CMilliSecDateTime& t = times[i];
-        if (t.GetMilliSecond() != 0) continue;
+        if (m_times.MilliSecond(i) != 0) continue;
+        const CMilliSecDateTime t = m_times[i];
         const bool valid = t.GetDt().GetStatus() == COleDateTime::valid;
         const int a = !valid ? -1 : m_eachMinute ? t.GetSecond() : t.GetMinute();
         const int b = !valid ? -1 : m_eachMinute ? t.GetMinute() : t.GetHour();
@@ -216,8 +215,8 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
         // Measured to the half millisecond: a stamp exactly 61 s on is no new block, whatever the
         // rounding of the stored date values.
         bool block = false;
-        if (i > 0 && valid && times[i - 1].GetDt().GetStatus() == COleDateTime::valid) {
-            const double gap = static_cast<double>(t.GetDt() - times[i - 1].GetDt()) * 86400.0;
+        if (i > 0 && valid && m_times.Status(i - 1) == COleDateTime::valid) {
+            const double gap = static_cast<double>(t.GetDt() - m_times[i - 1].GetDt()) * 86400.0;
             block = gap > kBlockGapSeconds + 0.0005;
         }
         const double x = c.ax * static_cast<double>(i) + c.bx;

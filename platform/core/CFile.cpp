@@ -199,6 +199,7 @@ bool CFile::Open(const CString& fileName, UINT openFlags, CFileException* error)
         return fail(err, CFileException::OsErrorToException(err));
     }
     m_hFile = fd;
+    m_unsynced = (openFlags & 3) != modeRead;
     return true;
 }
 
@@ -234,6 +235,7 @@ UINT CFile::Read(void* buffer, UINT count) {
 void CFile::Write(const void* buffer, UINT count) {
     if (!IsOpen()) AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
     const auto* p = static_cast<const BYTE*>(buffer);
+    m_unsynced = true;
     UINT done = 0;
     while (done < count) {
         const ssize_t n = ::write(m_hFile, p + done, count - done);
@@ -247,8 +249,10 @@ void CFile::Write(const void* buffer, UINT count) {
 }
 
 void CFile::Flush() {
-    if (!IsOpen()) return;
+    // A second flush with nothing written since would only wait on the disk again.
+    if (!IsOpen() || !m_unsynced) return;
     if (::fsync(m_hFile) != 0 && errno != EINVAL && errno != EROFS) ThrowErrno(errno);
+    m_unsynced = false;
 }
 
 ULONGLONG CFile::Seek(LONGLONG offset, UINT from) {
@@ -278,6 +282,7 @@ void CFile::SetLength(ULONGLONG newLength) {
     if (!IsOpen()) AfxThrowFileException(CFileException::invalidFile, EBADF, m_strFileName);
     if (newLength > static_cast<ULONGLONG>(std::numeric_limits<off_t>::max()))
         AfxThrowFileException(CFileException::badSeek, EFBIG, m_strFileName);
+    m_unsynced = true;
     if (::ftruncate(m_hFile, static_cast<off_t>(newLength)) != 0) ThrowErrno(errno);
 }
 

@@ -88,6 +88,8 @@ public:
     virtual UINT Read(void* buffer, UINT count);
     // Writes all count bytes or throws (disk full, hardware error).
     virtual void Write(const void* buffer, UINT count);
+    // Makes what was written through this object durable (fsync); nothing to do when nothing was
+    // written since the last flush.
     virtual void Flush();
 
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);
@@ -112,6 +114,9 @@ public:
 protected:
     [[noreturn]] void ThrowErrno(int err) const;
     CString m_strFileName;
+
+private:
+    bool m_unsynced = false;  // written since the last flush
 };
 
 // A file held in memory: for building or parsing archives without the disk.

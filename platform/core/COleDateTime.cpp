@@ -28,9 +28,10 @@ struct Fields {
 
 bool BreakDown(DATE dt, Fields& f) {
     if (!(dt > kFirstDay - 1 && dt < kLastDay + 1)) return false;
-    const double whole = std::trunc(dt);
+    // Casts, not trunc and floor: the same values in this range, without a library call.
+    const double whole = static_cast<double>(static_cast<long long>(dt));
     const double seconds = std::fabs(dt - whole) * 86400.0;
-    const double floorSeconds = std::floor(seconds);
+    const double floorSeconds = static_cast<double>(static_cast<long long>(seconds));
     long long secondOfDay = static_cast<long long>(floorSeconds) + (seconds - floorSeconds > 0.5 ? 1 : 0);
     long long days = static_cast<long long>(whole) + kEpochDays;
     if (secondOfDay >= 86400) {

@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <ctime>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -57,13 +59,73 @@ void Split(const std::string& path, std::string& folder, std::string& name) {
     }
 }
 
+// A folder's names by their case-folded form (the first in byte order of those that fold
+// alike), kept while the folder stays as it was listed: same file, same change times. A listing
+// read within a moment of the folder's last change is not kept, since a change in the same
+// clock tick would leave those times as they were.
+struct FoldedListing {
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec modified{}, changed{};
+    std::unordered_map<std::u16string, std::string> names;
+};
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+bool Settled(const timespec& changed, const timespec& listedAt) {
+    constexpr long long kMarginNs = 100'000'000;
+    const long long gap = (static_cast<long long>(listedAt.tv_sec) - changed.tv_sec) * 1'000'000'000LL +
+                          (listedAt.tv_nsec - changed.tv_nsec);
+    return gap > kMarginNs;
+}
+
+std::u16string Folded(const std::string& name) {
+    return CString::FromUtf8(name).MakeLower().str();
+}
+
 std::string FindFolded(const std::string& folder, const std::string& name) {
-    const CString wanted = CString::FromUtf8(name);
+    static std::mutex guard;
+    static std::unordered_map<std::string, FoldedListing> listings;
+    constexpr std::size_t kMaxFolders = 256;
+
+    const std::string key = folder.empty() ? "." : folder;
+    const std::u16string wanted = Folded(name);
+    struct stat st {};
+    const bool known = ::stat(key.c_str(), &st) == 0;
+    std::lock_guard<std::mutex> lock(guard);
+    if (known) {
+        const auto it = listings.find(key);
+        if (it != listings.end()) {
+            const FoldedListing& l = it->second;
+            if (l.device == st.st_dev && l.inode == st.st_ino && SameTime(l.modified, st.st_mtim) &&
+                SameTime(l.changed, st.st_ctim)) {
+                const auto found = l.names.find(wanted);
+                if (found == l.names.end()) return {};
+                if (LExists(folder + found->second)) return found->second;
+            }
+            listings.erase(it);
+        }
+    }
+    timespec listedAt{};
+    ::clock_gettime(CLOCK_REALTIME, &listedAt);
     std::vector<std::string> entries = ReadFolder(folder, nullptr);
     std::sort(entries.begin(), entries.end());
+    FoldedListing listing;
     for (const std::string& e : entries)
-        if (e != "." && e != ".." && CString::FromUtf8(e).CompareNoCase(wanted) == 0) return e;
-    return {};
+        if (e != "." && e != "..") listing.names.emplace(Folded(e), e);
+    const auto found = listing.names.find(wanted);
+    std::string match = found == listing.names.end() ? std::string() : found->second;
+    if (known && Settled(st.st_mtim, listedAt) && Settled(st.st_ctim, listedAt)) {
+        if (listings.size() >= kMaxFolders) listings.clear();
+        listing.device = st.st_dev;
+        listing.inode = st.st_ino;
+        listing.modified = st.st_mtim;
+        listing.changed = st.st_ctim;
+        listings.emplace(key, std::move(listing));
+    }
+    return match;
 }
 
 bool IsControl(char16_t c) {

@@ -1,5 +1,8 @@
 #include "plover/flow/CTernFlowSessionInterpreter.h"
 
+#include <cmath>
+#include <cstring>
+
 #include "common/base/CDM.h"
 
 namespace {
@@ -35,6 +38,23 @@ CTernFlowSessionInterpreter::CTernFlowSessionInterpreter(const BYTE* buffer, uns
         m_buffer += size - kept;
         m_size = static_cast<unsigned int>(kept);
     }
+    KeepStampBase();
+}
+
+void CTernFlowSessionInterpreter::KeepStampBase() {
+    m_stampBase = StampBase();
+    const BYTE* header = Header();
+    if (!header) return;
+    const CMyOleDateTime start = StartOf(header);
+    if (start.GetStatus() != COleDateTime::valid || start.m_dt < 0) return;
+    std::memcpy(m_stampBase.header, header, kHeaderSize);
+    m_stampBase.size = m_size;
+    const int hour = start.GetHour(), minute = start.GetMinute(), second = start.GetSecond();
+    if (hour < 0 || minute < 0 || second < 0) return;
+    m_stampBase.startDays = static_cast<long long>(std::trunc(start.m_dt));
+    m_stampBase.startSeconds = hour * 3600LL + minute * 60LL + second;
+    m_stampBase.firstPoint = GetPosOfFirstPoint();
+    m_stampBase.usable = true;
 }
 
 bool CTernFlowSessionInterpreter::IsHeaderBufferValid(const BYTE* header) {
@@ -73,7 +93,7 @@ int CTernFlowSessionInterpreter::GetPosOfFirstPoint() const {
     return CDM::Round(minutes) * static_cast<int>(kSamplesPerMinute) - static_cast<int>(GetValueCount());
 }
 
-CMilliSecDateTime CTernFlowSessionInterpreter::GetTimeStampOfPoint(unsigned int index) const {
+CMilliSecDateTime CTernFlowSessionInterpreter::TimeStampTheLongWay(unsigned int index) const {
     const CMyOleDateTime start = GetDateTime();
     const long long k = static_cast<long long>(index) + GetPosOfFirstPoint();
     CMilliSecDateTime stamp(start.GetYear(), start.GetMonth(), start.GetDay(), start.GetHour(), start.GetMinute(),

@@ -357,6 +357,7 @@ int CTernBaseData::ParseSessions(DWORD baseAddress, DWORD ringStart, DWORD ringW
     u64 end = 2 * N;
     DWORD address = newestAddress;
     bool newest = true;
+    CByteArray bytes;  // one buffer for every record cut out, grown as needed
     while (count > 0) {
         const u64 A = address;
         // Only the newest session's address is the device's word; an older session's pointer
@@ -371,7 +372,6 @@ int CTernBaseData::ParseSessions(DWORD baseAddress, DWORD ringStart, DWORD ringW
         if (linear[pos] != kStartMarker[0] || linear[pos + 1] != kStartMarker[1] ||
             linear[pos + 2 + 2 * H] != kDataMarker[0] || linear[pos + 3 + 2 * H] != kDataMarker[1])
             break;
-        CByteArray bytes;
         bytes.SetSize(static_cast<INT_PTR>(end - pos - 4));
         BYTE* out = bytes.GetData();
         std::copy(linear.begin() + static_cast<std::ptrdiff_t>(pos + 2),

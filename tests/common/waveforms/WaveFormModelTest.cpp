@@ -1,7 +1,9 @@
 // The waveform model: channel definitions and copies, links, data filling and the view.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "common/waveforms/CWaveFormGraph.h"
 #include "platform/core/CException.h"
@@ -140,6 +142,53 @@ TEST(WaveFormModel, FillDataRejectsMismatchedSizes) {
     EXPECT_TRUE(g.FillData(times, enabled, values));
     EXPECT_EQ(g.GetTotalValueCount(), 0);
     EXPECT_EQ(g.GetChannel(0).GetDataCount(), 0);
+}
+
+TEST(WaveFormModel, StampsComeBackAsTheyWereGiven) {
+    // Odd stamps too: a fraction of a second in the date part, a negative date, every status.
+    std::vector<CMilliSecDateTime> given = {CMilliSecDateTime(2013, 6, 14, 22, 47, 30, 999),
+                                            CMilliSecDateTime(2013, 6, 14, 22, 47, 31, 0)};
+    CMilliSecDateTime odd;
+    odd.Dt() = CMyOleDateTime(41439.123456789);
+    odd.IncMilliSeconds(1234);  // carried into the date
+    given.push_back(odd);
+    CMilliSecDateTime negative;
+    negative.Dt() = CMyOleDateTime(-1.25);
+    given.push_back(negative);
+    for (const auto status : {COleDateTime::invalid, COleDateTime::null}) {
+        CMilliSecDateTime t = CMilliSecDateTime(2013, 6, 14, 22, 47, 32, 40);
+        t.Dt().SetStatus(status);
+        given.push_back(t);
+    }
+    CWaveFormGraph filled, added;
+    CWaveFormChannel c = Curve(filled, u"Flow");
+    filled.AddChannel(c);
+    CWaveFormChannel d = Curve(added, u"Flow");
+    added.AddChannel(d);
+    CArray<CMilliSecDateTime> times;
+    CArray<bool> enabled;
+    CArray<UINT> values;
+    for (CMilliSecDateTime& t : given) {
+        times.Add(t);
+        enabled.Add(true);
+        values.Add(1);
+        CArray<UINT> one;
+        one.Add(1);
+        added.AddBloc(t, one, true);
+    }
+    CArray<CArray<UINT>*> channels;
+    channels.Add(&values);
+    ASSERT_FALSE(filled.FillData(times, enabled, channels));
+    for (const CWaveFormGraph* g : {&filled, &added}) {
+        ASSERT_EQ(g->GetTotalValueCount(), static_cast<int>(given.size()));
+        for (std::size_t i = 0; i < given.size(); ++i) {
+            const CMilliSecDateTime back = g->GetMilliSecTimeAt(static_cast<int>(i));
+            EXPECT_EQ(back.GetDt().GetStatus(), given[i].GetDt().GetStatus()) << i;
+            const DATE a = back.GetDt().m_dt, b = given[i].GetDt().m_dt;
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof(DATE)), 0) << i;
+            EXPECT_EQ(back.GetMilliSecond(), given[i].GetMilliSecond()) << i;
+        }
+    }
 }
 
 TEST(WaveFormModel, DisplayedCountKeepsOrMovesTheStart) {

@@ -75,6 +75,30 @@ TEST_F(FileSystemTest, NamesAreFoundExactlyFirstThenInAnyCase) {
     EXPECT_EQ(Text(platform::ResolvePath(Path("missing/sub"))), m_dir + "/missing/sub");
 }
 
+TEST_F(FileSystemTest, NamesInAnyCaseFollowTheFolderAsItChanges) {
+    // Each pause lets the folder's listing be kept; every change after it must still be seen.
+    const auto settle = [] { ::usleep(150'000); };
+    const auto find = [&](const char16_t* name) { return Text(platform::FindCaseInsensitive(Path(""), name)); };
+    Put("Alpha.dat");
+    settle();
+    EXPECT_EQ(find(u"ALPHA.DAT"), m_dir + "/Alpha.dat");
+    EXPECT_EQ(find(u"beta.dat"), "");
+    Put("Beta.DAT");
+    EXPECT_EQ(find(u"beta.dat"), m_dir + "/Beta.DAT") << "a name added after the listing";
+    settle();
+    EXPECT_EQ(find(u"ALPHA.DAT"), m_dir + "/Alpha.dat");
+    fs::rename(m_dir + "/Alpha.dat", m_dir + "/alpha.DAT");
+    EXPECT_EQ(find(u"ALPHA.DAT"), m_dir + "/alpha.DAT") << "a name renamed after the listing";
+    settle();
+    EXPECT_EQ(find(u"BETA.dat"), m_dir + "/Beta.DAT");
+    Put("BETA.DAT");  // sorts before "Beta.DAT"
+    EXPECT_EQ(find(u"beta.dat"), m_dir + "/BETA.DAT");
+    settle();
+    EXPECT_EQ(find(u"ALPHA.dat"), m_dir + "/alpha.DAT");
+    fs::remove(m_dir + "/alpha.DAT");
+    EXPECT_EQ(find(u"ALPHA.dat"), "") << "a name removed after the listing";
+}
+
 TEST(FileSystem, ProgramAndModuleFoldersEndWithASeparator) {
     const std::string program = Text(platform::ProgramFolder());
     ASSERT_FALSE(program.empty());

@@ -116,4 +116,27 @@ TEST(CTernFlowSessionInterpreterTest, SamplesAreStampedFromTheirPlaceInTheSessio
     }
 }
 
+TEST(CTernFlowSessionInterpreterTest, EveryStampFollowsTheHeaderUnderTheView) {
+    // 31 December 23:55 for 10 minutes, all 6000 samples: the stamps run into the new year.
+    Bytes bytes = Session(6000, 0, Header(2013, 12, 31, 23, 55, 0, 10));
+    const CTernFlowSessionInterpreter session(bytes.data(), static_cast<unsigned int>(bytes.size()));
+    const auto expected = [](int year, int month, int day, long long secondOfDay, unsigned int k) {
+        const long long s = secondOfDay + k / 10;
+        if (s >= 86400) {
+            return CMilliSecDateTime(year + 1, 1, 1, static_cast<int>((s - 86400) / 3600),
+                                     static_cast<int>((s - 86400) / 60 % 60), static_cast<int>(s % 60), k % 10 * 100);
+        }
+        return CMilliSecDateTime(year, month, day, static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                                 static_cast<int>(s % 60), k % 10 * 100);
+    };
+    int wrong = 0;
+    for (unsigned int k = 0; k < 6000; ++k)
+        if (!(session.GetTimeStampOfPoint(k) == expected(2013, 12, 31, 23 * 3600 + 55 * 60, k)) && wrong++ < 3)
+            ADD_FAILURE() << "sample " << k << ": " << session.GetTimeStampOfPoint(k).FormatFullCString().ToUtf8();
+    // The bytes under the view take another start: the stamps follow it.
+    const Bytes later = Header(2014, 3, 2, 8, 0, 0, 10);
+    std::copy(later.begin(), later.end(), bytes.end() - 12);
+    EXPECT_TRUE(session.GetTimeStampOfPoint(15) == CMilliSecDateTime(2014, 3, 2, 8, 0, 1, 500));
+}
+
 }  // namespace

@@ -1,0 +1,38 @@
+#include "common/waveforms/WaveTimeStamps.h"
+
+std::uint16_t WaveTimeStamps::Parts(const CMilliSecDateTime& stamp) {
+    const CMyOleDateTime dt = stamp.GetDt();
+    return static_cast<std::uint16_t>((static_cast<unsigned>(stamp.GetMilliSecond()) & kMsMask) |
+                                      static_cast<unsigned>(dt.GetStatus()) << kStatusShift);
+}
+
+void WaveTimeStamps::Add(const CMilliSecDateTime& stamp) {
+    m_values.push_back(static_cast<DATE>(stamp.GetDt()));
+    m_parts.push_back(Parts(stamp));
+}
+
+void WaveTimeStamps::Assign(const CArray<CMilliSecDateTime>& stamps) {
+    const std::size_t n = static_cast<std::size_t>(stamps.GetSize());
+    std::vector<DATE> values(n);
+    std::vector<std::uint16_t> parts(n);
+    const CMilliSecDateTime* s = stamps.GetData();
+    for (std::size_t i = 0; i < n; ++i) {
+        values[i] = static_cast<DATE>(s[i].GetDt());
+        parts[i] = Parts(s[i]);
+    }
+    m_values = std::move(values);
+    m_parts = std::move(parts);
+}
+
+void WaveTimeStamps::RemoveAll() {
+    m_values = {};
+    m_parts = {};
+}
+
+CMilliSecDateTime WaveTimeStamps::operator[](INT_PTR index) const {
+    CMilliSecDateTime stamp;
+    stamp.Dt().m_dt = Value(index);
+    stamp.Dt().SetStatus(Status(index));
+    stamp.IncMilliSeconds(static_cast<int>(MilliSecond(index)));
+    return stamp;
+}
