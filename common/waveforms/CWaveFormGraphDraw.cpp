@@ -422,8 +422,8 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         if (column < columns) axis[column] = times[middle];
         lastColumn = column;
         if (graduate)
-            for (long long k = i; k < next; ++k)
-                if (times.MilliSecond(k) == 0) graduation(k, x);
+            for (long long k = times.NextWholeSecond(i, next); k < next; k = times.NextWholeSecond(k + 1, next))
+                graduation(k, x);
         i = next;
     }
     if (askedEnd > end) AfxThrowInvalidArgException();

@@ -1,5 +1,7 @@
 #include "common/waveforms/WaveTimeStamps.h"
 
+#include <cstring>
+
 std::uint16_t WaveTimeStamps::Parts(const CMilliSecDateTime& stamp) {
     const CMyOleDateTime dt = stamp.GetDt();
     return static_cast<std::uint16_t>((static_cast<unsigned>(stamp.GetMilliSecond()) & kMsMask) |
@@ -35,4 +37,20 @@ CMilliSecDateTime WaveTimeStamps::operator[](INT_PTR index) const {
     stamp.Dt().SetStatus(Status(index));
     stamp.IncMilliSeconds(static_cast<int>(MilliSecond(index)));
     return stamp;
+}
+
+INT_PTR WaveTimeStamps::NextWholeSecond(INT_PTR from, INT_PTR end) const {
+    const std::uint16_t* parts = m_parts.data();
+    INT_PTR k = from;
+    // Four words at a time: a lane whose milliseconds are all zero bits is looked at alone.
+    constexpr std::uint64_t kMs = 0x03FF03FF03FF03FFull, kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    for (; k + 4 <= end; k += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, parts + k, sizeof word);
+        const std::uint64_t ms = word & kMs;
+        if (((ms - kOnes) & ~ms & kHigh) != 0) break;
+    }
+    for (; k < end; ++k)
+        if ((parts[k] & kMsMask) == 0) return k;
+    return end;
 }

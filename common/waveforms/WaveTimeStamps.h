@@ -25,6 +25,9 @@ public:
         return static_cast<COleDateTime::DateTimeStatus>(m_parts[static_cast<std::size_t>(index)] >> kStatusShift);
     }
     unsigned int MilliSecond(INT_PTR index) const { return m_parts[static_cast<std::size_t>(index)] & kMsMask; }
+    // The first stamp from `from` on, before `end`, on a whole second (no milliseconds); `end`
+    // when there is none.
+    INT_PTR NextWholeSecond(INT_PTR from, INT_PTR end) const;
 
 private:
     // A stamp's milliseconds stay below 1000: 10 bits; the status takes the bits above.
