@@ -126,7 +126,7 @@ protected:
     void OnSettingsKey();
 
     // Workflows whose handlers land with their own parts of the module.
-    void OnSAVOptions() {}
+    void OnSAVOptions();
     void OnHiddenOptions() {}
     void OnSettings();
     void OnRealTimeAcq() {}
@@ -210,6 +210,22 @@ protected:
     UINT m_nNextSessionPointer = 0;
     UINT m_nRingStart = 0;
     UINT m_nRingLength = 0;
+
+    // Service helpers, also of the hidden options.
+    // The access word of the service menu, and the box that asks for it.
+    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
+    static constexpr const char16_t* kServiceWordDefault = u"quillet";
+    void ReadInfoErrorStacks();
+    void ShowInfoErrorStacks();
+    void ShowVoltageReferences();
+    void ResetDeviceSetup();
+
+public:
+    // The ten settings records from a stack buffer of `entryCount` entries of 24 bytes, newest
+    // first, from entry `newest` back; an entry the buffer does not hold leaves its record clear.
+    static void DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer, int newest);
+    // The patient reference the device setup proposes for a serial number.
+    static CString ProposedPatientReference(const CString& serial);
 
 private:
     // The worker's own copy of the data object, which it reads the device into; what it read

@@ -1,0 +1,209 @@
+// The device screen's after-sales service menu behind its access word: the information and error
+// stacks, the voltage references with the sensor calibration, and the complete device setup to
+// its defaults; and the decoding of the programmed-settings stack the hidden options show.
+
+#include "common/base/CMyOleDateTime.h"
+#include "common/base/MessageDialog.h"
+#include "common/dialogs/CDlgEdit.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/screens/CDlgCalibration.h"
+#include "modules/kit/service/AccessWord.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/CBDDSAV.h"
+#include "plover/dialogs/CTernInfosErrorsDlg.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kWarningKind = 2628;
+constexpr UINT kChangeSettingsText = 2127;
+constexpr UINT kContinueText = 2128;
+constexpr UINT kEraseAllText = 2554;
+constexpr UINT kPatientReferenceText = 2482;
+constexpr const char16_t* kSettingsSection = u"Gannet";
+constexpr int kStackEntryBytes = 24;
+constexpr int kReferenceLength = 8;
+constexpr const char16_t* kBlankInventory = u"0000000000";
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+bool AskToContinue(UINT firstLine) {
+    return common::ShowMessageDialog(kWarningKind, Text(firstLine), CString(), Text(kContinueText), 1) == IDOK;
+}
+
+// The device's mode bits in the record's order.
+int RemapStackMode(int stored) {
+    int mode = 0;
+    if (stored & 0x10) mode |= 0x04;
+    if (stored & 0x08) mode |= 0x08;
+    if (stored & 0x04) mode |= 0x10;
+    mode |= stored & 0xA0;
+    return mode;
+}
+
+}  // namespace
+
+void CTernAutoDevice::OnSAVOptions() {
+    const modkit::service::AccessWord word(kSettingsSection, kServiceWordKey, kServiceWordDefault);
+    if (!word.Ask(this)) return;
+    if (!AskToContinue(kChangeSettingsText)) return;
+    CBDDSAV menu(this);
+    while (menu.DoModal() == IDOK) {
+        try {
+            switch (menu.m_Option) {
+            case CBDDSAV::kStacks:
+                ShowInfoErrorStacks();
+                break;
+            case CBDDSAV::kCalibrations:
+                ShowVoltageReferences();
+                break;
+            case CBDDSAV::kSerialAndCounter:
+                break;
+            case CBDDSAV::kDeviceSetup:
+                ResetDeviceSetup();
+                SetupFinishedMessage();
+                break;
+            default:
+                break;
+            }
+        } catch (ProtocolException* e) {
+            // A failed option ends the menu: the view is disconnected by then.
+            DisplayProtocolErrorMessage(e);
+            return;
+        }
+        if (IsDisconnected()) return;
+    }
+}
+
+void CTernAutoDevice::ReadInfoErrorStacks() {
+    m_Data.ClearInfoErrorStacks();
+    if (!PauseOrDisconnect()) return;
+    CByteArray humidifier;
+    CByteArray stack;
+    try {
+        m_Protocol.GetHumidifierErrorStack(humidifier);
+        m_Protocol.GetInfoErrorStack(stack);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+    m_Data.SetHHErrorsFromBuffer(humidifier);
+    m_Data.SetInfosErrorsFromBuffer(stack);
+}
+
+void CTernAutoDevice::ShowInfoErrorStacks() {
+    ReadInfoErrorStacks();
+    CTernInfosErrorsDlg dialog(m_Data, this);
+    dialog.DoModal();
+}
+
+void CTernAutoDevice::ShowVoltageReferences() {
+    if (!PauseOrDisconnect()) return;
+    int ref = 0, v3 = 0, v5 = 0, battery = 0, ref15 = 0, bus = 0;
+    m_Protocol.ReadDeviceVoltageReference(ref, v3, v5, battery, ref15, bus);
+    CDlgCalibration dialog(this);
+    dialog.SetVoltages(ref, v3, v5, battery, ref15, bus);
+    dialog.m_pProtocol = &m_Protocol;
+    // The dialog talks to the device itself: the worker stays parked while it is open.
+    dialog.DoModal();
+    ResumeOrDisconnect();
+}
+
+CString CTernAutoDevice::ProposedPatientReference(const CString& serial) {
+    CString trimmed = serial;
+    trimmed.TrimRight();
+    CString reference(u"R");
+    reference += trimmed.Right(kReferenceLength - 1);
+    return reference;
+}
+
+void CTernAutoDevice::ResetDeviceSetup() {
+    if (!AskToContinue(kEraseAllText)) return;
+    CMyOleDateTime device;
+    {
+        CWaitCursor wait;
+        if (!PauseOrDisconnect()) return;
+        m_Data.CurrentSettings().SetOnline(0);
+        m_Protocol.SetConfiguration(m_Data);
+        m_Protocol.EraseAll();
+        m_Protocol.GetDeviceDateTime(device);
+        ResumeOrDisconnect();
+    }
+    SetHourDlg clock(nullptr);
+    clock.m_DateTime = device;
+    if (clock.DoModal() != IDOK) return;
+    CWaitCursor wait;
+    if (!PauseOrDisconnect()) return;
+    m_Protocol.SetDeviceDateTime(clock.m_DateTime);
+    ResumeOrDisconnect();
+    if (!PauseOrDisconnect()) return;
+    m_Protocol.SetInventoryNumber(kBlankInventory);
+    ResumeOrDisconnect();
+
+    CDlgEdit reference(this);
+    reference.m_prompt = Text(kPatientReferenceText);
+    reference.m_maxLength = kReferenceLength;
+    reference.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
+    reference.m_text = ProposedPatientReference(m_Data.GetSerialNumber());
+    if (reference.DoModal() != IDOK) return;
+    if (!PauseOrDisconnect()) return;
+    m_Protocol.SetPatientReference(reference.m_text);
+    ResumeOrDisconnect();
+    if (!PauseOrDisconnect()) return;
+    m_Protocol.GetDeviceUserSettings(m_Data);
+    m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
+    m_Protocol.SetUserConfig(m_Data);
+    ResumeOrDisconnect();
+
+    if (!PauseOrDisconnect()) return;
+    CTernAutoSettings& s = m_Data.CurrentSettings();
+    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(m_Protocol.GetPatientReference());
+    const CString serial = m_Protocol.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    m_Data.SetSerialNumber(serial);
+    CString inventory;
+    m_Protocol.GetInventoryNumber(inventory);
+    s.SetClientNumber(inventory);
+    m_Data.SetInventoryNumber(inventory);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer,
+                                          int newest) {
+    int b = newest;
+    for (int i = 0; i < kSettingsStackSize; ++i) {
+        CTernAutoSettings& r = first[i];
+        r.Clear();
+        const long base = static_cast<long>(b) * kStackEntryBytes;
+        // An entry the buffer does not hold in full is not read.
+        if (entryCount > 0 && b >= 0 && b < entryCount && base + kStackEntryBytes <= buffer.GetSize()) {
+            auto at = [&](int offset) { return static_cast<int>(buffer[base + offset]); };
+            r.SetConsPressure(at(1));
+            r.SetPatientPressure(static_cast<unsigned>(at(3)));
+            r.SetComfortPressure(static_cast<DWORD>(at(5)));
+            r.SetRampTime(static_cast<DWORD>(at(7)));
+            r.SetMaxRampTime(static_cast<DWORD>(at(9)));
+            r.SetEnableDisableFlag(at(11));
+            r.SetMaxPressure(at(13));
+            r.SetMinPressure(at(15));
+            r.SetModeOsprey(RemapStackMode(at(17)), false);
+            r.SetOspreyMemory(at(19), false);
+            r.SetPresMaxCmdPause(at(21));
+        }
+        b = b - 1 < 0 ? entryCount - 1 : b - 1;
+    }
+}
+
+}  // namespace gannet

@@ -1,0 +1,215 @@
+// The device screen's service menu against the simulated device: the access word in any case and
+// nothing sent without it, the warning, the menu shown again after each option, the stack reads,
+// the voltages with the calibration dialog, the device setup in its order; and the decoding of the
+// programmed-settings stack.
+
+#include "common/dialogs/CDlgEdit.h"
+#include "modules/kit/service/AccessWord.h"
+#include "plover/dialogs/CBDDSAV.h"
+#include "plover/dialogs/CTernInfosErrorsDlg.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "modules/gannet/screens/CDlgCalibration.h"
+#include "tests/modules/gannet/device/DeviceScreenFixture.h"
+
+namespace {
+
+using gannet::CTernAutoDevice;
+using screentest::Screen;
+using screentest::Texts;
+
+constexpr int kPasswordBox = 6036;
+// A worker mode with no cycle of its own: what the simulator receives is the handlers' alone.
+constexpr int kQuietMode = 99;
+constexpr int kRadios[] = {13369, 13373, 13372, 13370};
+
+long IndexOf(const Texts& sent, const std::string& prefix, long from = 0) {
+    for (long i = from; i < static_cast<long>(sent.size()); ++i)
+        if (sent[static_cast<std::size_t>(i)].rfind(prefix, 0) == 0) return i;
+    return -1;
+}
+
+class Service : public screentest::ScreenTest {
+protected:
+    void TypeWord(const CString& word, int button = IDOK) {
+        driver.OnNextDialog([this, word, button](CDialog& d) {
+            d.GetDlgItem(kPasswordBox)->SetWindowText(word);
+            driver.ClickDlgItem(&d, button);
+        });
+    }
+    void Choose(int option) {
+        driver.OnNextDialog([this, option](CDialog& d) {
+            driver.ClickDlgItem(&d, kRadios[option]);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+    }
+    void CloseMenu(int* shownOption = nullptr) {
+        driver.OnNextDialog([this, shownOption](CDialog& d) {
+            if (shownOption) *shownOption = dynamic_cast<CBDDSAV&>(d).m_Option;
+            driver.ClickDlgItem(&d, IDCANCEL);
+        });
+    }
+    void End(int result) {
+        driver.OnNextDialog([result](CDialog& d) { d.EndDialog(result); });
+    }
+};
+
+TEST_F(Service, TheAccessWordInAnyCaseOpensTheWarningAndAWrongOneOrCancelSendsNothing) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    s.Sent();
+    for (const char16_t* wrong : {u"quillets", u"", u"marzipan"}) {
+        TypeWord(wrong);
+        s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+    }
+    TypeWord(u"quillet", IDCANCEL);
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(driver.DialogsShown().size(), 4u);
+
+    TypeWord(u"QuilLET");
+    AnswerNextMessage(IDCANCEL);
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(messages[0].Find(u"You are about to change device settings."), 0) << messages[0].ToUtf8();
+    EXPECT_EQ(driver.DialogsShown().size(), 6u) << "the menu is not shown after Cancel";
+    EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST_F(Service, TheStacksAndTheVoltagesEachBetweenAPauseAndTheMenuComesBackOnTheLastChoice) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    s.Sent();
+    TypeWord(u"QUILLET");
+    AnswerNextMessage(IDOK);
+    Choose(CBDDSAV::kStacks);
+    bool stacksShown = false;
+    driver.OnNextDialog([&](CDialog& d) {
+        stacksShown = dynamic_cast<CTernInfosErrorsDlg*>(&d) != nullptr;
+        d.EndDialog(IDOK);
+    });
+    Choose(CBDDSAV::kCalibrations);
+    std::array<CString, 6> voltages;
+    bool pausedInside = false;
+    driver.OnNextDialog([&](CDialog& d) {
+        auto& c = dynamic_cast<gannet::CDlgCalibration&>(d);
+        voltages = c.m_Voltage;
+        pausedInside = !s.view->Worker().IsRunning();
+        d.EndDialog(IDOK);
+    });
+    int shown = -1;
+    CloseMenu(&shown);
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+
+    EXPECT_TRUE(stacksShown);
+    EXPECT_EQ(shown, CBDDSAV::kCalibrations);
+    EXPECT_TRUE(pausedInside);
+    EXPECT_EQ(voltages[0], CString(u"Vref  :\t2.50V")) << voltages[0].ToUtf8();
+    EXPECT_EQ(voltages[5], CString(u"VBUS  :\t24.00V")) << voltages[5].ToUtf8();
+    const Texts sent = s.Sent();
+    const long e = IndexOf(sent, "@e");
+    const long n = IndexOf(sent, "@n");
+    const long b = IndexOf(sent, "@B");
+    EXPECT_TRUE(e >= 0 && n > e && b > n) << ::testing::PrintToString(sent);
+}
+
+TEST_F(Service, TheDeviceSetupErasesSetsTheClockTheBlankInventoryAndTheProposedReference) {
+    Screen s([](devsim::gannet::GannetDevice&) {});
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    s.view->GetData().SetSerialNumber(u"AB12345678  ");
+    s.Sent();
+    TypeWord(u"quillet");
+    AnswerNextMessage(IDOK);
+    Choose(CBDDSAV::kDeviceSetup);
+    AnswerNextMessage(IDOK);
+    End(IDOK);  // the clock as the device has it
+    CString proposed;
+    driver.OnNextDialog([&](CDialog& d) {
+        proposed = dynamic_cast<CDlgEdit&>(d).m_text;
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    CloseMenu();
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+
+    EXPECT_EQ(proposed, CString(u"R2345678"));
+    EXPECT_TRUE(HasBox(u"The setup is finished"));
+    const Texts sent = s.Sent();
+    long at = 0;
+    for (const char* step : {"@#", "@oFF", "@b", "@a", "@R0000000000", "@SR2345678", "@d", "@c", "@i", "@&", "@Q", "@!", "@O", "@r"}) {
+        const long next = IndexOf(sent, step, at);
+        EXPECT_GE(next, 0) << step << " " << ::testing::PrintToString(sent);
+        if (next >= 0) at = next + 1;
+    }
+}
+
+TEST_F(Service, TheDeviceSetupCancelledAtEachStepStopsThereAndTheSetupMessageStillFollows) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    struct Case {
+        int step;  // 0 the warning, 1 the clock, 2 the reference
+        const char* notSent;
+    };
+    for (const Case& c : {Case{0, "@o"}, Case{1, "@R"}, Case{2, "@S"}}) {
+        s.Sent();
+        driver.ClearBoxes();
+        TypeWord(u"quillet");
+        AnswerNextMessage(IDOK);
+        Choose(CBDDSAV::kDeviceSetup);
+        AnswerNextMessage(c.step == 0 ? IDCANCEL : IDOK);
+        if (c.step >= 1) End(c.step == 1 ? IDCANCEL : IDOK);
+        if (c.step >= 2) End(IDCANCEL);
+        CloseMenu();
+        s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+        EXPECT_EQ(IndexOf(s.Sent(), c.notSent), -1) << c.step;
+        EXPECT_TRUE(HasBox(u"The setup is finished")) << c.step;
+    }
+}
+
+TEST(SettingsStack, NewestFirstWithTheWrapAndTheModeRemapped) {
+    CByteArray buffer;
+    buffer.SetSize(10 * 24);
+    for (int e = 0; e < 10; ++e) {
+        buffer[e * 24 + 1] = static_cast<BYTE>(40 + e);  // set pressure names the entry
+        buffer[e * 24 + 17] = e == 2 ? 0x90 : 0x43;
+        buffer[e * 24 + 21] = 0x55;
+    }
+    gannet::CTernAutoSettings records[10];
+    CTernAutoDevice::DecodeSettingsStack(records, 10, buffer, 2);
+    const int order[] = {2, 1, 0, 9, 8, 7, 6, 5, 4, 3};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(records[i].GetConsPressure(), 40 + order[i]) << i;
+    EXPECT_EQ(records[0].GetModeOsprey(), 0x84);
+    EXPECT_EQ(records[1].GetModeOsprey(), 0);
+    EXPECT_EQ(records[3].GetPresMaxCmdPause(), 0x55);
+
+    // A buffer shorter than its entries: those it does not hold stay clear.
+    buffer.SetSize(3 * 24 + 10);
+    CTernAutoDevice::DecodeSettingsStack(records, 10, buffer, 9);
+    EXPECT_EQ(records[0].GetConsPressure(), gannet::CTernAutoSettings().GetConsPressure());
+    EXPECT_EQ(records[7].GetConsPressure(), 42);
+    CTernAutoDevice::DecodeSettingsStack(records, 0, buffer, 0);
+}
+
+TEST(AccessWordTest, TheSettingHoldsASaltedHashAndTheBuiltInWordAnswersWithoutIt) {
+    const auto profile = std::filesystem::temp_directory_path() / ("heron-access-" + std::to_string(::getpid()));
+    SetProfileFile(CString::FromUtf8(profile.string()));
+    const modkit::service::AccessWord word(u"Gannet", u"ServiceAccessWord", u"quillet");
+    EXPECT_TRUE(word.Matches(u"QUILLET"));
+    EXPECT_FALSE(word.Matches(u"quille"));
+    const CString stored = modkit::service::AccessWord::StoredForm(u"Hazel", u"0123abcd");
+    EXPECT_EQ(stored.Find(u"hazel"), -1);
+    EXPECT_NE(stored, modkit::service::AccessWord::StoredForm(u"Hazel", u"0123abce"));
+    CWinAppProfile().WriteProfileString(u"Gannet", u"ServiceAccessWord", stored);
+    EXPECT_TRUE(word.Matches(u"hAZEL"));
+    EXPECT_FALSE(word.Matches(u"quillet"));
+    SetProfileFile(CString());
+    std::filesystem::remove(profile);
+}
+
+}  // namespace
