@@ -127,7 +127,7 @@ protected:
 
     // Workflows whose handlers land with their own parts of the module.
     void OnSAVOptions();
-    void OnHiddenOptions() {}
+    void OnHiddenOptions();
     void OnSettings();
     void OnRealTimeAcq() {}
     void OnSampling() {}
@@ -218,7 +218,15 @@ protected:
     void ReadInfoErrorStacks();
     void ShowInfoErrorStacks();
     void ShowVoltageReferences();
-    void ResetDeviceSetup();
+    // True when it ran to its end (the setup-finished message is for that alone).
+    bool ResetDeviceSetup();
+    // The access word of the hidden technical options.
+    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
+    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
+    // Hidden options; each true when the menu is shown again.
+    bool PrepareBeforeShipping();
+    bool EditAdvancedParameters();
+    bool ShowMotorParameters();
 
 public:
     // The ten settings records from a stack buffer of `entryCount` entries of 24 bytes, newest

@@ -68,8 +68,8 @@ void CTernAutoDevice::OnSAVOptions() {
             case CBDDSAV::kSerialAndCounter:
                 break;
             case CBDDSAV::kDeviceSetup:
-                ResetDeviceSetup();
-                SetupFinishedMessage();
+                // Said only of a setup that ran to its end.
+                if (ResetDeviceSetup()) SetupFinishedMessage();
                 break;
             default:
                 break;
@@ -126,12 +126,12 @@ CString CTernAutoDevice::ProposedPatientReference(const CString& serial) {
     return reference;
 }
 
-void CTernAutoDevice::ResetDeviceSetup() {
-    if (!AskToContinue(kEraseAllText)) return;
+bool CTernAutoDevice::ResetDeviceSetup() {
+    if (!AskToContinue(kEraseAllText)) return false;
     CMyOleDateTime device;
     {
         CWaitCursor wait;
-        if (!PauseOrDisconnect()) return;
+        if (!PauseOrDisconnect()) return false;
         m_Data.CurrentSettings().SetOnline(0);
         m_Protocol.SetConfiguration(m_Data);
         m_Protocol.EraseAll();
@@ -140,12 +140,12 @@ void CTernAutoDevice::ResetDeviceSetup() {
     }
     SetHourDlg clock(nullptr);
     clock.m_DateTime = device;
-    if (clock.DoModal() != IDOK) return;
+    if (clock.DoModal() != IDOK) return false;
     CWaitCursor wait;
-    if (!PauseOrDisconnect()) return;
+    if (!PauseOrDisconnect()) return false;
     m_Protocol.SetDeviceDateTime(clock.m_DateTime);
     ResumeOrDisconnect();
-    if (!PauseOrDisconnect()) return;
+    if (!PauseOrDisconnect()) return false;
     m_Protocol.SetInventoryNumber(kBlankInventory);
     ResumeOrDisconnect();
 
@@ -154,17 +154,17 @@ void CTernAutoDevice::ResetDeviceSetup() {
     reference.m_maxLength = kReferenceLength;
     reference.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
     reference.m_text = ProposedPatientReference(m_Data.GetSerialNumber());
-    if (reference.DoModal() != IDOK) return;
-    if (!PauseOrDisconnect()) return;
+    if (reference.DoModal() != IDOK) return false;
+    if (!PauseOrDisconnect()) return false;
     m_Protocol.SetPatientReference(reference.m_text);
     ResumeOrDisconnect();
-    if (!PauseOrDisconnect()) return;
+    if (!PauseOrDisconnect()) return false;
     m_Protocol.GetDeviceUserSettings(m_Data);
     m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
     m_Protocol.SetUserConfig(m_Data);
     ResumeOrDisconnect();
 
-    if (!PauseOrDisconnect()) return;
+    if (!PauseOrDisconnect()) return false;
     CTernAutoSettings& s = m_Data.CurrentSettings();
     m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
     s.SetPatientReference(m_Protocol.GetPatientReference());
@@ -178,6 +178,7 @@ void CTernAutoDevice::ResetDeviceSetup() {
     m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     m_Protocol.ReadAdvancedSettings(m_Data);
     ResumeOrDisconnect();
+    return !IsDisconnected();
 }
 
 void CTernAutoDevice::DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer,

@@ -3,6 +3,8 @@
 // the voltages with the calibration dialog, the device setup in its order; and the decoding of the
 // programmed-settings stack.
 
+#include <QImage>
+
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/kit/service/AccessWord.h"
 #include "plover/dialogs/CBDDSAV.h"
@@ -10,6 +12,7 @@
 #include "plover/dialogs/SetHourDlg.h"
 #include "modules/gannet/screens/CDlgCalibration.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/support/Shots.h"
 
 namespace {
 
@@ -45,6 +48,7 @@ protected:
     void CloseMenu(int* shownOption = nullptr) {
         driver.OnNextDialog([this, shownOption](CDialog& d) {
             if (shownOption) *shownOption = dynamic_cast<CBDDSAV&>(d).m_Option;
+            shots::Save(driver.Grab(&d), "gannet_service_menu");
             driver.ClickDlgItem(&d, IDCANCEL);
         });
     }
@@ -147,7 +151,7 @@ TEST_F(Service, TheDeviceSetupErasesSetsTheClockTheBlankInventoryAndTheProposedR
     }
 }
 
-TEST_F(Service, TheDeviceSetupCancelledAtEachStepStopsThereAndTheSetupMessageStillFollows) {
+TEST_F(Service, TheDeviceSetupCancelledAtEachStepStopsThereWithoutTheSetupMessage) {
     Screen s;
     ASSERT_NE(s.view, nullptr);
     ASSERT_TRUE(s.view->PauseWorkerThread());
@@ -168,7 +172,7 @@ TEST_F(Service, TheDeviceSetupCancelledAtEachStepStopsThereAndTheSetupMessageSti
         CloseMenu();
         s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
         EXPECT_EQ(IndexOf(s.Sent(), c.notSent), -1) << c.step;
-        EXPECT_TRUE(HasBox(u"The setup is finished")) << c.step;
+        EXPECT_FALSE(HasBox(u"The setup is finished")) << c.step;
     }
 }
 

@@ -1,0 +1,209 @@
+// The device screen's hidden technical options behind their access word: the preparation of a
+// device before it is shipped, the stacks, the download, the advanced parameters, sampling, no
+// compliance wait and the motor parameters.
+
+#include "common/base/CMyOleDateTime.h"
+#include "common/dialogs/CDlgEdit.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/screens/CDlgAdvancedSettings.h"
+#include "modules/gannet/screens/CDlgMotorParam.h"
+#include "modules/kit/service/AccessWord.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/CDlgHiddenOptions.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr const char16_t* kSettingsSection = u"Gannet";
+constexpr const char16_t* kUnlockedText = u"CTernAutoDevice::OnHiddenOptions activée!";
+constexpr const char16_t* kConfirmPreparation = u"Confirmez-vous la préparation avant expédition ?";
+constexpr UINT kInventoryNumberText = 2484;
+constexpr UINT kPatientReferenceText = 2482;
+constexpr int kInventoryLength = 10;
+constexpr int kReferenceLength = 8;
+constexpr DWORD kMenuPause = 50;  // ms
+
+enum HiddenOption {
+    kPrepare = 0,
+    kStacks = 1,
+    kDownload = 2,
+    kAdvanced = 3,
+    kSampling = 4,
+    kConsole = 5,
+    kNoComplianceWait = 6,
+    kMotor = 7,
+    kLastSettings = 8,
+    kRamCopy = 9,
+};
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// The identity edits refuse the characters the device keeps for itself.
+bool AskIdentity(CWnd* parent, UINT caption, int maxLength, CString& text) {
+    CDlgEdit edit(parent);
+    edit.m_prompt = Text(caption);
+    edit.m_maxLength = maxLength;
+    edit.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
+    edit.m_text = text;
+    if (edit.DoModal() != IDOK) return false;
+    text = edit.m_text;
+    return true;
+}
+
+}  // namespace
+
+void CTernAutoDevice::OnHiddenOptions() {
+    // Once unlocked, the word is still asked but whatever is typed opens the menu.
+    const modkit::service::AccessWord word(kSettingsSection, kHiddenWordKey, kHiddenWordDefault);
+    if (word.Ask(this) && !m_bHiddenOptionsUnlocked) {
+        MessageBox(kUnlockedText, nullptr, MB_OK);
+        m_bHiddenOptionsUnlocked = true;
+    }
+    if (!m_bHiddenOptionsUnlocked) return;
+
+    CDlgHiddenOptions menu(this);
+    while (menu.DoModal() == IDOK) {
+        Sleep(kMenuPause);
+        bool again = true;
+        try {
+            switch (menu.m_Option) {
+            case kPrepare: again = PrepareBeforeShipping(); break;
+            case kStacks: ShowInfoErrorStacks(); break;
+            case kDownload:
+                if (!IsDownloadRunning()) SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
+                again = false;
+                break;
+            case kAdvanced: again = EditAdvancedParameters(); break;
+            case kSampling:
+                SendMessage(WM_COMMAND, ID_SAMPLING, 0);
+                again = false;
+                break;
+            case kNoComplianceWait:
+                if (!PauseOrDisconnect()) return;
+                m_Protocol.SetComplianceStartDelay(0);
+                ResumeOrDisconnect();
+                break;
+            case kMotor: again = ShowMotorParameters(); break;
+            default: break;
+            }
+        } catch (ProtocolException* e) {
+            DisplayProtocolErrorMessage(e);
+            return;
+        }
+        if (!again || IsDisconnected()) return;
+    }
+}
+
+bool CTernAutoDevice::PrepareBeforeShipping() {
+    if (MessageBox(kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
+    CWaitCursor wait;
+    CMyOleDateTime device;
+    if (!PauseOrDisconnect()) return false;
+    m_Data.CurrentSettings().SetOnline(0);
+    m_Protocol.SetConfiguration(m_Data);
+    m_Protocol.EraseAll();
+    m_Protocol.GetDeviceDateTime(device);
+    ResumeOrDisconnect();
+
+    // Each Cancel ends the steps; the read-back below runs whatever was written.
+    bool complete = false;
+    SetHourDlg clock(nullptr);
+    clock.m_DateTime = device;
+    if (clock.DoModal() == IDOK) {
+        if (!PauseOrDisconnect()) return false;
+        m_Protocol.SetDeviceDateTime(clock.m_DateTime);
+        ResumeOrDisconnect();
+        CString inventory(u"0000000000");
+        if (AskIdentity(nullptr, kInventoryNumberText, kInventoryLength, inventory)) {
+            if (!PauseOrDisconnect()) return false;
+            m_Protocol.SetInventoryNumber(inventory);
+            ResumeOrDisconnect();
+            CString reference = ProposedPatientReference(m_Data.GetSerialNumber());
+            if (AskIdentity(nullptr, kPatientReferenceText, kReferenceLength, reference)) {
+                if (!PauseOrDisconnect()) return false;
+                m_Protocol.SetPatientReference(reference);
+                ResumeOrDisconnect();
+                if (!PauseOrDisconnect()) return false;
+                m_Protocol.GetDeviceUserSettings(m_Data);
+                m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
+                m_Protocol.SetUserConfig(m_Data);
+                ResumeOrDisconnect();
+                complete = true;
+            }
+        }
+    }
+    // Said only of a preparation that ran to its end.
+    if (complete) SetupFinishedMessage();
+
+    if (!PauseOrDisconnect()) return false;
+    CTernAutoSettings& s = m_Data.CurrentSettings();
+    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(m_Protocol.GetPatientReference());
+    const CString serial = m_Protocol.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    m_Data.SetSerialNumber(serial);
+    CString inventory;
+    m_Protocol.GetInventoryNumber(inventory);
+    s.SetClientNumber(inventory);
+    m_Data.SetInventoryNumber(inventory);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    ResumeOrDisconnect();
+    return !IsDisconnected();
+}
+
+bool CTernAutoDevice::EditAdvancedParameters() {
+    if (!PauseOrDisconnect()) return false;
+    CDlgAdvancedSettings dialog(nullptr);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    dialog.m_Settings = m_Data.CurrentSettings();
+    dialog.m_DefaultSettings = m_Data.GetDefaultSettings();
+    ResumeOrDisconnect();
+    if (dialog.DoModal() != IDOK) return true;
+
+    CTernAutoSettings& s = m_Data.CurrentSettings();
+    s = dialog.m_Settings;
+    if (!PauseOrDisconnect()) return false;
+    // What the device holds of these two is not the dialog's to change.
+    CTernAutoData device;
+    device.SetDeviceType(m_Data.GetDeviceType());
+    device.CurrentSettings().SetDeviceType(s.GetDeviceType());
+    m_Protocol.GetDeviceCurrentConfiguration(device);
+    m_Protocol.ReadAdvancedSettings(device);
+    s.SetOnline(device.CurrentSettings().IsOnline());
+    s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+    m_Protocol.WriteAdvancedSettings(m_Data);
+    m_Protocol.SetConfiguration(m_Data);
+    ResumeOrDisconnect();
+    return false;
+}
+
+bool CTernAutoDevice::ShowMotorParameters() {
+    if (!PauseOrDisconnect()) return false;
+    CDlgMotorParam dialog(this);
+    dialog.m_Data = m_Data;
+    dialog.m_pProtocol = &m_Protocol;
+    int type = 0, gain = 0, offset = 0;
+    m_Protocol.GetPressureSensorType_GainAndOffset(type, gain, offset);
+    dialog.m_SensorDefaults.SetPressureSensorType(type);
+    m_Protocol.GetFlowSensorType_GainAndOffset(type, gain, offset);
+    dialog.m_SensorDefaults.SetFlowSensorType(type);
+    // The dialog talks to the device itself: the worker stays parked while it is open.
+    if (dialog.DoModal() == CDlgMotorParam::kLostDevice) {
+        OnDeviceDisconnection();
+        return false;
+    }
+    ResumeOrDisconnect();
+    return true;
+}
+
+}  // namespace gannet
