@@ -24,6 +24,8 @@
 #include "platform/ui/CStatic.h"
 #include "wren/ports/RS232.h"
 
+class CDlgEdit;
+
 namespace gannet {
 
 class CTernAutoDevice : public modkit::tern::CTernDeviceView {
@@ -49,6 +51,7 @@ public:
     static constexpr DWORD kSynchroRest = 2;          // ms
     static constexpr UINT kDownloadBlockWords = 0x4000;
     static constexpr int kSettingsStackSize = 10;
+    static constexpr DWORD kUserConfigSettle = 200;  // ms between the user-configuration write and its read-back
 
     // Commands.
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
@@ -134,7 +137,7 @@ protected:
     void OnUpdateProgress();
     void OnCloseSynchroPort();
     void OnSetDateHour();
-    void OnEraseData() {}
+    void OnEraseData();
     void OnDownloadCompliance();
     void OnCurrentSession();
     void OnAllSessions();
@@ -142,15 +145,19 @@ protected:
     void OnNextSession();
     void OnSaveSettings();
     void OnProgrammedSets() {}
-    void OnInventoryNumber() {}
-    void OnSerialPort() {}
-    void OnPatientInformation() {}
-    void OnUserConfiguration() {}
+    void OnInventoryNumber();
+    void OnSerialPort();
+    void OnPatientInformation();
+    void OnUserConfiguration();
     void OnExportSessions() {}
     void OnSamplingPause();
     void OnSynchroPort();
     void OnEndDownload();
     void OnPrint() {}
+
+    // The inventory number and patient reference edits: at most `maxLength` of what the device
+    // takes in an identifier.
+    void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
 
     // Worker cycles.
     void DownloadCycle();

@@ -17,6 +17,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "platform/core/Profile.h"
+#include "platform/serial/UsbXpress.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
 #include "tests/support/TestDriver.h"
@@ -49,16 +50,20 @@ public:
 // The simulator, the link worker that detected it and the frame with the device screen.
 class Screen {
 public:
-    // `prepare` changes the simulated device before the link worker finds it.
+    // `prepare` changes the simulated device before the link worker finds it; `usb` puts it
+    // behind a USB-serial bridge (the link settings file must then say so).
     explicit Screen(const std::function<void(devsim::gannet::GannetDevice&)>& prepare = {}, bool paced = false,
-                    unsigned speed = 38400, int com = 1) {
-        devsim::DeviceSimulator::Options o = linktest::Device(true, speed);
+                    unsigned speed = 38400, int com = 1, bool usb = false) {
+        devsim::DeviceSimulator::Options o = linktest::Device(!usb, speed);
         o.pacing = paced;
         sim = std::make_unique<devsim::DeviceSimulator>(o);
         gannet = devsim::gannet::Install(*sim, ')');
         if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*gannet); });
-        linktest::OnCom(com, *sim);
-        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+        if (usb)
+            linktest::AsBridge(*sim);
+        else
+            linktest::OnCom(com, *sim);
+        worker.CreateDeviceThread(usb ? CSerialLink::PORT_USB : CSerialLink::PORT_RS232);
         if (!worker.IsBegin()) return;
         worker.RunThread();
         worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
@@ -85,6 +90,7 @@ public:
         AfxSetMainWnd(nullptr);
         worker.Kill();
         platform::ClearSerialDevices();
+        platform::SetUsbBridgeDevices({});
     }
     void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
     Texts Sent() {

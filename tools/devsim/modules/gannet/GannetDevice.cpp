@@ -486,7 +486,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     on('w', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
         std::string answer = "@w0000";
         answer += Format("%04X%06X", L::kIdentitySize, L::kIdentity);
-        answer += Format("%04X%06X", L::kPatientInfoSize, L::kPatientInfo);
+        answer += Format("%04X%06X", g.patientInfoSize, L::kPatientInfo);
         answer += Format("%04X%06X", CurrentSessionSize(g), g.writePosition);
         answer += Format("%04X%06X", L::kComplianceSize, L::kCompliance);
         answer += Format("%04X%06X", L::kConfigBlockSize, L::kConfigBlock);

@@ -86,6 +86,8 @@ struct GannetDevice {
     int streamFrames = 0;
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
+    // The patient information area's size in words, as "@w" reports it.
+    unsigned patientInfoSize = Layout::kPatientInfoSize;
     int reboots = 0;
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its
