@@ -110,18 +110,26 @@ void CTernAutoDevice::OnPatientInformation() {
         m_Protocol.GetSizeAdrInfosPatient(size, address);
         CByteArray image;
         m_Protocol.GetRAMdata(0, address, size, image);
-        if (!modkit::PatientInfoArea::Decode(image, dialog.GetPatientInformations())) {
+        modkit::PatientInfoArea::Texts texts;
+        if (!modkit::PatientInfoArea::Decode(image, texts)) {
             ResumeOrDisconnect();
             MessageBox(kAreaTooSmall, u"  ", MB_OK | MB_ICONWARNING);
             return;
         }
+        PatientInformations& info = dialog.GetPatientInformations();
+        info.SetLastName(texts[0]);
+        info.SetFirstName(texts[1]);
+        info.SetSpeDoctor(texts[2]);
+        info.SetGenDoctor(texts[3]);
     } catch (ProtocolException* e) {
         DisplayProtocolErrorMessage(e);
         return;
     }
     ResumeOrDisconnect();
     if (dialog.DoModal() != IDOK || !Confirm(Text(kPatientInformationText))) return;
-    std::vector<BYTE> image = modkit::PatientInfoArea::Encode(dialog.GetPatientInformations(), 2 * size);
+    const PatientInformations& info = dialog.GetPatientInformations();
+    std::vector<BYTE> image = modkit::PatientInfoArea::Encode(
+        {info.GetLastName(), info.GetFirstName(), info.GetSpeDoctor(), info.GetGenDoctor()}, 2 * size);
     if (!PauseOrDisconnect()) return;
     try {
         m_Protocol.WriteDataInDeviceMemory(0, address, static_cast<UINT>(image.size()), image.data());

@@ -1,23 +1,12 @@
 #include "modules/kit/link/PatientInfoArea.h"
 
 #include <algorithm>
-#include <array>
-
-#include "plover/patient/PatientInformations.h"
 
 namespace modkit {
 
-namespace {
-
-std::array<CString, PatientInfoArea::kFieldCount> Texts(const PatientInformations& info) {
-    return {info.GetLastName(), info.GetFirstName(), info.GetSpeDoctor(), info.GetGenDoctor()};
-}
-
-}  // namespace
-
-bool PatientInfoArea::Decode(const CByteArray& image, PatientInformations& info) {
+bool PatientInfoArea::Decode(const CByteArray& image, Texts& out) {
     if (image.GetSize() < static_cast<INT_PTR>(kFieldsBytes)) return false;
-    std::array<CString, kFieldCount> texts;
+    Texts texts;
     UINT at = 0;
     for (int f = 0; f < kFieldCount; ++f) {
         bool ended = false;
@@ -28,16 +17,12 @@ bool PatientInfoArea::Decode(const CByteArray& image, PatientInformations& info)
             if (!ended) texts[static_cast<std::size_t>(f)] += CString(&unit, 1);
         }
     }
-    info.SetLastName(texts[0]);
-    info.SetFirstName(texts[1]);
-    info.SetSpeDoctor(texts[2]);
-    info.SetGenDoctor(texts[3]);
+    out = texts;
     return true;
 }
 
-std::vector<BYTE> PatientInfoArea::Encode(const PatientInformations& info, UINT areaBytes) {
+std::vector<BYTE> PatientInfoArea::Encode(const Texts& texts, UINT areaBytes) {
     std::vector<BYTE> image(kWriteBytes, 0);
-    const auto texts = Texts(info);
     UINT at = 0;
     for (int f = 0; f < kFieldCount; ++f) {
         const CString& text = texts[static_cast<std::size_t>(f)];

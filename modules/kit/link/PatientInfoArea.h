@@ -4,13 +4,12 @@
 // specialist and general practitioner, 30, 20, 30 and 30 characters, each character one UTF-16
 // unit in two words (0, high byte, 0, low byte), zero words after the text.
 
+#include <array>
 #include <vector>
 
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
-
-class PatientInformations;
 
 namespace modkit {
 
@@ -24,11 +23,14 @@ public:
     // What is written at most: the fields, then zero bytes.
     static constexpr UINT kWriteBytes = 1024;
 
-    // False, `info` untouched, when the image is shorter than the four fields.
-    static bool Decode(const CByteArray& image, PatientInformations& info);
+    // Last name, first name, specialist, general practitioner.
+    using Texts = std::array<CString, kFieldCount>;
+
+    // False, `texts` untouched, when the image is shorter than the four fields.
+    static bool Decode(const CByteArray& image, Texts& texts);
     // The image to write into an area of `areaBytes`: kWriteBytes, or the area when it is
     // smaller, so that nothing past the area is written. Texts longer than their field are cut.
-    static std::vector<BYTE> Encode(const PatientInformations& info, UINT areaBytes);
+    static std::vector<BYTE> Encode(const Texts& texts, UINT areaBytes);
 };
 
 }  // namespace modkit
