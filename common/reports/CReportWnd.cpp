@@ -304,6 +304,8 @@ BOOL CReportWnd::OnEraseBkgnd(CDC* dc) {
         dc->GetClipBox(&box);
     else
         GetClientRect(&box);
+    // What the report drew before (another layout, another scroll position) goes first.
+    if (dc) dc->ClearRect(&box);
     ClientToScreen(&box);
     if (CWnd* parent = GetParent()) parent->SendMessage(UM_REPORT_ERASEBKGND, reinterpret_cast<WPARAM>(&box), 0);
     return TRUE;

@@ -131,6 +131,10 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
     void FrameRect(LPCRECT rect, CBrush* brush);
     void InvertRect(LPCRECT rect);
+    // Makes the area see-through again, so that a window painted over its parent's background
+    // loses what it drew there before (its own erase, where the platform's screen would have
+    // the parent paint over it).
+    void ClearRect(LPCRECT rect);
     void Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
     void DrawFocusRect(LPCRECT rect);

@@ -220,6 +220,12 @@ void CDC::InvertRect(LPCRECT rect) {
                  QPainter::RasterOp_NotDestination);
 }
 
+void CDC::ClearRect(LPCRECT rect) {
+    if (!rect) return;
+    m_impl->Fill(Normalized(rect->left, rect->top, rect->right, rect->bottom), Qt::transparent,
+                 QPainter::CompositionMode_Clear);
+}
+
 void CDC::Draw3dRect(LPCRECT rect, COLORREF topLeft, COLORREF bottomRight) {
     Draw3dRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, topLeft, bottomRight);
 }

@@ -4,6 +4,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
+#include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/CTernAutoSessionDlg.h"
@@ -41,6 +42,11 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
         CTernAutoSessionDlg dialog(session, parent);
         return dialog.DoModal();
     };
+    MapCommand(kCmdReportTemplates, &CTernAutoAnalysis::OnBnClickedButtonEdition);
+    MapMessage(UM_ACTION_EDITION, &CTernAutoAnalysis::OnActionEdition);
+    MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
+    m_pSynthesisReport = std::make_unique<CTernAutoSynthesisReport>(this);
+    ReadReportTemplates();
 }
 
 CTernAutoAnalysis::~CTernAutoAnalysis() {

@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "common/graphs/CCalendarGraph.h"
+#include "common/reports/PrintItem.h"
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
 #include "modules/gannet/data/CTernAutoAvSession.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "platform/core/Collections.h"
 
 class CGraph;
+class CPDFDocument;
+class DlgEditionReport;
 class CNightCalendar;
 class CQLDataPatient;
 class CReportWnd;
@@ -69,6 +72,24 @@ public:
     // Puts a report window into its slot (the view owns it from then on).
     void InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report);
     void OnReportRClick(NMHDR* notification, LRESULT* result);
+
+    // --- report templates and output ---
+    void InitDefaultModel(CString& name);
+    void OnBnClickedButtonEdition();
+    LRESULT OnActionEdition(WPARAM action, LPARAM lParam);
+    LRESULT OnActionEditionWaveForm(WPARAM flow, LPARAM lParam);
+    void GeneratePDFReport(bool print, int openChoice, const CString& selectionName, bool flow);
+    int MakePDF(const CString& path, bool protect, bool selectionOnly, bool flow);
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
+    void ExportPDFNotes(CPDFDocument& doc, double& y);
+    void OnBnClickedButtonPdfOptions();
+    void OnBnClickedButtonASCIIExport();
+    const ReportModelMap& GetReportTemplates() const { return m_mapModele; }
+    const CString& GetCurrentTemplate() const { return m_strCurrentModele; }
+    DlgEditionReport* GetReportChoiceDialog() const { return m_pDlgEditionReport; }
+    // The name a waveform or flow report gives its memorised selection; empty for none.
+    using SelectionName = std::function<CString(bool flow)>;
+    void SetSelectionNameSource(SelectionName source) { m_selectionName = std::move(source); }
 
     // --- nights and the selection ---
     void Sort24HSessions();
@@ -144,6 +165,7 @@ private:
     std::unique_ptr<CTernAutoSCard> MakeCard() const;
     void SelectNightsOnGraph();
     void ReadSelectionFromGraph();
+    void ReadReportTemplates();
 
     CQLDataPatient* m_pPatient = nullptr;
     // The document's (or, until the frame hands it back, the shell's): never deleted here.
@@ -168,6 +190,10 @@ private:
     ANALYSIS_REPORT m_nCurrentReport = AR_NONE;
     std::function<std::unique_ptr<CTernAutoSCard>()> m_cardFactory;
     SessionDialog m_sessionDialog;
+    ReportModelMap m_mapModele;
+    CString m_strCurrentModele;
+    DlgEditionReport* m_pDlgEditionReport = nullptr;
+    SelectionName m_selectionName;
 };
 
 }  // namespace gannet

@@ -1,0 +1,319 @@
+// The analysis view's report output: the report templates of the main settings file, the
+// report-choice dialog and its actions, the PDF report item by item, printing, and the text
+// export of the data.
+
+#include <memory>
+
+#include "common/base/HeronMessages.h"
+#include "common/records/CQLDataPatient.h"
+#include "common/reports/CDlgPDFOptions.h"
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFException.h"
+#include "common/reports/CPDFOptions.h"
+#include "common/reports/CPDFPageSize.h"
+#include "common/reports/CPDFPrintFile.h"
+#include "common/reports/DlgEditionReport.h"
+#include "common/reports/DlgEditionWaveForm.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/kit/analysis/ReportOutput.h"
+#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/data/TextExport.h"
+#include "platform/core/CFile.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kTextSelectPeriod = 2059;
+constexpr UINT kTextDefaultTemplate = 2639;
+constexpr UINT kTextWaveforms = 2034;
+constexpr UINT kTextFlow = 2503;
+constexpr UINT kTextPdfFile = 2143;
+constexpr UINT kTextTextFile = 2048;
+constexpr UINT kTextModel2470 = 2696;
+constexpr UINT kTextModel2460 = 2695;
+
+const modkit::ReportTemplates& Templates() {
+    static const modkit::ReportTemplates templates(u"Auto_",
+                                                   {{PRINT_INFO, u"Info", 1},
+                                                    {PRINT_NOTES, u"Notes", 1},
+                                                    {PRINT_CALENDAR, u"Calendar", 0},
+                                                    {PRINT_SYNTHESIS, u"Synthesis", 1},
+                                                    {PRINT_PRESSURE, u"Pressure", 0},
+                                                    {PRINT_PRESSURE_G, u"PressureG", 0},
+                                                    {PRINT_WAVEFORMS, u"Waveforms", 0},
+                                                    {PRINT_WAVEFORMS_G, u"WaveformsG", 0},
+                                                    {PRINT_FLOW_HR, u"FlowHR", 0},
+                                                    {PRINT_SETTINGS, u"Settings", 0},
+                                                    {PRINT_GLOBAL, u"Global", 0}},
+                                                   kTextDefaultTemplate);
+    return templates;
+}
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+ANALYSIS_REPORT ReportOfItem(int type) {
+    switch (type) {
+        case PRINT_CALENDAR:
+        case PRINT_SYNTHESIS:
+            return AR_SYNTHESIS;
+        case PRINT_PRESSURE:
+        case PRINT_PRESSURE_G:
+            return AR_PRESSURE;
+        case PRINT_WAVEFORMS:
+        case PRINT_WAVEFORMS_G:
+            return AR_WAVEFORMS;
+        case PRINT_FLOW_HR:
+            return AR_FLOWHR;
+        case PRINT_SETTINGS:
+            return AR_SETTINGS;
+        case PRINT_GLOBAL:
+            return AR_GLOBAL_INFO;
+        default:
+            return AR_NONE;
+    }
+}
+
+}  // namespace
+
+void CTernAutoAnalysis::ReadReportTemplates() {
+    Templates().Read(m_mapModele, m_strCurrentModele);
+}
+
+void CTernAutoAnalysis::InitDefaultModel(CString& name) {
+    Templates().InitDefaultModel(name);
+}
+
+void CTernAutoAnalysis::OnBnClickedButtonEdition() {
+    if (m_arSelectedNights.GetSize() == 0) {
+        AfxMessageBox(kTextSelectPeriod, MB_ICONWARNING);
+        return;
+    }
+    std::vector<STRUCT_PRINT_ITEM> offered;
+    for (PRINT_ITEM_TYPE type : {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE,
+                                 PRINT_PRESSURE_G, PRINT_WAVEFORMS, PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS,
+                                 PRINT_GLOBAL})
+        offered.push_back({type, 1, CString()});
+    CMyOleDateTime first = m_arSelectedNights[0], last = m_arSelectedNights[m_arSelectedNights.GetSize() - 1];
+    first.ToNCDate();
+    last.ToNCDate();
+    DlgEditionReport dialog(m_mapModele, m_strCurrentModele, offered, this, IsPDFProtected(), first, last);
+    m_pDlgEditionReport = &dialog;
+    if (m_selectionName) {
+        if (!m_selectionName(false).IsEmpty()) dialog.SetWaveFormsReportSelection(true);
+        if (!m_selectionName(true).IsEmpty()) dialog.SetFlowHRReportSelection(true);
+    }
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
+        m_strCurrentModele = dialog.getCurrentModele();
+        m_mapModele = dialog.getMapModele();
+    }
+    m_pDlgEditionReport = nullptr;
+    if (result != IDCANCEL) Templates().Write(m_mapModele, m_strCurrentModele);
+}
+
+LRESULT CTernAutoAnalysis::OnActionEdition(WPARAM action, LPARAM) {
+    if (!m_pDlgEditionReport) return 0;
+    switch (action) {
+        case DlgEditionReport::ACTION_EXPORT:
+            OnBnClickedButtonASCIIExport();
+            break;
+        case DlgEditionReport::ACTION_OPTIONS:
+            OnBnClickedButtonPdfOptions();
+            break;
+        case DlgEditionReport::ACTION_PDF:
+            GeneratePDFReport(false, GetPDFOptions().DISPLAY_AS, CString(), false);
+            break;
+        case DlgEditionReport::ACTION_PRINT:
+            GeneratePDFReport(true, 0, CString(), false);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+LRESULT CTernAutoAnalysis::OnActionEditionWaveForm(WPARAM wParam, LPARAM) {
+    const bool flow = wParam == 1;
+    DlgEditionWaveForm dialog(this, IsPDFProtected(), flow);
+    dialog.DoModal();
+    ACTION_WAVEFORM choice = ACTION_WAVEFORM_CANCEL;
+    bool open = false;
+    dialog.GetUserChoice(choice, open);
+    if (choice == ACTION_WAVEFORM_CANCEL) return 0;
+    const CString selection = m_selectionName ? m_selectionName(flow) : CString();
+    GeneratePDFReport(choice == ACTION_WAVEFORM_PRINT, open ? 1 : 0, selection, flow);
+    return 0;
+}
+
+void CTernAutoAnalysis::GeneratePDFReport(bool print, int openChoice, const CString& selectionName, bool flow) {
+    if (print) {
+        // A private temporary file, gone once the spooler has it.
+        CPDFPrintFile file(u"KRM");
+        if (!file.IsValid()) {
+            AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
+            return;
+        }
+        if (!MakePDF(file.GetPath(), false, !selectionName.IsEmpty(), flow)) return;
+        if (!file.Print()) AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
+        return;
+    }
+    CString last, first;
+    if (m_pPatient) {
+        last = m_pPatient->m_PatientInfo.m_sLastName;
+        first = m_pPatient->m_PatientInfo.m_sFirstName;
+    }
+    const CString name = modkit::SuggestedPdfName(last, first, selectionName, Text(flow ? kTextFlow : kTextWaveforms));
+    CFileDialog dialog(FALSE, u"pdf", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       Text(kTextPdfFile) + u" (*.pdf)|*.pdf||", this);
+    if (dialog.DoModal() != IDOK) return;
+    const CString path = dialog.GetPathName();
+    if (!MakePDF(path, true, !selectionName.IsEmpty(), flow)) return;
+    if (openChoice == 1) {
+        CString error;
+        if (!modkit::OpenPdfFile(path, error)) AfxMessageBox(error, MB_ICONERROR);
+    }
+}
+
+int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selectionOnly, bool flow) {
+    CWaitCursor wait;
+    const ANALYSIS_REPORT remembered = m_nCurrentReport;
+    const CArray<CMyOleDateTime> saved = [&] {
+        CArray<CMyOleDateTime> copy;
+        copy.Copy(m_arSelectedNights);
+        return copy;
+    }();
+    bool selectionMoved = false;
+    auto restore = [&] {
+        if (!selectionMoved) return;
+        std::vector<CMyOleDateTime> nights;
+        for (INT_PTR i = 0; i < saved.GetSize(); ++i) nights.push_back(saved[i]);
+        if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.SelectItems(nights);
+        m_arSelectedNights.Copy(saved);
+        UpdateSelectionParameters();
+        SwitchChildReport(remembered, true);
+    };
+    try {
+        CPDFDocument doc;
+        doc.SetProtected(protect);
+        doc.SetLanguage(m_wLanguage);
+        CString font;
+        GetLanguageFont(font);
+        doc.SetBMarginInfos(CString(), font, 8, 0, 3, 2, CColor(BC_GRAY77, CS_RGB));
+        CString patientName;
+        if (m_pPatient)
+            patientName = m_pPatient->m_PatientInfo.m_sLastName + u" " + m_pPatient->m_PatientInfo.m_sFirstName;
+        CString model;
+        if (m_pData) model = Text(m_pData->GetDeviceType() == 2460 ? kTextModel2460 : kTextModel2470);
+        doc.SetHeaderString(patientName, model, u" " + (m_pData ? m_pData->GetSerialNumber() : CString()));
+        CPDFOptions& options = GetPDFOptions();
+        options.Read();
+        if (selectionOnly) {
+            doc.SetDefaultPageSize(PDFMmToPoint(297), PDFMmToPoint(210));
+            if (!doc.NewDocument(path)) return 0;
+            double y = 0;
+            // The memorised selection is the waveform or flow report's own.
+            if (CTernAutoReportChildWnd* report = GetReport(flow ? AR_FLOWHR : AR_WAVEFORMS))
+                report->ExportPDF(doc, y, flow ? PRINT_FLOW_HR : PRINT_WAVEFORMS, CMyOleDateTime(), CMyOleDateTime(),
+                                  DlgEditionReport::MODE_MEMORIZED);
+            doc.Close();
+            return 1;
+        }
+        if (!m_pDlgEditionReport) return 0;
+        modkit::PdfItemSteps steps;
+        steps.skip = [&](int type) { return type == PRINT_FLOW_HR && (!m_pData || !m_pData->RunFlowHRInterpreter()); };
+        steps.selectPeriod = [&](int mode, const CMyOleDateTime& from, const CMyOleDateTime& to) {
+            selectionMoved = true;
+            if (!m_ComplianceGraph.GetSafeHwnd()) return;
+            if (mode == DlgEditionReport::MODE_PERIOD) {
+                m_ComplianceGraph.SelectItems(from, to, 1);
+            } else {
+                std::vector<CMyOleDateTime> nights;
+                for (INT_PTR i = 0; i < saved.GetSize(); ++i) nights.push_back(saved[i]);
+                m_ComplianceGraph.SelectItems(nights);
+            }
+            ReadSelectionFromGraph();
+            UpdateSelectionParameters();
+        };
+        steps.bringForward = [&](int type) {
+            const ANALYSIS_REPORT kind = ReportOfItem(type);
+            if (kind != AR_NONE) {
+                selectionMoved = true;
+                SwitchChildReport(kind, true);
+            }
+        };
+        steps.exportItem = [&](CPDFDocument& d, double& y, int type, const CMyOleDateTime& from,
+                               const CMyOleDateTime& to, int mode) {
+            if (type == PRINT_INFO)
+                ExportPDFPatientInfos(d, y);
+            else if (type == PRINT_NOTES)
+                ExportPDFNotes(d, y);
+            else if (ReportOfItem(type) != AR_NONE && m_pCurrentReport)
+                m_pCurrentReport->ExportPDF(d, y, type, from, to, mode);
+        };
+        if (!modkit::WritePdfItems(doc, path, *m_pDlgEditionReport, options, steps)) {
+            restore();
+            return 0;
+        }
+        restore();
+        doc.Close();
+        return 1;
+    } catch (CPDFException* e) {
+        restore();
+        AfxMessageBox(e->GetErrMsg(), MB_ICONERROR);
+        e->Delete();
+        return 0;
+    }
+}
+
+void CTernAutoAnalysis::ExportPDFPatientInfos(CPDFDocument& doc, double& y) {
+    if (!m_pPatient || !doc.GetPDFAPI()) return;
+    CString font;
+    GetLanguageFont(font);
+    m_pPatient->ExportPDF(doc, font, y);
+}
+
+void CTernAutoAnalysis::ExportPDFNotes(CPDFDocument& doc, double& y) {
+    if (!m_pPatient || !m_pData || !doc.GetPDFAPI()) return;
+    CString font;
+    GetLanguageFont(font);
+    m_pPatient->ExportPDFNotes(doc, font, y);
+}
+
+void CTernAutoAnalysis::OnBnClickedButtonPdfOptions() {
+    CDlgPDFOptions dialog(this);
+    dialog.DoModal();
+    if (m_pDlgEditionReport) m_pDlgEditionReport->SetPDFProtected(IsPDFProtected());
+}
+
+void CTernAutoAnalysis::OnBnClickedButtonASCIIExport() {
+    if (!m_pData) return;
+    CString last, first;
+    if (m_pPatient) {
+        last = m_pPatient->m_PatientInfo.m_sLastName;
+        first = m_pPatient->m_PatientInfo.m_sFirstName;
+    }
+    CFileDialog dialog(FALSE, u"txt", modkit::SuggestedTextName(last, first), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       Text(kTextTextFile) + u" (*.txt)|*.txt||", this);
+    if (dialog.DoModal() != IDOK) return;
+    CWaitCursor wait;
+    CString text;
+    m_pData->ASCIIExport(text);
+    CFileException error;
+    try {
+        if (!modkit::WriteUtf16TextFile(dialog.GetPathName(), text, &error)) error.ReportError();
+    } catch (CFileException* e) {
+        e->ReportError();
+        e->Delete();
+    }
+}
+
+}  // namespace gannet

@@ -1,0 +1,413 @@
+#include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
+
+#include <vector>
+
+#include "common/base/CDM.h"
+#include "common/base/HeronMessages.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CReportWndGroup.h"
+#include "common/reports/CReportWndItem.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/data/Compliance.h"
+#include "platform/ui/CWinApp.h"
+
+namespace gannet {
+
+namespace {
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// Days counted in the hours: a span of one day and three hours five reads "27 h 05".
+CString Hours(const CMyOleDateTimeSpan& span) {
+    return CString::Formatted(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+                              static_cast<int>(span.GetMinutes()));
+}
+
+CMyOleDateTimeSpan PerDay(const CMyOleDateTimeSpan& span, int count) {
+    if (count <= 0) return CMyOleDateTimeSpan(0.0);
+    return CMyOleDateTimeSpan(span.GetTotalDays() / count);
+}
+
+CString Hours(const CMyOleDateTimeSpan& span, int count) {
+    return count <= 0 ? CString(u"0") : Hours(PerDay(span, count));
+}
+
+// Text styles of one build.
+struct Styles {
+    CDCTxtBox header, value, highlight;
+    CTextBox plain;
+};
+
+struct EventRow {
+    UINT caption = 0;  // 0: the blank separator
+    double index = 0;
+    UINT count = 0;
+    bool highlight = false;
+};
+
+std::vector<EventRow> EventRows(const CTernAutoAvSession& av, const modkit::ComplianceCriteria& c, bool anySession) {
+    const bool withRamp = c.actionTypeVisuRampe == 1;
+    std::vector<EventRow> rows;
+    if (withRamp) {
+        rows = {{2044, av.GetAHIndex(), av.GetAH()},
+                {2042, av.GetAH_OBSIndex(), av.GetAH_OBS(), true},
+                {2043, av.GetAH_CNTIndex(), av.GetAH_CNT()},
+                {},
+                {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
+                {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
+                {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
+                {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
+                {2035, av.GetSnoringsIndex(), av.GetSnorings()},
+                {2499, av.GetRunsIndex(), av.GetRuns()}};
+    } else {
+        rows = {{2044, av.GetAHIndex_HR(), av.GetAH_HR()},
+                {2042, av.GetAH_OBSIndex_HR(), av.GetAH_OBS_HR(), true},
+                {2043, av.GetAH_CNTIndex_HR(), av.GetAH_CNT_HR()},
+                {},
+                {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
+                {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
+                {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
+                {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
+                {2035, av.GetSnoringsIndex_HR(), av.GetSnorings_HR()},
+                {2499, av.GetRunsIndex_HR(), av.GetRuns_HR()}};
+    }
+    if (!anySession) return rows;
+    // Rows are numbered from 1 as they stand above.
+    std::vector<bool> keep(rows.size(), true);
+    auto drop = [&](std::initializer_list<int> numbers) {
+        for (int n : numbers) keep[static_cast<std::size_t>(n - 1)] = false;
+    };
+    if (withRamp) {
+        if (c.withoutHypopneaCNT == 1 && c.withoutApneaCNT == 1) {
+            drop({1, 3, 6, 8});
+        } else if (c.withoutHypopneaCNT == 1) {
+            rows[2] = {2038, av.GetApneasCAIndex(), av.GetApneasCA()};
+            drop({1, 8});
+        } else if (c.withoutApneaCNT == 1) {
+            rows[2] = {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()};
+            drop({1, 6});
+        }
+    } else {
+        drop({5, 6, 7, 8});
+        if (c.withoutHypopneaCNT == 1) drop({1, 3});
+    }
+    std::vector<EventRow> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (keep[i]) kept.push_back(rows[i]);
+    return kept;
+}
+
+void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
+    item.SetCaption(caption);
+    item.SetText(text);
+    report.AddItemToGroup(group, item);
+}
+
+}  // namespace
+
+CTernAutoSynthesisReport::CTernAutoSynthesisReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
+    m_nCtrlID = kControlId;
+    m_LeaksGraph.SetXAxisLimited();
+    m_LeaksGraph.SetXCaptionUnderAxis();
+    m_IndexGraph.SetXAxisLimited();
+    MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
+              &CTernAutoSynthesisReport::OnCalendarSelChanged);
+    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar, &CTernAutoSynthesisReport::OnCalendarDblClk);
+    MapNotify(104, modkit::CalendarReportPanes::kIdReport, &CTernAutoSynthesisReport::OnReportRClick);
+    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoSynthesisReport::OnReportEraseBkgnd);
+}
+
+CTernAutoSynthesisReport::~CTernAutoSynthesisReport() = default;
+
+int CTernAutoSynthesisReport::OnCreate(LPCREATESTRUCT cs) {
+    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
+    CString font;
+    GetReportFontName(font);
+    if (!m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage)) return -1;
+    if (m_wLanguage == kJapanese) {
+        m_LeaksGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+        m_IndexGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+    }
+    return 0;
+}
+
+void CTernAutoSynthesisReport::OnSize(UINT type, int cx, int cy) {
+    CTernAutoReportChildWnd::OnSize(type, cx, cy);
+    m_Panes.Layout(cx, cy);
+}
+
+void CTernAutoSynthesisReport::UpdateReport() {
+    CWaitCursor wait;
+    if (m_pOwner && m_Panes.Calendar().GetSafeHwnd()) m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
+    BuildItems();
+    m_bStale = false;
+}
+
+void CTernAutoSynthesisReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
+    if (!m_bStale) return;
+    m_bStale = false;
+    std::vector<CMyOleDateTime> dates;
+    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
+    if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);
+    BuildItems();
+}
+
+void CTernAutoSynthesisReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
+                                         const CMyOleDateTime&, int) {
+    m_Panes.ExportPDF(doc, y, itemType);
+}
+
+void CTernAutoSynthesisReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
+    if (m_pOwner && m_pOwner->OnNightCalendarSelChanged(m_Panes.Calendar(), notification, result)) {
+        BuildItems();
+        m_bStale = false;
+    }
+}
+
+void CTernAutoSynthesisReport::OnCalendarDblClk(NMHDR* notification, LRESULT* result) {
+    if (m_pOwner) m_pOwner->OnNightCalendarItemDblClk(notification, result);
+}
+
+void CTernAutoSynthesisReport::OnReportRClick(NMHDR* notification, LRESULT* result) {
+    if (!m_pOwner) return;
+    LRESULT answer = 0;
+    m_pOwner->OnReportRClick(notification, &answer);
+    if (result) *result = answer;
+    if (answer == 1) {
+        BuildItems();
+        m_bStale = false;
+    }
+}
+
+LRESULT CTernAutoSynthesisReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
+    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
+}
+
+void CTernAutoSynthesisReport::BuildItems() {
+    CReportWnd& report = m_Panes.Report();
+    if (!report.GetSafeHwnd()) return;
+    report.SetTitle(Text(2640));
+    report.SendMessage(WM_SETREDRAW, 0, 0);
+    report.DeleteAllItems();
+    auto finish = [&] {
+        report.SendMessage(WM_SETREDRAW, 1, 0);
+        report.Invalidate();
+        report.UpdateWindow();
+    };
+    CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
+    if (!data || data->GetSessionCount() <= 0) {
+        report.AddGroup(Text(2614));
+        finish();
+        return;
+    }
+    const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
+    const CTernAutoAnalysis& view = *m_pOwner;
+    const int N = static_cast<int>(view.GetSelectedNights().GetSize());
+    const int U = view.GetSelectedNightCount();
+    const int C = view.GetCompliantNights();
+    const CTernAutoAvSession& average = view.GetSelectionAverage();
+    const bool anySession = view.IsSelectionNotEmpty();
+    const double efficient = view.GetEffectivePressure();
+    const CTernAutoSettings* latest = view.GetLastSettings();
+    const CTernAutoSettings& current = *data->GetCurrentSettings();
+    m_Panes.InvalidateInView(m_pOwner);
+
+    CMyOleDateTime start, end;
+    if (m_Panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
+        report.AddGroup(Text(2059));
+        finish();
+        return;
+    }
+
+    CString font;
+    GetReportFontName(font);
+    Styles st;
+    st.header.SetFont(font);
+    st.header.SetFontColor([] {
+        CColor c;
+        c.LoadColor(BYTE{77}, BYTE{77}, BYTE{77});
+        return c;
+    }());
+    st.header.RemoveTabs();
+    st.value.SetFont(font);
+    st.value.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    st.value.SetFontStyle(TXT_FONT_NORMAL);
+    st.highlight.SetFont(font);
+    st.highlight.SetFontColor([] {
+        CColor c;
+        c.LoadColor(BYTE{0}, BYTE{0}, BYTE{255});
+        return c;
+    }());
+    st.highlight.SetFontStyle(m_wLanguage == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+
+    CReportWndItem item;
+    item.SetTextProperties(&st.value);
+    auto look = [&](const CTextBox* caption, const CTextBox* text) {
+        item.SetCaptionProperties(caption);
+        item.SetTextProperties(text);
+    };
+    auto format = [&](const CTernAutoSettings& s, double raw) { return s.FormatPressure(raw); };
+
+    // 7a. The period.
+    int g = report.AddGroup(CString());
+    AddRow(report, g, item, Text(2438), start.Format(2351));
+    AddRow(report, g, item, Text(2439), end.Format(2351));
+    AddRow(report, g, item, Text(2437),
+           CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + Text(2428));
+    AddRow(report, g, item, Text(2057), Hours(average.GetGlobalDuration(), N));
+
+    // 7b. Compliance.
+    g = report.AddGroup(Text(2675));
+    report.SetTitleToRect(g, 1);
+    if (const CTextBox* props = item.GetTextProperties()) st.plain = *props;
+    look(&st.highlight, &st.highlight);
+    AddRow(report, g, item, Text(2058), Hours(average.GetUsageDuration(), N));
+    AddRow(report, g, item,
+           Text(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + Text(2473),
+           N <= 0 ? CString(u"-") : CString::Formatted(u"%d %%", CDM::Round(C * 100.0 / N)));
+    look(nullptr, &st.plain);
+    AddRow(report, g, item, CString(), CString());
+    const CMyOleDateTimeSpan ramp = PerDay(average.GetTimeInRamp(), N);
+    AddRow(report, g, item, Text(2853),
+           CString::Formatted(u"%d h %02d", static_cast<int>(ramp.GetHours()), static_cast<int>(ramp.GetMinutes())));
+    const double usage = average.GetUsageDuration().GetTotalDays();
+    AddRow(report, g, item, Text(2854),
+           usage > 0 ? CString::Formatted(u"(%.1f %%)", average.GetTimeInRamp().GetTotalDays() * 100.0 / usage)
+                     : CString(u"-"));
+    report.AddBlankItemToGroup(g, item);
+    AddRow(report, g, item, Text(2260), Hours(average.GetINFO1Duration()));
+
+    // 7c. Days.
+    const CString S(u"            ");
+    g = report.AddGroup(Text(2045));
+    look(nullptr, &st.header);
+    AddRow(report, g, item, CString(), Text(2443) + u"   \t" + Text(2444));
+    look(nullptr, &st.value);
+    AddRow(report, g, item, Text(2440), CString::Formatted(u"%d%s\t%d", U, S, N - U));
+    double W = N / 7.0;
+    if (W == 0) W = 1.0;
+    AddRow(report, g, item, Text(2441), CString::Formatted(u"%.1f%s\t%.1f", U / W, S, (N - U) / W));
+    look(&st.highlight, &st.highlight);
+    const double n = N > 0 ? N : 1;
+    AddRow(report, g, item, Text(2442),
+           CString::Formatted(u"%.1f%s\t%.1f", U * 100.0 / n, S, N > 0 ? (N - U) * 100.0 / n : 0.0));
+
+    // 7d. Durations: nights of use, then the whole period.
+    g = report.AddGroup(Text(2769));
+    look(nullptr, &st.header);
+    AddRow(report, g, item, CString(), Text(2443) + u"   \t" + Text(2445));
+    look(nullptr, &st.value);
+    if (U > 0) {
+        AddRow(report, g, item, Text(2516),
+               Hours(PerDay(average.GetUsageDuration(), U)) + u"\t" + Hours(PerDay(average.GetUsageDuration(), N)));
+        const CMyOleDateTimeSpan shortest = average.GetMinUsageDuration();
+        AddRow(report, g, item, Text(2512),
+               Hours(shortest) + u"\t" + Hours(U < N ? CMyOleDateTimeSpan(0.0) : shortest));
+        AddRow(report, g, item, Text(2513),
+               Hours(average.GetMaxUsageDuration()) + u"\t" + Hours(average.GetMaxUsageDuration()));
+    } else {
+        for (UINT caption : {2516u, 2512u, 2513u}) AddRow(report, g, item, Text(caption), u"-   \t-");
+    }
+
+    // 7e. Pressure.
+    g = report.AddGroup(Text(2424));
+    report.SetTitleToRect(g, 1);
+    look(&st.highlight, &st.highlight);
+    CString caption;
+    caption.Format(2471, criteria.timePercent);
+    AddRow(report, g, item, caption + u" : ", efficient > 0 ? format(current, efficient) : CString(u"--"));
+    look(nullptr, &st.plain);
+    AddRow(report, g, item, Text(2512), anySession ? format(current, average.GetMinPressure()) : CString(u"--"));
+    AddRow(report, g, item, Text(2513), anySession ? format(current, average.GetMaxPressure()) : CString(u"--"));
+    AddRow(report, g, item, Text(2478), anySession ? format(current, average.GetPressure()) : CString(u"--"));
+
+    // 7f. Detected events.
+    CReportWndGroup events(Text(criteria.actionTypeVisuRampe == 1 ? 2819 : 2818));
+    events.SetGraphExpanded(1);
+    g = report.AddGroup(events);
+    report.SetTitleToRect(g, 1);
+    look(nullptr, &st.header);
+    AddRow(report, g, item, CString(), Text(2480) + u"\t" + Text(2479));
+    for (const EventRow& row : EventRows(average, criteria, anySession)) {
+        if (row.highlight)
+            look(&st.highlight, &st.highlight);
+        else
+            look(nullptr, &st.plain);
+        if (row.caption == 0) {
+            AddRow(report, g, item, CString(), CString());
+            continue;
+        }
+        AddRow(report, g, item, Text(row.caption),
+               anySession ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count))
+                          : CString(u"--\t--"));
+    }
+    m_pOwner->UpdateAnchoredIndexGraph(report, m_IndexGraph, g, 3, 21, font, nullptr, false);
+
+    // 7g. Leaks, held in hundredths of l/s.
+    CReportWndGroup leaks(Text(2500));
+    leaks.SetGraphExpanded(1);
+    g = report.AddGroup(leaks);
+    report.SetTitleToRect(g, 1);
+    look(nullptr, &st.header);
+    AddRow(report, g, item, CString(), Text(2680) + u"   \t" + Text(2501));
+    look(nullptr, &st.value);
+    auto leak = [&](double hundredths) {
+        return anySession ? CString::Formatted(u"%d\t%.2f", CDM::Round(hundredths / 100.0 * 60.0), hundredths / 100.0)
+                          : CString(u"--");
+    };
+    AddRow(report, g, item, Text(2512), leak(average.GetMinLeak()));
+    AddRow(report, g, item, Text(2513), leak(average.GetMaxLeak()));
+    AddRow(report, g, item, Text(2478), leak(average.GetLeak()));
+    AddRow(report, g, item, CString(), CString());
+    look(&st.highlight, &st.highlight);
+    AddRow(report, g, item, Text(2776), CString());
+    AddRow(report, g, item, Text(2777),
+           anySession ? CString::Formatted(u"%.1f", average.GetLeakOverflowPct()) + u" %" : CString(u"--"));
+    look(nullptr, &st.value);
+    m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, 3, 21, font, nullptr);
+
+    // 7h. The latest settings.
+    g = report.AddGroup(Text(2624));
+    report.SetTitleToRect(g, 1);
+    if (!latest)
+        AddRow(report, g, item, Text(2614), u" ");
+    else
+        AddSettingsBlock(report, g, item, *latest);
+    finish();
+}
+
+void CTernAutoSynthesisReport::AddSettingsBlock(CReportWnd& report, int group, CReportWndItem& item,
+                                                const CTernAutoSettings& s) {
+    const bool autoMode = s.GetModeOsprey() != 0;
+    CString text;
+    if (autoMode) {
+        s.GetPilotModeString(text);
+        AddRow(report, group, item, Text(2495), text);
+        AddRow(report, group, item, Text(2586), s.FormatPressure(s.GetMinPressure()));
+        AddRow(report, group, item, Text(2585), s.FormatPressure(s.GetMaxPressure()));
+        AddRow(report, group, item, Text(2343), Text((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        AddRow(report, group, item, Text(2644), Text((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
+        AddRow(report, group, item, Text(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
+    } else {
+        AddRow(report, group, item, Text(2495), Text(2575));
+        AddRow(report, group, item, Text(2497), s.FormatPressure(s.GetConsPressure()));
+        AddRow(report, group, item, Text(2669), s.FormatPressure(s.GetPatientPressure()));
+        AddRow(report, group, item, Text(2340), Text(s.IsPressureAlter() ? 2060 : 2341));
+    }
+    AddRow(report, group, item, Text(autoMode ? 2359 : 2571),
+           CString::Formatted(u"%d min (%d min)", static_cast<int>(s.GetRampTime()),
+                              static_cast<int>(s.GetMaxRampTime())));
+    AddRow(report, group, item, Text(2667), s.FormatPressure(s.GetComfortPressure()));
+    s.GetCalibString(text);
+    AddRow(report, group, item, Text(2720), text);
+    s.GetCCPlusString(text);
+    AddRow(report, group, item, Text(2721), text);
+}
+
+}  // namespace gannet

@@ -1,0 +1,79 @@
+#include "modules/kit/analysis/CalendarReportPanes.h"
+
+#include "common/base/CColor.h"
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFPageSize.h"
+
+namespace modkit {
+
+namespace {
+
+constexpr UINT kTextPressureAxis = 2331;
+constexpr LANGID kJapanese = 1041;
+
+int PaneWidth(int cx) {
+    return (cx - CalendarReportPanes::kGap) / 2;
+}
+
+}  // namespace
+
+bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language) {
+    CColor cyan, yellow, red;
+    cyan.LoadColor(BYTE{0}, BYTE{173}, BYTE{237});
+    yellow.LoadColor(BYTE{255}, BYTE{241}, BYTE{42});
+    red.LoadColor(BYTE{255}, BYTE{0}, BYTE{0});
+    const int w = PaneWidth(cx);
+    if (!m_NightCalendar.Create(CRect(0, 0, w, cy), parent, kIdCalendar)) return false;
+    CString caption;
+    caption.LoadString(kTextPressureAxis);
+    m_NightCalendar.SetXAxisRange(caption, 4.0, 20.0, 1.0, u"%.f");
+    m_NightCalendar.LoadShadingPalette(cyan, yellow, red, 4, 21);
+    m_NightCalendar.SetTitleFont(font);
+    m_NightCalendar.SetXAxisFont(font, 8.0);
+    m_NightCalendar.SetYAxisFont(font, 8.0);
+    m_NightCalendar.SetDaysFont(font);
+    m_NightCalendar.SetCurvesLegendsFont(font, 8.0, TXT_FONT_NORMAL);
+    if (!m_Report.Create(CRect(w + kGap, 0, 2 * w + kGap, cy), parent, kIdReport)) return false;
+    m_Report.SetAllFont(font);
+    if (language == kJapanese) {
+        m_Report.SetGroupProperties(TXT_FONT_NORMAL);
+        m_Report.SetTitleProperties(TXT_FONT_NORMAL);
+    }
+    return true;
+}
+
+void CalendarReportPanes::Layout(int cx, int cy) {
+    const int w = PaneWidth(cx);
+    if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(0, 0, w, cy, TRUE);
+    if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(w + kGap, 0, w, cy, TRUE);
+}
+
+LRESULT CalendarReportPanes::EraseInView(CWnd* view, WPARAM wParam) {
+    if (!wParam || !view || !view->GetSafeHwnd()) return 0;
+    CRect area(*reinterpret_cast<const RECT*>(wParam));
+    view->ScreenToClient(&area);
+    view->InvalidateRect(&area, TRUE);
+    view->UpdateWindow();
+    return 0;
+}
+
+void CalendarReportPanes::InvalidateInView(CWnd* view) {
+    if (!view || !view->GetSafeHwnd() || !m_Report.GetSafeHwnd()) return;
+    CRect area;
+    m_Report.GetWindowRect(&area);
+    view->ScreenToClient(&area);
+    view->InvalidateRect(&area, TRUE);
+    view->UpdateWindow();
+}
+
+void CalendarReportPanes::ExportPDF(CPDFDocument& doc, double& y, int itemType) {
+    if (!doc.GetPDFAPI()) return;
+    if (itemType == 3) {
+        m_NightCalendar.ExportPDF(&doc);
+        y = PDFMmToPoint(297);
+    } else if (itemType == 4) {
+        m_Report.ExportPDF(doc, y, false);
+    }
+}
+
+}  // namespace modkit

@@ -1,0 +1,40 @@
+#pragma once
+// The two panes of the simple report windows: a night calendar on the left and a grouped text
+// report on the right, 5 pixels apart, each half of the window. The report window that owns the
+// panes maps their notifications; this part makes them, lays them out, repaints the analysis
+// view behind a transparent report and writes them into a PDF document.
+
+#include "common/graphs/CNightCalendar.h"
+#include "common/reports/CReportWnd.h"
+
+class CPDFDocument;
+
+namespace modkit {
+
+class CalendarReportPanes {
+public:
+    static constexpr UINT kIdCalendar = 951;
+    static constexpr UINT kIdReport = 952;
+    static constexpr int kGap = 5;
+
+    // Children of `parent` for a window of cx x cy, with the report font and the language's
+    // text styles; false when either could not be made.
+    bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language);
+    void Layout(int cx, int cy);
+    // UM_REPORT_ERASEBKGND: the screen rectangle `wParam` points at is repainted in `view`.
+    static LRESULT EraseInView(CWnd* view, WPARAM wParam);
+    // The report window's area invalidated in `view` and painted at once.
+    void InvalidateInView(CWnd* view);
+    // Item 3 the calendar (y then stands at the foot of an A4 page), item 4 the text report from
+    // y; nothing for other items or a document that is not open.
+    void ExportPDF(CPDFDocument& doc, double& y, int itemType);
+
+    CNightCalendar& Calendar() { return m_NightCalendar; }
+    CReportWnd& Report() { return m_Report; }
+
+private:
+    CNightCalendar m_NightCalendar;
+    CReportWnd m_Report;
+};
+
+}  // namespace modkit

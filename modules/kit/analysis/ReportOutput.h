@@ -1,0 +1,52 @@
+#pragma once
+// The road every report takes to paper: the PDF document built item by item from the
+// report-choice dialog's print list (the pages of each item, the period each item asks for, the
+// report that prints it), the names proposed for the PDF and text files, printing through the
+// spooler and opening a written document with the desktop's viewer.
+
+#include <functional>
+
+#include "common/base/CMyOleDateTime.h"
+#include "platform/core/CString.h"
+
+class CPDFDocument;
+class CPDFOptions;
+class DlgEditionReport;
+
+namespace modkit {
+
+// What a view does for the item loop.
+struct PdfItemSteps {
+    // True for an item that cannot print now (the flow item without its buffer).
+    std::function<bool(int type)> skip;
+    // Mode 1: the nights selected on screen; mode 2: the nights from `from` to `to`.
+    std::function<void(int mode, const CMyOleDateTime& from, const CMyOleDateTime& to)> selectPeriod;
+    // The report of the item brought forward; its part written from y.
+    std::function<void(int type)> bringForward;
+    std::function<void(CPDFDocument& doc, double& y, int type, const CMyOleDateTime& from, const CMyOleDateTime& to,
+                       int mode)>
+        exportItem;
+};
+
+// Whether an item begins a page of its own: items 3 to 12 always, all with "PageBreak" on.
+bool PrintItemStartsPage(int type, const CPDFOptions& options);
+// Portrait A4, landscape for the flow item, and for the waveform overview when "WF_ORIENT" is 1;
+// in points.
+void PrintItemPageSize(int type, const CPDFOptions& options, double& width, double& height);
+
+// The document at `path` from the dialog's print list. 0 when the document could not be
+// begun; PDF failures are thrown (CPDFException*) as by the document.
+int WritePdfItems(CPDFDocument& doc, const CString& path, const DlgEditionReport& dialog, const CPDFOptions& options,
+                  const PdfItemSteps& steps);
+
+// "Last, First[ - kind - selection].pdf", cut before the first character a file name cannot
+// hold; empty without a last name.
+CString SuggestedPdfName(const CString& lastName, const CString& firstName, const CString& selectionName,
+                         const CString& kindText);
+// "Last First.txt" trimmed, without < > : / \ |; "*.txt" without names.
+CString SuggestedTextName(const CString& lastName, const CString& firstName);
+
+// The written document handed to the desktop's viewer; false (and why) when it cannot start.
+bool OpenPdfFile(const CString& path, CString& error);
+
+}  // namespace modkit

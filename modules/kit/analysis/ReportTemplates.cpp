@@ -1,0 +1,118 @@
+#include "modules/kit/analysis/ReportTemplates.h"
+
+#include <set>
+
+#include "platform/core/Profile.h"
+
+namespace modkit {
+
+namespace {
+
+constexpr const char16_t* kCurrent = u"currentModele";
+constexpr const char16_t* kOrder = u"Order";
+
+CString ParamKey(int n) {
+    return CString::Formatted(u"param%d", n);
+}
+
+}  // namespace
+
+ReportTemplates::ReportTemplates(CString prefix, std::vector<PrintItemKey> keys, UINT defaultNameId)
+    : m_prefix(std::move(prefix)), m_listSection(m_prefix + u"ListModel"), m_keys(std::move(keys)),
+      m_defaultNameId(defaultNameId) {}
+
+bool ReportTemplates::IsStorableName(const CString& name) {
+    if (name.IsEmpty()) return false;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const char16_t c = name[i];
+        if (c == u']' || c == u'=' || c == u';' || c == u'\r' || c == u'\n') return false;
+    }
+    return true;
+}
+
+void ReportTemplates::InitDefaultModel(CString& name) const {
+    const CWinAppProfile profile;
+    name.LoadString(m_defaultNameId);
+    profile.WriteProfileString(m_listSection, nullptr, nullptr);
+    profile.WriteProfileString(m_listSection, kCurrent, name);
+    profile.WriteProfileString(m_listSection, ParamKey(0), name);
+    const CString section = TemplateSection(name);
+    CString order;
+    for (const PrintItemKey& k : m_keys) {
+        profile.WriteProfileInt(section, k.key, k.defaultFlag);
+        if (!order.IsEmpty()) order += u";";
+        order += k.key;
+    }
+    profile.WriteProfileString(section, kOrder, order);
+}
+
+void ReportTemplates::Read(ReportModelMap& models, CString& current) const {
+    const CWinAppProfile profile;
+    models.clear();
+    current = profile.GetProfileString(m_listSection, kCurrent, u"");
+    if (current.IsEmpty()) InitDefaultModel(current);
+    for (int n = 0;; ++n) {
+        const CString name = profile.GetProfileString(m_listSection, ParamKey(n), u"");
+        if (name.IsEmpty()) break;
+        const CString section = TemplateSection(name);
+        const CString order = profile.GetProfileString(section, kOrder, u"");
+        std::vector<bool> taken(m_keys.size(), false);
+        ReportModel model;
+        auto take = [&](std::size_t k) {
+            const CString value = profile.GetProfileString(section, m_keys[k].key, u"0");
+            STRUCT_PRINT_ITEM item;
+            item.type = m_keys[k].type;
+            item.flag = !value.IsEmpty() && value[0] != u'0' ? 1 : 0;
+            item.period = value.GetLength() > 1 ? value.Mid(1) : CString();
+            model.push_back(item);
+            taken[k] = true;
+        };
+        int start = 0;
+        while (start <= order.GetLength()) {
+            int end = order.Find(u';', start);
+            if (end < 0) end = order.GetLength();
+            const CString token = order.Mid(start, end - start);
+            start = end + 1;
+            for (std::size_t k = 0; k < m_keys.size(); ++k)
+                if (!taken[k] && token == m_keys[k].key) take(k);
+        }
+        for (std::size_t k = 0; k < m_keys.size(); ++k)
+            if (!taken[k]) take(k);
+        models[name] = std::move(model);
+    }
+    if (current.IsEmpty() && !models.empty()) current = models.begin()->first;
+}
+
+void ReportTemplates::Write(const ReportModelMap& models, const CString& current) const {
+    const CWinAppProfile profile;
+    std::set<CString> before;
+    for (int n = 0;; ++n) {
+        const CString name = profile.GetProfileString(m_listSection, ParamKey(n), u"");
+        if (name.IsEmpty()) break;
+        before.insert(name);
+    }
+    profile.WriteProfileString(m_listSection, nullptr, nullptr);
+    profile.WriteProfileString(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
+    for (const CString& old : before)
+        if (!models.count(old) && IsStorableName(old)) profile.WriteProfileString(TemplateSection(old), nullptr, nullptr);
+    int n = 0;
+    for (const auto& [name, model] : models) {
+        if (!IsStorableName(name)) continue;
+        profile.WriteProfileString(m_listSection, ParamKey(n++), name);
+        const CString section = TemplateSection(name);
+        CString order;
+        for (const STRUCT_PRINT_ITEM& item : model) {
+            const PrintItemKey* key = nullptr;
+            for (const PrintItemKey& k : m_keys)
+                if (k.type == item.type) key = &k;
+            if (!key) continue;
+            profile.WriteProfileString(section, key->key,
+                                       CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
+            if (!order.IsEmpty()) order += u";";
+            order += key->key;
+        }
+        profile.WriteProfileString(section, kOrder, order);
+    }
+}
+
+}  // namespace modkit
