@@ -234,6 +234,13 @@ protected:
     bool PrepareBeforeShipping();
     bool EditAdvancedParameters();
     bool ShowMotorParameters();
+    // Device tools of both menus; a link failure is the caller's to report.
+    void ChangeSerialNumberAndCounter();
+    void ReadSettingsStack();
+    void SendRawCommand();
+    // The ten settings records as the last-settings box shows them.
+    CString SettingsStackText() const;
+    static constexpr int kRawCommandLimit = 100;  // characters, the zero byte included
 
 public:
     // The ten settings records from a stack buffer of `entryCount` entries of 24 bytes, newest

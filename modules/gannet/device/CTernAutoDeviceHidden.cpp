@@ -92,6 +92,12 @@ void CTernAutoDevice::OnHiddenOptions() {
                 ResumeOrDisconnect();
                 break;
             case kMotor: again = ShowMotorParameters(); break;
+            case kConsole: SendRawCommand(); break;
+            case kLastSettings:
+                ReadSettingsStack();
+                if (IsDisconnected()) return;
+                MessageBox(SettingsStackText(), nullptr, MB_OK);
+                break;
             default: break;
             }
         } catch (ProtocolException* e) {
@@ -121,6 +127,8 @@ bool CTernAutoDevice::PrepareBeforeShipping() {
         if (!PauseOrDisconnect()) return false;
         m_Protocol.SetDeviceDateTime(clock.m_DateTime);
         ResumeOrDisconnect();
+        ChangeSerialNumberAndCounter();
+        if (IsDisconnected()) return false;
         CString inventory(u"0000000000");
         if (AskIdentity(nullptr, kInventoryNumberText, kInventoryLength, inventory)) {
             if (!PauseOrDisconnect()) return false;

@@ -66,6 +66,7 @@ void CTernAutoDevice::OnSAVOptions() {
                 ShowVoltageReferences();
                 break;
             case CBDDSAV::kSerialAndCounter:
+                ChangeSerialNumberAndCounter();
                 break;
             case CBDDSAV::kDeviceSetup:
                 // Said only of a setup that ran to its end.

@@ -108,6 +108,7 @@ TEST_F(Hidden, ThePreparationBeforeShippingInItsOrderThenTheMessageAndTheReadBac
     driver.QueueBoxAnswer(IDOK);  // the unlock
     driver.QueueBoxAnswer(IDOK);  // the confirmation
     End(IDOK);                    // the clock as the device has it
+    End(IDCANCEL);                // the serial number and counter: the preparation goes on
     CString inventory, reference;
     driver.OnNextDialog([&](CDialog& d) {
         inventory = dynamic_cast<CDlgEdit&>(d).m_text;
@@ -128,7 +129,7 @@ TEST_F(Hidden, ThePreparationBeforeShippingInItsOrderThenTheMessageAndTheReadBac
     EXPECT_TRUE(HasBox(u"The setup is finished"));
     const Texts sent = s.Sent();
     long at = 0;
-    for (const char* step : {"@#", "@oFF", "@b", "@a", "@R0000000000", "@SR2345678", "@d", "@c", "@i", "@%", "@&",
+    for (const char* step : {"@#", "@oFF", "@b", "@a", "@+", "@R0000000000", "@SR2345678", "@d", "@c", "@i", "@%", "@&",
                              "@Q", "@O", "@r"}) {
         const long next = IndexOf(sent, step, at);
         EXPECT_GE(next, 0) << step << " " << ::testing::PrintToString(sent);
@@ -175,6 +176,54 @@ TEST_F(Hidden, AdvancedParametersCancelComesBackOkWritesOnceAndCloses) {
     const long write = IndexOf(sent, "@#");
     EXPECT_GE(write, 0) << ::testing::PrintToString(sent);
     EXPECT_EQ(IndexOf(sent, "@#", write + 1), -1) << "written once";
+}
+
+TEST_F(Hidden, TheConsoleRefusesWhatIsNoCommandAndShowsTheAnswerInHexAndCharacters) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    TypeWord(u"marzipan");
+    driver.QueueBoxAnswer(IDOK);
+    const std::string tooLong = "@" + std::string(99, 'i');
+    for (const std::string& typed : {std::string("?x"), tooLong, std::string("@i")}) {
+        Choose(5);
+        driver.OnNextDialog([typed](CDialog& d) {
+            dynamic_cast<CDlgEdit&>(d).m_text = CString::FromUtf8(typed);
+            d.EndDialog(IDOK);
+        });
+    }
+    CloseMenu();
+    s.Sent();
+    s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);
+    const Texts sent = s.Sent();
+    EXPECT_EQ(sent, Texts{"@i"});
+    int refused = 0;
+    for (const auto& b : driver.Boxes()) refused += b.text == CString(u"Incorrect format !");
+    EXPECT_EQ(refused, 2);
+    const auto& last = driver.Boxes().back();
+    EXPECT_EQ(last.text.Left(7), CString(u" 40 69 ")) << last.text.ToUtf8();
+    EXPECT_GE(last.text.Find(u"  @i"), 0) << last.text.ToUtf8();
+}
+
+TEST_F(Hidden, TheLastSettingsBufferShowsTenLinesNewestFirst) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    TypeWord(u"marzipan");
+    driver.QueueBoxAnswer(IDOK);
+    Choose(8);
+    CloseMenu();
+    s.Sent();
+    s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);
+    const Texts sent = s.Sent();
+    EXPECT_EQ(IndexOf(sent, "@x"), 0) << ::testing::PrintToString(sent);
+    EXPECT_EQ(IndexOf(sent, "@U"), 1) << ::testing::PrintToString(sent);
+    ASSERT_FALSE(driver.Boxes().empty());
+    const CString box = driver.Boxes().back().text;
+    EXPECT_EQ(box.Left(2), CString(u"1\t")) << box.ToUtf8();
+    EXPECT_GE(box.Find(u"\n10\t"), 0) << box.ToUtf8();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/kit/service/AccessWord.h"
 #include "plover/dialogs/CBDDSAV.h"
+#include "plover/dialogs/CDlgSNandCounterChange.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "modules/gannet/screens/CDlgCalibration.h"
@@ -173,6 +174,40 @@ TEST_F(Service, TheDeviceSetupCancelledAtEachStepStopsThereWithoutTheSetupMessag
         s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
         EXPECT_EQ(IndexOf(s.Sent(), c.notSent), -1) << c.step;
         EXPECT_FALSE(HasBox(u"The setup is finished")) << c.step;
+    }
+}
+
+TEST_F(Service, TheSerialNumberEmptyWritesTwentyBlanksAndACounterOutOfRangeKeepsTheHourMeter) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    struct Case {
+        const char16_t* serial;
+        UINT counter;
+        std::string serialSent;
+        bool hourMeterSent;
+    };
+    for (const Case& c : {Case{u"", 70000, "@*" + std::string(20, ' '), false},
+                          Case{u"SN42", 1234, "@*SN42", true}}) {
+        s.Sent();
+        TypeWord(u"quillet");
+        AnswerNextMessage(IDOK);
+        Choose(CBDDSAV::kSerialAndCounter);
+        driver.OnNextDialog([c](CDialog& d) {
+            auto& dialog = dynamic_cast<CDlgSNandCounterChange&>(d);
+            dialog.m_SerialNumber = c.serial;
+            dialog.m_HourCounter = c.counter;
+            d.EndDialog(IDOK);
+        });
+        AnswerNextMessage(IDOK);
+        CloseMenu();
+        s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+        const Texts sent = s.Sent();
+        const long serial = IndexOf(sent, "@*");
+        ASSERT_GE(serial, 0) << ::testing::PrintToString(sent);
+        EXPECT_EQ(sent[static_cast<std::size_t>(serial)].substr(0, c.serialSent.size()), c.serialSent);
+        EXPECT_EQ(IndexOf(sent, "@-") >= 0, c.hourMeterSent) << ::testing::PrintToString(sent);
     }
 }
 

@@ -1,0 +1,135 @@
+// The device screen's tools the service and hidden menus call: the serial number and hour
+// counter, the settings-stack reader and the raw command console.
+
+#include <vector>
+
+#include "common/base/MessageDialog.h"
+#include "common/dialogs/CDlgEdit.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/CDlgSNandCounterChange.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kWarningKind = 2628;
+constexpr UINT kChangeSettingsText = 2127;
+constexpr UINT kContinueText = 2128;
+constexpr UINT kIncorrectFormatText = 2549;
+constexpr const char16_t* kConsolePrompt = u"Entrez une commande RS";
+constexpr int kSerialLength = 20;
+constexpr UINT kHourMeterLimit = 65535;
+constexpr int kStackEntryBytes = 24;
+constexpr int kAnswerShown = 256;
+constexpr DWORD kCalibrationWait = 3000;  // ms
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+void CTernAutoDevice::ChangeSerialNumberAndCounter() {
+    CDlgSNandCounterChange dialog(this);
+    if (!PauseOrDisconnect()) return;
+    int hours = 0, minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    dialog.m_SerialNumber = m_Data.GetSerialNumber();
+    dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
+    ResumeOrDisconnect();
+    if (dialog.DoModal() != IDOK) return;
+    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) != IDOK)
+        return;
+    if (!PauseOrDisconnect()) return;
+    CString serial = dialog.m_SerialNumber;
+    if (serial.IsEmpty())
+        for (int i = 0; i < kSerialLength; ++i) serial += u' ';
+    m_Protocol.SetSerialNumber(serial);
+    m_Data.SetSerialNumber(serial);
+    if (dialog.m_HourCounter <= kHourMeterLimit) m_Protocol.SetHourMeter(static_cast<int>(dialog.m_HourCounter), 0);
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::ReadSettingsStack() {
+    if (!PauseOrDisconnect()) return;
+    int address = 0, count = 0, size = 0, newest = 0;
+    m_Protocol.GetSettingsStackData(address, count, size, newest);
+    // The entry size is in words, each read as two bytes; a descriptor this screen cannot decode
+    // is refused before anything is read.
+    if (count <= 0 || count > 0xFF || size * 2 != kStackEntryBytes || newest < 0 || newest >= count || address < 0)
+        m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+    CByteArray buffer;
+    m_Protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(count * size), buffer);
+    DecodeSettingsStack(m_SettingsStack, count, buffer, newest);
+    ResumeOrDisconnect();
+}
+
+CString CTernAutoDevice::SettingsStackText() const {
+    CString text;
+    for (int i = 0; i < kSettingsStackSize; ++i) {
+        const CTernAutoSettings& r = m_SettingsStack[i];
+        CString line;
+        line.Format(u"%01d\t%02X", i + 1, r.GetConsPressure());
+        for (int v : {static_cast<int>(r.GetPatientPressure()), static_cast<int>(r.GetComfortPressure()),
+                      static_cast<int>(r.GetRampTime()), static_cast<int>(r.GetMaxRampTime()),
+                      r.GetEnableDisableFlag(), r.GetMaxPressure(), r.GetMinPressure(), r.GetModeOsprey(),
+                      r.GetOspreyMemory(), r.GetPresMaxCmdPause()}) {
+            CString value;
+            value.Format(u"\t%02X", v);
+            line += value;
+        }
+        text += line;
+        text += u"\n";
+    }
+    return text;
+}
+
+void CTernAutoDevice::SendRawCommand() {
+    CDlgEdit edit(this);
+    edit.m_prompt = kConsolePrompt;
+    edit.m_maxLength = kRawCommandLimit - 1;
+    if (edit.DoModal() != IDOK) return;
+    const CString& command = edit.m_text;
+    // The frame buffer holds the command and its zero byte: a longer one is refused, not cut.
+    if (command.GetLength() < 1 || command[0] != u'@' || command.GetLength() >= kRawCommandLimit) {
+        MessageBox(Text(kIncorrectFormatText), kSetupCaption, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    std::vector<BYTE> bytes;
+    for (int i = 0; i < command.GetLength(); ++i) bytes.push_back(static_cast<BYTE>(command[i] & 0xFF));
+    if (!PauseOrDisconnect()) return;
+    CByteArray answer;
+    m_Protocol.SendCommand(bytes.data(), static_cast<DWORD>(bytes.size()));
+    m_Protocol.GetDataReceived(answer);
+    if (command.GetLength() > 1 && command[1] == u'A') {
+        CWaitCursor wait;
+        Sleep(kCalibrationWait);
+    }
+    ResumeOrDisconnect();
+
+    const int shown = answer.GetSize() < kAnswerShown ? static_cast<int>(answer.GetSize()) : kAnswerShown;
+    CString hex;
+    CString chars;
+    for (int i = 0; i < shown; ++i) {
+        const BYTE b = answer[i];
+        CString part;
+        part.Format(u" %02X", b);
+        hex += part;
+        if (b == u' ') {
+            chars += u'.';
+        } else if (b > 31) {
+            chars += static_cast<char16_t>(b);
+        } else {
+            part.Format(u"%x", b);
+            chars += part;
+        }
+    }
+    MessageBox(hex + u"  " + chars, nullptr, MB_OK);
+}
+
+}  // namespace gannet
