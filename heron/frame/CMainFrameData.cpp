@@ -70,6 +70,9 @@ LRESULT CMainFrame::OnSetAnalysisData(WPARAM wParam) {
         if (m_nLinkState != kLinkConnected) PostMessage(UM_TASK_MEMORY_CARD, 0, 0);
         return 0;
     }
+    // The device view may erase what the device holds only once it is safely stored.
+    if (m_nLinkState == kLinkConnected)
+        if (CView* view = ActiveModuleView()) view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
     if (Disconnect() == 1)
         PostAnalysisDataToView(object);
     else

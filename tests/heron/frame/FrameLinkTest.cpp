@@ -177,6 +177,11 @@ protected:
         data->failStore = failing;
         return data;
     }
+    int StoredHeard() const {
+        using Get = int (*)();
+        auto get = reinterpret_cast<Get>(GetProcAddress(m_module, "HeronTestStoredHeard"));
+        return get ? get() : -1;
+    }
     HMODULE m_module = nullptr;
 };
 
@@ -190,6 +195,7 @@ TEST_F(FrameLinkDownload, AStoredDownloadEndsTheConnectionAndOpensInTheAnalysisV
                Doc()->GetData() != nullptr;
     }, 10000));
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(StoredHeard(), 1);  // told before the connection ended, so the device may erase
     EXPECT_TRUE(fs::exists(fs::path(Root()) / "PAT00000001" / "PAT00000001_201307151432.pat2"));
     EXPECT_EQ(Doc()->GetDataFileName().ToUtf8(), "PAT00000001_201307151432.pat2");
     auto* shown = dynamic_cast<heron_test::TestData*>(Doc()->GetData());
@@ -211,6 +217,7 @@ TEST_F(FrameLinkDownload, ADownloadThatCannotBeStoredIsToldAndTheDeviceStaysConn
     frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(Download(true)), 0);
     driver.PumpFor(500);
     EXPECT_EQ(lines, std::vector<std::string>{"Operation failed."});
+    EXPECT_EQ(StoredHeard(), 0);  // nothing stored: the device keeps its sessions
     EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
     EXPECT_NE(frame->GetLinkWorker(), nullptr);
     EXPECT_STREQ(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName, "CTestDeviceView");

@@ -26,6 +26,7 @@ using Heard = std::array<std::uintptr_t, 3>;  // message, wParam, lParam
 
 ProtocolRSThread* g_held = nullptr;
 int g_handOvers = 0;
+int g_storedHeard = 0;
 DataFactory g_factory = nullptr;
 // The card read's outcome: -1 data posted back to the frame, else the error kind sent.
 int g_cardAnswer = -1;
@@ -43,6 +44,10 @@ public:
                 g_held->Stop();
                 g_held->SetType(ProtocolRSThread::THREAD_IDLE);
             }
+            return LRESULT(0);
+        });
+        AddMessage(UM_DEVICE_DATA_STORED, [](WPARAM, LPARAM) {
+            ++g_storedHeard;
             return LRESULT(0);
         });
     }
@@ -139,6 +144,11 @@ HERON_MODULE_EXPORT ProtocolRSThread* HeronTestHeldWorker() {
 
 HERON_MODULE_EXPORT int HeronTestHandOvers() {
     return g_handOvers;
+}
+
+// How often the device view heard that its download was stored.
+HERON_MODULE_EXPORT int HeronTestStoredHeard() {
+    return g_storedHeard;
 }
 
 // How the analysis view makes its data objects (the tests' data class), how a card read ends,
