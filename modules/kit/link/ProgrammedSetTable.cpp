@@ -1,0 +1,30 @@
+#include "modules/kit/link/ProgrammedSetTable.h"
+
+#include "wren/protocol/NewProtocol.h"
+
+namespace modkit {
+
+bool ProgrammedSetTable::ValueImage(const CByteArray& words, UINT recordWords, UINT slotCount,
+                                    std::vector<BYTE>& values) {
+    values.clear();
+    const auto count = static_cast<unsigned long long>(recordWords) * slotCount;
+    if (recordWords < kDateBytes || static_cast<unsigned long long>(words.GetSize()) != 2 * count) return false;
+    values.reserve(static_cast<std::size_t>(count));
+    for (INT_PTR i = 1; i < words.GetSize(); i += 2) values.push_back(words[i]);
+    return true;
+}
+
+bool ProgrammedSetTable::SlotDate(const BYTE* slot, CMyOleDateTime& date) {
+    const int day = NewProtocol::ConvertBCDbytetoHexa(slot[0]);
+    const int month = NewProtocol::ConvertBCDbytetoHexa(slot[1]);
+    const int year = NewProtocol::ConvertBCDbytetoHexa(slot[2]);
+    const int hour = NewProtocol::ConvertBCDbytetoHexa(slot[3]);
+    const int minute = NewProtocol::ConvertBCDbytetoHexa(slot[4]);
+    if (day < 1 || day > 31 || month < 1 || month > 12 || hour > 23 || minute > 59) return false;
+    const CMyOleDateTime d(year <= 96 ? 2000 + year : 1900 + year, month, day, hour, minute, 0);
+    if (d.GetStatus() != COleDateTime::valid) return false;
+    date = d;
+    return true;
+}
+
+}  // namespace modkit

@@ -1,0 +1,75 @@
+// The programmed-sets table: its value bytes taken only from an answer of the announced size, and
+// each slot's date decoded or refused as the device leaves it.
+
+#include <gtest/gtest.h>
+
+#include "modules/kit/link/PatientInfoArea.h"
+#include "modules/kit/link/ProgrammedSetTable.h"
+
+namespace {
+
+using modkit::ProgrammedSetTable;
+
+struct DateCase {
+    BYTE bytes[5];
+    bool valid;
+    int year, month, day, hour, minute;
+};
+
+TEST(ProgrammedSetTable, SlotDatesAreDecodedOrRefused) {
+    const DateCase cases[] = {
+        {{0x31, 0x12, 0x24, 0x23, 0x59}, true, 2024, 12, 31, 23, 59},
+        {{0x05, 0x01, 0x96, 0x00, 0x00}, true, 2096, 1, 5, 0, 0},
+        {{0x05, 0x01, 0x97, 0x08, 0x30}, true, 1997, 1, 5, 8, 30},
+        {{0x01, 0x1A, 0x25, 0x10, 0x00}, true, 2025, 1, 1, 10, 0},  // the digits stop at A
+        {{0x01, 0x13, 0x24, 0x10, 0x00}, false, 0, 0, 0, 0, 0},     // month 13
+        {{0x01, 0x02, 0x24, 0x10, 0x60}, false, 0, 0, 0, 0, 0},     // minute 60
+        {{0x00, 0x02, 0x24, 0x10, 0x00}, false, 0, 0, 0, 0, 0},     // day 0
+        {{0x01, 0x02, 0x24, 0x24, 0x00}, false, 0, 0, 0, 0, 0},     // hour 24
+        {{0x31, 0x02, 0x24, 0x10, 0x00}, false, 0, 0, 0, 0, 0},     // 31 February
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, 0, 0, 0, 0, 0},     // an erased slot
+    };
+    for (const DateCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::vector<int>(c.bytes, c.bytes + 5)));
+        CMyOleDateTime date(2000, 1, 1, 0, 0, 0);
+        ASSERT_EQ(ProgrammedSetTable::SlotDate(c.bytes, date), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(date, CMyOleDateTime(c.year, c.month, c.day, c.hour, c.minute, 0));
+        }
+    }
+}
+
+TEST(ProgrammedSetTable, ValueBytesAreTheSecondOfEachWordOfAnAnswerOfTheAnnouncedSize) {
+    CByteArray words;
+    for (int i = 0; i < 2 * 6 * 2; ++i) words.Add(static_cast<BYTE>(i % 2 ? i : 0xEE));
+    std::vector<BYTE> values;
+    ASSERT_TRUE(ProgrammedSetTable::ValueImage(words, 6, 2, values));
+    ASSERT_EQ(values.size(), 12u);
+    EXPECT_EQ(values[0], 1);
+    EXPECT_EQ(values[11], 23);
+    EXPECT_FALSE(ProgrammedSetTable::ValueImage(words, 6, 3, values)) << "shorter than announced";
+    EXPECT_TRUE(values.empty());
+    EXPECT_FALSE(ProgrammedSetTable::ValueImage(words, 4, 3, values)) << "a record too short for its date";
+}
+
+TEST(PatientInfoArea, FieldsAreCutToTheirWidthAndTheImageToTheArea) {
+    modkit::PatientInfoArea::Texts texts = {CString(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), CString(u"x"),
+                                            CString(), CString(u"\u00e9")};
+    const auto image = modkit::PatientInfoArea::Encode(texts, 600);
+    ASSERT_EQ(image.size(), 600u) << "never past the area";
+    EXPECT_EQ(image[29 * 4 + 3], '3') << "thirty characters of the last name";
+    EXPECT_EQ(image[120 + 3], 'x') << "the first name at byte 120";
+    EXPECT_EQ(image[320 + 3], 0xE9);
+    modkit::PatientInfoArea::Texts back;
+    CByteArray bytes;
+    for (BYTE b : image) bytes.Add(b);
+    ASSERT_TRUE(modkit::PatientInfoArea::Decode(bytes, back));
+    EXPECT_EQ(back[0], CString(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123"));
+    EXPECT_EQ(back[1], u"x");
+    EXPECT_EQ(back[3], u"\u00e9");
+    EXPECT_EQ(modkit::PatientInfoArea::Encode(texts, 5000).size(), 1024u);
+    bytes.SetSize(439);
+    EXPECT_FALSE(modkit::PatientInfoArea::Decode(bytes, back));
+}
+
+}  // namespace
