@@ -132,8 +132,8 @@ protected:
     void OnSAVOptions();
     void OnHiddenOptions();
     void OnSettings();
-    void OnRealTimeAcq() {}
-    void OnSampling() {}
+    void OnRealTimeAcq();
+    void OnSampling();
     void OnUpdateProgress();
     void OnCloseSynchroPort();
     void OnSetDateHour();

@@ -9,6 +9,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CDlgSNandCounterChange.h"
+#include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
@@ -33,6 +34,43 @@ CString Text(UINT id) {
 }
 
 }  // namespace
+
+void CTernAutoDevice::OnRealTimeAcq() {
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+    m_Pages.ShowRealTimePage(SW_SHOW);
+    if (!PauseOrDisconnect()) return;
+    try {
+        m_Protocol.Reset10secondRealTimeBufferCounter();
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    EmptyStreamBuffer();
+    m_Pages.SetStreamBuffer(&StreamBuffer());
+    Worker().SetMode(MODE_REAL_TIME);
+    ResumeOrDisconnect();
+}
+
+void CTernAutoDevice::OnSampling() {
+    m_bStreaming = false;
+    CDlgSetStreamingMode dialog(this);
+    if (dialog.DoModal() != IDOK) return;
+    m_bStreaming = dialog.m_Streaming != 0;
+    m_Pages.SetSamplingStreaming(m_bStreaming);
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+    m_Pages.ShowSamplingPage(SW_SHOW);
+    if (!PauseOrDisconnect()) return;
+    Worker().SetMode(MODE_SAMPLING);
+    EmptyStreamBuffer();
+    m_Pages.SetStreamBuffer(&StreamBuffer());
+    try {
+        if (m_bStreaming) m_Protocol.StartStreaming();
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+}
 
 void CTernAutoDevice::ChangeSerialNumberAndCounter() {
     CDlgSNandCounterChange dialog(this);

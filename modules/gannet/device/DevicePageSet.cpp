@@ -115,6 +115,10 @@ bool DevicePageSet::IsSamplingProcessing() const {
     return m_pages->sampling.m_bProcessing;
 }
 
+void DevicePageSet::SetSamplingStreaming(bool streaming) {
+    m_pages->sampling.m_bStreaming = streaming;
+}
+
 bool DevicePageSet::IsSamplingStreaming() const {
     return m_pages->sampling.m_bStreaming;
 }

@@ -63,6 +63,7 @@ public:
     // The sampling page: processing a block, streaming its channels, its display channel mask.
     bool IsSamplingProcessing() const;
     bool IsSamplingStreaming() const;
+    void SetSamplingStreaming(bool streaming);
     int GetDisplayChannelMask() const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "common/dialogs/CDlgEdit.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
+#include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -224,6 +225,32 @@ TEST_F(Hidden, TheLastSettingsBufferShowsTenLinesNewestFirst) {
     const CString box = driver.Boxes().back().text;
     EXPECT_EQ(box.Left(2), CString(u"1\t")) << box.ToUtf8();
     EXPECT_GE(box.Find(u"\n10\t"), 0) << box.ToUtf8();
+}
+
+TEST_F(Hidden, RealTimeResetsTheCounterAndSamplingStartsTheStreamOnlyWhenAsked) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    s.Sent();
+    s.Command(CTernAutoDevice::ID_REAL_TIME_ACQ);
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_REAL_TIME);
+    EXPECT_TRUE(s.view->Pages().RealTimePage()->IsWindowVisible());
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    EXPECT_GE(IndexOf(s.Sent(), "@q"), 0);
+    for (const int box : {0, 1}) {
+        s.view->Worker().SetMode(kQuietMode);
+        s.Sent();
+        driver.OnNextDialog([box](CDialog& d) {
+            dynamic_cast<CDlgSetStreamingMode&>(d).m_Streaming = box;
+            d.EndDialog(IDOK);
+        });
+        s.Command(CTernAutoDevice::ID_SAMPLING);
+        EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_SAMPLING) << box;
+        ASSERT_TRUE(s.view->PauseWorkerThread());
+        EXPECT_EQ(IndexOf(s.Sent(), "@:") >= 0, box == 1) << box;
+        EXPECT_EQ(s.view->Pages().IsSamplingStreaming(), box == 1);
+    }
 }
 
 }  // namespace
