@@ -14,6 +14,8 @@ constexpr UINT kTextHistory = 2051;     // "Treatment History"
 constexpr UINT kTextConfiguration = 2030;
 constexpr UINT kTextLanguage = 2032;
 constexpr UINT kTextCards = 2186;       // "Memory card utilities"
+constexpr UINT kTextImport = 2702;  // "Import of patient files"
+constexpr UINT kTextExport = 2703;  // "Export of patient files"
 constexpr UINT kTextAppTitle = 57344;
 
 }  // namespace
@@ -40,10 +42,12 @@ void HomePage::Create() {
     m_navigation.AddNavigationLabels(1, Text(kTextNewPatient), kPageNewPatient);
     m_navigation.AddNavigationLabels(2, Text(kTextHistory), kPageData);
     m_navigation.AddNavigationLabels(3, Text(kTextCards), kPageCardUtilities);
-    m_navigation.AddNavigationLabels(4, Text(kTextConfiguration), kPageConfiguration);
-    m_navigation.AddNavigationLabels(5, Text(kTextLanguage), kPageLanguage);
+    m_navigation.AddNavigationLabels(4, Text(kTextImport), kPageImport);
+    m_navigation.AddNavigationLabels(5, Text(kTextExport), kPageExport);
+    m_navigation.AddNavigationLabels(6, Text(kTextConfiguration), kPageConfiguration);
+    m_navigation.AddNavigationLabels(7, Text(kTextLanguage), kPageLanguage);
     Track(m_navigation);
-    AddLabel(kTextDirective, CRect(20, 350, 700, 370));
+    AddLabel(kTextDirective, CRect(20, 400, 700, 420));
     ShowControls(false);
 }
 

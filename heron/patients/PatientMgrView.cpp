@@ -11,6 +11,7 @@
 #include "heron/patients/ConfigurationPage.h"
 #include "heron/patients/LanguagePage.h"
 #include "heron/patients/NewPatientPage.h"
+#include "heron/patients/PatientCopyPage.h"
 #include "heron/patients/PatientDataPage.h"
 #include "heron/patients/PatientEditorPage.h"
 #include "heron/patients/PatientListPage.h"
@@ -56,6 +57,8 @@ PatientPage* PatientMgrView::Page(int page) const {
         case kPageConfiguration: return m_configPage.get();
         case kPageCardUtilities: return m_cardPage.get();
         case kPageCheckList: return m_checkListPage.get();
+        case kPageExport: return m_exportPage.get();
+        case kPageImport: return m_importPage.get();
         default: return nullptr;
     }
 }
@@ -72,13 +75,17 @@ void PatientMgrView::MakePages() {
     m_configPage = std::make_unique<ConfigurationPage>(*this);
     m_cardPage = std::make_unique<CardUtilitiesPage>(*this);
     m_checkListPage = std::make_unique<CardCheckListPage>(*this);
+    m_exportPage = std::make_unique<PatientCopyPage>(*this, false);
+    m_importPage = std::make_unique<PatientCopyPage>(*this, true);
     for (PatientPage* page : {static_cast<PatientPage*>(m_homePage.get()), static_cast<PatientPage*>(m_listPage.get()),
                               static_cast<PatientPage*>(m_editorPage.get()), static_cast<PatientPage*>(m_newPage.get()),
                               static_cast<PatientPage*>(m_dataPage.get()),
                               static_cast<PatientPage*>(m_languagePage.get()),
                               static_cast<PatientPage*>(m_configPage.get()),
                               static_cast<PatientPage*>(m_cardPage.get()),
-                              static_cast<PatientPage*>(m_checkListPage.get())})
+                              static_cast<PatientPage*>(m_checkListPage.get()),
+                              static_cast<PatientPage*>(m_exportPage.get()),
+                              static_cast<PatientPage*>(m_importPage.get())})
         page->Create();
 }
 

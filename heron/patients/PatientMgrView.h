@@ -21,6 +21,7 @@ class LanguagePage;
 class ConfigurationPage;
 class CardUtilitiesPage;
 class CardCheckListPage;
+class PatientCopyPage;
 
 class PatientMgrView : public CEnhancedView {
     DECLARE_DYNCREATE(PatientMgrView)
@@ -73,6 +74,8 @@ public:
     ConfigurationPage& Configuration() { return *m_configPage; }
     CardUtilitiesPage& CardUtilities() { return *m_cardPage; }
     CardCheckListPage& CheckList() { return *m_checkListPage; }
+    PatientCopyPage& ExportPage() { return *m_exportPage; }
+    PatientCopyPage& ImportPage() { return *m_importPage; }
     // Every page's texts again, after a change of the interface language.
     void ReloadTexts();
 
@@ -103,4 +106,6 @@ private:
     std::unique_ptr<ConfigurationPage> m_configPage;
     std::unique_ptr<CardUtilitiesPage> m_cardPage;
     std::unique_ptr<CardCheckListPage> m_checkListPage;
+    std::unique_ptr<PatientCopyPage> m_exportPage;
+    std::unique_ptr<PatientCopyPage> m_importPage;
 };

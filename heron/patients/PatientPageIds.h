@@ -106,6 +106,16 @@ constexpr UINT IDC_CL_EDIT_FIRST = 1830;  // one a group
 constexpr UINT IDC_LANG_TITLE = 1990;
 constexpr UINT IDC_LANG_FIRST = 2000;
 
+// Controls of the copy pages: the export's from 1940, the import's from 1960.
+constexpr UINT IDC_CP_EXPORT_FIRST = 1940;
+constexpr UINT IDC_CP_IMPORT_FIRST = 1960;
+constexpr UINT kCopyTitle = 0;
+constexpr UINT kCopyList = 1;
+constexpr UINT kCopyFolder = 2;
+constexpr UINT kCopySelectAll = 3;
+constexpr UINT kCopySelection = 4;
+constexpr UINT kCopyAll = 5;
+
 // Controls of the configuration page.
 constexpr UINT IDC_CFG_TITLE = 1900;
 constexpr UINT IDC_CFG_FIRST = 1901;  // one button an entry

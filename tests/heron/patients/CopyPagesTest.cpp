@@ -1,0 +1,197 @@
+// The folder copy pages in the real main window: whole patient folders copied between the local
+// root and another folder with the target's registry kept up to date; identifiers already taken
+// offered as a duplicate or, for the same patient, the downloads missing; names and links from
+// outside never leading out of their folder.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "heron/patients/PatientCopyPage.h"
+#include "heron/patients/PatientPageIds.h"
+#include "tests/heron/patients/PatientTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using patient_test::Person;
+using Result = PatientFolderCopier::Result;
+
+std::string Read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CopyPages : public patient_test::PatientPages {
+protected:
+    fs::path Local() const { return fs::path(Root()); }
+    fs::path Other() {
+        const fs::path p = fs::path(data.Path()) / "Other";
+        fs::create_directories(p);
+        return p;
+    }
+    // A patient written in another root, as the program would have left it there.
+    void WriteIn(const fs::path& root, const Person& p) {
+        const CString text = CString::FromUtf8(root.string() + "/");
+        CPUIDFinder finder(text);
+        finder.Load();
+        CQLDataPatient record(CString::FromUtf8(p.puid), text);
+        record.m_PatientInfo.m_sLastName = CString::FromUtf8(p.last);
+        record.m_PatientInfo.m_sFirstName = CString::FromUtf8(p.first);
+        record.m_PatientInfo.m_dtBirthDate = CMyOleDateTime(p.year, p.month, p.day, 0, 0, 0);
+        ASSERT_EQ(record.Save(false), 0);
+        finder.AddIdentity(CPUIDIdentity(record.m_PatientInfo.m_sLastName, record.m_PatientInfo.m_sFirstName,
+                                         record.m_PatientInfo.m_dtBirthDate, CString(), CString::FromUtf8(p.puid),
+                                         CString(), p.device));
+        ASSERT_EQ(finder.Save(), 0);
+    }
+    PatientCopyPage& Show(int page) {
+        EXPECT_EQ(View().SendMessage(UM_SHOW_PAGE, page, 0), 0);
+        return page == heron::patients::kPageExport ? View().ExportPage() : View().ImportPage();
+    }
+    static int Registered(const fs::path& root) {
+        CPUIDFinder finder(CString::FromUtf8(root.string()));
+        finder.Load();
+        return finder.GetCount();
+    }
+};
+
+TEST_F(CopyPages, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
+    Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
+    Write(Person{"PAT00000002", "Birch", "Owen", 1961, 7, 8});
+    std::ofstream(Local() / "PAT00000001" / "D1.pat2") << "download";
+    fs::create_directories(Local() / "PAT00000001" / "Pictures");
+    std::ofstream(Local() / "PAT00000001" / "Pictures" / "a.png") << "png";
+    const fs::path target = Other();
+    WritePrivateProfileString(u"CopyUtility", u"RightPath", CString::FromUtf8(target.string()), app.GetProfilePath());
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageExport);
+    EXPECT_FALSE(frame->GetIdentityBand().IsWindowVisible());
+    ASSERT_EQ(page.Listed().size(), 2u);
+    CString shown;
+    page.Folder().GetWindowText(shown);
+    EXPECT_EQ(shown.ToUtf8(), target.string());
+    Grab("patients_copy_export.png");
+    page.List().SetSel(1, TRUE);
+    EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kCopied});
+    EXPECT_TRUE(fs::exists(target / "PAT00000002" / "PAT00000002.dat"));
+    EXPECT_FALSE(fs::exists(target / "PAT00000001"));
+    EXPECT_EQ(Registered(target), 1);
+    // All: the one already there is the same patient, with nothing to add.
+    driver.QueueBoxAnswer(IDYES);
+    EXPECT_EQ(page.CopyAll(), (std::vector<Result>{Result::kCopied, Result::kAdded}));
+    EXPECT_EQ(Read(target / "PAT00000001" / "D1.pat2"), "download");
+    EXPECT_EQ(Read(target / "PAT00000001" / "Pictures" / "a.png"), "png");
+    EXPECT_EQ(Registered(target), 2);
+    // No temporary folder stays behind.
+    for (const auto& e : fs::directory_iterator(target)) EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
+    // A folder that is no folder, or the local root itself, is refused before anything is copied.
+    for (const std::string& bad : {std::string("relative"), (target / "missing").string(), Local().string()}) {
+        driver.ClearBoxes();
+        page.Folder().SetWindowText(CString::FromUtf8(bad));
+        EXPECT_TRUE(page.CopyAll().empty()) << bad;
+        EXPECT_EQ(driver.Boxes().size(), 1u) << bad;
+    }
+    EXPECT_EQ(Registered(Local()), 2);
+}
+
+TEST_F(CopyPages, TakenIdentifiersAreDuplicatedSkippedOrCompleted) {
+    Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
+    Write(Person{"PAT00000002", "Birch", "Owen", 1961, 7, 8});
+    for (const char* name : {"D1.pat2", "D2.pat2"}) std::ofstream(Local() / "PAT00000002" / name) << "local " << name;
+    const fs::path target = Other();
+    // The target's PAT00000001 is someone else; its PAT00000002 is Owen Birch with one download.
+    WriteIn(target, Person{"PAT00000001", "Cole", "Maud", 1940, 1, 2});
+    WriteIn(target, Person{"PAT00000002", "Birch", "Owen", 1961, 7, 8});
+    std::ofstream(target / "PAT00000002" / "D1.pat2") << "target D1";
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageExport);
+    page.Folder().SetWindowText(CString::FromUtf8(target.string()));
+    const std::string maud = Read(target / "PAT00000001" / "PAT00000001.dat");
+
+    struct Case {
+        int answerFirst, answerSecond;
+        std::vector<Result> results;
+    };
+    // Skip both, then duplicate the first and complete the second.
+    for (const Case& c : {Case{IDNO, IDNO, {Result::kSkipped, Result::kSkipped}},
+                          Case{IDYES, IDYES, {Result::kDuplicated, Result::kAdded}}}) {
+        driver.ClearBoxes();
+        driver.QueueBoxAnswer(c.answerFirst);
+        driver.QueueBoxAnswer(c.answerSecond);
+        EXPECT_EQ(page.CopyAll(), c.results);
+        ASSERT_EQ(driver.Boxes().size(), 2u);
+        EXPECT_NE(driver.Boxes()[0].text.Find(T(2301)), -1);
+        EXPECT_NE(driver.Boxes()[0].text.Find(T(2824)), -1);
+        EXPECT_NE(driver.Boxes()[1].text.Find(T(2299)), -1);
+        EXPECT_NE(driver.Boxes()[1].text.Find(T(2300)), -1);
+    }
+    // The target's own patients are as they were, but for the download added.
+    EXPECT_EQ(Read(target / "PAT00000001" / "PAT00000001.dat"), maud);
+    EXPECT_EQ(Read(target / "PAT00000002" / "D1.pat2"), "target D1");
+    EXPECT_EQ(Read(target / "PAT00000002" / "D2.pat2"), "local D2.pat2");
+    // Clara came under a new identifier, her record renamed to it.
+    CPUIDFinder registry(CString::FromUtf8(target.string()));
+    ASSERT_EQ(registry.Load(), 0);
+    ASSERT_EQ(registry.GetCount(), 3);
+    CPUIDIdentity clara;
+    ASSERT_EQ(registry.GetIdentity(clara, 2), 0);
+    EXPECT_EQ(clara.GetLastName(), CString(u"Ashdown"));
+    EXPECT_EQ(clara.GetPUID(), CString(u"PAT00000003"));
+    EXPECT_TRUE(fs::exists(target / "PAT00000003" / "PAT00000003.dat"));
+    EXPECT_FALSE(fs::exists(target / "PAT00000003" / "PAT00000001.dat"));
+}
+
+TEST_F(CopyPages, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
+    const fs::path source = Other();
+    WriteIn(source, Person{"PAT00000007", "Dunmore", "Ivy", 1972, 5, 6});
+    const fs::path outside = fs::path(data.Path()) / "Outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "secret";
+    fs::create_directory_symlink(outside, source / "PAT00000007" / "escape");
+    fs::create_symlink(outside / "secret.txt", source / "PAT00000007" / "secret.pat2");
+    fs::create_directories(source / "PAT00000008");  // no record
+    fs::create_directory_symlink(source / "PAT00000007", source / "PAT00000009");
+    fs::create_directories(source / "####PAT00000010");
+    std::ofstream(source / "####PAT00000010" / "####PAT00000010.dat") << "deleted";
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageImport);
+    page.Folder().SetWindowText(CString::FromUtf8(source.string()));
+    ASSERT_EQ(page.Listed(), std::vector<CString>{CString(u"PAT00000007")});
+    Grab("patients_copy_import.png");
+    page.SelectAll();
+    EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kCopied});
+    EXPECT_TRUE(fs::exists(Local() / "PAT00000007" / "PAT00000007.dat"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Local() / "PAT00000007" / "escape")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Local() / "PAT00000007" / "secret.pat2")));
+    CPUIDFinder local(RootText());
+    ASSERT_EQ(local.Load(), 0);
+    CPUIDIdentity ivy;
+    EXPECT_EQ(local.FindByPUID(ivy, u"PAT00000007"), 0);
+    EXPECT_EQ(ivy.GetFirstName(), CString(u"Ivy"));
+    // The home page leads to both pages.
+    ASSERT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageHome, 0), 0);
+    EXPECT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageExport, 0), 0);
+    EXPECT_EQ(View().GetCurrentPage(), heron::patients::kPageExport);
+}
+
+TEST_F(CopyPages, ATargetRegistryThatCannotBeWrittenIsReported) {
+    Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
+    const fs::path target = Other();
+    // A folder where the registry file would be: it can be neither read nor replaced.
+    fs::create_directories(target / "puidlist.dat");
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageExport);
+    page.Folder().SetWindowText(CString::FromUtf8(target.string()));
+    driver.ClearBoxes();
+    EXPECT_EQ(page.CopyAll(), std::vector<Result>{Result::kCopied});
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text, T(2302));
+    EXPECT_TRUE(fs::exists(target / "PAT00000001" / "PAT00000001.dat"));
+}
+
+}  // namespace
