@@ -149,7 +149,7 @@ protected:
     void OnSerialPort();
     void OnPatientInformation();
     void OnUserConfiguration();
-    void OnExportSessions() {}
+    void OnExportSessions();
     void OnSamplingPause();
     void OnSynchroPort();
     void OnEndDownload();

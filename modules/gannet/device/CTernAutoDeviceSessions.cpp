@@ -8,6 +8,7 @@
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CDisplaySessionView.h"
 #include "modules/kit/device/DownloadImage.h"
+#include "modules/kit/export/TextExportCommand.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
 #include "wren/protocol/ProtocolException.h"
@@ -256,6 +257,11 @@ void CTernAutoDevice::OnNextSession() {
     }
     display->StartSessionLoad();
     ResumeOrDisconnect();
+}
+
+// The sessions read so far, with the browsed ones the display added, as a text table.
+void CTernAutoDevice::OnExportSessions() {
+    modkit::SaveTextExport(m_Data, m_Data.CurrentSettings().GetPatientReference(), this);
 }
 
 }  // namespace gannet

@@ -2,6 +2,9 @@
 // progress with its flow records across the ring's end, the stored sessions walked with "<" and
 // ">" (one of them across the ring's end), one session alone, and none.
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "modules/gannet/screens/CDisplaySessionView.h"
@@ -163,6 +166,38 @@ TEST_F(Sessions, OneSessionAloneAndNone) {
         EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
         EXPECT_TRUE(s.view->Worker().IsRunning());
     }
+}
+
+// The export button of the display: the device screen's data as a text table, under the
+// patient reference, confirmed once written.
+TEST_F(Sessions, TheExportWritesTheDataAsATextTableUnderThePatientReference) {
+    Screen s([](GannetDevice& g) {
+        g.EmptyRing(0);
+        g.AddSession(16, 3, 24, 22, 30, 20, 100);
+    });
+    ASSERT_NE(s.view, nullptr);
+    CDisplaySessionView* display = s.view->Pages().SessionView();
+    s.Command(CTernAutoDevice::ID_ALL_SESSIONS);
+    ASSERT_TRUE(Until([&] { return display->m_bSessionLoaded && display->m_pSession != nullptr; }));
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "heron-device-export.txt";
+    std::filesystem::remove(file);
+    driver.QueueFileAnswer(CString::FromUtf8(file.string()));
+    s.Command(CTernAutoDevice::ID_EXPORT_SESSIONS);
+    ASSERT_EQ(driver.FileQuestions().size(), 1u);
+    const CString reference = s.view->GetData().CurrentSettings().GetPatientReference();
+    EXPECT_EQ(driver.FileQuestions()[0].fileName, reference.IsEmpty() ? CString(u"*.txt") : reference + u".txt");
+    CString text;
+    s.view->GetData().ASCIIExport(text);
+    std::vector<unsigned char> expected = {0xFF, 0xFE};
+    for (const char16_t c : text.view()) {
+        expected.push_back(static_cast<unsigned char>(c & 0xFF));
+        expected.push_back(static_cast<unsigned char>(c >> 8));
+    }
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text, CString(u"Operation Done!"));
+    std::filesystem::remove(file);
 }
 
 }  // namespace
