@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "common/records/CQLDataPatient.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/data/CPUIDIdentity.h"
@@ -32,6 +33,8 @@ extern char** environ;
 
 namespace {
 
+using bench::Median;
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -39,12 +42,6 @@ constexpr int kPatients = 1000;
 
 double Milliseconds(Clock::time_point from) {
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // A data folder whose patient root holds the clinic's patients.

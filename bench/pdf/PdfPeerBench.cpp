@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "platform/core/FileSystem.h"
 #include "platform/pdf/Kit.h"
 
@@ -26,6 +27,9 @@
 #endif
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 namespace pdf = platform::pdf;
 
@@ -224,17 +228,6 @@ Peak PeakOf(const std::string& what) {
         ::pclose(child);
     }
     return peak;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Milliseconds(const auto& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 double FileBytes(const std::string& path) {

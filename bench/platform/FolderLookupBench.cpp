@@ -16,9 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "platform/core/FileSystem.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 namespace fs = std::filesystem;
 
@@ -63,17 +67,6 @@ std::string Scan(const std::string& folder, const CString& name) {
     for (const std::string& e : entries)
         if (e != "." && e != ".." && CString::FromUtf8(e).CompareNoCase(name) == 0) return folder + "/" + e;
     return {};
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Milliseconds(const auto& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void PatientLookups(benchmark::State& state) {

@@ -10,9 +10,12 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "plover/flow/CTernFlowSessionInterpreter.h"
 
 namespace {
+
+using bench::Median;
 
 using Bytes = std::vector<BYTE>;
 
@@ -29,11 +32,6 @@ Bytes Session() {
     const BYTE header[] = {0xFF, 0x00, 0xFF, 0x00, Bcd(14), Bcd(6), Bcd(13), 0, Bcd(22), Bcd(47), kHours, 0};
     bytes.insert(bytes.end(), std::begin(header), std::end(header));
     return bytes;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double Seconds(const auto& work) {

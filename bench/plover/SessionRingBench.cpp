@@ -12,10 +12,13 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "heron/resources/ProgramResources.h"
 #include "tests/plover/tern/TernTestData.h"
 
 namespace {
+
+using bench::Median;
 
 using Bytes = std::vector<BYTE>;
 
@@ -71,11 +74,6 @@ Ring MakeRing(int sessions) {
     std::fill(ring.image.GetData(), ring.image.GetData() + before, BYTE{0x11});
     std::copy(ring.raw.begin(), ring.raw.end(), ring.image.GetData() + before);
     return ring;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 double Seconds(std::chrono::steady_clock::time_point from) {

@@ -18,11 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "common/records/RecordFiles.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/FileSystem.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 int g_fileSyncs = 0;
 int g_folderSyncs = 0;
@@ -64,17 +68,6 @@ bool ThreeSyncSave(const std::string& target) {
     if (::rename(temp.c_str(), target.c_str()) != 0) return false;
     platform::SyncFolderOf(target);
     return true;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Milliseconds(const auto& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void SavePatientFile(benchmark::State& state) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTiming.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CBitmap.h"
@@ -25,6 +26,9 @@
 #include "tests/common/waveforms/WaveTestSupport.h"
 
 namespace {
+
+using bench::Median;
+using bench::Milliseconds;
 
 constexpr int kWidth = 1600, kHeight = 600;
 constexpr int kNight = 8 * 3600;
@@ -70,28 +74,17 @@ UINT ReduceToColumns(const std::vector<std::vector<UINT>>& channels, int columns
     return check;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double MillisecondsOf(const auto& work) {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 double FloorMs() {
     std::vector<double> runs;
     for (int r = 0; r < 15; ++r)
-        runs.push_back(MillisecondsOf([] { benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth)); }));
+        runs.push_back(Milliseconds([] { benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth)); }));
     return Median(runs);
 }
 
 // Times each iteration of `work`: median and slowest, against the floor and a frame.
 void Timed(benchmark::State& state, const auto& work, bool againstFloor) {
     std::vector<double> runs;
-    for (auto _ : state) runs.push_back(MillisecondsOf(work));
+    for (auto _ : state) runs.push_back(Milliseconds(work));
     const double median = Median(runs);
     state.counters["median_ms"] = median;
     state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
