@@ -227,6 +227,9 @@ protected:
     void ShowVoltageReferences();
     // True when it ran to its end (the setup-finished message is for that alone).
     bool ResetDeviceSetup();
+    // The identity, configuration and advanced settings read again after a setup; false once
+    // the screen has disconnected.
+    bool ReadBackSetup();
     // The access word of the hidden technical options.
     static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
     static constexpr const char16_t* kHiddenWordDefault = u"marzipan";

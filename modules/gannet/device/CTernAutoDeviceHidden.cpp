@@ -151,21 +151,7 @@ bool CTernAutoDevice::PrepareBeforeShipping() {
     // Said only of a preparation that ran to its end.
     if (complete) SetupFinishedMessage();
 
-    if (!PauseOrDisconnect()) return false;
-    CTernAutoSettings& s = m_Data.CurrentSettings();
-    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-    s.SetPatientReference(m_Protocol.GetPatientReference());
-    const CString serial = m_Protocol.GetSerialNumber();
-    s.SetSerialNumber(serial);
-    m_Data.SetSerialNumber(serial);
-    CString inventory;
-    m_Protocol.GetInventoryNumber(inventory);
-    s.SetClientNumber(inventory);
-    m_Data.SetInventoryNumber(inventory);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    ResumeOrDisconnect();
-    return !IsDisconnected();
+    return ReadBackSetup();
 }
 
 bool CTernAutoDevice::EditAdvancedParameters() {

@@ -165,6 +165,11 @@ bool CTernAutoDevice::ResetDeviceSetup() {
     m_Protocol.SetUserConfig(m_Data);
     ResumeOrDisconnect();
 
+    return ReadBackSetup();
+}
+
+// What a setup changed, read back from the device as the screen shows it.
+bool CTernAutoDevice::ReadBackSetup() {
     if (!PauseOrDisconnect()) return false;
     CTernAutoSettings& s = m_Data.CurrentSettings();
     m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
