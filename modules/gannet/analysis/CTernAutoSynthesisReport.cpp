@@ -10,6 +10,7 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/data/Compliance.h"
 #include "platform/ui/CWinApp.h"
 
@@ -23,10 +24,8 @@ CString Text(UINT id) {
     return text;
 }
 
-// Days counted in the hours: a span of one day and three hours five reads "27 h 05".
 CString Hours(const CMyOleDateTimeSpan& span) {
-    return CString::Formatted(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
-                              static_cast<int>(span.GetMinutes()));
+    return modkit::FormatHours(span);
 }
 
 CMyOleDateTimeSpan PerDay(const CMyOleDateTimeSpan& span, int count) {
@@ -358,8 +357,7 @@ void CTernAutoSynthesisReport::BuildItems() {
     AddRow(report, g, item, CString(), Text(2680) + u"   \t" + Text(2501));
     look(nullptr, &st.value);
     auto leak = [&](double hundredths) {
-        return anySession ? CString::Formatted(u"%d\t%.2f", CDM::Round(hundredths / 100.0 * 60.0), hundredths / 100.0)
-                          : CString(u"--");
+        return anySession ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
     };
     AddRow(report, g, item, Text(2512), leak(average.GetMinLeak()));
     AddRow(report, g, item, Text(2513), leak(average.GetMaxLeak()));
