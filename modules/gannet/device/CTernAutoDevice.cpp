@@ -326,6 +326,9 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     ShowWindow(SW_SHOW);
     m_Pages.SetStreamBuffer(nullptr);
     if (!PauseOrDisconnect()) return;
+    // Leaving ends an armed recording too: the worker no longer waits for the outside recorder,
+    // which would keep the real-time page without buffers when it is opened again.
+    if (IsSynchroPortOpen()) m_SynchroPort.Close();
     Worker().SetMode(MODE_CONFIGURATION);
     ResumeOrDisconnect();
 }

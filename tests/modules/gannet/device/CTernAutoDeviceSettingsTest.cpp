@@ -3,9 +3,6 @@
 // clock of a device on line is only shown, and the synchro port is a second pseudo-terminal on
 // which the outside recording system's start byte ends the wait.
 
-#include <fcntl.h>
-#include <stdlib.h>
-
 #include <QImage>
 
 #include "plover/dialogs/SetHourDlg.h"
@@ -17,6 +14,7 @@ namespace {
 using devsim::gannet::GannetDevice;
 using gannet::CTernAutoDevice;
 using screentest::Screen;
+using screentest::SynchroLine;
 
 int DeviceOnline(Screen& s) {
     return s.Device([](GannetDevice& g) { return g.configuration[10] & 0x01; });
@@ -117,22 +115,6 @@ TEST_F(Settings, TheClockOfADeviceOnLineIsOnlyShown) {
     EXPECT_TRUE(s.view->Worker().IsRunning());
     EXPECT_TRUE(driver.Boxes().empty());
 }
-
-// The outside recording system's line: a pseudo-terminal whose other end the test writes.
-class SynchroLine {
-public:
-    SynchroLine() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        slave = ptsname(master);
-    }
-    ~SynchroLine() {
-        if (master >= 0) close(master);
-    }
-    void Send(char c) const { (void)!write(master, &c, 1); }
-    int master = -1;
-    std::string slave;
-};
 
 class Synchro : public screentest::ScreenTest {
 protected:

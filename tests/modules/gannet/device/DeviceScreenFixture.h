@@ -3,7 +3,9 @@
 // the simulated device over a pseudo-terminal as the program's frame hands it over; the frame
 // keeps what the screen posts it (the data objects of its downloads, its disconnections).
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -117,6 +119,24 @@ public:
     ProtocolRSThread worker;
     ScreenFrame* frame = nullptr;
     gannet::CTernAutoDevice* view = nullptr;
+};
+
+// The outside recording system's synchro line: a pseudo-terminal whose other end the test writes.
+class SynchroLine {
+public:
+    SynchroLine() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        slave = ptsname(master);
+    }
+    ~SynchroLine() {
+        if (master >= 0) close(master);
+    }
+    SynchroLine(const SynchroLine&) = delete;
+    SynchroLine& operator=(const SynchroLine&) = delete;
+    void Send(char c) const { (void)!write(master, &c, 1); }
+    int master = -1;
+    std::string slave;
 };
 
 class ScreenTest : public ::testing::Test {

@@ -297,6 +297,20 @@ Reply RealTimeBuffer(GannetDevice& g) {
         --g.realTimeBusy;
         return Reply::Answer("@p!");
     }
+    if (g.realTimeScripted) {
+        if (g.realTimeCounters.empty()) return Reply::Answer("@p!");
+        const int counter = g.realTimeCounters.front();
+        g.realTimeCounters.pop_front();
+        ++g.realTimeBuffers;
+        std::string answer = "@p";
+        answer += static_cast<char>(0x80 | (g.realTimeBuffers & 0x7F));
+        answer += '\0';
+        for (std::uint8_t b : ScriptedBuffer(counter)) {
+            answer += '\0';
+            answer += static_cast<char>(b);
+        }
+        return Reply::Answer(answer);
+    }
     ++g.realTimeBuffers;
     std::string answer = "@p";
     answer += static_cast<char>(0x80 | (g.realTimeBuffers & 0x7F));  // never '!' here
@@ -311,7 +325,7 @@ Reply RealTimeBuffer(GannetDevice& g) {
 std::string StreamFrame(GannetDevice& g) {
     ++g.streamFrames;
     std::string frame = "@:";
-    for (int i = 0; i < 22; ++i) frame += static_cast<char>((g.streamFrames * 3 + i) & 0xFF);
+    for (int i = 0; i < 22; ++i) frame += static_cast<char>((g.streamFrames * g.streamStep + i) & 0xFF);
     return frame;
 }
 
@@ -410,6 +424,22 @@ void GannetDevice::EmptyRing(unsigned offset) {
     sessionCount = 0;
     SetSessionCount(*this);
     SetCurrentSession(0);
+}
+
+std::vector<std::uint8_t> ScriptedBuffer(int counter) {
+    std::vector<std::uint8_t> bytes(1502, 0);
+    bytes[0] = static_cast<std::uint8_t>(counter >> 8);
+    bytes[1] = static_cast<std::uint8_t>(counter & 0xFF);
+    for (int k = 0; k < 250; ++k) {
+        std::uint8_t* f = &bytes[static_cast<std::size_t>(2 + 6 * k)];
+        f[0] = static_cast<std::uint8_t>(k + counter);
+        f[1] = static_cast<std::uint8_t>(counter * 7 + k);
+        f[2] = static_cast<std::uint8_t>(255 - k);
+        f[3] = static_cast<std::uint8_t>(k * 37 + counter);
+        f[4] = static_cast<std::uint8_t>(k * 53 + counter * 3);
+        f[5] = static_cast<std::uint8_t>((counter >> 8) ^ k);
+    }
+    return bytes;
 }
 
 std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) {

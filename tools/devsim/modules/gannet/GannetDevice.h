@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,9 +82,15 @@ struct GannetDevice {
     // The ten-second buffer: busy answers before the next buffer, and the buffers sent.
     int realTimeBusy = 0;
     int realTimeBuffers = 0;
+    // When set, "@p" serves the buffers of these counters one by one (ScriptedBuffer) and
+    // answers busy once they are served, as the device does between two buffers.
+    bool realTimeScripted = false;
+    std::deque<int> realTimeCounters;
     // Live variables: the mask pressure (1/100 cmH2O) follows the commanded pressure.
     int maskPressure = 0;
     int streamFrames = 0;
+    // How far the stream's frame counter (its first byte) moves from one frame to the next.
+    int streamStep = 3;
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
     // The patient information area's size in words, as "@w" reports it.
@@ -103,6 +110,10 @@ struct GannetDevice {
     // The ring word at `address`, wrapped.
     std::uint16_t& RingWord(unsigned address);
 };
+
+// The 1502 bytes of a scripted ten-second buffer: the counter, most significant byte first, then
+// 250 frames of six bytes that follow from it and the frame's place, every status bit in turn.
+std::vector<std::uint8_t> ScriptedBuffer(int counter);
 
 // Makes the simulator a Gannet device of the model byte given ('(' 2460, ')' 2470), with three
 // nights in memory; the state it answers from.
