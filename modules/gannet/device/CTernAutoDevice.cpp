@@ -111,11 +111,16 @@ void CTernAutoDevice::OnDestroy() {
     m_Pages.Destroy();
     m_pSettingsView = nullptr;
     EmptyStreamBuffer();
-    if (IsSynchroPortOpen()) m_SynchroPort.Close();
+    if (IsSynchroPortOpen()) CloseSynchroPort();
 }
 
 bool CTernAutoDevice::IsSynchroPortOpen() {
-    return m_SynchroPort.GetCommHandle() != INVALID_COMM_HANDLE;
+    return m_bSynchroPortOpen;
+}
+
+void CTernAutoDevice::CloseSynchroPort() {
+    m_bSynchroPortOpen = false;
+    m_SynchroPort.Close();
 }
 
 // ---- Identification -------------------------------------------------------------------------
@@ -247,7 +252,7 @@ void CTernAutoDevice::RealTimeCycle() {
         // Posted, not sent: the worker never waits on the user-interface thread.
         PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
         m_Protocol.Reset10secondRealTimeBufferCounter();
-        m_SynchroPort.Close();
+        CloseSynchroPort();
         return;
     }
     Worker().Rest(kSynchroRest);
@@ -328,7 +333,7 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     if (!PauseOrDisconnect()) return;
     // Leaving ends an armed recording too: the worker no longer waits for the outside recorder,
     // which would keep the real-time page without buffers when it is opened again.
-    if (IsSynchroPortOpen()) m_SynchroPort.Close();
+    if (IsSynchroPortOpen()) CloseSynchroPort();
     Worker().SetMode(MODE_CONFIGURATION);
     ResumeOrDisconnect();
 }

@@ -106,6 +106,7 @@ public:
     CPAPSettingsView* GetSettingsForm() const { return m_pSettingsView; }
     bool IsDownloadRunning() const { return m_bDownloadRunning; }
     bool IsSynchroPortOpen();
+    void CloseSynchroPort();
 
 protected:
     // The kit core's hooks.
@@ -180,6 +181,9 @@ protected:
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
     RS232 m_SynchroPort;
+    // Whether the synchro port is open: the worker closes it on the start character while the
+    // user-interface thread asks.
+    std::atomic<bool> m_bSynchroPortOpen{false};
     // Download progress, made by the download.
     CProgressCtrl m_ProgressBar;
     CStatic m_StatusText;

@@ -178,9 +178,10 @@ void CTernAutoDevice::OnSynchroPort() {
     if (!PauseOrDisconnect()) return;
     try {
         m_SynchroPort.Open(port, kSynchroBaudRate, kNoParity, kEightBits, kOneStopBit);
+        m_bSynchroPortOpen = m_SynchroPort.GetCommHandle() != INVALID_COMM_HANDLE;
     } catch (RS232Exception* e) {
         e->Delete();
-        m_SynchroPort.Close();
+        CloseSynchroPort();
         AfxMessageBox(kSynchroMissing, MB_OK);
     }
     ResumeOrDisconnect();
@@ -188,7 +189,7 @@ void CTernAutoDevice::OnSynchroPort() {
 
 void CTernAutoDevice::OnCloseSynchroPort() {
     if (!PauseOrDisconnect()) return;
-    m_SynchroPort.Close();
+    CloseSynchroPort();
     ResumeOrDisconnect();
 }
 

@@ -203,9 +203,10 @@ TEST_F(Recording, TheOutsideRecordersStartCharacterStartsTheArmedRecording) {
     });
 
     line.Send('S');
-    ASSERT_TRUE(Until([&] { return page->IsRecordOpen(); }, 5000));
-    EXPECT_FALSE(s.view->IsSynchroPortOpen());
-    EXPECT_EQ(s.sim->FramesReceived('q'), resets + 1);
+    // The start is posted to the page before the worker resets the buffer counter and lets the
+    // line go.
+    ASSERT_TRUE(Until([&] { return page->IsRecordOpen() && s.sim->FramesReceived('q') == resets + 1; }, 5000));
+    ASSERT_TRUE(Until([&] { return !s.view->IsSynchroPortOpen(); }, 5000));
     // A repeat, the wrap at 65535, then two buffers lost.
     for (int counter : {65534, 65535, 65535, 0, 3, 4}) ServeBuffer(s, counter);
     const QImage chart = driver.Grab(s.frame);
