@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "common/base/CEncodedFile.h"
 #include "common/dialogs/CAboutDlg.h"
 #include "common/records/RecordFiles.h"
 #include "heron/document/CHeronMainDoc.h"
@@ -136,6 +137,14 @@ void CHeronMainApp::InitFolders() {
     EnsureDefaultFolder(defaultRoot);
     EnsureDefaultFolder(defaultRoot + u"/" + kPractitionerFolderName);
     TakePatientRoot();
+    TakeFileMask();
+}
+
+void CHeronMainApp::TakeFileMask() {
+    // Only an installation whose files were written with another mask names one; anything but a
+    // byte other than zero (which would leave the files plain) keeps the shared default.
+    const int mask = GetPrivateProfileInt(kPatientSection, kFileMaskKey, CEncodedFile::kDefaultMask, m_strProfilePath);
+    CEncodedFile::SetMask(mask > 0 && mask <= 0xFF ? static_cast<BYTE>(mask) : CEncodedFile::kDefaultMask);
 }
 
 void CHeronMainApp::ReloadPatientRoot() {

@@ -23,6 +23,8 @@ public:
     static constexpr const char16_t* kPractitionerFolderName = u"PRT";
     static constexpr const char16_t* kPatientSection = u"Patient";
     static constexpr const char16_t* kPatientPathKey = u"file path";
+    // The byte the patient files are scrambled with, in decimal; absent for the default.
+    static constexpr const char16_t* kFileMaskKey = u"file mask";
     // [Patient] "file path" is read into a buffer of this many characters.
     static constexpr DWORD kPatientPathBuffer = 259;
 
@@ -69,6 +71,7 @@ private:
     // The configured root when it names an existing folder, else the default root, which is
     // then written back as [Patient] "file path".
     void TakePatientRoot();
+    void TakeFileMask();
 
     CString m_strProgramFolder;
     CString m_strDataFolder;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "common/base/CEncodedFile.h"
 #include "common/records/CQLDataPatient.h"
 #include "heron/data/CPUIDIdentity.h"
 #include "heron/registry/CPUIDFinder.h"
@@ -79,6 +80,26 @@ TEST_F(AppPaths, ConfiguredRootIsTakenOnlyWhenItIsAnExistingFolder) {
         second.InitFolders();
         EXPECT_EQ(Text(second.GetPatientRoot()), c.root) << "at start-up: " << c.configured;
     }
+}
+
+TEST_F(AppPaths, TheFileMaskComesFromTheSettingsAndOnlyAsANonZeroByte) {
+    struct Case {
+        const char16_t* configured;  // nullptr: no key
+        BYTE mask;
+    };
+    const Case cases[] = {
+        {nullptr, CEncodedFile::kDefaultMask}, {u"60", 60}, {u"255", 255},
+        {u"0", CEncodedFile::kDefaultMask},    {u"256", CEncodedFile::kDefaultMask},
+        {u"-3", CEncodedFile::kDefaultMask},   {u"mask", CEncodedFile::kDefaultMask},
+    };
+    for (const Case& c : cases) {
+        WritePrivateProfileString(u"Patient", u"file mask", c.configured, app.GetProfilePath());
+        CEncodedFile::SetMask(1);
+        CHeronMainApp second;
+        second.InitFolders();
+        EXPECT_EQ(CEncodedFile::GetMask(), c.mask) << (c.configured ? CString(c.configured).ToUtf8() : "absent");
+    }
+    CEncodedFile::SetMask(CEncodedFile::kDefaultMask);
 }
 
 TEST(AppFolders, AFolderThatCannotBeMadeIsToldAndStartUpGoesOn) {
