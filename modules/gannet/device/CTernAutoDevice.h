@@ -25,6 +25,7 @@
 #include "wren/ports/RS232.h"
 
 class CDlgEdit;
+class CPDFDocument;
 
 namespace gannet {
 
@@ -154,7 +155,7 @@ protected:
     void OnSamplingPause();
     void OnSynchroPort();
     void OnEndDownload();
-    void OnPrint() {}
+    void OnPrint();
 
     // The inventory number and patient reference edits: at most `maxLength` of what the device
     // takes in an identifier.
@@ -255,6 +256,12 @@ public:
     static void DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer, int newest);
     // The patient reference the device setup proposes for a serial number.
     static CString ProposedPatientReference(const CString& serial);
+
+    // The settings sheet of command 13229 as a PDF file at `path`: 1 when written, 0 when not
+    // (told to the user).
+    int MakeSettingsPDF(const CString& path, int protect);
+    // The sheet on the document's current page from `y` (0 the top of the page).
+    void DrawSettingsSheet(CPDFDocument& document, double& y);
 
 private:
     // The worker's own copy of the data object, which it reads the device into; what it read
