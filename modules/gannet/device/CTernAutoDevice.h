@@ -18,6 +18,7 @@
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/device/CTernDeviceView.h"
 #include "modules/kit/device/SessionRing.h"
+#include "modules/kit/service/MenuLoop.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -88,15 +89,16 @@ public:
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
-    // The caption of the box that ends a complete device setup.
-    static constexpr const char16_t* kSetupCaption = u"Somnivale Cedar";
 
     CTernAutoDevice();
     ~CTernAutoDevice() override;
 
+    // The caption of the boxes that end a complete device setup or refuse a raw command: the
+    // connected model's name.
+    CString ModelCaption();
     // "The setup is finished", after the service menu's device setup and the preparation before
     // shipping.
-    void SetupFinishedMessage() { ShowSetupFinishedMessage(kSetupCaption); }
+    void SetupFinishedMessage() { ShowSetupFinishedMessage(ModelCaption()); }
 
     void OnInitialUpdate() override;
 
@@ -248,7 +250,8 @@ protected:
     void SendRawCommand();
     // The ten settings records as the last-settings box shows them.
     CString SettingsStackText() const;
-    static constexpr int kRawCommandLimit = 100;  // characters, the zero byte included
+    // How the technician menus reach this screen: its failure report and its disconnection.
+    modkit::service::MenuHost TechnicianMenuHost();
 
 public:
     // The ten settings records from a stack buffer of `entryCount` entries of 24 bytes, newest

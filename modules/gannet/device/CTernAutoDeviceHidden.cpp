@@ -8,6 +8,7 @@
 #include "modules/gannet/screens/CDlgAdvancedSettings.h"
 #include "modules/gannet/screens/CDlgMotorParam.h"
 #include "modules/kit/service/AccessWord.h"
+#include "modules/kit/service/HiddenOptionsMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
@@ -25,7 +26,6 @@ constexpr UINT kInventoryNumberText = 2484;
 constexpr UINT kPatientReferenceText = 2482;
 constexpr int kInventoryLength = 10;
 constexpr int kReferenceLength = 8;
-constexpr DWORD kMenuPause = 50;  // ms
 
 enum HiddenOption {
     kPrepare = 0,
@@ -61,51 +61,40 @@ bool AskIdentity(CWnd* parent, UINT caption, int maxLength, CString& text) {
 }  // namespace
 
 void CTernAutoDevice::OnHiddenOptions() {
-    // Once unlocked, the word is still asked but whatever is typed opens the menu.
     const modkit::service::AccessWord word(kSettingsSection, kHiddenWordKey, kHiddenWordDefault);
-    if (word.Ask(this) && !m_bHiddenOptionsUnlocked) {
-        MessageBox(kUnlockedText, nullptr, MB_OK);
-        m_bHiddenOptionsUnlocked = true;
-    }
-    if (!m_bHiddenOptionsUnlocked) return;
-
-    CDlgHiddenOptions menu(this);
-    while (menu.DoModal() == IDOK) {
-        Sleep(kMenuPause);
-        bool again = true;
-        try {
-            switch (menu.m_Option) {
-            case kPrepare: again = PrepareBeforeShipping(); break;
-            case kStacks: ShowInfoErrorStacks(); break;
-            case kDownload:
-                if (!IsDownloadRunning()) SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
-                again = false;
-                break;
-            case kAdvanced: again = EditAdvancedParameters(); break;
-            case kSampling:
-                SendMessage(WM_COMMAND, ID_SAMPLING, 0);
-                again = false;
-                break;
-            case kNoComplianceWait:
-                if (!PauseOrDisconnect()) return;
-                m_Protocol.SetComplianceStartDelay(0);
-                ResumeOrDisconnect();
-                break;
-            case kMotor: again = ShowMotorParameters(); break;
-            case kConsole: SendRawCommand(); break;
-            case kLastSettings:
-                ReadSettingsStack();
-                if (IsDisconnected()) return;
-                MessageBox(SettingsStackText(), nullptr, MB_OK);
-                break;
-            default: break;
-            }
-        } catch (ProtocolException* e) {
-            DisplayProtocolErrorMessage(e);
-            return;
-        }
-        if (!again || IsDisconnected()) return;
-    }
+    modkit::service::HiddenOptionsMenu::Run(
+        TechnicianMenuHost(), word, m_bHiddenOptionsUnlocked, kUnlockedText,
+        {
+            {kPrepare, [this] { return PrepareBeforeShipping(); }},
+            {kStacks, [this] { return ShowInfoErrorStacks(), true; }},
+            {kDownload,
+             [this] {
+                 if (!IsDownloadRunning()) SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
+                 return false;
+             }},
+            {kAdvanced, [this] { return EditAdvancedParameters(); }},
+            {kSampling,
+             [this] {
+                 SendMessage(WM_COMMAND, ID_SAMPLING, 0);
+                 return false;
+             }},
+            {kConsole, [this] { return SendRawCommand(), true; }},
+            {kNoComplianceWait,
+             [this] {
+                 if (!PauseOrDisconnect()) return false;
+                 m_Protocol.SetComplianceStartDelay(0);
+                 ResumeOrDisconnect();
+                 return true;
+             }},
+            {kMotor, [this] { return ShowMotorParameters(); }},
+            {kLastSettings,
+             [this] {
+                 ReadSettingsStack();
+                 if (IsDisconnected()) return false;
+                 MessageBox(SettingsStackText(), nullptr, MB_OK);
+                 return true;
+             }},
+        });
 }
 
 bool CTernAutoDevice::PrepareBeforeShipping() {

@@ -8,6 +8,7 @@
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CDlgCalibration.h"
 #include "modules/kit/service/AccessWord.h"
+#include "modules/kit/service/ServiceMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CBDDSAV.h"
@@ -51,37 +52,33 @@ int RemapStackMode(int stored) {
 
 }  // namespace
 
+modkit::service::MenuHost CTernAutoDevice::TechnicianMenuHost() {
+    modkit::service::MenuHost host;
+    host.parent = this;
+    host.reportFailure = [this](ProtocolException* e) { DisplayProtocolErrorMessage(e); };
+    host.isDisconnected = [this] { return IsDisconnected(); };
+    return host;
+}
+
+CString CTernAutoDevice::ModelCaption() {
+    return m_Data.GetDeviceType() == SOMNIVALE_BIRCH ? u"Somnivale Birch" : u"Somnivale Cedar";
+}
+
 void CTernAutoDevice::OnSAVOptions() {
     const modkit::service::AccessWord word(kSettingsSection, kServiceWordKey, kServiceWordDefault);
-    if (!word.Ask(this)) return;
-    if (!AskToContinue(kChangeSettingsText)) return;
-    CBDDSAV menu(this);
-    while (menu.DoModal() == IDOK) {
-        try {
-            switch (menu.m_Option) {
-            case CBDDSAV::kStacks:
-                ShowInfoErrorStacks();
-                break;
-            case CBDDSAV::kCalibrations:
-                ShowVoltageReferences();
-                break;
-            case CBDDSAV::kSerialAndCounter:
-                ChangeSerialNumberAndCounter();
-                break;
-            case CBDDSAV::kDeviceSetup:
-                // Said only of a setup that ran to its end.
-                if (ResetDeviceSetup()) SetupFinishedMessage();
-                break;
-            default:
-                break;
-            }
-        } catch (ProtocolException* e) {
-            // A failed option ends the menu: the view is disconnected by then.
-            DisplayProtocolErrorMessage(e);
-            return;
-        }
-        if (IsDisconnected()) return;
-    }
+    modkit::service::ServiceMenu::Run(TechnicianMenuHost(), word,
+                                      {
+                                          {CBDDSAV::kStacks, [this] { return ShowInfoErrorStacks(), true; }},
+                                          {CBDDSAV::kCalibrations, [this] { return ShowVoltageReferences(), true; }},
+                                          {CBDDSAV::kSerialAndCounter,
+                                           [this] { return ChangeSerialNumberAndCounter(), true; }},
+                                          // Said only of a setup that ran to its end.
+                                          {CBDDSAV::kDeviceSetup,
+                                           [this] {
+                                               if (ResetDeviceSetup()) SetupFinishedMessage();
+                                               return true;
+                                           }},
+                                      });
 }
 
 void CTernAutoDevice::ReadInfoErrorStacks() {

@@ -1,12 +1,9 @@
 // The device screen's tools the service and hidden menus call: the serial number and hour
 // counter, the settings-stack reader and the raw command console.
 
-#include <vector>
-
 #include "common/base/MessageDialog.h"
-#include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
-#include "platform/ui/CWinApp.h"
+#include "modules/kit/service/RawConsole.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CDlgSNandCounterChange.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
@@ -19,13 +16,9 @@ namespace {
 constexpr UINT kWarningKind = 2628;
 constexpr UINT kChangeSettingsText = 2127;
 constexpr UINT kContinueText = 2128;
-constexpr UINT kIncorrectFormatText = 2549;
-constexpr const char16_t* kConsolePrompt = u"Entrez une commande RS";
 constexpr int kSerialLength = 20;
 constexpr UINT kHourMeterLimit = 65535;
 constexpr int kStackEntryBytes = 24;
-constexpr int kAnswerShown = 256;
-constexpr DWORD kCalibrationWait = 3000;  // ms
 
 CString Text(UINT id) {
     CString text;
@@ -128,46 +121,8 @@ CString CTernAutoDevice::SettingsStackText() const {
 }
 
 void CTernAutoDevice::SendRawCommand() {
-    CDlgEdit edit(this);
-    edit.m_prompt = kConsolePrompt;
-    edit.m_maxLength = kRawCommandLimit - 1;
-    if (edit.DoModal() != IDOK) return;
-    const CString& command = edit.m_text;
-    // The frame buffer holds the command and its zero byte: a longer one is refused, not cut.
-    if (command.GetLength() < 1 || command[0] != u'@' || command.GetLength() >= kRawCommandLimit) {
-        MessageBox(Text(kIncorrectFormatText), kSetupCaption, MB_OK | MB_ICONWARNING);
-        return;
-    }
-    std::vector<BYTE> bytes;
-    for (int i = 0; i < command.GetLength(); ++i) bytes.push_back(static_cast<BYTE>(command[i] & 0xFF));
-    if (!PauseOrDisconnect()) return;
-    CByteArray answer;
-    m_Protocol.SendCommand(bytes.data(), static_cast<DWORD>(bytes.size()));
-    m_Protocol.GetDataReceived(answer);
-    if (command.GetLength() > 1 && command[1] == u'A') {
-        CWaitCursor wait;
-        Sleep(kCalibrationWait);
-    }
-    ResumeOrDisconnect();
-
-    const int shown = answer.GetSize() < kAnswerShown ? static_cast<int>(answer.GetSize()) : kAnswerShown;
-    CString hex;
-    CString chars;
-    for (int i = 0; i < shown; ++i) {
-        const BYTE b = answer[i];
-        CString part;
-        part.Format(u" %02X", b);
-        hex += part;
-        if (b == u' ') {
-            chars += u'.';
-        } else if (b > 31) {
-            chars += static_cast<char16_t>(b);
-        } else {
-            part.Format(u"%x", b);
-            chars += part;
-        }
-    }
-    MessageBox(hex + u"  " + chars, nullptr, MB_OK);
+    modkit::service::RawConsole::Run(
+        this, m_Protocol, ModelCaption(), [this] { return PauseOrDisconnect(); }, [this] { ResumeOrDisconnect(); });
 }
 
 }  // namespace gannet

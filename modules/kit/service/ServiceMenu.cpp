@@ -1,0 +1,34 @@
+#include "modules/kit/service/ServiceMenu.h"
+
+#include "common/base/MessageDialog.h"
+#include "modules/kit/service/AccessWord.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/CBDDSAV.h"
+
+namespace modkit::service {
+
+namespace {
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+void ServiceMenu::Run(const MenuHost& host, const AccessWord& word, const std::vector<MenuOption>& options) {
+    if (!word.Ask(host.parent)) return;
+    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) != IDOK)
+        return;
+    CBDDSAV menu(host.parent);
+    MenuLoop::Run(host,
+                  [&menu](int& choice) {
+                      if (menu.DoModal() != IDOK) return false;
+                      choice = menu.m_Option;
+                      return true;
+                  },
+                  options);
+}
+
+}  // namespace modkit::service
