@@ -4,7 +4,11 @@
 // outside never leading out of their folder.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,6 +29,28 @@ std::string Read(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
+
+// Files may grow only to `bytes` while it lives, so that a copy fails part-way even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = nullptr;
+};
 
 class CopyPages : public patient_test::PatientPages {
 protected:
@@ -192,6 +218,45 @@ TEST_F(CopyPages, ATargetRegistryThatCannotBeWrittenIsReported) {
     ASSERT_FALSE(driver.Boxes().empty());
     EXPECT_EQ(driver.Boxes().back().text, T(2302));
     EXPECT_TRUE(fs::exists(target / "PAT00000001" / "PAT00000001.dat"));
+}
+
+TEST_F(CopyPages, ACopyFailingPartWayLeavesTheTargetAsItWasAndSaysSo) {
+    Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
+    std::ofstream(Local() / "PAT00000001" / "A1.pat2") << "small";
+    std::ofstream(Local() / "PAT00000001" / "Z9.pat2") << std::string(256 * 1024, 'x');
+    const fs::path target = Other();
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageExport);
+    page.Folder().SetWindowText(CString::FromUtf8(target.string()));
+    const auto failedCopy = [&] {
+        driver.ClearBoxes();
+        std::vector<Result> results;
+        {
+            FileSizeLimit limit(64 * 1024);
+            results = page.CopyAll();
+        }
+        EXPECT_EQ(results, std::vector<Result>{Result::kFailed});
+        ASSERT_FALSE(driver.Boxes().empty());
+        EXPECT_EQ(driver.Boxes().back().text.Left(T(2146).GetLength()), T(2146));
+    };
+    // A new folder: nothing of it, not even its temporary name, is left in the target (whose
+    // registry, missing, was rebuilt empty when the copy began).
+    failedCopy();
+    for (const auto& e : fs::directory_iterator(target))
+        if (e.path().filename() != "puidlist.dat") ADD_FAILURE() << "left behind: " << e.path();
+    EXPECT_EQ(Registered(target), 0);
+
+    // The same patient already there, lacking the large download: it is not left half written.
+    fs::remove(Local() / "PAT00000001" / "Z9.pat2");
+    EXPECT_EQ(page.CopyAll(), std::vector<Result>{Result::kCopied});
+    std::ofstream(Local() / "PAT00000001" / "Z9.pat2") << std::string(256 * 1024, 'x');
+    driver.QueueBoxAnswer(IDYES);
+    failedCopy();
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(target / "PAT00000001")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A1.pat2", "PAT00000001.dat"}));
+    EXPECT_EQ(Registered(target), 1);
 }
 
 }  // namespace
