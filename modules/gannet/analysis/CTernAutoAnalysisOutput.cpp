@@ -11,7 +11,6 @@
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFPageSize.h"
-#include "common/reports/CPDFPrintFile.h"
 #include "common/reports/DlgEditionReport.h"
 #include "common/reports/DlgEditionWaveForm.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
@@ -19,6 +18,7 @@
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/analysis/ReportTemplates.h"
 #include "modules/kit/data/TextExport.h"
+#include "modules/kit/reports/TemporaryPdfPrint.h"
 #include "platform/core/CFile.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWinApp.h"
@@ -156,14 +156,8 @@ LRESULT CTernAutoAnalysis::OnActionEditionWaveForm(WPARAM wParam, LPARAM) {
 
 void CTernAutoAnalysis::GeneratePDFReport(bool print, int openChoice, const CString& selectionName, bool flow) {
     if (print) {
-        // A private temporary file, gone once the spooler has it.
-        CPDFPrintFile file(u"KRM");
-        if (!file.IsValid()) {
-            AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
-            return;
-        }
-        if (!MakePDF(file.GetPath(), false, !selectionName.IsEmpty(), flow)) return;
-        if (!file.Print()) AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
+        modkit::TemporaryPdfPrint::Print(
+            u"KRM", [&](const CString& path) { return MakePDF(path, false, !selectionName.IsEmpty(), flow) != 0; });
         return;
     }
     CString last, first;

@@ -76,7 +76,7 @@ TEST_F(Hidden, LockedUntilTheWordInAnyCaseThenOpenForTheScreensLifeAndOption6Com
     int first = -1;
     driver.OnNextDialog([&](CDialog& d) {
         first = dynamic_cast<CDlgHiddenOptions&>(d).m_Option;
-        shots::Save(driver.Grab(&d), "gannet_hidden_options_menu");
+        shots::Save(driver.Grab(&d), "gannet_hidden_options_menu.png");
         driver.ClickDlgItem(&d, IDCANCEL);
     });
     s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);

@@ -49,7 +49,7 @@ protected:
     void CloseMenu(int* shownOption = nullptr) {
         driver.OnNextDialog([this, shownOption](CDialog& d) {
             if (shownOption) *shownOption = dynamic_cast<CBDDSAV&>(d).m_Option;
-            shots::Save(driver.Grab(&d), "gannet_service_menu");
+            shots::Save(driver.Grab(&d), "gannet_service_menu.png");
             driver.ClickDlgItem(&d, IDCANCEL);
         });
     }
