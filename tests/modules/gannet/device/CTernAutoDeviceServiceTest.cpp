@@ -211,6 +211,59 @@ TEST_F(Service, TheSerialNumberEmptyWritesTwentyBlanksAndACounterOutOfRangeKeeps
     }
 }
 
+TEST_F(Service, TheSerialNumberCancelledAtItsDialogOrItsWarningWritesNothing) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    for (const bool atWarning : {false, true}) {
+        s.Sent();
+        messages.clear();
+        TypeWord(u"quillet");
+        AnswerNextMessage(IDOK);
+        Choose(CBDDSAV::kSerialAndCounter);
+        End(atWarning ? IDOK : IDCANCEL);
+        if (atWarning) AnswerNextMessage(IDCANCEL);
+        int shown = -1;
+        CloseMenu(&shown);
+        s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+        const Texts sent = s.Sent();
+        EXPECT_EQ(IndexOf(sent, "@*"), -1) << atWarning << ::testing::PrintToString(sent);
+        EXPECT_EQ(IndexOf(sent, "@-"), -1) << atWarning;
+        EXPECT_EQ(messages.size(), atWarning ? 2u : 1u);
+        EXPECT_EQ(shown, CBDDSAV::kSerialAndCounter) << "the menu comes back on the last choice";
+    }
+}
+
+TEST_F(Service, ALinkFailureInAnOptionIsToldOnceAndEndsTheMenuDisconnected) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    s.Sent();
+    devsim::Fault broken;
+    broken.kind = devsim::Fault::Kind::BadChecksum;
+    TypeWord(u"quillet");
+    AnswerNextMessage(IDOK);
+    Choose(CBDDSAV::kCalibrations);
+    driver.ClearBoxes();
+    s.sim->Inject(broken);
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+    s.sim->ClearFaults();
+
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
+    size_t menus = 0, calibrations = 0;
+    for (UINT id : driver.DialogsShown()) {
+        menus += id == CBDDSAV::kTemplate;
+        calibrations += id == gannet::CDlgCalibration::kTemplate;
+    }
+    EXPECT_EQ(menus, 1u);
+    EXPECT_EQ(calibrations, 0u);
+    EXPECT_TRUE(s.view->IsDisconnected());
+    EXPECT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 3000)) << "the main window is told (posted)";
+}
+
 TEST(SettingsStack, NewestFirstWithTheWrapAndTheModeRemapped) {
     CByteArray buffer;
     buffer.SetSize(10 * 24);
