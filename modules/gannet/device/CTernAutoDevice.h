@@ -8,6 +8,7 @@
 // mapped here; those not yet built do nothing.
 
 #include <atomic>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ class CDlgEdit;
 class CPDFDocument;
 
 namespace gannet {
+
+class ConfigSet;
 
 class CTernAutoDevice : public modkit::tern::CTernDeviceView {
     DECLARE_DYNCREATE(CTernAutoDevice)
@@ -148,7 +151,7 @@ protected:
     void OnPreviousSession();
     void OnNextSession();
     void OnSaveSettings();
-    void OnProgrammedSets() {}
+    void OnProgrammedSets();
     void OnInventoryNumber();
     void OnSerialPort();
     void OnPatientInformation();
@@ -162,6 +165,16 @@ protected:
     // The inventory number and patient reference edits: at most `maxLength` of what the device
     // takes in an identifier.
     void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
+
+    // Programmed settings sets. The form's edits saved first when the user wants them: false
+    // once the screen has disconnected.
+    bool SaveFormBeforeSets();
+    // `edited` (the set in force first) written in place of the sets `read` from the `slotCount`
+    // slots; false once the screen has disconnected.
+    bool WriteProgrammedSets(const std::list<ConfigSet>& edited, const std::list<ConfigSet>& read, UINT slotCount,
+                             CTernAutoData& scratch, const CString& caption);
+    // The worker back to its configuration polling, the form given the focus.
+    void EndProgrammedSets();
 
     // Worker cycles.
     void DownloadCycle();

@@ -27,4 +27,11 @@ bool ProgrammedSetTable::SlotDate(const BYTE* slot, CMyOleDateTime& date) {
     return true;
 }
 
+bool ProgrammedSetTable::SlotDated(const BYTE* slot, const CMyOleDateTime& date) {
+    CMyOleDateTime held;
+    return SlotDate(slot, held) && date.GetStatus() == COleDateTime::valid && held.GetYear() == date.GetYear() &&
+           held.GetMonth() == date.GetMonth() && held.GetDay() == date.GetDay() && held.GetHour() == date.GetHour() &&
+           held.GetMinute() == date.GetMinute();
+}
+
 }  // namespace modkit

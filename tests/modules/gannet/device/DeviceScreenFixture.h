@@ -53,13 +53,14 @@ public:
 class Screen {
 public:
     // `prepare` changes the simulated device before the link worker finds it; `usb` puts it
-    // behind a USB-serial bridge (the link settings file must then say so).
+    // behind a USB-serial bridge (the link settings file must then say so); `model` is its model
+    // byte ('(' 2460, ')' 2470).
     explicit Screen(const std::function<void(devsim::gannet::GannetDevice&)>& prepare = {}, bool paced = false,
-                    unsigned speed = 38400, int com = 1, bool usb = false) {
+                    unsigned speed = 38400, int com = 1, bool usb = false, std::uint8_t model = ')') {
         devsim::DeviceSimulator::Options o = linktest::Device(!usb, speed);
         o.pacing = paced;
         sim = std::make_unique<devsim::DeviceSimulator>(o);
-        gannet = devsim::gannet::Install(*sim, ')');
+        gannet = devsim::gannet::Install(*sim, model);
         if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*gannet); });
         if (usb)
             linktest::AsBridge(*sim);

@@ -1,5 +1,6 @@
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/devsim/modules/Personality.h"
@@ -230,15 +231,19 @@ Reply Erase(GannetDevice& g, const Command& c) {
     if (code & 0x10)
         for (std::size_t i : {11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25}) g.userSettings[i] = 0;
     if (code & 0x20) Clear(g, L::kPatientInfo, L::kPatientInfoSize);
-    if (code & 0x80) Clear(g, L::kProgrammedSets, L::kSetSize * L::kSetCount);
+    if (code & 0x80) {
+        const std::size_t table = std::size_t{g.setSize} * g.setCount;
+        Clear(g, L::kProgrammedSets, static_cast<unsigned>(std::min(table, g.memory.size() - L::kProgrammedSets)));
+    }
     return Reply::Answer("@o");
 }
 
 Reply FirstHalfOfSet(GannetDevice& g, const Command& c) {
     std::vector<std::uint8_t> v;
     if (!HexBytes(c.parameters, 1, 29, v) || c.parameters[0] != 'A') return Reply::Error("01");
-    if (v[0] >= L::kSetCount) return Reply::Error("02");
-    const unsigned slot = L::kProgrammedSets + v[0] * L::kSetSize;
+    if (v[0] >= g.setCount || g.setSize < L::kSetSize) return Reply::Error("02");
+    const unsigned slot = L::kProgrammedSets + v[0] * g.setSize;
+    if (slot + L::kSetSize > g.memory.size()) return Reply::Error("02");
     for (std::size_t i = 1; i < 29; ++i) g.memory[slot + 4 + i] = v[i];
     g.pendingSet = v[0];
     return Reply::Answer("@]");
@@ -258,7 +263,8 @@ Reply SecondHalfOfSet(GannetDevice& g, const Command& c) {
         if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return Reply::Error("01");
         date[i] = (hi - '0') * 10 + (lo - '0');
     }
-    const unsigned slot = L::kProgrammedSets + static_cast<unsigned>(number) * L::kSetSize;
+    const unsigned slot = L::kProgrammedSets + static_cast<unsigned>(number) * g.setSize;
+    if (slot + L::kSetSize > g.memory.size()) return Reply::Error("02");
     unsigned sum = 0;
     for (unsigned i = 5; i <= 32; ++i) sum += g.memory[slot + i];
     for (std::size_t i = 0; i < 22; ++i) sum += v[i];
@@ -531,8 +537,8 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
             Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(g.memory.size() / 1024), g.ringStart, g.ringSize,
                    g.writePosition, 0));
     });
-    on('/', [](DeviceSimulator&, DeviceState&, G&, const Command&) {
-        return Reply::Answer(Format("@/%04X%06X%02X%02X", L::kSetSize, L::kProgrammedSets, L::kSetCount, 0));
+    on('/', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
+        return Reply::Answer(Format("@/%04X%06X%02X%02X", g.setSize, L::kProgrammedSets, g.setCount, 0));
     });
     on('I', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteMemory(g, c); });
     on('o', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return Erase(g, c); });

@@ -95,6 +95,9 @@ struct GannetDevice {
     int pendingSet = -1;
     // The patient information area's size in words, as "@w" reports it.
     unsigned patientInfoSize = Layout::kPatientInfoSize;
+    // The programmed-sets table as "@/" describes it: a slot's size in words and the slots.
+    unsigned setSize = Layout::kSetSize;
+    unsigned setCount = Layout::kSetCount;
     int reboots = 0;
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its

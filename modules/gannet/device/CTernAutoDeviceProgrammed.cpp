@@ -1,0 +1,359 @@
+// The device's programmed settings sets: its table read from memory, shown and edited in the set
+// dialogs, and written back whole, then read again and compared, the previous sets written back
+// when the new ones do not hold.
+
+#include <algorithm>
+#include <iterator>
+#include <span>
+
+#include "common/base/MessageDialog.h"
+#include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/screens/ConfigSetVisuDlg.h"
+#include "modules/kit/link/ProgrammedSetRewrite.h"
+#include "modules/kit/link/ProgrammedSetTable.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/UiConstants.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace gannet {
+
+namespace {
+
+using S = CTernAutoSettings;
+using Field = modkit::SlotField<S>;
+using modkit::ProgrammedSetTable;
+
+constexpr UINT kWarningKind = 2628;
+constexpr UINT kModificationText = 2607;
+constexpr UINT kSettingsText = 2448;
+constexpr UINT kSaveQuestionText = 2175;
+constexpr UINT kChangeSettingsText = 2127;
+constexpr UINT kContinueText = 2128;
+constexpr UINT kAreaProblemText = 2604;
+constexpr UINT kSetsDoneText = 2605;
+constexpr UINT kModeOffset = 13;
+// The set in force is read from slot 0 unless its set and patient pressures are both 0.
+constexpr UINT kSetPressureOffset = 5;
+constexpr UINT kPatientPressureOffset = 6;
+
+constexpr const char16_t* kAreaRefused =
+    u"The device describes its programmed settings sets in a way that cannot be read: nothing was changed.";
+constexpr const char16_t* kSetsRefused =
+    u"These programmed settings sets do not fit the device's table: nothing was written.";
+constexpr const char16_t* kNotKept = u"the device did not keep them as they were sent.";
+constexpr const char16_t* kNotWritten = u"The programmed settings sets could not be written: %s";
+constexpr const char16_t* kRestored = u"The device holds its previous programmed settings sets again.";
+constexpr const char16_t* kNotRestored = u"Its previous programmed settings sets could not all be written back.";
+constexpr const char16_t* kHeld = u"The device holds %d of its %d previous programmed settings sets.";
+constexpr const char16_t* kHeldUnknown = u"What the device now holds could not be read.";
+
+// Gannet's slot: the date in its first five bytes, then these fields.
+const Field kSlotFields[] = {
+    {5, [](const S& s) { return s.GetConsPressure(); }, [](S& s, int v) { s.SetConsPressure(v); }},
+    {6, [](const S& s) { return static_cast<int>(s.GetPatientPressure()); },
+     [](S& s, int v) { s.SetPatientPressure(static_cast<unsigned>(v)); }},
+    {7, [](const S& s) { return static_cast<int>(s.GetComfortPressure()); },
+     [](S& s, int v) { s.SetComfortPressure(static_cast<DWORD>(v)); }},
+    {8, [](const S& s) { return static_cast<int>(s.GetRampTime()); },
+     [](S& s, int v) { s.SetRampTime(static_cast<DWORD>(v)); }},
+    {9, [](const S& s) { return static_cast<int>(s.GetMaxRampTime()); },
+     [](S& s, int v) { s.SetMaxRampTime(static_cast<DWORD>(v)); }},
+    {10, [](const S& s) { return s.GetEnableDisableFlag(); }, [](S& s, int v) { s.SetEnableDisableFlag(v); }},
+    {11, [](const S& s) { return s.GetMaxPressure(); }, [](S& s, int v) { s.SetMaxPressure(v); }},
+    {12, [](const S& s) { return s.GetMinPressure(); }, [](S& s, int v) { s.SetMinPressure(v); }},
+    {kModeOffset, [](const S& s) { return s.GetModeOsprey(); }, [](S& s, int v) { s.SetModeOsprey(v, false); }},
+    {14, [](const S& s) { return s.GetOspreyMemory(); }, [](S& s, int v) { s.SetOspreyMemory(v, false); }},
+    {15, [](const S& s) { return s.GetPresMaxCmdPause(); }, [](S& s, int v) { s.SetPresMaxCmdPause(v); }},
+    {16, [](const S& s) { return s.GetCalibrationFlag(); }, [](S& s, int v) { s.SetCalibrationFlag(v); }},
+    {17, [](const S& s) { return s.GetNormalLimit(); }, [](S& s, int v) { s.SetNormalLimit(v); }},
+    {18, [](const S& s) { return s.GetFlowLimit(); }, [](S& s, int v) { s.SetFlowLimit(v); }},
+    {19, [](const S& s) { return s.GetExpertLimit(); }, [](S& s, int v) { s.SetExpertLimit(v); }},
+    {20, [](const S& s) { return s.GetSurfaceLimit(); }, [](S& s, int v) { s.SetSurfaceLimit(v); }},
+    {24, [](const S& s) { return s.GetIncremFl(); }, [](S& s, int v) { s.SetIncremFl(v); }},
+    {26, [](const S& s) { return s.GetIncremRonflHyp(); }, [](S& s, int v) { s.SetIncremRonflHyp(v); }},
+    {27, [](const S& s) { return s.GetPressionHauteMaxi(); }, [](S& s, int v) { s.SetPressionHauteMaxi(v); }},
+    {28, [](const S& s) { return s.GetTempsMiniRonfHaut(); }, [](S& s, int v) { s.SetTempsMiniRonfHaut(v); }},
+    {29, [](const S& s) { return s.GetIncreRonfl(); }, [](S& s, int v) { s.SetIncreRonfl(v); }},
+    {30, [](const S& s) { return s.GetTpsAttenteRonfl(); }, [](S& s, int v) { s.SetTpsAttenteRonfl(v); }},
+    {31, [](const S& s) { return s.GetDureePressionHaute(); }, [](S& s, int v) { s.SetDureePressionHaute(v); }},
+    {32, [](const S& s) { return s.GetPourCentDimAmpl(); }, [](S& s, int v) { s.SetPourCentDimAmpl(v); }},
+    {33, [](const S& s) { return s.GetTpsMiniHypop(); }, [](S& s, int v) { s.SetTpsMiniHypop(v); }},
+    {34, [](const S& s) { return s.GetIncremHypop(); }, [](S& s, int v) { s.SetIncremHypop(v); }},
+    {35, [](const S& s) { return s.GetIncrePause(); }, [](S& s, int v) { s.SetIncrePause(v); }},
+    {36, [](const S& s) { return s.GetDeltaTpsAug(); }, [](S& s, int v) { s.SetDeltaTpsAug(v); }},
+    {37, [](const S& s) { return s.GetTpsPause(); }, [](S& s, int v) { s.SetTpsPause(v); }},
+    {39, [](const S& s) { return s.GetDecremConsigne(); }, [](S& s, int v) { s.SetDecremConsigne(v); }},
+    {40, [](const S& s) { return s.GetDeltaTpsDim(); }, [](S& s, int v) { s.SetDeltaTpsDim(v); }},
+    {41, [](const S& s) { return s.GetSeuilDetPauseCentrale(); },
+     [](S& s, int v) { s.SetSeuilDetPauseCentrale(v); }},
+    {42, [](const S& s) { return s.GetDecremConsSlow(); }, [](S& s, int v) { s.SetDecremConsSlow(v); }},
+    {43, [](const S& s) { return s.GetCoefficient_A_fuite(); }, [](S& s, int v) { s.SetCoefficient_A_fuite(v); }},
+    {44, [](const S& s) { return s.GetCoefficient_B_fuite(); }, [](S& s, int v) { s.SetCoefficient_B_fuite(v); }},
+    {45, [](const S& s) { return s.GetRunRefractoryPeriode(); }, [](S& s, int v) { s.SetRunRefractoryPeriode(v); }},
+    {46, [](const S& s) { return s.GetCmdSurXiemeRun(); }, [](S& s, int v) { s.SetCmdSurXiemeRun(v); }},
+    {47, [](const S& s) { return s.GetCmdSurNiemeCycleEnRun(); },
+     [](S& s, int v) { s.SetCmdSurNiemeCycleEnRun(v); }},
+    {48, [](const S& s) { return s.GetNbreCycleMaxRunBas(); }, [](S& s, int v) { s.SetNbreCycleMaxRunBas(v); }},
+    {49, [](const S& s) { return s.GetDeltaTmpEvent(); }, [](S& s, int v) { s.SetDeltaTmpEvent(v); }},
+    {50, [](const S& s) { return s.GetMaskPressureLimit(); }, [](S& s, int v) { s.SetMaskPressureLimit(v); }},
+    {51, [](const S& s) { return s.GetMaxCmdOnSnoring(); }, [](S& s, int v) { s.SetMaxCmdOnSnoring(v); }},
+    {52, [](const S& s) { return s.GetSensibiliteInspi(); }, [](S& s, int v) { s.SetSensibiliteInspi(v); }},
+    {53, [](const S& s) { return s.GetSensibiliteExpi(); }, [](S& s, int v) { s.SetSensibiliteExpi(v); }},
+};
+constexpr std::span<const Field> kFields(kSlotFields);
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// A year the set's date keeps through the device's two digits.
+bool DateKept(const CMyOleDateTime& date) {
+    return date.GetStatus() == COleDateTime::valid && date.GetYear() >= 1997 && date.GetYear() <= 2096;
+}
+
+// The table's value image, `recordSize` bytes a slot; false when the device describes a table
+// whose slots are too short for their values or that is longer than one read can bring.
+bool ReadTable(CTernAutoProtocol& protocol, std::vector<BYTE>& values, UINT& recordSize, UINT& slotCount) {
+    values.clear();
+    UINT address = 0, fourth = 0;
+    protocol.GetConfigReglageProgrammee(recordSize, address, slotCount, fourth);
+    const auto words = static_cast<unsigned long long>(recordSize) * slotCount;
+    if (slotCount > 0 && (recordSize < ProgrammedSetTable::SlotSize(kFields) || words > NewProtocol::kMaxRamLength))
+        return false;
+    if (words == 0) return true;
+    CByteArray image;
+    protocol.GetRAMdata(0, address, static_cast<UINT>(words), image);
+    return ProgrammedSetTable::ValueImage(image, recordSize, slotCount, values);
+}
+
+// The sets of the table in date order: slot 0 as the set in force (`current`, dated with the
+// device's clock, when the slot holds no pressures of its own), then each slot with a valid date.
+void DecodeSets(const CTernAutoProtocol& protocol, const std::vector<BYTE>& values, UINT recordSize, UINT slotCount,
+                const CTernAutoSettings& current, std::list<ConfigSet>& sets) {
+    sets.clear();
+    const DeviceType code = current.GetDeviceType();
+    for (UINT h = 0; h < slotCount; ++h) {
+        const BYTE* slot = values.data() + static_cast<std::size_t>(recordSize) * h;
+        CTernAutoSettings s(SOMNIVALE_CEDAR);
+        s.Clear();
+        CMyOleDateTime date;
+        if (h == 0) {
+            if (slot[kSetPressureOffset] == 0 && slot[kPatientPressureOffset] == 0) {
+                ConfigSet inForce(current, 0);
+                sets.push_back(inForce);
+                continue;
+            }
+            date = CMyOleDateTime(1970, 2, 1, 0, 0, 0);
+        } else if (!ProgrammedSetTable::SlotDate(slot, date)) {
+            continue;
+        }
+        s.SetConfigDateTime(date);
+        ProgrammedSetTable::DecodeSlot(slot, kFields, s);
+        s.SetModeOsprey(code == SOMNIVALE_BIRCH ? 0 : protocol.ModeFromDevice(slot[kModeOffset]), false);
+        s.SetDeviceType(code);
+        ConfigSet set(s, h);
+        sets.insert(std::upper_bound(sets.begin(), sets.end(), set), set);
+    }
+}
+
+// The table read through the screen's command set, the sets written through its scratch data
+// object, whose current settings each set becomes in turn.
+class TableRewrite : public modkit::ProgrammedSetRewrite<ConfigSet> {
+public:
+    TableRewrite(CTernAutoProtocol& protocol, CTernAutoData& scratch) : m_Protocol(protocol), m_Scratch(scratch) {}
+
+protected:
+    void EraseSets() override { m_Protocol.EraseSettingsConfig(); }
+    void WriteSet(const ConfigSet& set) override {
+        m_Scratch.CurrentSettings() = set.m_Settings;
+        m_Protocol.SetConfigReglage(static_cast<int>(set.m_SetNumber), m_Scratch);
+    }
+    bool ReadImage(std::vector<BYTE>& values, UINT& recordSize, UINT& slotCount) override {
+        return ReadTable(m_Protocol, values, recordSize, slotCount);
+    }
+    bool SlotInUse(const BYTE* slot) const override {
+        CMyOleDateTime date;
+        return ProgrammedSetTable::SlotDate(slot, date);
+    }
+    bool SlotHolds(const BYTE* slot, const ConfigSet& set) const override {
+        return ProgrammedSetTable::SlotHolds(slot, kFields, set.m_Settings, set.GetConfigDateTime());
+    }
+    UINT FailureText() const override { return m_Protocol.GetMsgStrID(); }
+
+private:
+    CTernAutoProtocol& m_Protocol;
+    CTernAutoData& m_Scratch;
+};
+
+bool SameSets(const std::list<ConfigSet>& a, const std::list<ConfigSet>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const ConfigSet& x, const ConfigSet& y) {
+        return x.m_Settings == y.m_Settings && x.GetConfigDateTime() == y.GetConfigDateTime();
+    });
+}
+
+}  // namespace
+
+bool CTernAutoDevice::SaveFormBeforeSets() {
+    CTernAutoSettings edited(SOMNIVALE_CEDAR);
+    m_pSettingsView->GetNewSettings(edited);
+    if (edited == m_Data.CurrentSettings()) return true;
+    if (common::ShowMessageDialog(kWarningKind, Text(kModificationText), Text(kSettingsText), Text(kSaveQuestionText),
+                                  1) != IDOK)
+        return true;
+    if (!PauseOrDisconnect()) return false;
+    try {
+        CTernAutoData device;
+        device.SetDeviceType(m_Data.GetDeviceType());
+        device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
+        m_Protocol.GetDeviceCurrentConfiguration(device);
+        m_Protocol.ReadAdvancedSettings(device);
+        CTernAutoSettings& s = m_Data.CurrentSettings();
+        m_pSettingsView->GetNewSettings(s);
+        // What the form shows of these two is not the user's to change here.
+        s.SetOnline(device.CurrentSettings().IsOnline());
+        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+        m_Protocol.WriteAdvancedSettings(m_Data);
+        m_Protocol.SetConfiguration(m_Data);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return false;
+    }
+    ResumeOrDisconnect();
+    return !IsDisconnected();
+}
+
+void CTernAutoDevice::OnProgrammedSets() {
+    if (!m_pSettingsView || !m_pSettingsView->GetSafeHwnd()) return;
+    if (!SaveFormBeforeSets()) return;
+
+    CTernAutoData scratch(m_Data);
+    std::vector<BYTE> values;
+    UINT recordSize = 0, slotCount = 0;
+    bool fits = false;
+    if (!PauseOrDisconnect()) return;
+    Worker().SetMode(MODE_KEEP_ALIVE);
+    try {
+        fits = ReadTable(m_Protocol, values, recordSize, slotCount);
+        m_Protocol.GetDeviceCurrentConfiguration(scratch);
+        m_Protocol.GetDefaultParameters(scratch);
+        m_Protocol.ReadAdvancedSettings(scratch);
+        CMyOleDateTime clock;
+        m_Protocol.GetDeviceDateTime(clock);
+        scratch.CurrentSettings().SetConfigDateTime(clock);
+    } catch (ProtocolException* e) {
+        DisplayProtocolErrorMessage(e);
+        return;
+    }
+    ResumeOrDisconnect();
+    if (IsDisconnected()) return;
+
+    const CString caption = ModelCaption();
+    if (!fits) {
+        MessageBox(kAreaRefused, caption, MB_OK | MB_ICONWARNING);
+        EndProgrammedSets();
+        return;
+    }
+    std::list<ConfigSet> sets;
+    DecodeSets(m_Protocol, values, recordSize, slotCount, scratch.CurrentSettings(), sets);
+
+    if (sets.empty()) {
+        // The device announced no slot: its area is restarted, once the user agrees.
+        MessageBox(Text(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
+        if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) !=
+                IDOK ||
+            !PauseOrDisconnect())
+            return;
+        try {
+            m_Protocol.EraseSettingsConfig();
+        } catch (ProtocolException* e) {
+            DisplayProtocolErrorMessage(e);
+            return;
+        }
+        ResumeOrDisconnect();
+        return;
+    }
+
+    ConfigSetVisuDlg dialog(&scratch, this);
+    dialog.m_SlotCount = static_cast<int>(slotCount);
+    dialog.m_Sets = sets;
+    if (dialog.DoModal() == IDOK && !SameSets(dialog.m_Sets, sets)) {
+        if (!WriteProgrammedSets(dialog.m_Sets, sets, slotCount, scratch, caption)) return;
+    }
+    EndProgrammedSets();
+}
+
+bool CTernAutoDevice::WriteProgrammedSets(const std::list<ConfigSet>& edited, const std::list<ConfigSet>& read,
+                                          UINT slotCount, CTernAutoData& scratch, const CString& caption) {
+    const bool birch = m_Data.CurrentSettings().GetDeviceType() == SOMNIVALE_BIRCH;
+    const auto toDevice = [&](ConfigSet set) {
+        CTernAutoSettings& s = set.m_Settings;
+        s.SetModeOsprey(birch ? 0 : m_Protocol.ModeToDevice(s.GetModeOsprey()), false);
+        return set;
+    };
+    // After an edit the first set is the one in force, which is not written.
+    std::list<ConfigSet> wanted;
+    for (auto it = std::next(edited.begin()); it != edited.end(); ++it) wanted.push_back(toDevice(*it));
+    wanted.sort();
+    unsigned number = 1;
+    for (ConfigSet& s : wanted) s.m_SetNumber = number++;
+    // What the device held, to be written back at the same slots should the new sets not hold.
+    std::list<ConfigSet> previous;
+    for (const ConfigSet& s : read)
+        if (s.m_SetNumber != 0) previous.push_back(toDevice(s));
+
+    const bool fit = wanted.size() < slotCount && std::all_of(wanted.begin(), wanted.end(), [](const ConfigSet& s) {
+                         return DateKept(s.GetConfigDateTime());
+                     });
+    if (!fit) {
+        MessageBox(kSetsRefused, caption, MB_OK | MB_ICONWARNING);
+        return true;
+    }
+    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) != IDOK)
+        return true;
+
+    TableRewrite::Result result;
+    {
+        CWaitCursor wait;
+        if (!PauseOrDisconnect()) return false;
+        TableRewrite rewrite(m_Protocol, scratch);
+        result = rewrite.Rewrite(wanted, previous);
+    }
+    if (result.outcome == TableRewrite::Outcome::Written) {
+        ResumeOrDisconnect();
+        MessageBox(Text(kSetsDoneText), caption, MB_OK | MB_ICONWARNING);
+        return !IsDisconnected();
+    }
+    CString text;
+    text.Format(kNotWritten, result.linkFailed ? Text(result.failureText).GetString() : kNotKept);
+    text += u"\n";
+    if (result.outcome == TableRewrite::Outcome::Restored) {
+        text += kRestored;
+    } else {
+        CString held;
+        if (result.held >= 0)
+            held.Format(kHeld, result.held, static_cast<int>(previous.size()));
+        else
+            held = kHeldUnknown;
+        text += CString(kNotRestored) + u"\n" + held;
+    }
+    // The link that failed again is given up, as after any other link failure.
+    if (result.linkLost) {
+        MessageBox(text, caption, MB_OK | MB_ICONERROR);
+        OnDeviceDisconnection();
+        return false;
+    }
+    ResumeOrDisconnect();
+    MessageBox(text, caption, MB_OK | MB_ICONERROR);
+    return !IsDisconnected();
+}
+
+void CTernAutoDevice::EndProgrammedSets() {
+    if (!PauseOrDisconnect()) return;
+    Worker().SetMode(MODE_CONFIGURATION);
+    ResumeOrDisconnect();
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->SetFocus();
+}
+
+}  // namespace gannet
