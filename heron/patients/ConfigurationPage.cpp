@@ -5,10 +5,10 @@
 #include <filesystem>
 
 #include "common/base/HeronMessages.h"
-#include "common/dialogs/CDlgEdit.h"
 #include "common/reports/CDlgPDFOptions.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/frame/CMainFrame.h"
+#include "heron/patients/CDlgPatientRoot.h"
 #include "heron/patients/PatientMgrView.h"
 #include "heron/patients/PatientPageIds.h"
 #include "platform/ui/MessageBox.h"
@@ -117,12 +117,10 @@ void ConfigurationPage::PatientRoot() {
     if (!frame) return;
     CString root, copy;
     frame->ReadPatientPaths(root, copy);
-    CDlgEdit dialog(&m_view);
-    dialog.m_prompt = Text(kTextRoot) + u"\n" + Text(kTextDirectory);
-    dialog.m_text = root;
-    dialog.m_maxLength = 1024;
+    CDlgPatientRoot dialog(&m_view);
+    dialog.m_folder = root;
     if (dialog.DoModal() != IDOK) return;
-    ChangePatientRoot(dialog.m_text.Trim());
+    ChangePatientRoot(dialog.m_folder.Trim());
 }
 
 bool ConfigurationPage::ChangePatientRoot(const CString& folder) {

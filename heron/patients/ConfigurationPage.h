@@ -16,7 +16,6 @@ class ConfigurationPage : public PatientPage {
 public:
     static constexpr UINT kTextTitle = 2030;  // "Configuration"
     static constexpr UINT kTextRoot = 2219;   // "Select patients root directory"
-    static constexpr UINT kTextDirectory = 2647;  // "Directory :"
     static constexpr UINT kCmdLinkSetup = 624;
     enum Entry { kProvider = 0, kGeneral, kUnits, kCompliance, kPatientRoot, kLink, kPdfOptions, kEntryCount };
     static constexpr std::array<UINT, kEntryCount> kEntryTexts = {2278, 2292, 2608, 2423, 2219, 2269, 2252};

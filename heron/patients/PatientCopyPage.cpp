@@ -8,6 +8,7 @@
 #include "heron/patients/PatientMgrView.h"
 #include "heron/patients/PatientPageIds.h"
 #include "heron/registry/CPUIDFinder.h"
+#include "platform/ui/CFolderPickerDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 
@@ -40,6 +41,10 @@ void PatientCopyPage::Create() {
                     &m_view, Id(kCopyFolder));
     m_folder.SetFont(&m_font, FALSE);
     Track(m_folder);
+    m_browse.Create(CString(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(720, folderY + 18, 940, folderY + 50),
+                    &m_view, Id(kCopyBrowse));
+    m_browse.SetFont(&m_font, FALSE);
+    Track(m_browse);
     m_list.Create(WS_CHILD | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_USETABSTOPS,
                   CRect(20, 210, 700, 600), &m_view, Id(kCopyList));
     m_list.SetFont(&m_font, FALSE);
@@ -67,6 +72,7 @@ void PatientCopyPage::ReloadTexts() {
     if (m_purpose) m_purpose->SetWindowText(Text(kTextPurpose));
     if (m_localLabel) m_localLabel->SetWindowText(Text(m_import ? kTextLocalTarget : kTextLocalSource));
     if (m_folderLabel) m_folderLabel->SetWindowText(Text(m_import ? kTextSource : kTextTarget));
+    m_browse.SetWindowText(Text(kTextBrowse));
     m_selectAll.SetWindowText(Text(kTextSelectAll));
     m_copySelection.SetWindowText(Text(kTextCopySelection));
     m_copyAll.SetWindowText(Text(kTextCopyAll));
@@ -122,11 +128,23 @@ bool PatientCopyPage::OnCommand(UINT id, UINT code) {
         return true;
     }
     if (code != BN_CLICKED) return false;
-    if (id == Id(kCopySelectAll)) SelectAll();
+    if (id == Id(kCopyBrowse)) Browse();
+    else if (id == Id(kCopySelectAll)) SelectAll();
     else if (id == Id(kCopySelection)) CopySelection();
     else if (id == Id(kCopyAll)) CopyAll();
     else return false;
     return true;
+}
+
+void PatientCopyPage::Browse() {
+    CString typed;
+    m_folder.GetWindowText(typed);
+    const CString title = Text(m_import ? kTextSource : kTextTarget);
+    CFolderPickerDialog picker(typed.Trim(), 0, &m_view);
+    picker.m_ofn.lpstrTitle = title;
+    if (picker.DoModal() != IDOK) return;
+    // The import lists the chosen folder's patients as the edit changes.
+    m_folder.SetWindowText(picker.GetPathName());
 }
 
 void PatientCopyPage::SelectAll() {

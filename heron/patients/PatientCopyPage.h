@@ -26,6 +26,7 @@ public:
     static constexpr UINT kTextCopySelection = 2708;
     static constexpr UINT kTextCopyAll = 2191;
     static constexpr UINT kTextSelectAll = 2192;
+    static constexpr UINT kTextBrowse = 2648;   // "Browse..."
     static constexpr UINT kTextPurpose = 2207;  // "Use this interface to safely copy patients folders ..."
 
     PatientCopyPage(PatientMgrView& view, bool import);
@@ -43,6 +44,7 @@ public:
     std::vector<PatientFolderCopier::Result> CopyAll();
     CListBox& List() { return m_list; }
     CEdit& Folder() { return m_folder; }
+    CButton& BrowseButton() { return m_browse; }
 
 private:
     UINT Id(UINT control) const;
@@ -51,6 +53,8 @@ private:
     // The folder typed, when it is an existing folder other than the local root.
     bool OtherFolder(CString& folder);
     std::vector<PatientFolderCopier::Result> Copy(const std::vector<CString>& puids);
+    // The other folder chosen in the folder picker instead of typed.
+    void Browse();
 
     bool m_import;
     CTitleCtrl m_titleCtrl;
@@ -60,6 +64,7 @@ private:
     CStatic* m_purpose = nullptr;
     CEdit m_folder;
     CListBox m_list;
+    CButton m_browse;
     CButton m_selectAll;
     CButton m_copySelection;
     CButton m_copyAll;

@@ -115,6 +115,7 @@ constexpr UINT kCopyFolder = 2;
 constexpr UINT kCopySelectAll = 3;
 constexpr UINT kCopySelection = 4;
 constexpr UINT kCopyAll = 5;
+constexpr UINT kCopyBrowse = 6;
 
 // Controls of the configuration page.
 constexpr UINT IDC_CFG_TITLE = 1900;

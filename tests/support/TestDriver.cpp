@@ -83,7 +83,7 @@ TestDriver::TestDriver() {
         if (dialog.IsModalLoopRunning()) dialog.EndDialog(IDCANCEL);
     };
     hooks.fileDialog = [this](const detail::FileDialogRequest& r) -> std::optional<std::optional<CString>> {
-        m_files.push_back({r.open, r.defaultExt, r.fileName, r.filter});
+        m_files.push_back({r.open, r.defaultExt, r.fileName, r.filter, r.folder});
         if (m_fileAnswers.empty()) return std::optional<CString>();
         auto a = m_fileAnswers.front();
         m_fileAnswers.pop_front();

@@ -85,6 +85,7 @@ public:
         CString defaultExt;
         CString fileName;
         CString filter;
+        bool folder = false;  // a folder was asked for
     };
     void QueueFileAnswer(std::optional<CString> path);
     const std::vector<FileQuestion>& FileQuestions() const { return m_files; }

@@ -27,6 +27,7 @@ struct FileDialogRequest {
     DWORD flags;
     CString filter;
     CString initialDir;
+    bool folder = false;  // a folder is chosen, not a file
 };
 
 struct PopupMenuRequest {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "heron/patients/CDlgPatientRoot.h"
 #include "heron/patients/ConfigurationPage.h"
 #include "heron/patients/LanguagePage.h"
 #include "heron/patients/PatientListPage.h"
@@ -50,7 +51,22 @@ TEST_F(ConfigurationPages, PatientRootIsTakenOnlyWhenItIsAWritableFolder) {
         EXPECT_FALSE(page.ChangePatientRoot(CString::FromUtf8((base / "locked").string())));
     }
     fs::create_directories(base / "Other");
-    ASSERT_TRUE(page.ChangePatientRoot(CString::FromUtf8((base / "Other").string())));
+    // The entry's dialog: the folder chosen in the folder picker, then OK.
+    bool shown = false;
+    driver.QueueFileAnswer(CString::FromUtf8((base / "Other").string()));
+    driver.OnNextDialog([this, &shown](CDialog& d) {
+        shown = dynamic_cast<CDlgPatientRoot*>(&d) != nullptr;
+        EXPECT_TRUE(driver.GrabToPng(&d, shots::Path("patients_root_dialog.png")));
+        CString text;
+        d.GetDlgItemText(CDlgPatientRoot::IDC_ROOT_BROWSE, text);
+        EXPECT_EQ(text, T(2648));
+        d.GetDlgItem(CDlgPatientRoot::IDC_ROOT_BROWSE)->SendMessage(BM_CLICK);
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    page.EntryButton(ConfigurationPage::kPatientRoot).SendMessage(BM_CLICK);
+    EXPECT_TRUE(shown);
+    ASSERT_FALSE(driver.FileQuestions().empty());
+    EXPECT_TRUE(driver.FileQuestions().back().folder);
     EXPECT_EQ(app.GetPatientRoot().ToUtf8(), (base / "Other").string() + "/");
     EXPECT_EQ(View().GetPatientRoot(), app.GetPatientRoot());
     EXPECT_TRUE(Doc().GetPUID().IsEmpty());

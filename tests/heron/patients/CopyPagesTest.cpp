@@ -186,7 +186,14 @@ TEST_F(CopyPages, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
     std::ofstream(source / "####PAT00000010" / "####PAT00000010.dat") << "deleted";
     Start();
     PatientCopyPage& page = Show(heron::patients::kPageImport);
-    page.Folder().SetWindowText(CString::FromUtf8(source.string()));
+    // The source chosen in the folder picker lists its patient folders.
+    driver.QueueFileAnswer(CString::FromUtf8(source.string() + "/"));
+    page.BrowseButton().SendMessage(BM_CLICK);
+    ASSERT_FALSE(driver.FileQuestions().empty());
+    EXPECT_TRUE(driver.FileQuestions().back().folder);
+    CString chosen;
+    page.Folder().GetWindowText(chosen);
+    EXPECT_EQ(chosen.ToUtf8(), source.string());
     ASSERT_EQ(page.Listed(), std::vector<CString>{CString(u"PAT00000007")});
     Grab("patients_copy_import.png");
     page.SelectAll();
