@@ -1,7 +1,7 @@
 // The hidden options the other tests leave, each run through the menu against the simulated
 // device: the stacks, the download (started once, left alone while it runs), sampling, the motor
-// parameters ending normally or with the lost device, a declined preparation, and a link failure
-// that ends the menu.
+// parameters ending normally or with the lost device, a preparation declined or cancelled at its
+// identity edits, and a link failure that ends the menu.
 
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/screens/CDlgMotorParam.h"
@@ -124,6 +124,41 @@ TEST_F(Menus, ADeclinedPreparationSendsNothingAndALinkFailureEndsTheMenuOnce) {
     EXPECT_EQ(box, 3) << "the unlock, the question and the failure";
     EXPECT_EQ(Shown(CDlgHiddenOptions::kTemplate), 2u);
     EXPECT_TRUE(s.view->IsDisconnected());
+}
+
+TEST_F(Menus, APreparationCancelledAtTheInventoryOrTheReferenceStopsThereAndStillReadsBack) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    Quiet(s);
+    struct Case {
+        bool atReference;
+        std::vector<std::string> sent, notSent;
+    };
+    const Case cases[] = {
+        {false, {"@oFF", "@a"}, {"@R", "@S", "@c"}},
+        {true, {"@oFF", "@a", "@R0000000000"}, {"@S", "@c"}},
+    };
+    for (const Case& c : cases) {
+        driver.ClearBoxes();
+        Open(0);
+        driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDOK); });      // the clock
+        driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDCANCEL); });  // serial number: goes on
+        driver.OnNextDialog([this, &c](CDialog& d) {                     // the inventory number
+            driver.ClickDlgItem(&d, c.atReference ? IDOK : IDCANCEL);
+        });
+        if (c.atReference) driver.OnNextDialog([this](CDialog& d) { driver.ClickDlgItem(&d, IDCANCEL); });
+        CloseMenu();
+        s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);
+        const Texts sent = s.Sent();
+        for (const std::string& step : c.sent)
+            EXPECT_GE(IndexOf(sent, step), 0) << c.atReference << step << ::testing::PrintToString(sent);
+        for (const std::string& step : c.notSent) EXPECT_EQ(IndexOf(sent, step), -1) << c.atReference << step;
+        // The read-back after whatever was written.
+        EXPECT_GE(IndexOf(sent, "@Q", IndexOf(sent, "@a")), 0) << c.atReference;
+        bool finished = false;
+        for (const auto& b : driver.Boxes()) finished |= b.text == CString(u"The setup is finished");
+        EXPECT_FALSE(finished) << c.atReference;
+    }
 }
 
 TEST_F(Menus, TheDownloadStartsOnceAndIsLeftAloneWhileItRuns) {
