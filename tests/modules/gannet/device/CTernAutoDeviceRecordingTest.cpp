@@ -209,6 +209,7 @@ TEST_F(Recording, TheOutsideRecordersStartCharacterStartsTheArmedRecording) {
     ASSERT_TRUE(Until([&] { return !s.view->IsSynchroPortOpen(); }, 5000));
     // A repeat, the wrap at 65535, then two buffers lost.
     for (int counter : {65534, 65535, 65535, 0, 3, 4}) ServeBuffer(s, counter);
+    driver.PumpFor(1100);  // the status line's next second
     const QImage chart = driver.Grab(s.frame);
     ASSERT_FALSE(chart.isNull());
     EXPECT_TRUE(shots::Save(chart, "gannet-device-real-time-synchronised.png"));
