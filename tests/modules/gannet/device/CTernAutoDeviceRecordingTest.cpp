@@ -303,6 +303,11 @@ TEST_F(Recording, TheStreamedFramesAreRecordedThroughTheSamplingEntry) {
     driver.Click(&page->StopButton());
     driver.Pump();
     EXPECT_FALSE(page->IsRecording());
+    // "Pause sampling" parks the screen's worker and the second press lets it go on.
+    driver.Click(&page->PauseButton());
+    EXPECT_FALSE(s.view->Worker().IsRunning());
+    driver.Click(&page->PauseButton());
+    EXPECT_TRUE(s.view->Worker().IsRunning());
     driver.Click(&page->QuitButton());
     driver.Pump();
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
