@@ -92,7 +92,6 @@ public:
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
-
     CTernAutoDevice();
     ~CTernAutoDevice() override;
 
