@@ -260,6 +260,9 @@ protected:
     void ChangeSerialNumberAndCounter();
     void ReadSettingsStack();
     void SendRawCommand();
+    // A memory file chosen by the user read, and the device's memory described; nothing is
+    // written anywhere.
+    void CopyMemoryFile();
     // The ten settings records as the last-settings box shows them.
     CString SettingsStackText() const;
     // How the technician menus reach this screen: its failure report and its disconnection.

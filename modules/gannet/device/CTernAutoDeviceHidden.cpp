@@ -1,6 +1,6 @@
 // The device screen's hidden technical options behind their access word: the preparation of a
 // device before it is shipped, the stacks, the download, the advanced parameters, sampling, no
-// compliance wait and the motor parameters.
+// compliance wait, the motor parameters, the last settings and the memory copy.
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/dialogs/CDlgEdit.h"
@@ -9,6 +9,8 @@
 #include "modules/gannet/screens/CDlgMotorParam.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/HiddenOptionsMenu.h"
+#include "platform/core/CFile.h"
+#include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
@@ -26,6 +28,12 @@ constexpr UINT kInventoryNumberText = 2484;
 constexpr UINT kPatientReferenceText = 2482;
 constexpr int kInventoryLength = 10;
 constexpr int kReferenceLength = 8;
+constexpr const char16_t* kMemoryFileExtension = u"RAM";
+constexpr const char16_t* kMemoryFileName = u"RAWdata.RAM";
+constexpr const char16_t* kMemoryFileFilter = u"RAM files (*.RAM)|*.RAM||";
+constexpr const char16_t* kMemoryCopyDone =
+    u"%s: %llu bytes read.\nThe device's memory: %u words.\nNothing was written to the device.";
+constexpr UINT kReadChunk = 65536;
 
 enum HiddenOption {
     kPrepare = 0,
@@ -94,6 +102,7 @@ void CTernAutoDevice::OnHiddenOptions() {
                  MessageBox(SettingsStackText(), nullptr, MB_OK);
                  return true;
              }},
+            {kRamCopy, [this] { return CopyMemoryFile(), true; }},
         });
 }
 
@@ -187,6 +196,38 @@ bool CTernAutoDevice::ShowMotorParameters() {
     }
     ResumeOrDisconnect();
     return true;
+}
+
+void CTernAutoDevice::CopyMemoryFile() {
+    CFileDialog dialog(TRUE, kMemoryFileExtension, kMemoryFileName,
+                       OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, kMemoryFileFilter, this);
+    if (dialog.DoModal() != IDOK) return;
+    const CString path = dialog.GetPathName();
+    // The file is read through to its end; its bytes are not kept, as nothing is done with them.
+    ULONGLONG bytes = 0;
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        error.ReportError();
+    } else {
+        try {
+            std::vector<BYTE> chunk(kReadChunk);
+            for (UINT got = 0; (got = file.Read(chunk.data(), kReadChunk)) > 0;) bytes += got;
+        } catch (CFileException* e) {
+            e->ReportError();
+            e->Delete();
+            bytes = 0;
+        }
+        file.Abort();
+    }
+
+    UINT size = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+    if (!PauseOrDisconnect()) return;
+    m_Protocol.GetSRAMSizeAdr(size, a2, a3, a4, a5);
+    ResumeOrDisconnect();
+    CString text;
+    text.Format(kMemoryCopyDone, dialog.GetFileName().GetString(), static_cast<unsigned long long>(bytes), size);
+    MessageBox(text, ModelCaption(), MB_OK);
 }
 
 }  // namespace gannet

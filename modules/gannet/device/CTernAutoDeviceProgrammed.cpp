@@ -84,15 +84,13 @@ const Field kSlotFields[] = {
     {37, [](const S& s) { return s.GetTpsPause(); }, [](S& s, int v) { s.SetTpsPause(v); }},
     {39, [](const S& s) { return s.GetDecremConsigne(); }, [](S& s, int v) { s.SetDecremConsigne(v); }},
     {40, [](const S& s) { return s.GetDeltaTpsDim(); }, [](S& s, int v) { s.SetDeltaTpsDim(v); }},
-    {41, [](const S& s) { return s.GetSeuilDetPauseCentrale(); },
-     [](S& s, int v) { s.SetSeuilDetPauseCentrale(v); }},
+    {41, [](const S& s) { return s.GetSeuilDetPauseCentrale(); }, [](S& s, int v) { s.SetSeuilDetPauseCentrale(v); }},
     {42, [](const S& s) { return s.GetDecremConsSlow(); }, [](S& s, int v) { s.SetDecremConsSlow(v); }},
     {43, [](const S& s) { return s.GetCoefficient_A_fuite(); }, [](S& s, int v) { s.SetCoefficient_A_fuite(v); }},
     {44, [](const S& s) { return s.GetCoefficient_B_fuite(); }, [](S& s, int v) { s.SetCoefficient_B_fuite(v); }},
     {45, [](const S& s) { return s.GetRunRefractoryPeriode(); }, [](S& s, int v) { s.SetRunRefractoryPeriode(v); }},
     {46, [](const S& s) { return s.GetCmdSurXiemeRun(); }, [](S& s, int v) { s.SetCmdSurXiemeRun(v); }},
-    {47, [](const S& s) { return s.GetCmdSurNiemeCycleEnRun(); },
-     [](S& s, int v) { s.SetCmdSurNiemeCycleEnRun(v); }},
+    {47, [](const S& s) { return s.GetCmdSurNiemeCycleEnRun(); }, [](S& s, int v) { s.SetCmdSurNiemeCycleEnRun(v); }},
     {48, [](const S& s) { return s.GetNbreCycleMaxRunBas(); }, [](S& s, int v) { s.SetNbreCycleMaxRunBas(v); }},
     {49, [](const S& s) { return s.GetDeltaTmpEvent(); }, [](S& s, int v) { s.SetDeltaTmpEvent(v); }},
     {50, [](const S& s) { return s.GetMaskPressureLimit(); }, [](S& s, int v) { s.SetMaskPressureLimit(v); }},
@@ -261,8 +259,7 @@ void CTernAutoDevice::OnProgrammedSets() {
     if (sets.empty()) {
         // The device announced no slot: its area is restarted, once the user agrees.
         MessageBox(Text(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
-        if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) !=
-                IDOK ||
+        if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) != IDOK ||
             !PauseOrDisconnect())
             return;
         try {

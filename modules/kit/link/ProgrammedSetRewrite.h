@@ -109,7 +109,8 @@ private:
             if (!Read(values, size, slots)) return -1;
             int held = 0;
             for (const Set& s : sets)
-                if (s.m_SetNumber < slots && SlotHolds(values.data() + static_cast<std::size_t>(size) * s.m_SetNumber, s))
+                if (s.m_SetNumber < slots &&
+                    SlotHolds(values.data() + static_cast<std::size_t>(size) * s.m_SetNumber, s))
                     ++held;
             return held;
         } catch (ProtocolException* e) {

@@ -49,7 +49,9 @@ std::vector<Slot> Table(Screen& s) {
 
 // The automatic mode kept for CPAP the same as the mode in force, as the settings form keeps it:
 // the form then shows no edit of its own.
-void ModeKept(GannetDevice& g) { g.configuration[11] = g.configuration[10] & 0xBC; }
+void ModeKept(GannetDevice& g) {
+    g.configuration[11] = g.configuration[10] & 0xBC;
+}
 
 // Two programmed sets already on the device, the second one with the automatic mode.
 void TwoSets(GannetDevice& g) {
@@ -292,8 +294,9 @@ TEST_F(DeviceProgrammedSets, TheFormsEditsAreSavedFirstOnlyWhenTheUserWantsThem)
     const int before = s.Device([](GannetDevice& g) { return static_cast<int>(g.configuration[0]); });
     for (const int answer : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(answer);
-        form->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
-                          reinterpret_cast<LPARAM>(form->GetDlgItem(gannet::settings_ids::IDC_PRESSURE_BAR)->GetSafeHwnd()));
+        form->SendMessage(
+            WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+            reinterpret_cast<LPARAM>(form->GetDlgItem(gannet::settings_ids::IDC_PRESSURE_BAR)->GetSafeHwnd()));
         AnswerNextMessage(answer);
         OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
         s.Sent();
@@ -338,7 +341,7 @@ TEST_F(DeviceProgrammedSets, AWriteFailingHalfWayLeavesThePreviousTableAndSaysSo
         s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
         const screentest::Texts sent = s.Sent();
         EXPECT_EQ(SetCommands(sent), (std::vector<std::string>{"@o80", "@]A01", "@]B01", "@]A02", "@]B02", "@o80",
-                                                                "@]A01", "@]B01", "@]A02", "@]B02"}))
+                                                               "@]A01", "@]B01", "@]A02", "@]B02"}))
             << ::testing::PrintToString(sent);
         const std::vector<Slot> table = Table(s);
         for (unsigned h = 1; h < L::kSetCount; ++h) EXPECT_EQ(table[h], previous[h]) << h;

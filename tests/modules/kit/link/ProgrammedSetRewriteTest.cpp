@@ -23,8 +23,8 @@ public:
     std::vector<BYTE> table = std::vector<BYTE>(2 * kSlots, 0);
     std::vector<int> log;  // 0 erase, n write of set n, -1 read
     int writes = 0;
-    int failWrite = -1;       // the write (counted from 0) that fails on the link
-    int spoilWrite = -1;      // the write the device keeps wrong
+    int failWrite = -1;        // the write (counted from 0) that fails on the link
+    int spoilWrite = -1;       // the write the device keeps wrong
     int failReadsFrom = 1000;  // the read (counted from 0) from which reads fail
     int reads = 0;
 
@@ -58,7 +58,9 @@ using Outcome = Device::Outcome;
 const std::list<Set> kPrevious = {{1, 10}, {2, 20}, {3, 30}};
 const std::list<Set> kNew = {{1, 11}, {2, 21}};
 
-std::vector<BYTE> PreviousTable() { return {0, 0, 1, 10, 1, 20, 1, 30}; }
+std::vector<BYTE> PreviousTable() {
+    return {0, 0, 1, 10, 1, 20, 1, 30};
+}
 
 TEST(ProgrammedSetRewrite, TheNewSetsStandOnlyWhenTheDeviceHoldsThemAsWritten) {
     const struct {
@@ -70,18 +72,66 @@ TEST(ProgrammedSetRewrite, TheNewSetsStandOnlyWhenTheDeviceHoldsThemAsWritten) {
         std::vector<BYTE> table;
         std::vector<int> log;
     } cases[] = {
-        {"written and read back", -1, -1, 1000, Outcome::Written, false, false, -1, {0, 0, 1, 11, 1, 21, 0, 0},
+        {"written and read back",
+         -1,
+         -1,
+         1000,
+         Outcome::Written,
+         false,
+         false,
+         -1,
+         {0, 0, 1, 11, 1, 21, 0, 0},
          {0, 1, 2, -1}},
-        {"the link fails at the second set", 1, -1, 1000, Outcome::Restored, true, false, -1, PreviousTable(),
+        {"the link fails at the second set",
+         1,
+         -1,
+         1000,
+         Outcome::Restored,
+         true,
+         false,
+         -1,
+         PreviousTable(),
          {0, 1, 2, 0, 1, 2, 3, -1}},
-        {"the device keeps a value wrong", -1, 0, 1000, Outcome::Restored, false, false, -1, PreviousTable(),
+        {"the device keeps a value wrong",
+         -1,
+         0,
+         1000,
+         Outcome::Restored,
+         false,
+         false,
+         -1,
+         PreviousTable(),
          {0, 1, 2, -1, 0, 1, 2, 3, -1}},
-        {"the read-back fails", -1, -1, 0, Outcome::NotRestored, true, true, -1, PreviousTable(),
+        {"the read-back fails",
+         -1,
+         -1,
+         0,
+         Outcome::NotRestored,
+         true,
+         true,
+         -1,
+         PreviousTable(),
          {0, 1, 2, -1, 0, 1, 2, 3, -1}},
-        {"written back, one of them wrong", 1, 3, 1000, Outcome::NotRestored, true, false, 2,
-         {0, 0, 1, 10, 1, 21, 1, 30}, {0, 1, 2, 0, 1, 2, 3, -1, -1}},
-        {"the link lost while writing back", 3, 0, 1000, Outcome::NotRestored, false, true, -1,
-         {0, 0, 1, 10, 0, 0, 0, 0}, {0, 1, 2, -1, 0, 1, 2}},
+        {"written back, one of them wrong",
+         1,
+         3,
+         1000,
+         Outcome::NotRestored,
+         true,
+         false,
+         2,
+         {0, 0, 1, 10, 1, 21, 1, 30},
+         {0, 1, 2, 0, 1, 2, 3, -1, -1}},
+        {"the link lost while writing back",
+         3,
+         0,
+         1000,
+         Outcome::NotRestored,
+         false,
+         true,
+         -1,
+         {0, 0, 1, 10, 0, 0, 0, 0},
+         {0, 1, 2, -1, 0, 1, 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
