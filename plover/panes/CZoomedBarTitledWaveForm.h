@@ -61,6 +61,8 @@ public:
     virtual void AddScaleFactor(CString label, double factor, bool select);
     // Clamped to the list and applied; ignored while the list is hidden or disabled.
     virtual void SetCurPageSizeId(int index);
+    // The page-size entry chosen; -1 before the list exists.
+    int GetCurPageSizeId() const { return m_pageSizeCombo.GetSafeHwnd() ? m_pageSizeCombo.GetCurSel() : -1; }
     virtual void SetCurOffsetValueId(int index);
     virtual void SetCurScaleFactorId(int index);
     // True when the sample of that time stamp was centred (never the first sample).

@@ -5,6 +5,7 @@
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
 #include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
+#include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/CTernAutoSessionDlg.h"
@@ -46,6 +47,7 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     MapMessage(UM_ACTION_EDITION, &CTernAutoAnalysis::OnActionEdition);
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
     m_pSynthesisReport = std::make_unique<CTernAutoSynthesisReport>(this);
+    m_pWaveFormsReport = std::make_unique<CTernAutoWaveFormsReport>(this);
     ReadReportTemplates();
 }
 

@@ -87,14 +87,23 @@ public:
     const ReportModelMap& GetReportTemplates() const { return m_mapModele; }
     const CString& GetCurrentTemplate() const { return m_strCurrentModele; }
     DlgEditionReport* GetReportChoiceDialog() const { return m_pDlgEditionReport; }
-    // The name a waveform or flow report gives its memorised selection; empty for none.
-    using SelectionName = std::function<CString(bool flow)>;
-    void SetSelectionNameSource(SelectionName source) { m_selectionName = std::move(source); }
+    // What the waveform (flow false) or flow report tells the report output: the period text of
+    // the window it shows, which names a printed window's file (empty: nothing shown), and
+    // whether it holds memorised selections. A report sets its own and clears it when it goes.
+    struct SelectionSource {
+        std::function<CString()> periodName;
+        std::function<bool()> hasMemorised;
+    };
+    void SetSelectionNameSource(bool flow, SelectionSource source) {
+        (flow ? m_flowSelection : m_waveFormsSelection) = std::move(source);
+    }
 
     // --- nights and the selection ---
     void Sort24HSessions();
     void UpdateComplianceGraph();
     void UpdateSelectionParameters();
+    // The nights become the selection: on the compliance graph, and the selection's figures.
+    void SelectNights(const CArray<CMyOleDateTime>& nights);
     void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
     bool OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result);
     void OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result);
@@ -193,7 +202,8 @@ private:
     ReportModelMap m_mapModele;
     CString m_strCurrentModele;
     DlgEditionReport* m_pDlgEditionReport = nullptr;
-    SelectionName m_selectionName;
+    SelectionSource m_waveFormsSelection;
+    SelectionSource m_flowSelection;
 };
 
 }  // namespace gannet

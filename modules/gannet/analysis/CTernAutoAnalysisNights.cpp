@@ -181,6 +181,14 @@ void CTernAutoAnalysis::OnComplianceGraphSelChanged(NMHDR* notification, LRESULT
     if (m_pCurrentReport) m_pCurrentReport->SelectDates(m_arSelectedNights);
 }
 
+void CTernAutoAnalysis::SelectNights(const CArray<CMyOleDateTime>& nights) {
+    CArray<CMyOleDateTime> copy;
+    copy.Copy(nights);
+    m_arSelectedNights.Copy(copy);
+    if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.SelectItems(ToVector(m_arSelectedNights));
+    UpdateSelectionParameters();
+}
+
 bool CTernAutoAnalysis::OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result) {
     if (result) *result = 0;
     if (!notification) return false;

@@ -14,6 +14,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "common/reports/DlgEditionWaveForm.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/analysis/ReportTemplates.h"
@@ -107,10 +108,9 @@ void CTernAutoAnalysis::OnBnClickedButtonEdition() {
     last.ToNCDate();
     DlgEditionReport dialog(m_mapModele, m_strCurrentModele, offered, this, IsPDFProtected(), first, last);
     m_pDlgEditionReport = &dialog;
-    if (m_selectionName) {
-        if (!m_selectionName(false).IsEmpty()) dialog.SetWaveFormsReportSelection(true);
-        if (!m_selectionName(true).IsEmpty()) dialog.SetFlowHRReportSelection(true);
-    }
+    if (m_waveFormsSelection.hasMemorised && m_waveFormsSelection.hasMemorised())
+        dialog.SetWaveFormsReportSelection(true);
+    if (m_flowSelection.hasMemorised && m_flowSelection.hasMemorised()) dialog.SetFlowHRReportSelection(true);
     const INT_PTR result = dialog.DoModal();
     if (result == IDOK) {
         m_strCurrentModele = dialog.getCurrentModele();
@@ -149,7 +149,8 @@ LRESULT CTernAutoAnalysis::OnActionEditionWaveForm(WPARAM wParam, LPARAM) {
     bool open = false;
     dialog.GetUserChoice(choice, open);
     if (choice == ACTION_WAVEFORM_CANCEL) return 0;
-    const CString selection = m_selectionName ? m_selectionName(flow) : CString();
+    const SelectionSource& source = flow ? m_flowSelection : m_waveFormsSelection;
+    const CString selection = source.periodName ? source.periodName() : CString();
     GeneratePDFReport(choice == ACTION_WAVEFORM_PRINT, open ? 1 : 0, selection, flow);
     return 0;
 }
@@ -214,10 +215,14 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
             doc.SetDefaultPageSize(PDFMmToPoint(297), PDFMmToPoint(210));
             if (!doc.NewDocument(path)) return 0;
             double y = 0;
-            // The memorised selection is the waveform or flow report's own.
-            if (CTernAutoReportChildWnd* report = GetReport(flow ? AR_FLOWHR : AR_WAVEFORMS))
-                report->ExportPDF(doc, y, flow ? PRINT_FLOW_HR : PRINT_WAVEFORMS, CMyOleDateTime(), CMyOleDateTime(),
-                                  DlgEditionReport::MODE_MEMORIZED);
+            if (flow) {
+                // The memorised selection is the flow report's own.
+                if (CTernAutoReportChildWnd* report = GetReport(AR_FLOWHR))
+                    report->ExportPDF(doc, y, PRINT_FLOW_HR, CMyOleDateTime(), CMyOleDateTime(),
+                                      DlgEditionReport::MODE_MEMORIZED);
+            } else if (auto* report = dynamic_cast<CTernAutoWaveFormsReport*>(GetReport(AR_WAVEFORMS))) {
+                report->MakePDF(doc, options.ONLY_WF != 0);
+            }
             doc.Close();
             return 1;
         }

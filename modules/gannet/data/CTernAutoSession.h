@@ -18,7 +18,7 @@
 namespace gannet {
 
 // Levels of 1 cmH2O from 4 to 20 cmH2O, with everything below in level 0 and above in 17.
-inline constexpr modkit::PressureLevelScale kPressureLevels{18, 40, 200, 3};
+inline constexpr modkit::PressureLevelScale kPressureLevels = modkit::kEighteenPressureLevels;
 inline constexpr std::size_t kPressureLevelCount = 18;
 inline constexpr std::size_t kHourCount = 24;
 inline constexpr std::size_t kEventRowCount = 4;  // obstructive, central, snoring, runs

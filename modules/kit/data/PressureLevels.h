@@ -17,6 +17,11 @@ struct PressureLevelScale {
     int firstWhole;
 };
 
+// The 18 levels of the Tern and Morvane reports and session records, in tenths of cmH2O: level 0
+// below 4 cmH2O, level k from 1 to 17 the pressures that round to 3 + k cmH2O, level 17 also 20
+// cmH2O and above. On graph axes level k stands for 3 + k cmH2O.
+inline constexpr PressureLevelScale kEighteenPressureLevels{18, 40, 200, 3};
+
 // Always a level of the scale, whatever the pressure.
 int PressureLevel(const PressureLevelScale& scale, int pressure);
 

@@ -1,0 +1,679 @@
+#include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
+
+#include <algorithm>
+
+#include "common/base/CDM.h"
+#include "common/base/HeronMessages.h"
+#include "common/graphs/CCurve.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDFOptions.h"
+#include "common/reports/CReportWndGroup.h"
+#include "common/reports/CReportWndItem.h"
+#include "common/reports/PrintItem.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/data/Compliance.h"
+#include "modules/kit/data/Statistics.h"
+#include "modules/kit/data/WaveFormPrint.h"
+#include "platform/ui/CWinApp.h"
+#include "plover/panes/PaneResourceIds.h"
+
+namespace gannet {
+
+namespace {
+
+// Texts.
+constexpr UINT kTextLeaks = 2500;
+constexpr UINT kTextPressure = 2424;
+constexpr UINT kTextEvents = 2761;
+constexpr UINT kTextLitresPerMinute = 2680;
+constexpr UINT kTextLitresPerSecond = 2501;
+constexpr UINT kTextCmH2O = 2477;
+constexpr UINT kTextLimitLeak = 2778;
+constexpr UINT kTextObstructive = 2042;
+constexpr UINT kTextCentral = 2043;
+constexpr UINT kTextSnoring = 2509;
+constexpr UINT kTextRuns = 2499;
+constexpr UINT kTextUAStatus = 2745;
+constexpr UINT kTextSettings = 2448;
+constexpr UINT kTextSession = 2504;
+constexpr UINT kTextFlow = 2503;
+constexpr UINT kTextLargerView = 2759;
+constexpr UINT kTextCondensedView = 2760;
+constexpr UINT kTextDateFormat = 2351;
+constexpr UINT kTextNoData = 2614;
+constexpr UINT kTextSelectPeriod = 2059;
+constexpr UINT kTextReportTitle = 2258;
+constexpr UINT kTextGlobalInformation = 2609;
+constexpr UINT kTextDevice = 2487;
+constexpr UINT kTextPatientReference = 2482;
+constexpr UINT kTextAnalysisPeriod = 2476;
+constexpr UINT kTextStartDate = 2438;
+constexpr UINT kTextEndDate = 2439;
+constexpr UINT kTextAnalysisDuration = 2496;
+constexpr UINT kTextMin = 2512;
+constexpr UINT kTextMax = 2513;
+constexpr UINT kTextAverage = 2478;
+constexpr UINT kTextEfficientPressure = 2471;
+constexpr UINT kTextEventsWithRamp = 2819;
+constexpr UINT kTextEventsWithoutRamp = 2818;
+constexpr UINT kTextIndex = 2480;
+constexpr UINT kTextNumber = 2479;
+constexpr UINT kTextTimeAbove = 2776;
+constexpr UINT kTextTheLimitLeak = 2777;
+constexpr UINT kTextModel2460 = 2695;
+constexpr UINT kTextModel2470 = 2696;
+constexpr UINT kTextUnknown = 2070;
+constexpr UINT kTextPressureAxis = 2331;
+constexpr UINT kTextTotalUsage = 2433;
+constexpr UINT kTextMinutes = 2291;
+
+// The upper-airway status pictures of the common library.
+constexpr UINT kBitmapStatusLow = 6509;
+constexpr UINT kBitmapStatusHigh = 6508;
+
+constexpr int kFirstLevelPressure = 3;
+constexpr int kLastAxisPressure = 21;
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+CColor Rgb(BYTE r, BYTE g, BYTE b) {
+    CColor c;
+    c.LoadColor(r, g, b);
+    return c;
+}
+
+CMyOleDateTime NightOf(const CMyOleDateTime& start) {
+    CMyOleDateTime night = start;
+    night.ToNCDate();
+    return night;
+}
+
+const std::vector<modkit::WaveFormReportFrame::WindowLength>& WindowLengths() {
+    static const std::vector<modkit::WaveFormReportFrame::WindowLength> lengths = {
+        {u"00h15", 16, false},  {u"00h30", 31, false},  {u"01h00", 61, false}, {u"02h00", 121, false},
+        {u"04h00", 241, false}, {u"08h00", 481, true}, {u"16h00", 961, false}};
+    return lengths;
+}
+
+}  // namespace
+
+CTernAutoWaveFormsReport::CTernAutoWaveFormsReport(CTernAutoAnalysis* owner)
+    : CTernAutoReportChildWnd(owner), m_Frame(*this, kMaxPanelWidth) {
+    m_nCtrlID = kControlId;
+    m_nLeftMargin = 0;
+    m_nRightMargin = 0;
+    m_PressureHistogram.SetXAxisLimited();
+    m_PressureHistogram.SetXCaptionUnderAxis();
+    m_LeakGraph.SetXAxisLimited();
+    m_LeakGraph.SetXCaptionUnderAxis();
+    m_IndexGraph.SetXAxisLimited();
+    using Frame = modkit::WaveFormReportFrame;
+    MapNotify(104, Frame::kIdPanel, &CTernAutoWaveFormsReport::OnStatisticsRClick);
+    MapCommand(plover::panes::ID_WF_DISPLAY_MOVED, &CTernAutoWaveFormsReport::OnDisplayMoved);
+    MapCommand(plover::panes::ID_WF_DISPLAY_DATA_CHANGED, &CTernAutoWaveFormsReport::OnDisplayDataChanged);
+    MapCommand(kCmdShowFlowReport, &CTernAutoWaveFormsReport::OnShowFlowReport);
+    MapCommand(plover::panes::ID_WF_SELECTION_ADDED, &CTernAutoWaveFormsReport::OnAddPDFSelection);
+    MapCommand(plover::panes::ID_WF_SHOW_SELECTION, &CTernAutoWaveFormsReport::OnDisplayReportSelection);
+    MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoWaveFormsReport::OnPrintWaveForms);
+    MapMessage(UM_REPORT_UPDATE, &CTernAutoWaveFormsReport::OnReportUpdate);
+    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoWaveFormsReport::OnReportEraseBkgnd);
+    if (m_pOwner)
+        m_pOwner->SetSelectionNameSource(false, {[this] {
+                                                     CString name;
+                                                     GetPeriodName(name);
+                                                     return name;
+                                                 },
+                                                 [this] { return m_Frame.Zoomed().HasReportSelection(); }});
+}
+
+CTernAutoWaveFormsReport::~CTernAutoWaveFormsReport() {
+    if (m_pOwner) m_pOwner->SetSelectionNameSource(false, {});
+}
+
+// ---- Creation and layout -------------------------------------------------------------------
+
+int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
+    if (CTernAutoReportChildWnd::OnCreate(cs) == -1) return -1;
+    m_Frame.CreateLegendFont();
+    AddChannels();
+    CString font;
+    GetReportFontName(font);
+    if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {Text(kTextLeaks), Text(kTextPressure)},
+                        WindowLengths(), u"0 l/s", u"x 1"))
+        return -1;
+    if (m_wLanguage == kJapanese) {
+        m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
+        m_LeakGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+    }
+    return 0;
+}
+
+void CTernAutoWaveFormsReport::AddChannels() {
+    CFont* font = m_Frame.LegendFont();
+    const CColor magenta = Rgb(255, 0, 255), blue = Rgb(0, 0, 255), green = Rgb(0, 100, 50), gray = Rgb(128, 128, 128);
+    const CString lpm = Text(kTextLitresPerMinute), cm = Text(kTextCmH2O);
+
+    CTabloidBarTitledWaveForm& overview = m_Frame.Overview();
+    overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
+    overview.SetLegendTitle(Text(kTextFlow));
+    overview.AddChannel(4, Text(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6, true);
+    overview.AddChannel(0, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1,
+                        true);
+    overview.AddChannel(1, Text(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+
+    CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
+    CString title = Text(kTextLargerView);
+    zoomed.SetTitle(title, static_cast<int>(kTextDateFormat));
+    zoomed.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(255, 255, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    zoomed.AddChannel(10, Text(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 25, 0, 0.6, false);
+    zoomed.AddChannel(10, Text(kTextLimitLeak), CHANNEL_OVERLAY, Rgb(255, 0, 0), font, lpm, u"%d", true, 0, 155, 25, 0,
+                      0.6, false);
+    zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
+    zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
+    zoomed.AddChannel(10, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 2, 0, 0.1, true);
+    for (UINT name : {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns})
+        zoomed.AddChannel(1, Text(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    zoomed.AddChannel(2, Text(kTextUAStatus), CHANNEL_EVENTS, blue, font, CString(),
+                      CString::Formatted(u"BITMAP,%d,%d", kBitmapStatusLow, kBitmapStatusHigh), true, 0, 255, 1, 0, 1,
+                      true);
+    zoomed.AddChannel(1, Text(kTextSettings), CHANNEL_CHANGES, gray, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    zoomed.AddChannel(1, Text(kTextSession), CHANNEL_CHANGES, Rgb(128, 0, 0), font, CString(), u"%d", true, 0, 0, 1, 0,
+                      1, true);
+    zoomed.AddSecondUnit(ZC_LEAK, Text(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
+
+    zoomed.ClearPropagationZone(ZC_SESSION);
+    zoomed.ClearPropagationZone(ZC_RAMP);
+    for (int i = 0; i < zoomed.GetChannelCount(); ++i) {
+        const CHANNEL_TYPE type = zoomed.GetChannel(i).GetType();
+        if (type == CHANNEL_OVERLAY || type == CHANNEL_ZONE) continue;
+        zoomed.AddPropagationZone(ZC_RAMP, &zoomed.GetChannel(i));
+        if (i != ZC_SETTINGS) zoomed.AddPropagationZone(ZC_SESSION, &zoomed.GetChannel(i));
+    }
+    zoomed.SetTwinChannel(ZC_LIMIT_LEAK, ZC_LEAK);
+    zoomed.SetTwinChannel(ZC_MIN_PRESSURE, ZC_PRESSURE);
+    zoomed.SetTwinChannel(ZC_MAX_PRESSURE, ZC_PRESSURE);
+}
+
+void CTernAutoWaveFormsReport::OnSize(UINT type, int cx, int cy) {
+    CTernAutoReportChildWnd::OnSize(type, cx, cy);
+    m_Frame.Layout(cx, cy);
+}
+
+void CTernAutoWaveFormsReport::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
+    m_Frame.OnKeyDown(key, repeatCount, flags);
+    CTernAutoReportChildWnd::OnKeyDown(key, repeatCount, flags);
+}
+
+void CTernAutoWaveFormsReport::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {
+    m_Frame.OnKeyUp(key, repeatCount, flags);
+    CTernAutoReportChildWnd::OnKeyUp(key, repeatCount, flags);
+}
+
+// The point arrives in screen coordinates already, as the pane takes it.
+BOOL CTernAutoWaveFormsReport::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
+    return m_Frame.OnMouseWheel(flags, delta, screenPoint);
+}
+
+bool CTernAutoWaveFormsReport::DrawReport(CDC*) {
+    PostMessage(UM_REPORT_UPDATE, 0, 0);
+    return true;
+}
+
+LRESULT CTernAutoWaveFormsReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
+    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
+}
+
+// ---- Nights and the panes ------------------------------------------------------------------
+
+void CTernAutoWaveFormsReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
+    if (!m_bStale) return;
+    m_bStale = false;
+    m_bNoNightSelected = nights.GetSize() == 0;
+    m_ShownSessions.clear();
+    if (m_pOwner && m_pOwner->GetData()) {
+        m_ShownSessions.reserve(100);
+        for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
+            const CTernAutoAvSession* night = m_pOwner->GetNight(i);
+            if (!night) continue;
+            const CMyOleDateTime date = night->GetDateTime() - CMyOleDateTimeSpan(0, 12, 0, 0);
+            bool chosen = false;
+            for (INT_PTR k = 0; k < nights.GetSize() && !chosen; ++k) chosen = nights[k] == date;
+            if (!chosen) continue;
+            for (int s = 0; s < night->GetSessionCount(); ++s)
+                if (CTernAutoSession* session = night->GetSessionPtrAt(s)) m_ShownSessions.push_back(session);
+        }
+        m_ShownSessions.shrink_to_fit();
+    }
+    CString title = Text(kTextCondensedView);
+    if (!m_ShownSessions.empty()) {
+        const CTernAutoSession& first = *m_ShownSessions.front();
+        const CTernAutoSession& last = *m_ShownSessions.back();
+        title += u" : " + (first.GetDateTime() + CMyOleDateTimeSpan(0, 0, 1, 0)).Format(kTextDateFormat) + u" / " +
+                 (last.GetDateTime() + last.GetGlobalDuration()).Format(kTextDateFormat);
+    }
+    m_Frame.Overview().SetTitle(title);
+    if (nights.GetSize() == 1) m_Frame.Zoomed().SetPageSize(0);
+    BuildItems();
+}
+
+void CTernAutoWaveFormsReport::BuildItems() {
+    CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
+    CTabloidBarTitledWaveForm& overview = m_Frame.Overview();
+    zoomed.ClearData();
+    overview.ClearData();
+
+    std::size_t total = 0;
+    for (const CTernAutoSession* s : m_ShownSessions) total += s->GetPressureArray().size();
+    CArray<CMyOleDateTime> dates;
+    CArray<bool> flags;
+    std::array<CArray<UINT>, ZC_COUNT> z;
+    std::array<CArray<UINT>, OC_COUNT> o;
+    const auto size = static_cast<INT_PTR>(total);
+    dates.SetSize(size);
+    flags.SetSize(size);
+    for (auto& a : z) a.SetSize(size);
+    for (auto& a : o) a.SetSize(size);
+
+    CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
+    UINT minLimit = kNoLimit, maxLimit = kNoLimit;
+    CMyOleDateTime threshold(2099, 1, 1, 0, 0, 0);
+    const bool withSettings = data && data->GetSettingsCount() > 0;
+    if (withSettings)
+        if (CTernBaseSettings* first = data->GetSettings(0)) threshold = first->GetDateTime();
+    if (!m_ShownSessions.empty() && withSettings && data->GetSessionCount() > 0 && data->GetTernSession(0) &&
+        m_ShownSessions.front()->GetNumber() != data->GetTernSession(0)->GetNumber()) {
+        unsigned lo = 0, hi = 0;
+        if (data->GetSettingsMinMaxPressure(m_ShownSessions.front()->GetDateTime(), lo, hi, true)) {
+            minLimit = lo;
+            maxLimit = hi;
+        }
+    }
+
+    INT_PTR at = 0;
+    CMyOleDateTime previousNight;
+    for (std::size_t index = 0; index < m_ShownSessions.size(); ++index) {
+        const CTernAutoSession* s = m_ShownSessions[index];
+        if (!s) continue;
+        const CMyOleDateTime night = NightOf(s->GetDateTime());
+        UINT mark = s->GetNumber();
+        if (index == 0 || night != previousNight) mark += kNewNightMark;
+        previousNight = night;
+        const auto& pressure = s->GetPressureArray();
+        const auto& leak = s->GetLeakArray();
+        const auto& apnea = s->GetApneaArray();
+        const auto& runs = s->GetRunArray();
+        const auto& snoring = s->GetSnoringArray();
+        const auto& status = s->GetStatusArray();
+        const auto& limit = s->GetLeakLimitArray();
+        // Every series has one value per minute record; a shorter one (never from the parser)
+        // reads as zero rather than past its end.
+        auto value = [](const std::vector<WORD>& series, std::size_t k) -> UINT {
+            return k < series.size() ? series[k] : 0u;
+        };
+        const CMyOleDateTime start = s->GetDateTime();
+        for (std::size_t k = 0; k < pressure.size(); ++k, ++at) {
+            const CMyOleDateTime stamp = start + CMyOleDateTimeSpan(0, 0, static_cast<int>(k) + 1, 0);
+            const UINT p = value(pressure, k), l = value(leak, k), a = value(apnea, k), r = value(runs, k),
+                       sn = value(snoring, k), lim = value(limit, k);
+            if ((r & 0x80) && !(stamp < threshold)) {
+                unsigned lo = 0, hi = 0;
+                if (data && data->GetSettingsMinMaxPressure(stamp, lo, hi, false)) {
+                    minLimit = lo;
+                    maxLimit = hi;
+                } else {
+                    minLimit = maxLimit = kNoLimit;
+                }
+            }
+            dates[at] = stamp;
+            flags[at] = l < lim;
+            z[ZC_RAMP][at] = sn & 0x80;
+            z[ZC_LEAK][at] = l;
+            z[ZC_LIMIT_LEAK][at] = lim;
+            z[ZC_MIN_PRESSURE][at] = minLimit;
+            z[ZC_MAX_PRESSURE][at] = maxLimit;
+            z[ZC_PRESSURE][at] = p;
+            z[ZC_OBSTRUCTIVE][at] = a & 0x0F;
+            z[ZC_CENTRAL][at] = (a >> 4) & 0x0F;
+            z[ZC_SNORING][at] = sn & 0x7F;
+            z[ZC_RUNS][at] = r & 0x7F;
+            z[ZC_UA_STATUS][at] = value(status, k);
+            z[ZC_SETTINGS][at] = (r & 0x80) ? 1 : 0;
+            z[ZC_SESSION][at] = mark;
+            o[OC_LEAK][at] = l;
+            o[OC_PRESSURE][at] = p;
+            o[OC_EVENTS][at] = z[ZC_OBSTRUCTIVE][at] + z[ZC_CENTRAL][at] + z[ZC_SNORING][at] + z[ZC_RUNS][at];
+        }
+    }
+
+    CArray<CArray<UINT>*> zoomedArrays, overviewArrays;
+    for (auto& a : z) zoomedArrays.Add(&a);
+    for (auto& a : o) overviewArrays.Add(&a);
+    zoomed.FillData(dates, zoomedArrays, flags);
+    overview.FillData(dates, overviewArrays, flags);
+    if (zoomed.GetSafeHwnd()) zoomed.Invalidate();
+    if (overview.GetSafeHwnd()) overview.Invalidate();
+    zoomed.OnComboPageSizeChange();
+    if (zoomed.GetSafeHwnd()) zoomed.UpdateWindow();
+    if (overview.GetSafeHwnd()) overview.UpdateWindow();
+}
+
+void CTernAutoWaveFormsReport::UpdateGraphs() {
+    m_Frame.UpdateGraphs();
+}
+
+// ---- Statistics ----------------------------------------------------------------------------
+
+void CTernAutoWaveFormsReport::ComputeStatistics() {
+    Statistics& st = m_Stats;
+    st = Statistics();
+    const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
+    st.actionTypeVisuRampe = criteria.actionTypeVisuRampe;
+    st.timePercent = criteria.timePercent;
+    int s = 0, n = 0;
+    if (!m_Frame.GetDisplayedWindow(s, n)) return;
+    CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
+    const CWaveFormChannel& pressure = zoomed.GetChannel(ZC_PRESSURE);
+    const CWaveFormChannel& limit = zoomed.GetChannel(ZC_LIMIT_LEAK);
+    const CWaveFormChannel& leak = zoomed.GetChannel(ZC_LEAK);
+    const CWaveFormChannel& ramp = zoomed.GetChannel(ZC_RAMP);
+    const CWaveFormChannel* events[kEventRowCount] = {&zoomed.GetChannel(ZC_OBSTRUCTIVE),
+                                                      &zoomed.GetChannel(ZC_CENTRAL), &zoomed.GetChannel(ZC_SNORING),
+                                                      &zoomed.GetChannel(ZC_RUNS)};
+    std::array<double, kPressureLevelCount> minutes{};
+    std::array<double, kPressureLevelCount> leakSums{};
+    double pressureMax = -1000, pressureMin = 1000, leakMax = 0, leakMin = 255, pressureSum = 0, leakSum = 0;
+    int above = 0, counted = 0;
+    for (int i = s; i < s + n; ++i) {
+        if (!zoomed.IsDateEnabled(i)) continue;
+        const UINT p = pressure.GetAt(i);
+        const UINT l = leak.GetAt(i);
+        const auto level = static_cast<std::size_t>(modkit::PressureLevel(kPressureLevels, static_cast<int>(p)));
+        minutes[level] += 1;
+        leakSums[level] += l;
+        const bool inRamp = (ramp.GetAt(i) & 0x80) != 0;
+        const bool withRamp = st.actionTypeVisuRampe == 1;
+        if (withRamp || (st.actionTypeVisuRampe == 0 && !inRamp)) {
+            auto& totals = withRamp ? st.eventsWithRamp : st.eventsWithoutRamp;
+            for (std::size_t e = 0; e < kEventRowCount; ++e) {
+                const UINT count = events[e]->GetAt(i);
+                st.eventsPerLevel[e][level] += count;
+                totals[e] += count;
+            }
+        }
+        pressureMax = std::max<double>(pressureMax, p);
+        pressureMin = std::min<double>(pressureMin, p);
+        pressureSum += p;
+        leakMax = std::max<double>(leakMax, l);
+        leakMin = std::min<double>(leakMin, l);
+        leakSum += l;
+        if (limit.GetAt(i) < l) ++above;
+        ++counted;
+    }
+    st.countedMinutes = counted;
+    for (std::size_t b = 0; b < kPressureLevelCount; ++b) st.leakPerLevel[b] = minutes[b] > 0 ? leakSums[b] / minutes[b] : 0;
+    // No counted minute: every figure stays 0.
+    if (counted == 0) return;
+    for (std::size_t b = 0; b < kPressureLevelCount; ++b) st.pressureShares[b] = minutes[b] * 100.0 / counted;
+    st.efficientPressure = modkit::PressureForShare(st.pressureShares, st.timePercent, 30, 10);
+    st.pressureMax = pressureMax;
+    st.pressureMin = pressureMin;
+    st.pressureAverage = pressureSum / counted;
+    st.leakMax = leakMax;
+    st.leakMin = leakMin;
+    st.leakAverage = leakSum / counted;
+    st.timeAboveLimitLeak = static_cast<double>(above) / counted * 100;
+}
+
+void CTernAutoWaveFormsReport::UpdateReport() {
+    CReportWnd& panel = m_Frame.Panel();
+    if (!panel.GetSafeHwnd()) return;
+    CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
+    UINT message = 0;
+    if (!data || data->GetSessionCount() <= 0)
+        message = kTextNoData;
+    else if (m_bNoNightSelected)
+        message = kTextSelectPeriod;
+    else if (m_ShownSessions.empty())
+        message = kTextNoData;
+    ComputeStatistics();
+    BuildPanel(message);
+}
+
+void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
+    CReportWnd& panel = m_Frame.Panel();
+    CString font;
+    GetReportFontName(font);
+    const bool japanese = m_wLanguage == kJapanese;
+    panel.SetTitle(Text(kTextReportTitle));
+    panel.SendMessage(WM_SETREDRAW, 0, 0);
+    panel.DeleteAllItems();
+    auto finish = [&] {
+        panel.SetAllFont(font);
+        if (japanese) {
+            panel.SetGroupProperties(TXT_FONT_NORMAL);
+            panel.SetTitleProperties(TXT_FONT_NORMAL);
+            m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
+            m_LeakGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+        }
+        panel.SendMessage(WM_SETREDRAW, 1, 0);
+        panel.Invalidate();
+    };
+    if (message != 0) {
+        panel.AddGroup(Text(message));
+        finish();
+        return;
+    }
+    CTernAutoData& data = *m_pOwner->GetData();
+    const CTernAutoSettings& current = data.CurrentSettings();
+    const Statistics& st = m_Stats;
+
+    CDCTxtBox normal, header;
+    normal.SetFont(font);
+    normal.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    normal.SetFontStyle(japanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+    header.SetFont(font);
+    header.SetFontColor(CColor(BC_GRAY77, CS_RGB));
+    header.SetFontStyle(TXT_FONT_NORMAL);
+    CReportWndItem item;
+    item.SetTextProperties(&normal);
+    auto row = [&](int group, const CString& caption, const CString& text) {
+        item.SetCaption(caption);
+        item.SetText(text);
+        panel.AddItemToGroup(group, item);
+    };
+    auto headerRow = [&](int group, const CString& text) {
+        item.SetTextProperties(&header);
+        row(group, CString(), text);
+        item.SetTextProperties(&normal);
+    };
+
+    int s = 0, n = 0;
+    m_Frame.GetDisplayedWindow(s, n);
+    CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
+
+    // Global information.
+    int g = panel.AddGroup(Text(kTextGlobalInformation));
+    const int device = current.GetDeviceType();
+    const CString model = Text(device == 2460 ? kTextModel2460 : device == 2470 ? kTextModel2470 : kTextUnknown);
+    row(g, Text(kTextDevice), CString::Formatted(u"%s (%s)", model, data.GetSoftwareVersion()));
+    row(g, Text(kTextPatientReference), current.GetPatientReference());
+
+    // The period displayed.
+    g = panel.AddGroup(Text(kTextAnalysisPeriod));
+    const int span = std::max(n - 1, 0);
+    row(g, Text(kTextStartDate), n > 0 ? zoomed.GetTimeAt(s).Format(kTextDateFormat) : CString(u"--"));
+    row(g, Text(kTextEndDate), n > 0 ? zoomed.GetTimeAt(s + n - 1).Format(kTextDateFormat) : CString(u"--"));
+    row(g, Text(kTextAnalysisDuration), CString::Formatted(u"%d h %02d", span / 60, span % 60));
+
+    // Pressure.
+    CReportWndGroup pressureGroup(Text(kTextPressure));
+    pressureGroup.SetGraphExpanded(1);
+    g = panel.AddGroup(pressureGroup);
+    row(g, Text(kTextMin), current.FormatPressure(st.pressureMin));
+    row(g, Text(kTextMax), current.FormatPressure(st.pressureMax));
+    row(g, Text(kTextAverage), current.FormatPressure(st.pressureAverage));
+    CString efficientCaption;
+    efficientCaption.Format(kTextEfficientPressure, st.timePercent);
+    CString efficient = u"--";
+    if (st.efficientPressure >= 30 && st.efficientPressure <= 200)
+        efficient = current.FormatPressure(st.efficientPressure);
+    else if (st.efficientPressure > 0 && st.efficientPressure < 30)
+        efficient = u"<" + current.FormatPressure(30);
+    else if (st.efficientPressure > 200)
+        efficient = u">" + current.FormatPressure(200);
+    row(g, efficientCaption, efficient);
+    m_PressureHistogram.ResetGraph();
+    panel.SetGroupGraph(g, &m_PressureHistogram, 280, 100);
+    auto* histogram = new CCurve;
+    histogram->SetChart(CC_HISTOGRAM);
+    histogram->SetColor(CColor(BC_DARK_BLUE, CS_RGB));
+    m_PressureHistogram.AddCurve(histogram);
+    m_PressureHistogram.SetXAxisRange(Text(kTextPressureAxis), kFirstLevelPressure, kLastAxisPressure, 1, u"%.f");
+    m_PressureHistogram.SetXAxisFont(font, 8);
+    m_PressureHistogram.SetYAxisFont(font, 8);
+    m_PressureHistogram.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
+    m_PressureHistogram.SetTitleFont(font);
+    m_PressureHistogram.SetYAxisRange(u"% " + Text(kTextTotalUsage), 0, 100, 10, u"%.f");
+    for (std::size_t b = 0; b < kPressureLevelCount; ++b)
+        histogram->AddItem(static_cast<double>(b) + kFirstLevelPressure, st.pressureShares[b]);
+
+    // Detected events; a "Compliance" choice other than 0 and 1 counts none.
+    const bool withRamp = st.actionTypeVisuRampe == 1;
+    CReportWndGroup eventsGroup(Text(withRamp ? kTextEventsWithRamp : kTextEventsWithoutRamp));
+    eventsGroup.SetGraphExpanded(1);
+    g = panel.AddGroup(eventsGroup);
+    headerRow(g, Text(kTextIndex) + u"   \t" + Text(kTextNumber));
+    if (st.actionTypeVisuRampe == 0 || withRamp) {
+        const auto& totals = withRamp ? st.eventsWithRamp : st.eventsWithoutRamp;
+        const double hours = span / 60.0;
+        const UINT captions[kEventRowCount] = {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns};
+        for (std::size_t e = 0; e < kEventRowCount; ++e) {
+            // A window of a single minute lasts no hour: no index.
+            const CString index = hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(u"--");
+            row(g, Text(captions[e]),
+                index + CString::Formatted(u"%s\t%d", CString(u"            "), static_cast<int>(totals[e])));
+        }
+    }
+    m_pOwner->UpdateAnchoredIndexGraph(panel, m_IndexGraph, g, kFirstLevelPressure, kLastAxisPressure, font,
+                                       &st.eventsPerLevel, true);
+
+    // Leaks.
+    CReportWndGroup leaksGroup(Text(kTextLeaks));
+    leaksGroup.SetGraphExpanded(1);
+    g = panel.AddGroup(leaksGroup);
+    headerRow(g, Text(kTextLitresPerMinute) + u"   \t" + Text(kTextLitresPerSecond));
+    auto leak = [](double hundredths) {
+        return CString::Formatted(u"%d\t%.2f", CDM::Round(hundredths / 100 * 60), hundredths / 100);
+    };
+    row(g, Text(kTextMin), leak(st.leakMin));
+    row(g, Text(kTextMax), leak(st.leakMax));
+    row(g, Text(kTextAverage), leak(st.leakAverage));
+    row(g, CString(), CString());
+    row(g, Text(kTextTimeAbove), CString());
+    row(g, Text(kTextTheLimitLeak), CString::Formatted(u"%.1f", st.timeAboveLimitLeak) + u" %");
+    m_pOwner->UpdateAnchoredLeaksGraph(panel, m_LeakGraph, g, kFirstLevelPressure, kLastAxisPressure, font,
+                                       st.leakPerLevel.data());
+    finish();
+}
+
+void CTernAutoWaveFormsReport::OnStatisticsRClick(NMHDR* notification, LRESULT* result) {
+    if (!m_pOwner) return;
+    LRESULT answer = 0;
+    m_pOwner->OnReportRClick(notification, &answer);
+    if (result) *result = answer;
+    if (answer == 1) {
+        UpdateReport();
+        m_bStale = false;
+    }
+}
+
+// ---- Print ---------------------------------------------------------------------------------
+
+void CTernAutoWaveFormsReport::ComputePDFPages(CUIntArray& pages) {
+    const int P = modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE);
+    m_Frame.Zoomed().SetPDFMaxPageSize(static_cast<UINT>(P));
+    std::vector<int> minutes;
+    minutes.reserve(m_ShownSessions.size());
+    for (const CTernAutoSession* s : m_ShownSessions)
+        if (s) minutes.push_back(static_cast<int>(s->GetPressureArray().size()));
+    pages.RemoveAll();
+    for (UINT page : modkit::ComputePDFPages(minutes, P)) pages.Add(page);
+}
+
+void CTernAutoWaveFormsReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
+                                         const CMyOleDateTime&, int periodMode) {
+    if (itemType == PRINT_WAVEFORMS_G) {
+        CUIntArray pages;
+        if (periodMode != 0) ComputePDFPages(pages);
+        m_Frame.ExportWaveForms(doc, y, periodMode, pages,
+                                static_cast<UINT>(modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE)));
+    } else if (itemType == PRINT_WAVEFORMS) {
+        m_Frame.ExportStatistics(doc, y);
+    }
+}
+
+void CTernAutoWaveFormsReport::MakePDF(CPDFDocument& doc, bool onlyWaveForms) {
+    m_Frame.MakePDF(doc, onlyWaveForms);
+}
+
+void CTernAutoWaveFormsReport::GetPeriodName(CString& out) {
+    int s = 0, n = 0;
+    if (!m_Frame.GetDisplayedWindow(s, n)) {
+        out.Empty();
+        return;
+    }
+    out = modkit::WaveFormPeriodName(m_Frame.Zoomed().GetTimeAt(s), n, Text(kTextMinutes));
+}
+
+// ---- The other report, memorised selections, the print button -------------------------------
+
+void CTernAutoWaveFormsReport::OnShowFlowReport() {
+    m_Frame.ShowOtherReport(m_pOwner, kCmdShowFlowReport, 0);
+}
+
+LRESULT CTernAutoWaveFormsReport::OnReportUpdate(WPARAM, LPARAM) {
+    m_Frame.UseSharedPosition();
+    return 0;
+}
+
+void CTernAutoWaveFormsReport::OnAddPDFSelection() {
+    m_Frame.AddPDFSelection();
+}
+
+void CTernAutoWaveFormsReport::OnDisplayReportSelection() {
+    m_Frame.DisplayReportSelection();
+}
+
+LRESULT CTernAutoWaveFormsReport::OnPrintWaveForms(WPARAM, LPARAM) {
+    modkit::WaveFormReportFrame::PrintWaveForms(m_pOwner, 0);
+    return 0;
+}
+
+CMyOleDateTime CTernAutoWaveFormsReport::GetSharedPosition() const {
+    CMyOleDateTime position;
+    if (m_pOwner) m_pOwner->GetCurrentGraphPos(position);
+    return position;
+}
+
+void CTernAutoWaveFormsReport::SetSharedPosition(const CMyOleDateTime& position) {
+    if (m_pOwner) m_pOwner->SetCurrentGraphPos(position);
+}
+
+const CArray<CMyOleDateTime>& CTernAutoWaveFormsReport::GetSelectedNights() const {
+    static const CArray<CMyOleDateTime> none;
+    return m_pOwner ? m_pOwner->GetSelectedNights() : none;
+}
+
+void CTernAutoWaveFormsReport::ShowNights(const CArray<CMyOleDateTime>& nights) {
+    if (!m_pOwner) return;
+    m_pOwner->SelectNights(nights);
+    SelectDates(nights);
+}
+
+}  // namespace gannet
