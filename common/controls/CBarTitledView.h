@@ -22,6 +22,7 @@ public:
     virtual CRect GetWorkingRect();
     // Stores the title; the owner repaints.
     virtual void SetTitle(CString title);
+    const CString& GetTitle() const { return m_title; }
     virtual int GetBarHeight() { return 32; }
     void OnPaint() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* child, UINT kind) override;

@@ -32,7 +32,7 @@ void WaveFormReportFrame::CreateLegendFont() {
 }
 
 bool WaveFormReportFrame::Create(CWnd* report, int cx, int cy, const CString& font, LANGID language,
-                                 const std::vector<CString>& signals, const std::vector<WindowLength>& lengths,
+                                 const std::vector<CString>& signalNames, const std::vector<WindowLength>& lengths,
                                  const CString& offsetLabel, const CString& scaleLabel) {
     CreateLegendFont();
     const CRect overview(0, 0, cx, m_Overview.GetRectHeight());
@@ -40,7 +40,7 @@ bool WaveFormReportFrame::Create(CWnd* report, int cx, int cy, const CString& fo
     m_Overview.SetSlaveZoomedGraph(&m_Zoomed);
     m_Overview.SetLegendFont(&m_LegendFont);
     m_Zoomed.SetLegendFont(&m_LegendFont);
-    for (const CString& name : signals) m_Overview.AddSelectableSignal(name);
+    for (const CString& name : signalNames) m_Overview.AddSelectableSignal(name);
 
     if (!m_Zoomed.Create(CRect(0, overview.bottom + kPaneGap, cx, cy), report, kIdZoomed, nullptr)) return false;
     for (const WindowLength& length : lengths) m_Zoomed.AddZoomPageSize(length.label, length.points, length.isDefault);

@@ -59,7 +59,7 @@ public:
     // and offset boxes hidden and its exclude-invalid box shown; the panel in the report font.
     // The panes' channels are added before. False when a window could not be made.
     bool Create(CWnd* report, int cx, int cy, const CString& font, LANGID language,
-                const std::vector<CString>& signals, const std::vector<WindowLength>& lengths,
+                const std::vector<CString>& signalNames, const std::vector<WindowLength>& lengths,
                 const CString& offsetLabel, const CString& scaleLabel);
     // The panel at most the frame's width, a third of the window otherwise.
     void Layout(int cx, int cy);
