@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/base/CDM.h"
 #include "common/base/HeronMessages.h"
 #include "common/graphs/CCurve.h"
 #include "common/reports/CDCTxtBox.h"
@@ -13,6 +12,7 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/data/Statistics.h"
 #include "modules/kit/data/WaveFormPrint.h"
@@ -509,7 +509,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     const int span = std::max(n - 1, 0);
     row(g, Text(kTextStartDate), n > 0 ? zoomed.GetTimeAt(s).Format(kTextDateFormat) : CString(u"--"));
     row(g, Text(kTextEndDate), n > 0 ? zoomed.GetTimeAt(s + n - 1).Format(kTextDateFormat) : CString(u"--"));
-    row(g, Text(kTextAnalysisDuration), CString::Formatted(u"%d h %02d", span / 60, span % 60));
+    row(g, Text(kTextAnalysisDuration), modkit::FormatHours(CMyOleDateTimeSpan(0, 0, span, 0)));
 
     // Pressure.
     CReportWndGroup pressureGroup(Text(kTextPressure));
@@ -520,14 +520,8 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     row(g, Text(kTextAverage), current.FormatPressure(st.pressureAverage));
     CString efficientCaption;
     efficientCaption.Format(kTextEfficientPressure, st.timePercent);
-    CString efficient = u"--";
-    if (st.efficientPressure >= 30 && st.efficientPressure <= 200)
-        efficient = current.FormatPressure(st.efficientPressure);
-    else if (st.efficientPressure > 0 && st.efficientPressure < 30)
-        efficient = u"<" + current.FormatPressure(30);
-    else if (st.efficientPressure > 200)
-        efficient = u">" + current.FormatPressure(200);
-    row(g, efficientCaption, efficient);
+    row(g, efficientCaption, modkit::FormatPercentilePressure(
+                                 st.efficientPressure, [&](double p) { return current.FormatPressure(p); }));
     m_PressureHistogram.ResetGraph();
     panel.SetGroupGraph(g, &m_PressureHistogram, 280, 100);
     auto* histogram = new CCurve;
@@ -555,7 +549,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
         const UINT captions[kEventRowCount] = {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns};
         for (std::size_t e = 0; e < kEventRowCount; ++e) {
             // A window of a single minute lasts no hour: no index.
-            const CString index = hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(u"--");
+            const CString index = hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(modkit::kNoFigure);
             row(g, Text(captions[e]),
                 index + CString::Formatted(u"%s\t%d", CString(u"            "), static_cast<int>(totals[e])));
         }
@@ -568,12 +562,9 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     leaksGroup.SetGraphExpanded(1);
     g = panel.AddGroup(leaksGroup);
     headerRow(g, Text(kTextLitresPerMinute) + u"   \t" + Text(kTextLitresPerSecond));
-    auto leak = [](double hundredths) {
-        return CString::Formatted(u"%d\t%.2f", CDM::Round(hundredths / 100 * 60), hundredths / 100);
-    };
-    row(g, Text(kTextMin), leak(st.leakMin));
-    row(g, Text(kTextMax), leak(st.leakMax));
-    row(g, Text(kTextAverage), leak(st.leakAverage));
+    row(g, Text(kTextMin), modkit::FormatLeak(st.leakMin));
+    row(g, Text(kTextMax), modkit::FormatLeak(st.leakMax));
+    row(g, Text(kTextAverage), modkit::FormatLeak(st.leakAverage));
     row(g, CString(), CString());
     row(g, Text(kTextTimeAbove), CString());
     row(g, Text(kTextTheLimitLeak), CString::Formatted(u"%.1f", st.timeAboveLimitLeak) + u" %");

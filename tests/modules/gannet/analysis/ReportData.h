@@ -152,6 +152,32 @@ inline void MonthPatient(CQLDataPatient& patient) {
     patient.m_PatientInfo.m_sFreeNotes = u"Mask changed to nasal pillows\r\nHumidifier level raised to 4";
 }
 
+// One minute record as the device writes it, for a night built minute by minute.
+struct Minute {
+    BYTE pressure = 90;  // tenths of cmH2O
+    BYTE leak = 20;      // hundredths of l/s; the limit at 9 cmH2O is 120
+    BYTE apnoea = 0;     // low nibble obstructive, high central
+    BYTE runs = 0;       // low 7 bits flow-limitation runs; bit 7 settings changed
+    BYTE snoring = 0;    // low 7 bits snorings; bit 7 in ramp
+    BYTE status = 0;     // upper-airway status
+};
+
+// A session of March 2024 starting at `hour`:00 on `day`, one minute record for each of
+// `minutes`, numbered `number`, its checksum the device's.
+inline gannet::CTernAutoSession* MinuteSession(int day, int hour, const std::vector<Minute>& minutes,
+                                               unsigned number) {
+    NightPlan plan;
+    plan.day = day;
+    plan.hour = hour;
+    plan.minute = 0;
+    plan.minutes = static_cast<int>(minutes.size());
+    Bytes records;
+    for (const Minute& m : minutes)
+        for (BYTE b : {m.pressure, m.leak, m.apnoea, m.runs, m.snoring, m.status}) records.push_back(b);
+    const Bytes bytes = gannet_test::Join({gannet_test::NightHeader(plan, records), records});
+    return new gannet::CTernAutoSession(number, bytes.data(), static_cast<int>(bytes.size()), 0, 0);
+}
+
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // The captions and texts of a report window's group; none when it has no such group.

@@ -22,6 +22,7 @@
 #include "platform/ui/CDialog.h"
 #include "plover/panes/PaneResourceIds.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
+#include "tests/modules/gannet/analysis/ReportData.h"
 #include "tests/modules/gannet/data/NightImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -36,31 +37,9 @@ using gannet::CTernAutoData;
 using gannet::CTernAutoWaveFormsReport;
 using gannet_test::NightPlan;
 using Report = CTernAutoWaveFormsReport;
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-// One minute record as the device writes it.
-struct Minute {
-    BYTE pressure = 90;  // tenths of cmH2O
-    BYTE leak = 20;      // hundredths of l/s; the limit at 9 cmH2O is 120
-    BYTE apnoea = 0;     // low nibble obstructive, high central
-    BYTE runs = 0;       // bit 7: settings changed
-    BYTE snoring = 0;    // bit 7: in ramp
-    BYTE status = 0;
-};
-
-// A night of March 2024 starting at `hour`:00 on `day`, of the given minutes.
-gannet::CTernAutoSession* NewSession(int day, int hour, const std::vector<Minute>& minutes, unsigned number) {
-    NightPlan plan;
-    plan.day = day;
-    plan.hour = hour;
-    plan.minute = 0;
-    plan.minutes = static_cast<int>(minutes.size());
-    gannet_test::Bytes records;
-    for (const Minute& m : minutes)
-        for (BYTE b : {m.pressure, m.leak, m.apnoea, m.runs, m.snoring, m.status}) records.push_back(b);
-    const gannet_test::Bytes bytes = gannet_test::Join({gannet_test::NightHeader(plan, records), records});
-    return new gannet::CTernAutoSession(number, bytes.data(), static_cast<int>(bytes.size()), 0, 0);
-}
+using report_test::Minute;
+using report_test::MinuteSession;
+using Rows = report_test::Rows;
 
 // A plain night: pressure rising and falling between 6 and 12 cmH2O, leak mostly low with an
 // hour of mouth leak, an apnoea now and then, twenty minutes of ramp at the start.
@@ -131,7 +110,7 @@ protected:
     void GiveNights(const std::vector<int>& minutes) {
         std::vector<gannet::CTernAutoSession*> sessions;
         for (std::size_t i = 0; i < minutes.size(); ++i)
-            sessions.push_back(NewSession(static_cast<int>(i) + 1, 22, PlainNight(minutes[i], static_cast<int>(i)),
+            sessions.push_back(MinuteSession(static_cast<int>(i) + 1, 22, PlainNight(minutes[i], static_cast<int>(i)),
                                           static_cast<unsigned>(i) + 1));
         Give(sessions);
     }
@@ -270,7 +249,7 @@ TEST_F(WaveFormsReport, ChannelsFilledMinuteByMinute) {
     std::vector<Minute> first, second(6);
     for (const Case& c : night1) first.push_back(c.minute);
     second[3].runs = 0x80;
-    Give({NewSession(1, 22, first, 1), NewSession(2, 22, second, 2), NewSession(3, 2, second, 3)}, {before, after});
+    Give({MinuteSession(1, 22, first, 1), MinuteSession(2, 22, second, 2), MinuteSession(3, 2, second, 3)}, {before, after});
     ShowWaves();
     // The whole download: the first shown session is the data's first, so the limits wait for
     // a settings change.
@@ -436,7 +415,7 @@ TEST_F(WaveFormsReport, FiguresOfTheDisplayedMinutes) {
         SCOPED_TRACE(c.what);
         Settings("[Compliance]\r\n" + c.compliance + "\r\n");
         Make();
-        Give({NewSession(1, 22, c.minutes, 1)});
+        Give({MinuteSession(1, 22, c.minutes, 1)});
         ShowWaves();
         if (c.exclude) ClickExclude();
         const Report::Statistics& st = Waves().GetStatistics();
@@ -462,7 +441,7 @@ TEST_F(WaveFormsReport, FiguresOfTheDisplayedMinutes) {
 
 TEST_F(WaveFormsReport, LevelSharesAndTheDurationOfTheWindow) {
     Make();
-    Give({NewSession(1, 22, {{39}, {40}, {44}, {45}, {200}, {201}, {90}, {90}, {90}, {90}}, 1)});
+    Give({MinuteSession(1, 22, {{39}, {40}, {44}, {45}, {200}, {201}, {90}, {90}, {90}, {90}}, 1)});
     ShowWaves();
     const Report::Statistics& st = Waves().GetStatistics();
     const std::array<double, 18> shares{10, 20, 10, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 20};
@@ -700,13 +679,28 @@ TEST_F(WaveFormsReport, AMemorisedSelectionPrintsAsItsOwnPages) {
 
 TEST_F(WaveFormsReport, PicturesOfOneNightAndOfAWeek) {
     Make(1200, 820);
-    GiveNights({455, 390, 510, 300, 480, 420, 460});
+    GiveNights({455, 390, 510});
     ShowWaves();
-    Choose(3, 3);
+    Choose(2, 2);
     QImage night = driver.Grab(&Waves());
     ASSERT_FALSE(night.isNull());
     shots::Save(night, "gannet-waveforms-one-night.png");
-    Choose(1, 7);
+    // The month read from the card, with its settings changes on the 8th, 15th and 22nd, in a
+    // view of its own.
+    frame->DestroyWindow();
+    driver.Pump();
+    frame = nullptr;
+    Make(1200, 820);
+    frame->document = report_test::MonthData();
+    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
+    driver.Pump();
+    ShowWaves();
+    Choose(13, 19);
+    ASSERT_EQ(Waves().GetShownSessions().size(), 7u);
+    // The auto-mode range of the settings in force from the week's first night, changed on the
+    // first minute of the 15th.
+    const CWaveFormChannel& low = Zoomed().GetChannel(Report::ZC_MIN_PRESSURE);
+    EXPECT_NE(low.GetAt(0), Report::kNoLimit);
     QImage week = driver.Grab(&Waves());
     shots::Save(week, "gannet-waveforms-week.png");
     // Leak curve and panel both on the picture.
