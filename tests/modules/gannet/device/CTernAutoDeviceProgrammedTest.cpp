@@ -9,8 +9,10 @@
 
 #include "modules/gannet/screens/ConfigSetVisuDlg.h"
 #include "modules/gannet/screens/ConfigSettingsDlg.h"
+#include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/support/Shots.h"
 
 namespace {
 
@@ -246,7 +248,10 @@ TEST_F(DeviceProgrammedSets, AnEditedListIsWrittenInDateOrderAndTheDeviceHoldsIt
     EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
 
     // Read again, the dialog shows what was written, and OK on it unchanged writes nothing.
-    OnSetDialog(s, [](gannet::ConfigSetVisuDlg& d) { d.SendMessage(WM_COMMAND, IDOK, 0); });
+    OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) {
+        driver.GrabToPng(&d, shots::Path("gannet-device-programmed-sets.png"));
+        d.SendMessage(WM_COMMAND, IDOK, 0);
+    });
     s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
     EXPECT_EQ(Pressures(shown), (std::vector<int>{shown.front().m_Settings.GetConsPressure(), 100, 120}));
     EXPECT_EQ(std::next(shown.begin(), 2)->m_Settings.GetModeOsprey(), 0x04 | 0x20);
@@ -309,6 +314,42 @@ TEST_F(DeviceProgrammedSets, TheFormsEditsAreSavedFirstOnlyWhenTheUserWantsThem)
         EXPECT_FALSE(shown.empty()) << "the table is shown either way";
     }
     EXPECT_NE(s.Device([](GannetDevice& g) { return static_cast<int>(g.configuration[0]); }), before);
+}
+
+TEST_F(DeviceProgrammedSets, ASetChangedInTheSettingsDialogIsWhatTheDeviceHolds) {
+    Screen s(TwoSets);
+    ASSERT_NE(s.view, nullptr);
+    OpenForm(s);
+    // Modification, set 1 changed in its settings dialog (the pressure one step up), OK.
+    OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) {
+        driver.OnNextDialog([this](CDialog& e) {
+            driver.OnNextDialog([this](CDialog& settings) {
+                auto* dialog = dynamic_cast<gannet::DlgCPAPSettings*>(&settings);
+                ASSERT_NE(dialog, nullptr);
+                gannet::CPAPSettingsView* form = dialog->GetForm();
+                ASSERT_NE(form, nullptr);
+                form->SendMessage(
+                    WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                    reinterpret_cast<LPARAM>(form->GetDlgItem(gannet::settings_ids::IDC_PRESSURE_BAR)->GetSafeHwnd()));
+                driver.ClickDlgItem(form, gannet::settings_ids::IDC_BUTTON_SAVE);
+                driver.Pump();
+            });
+            driver.ClickDlgItem(&e, gannet::ConfigSettingsDlg::IDC_BUTTON_CHANGE_FIRST);
+            AnswerNextMessage(IDOK);
+            driver.ClickDlgItem(&e, IDOK);
+        });
+        driver.ClickDlgItem(&d, gannet::ConfigSetVisuDlg::IDC_BUTTON_MODIFICATION);
+    });
+    s.Sent();
+    s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
+    EXPECT_EQ(SetCommands(s.Sent()), (std::vector<std::string>{"@o80", "@]A01", "@]B01", "@]A02", "@]B02"}));
+    const std::vector<Slot> table = Table(s);
+    EXPECT_EQ(Slot(table[1].begin(), table[1].begin() + 5), (Slot{0x15, 0x06, 0x25, 0x08, 0x30}));
+    EXPECT_GT(table[1][5], 90) << "the new pressure";
+    EXPECT_EQ(table[2][5], 100) << "the other set as it was";
+    EXPECT_EQ(table[2][13], 0x10);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, u"Programming change of settings done.");
 }
 
 // The simulated device's programmed-set command with its second halves `first` to `last`
