@@ -20,6 +20,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/CListBox.h"
 #include "plover/panes/PaneResourceIds.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
 #include "tests/modules/gannet/analysis/ReportData.h"
@@ -675,6 +676,33 @@ TEST_F(WaveFormsReport, AMemorisedSelectionPrintsAsItsOwnPages) {
     driver.Pump();
     ASSERT_TRUE(fs::exists(pdf));
     EXPECT_EQ(pdfprobe::PageCount(pdf), 2);
+}
+
+TEST_F(WaveFormsReport, AMemorisedPageBringsBackItsNights) {
+    Make();
+    GiveNights({420, 420, 420});
+    ShowWaves();
+    Zoomed().SetCenterPos(700, true, true);
+    driver.Pump();
+    driver.ClickDlgItem(&Zoomed(), static_cast<int>(plover::panes::IDC_WF_ADD_SELECTION));
+    driver.Pump();
+    Choose(2, 2);
+    ASSERT_EQ(Waves().GetShownSessions().size(), 1u);
+    // Shown again from the list: the three nights it was made on are selected again, on the
+    // compliance graph too, and the pane shows the page as it was memorised.
+    driver.OnNextDialog([this](CDialog& d) {
+        static_cast<CListBox*>(d.GetDlgItem(static_cast<int>(plover::panes::IDC_WF_SELECTION_LIST)))->SetCurSel(1);
+        driver.ClickDlgItem(&d, static_cast<int>(plover::panes::IDC_WF_SELECTION_DISPLAY));
+        d.EndDialog(IDOK);
+    });
+    driver.ClickDlgItem(&Zoomed(), static_cast<int>(plover::panes::IDC_WF_VIEW_SELECTION));
+    driver.Pump();
+    EXPECT_EQ(View().GetSelectedNights().GetSize(), 3);
+    EXPECT_EQ(View().GetComplianceGraph().GetSelectedCount(), 3);
+    EXPECT_EQ(Waves().GetShownSessions().size(), 3u);
+    EXPECT_EQ(Zoomed().GetStartOfDisplayDC(), 700 - 240);
+    EXPECT_EQ(Displayed(), 481);
+    EXPECT_EQ(Text("Analysis period", "Start date"), "03/02/2024 22:41");
 }
 
 TEST_F(WaveFormsReport, PicturesOfOneNightAndOfAWeek) {
