@@ -629,6 +629,8 @@ void CTernAutoWaveFormsReport::OnShowFlowReport() {
 }
 
 LRESULT CTernAutoWaveFormsReport::OnReportUpdate(WPARAM, LPARAM) {
+    // Posted by a paint before the report was hidden: the position is for the report shown now.
+    if (!IsWindowVisible()) return 0;
     m_Frame.UseSharedPosition();
     return 0;
 }

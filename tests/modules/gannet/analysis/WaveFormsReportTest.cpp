@@ -560,6 +560,15 @@ TEST_F(WaveFormsReport, TheTimeGoesToTheFlowReportAndComesBackOnce) {
     report.Invalidate();
     driver.Pump();
     EXPECT_EQ(Zoomed().GetCursorPosInDtArray(), 10);
+
+    // A paint's update still queued when another report came forward leaves the position to
+    // that report.
+    report.PostMessage(UM_REPORT_UPDATE, 0, 0);
+    View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdSynthesis, 0);
+    View().SetCurrentGraphPos(elsewhere);
+    driver.Pump();
+    View().GetCurrentGraphPos(shared);
+    EXPECT_EQ(shared, elsewhere);
 }
 
 TEST_F(WaveFormsReport, PdfItemsOverThreeNights) {
