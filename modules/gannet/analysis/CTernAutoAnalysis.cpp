@@ -4,6 +4,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
+#include "modules/gannet/analysis/CTernAutoPressureReport.h"
 #include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
@@ -48,6 +49,7 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
     m_pSynthesisReport = std::make_unique<CTernAutoSynthesisReport>(this);
     m_pWaveFormsReport = std::make_unique<CTernAutoWaveFormsReport>(this);
+    m_pPressureReport = std::make_unique<CTernAutoPressureReport>(this);
     ReadReportTemplates();
 }
 

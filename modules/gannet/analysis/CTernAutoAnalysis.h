@@ -106,6 +106,9 @@ public:
     void SelectNights(const CArray<CMyOleDateTime>& nights);
     void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
     bool OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result);
+    // A report's calendar graph of the nights changed the selection; true when the selected
+    // period moved (its figures are then recomputed and the compliance graph follows).
+    bool OnReportGraphSelChanged(CCalendarGraph& graph, NMHDR* notification, LRESULT* result);
     void OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result);
     void UpdateNightCalendar(CNightCalendar& calendar);
     void UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
@@ -174,6 +177,7 @@ private:
     std::unique_ptr<CTernAutoSCard> MakeCard() const;
     void SelectNightsOnGraph();
     void ReadSelectionFromGraph();
+    bool TakeReportSelection(const std::vector<CMyOleDateTime>& selected);
     void ReadReportTemplates();
 
     CQLDataPatient* m_pPatient = nullptr;

@@ -11,6 +11,7 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/analysis/CalendarGraphPanes.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/data/NightGrouping.h"
 
@@ -192,12 +193,23 @@ void CTernAutoAnalysis::SelectNights(const CArray<CMyOleDateTime>& nights) {
 bool CTernAutoAnalysis::OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result) {
     if (result) *result = 0;
     if (!notification) return false;
-    const bool single = m_arSelectedNights.GetSize() == 1;
-    const CMyOleDateTime remembered = single ? m_arSelectedNights[0] : CMyOleDateTime();
     std::vector<CMyOleDateTime> selected;
     calendar.GetSelectedItems(selected);
+    return TakeReportSelection(selected);
+}
+
+bool CTernAutoAnalysis::OnReportGraphSelChanged(CCalendarGraph& graph, NMHDR* notification, LRESULT* result) {
+    if (result) *result = 0;
+    if (!notification) return false;
+    std::vector<CMyOleDateTime> selected;
+    graph.GetSelectedItems(selected);
+    return TakeReportSelection(selected);
+}
+
+bool CTernAutoAnalysis::TakeReportSelection(const std::vector<CMyOleDateTime>& selected) {
+    const std::vector<CMyOleDateTime> before = ToVector(m_arSelectedNights);
     Assign(m_arSelectedNights, selected);
-    if (single && m_arSelectedNights.GetSize() == 1 && m_arSelectedNights[0] == remembered) return false;
+    if (!modkit::SelectionMoved(before, selected)) return false;
     UpdateSelectionParameters();
     if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.SelectItems(selected);
     return true;

@@ -1,0 +1,331 @@
+#include "modules/gannet/analysis/CTernAutoPressureReport.h"
+
+#include <array>
+#include <vector>
+
+#include "common/base/CColor.h"
+#include "common/base/HeronMessages.h"
+#include "common/graphs/CAverageGraph.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CReportWndGroup.h"
+#include "common/reports/CReportWndItem.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/analysis/ReportFormat.h"
+#include "modules/kit/data/Compliance.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kNotifySelChanged = 100;
+constexpr UINT kNotifyRClick = 104;
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
+    item.SetCaption(caption);
+    item.SetText(text);
+    report.AddItemToGroup(group, item);
+}
+
+struct EventRow {
+    UINT caption = 0;  // 0: the spacer
+    double index = 0;
+    UINT count = 0;
+    bool shown = true;
+};
+
+// The ten event rows, with the ramp or without, and what the central-event options leave of them
+// for a selection that holds data; without data all ten stand.
+std::array<EventRow, 10> EventRows(const CTernAutoAvSession& av, const modkit::ComplianceCriteria& c, bool withData) {
+    const bool withRamp = c.actionTypeVisuRampe == 1;
+    std::array<EventRow, 10> rows;
+    if (withRamp)
+        rows = {{{2044, av.GetAHIndex(), av.GetAH()},
+                 {2042, av.GetAH_OBSIndex(), av.GetAH_OBS()},
+                 {2043, av.GetAH_CNTIndex(), av.GetAH_CNT()},
+                 {},
+                 {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
+                 {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
+                 {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
+                 {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
+                 {2035, av.GetSnoringsIndex(), av.GetSnorings()},
+                 {2499, av.GetRunsIndex(), av.GetRuns()}}};
+    else
+        rows = {{{2044, av.GetAHIndex_HR(), av.GetAH_HR()},
+                 {2042, av.GetAH_OBSIndex_HR(), av.GetAH_OBS_HR()},
+                 {2043, av.GetAH_CNTIndex_HR(), av.GetAH_CNT_HR()},
+                 {},
+                 {2037},
+                 {2038},
+                 {2040},
+                 {2041},
+                 {2035, av.GetSnoringsIndex_HR(), av.GetSnorings_HR()},
+                 {2499, av.GetRunsIndex_HR(), av.GetRuns_HR()}}};
+    if (!withData) return rows;
+    auto hide = [&](std::initializer_list<int> numbers) {
+        for (int n : numbers) rows[static_cast<std::size_t>(n)].shown = false;
+    };
+    if (withRamp) {
+        if (c.withoutHypopneaCNT == 1 && c.withoutApneaCNT == 1) {
+            hide({0, 2, 5, 7});
+        } else if (c.withoutHypopneaCNT == 1) {
+            rows[2] = {2038, av.GetApneasCAIndex(), av.GetApneasCA()};
+            hide({0, 7});
+        } else if (c.withoutApneaCNT == 1) {
+            rows[2] = {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()};
+            hide({0, 5});
+        }
+    } else {
+        // The individual apnoeas and hypopnoeas have no figures outside the ramp.
+        hide({4, 5, 6, 7});
+        if (c.withoutHypopneaCNT == 1) hide({0, 2});
+    }
+    return rows;
+}
+
+}  // namespace
+
+CTernAutoPressureReport::CTernAutoPressureReport(CTernAutoAnalysis* owner)
+    : CTernAutoReportChildWnd(owner),
+      m_Panes(m_PressureCalendar, m_ReportWnd, m_nPanelWidth, {[this] { BuildItems(); }, [this] { UpdateGraphs(); }}) {
+    m_nCtrlID = kControlId;
+    m_PressureGraph.SetXAxisLimited();
+    m_PressureGraph.SetXCaptionUnderAxis();
+    m_LeaksGraph.SetXAxisLimited();
+    m_LeaksGraph.SetXCaptionUnderAxis();
+    m_IndexGraph.SetXAxisLimited();
+    MapNotify(kNotifyRClick, modkit::CalendarGraphPanes::kIdReport, &CTernAutoPressureReport::OnReportRClick);
+    MapNotify(kNotifySelChanged, modkit::CalendarGraphPanes::kIdGraph, &CTernAutoPressureReport::OnCalendarSelChanged);
+    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoPressureReport::OnReportEraseBkgnd);
+}
+
+CTernAutoPressureReport::~CTernAutoPressureReport() = default;
+
+int CTernAutoPressureReport::OnCreate(LPCREATESTRUCT cs) {
+    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
+    CString font;
+    GetReportFontName(font);
+    if (!m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage)) return -1;
+    if (m_wLanguage == kJapanese) {
+        m_PressureGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+        m_LeaksGraph.SetCaptionStyle(TXT_FONT_NORMAL);
+    }
+    return 0;
+}
+
+void CTernAutoPressureReport::OnSize(UINT type, int cx, int cy) {
+    CTernAutoReportChildWnd::OnSize(type, cx, cy);
+    m_Panes.OnSize(cx, cy);
+}
+
+void CTernAutoPressureReport::UpdateReport() {
+    m_Panes.Refresh();
+}
+
+void CTernAutoPressureReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
+    m_Panes.SelectDates(m_bStale, nights);
+}
+
+void CTernAutoPressureReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
+                                        const CMyOleDateTime&, int) {
+    m_Panes.ExportPDF(doc, y, itemType, kItemPressureG, kItemPressure);
+}
+
+void CTernAutoPressureReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
+    if (result) *result = 0;
+    if (!m_pOwner || !m_pOwner->OnReportGraphSelChanged(m_PressureCalendar, notification, result)) return;
+    m_bStale = false;
+    UpdateGraphs();
+}
+
+void CTernAutoPressureReport::OnReportRClick(NMHDR* notification, LRESULT* result) {
+    if (!m_pOwner) return;
+    LRESULT answer = 0;
+    m_pOwner->OnReportRClick(notification, &answer);
+    if (result) *result = answer;
+    if (answer == 1) {
+        UpdateGraphs();
+        m_bStale = false;
+    }
+}
+
+LRESULT CTernAutoPressureReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
+    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
+}
+
+void CTernAutoPressureReport::BuildItems() {
+    if (!m_PressureCalendar.GetSafeHwnd() || !m_pOwner) return;
+    m_PressureCalendar.ResetGraph();
+    // Pressures are kept in tenths of cmH2O; the calendar shows cmH2O.
+    for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
+        const CTernAutoAvSession& night = *m_pOwner->GetNight(i);
+        m_PressureCalendar.AddItem(CAverageGraphItem(night.GetDateTime(), night.GetPressure() / 10,
+                                                     night.GetMinSetPressure() / 10, night.GetMaxSetPressure() / 10,
+                                                     night.GetMinPressure() / 10, night.GetMaxPressure() / 10,
+                                                     night.GetDatesChangeSettingsCount() > 0 ? 1 : 0));
+    }
+    CMyOleDateTime from, to;
+    if (CTernAutoData* data = m_pOwner->GetData(); data && data->GetFilterBounds(from, to))
+        m_PressureCalendar.SetXAxisRange(from, to, GRAPH_STEP_DAY);
+    const CArray<CMyOleDateTime>& selected = m_pOwner->GetSelectedNights();
+    std::vector<CMyOleDateTime> days;
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i) days.push_back(selected[i]);
+    m_PressureCalendar.SelectItems(days);
+}
+
+void CTernAutoPressureReport::UpdateGraphs() {
+    CReportWnd& report = m_ReportWnd;
+    if (!report.GetSafeHwnd() || !m_pOwner) return;
+    const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
+    report.SetTitle(Text(2268));
+    report.SendMessage(WM_SETREDRAW, 0, 0);
+    report.DeleteAllItems();
+    auto finish = [&] {
+        report.SendMessage(WM_SETREDRAW, 1, 0);
+        report.Invalidate(TRUE);
+        UpdateWindow();
+    };
+    CTernAutoData* data = m_pOwner->GetData();
+    if (!data || data->GetSessionCount() <= 0) {
+        report.AddGroup(Text(2614));
+        finish();
+        return;
+    }
+    m_Panes.InvalidateInView(m_pOwner);
+
+    CString font;
+    GetReportFontName(font);
+    CDCTxtBox values, headers;
+    values.SetFont(font);
+    values.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    values.SetFontStyle(m_wLanguage == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+    headers.SetFont(font);
+    headers.SetFontColor(CColor(BC_GRAY77, CS_RGB));
+    headers.SetFontStyle(TXT_FONT_NORMAL);
+    CReportWndItem item;
+    item.SetTextProperties(&values);
+
+    CMyOleDateTime first, last;
+    if (m_PressureCalendar.GetRangeOfSelection(first, last, false) != 1) {
+        report.AddGroup(Text(2059));
+        finish();
+        return;
+    }
+    const CTernAutoAnalysis& view = *m_pOwner;
+    const CTernAutoAvSession& average = view.GetSelectionAverage();
+    const bool withData = view.IsSelectionNotEmpty();
+    const CTernAutoSettings& current = *data->GetCurrentSettings();
+    auto pressure = [&](double tenths) {
+        return withData ? current.FormatPressure(tenths) : CString(modkit::kNoFigure);
+    };
+
+    int g = report.AddGroup(Text(2476));
+    AddRow(report, g, item, Text(2438), first.FormatDate());
+    AddRow(report, g, item, Text(2439), last.FormatDate());
+    AddRow(report, g, item, Text(2437), CString::Formatted(u"%d ", m_PressureCalendar.GetSelectedCount()) + Text(2428));
+
+    g = report.AddGroup(Text(2624));
+    if (const CTernAutoSettings* settings = view.GetLastSettings())
+        AddSettingsRows(g, item, *settings);
+    else
+        AddRow(report, g, item, Text(2614), u" ");
+
+    CReportWndGroup pressures(Text(2424));
+    pressures.SetGraphExpanded(1);
+    g = report.AddGroup(pressures);
+    m_pOwner->UpdateAnchoredPressuresGraph(report, m_PressureGraph, g, 3, 21, font, nullptr);
+    AddRow(report, g, item, Text(2512), pressure(average.GetMinPressure()));
+    AddRow(report, g, item, Text(2513), pressure(average.GetMaxPressure()));
+    AddRow(report, g, item, Text(2478), pressure(average.GetPressure()));
+    CString percentile;
+    percentile.Format(2471, criteria.timePercent);
+    // A selection without data has no distribution, whatever share TimePercent asks for.
+    AddRow(report, g, item, percentile + u" :",
+           withData ? modkit::FormatPercentilePressure(view.GetEffectivePressure(),
+                                                       [&](double p) { return current.FormatPressure(p); })
+                    : CString(modkit::kNoFigure));
+
+    const bool withRamp = criteria.actionTypeVisuRampe == 1;
+    CReportWndGroup events(Text(withRamp ? 2819 : 2818));
+    events.SetGraphExpanded(1);
+    g = report.AddGroup(events);
+    item.SetTextProperties(&headers);
+    AddRow(report, g, item, CString(), Text(2480) + u"\t" + Text(2479));
+    item.SetTextProperties(&values);
+    for (const EventRow& row : EventRows(average, criteria, withData)) {
+        if (!row.shown) continue;
+        if (row.caption == 0) {
+            AddRow(report, g, item, CString(), CString());
+            continue;
+        }
+        AddRow(
+            report, g, item, Text(row.caption),
+            withData ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count)) : CString(u"--\t--"));
+    }
+    if (withRamp) {
+        report.AddBlankItemToGroup(g, item);
+        auto seconds = [&](double s) {
+            return withData && s > 0 ? CString::Formatted(u"%.1f s", s) : CString(modkit::kNoFigure);
+        };
+        AddRow(report, g, item, Text(2780), seconds(average.GetAverageDurationApnea()));
+        AddRow(report, g, item, Text(2781), seconds(average.GetAverageDurationHypopnea()));
+    }
+    m_pOwner->UpdateAnchoredIndexGraph(report, m_IndexGraph, g, 3, 21, font, nullptr, false);
+
+    CReportWndGroup leaks(Text(2500));
+    leaks.SetGraphExpanded(1);
+    g = report.AddGroup(leaks);
+    item.SetTextProperties(&headers);
+    AddRow(report, g, item, CString(), Text(2680) + u"   \t" + Text(2501));
+    item.SetTextProperties(&values);
+    auto leak = [&](double hundredths) {
+        return withData ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
+    };
+    AddRow(report, g, item, Text(2512), leak(average.GetMinLeak()));
+    AddRow(report, g, item, Text(2513), leak(average.GetMaxLeak()));
+    AddRow(report, g, item, Text(2478), leak(average.GetLeak()));
+    m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, 3, 21, font, nullptr);
+    finish();
+}
+
+void CTernAutoPressureReport::AddSettingsRows(int group, CReportWndItem& item, const CTernAutoSettings& s) {
+    CReportWnd& report = m_ReportWnd;
+    const bool autoMode = s.GetModeOsprey() != 0;
+    CString text;
+    if (autoMode) {
+        s.GetPilotModeString(text);
+        AddRow(report, group, item, Text(2495), text);
+        AddRow(report, group, item, Text(2586), s.FormatPressure(s.GetMinPressure()));
+        AddRow(report, group, item, Text(2585), s.FormatPressure(s.GetMaxPressure()));
+        AddRow(report, group, item, Text(2343), Text((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        AddRow(report, group, item, Text(2644), Text((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
+        AddRow(report, group, item, Text(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
+    } else {
+        AddRow(report, group, item, Text(2495), Text(2575));
+        AddRow(report, group, item, Text(2497), s.FormatPressure(s.GetConsPressure()));
+        if (s.IsPressureAlter() == 0) {
+            AddRow(report, group, item, Text(2340), Text(2341));
+        } else {
+            AddRow(report, group, item, Text(2340), Text(2060));
+            AddRow(report, group, item, Text(2669), s.FormatPressure(s.GetPatientPressure()));
+        }
+    }
+    AddRow(report, group, item, Text(autoMode ? 2359 : 2571),
+           CString::Formatted(u"%d min (%d min)", static_cast<int>(s.GetRampTime()),
+                              static_cast<int>(s.GetMaxRampTime())));
+    AddRow(report, group, item, Text(2667), s.FormatPressure(s.GetComfortPressure()));
+    s.GetCalibString(text);
+    AddRow(report, group, item, Text(2720), text);
+    s.GetCCPlusString(text);
+    AddRow(report, group, item, Text(2721), text);
+}
+
+}  // namespace gannet
