@@ -83,7 +83,11 @@ int CHeronMainDoc::CreatePatientForDownload(int deviceCode, const CString& seria
     CPUIDFinder registry(PatientRoot());
     if (!registry.CanWriteList(false)) return -1;
     registry.Load();
-    const CPUIDIdentity identity(lastName, firstName, CMyOleDateTime(), CString(), puid, serial, deviceCode);
+    // No birth date yet: the empty date of a new record, so that the list and the identity band
+    // show none (the zero date of the framework would read as 30 December 1899).
+    CMyOleDateTime noBirthDate(0.0);
+    noBirthDate.SetStatus(COleDateTime::null);
+    const CPUIDIdentity identity(lastName, firstName, noBirthDate, CString(), puid, serial, deviceCode);
     CQLDataPatient record(puid, PatientRoot());
     if (registry.AddIdentity(identity) == -2) {
         AfxMessageBox(2250u, MB_OK | MB_ICONERROR);

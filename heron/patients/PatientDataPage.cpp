@@ -35,7 +35,8 @@ CString UsageText(const CQLDataObservance& o) {
     if (o.m_dtFirstNight.GetStatus() == COleDateTime::valid && o.m_dtLastNight.GetStatus() == COleDateTime::valid)
         days = std::max(1.0, static_cast<double>(o.m_dtLastNight - o.m_dtFirstNight) + 1.0);
     CString text;
-    text.Format(u"%.1f", o.m_tsUsage.GetTotalHours() / days);
+    // The span's own length: its total in whole hours would drop the minutes.
+    text.Format(u"%.1f", static_cast<double>(o.m_tsUsage) * 24 / days);
     return text;
 }
 

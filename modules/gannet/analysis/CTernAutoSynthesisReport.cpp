@@ -28,9 +28,10 @@ CString Hours(const CMyOleDateTimeSpan& span) {
     return modkit::FormatHours(span);
 }
 
+// The span's own length: its whole-day total would drop the hours of every day but the last.
 CMyOleDateTimeSpan PerDay(const CMyOleDateTimeSpan& span, int count) {
     if (count <= 0) return CMyOleDateTimeSpan(0.0);
-    return CMyOleDateTimeSpan(span.GetTotalDays() / count);
+    return CMyOleDateTimeSpan(static_cast<double>(span) / count);
 }
 
 CString Hours(const CMyOleDateTimeSpan& span, int count) {
@@ -275,9 +276,9 @@ void CTernAutoSynthesisReport::BuildItems() {
     const CMyOleDateTimeSpan ramp = PerDay(average.GetTimeInRamp(), N);
     AddRow(report, g, item, Text(2853),
            CString::Formatted(u"%d h %02d", static_cast<int>(ramp.GetHours()), static_cast<int>(ramp.GetMinutes())));
-    const double usage = average.GetUsageDuration().GetTotalDays();
+    const double usage = static_cast<double>(average.GetUsageDuration());
     AddRow(report, g, item, Text(2854),
-           usage > 0 ? CString::Formatted(u"(%.1f %%)", average.GetTimeInRamp().GetTotalDays() * 100.0 / usage)
+           usage > 0 ? CString::Formatted(u"(%.1f %%)", static_cast<double>(average.GetTimeInRamp()) * 100.0 / usage)
                      : CString(u"-"));
     report.AddBlankItemToGroup(g, item);
     AddRow(report, g, item, Text(2260), Hours(average.GetINFO1Duration()));

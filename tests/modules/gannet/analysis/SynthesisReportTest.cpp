@@ -150,6 +150,9 @@ TEST_F(SynthesisReport, TenDaysWithSevenNightsOfUse) {
     // Min. of the whole period is 0 when some nights went without.
     EXPECT_EQ(Text("Durations", "Min."), "2 h 00\t0 h 00");
     EXPECT_EQ(Text("Durations", "Max."), "6 h 40\t6 h 40");
+    // 37 h 30 of use in all: every hour counts, not only the whole days.
+    EXPECT_EQ(Text("Compliance information", "Usage duration (h/d)"), "3 h 45");
+    EXPECT_EQ(Text("Durations", "Average"), "5 h 21\t3 h 45");
     EXPECT_EQ(Text("Leaks", "Aver."), "12\t0.20");
     EXPECT_EQ(Text("Pressure", "Aver."), "9.0 cmH2O");
     EXPECT_EQ(Text("Latest settings for the period", "Mode").empty(), false);

@@ -230,7 +230,7 @@ Reply Erase(GannetDevice& g, const Command& c) {
     }
     if (code & 0x10)
         for (std::size_t i : {11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25}) g.userSettings[i] = 0;
-    if (code & 0x20) Clear(g, L::kPatientInfo, L::kPatientInfoSize);
+    if (code & 0x20) Clear(g, g.patientInfoAddress, g.patientInfoSize);
     if (code & 0x80) {
         const std::size_t table = std::size_t{g.setSize} * g.setCount;
         Clear(g, L::kProgrammedSets, static_cast<unsigned>(std::min(table, g.memory.size() - L::kProgrammedSets)));
@@ -409,6 +409,20 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
     SetCurrentSession(0);
 }
 
+void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
+    patientInfoAddress = L::kFullPatientInfo;
+    patientInfoSize = L::kFullPatientInfoSize;
+    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
+    auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
+        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
+            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
+            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
+        }
+    };
+    put(last, 0, 30);
+    put(first, 60, 20);
+}
+
 std::uint16_t& GannetDevice::RingWord(unsigned address) {
     return memory[ringStart + (address - ringStart) % ringSize];
 }
@@ -522,7 +536,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     on('w', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
         std::string answer = "@w0000";
         answer += Format("%04X%06X", L::kIdentitySize, L::kIdentity);
-        answer += Format("%04X%06X", g.patientInfoSize, L::kPatientInfo);
+        answer += Format("%04X%06X", g.patientInfoSize, g.patientInfoAddress);
         answer += Format("%04X%06X", CurrentSessionSize(g), g.writePosition);
         answer += Format("%04X%06X", L::kComplianceSize, L::kCompliance);
         answer += Format("%04X%06X", L::kConfigBlockSize, L::kConfigBlock);

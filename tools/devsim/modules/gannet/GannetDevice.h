@@ -31,6 +31,9 @@ struct Layout {
     static constexpr unsigned kInventory = 20;
     static constexpr unsigned kPatientInfo = 0x0200;
     static constexpr unsigned kPatientInfoSize = 0x0100;
+    // Where a device with the full area of 512 words keeps it (SetPatientNames).
+    static constexpr unsigned kFullPatientInfo = 0x0800;
+    static constexpr unsigned kFullPatientInfoSize = 0x0200;
     static constexpr unsigned kCompliance = 0x0300;
     static constexpr unsigned kComplianceSize = 3;
     static constexpr unsigned kConfigBlock = 0x0310;
@@ -93,7 +96,8 @@ struct GannetDevice {
     int streamStep = 3;
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
-    // The patient information area's size in words, as "@w" reports it.
+    // The patient information area's place and size in words, as "@w" reports them.
+    unsigned patientInfoAddress = Layout::kPatientInfo;
     unsigned patientInfoSize = Layout::kPatientInfoSize;
     // The programmed-sets table as "@/" describes it: a slot's size in words and the slots.
     unsigned setSize = Layout::kSetSize;
@@ -110,6 +114,10 @@ struct GannetDevice {
     void Resize(unsigned words) { memory.resize(words, 0); }
     // An empty ring whose next session starts `offset` words into it.
     void EmptyRing(unsigned offset);
+    // The patient information area of 512 words that the device keeps, holding the patient's last
+    // and first names (30 and 20 characters, two words a character: high byte, low byte) and two
+    // empty physician fields.
+    void SetPatientNames(const std::u16string& last, const std::u16string& first);
     // The ring word at `address`, wrapped.
     std::uint16_t& RingWord(unsigned address);
 };

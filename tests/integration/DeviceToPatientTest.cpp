@@ -1,0 +1,709 @@
+// The main road of the program, run as a user runs it: the program's own code in a data folder of
+// its own, the auto-CPAP module loaded from beside the program, and a simulated device of that
+// family on a pseudo-terminal at 115,200 baud, paced at the line's speed. The device button
+// finds the device, its screen identifies it and downloads its memory, the download is stored
+// for a new patient made from the names the device keeps, the connection ends, the new file
+// opens in the analysis view and its synthesis is written as a PDF; then the patient manager
+// shows the patient. What the road leaves on disk is checked byte by byte where the formats are
+// fixed. A second round brings the same device again; the faults of the road each have their
+// case.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QComboBox>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/base/CEncodedFile.h"
+#include "common/base/HeronMessages.h"
+#include "common/controls/CSmartList2Ctrl.h"
+#include "common/dialogs/CDlgConfirmation.h"
+#include "common/dialogs/MsgDlg.h"
+#include "common/graphs/CCalendarGraph.h"
+#include "common/records/CQLDataPatient.h"
+#include "common/reports/DlgEditionReport.h"
+#include "common/resources/CommonResourceIds.h"
+#include "heron/app/CHeronMainApp.h"
+#include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
+#include "heron/patients/PatientDataPage.h"
+#include "heron/patients/PatientListPage.h"
+#include "heron/patients/PatientMgrView.h"
+#include "heron/patients/PatientPageIds.h"
+#include "heron/registry/CPUIDFinder.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSession.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/Profile.h"
+#include "platform/serial/SerialPortNames.h"
+#include "platform/ui/CComboBox.h"
+#include "plover/dialogs/CMgrComplianceDlg.h"
+#include "plover/dialogs/ValueDialogIds.h"
+#include "plover/patient/CNewPatientFastDlg.h"
+#include "plover/patient/PatientResourceIds.h"
+#include "tests/heron/HeronTestSupport.h"
+#include "tests/platform/pdf/PdfProbe.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+#include "tools/devsim/modules/gannet/GannetDevice.h"
+#include "tools/devsim/sim/DeviceSimulator.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using devsim::gannet::GannetDevice;
+
+constexpr unsigned kSpeed = 115200;
+constexpr const char* kPuid = "PAT00000001";
+constexpr const char16_t* kLastName = u"Lindqvist";
+constexpr const char16_t* kFirstName = u"Maren";
+// The simulator's serial number, as the device sends it (20 characters).
+constexpr const char* kSerial = "SN0000000000000001  ";
+constexpr UINT kMainPageId = 1031;
+constexpr UINT kDownloadButton = 10034;
+constexpr UINT kProgressBar = 10040;
+
+// The nights the device holds: day of March 2024, start, minutes of therapy, pressure.
+struct Night {
+    int day, hour, minute, minutes, pressure;
+};
+constexpr Night kNights[] = {
+    {10, 22, 40, 385, 82}, {11, 23, 5, 412, 88}, {12, 22, 15, 298, 95}, {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86},
+};
+constexpr Night kLaterNight = {15, 22, 30, 350, 92};
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The plain bytes of a scrambled file of the program.
+std::vector<std::uint8_t> Plain(const fs::path& path) {
+    const std::string raw = Slurp(path);
+    std::vector<std::uint8_t> bytes(raw.begin(), raw.end());
+    for (std::uint8_t& b : bytes) b ^= CEncodedFile::GetMask();
+    return bytes;
+}
+
+// The framework archive's forms, written here as the formats fix them.
+struct Bytes {
+    std::vector<std::uint8_t> b;
+    Bytes& I32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& Text(const std::u16string& s) {
+        b.insert(b.end(), {0xFF, 0xFE, 0xFF});
+        b.push_back(static_cast<std::uint8_t>(s.size()));
+        for (char16_t c : s) {
+            b.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            b.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        return *this;
+    }
+    Bytes& Double(double v) {
+        std::uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        b.insert(b.end(), raw, raw + 8);
+        return *this;
+    }
+};
+
+std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+bool OwnerOnly(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
+}
+
+std::vector<fs::path> DataFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".pat2") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Everything below the patient root, for "nothing stored, no half file".
+std::vector<std::string> Tree(const fs::path& root) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+        names.push_back(fs::relative(it->path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> RowTexts(CSmartList2Ctrl& list, UINT n) {
+    CSmartList2Row row;
+    list.GetRow(n, row);
+    std::vector<std::string> cells;
+    for (UINT c = 0; c < row.GetCellCount(); ++c) {
+        CSmartList2Cell cell;
+        CString text;
+        row.GetCell(c, cell);
+        cell.GetCellStr(text);
+        cells.push_back(text.ToUtf8());
+    }
+    return cells;
+}
+
+// Where the road's pictures and documents go: the gallery when one is named, else beside the
+// test's output, replaced at each run.
+std::string Output(const std::string& name) {
+    if (shots::Keeping()) return shots::Path(name);
+    const fs::path folder = HERON_ROAD_OUTPUT;
+    fs::create_directories(folder);
+    return (folder / name).string();
+}
+
+// One record of each dialog and box the road shows, in order.
+struct Shown {
+    std::string kind;  // "manager", "new patient", "confirmation", "message", "report", "box"
+    std::string text;
+};
+
+class DeviceToPatient : public ::testing::Test {
+protected:
+    DeviceToPatient() {
+        heron::RegisterStringTable();
+        devsim::DeviceSimulator::Options o;
+        // The external serial port: no echo, 115,200 baud.
+        o.echo = false;
+        o.speed = kSpeed;
+        o.pacing = true;
+        sim = std::make_unique<devsim::DeviceSimulator>(o);
+        device = devsim::gannet::Install(*sim, ')');
+        sim->Update([&](devsim::DeviceState&) {
+            device->EmptyRing(0);
+            for (const Night& n : kNights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+            device->SetPatientNames(kLastName, kFirstName);
+        });
+        WatchTheLine();
+        std::ofstream(fs::path(data.Path()) / "Wren.ini", std::ios::binary)
+            << "[Serial port]\r\nPort type=3\r\nBTPort=COM1\r\nBTBaudRate=" << kSpeed << "\r\n";
+        platform::SetSerialDevice(1, sim->SlavePath());
+        app.InitFolders();
+        for (int i = 0; i < 64; ++i) driver.OnNextDialog([this](CDialog& d) { Answer(d); });
+        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) {
+            shown.push_back({"box", box.text.ToUtf8()});
+            return IDOK;
+        });
+    }
+    ~DeviceToPatient() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        driver.Pump();
+        platform::ClearSerialDevices();
+    }
+
+    void Start() {
+        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so")) << "the module beside the program";
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
+        driver.Pump();
+    }
+    CHeronMainDoc& Doc() { return *dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
+    std::string ViewClass() { return frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName; }
+    PatientMgrView* Manager() { return dynamic_cast<PatientMgrView*>(frame->GetActiveView()); }
+    fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
+    fs::path Folder() const { return Root() / kPuid; }
+    void Grab(CWnd* wnd, const std::string& name) { EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + ".png"))) << name; }
+    void SetAfterDownload(const char16_t* action) {
+        WritePrivateProfileString(u"General", u"ActionAfterDeviceDownload", action, GetProfileFile());
+    }
+
+    // The simulator's side of the line: when each memory block went out, and what the erase
+    // command found on the computer's disk.
+    void WatchTheLine() {
+        const devsim::Handler read = sim->HandlerFor('U');
+        sim->Register('U', [this, read](devsim::DeviceSimulator& d, devsim::DeviceState& s, const devsim::Command& c) {
+            devsim::Reply reply = read(d, s, c);
+            const bool block = c.parameters.size() == 11 && c.parameters.substr(7) == "4000";
+            if (!block) return reply;
+            ++blocksAsked;
+            blockBytes += reply.text.size() + 2;
+            if (silentAfter && blocksAsked >= silentAfter) {
+                // The device stops in the middle of the block and answers nothing more.
+                d.SetSilent(true);
+                reply.text.resize(reply.text.size() / 2);
+                reply.after = nullptr;
+                cutShort = true;
+                return reply;
+            }
+            blockAsked = Clock::now();
+            lastBlockBytes = reply.text.size() + 2;
+            reply.after = [this](devsim::DeviceSimulator&) {
+                blockOut = Clock::now();
+                blockOutSystem = std::chrono::system_clock::now();
+            };
+            return reply;
+        });
+        const devsim::Handler erase = sim->HandlerFor('o');
+        sim->Register('o', [this, erase](devsim::DeviceSimulator& d, devsim::DeviceState& s, const devsim::Command& c) {
+            ++erasures;
+            fileAtErase = !DataFiles(Folder()).empty();
+            return erase(d, s, c);
+        });
+    }
+    int DeviceSessions() {
+        int n = 0;
+        sim->Update([&](devsim::DeviceState&) { n = device->sessionCount; });
+        return n;
+    }
+
+    // The dialogs as the user answers them on this road.
+    void Answer(CDialog& d) {
+        if (auto* manager = dynamic_cast<CMgrComplianceDlg*>(&d)) {
+            shown.push_back({"manager", ""});
+            Grab(&d, "road-4-compliance-manager");
+            driver.ClickDlgItem(&d, plover::dialogs::IDC_MGR_NEW_PATIENT);
+            driver.ClickDlgItem(&d, IDOK);
+            (void)manager;
+            return;
+        }
+        if (dynamic_cast<CNewPatientFastDlg*>(&d)) {
+            CString last, first, id;
+            d.GetDlgItemText(plover::patient::IDC_NP_LAST_NAME, last);
+            d.GetDlgItemText(plover::patient::IDC_NP_FIRST_NAME, first);
+            d.GetDlgItemText(plover::patient::IDC_NP_PATIENT_ID, id);
+            shown.push_back({"new patient", last.ToUtf8() + "|" + first.ToUtf8() + "|" + id.ToUtf8()});
+            Grab(&d, "road-5-fast-new-patient");
+            driver.ClickDlgItem(&d, IDOK);
+            return;
+        }
+        if (auto* box = dynamic_cast<CDlgConfirmation*>(&d)) {
+            shown.push_back({"confirmation", box->GetFirstLine().ToUtf8() + "|" + box->GetSecondLine().ToUtf8()});
+            d.EndDialog(IDOK);
+            return;
+        }
+        if (auto* message = dynamic_cast<MsgDlg*>(&d)) {
+            CWnd* line = d.GetDlgItem(6028);
+            shown.push_back({"message", message->GetTitle().ToUtf8() + "|" +
+                                            (line ? line->GetWindowTextString().ToUtf8() : std::string())});
+            d.EndDialog(IDOK);
+            return;
+        }
+        if (dynamic_cast<DlgEditionReport*>(&d)) {
+            shown.push_back({"report", ""});
+            driver.ClickDlgItem(&d, static_cast<int>(common::res::IDC_ER_PDF));
+            d.EndDialog(IDOK);
+            return;
+        }
+        shown.push_back({"other", d.GetRuntimeClass()->m_lpszClassName});
+        d.EndDialog(IDCANCEL);
+    }
+    bool Saw(const std::string& kind, const std::string& text = {}) const {
+        for (const Shown& s : shown)
+            if (s.kind == kind && s.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string ShownText() const {
+        std::string all;
+        for (const Shown& s : shown) all += "[" + s.kind + "] " + s.text + "\n";
+        return all;
+    }
+
+    // The device button, as the user presses it, and the device's screen once it has identified
+    // the device.
+    void Connect(const std::string& shotHome = {}) {
+        driver.Click(&frame->GetTaskBar().TaskButton(5));
+        ASSERT_NE(frame->GetLinkWorker(), nullptr);
+        if (!shotHome.empty()) {
+            ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkDetecting; }, 5000));
+            Grab(frame, shotHome);
+        }
+        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
+            << "state " << frame->GetLinkState() << "\n" << ShownText();
+        ASSERT_EQ(ViewClass(), "CTernAutoDevice");
+        // Identified once the worker polls the configuration after the identity reads.
+        ASSERT_TRUE(driver.PumpUntil(
+            [&] {
+                const auto got = sim->Received();
+                return std::count(got.begin(), got.end(), std::string("@!")) >= 2 &&
+                       std::find(got.begin(), got.end(), std::string("@t")) != got.end();
+            },
+            10000));
+        driver.PumpFor(300);
+    }
+    // The main page's download button; true once the device's data has left the screen.
+    void Download(const std::string& shotProgress = {}) {
+        CWnd* view = frame->GetActiveView();
+        CWnd* page = view->GetDlgItem(kMainPageId);
+        ASSERT_NE(page, nullptr);
+        CWnd* button = page->GetDlgItem(kDownloadButton);
+        ASSERT_NE(button, nullptr);
+        blockOut = {};
+        commanded = Clock::now();
+        commandedSystem = std::chrono::system_clock::now();
+        driver.Click(button);
+        if (!shotProgress.empty()) {
+            ASSERT_TRUE(driver.PumpUntil([&] { return blocksAsked > 0; }, 5000));
+            driver.PumpFor(1200);
+            ASSERT_NE(view->GetDlgItem(kProgressBar), nullptr);
+            Grab(frame, shotProgress);
+        }
+    }
+    bool InAnalysis(DWORD ms = 20000) {
+        return driver.PumpUntil([&] { return ViewClass() == "CTernAutoAnalysis" && Doc().GetData() != nullptr; }, ms);
+    }
+
+    // The data file as the formats fix it: the header bytes, and a body that loads back into the
+    // module's data object with the device's sessions.
+    void CheckDataFile(const fs::path& file, const std::vector<Night>& nights) {
+        const std::vector<std::uint8_t> plain = Plain(file);
+        const std::vector<std::uint8_t> header = Bytes().I32(2).I32(2470).Text(U16(kPuid)).b;
+        ASSERT_GT(plain.size(), header.size());
+        EXPECT_EQ(std::vector<std::uint8_t>(plain.begin(), plain.begin() + header.size()), header);
+        gannet::CTernAutoData loaded;
+        CEncodedFile in;
+        ASSERT_TRUE(in.Open(CString::FromUtf8(file.string()), CFile::modeRead));
+        {
+            CArchive ar(&in, CArchive::load);
+            int version = 0, code = 0;
+            CString puid;
+            ar >> version >> code >> puid;
+            loaded.Serialize(ar);
+            ar.Close();
+        }
+        loaded.SortSessionFromDLD();
+        ASSERT_EQ(loaded.GetSessionCount(), static_cast<int>(nights.size()));
+        for (std::size_t i = 0; i < nights.size(); ++i) {
+            CPPCSession* session = loaded.GetSession(static_cast<int>(i));
+            EXPECT_EQ(session->GetDateTime(), CMyOleDateTime(2024, 3, nights[i].day, nights[i].hour, nights[i].minute, 0))
+                << i;
+            EXPECT_EQ(session->GetUsingDuration().GetTotalMinutes(), nights[i].minutes) << i;
+        }
+        EXPECT_EQ(loaded.GetSerialNumber().ToUtf8(), kSerial);
+        EXPECT_EQ(loaded.GetDeviceType(), 2470);
+        EXPECT_TRUE(OwnerOnly(file));
+    }
+    // The registry: one identity with the device, and its sum, byte for byte.
+    void CheckRegistry() {
+        const fs::path file = Root() / "puidlist.dat";
+        Bytes expected;
+        // List version, count, identity version, identifier, names, birth date (none yet: null,
+        // day 0), extra name, serial number, device code.
+        expected.I32(2).I32(1).I32(2).Text(U16(kPuid)).Text(kLastName).Text(kFirstName).I32(2).Double(0.0).Text(u"");
+        expected.Text(U16(kSerial)).I32(2470);
+        unsigned sum = 0;
+        for (std::uint8_t b : expected.b) sum += b;
+        expected.b.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+        EXPECT_EQ(Plain(file), expected.b);
+        EXPECT_TRUE(OwnerOnly(file));
+    }
+    // The patient's record names the device in use.
+    void CheckRecord() {
+        CQLDataPatient record(CString::FromUtf8(kPuid), CString::FromUtf8(Root().string() + "/"));
+        ASSERT_EQ(record.Load(), 0);
+        EXPECT_EQ(record.m_PatientInfo.m_sLastName, CString(kLastName));
+        EXPECT_EQ(record.m_PatientInfo.m_sFirstName, CString(kFirstName));
+        DeviceType type = DEVICE_TYPE_NONE;
+        CString serial;
+        ASSERT_EQ(record.GetCurrentDevice(type, serial), 0);
+        EXPECT_EQ(type, 2470);
+        EXPECT_EQ(serial.ToUtf8(), kSerial);
+        EXPECT_TRUE(OwnerOnly(Folder() / (std::string(kPuid) + ".dat")));
+        EXPECT_TRUE(OwnerOnly(Folder()));
+    }
+    static std::string Stamp(const CMyOleDateTime& t) { return t.Format(u"%Y%m%d%H%M").ToUtf8(); }
+    static CMyOleDateTime DownloadDate(const fs::path& file) {
+        gannet::CTernAutoData loaded;
+        CEncodedFile in;
+        if (!in.Open(CString::FromUtf8(file.string()), CFile::modeRead)) return CMyOleDateTime();
+        CArchive ar(&in, CArchive::load);
+        int version = 0, code = 0;
+        CString puid;
+        ar >> version >> code >> puid;
+        loaded.Serialize(ar);
+        ar.Close();
+        return loaded.GetDownloadDateTime();
+    }
+
+    heron_test::DataFolder data;
+    std::unique_ptr<devsim::DeviceSimulator> sim;
+    std::shared_ptr<GannetDevice> device;
+    CHeronMainApp app;
+    platform::ui::TestDriver driver;
+    CMainFrame* frame = nullptr;
+    std::vector<Shown> shown;
+
+    std::atomic<int> blocksAsked{0};
+    std::atomic<std::size_t> blockBytes{0};
+    std::atomic<int> erasures{0};
+    std::atomic<bool> fileAtErase{false};
+    std::atomic<int> silentAfter{0};
+    std::atomic<bool> cutShort{false};
+    Clock::time_point commanded, blockAsked, blockOut;
+    std::chrono::system_clock::time_point commandedSystem, blockOutSystem;
+    std::size_t lastBlockBytes = 0;
+};
+
+TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+
+    // The device button, detection, the module and its screen identifying the device.
+    ASSERT_NO_FATAL_FAILURE(Connect("road-1-home-detecting"));
+    EXPECT_NE(frame->GetModuleHandle(), nullptr);
+    for (const char* read : {"@i", "@%", "@&", "@Q", "@+", "@!", "@t"}) {
+        const auto got = sim->Received();
+        EXPECT_NE(std::find(got.begin(), got.end(), std::string(read)), got.end()) << read;
+    }
+    Grab(frame, "road-2-device-identified");
+
+    // The download: its progress, the new patient's dialogs, and the analysis view of the file.
+    const auto commandedAt = std::chrono::system_clock::now();
+    ASSERT_NO_FATAL_FAILURE(Download("road-3-download-progress"));
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> files = DataFiles(Folder());
+    ASSERT_EQ(files.size(), 1u) << ShownText();
+    EXPECT_TRUE(Saw("manager")) << ShownText();
+    EXPECT_TRUE(Saw("new patient", "Lindqvist|Maren|PAT00000001")) << ShownText();
+    EXPECT_EQ(blocksAsked, 1) << "the whole memory, one block of 0x4000 words";
+
+    // The connection is over: no link worker, and the device hears nothing more.
+    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    const int frames = sim->FramesReceived();
+    driver.PumpFor(600);
+    EXPECT_EQ(sim->FramesReceived(), frames);
+    EXPECT_EQ(DeviceSessions(), static_cast<int>(std::size(kNights))) << "kept: ActionAfterDeviceDownload 2";
+    EXPECT_EQ(erasures, 0);
+
+    // The stored file is the one shown, its name the identifier and the download's minute.
+    const std::string name = files[0].filename().string();
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), name);
+    const CMyOleDateTime downloaded = DownloadDate(files[0]);
+    EXPECT_EQ(name, std::string(kPuid) + "_" + Stamp(downloaded) + ".pat2");
+    const auto fileAge = std::chrono::system_clock::now() - commandedAt;
+    EXPECT_LT(fileAge, std::chrono::minutes(2));
+    const std::vector<Night> nights(std::begin(kNights), std::end(kNights));
+    CheckDataFile(files[0], nights);
+    CheckRegistry();
+    CheckRecord();
+
+    // The analysis view: a bar per night on the compliance graph, the synthesis beside the
+    // night calendar, the family's analysis buttons.
+    EXPECT_EQ(Doc().GetData()->GetSessionCount(), static_cast<int>(std::size(kNights)));
+    auto* graph = dynamic_cast<CCalendarGraph*>(frame->GetActiveView()->GetDlgItem(950));
+    ASSERT_NE(graph, nullptr);
+    std::vector<CMyOleDateTime> selected;
+    graph->GetSelectedItems(selected);
+    EXPECT_EQ(selected.size(), std::size(kNights));
+    EXPECT_EQ(frame->GetTaskBar().GetDeviceCode(), 2470);
+    EXPECT_EQ(frame->GetIdentityBand().Panel().GetLastName(), CString(kLastName));
+    driver.PumpFor(300);
+    Grab(frame, "road-8-analysis");
+
+    // The synthesis as a PDF, read back as a reader sees it.
+    const std::string pdf = Output("road-synthesis.pdf");
+    fs::remove(pdf);
+    driver.QueueFileAnswer(CString::FromUtf8(pdf));
+    frame->GetActiveView()->SendMessage(WM_COMMAND, 971, 0);
+    driver.Pump();
+    ASSERT_TRUE(fs::exists(pdf)) << ShownText();
+    std::string text;
+    for (int page = 1; page <= pdfprobe::PageCount(pdf); ++page) text += pdfprobe::Text(pdf, page);
+    for (const char* expected : {"Lindqvist", "Maren", "SN0000000000000001", "Synthesis report", "03/10/2024",
+                                 "03/15/2024 11:59", "5 days", "6 h 18", "4 h 58", "7 h 11"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+
+    // Back: the patient's data page with the one download, then the list of patients.
+    driver.Click(&frame->GetTaskBar().TaskButton(0));
+    driver.Pump();
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageData);
+    CSmartList2Ctrl& history = Manager()->DataPage().List();
+    UINT rows = 0;
+    history.GetRowNumber(rows);
+    ASSERT_EQ(rows, 1u);
+    const std::vector<std::string> row = RowTexts(history, 0);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[1], "Somnivale\u2122 Cedar");
+    EXPECT_EQ(row[2], "Direct link");
+    EXPECT_EQ(row[3], "03/10/2024");
+    EXPECT_EQ(row[4], "03/14/2024");
+    EXPECT_EQ(row[5], "5");
+    EXPECT_EQ(row[7], "6.3") << "hours a day";
+    EXPECT_EQ(frame->GetIdentityBand().Panel().GetPUID().ToUtf8(), kPuid);
+    EXPECT_EQ(frame->GetIdentityBand().Panel().GetLastName(), CString(kLastName));
+    Grab(frame, "road-7-data-page");
+
+    driver.Click(&frame->GetTaskBar().TaskButton(3));
+    driver.Pump();
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageList);
+    CSmartList2Ctrl& list = Manager()->ListPage().List();
+    list.GetRowNumber(rows);
+    ASSERT_EQ(rows, 1u);
+    const std::vector<std::string> patient = RowTexts(list, 0);
+    ASSERT_EQ(patient.size(), 6u);
+    EXPECT_EQ(patient[0], "Lindqvist");
+    EXPECT_EQ(patient[1], "Maren");
+    EXPECT_EQ(patient[2], "") << "no birth date yet";
+    EXPECT_EQ(patient[3], kPuid);
+    EXPECT_EQ(patient[4], "Somnivale\u2122 Cedar");
+    EXPECT_EQ(patient[5].substr(0, 18), "SN0000000000000001");
+    Grab(frame, "road-6-patient-list");
+    std::cout << ShownText();
+}
+
+TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToASecondFile) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> first = DataFiles(Folder());
+    ASSERT_EQ(first.size(), 1u);
+    const std::string firstData = Slurp(first[0]);
+
+    // The same data: the registered patient is proposed and accepted, and nothing is written.
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    ASSERT_GE(shown.size(), 2u) << ShownText();
+    EXPECT_EQ(shown[0].kind, "confirmation");
+    EXPECT_EQ(shown[0].text,
+              "Identifier (PUID) already assigned : Lindqvist , Maren (Folder = PAT00000001)|"
+              "Do you want to add these data to the patient ?");
+    EXPECT_EQ(shown[1].text,
+              "A previous compliance with same data has already been downloaded.|Data will not be saved.");
+    EXPECT_FALSE(Saw("manager"));
+    EXPECT_EQ(DataFiles(Folder()), first);
+    EXPECT_EQ(Slurp(first[0]), firstData);
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), first[0].filename().string());
+    EXPECT_EQ(Doc().GetData()->GetSessionCount(), static_cast<int>(std::size(kNights)));
+
+    // A night more on the device: a second file, named by the counter rule.
+    sim->Update([&](devsim::DeviceState&) {
+        const Night& n = kLaterNight;
+        device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+    });
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> both = DataFiles(Folder());
+    ASSERT_EQ(both.size(), 2u) << ShownText();
+    fs::path second = both[0] == first[0] ? both[1] : both[0];
+    const std::string plain = std::string(kPuid) + "_" + Stamp(DownloadDate(second)) + ".pat2";
+    const std::string expected =
+        plain == first[0].filename().string() ? plain.substr(0, plain.size() - 5) + "_0.pat2" : plain;
+    EXPECT_EQ(second.filename().string(), expected);
+    std::vector<Night> nights(std::begin(kNights), std::end(kNights));
+    nights.push_back(kLaterNight);
+    CheckDataFile(second, nights);
+    EXPECT_EQ(Slurp(first[0]), firstData);
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), second.filename().string());
+    CheckRegistry();
+
+    // How long the road takes for the whole memory at 115,200 baud: from the command to the file
+    // on disk, the share spent on the line and what the hand-over and the storing take.
+    struct stat st {};
+    ASSERT_EQ(::stat(second.c_str(), &st), 0);
+    const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<
+                                                                 std::chrono::system_clock::duration>(
+        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    const double total = std::chrono::duration<double>(written - commandedSystem).count();
+    const double block = Seconds(blockOut - blockAsked);
+    const double line = static_cast<double>(lastBlockBytes) * 10.0 / kSpeed;
+    const double handOver = std::chrono::duration<double>(written - blockOutSystem).count();
+    std::ostringstream figures;
+    figures.setf(std::ios::fixed);
+    figures.precision(3);
+    figures << "download of " << lastBlockBytes << " bytes at " << kSpeed << " baud: " << total
+            << " s from the command to the file; the block " << block << " s (line time " << line
+            << " s); preparation " << Seconds(blockAsked - commanded) << " s; hand-over and storing " << handOver
+            << " s; outside the line " << (total - line) << " s (" << 100.0 * (total - line) / total << " %)\n";
+    std::cout << figures.str();
+    std::ofstream(Output("road-timing.txt")) << figures.str();
+#ifndef __SANITIZE_ADDRESS__
+    // The sanitizers' build runs several times slower: only the figure of the normal build counts.
+    EXPECT_LT(handOver, 0.5);
+#endif
+}
+
+TEST_F(DeviceToPatient, TheDevicesSessionsAreErasedOnlyOnceTheDataFileExists) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    EXPECT_EQ(erasures, 1);
+    EXPECT_TRUE(fileAtErase) << "the erase came before the data file was on disk";
+    EXPECT_EQ(DeviceSessions(), 0);
+    EXPECT_EQ(DataFiles(Folder()).size(), 1u);
+}
+
+TEST_F(DeviceToPatient, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    // A registry that cannot be written: no new patient can be made.
+    {
+        CPUIDFinder registry(CString::FromUtf8(Root().string() + "/"));
+        registry.Load();
+        ASSERT_EQ(registry.Save(), 0);
+    }
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read);
+    const std::vector<std::string> before = Tree(Root());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(driver.PumpUntil([&] { return Saw("confirmation", "Operation failed."); }, 15000)) << ShownText();
+    driver.PumpFor(500);
+    EXPECT_TRUE(Saw("box", "denied")) << ShownText();
+    EXPECT_EQ(erasures, 0);
+    EXPECT_EQ(DeviceSessions(), static_cast<int>(std::size(kNights)));
+    EXPECT_EQ(Tree(Root()), before);
+    // The device stays connected, its screen shown.
+    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
+    EXPECT_EQ(ViewClass(), "CTernAutoDevice");
+    driver.Click(&frame->GetTaskBar().TaskButton(5));
+    driver.Pump();
+    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(DeviceToPatient, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    const std::vector<std::string> before = Tree(Root());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    silentAfter = 1;
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000)) << ShownText();
+    driver.PumpFor(300);
+    EXPECT_TRUE(cutShort);
+    std::cout << ShownText();
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
+    EXPECT_EQ(Tree(Root()), before);
+    EXPECT_EQ(Doc().GetData(), nullptr);
+    EXPECT_EQ(erasures, 0);
+}
+
+}  // namespace
