@@ -1,6 +1,7 @@
 #include "heron/patients/PatientMgrView.h"
 
 #include "common/base/HeronMessages.h"
+#include "common/controls/CStaticProgressIcon.h"
 #include "common/dialogs/MsgDlg.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
@@ -106,13 +107,35 @@ bool PatientMgrView::CanLeavePage() {
 }
 
 void PatientMgrView::StartSearchAnimation() {
+    if (!GetSafeHwnd()) return;
+    if (!m_searchIcon) {
+        m_searchIcon = std::make_unique<CStaticProgressIcon>();
+        // Beside the home page's navigation panel.
+        if (!m_searchIcon->Create(CRect(330, 224, 362, 256), this, kSearchIconId)) {
+            m_searchIcon.reset();
+            return;
+        }
+    }
+    m_searchIcon->ShowWindow(SW_SHOW);
+    m_searchIcon->StartAnimation(100);
     m_searching = true;
-    Invalidate();
 }
 
 void PatientMgrView::StopSearchAnimation() {
+    if (m_searchIcon && m_searchIcon->GetSafeHwnd()) {
+        m_searchIcon->Stop();
+        m_searchIcon->ShowWindow(SW_HIDE);
+    }
     m_searching = false;
-    Invalidate();
+}
+
+void PatientMgrView::OnTimer(UINT_PTR id) {
+    if (id != kDetectionTimer) {
+        CEnhancedView::OnTimer(id);
+        return;
+    }
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!m_searching && m_page == kPageHome && frame && frame->IsDetecting()) StartSearchAnimation();
 }
 
 void PatientMgrView::OnInitialUpdate() {
@@ -144,6 +167,14 @@ LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
     if (remember && page != m_page) m_history.push_back(m_page);
     if (page == kPageHome) m_history.clear();
     m_page = page;
+    // The connection animation belongs to the home page.
+    if (page == kPageHome) {
+        if (!m_detectionTimer) m_detectionTimer = SetTimer(kDetectionTimer, kDetectionPollMs, nullptr);
+    } else {
+        if (m_detectionTimer) KillTimer(kDetectionTimer);
+        m_detectionTimer = 0;
+        StopSearchAnimation();
+    }
     SetScrollSizes(MM_TEXT, page != kPageHome ? kPageExtent : CSize(1, 1));
     // Home and the new-patient page show no patient.
     if (page == kPageHome || page == kPageNewPatient || page == kPageExport || page == kPageImport ||

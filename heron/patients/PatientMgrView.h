@@ -11,6 +11,7 @@
 #include "heron/views/CEnhancedView.h"
 
 class CHeronMainDoc;
+class CStaticProgressIcon;
 class PatientPage;
 class HomePage;
 class PatientListPage;
@@ -34,6 +35,11 @@ public:
     static constexpr UINT kTextLoseChanges = 2773;     // "Warning ! You will lose the current changes."
     static constexpr UINT kTextContinue = 2128;        // "Do you want to continue ?"
     static constexpr UINT kTextRemovePatient = 2117;   // "Do you really want to remove patient:"
+    // While the home page shows, the frame is asked this often whether it is looking for a
+    // device, so that the connection animation starts with the detection.
+    static constexpr UINT_PTR kDetectionTimer = 7;
+    static constexpr UINT kDetectionPollMs = 250;
+    static constexpr UINT kSearchIconId = 958;
 
     PatientMgrView();
     ~PatientMgrView() override;
@@ -43,6 +49,7 @@ public:
     void StopSearchAnimation();
     void StartSearchAnimation();
     bool IsSearchAnimationRunning() const { return m_searching; }
+    CStaticProgressIcon* SearchIcon() const { return m_searchIcon.get(); }
     int GetCurrentPage() const { return m_page; }
     const std::vector<int>& GetPageHistory() const { return m_history; }
 
@@ -83,6 +90,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    void OnTimer(UINT_PTR id) override;
 
 private:
     LRESULT OnShowPage(int page, bool remember);
@@ -97,6 +105,8 @@ private:
     int m_page = kPageHome;
     std::vector<int> m_history;
     bool m_searching = false;
+    std::unique_ptr<CStaticProgressIcon> m_searchIcon;
+    UINT_PTR m_detectionTimer = 0;
     std::unique_ptr<HomePage> m_homePage;
     std::unique_ptr<PatientListPage> m_listPage;
     std::unique_ptr<PatientEditorPage> m_editorPage;

@@ -331,10 +331,12 @@ protected:
     // The device button, as the user presses it, and the device's screen once it has identified
     // the device.
     void Connect(const std::string& shotHome = {}) {
+        sim->ClearReceived();
         driver.Click(&frame->GetTaskBar().TaskButton(5));
         ASSERT_NE(frame->GetLinkWorker(), nullptr);
         if (!shotHome.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkDetecting; }, 5000));
+            ASSERT_TRUE(driver.PumpUntil([&] { return Manager() && Manager()->IsSearchAnimationRunning(); }, 5000));
+            driver.PumpFor(150);
             Grab(frame, shotHome);
         }
         ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
@@ -361,8 +363,9 @@ protected:
         commanded = Clock::now();
         commandedSystem = std::chrono::system_clock::now();
         driver.Click(button);
+        const int asked = blocksAsked;
         if (!shotProgress.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return blocksAsked > 0; }, 5000));
+            ASSERT_TRUE(driver.PumpUntil([&] { return blocksAsked > asked; }, 5000));
             driver.PumpFor(1200);
             ASSERT_NE(view->GetDlgItem(kProgressBar), nullptr);
             Grab(frame, shotProgress);
@@ -685,6 +688,7 @@ TEST_F(DeviceToPatient, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     driver.Pump();
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
     EXPECT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+    EXPECT_FALSE(Manager()->IsSearchAnimationRunning());
     fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
 }
 
@@ -698,8 +702,8 @@ TEST_F(DeviceToPatient, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored)
     ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000)) << ShownText();
     driver.PumpFor(300);
     EXPECT_TRUE(cutShort);
-    std::cout << ShownText();
-    EXPECT_FALSE(shown.empty());
+    // The worker's failure and the screen's own when it finds the device gone.
+    EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
     EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
     EXPECT_EQ(Tree(Root()), before);
     EXPECT_EQ(Doc().GetData(), nullptr);

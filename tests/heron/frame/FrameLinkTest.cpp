@@ -91,7 +91,12 @@ TEST_F(FrameLink, ASilentDeviceIsToldAndTheButtonWorksAgainAtOnce) {
     ASSERT_NE(frame, nullptr);
     sim.SetSilent(true);
     EXPECT_EQ(frame->SendMessage(UM_TASK_DEVICE), 0);
+    // The home page shows its connection animation while the worker looks for a device.
+    auto* manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(driver.PumpUntil([&] { return manager->IsSearchAnimationRunning(); }, 5000));
     ASSERT_TRUE(DetectionEnds());
+    EXPECT_FALSE(manager->IsSearchAnimationRunning());
     EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkFailed);
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
     ASSERT_FALSE(driver.Boxes().empty());
