@@ -82,6 +82,9 @@ int main(int argc, char** argv) {
     std::cout << sim.SlavePath() << '\n';
     if (usb)
         std::cout << "run the program with HERON_USB_BRIDGE=" << sim.SlavePath() << ",8357 and \"Port type\" 2\n";
+    else if (!options.echo)
+        std::cout << "run the program with HERON_COM1=" << sim.SlavePath() << ", \"Port type\" 3, \"BTPort\" COM1 and "
+                  << "\"BTBaudRate\" " << options.speed << "\n";
     else
         std::cout << "run the program with HERON_COM1=" << sim.SlavePath() << " and \"ID\" COM1\n";
     std::cout.flush();

@@ -624,7 +624,18 @@ namespace {
 
 void InstallPersonality(DeviceSimulator& sim) {
     // The model byte the simulator was given ("--model" or "--type", '(' 2460 by default) stays.
-    Install(sim, sim.Snapshot().deviceType);
+    const std::shared_ptr<GannetDevice> device = Install(sim, sim.Snapshot().deviceType);
+    // A patient's device as it comes to the clinic: the patient's names and five nights of use.
+    struct Night {
+        int day, hour, minute, minutes, pressure;
+    };
+    const Night nights[] = {{10, 22, 40, 385, 82}, {11, 23, 5, 412, 88}, {12, 22, 15, 298, 95},
+                            {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86}};
+    sim.Update([&](DeviceState&) {
+        device->EmptyRing(0);
+        for (const Night& n : nights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+        device->SetPatientNames(u"Lindqvist", u"Maren");
+    });
 }
 
 const PersonalityRegistration g_gannet("gannet", &InstallPersonality);
