@@ -507,6 +507,27 @@ TEST_F(WaveFormsReport, KeysWheelAndWindowLengths) {
     EXPECT_EQ(report.GetStatistics().countedMinutes, before);
 }
 
+TEST_F(WaveFormsReport, ARightClickOnThePanelRebuildsItWithTheNewCriteria) {
+    Make();
+    GiveNights({420});
+    ShowWaves();
+    ASSERT_FALSE(Group(kEventsOff).empty());
+    // The criteria changed in the frame's dialog: the ramp now counts.
+    Settings("[Compliance]\r\nActionTypeVisuRampe=1\r\n");
+    frame->criteriaAnswer = 1;
+    driver.Click(&Waves().GetStatisticsPanel(), CPoint(50, 50), MK_RBUTTON);
+    driver.Pump();
+    EXPECT_EQ(frame->Of(UM_COMPLIANCE_CRITERIA).size(), 1u);
+    EXPECT_FALSE(Group(kEventsOn).empty());
+    EXPECT_FALSE(Waves().IsStale());
+    // Answered "unchanged": nothing is rebuilt.
+    Settings("[Compliance]\r\nActionTypeVisuRampe=0\r\n");
+    frame->criteriaAnswer = 0;
+    driver.Click(&Waves().GetStatisticsPanel(), CPoint(50, 50), MK_RBUTTON);
+    driver.Pump();
+    EXPECT_FALSE(Group(kEventsOn).empty());
+}
+
 TEST_F(WaveFormsReport, NoDataNoSelectionAndTheDataReplaced) {
     Make();
     ShowWaves();
