@@ -89,13 +89,19 @@ public:
     DlgEditionReport* GetReportChoiceDialog() const { return m_pDlgEditionReport; }
     // What the waveform (flow false) or flow report tells the report output: the period text of
     // the window it shows, which names a printed window's file (empty: nothing shown), and
-    // whether it holds memorised selections. A report sets its own and clears it when it goes.
+    // whether it holds memorised selections. A report sets its own and clears it when it goes
+    // (unless another report has taken the place).
     struct SelectionSource {
+        const void* report = nullptr;
         std::function<CString()> periodName;
         std::function<bool()> hasMemorised;
     };
     void SetSelectionNameSource(bool flow, SelectionSource source) {
         (flow ? m_flowSelection : m_waveFormsSelection) = std::move(source);
+    }
+    void ClearSelectionNameSource(bool flow, const void* report) {
+        SelectionSource& source = flow ? m_flowSelection : m_waveFormsSelection;
+        if (source.report == report) source = SelectionSource();
     }
 
     // --- nights and the selection ---

@@ -124,7 +124,8 @@ CTernAutoWaveFormsReport::CTernAutoWaveFormsReport(CTernAutoAnalysis* owner)
     MapMessage(UM_REPORT_UPDATE, &CTernAutoWaveFormsReport::OnReportUpdate);
     MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoWaveFormsReport::OnReportEraseBkgnd);
     if (m_pOwner)
-        m_pOwner->SetSelectionNameSource(false, {[this] {
+        m_pOwner->SetSelectionNameSource(false, {this,
+                                                 [this] {
                                                      CString name;
                                                      GetPeriodName(name);
                                                      return name;
@@ -133,7 +134,7 @@ CTernAutoWaveFormsReport::CTernAutoWaveFormsReport(CTernAutoAnalysis* owner)
 }
 
 CTernAutoWaveFormsReport::~CTernAutoWaveFormsReport() {
-    if (m_pOwner) m_pOwner->SetSelectionNameSource(false, {});
+    if (m_pOwner) m_pOwner->ClearSelectionNameSource(false, this);
 }
 
 // ---- Creation and layout -------------------------------------------------------------------
