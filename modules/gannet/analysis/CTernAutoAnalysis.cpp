@@ -5,6 +5,7 @@
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
 #include "modules/gannet/analysis/CTernAutoPressureReport.h"
+#include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
 #include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
@@ -50,6 +51,7 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     m_pSynthesisReport = std::make_unique<CTernAutoSynthesisReport>(this);
     m_pWaveFormsReport = std::make_unique<CTernAutoWaveFormsReport>(this);
     m_pPressureReport = std::make_unique<CTernAutoPressureReport>(this);
+    m_pFlowHRReport = std::make_unique<CTernAutoFlowHRReport>(this);
     ReadReportTemplates();
 }
 
@@ -214,6 +216,8 @@ void CTernAutoAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pat
          {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
           m_pWaveFormsReport.get()})
         if (report) report->SetDataChanged();
+    // The flow panes hold the samples of the data they were filled from.
+    if (auto* flow = dynamic_cast<CTernAutoFlowHRReport*>(m_pFlowHRReport.get())) flow->DataReplaced();
     ShowReport(m_nCurrentReport, 1);
     if (CWnd* frame = FrameWnd())
         frame->SendMessage(UM_SET_DEVICE_TASKS, static_cast<WPARAM>(kDeviceTasks),

@@ -110,6 +110,8 @@ public:
     void UpdateSelectionParameters();
     // The nights become the selection: on the compliance graph, and the selection's figures.
     void SelectNights(const CArray<CMyOleDateTime>& nights);
+    // The compliance graph's selected days become the selected nights.
+    void ReadSelectionFromGraph();
     void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
     bool OnNightCalendarSelChanged(CNightCalendar& calendar, NMHDR* notification, LRESULT* result);
     // A report's calendar graph of the nights changed the selection; true when the selected
@@ -182,7 +184,6 @@ private:
     void DestroyChildReports();
     std::unique_ptr<CTernAutoSCard> MakeCard() const;
     void SelectNightsOnGraph();
-    void ReadSelectionFromGraph();
     bool TakeReportSelection(const std::vector<CMyOleDateTime>& selected);
     void ReadReportTemplates();
 
