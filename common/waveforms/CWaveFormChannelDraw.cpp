@@ -512,7 +512,8 @@ void CWaveFormChannel::DrawCursorTagDC(CDC& dc, long, int sampleIndex, bool) {
         }
         return text;
     };
-    const CString value = valueText(v);
+    // A sample that was never recorded has no value to read out.
+    const CString value = GetAt(sampleIndex) == kMissingSample ? CString(u"--") : valueText(v);
     const CString widest = valueText(m_yMax);
     int tagWidth = 0;
     {

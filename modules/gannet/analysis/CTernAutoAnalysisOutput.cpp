@@ -14,6 +14,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "common/reports/DlgEditionWaveForm.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/kit/analysis/ReportOutput.h"
@@ -215,11 +216,9 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
             doc.SetDefaultPageSize(PDFMmToPoint(297), PDFMmToPoint(210));
             if (!doc.NewDocument(path)) return 0;
             double y = 0;
+            // The flow report draws the window its flow pane displays.
             if (flow) {
-                // The memorised selection is the flow report's own.
-                if (CTernAutoReportChildWnd* report = GetReport(AR_FLOWHR))
-                    report->ExportPDF(doc, y, PRINT_FLOW_HR, CMyOleDateTime(), CMyOleDateTime(),
-                                      DlgEditionReport::MODE_MEMORIZED);
+                if (auto* report = dynamic_cast<CTernAutoFlowHRReport*>(GetReport(AR_FLOWHR))) report->MakePDF(doc);
             } else if (auto* report = dynamic_cast<CTernAutoWaveFormsReport*>(GetReport(AR_WAVEFORMS))) {
                 report->MakePDF(doc, options.ONLY_WF != 0);
             }

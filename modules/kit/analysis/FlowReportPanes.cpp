@@ -53,11 +53,11 @@ void FlowReportPanes::SpreadSessionMarks(int markChannel) {
             m_FlowPane.AddPropagationZone(markChannel, &m_FlowPane.GetChannel(c));
 }
 
-bool FlowReportPanes::Create(CWnd* parent, int cx, int cy, const std::vector<CString>& signals) {
+bool FlowReportPanes::Create(CWnd* parent, int cx, int cy, const std::vector<CString>& signalNames) {
     const int overviewHeight = m_OverviewPane.GetRectHeight();
     if (!m_OverviewPane.Create(CRect(0, 0, cx, overviewHeight), parent, kIdOverview, nullptr)) return false;
     m_OverviewPane.SetSlaveZoomedGraph(&m_FlowPane);
-    for (const CString& name : signals) m_OverviewPane.AddSelectableSignal(name);
+    for (const CString& name : signalNames) m_OverviewPane.AddSelectableSignal(name);
 
     if (!m_FlowPane.Create(CRect(0, overviewHeight + kGap, cx, cy), parent, kIdFlow, nullptr)) return false;
     m_FlowPane.SetAbsGradEachMinute();

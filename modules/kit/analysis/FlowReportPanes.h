@@ -47,9 +47,9 @@ public:
     // an overlay curve.
     void SpreadSessionMarks(int markChannel);
     // The panes as children of `parent`, `cx` wide and down to `cy`, the overview offering
-    // `signals`; the flow pane graduated each minute with its scale and offset on channel 0 and
+    // `signalNames`; the flow pane graduated each minute with its scale and offset on channel 0 and
     // its window lengths, offsets and scale factors. False when either could not be made.
-    bool Create(CWnd* parent, int cx, int cy, const std::vector<CString>& signals);
+    bool Create(CWnd* parent, int cx, int cy, const std::vector<CString>& signalNames);
     void Layout(int cx, int cy);
 
     void Clear();

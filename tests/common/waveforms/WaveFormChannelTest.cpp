@@ -590,4 +590,15 @@ TEST(WaveFormChannel, CursorTagShowsTheValueInTheLegendColumn) {
         << "a sample outside the channel";
 }
 
+TEST(WaveFormChannel, CursorTagOfASampleNeverRecordedShowsNoValue) {
+    TestGraph g;
+    CWaveFormChannel& c = Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110, {10, CWaveFormChannel::kMissingSample});
+    Canvas value(300, 200), missing(300, 200);
+    c.UpdateCursorPosDC(value.dc, 50, 0, false);
+    c.UpdateCursorPosDC(missing.dc, 50, 1, false);
+    const CRect tag(kLegendLeft + 1, 50, kDisplayRight, 70);
+    EXPECT_GT(Ink(missing, tag), 0);
+    EXPECT_LT(Ink(missing, tag), Ink(value, tag)) << "a short mark, not a made-up number";
+}
+
 }  // namespace
