@@ -23,7 +23,7 @@
 #include "platform/ui/Application.h"
 #include "plover/panes/PaneResourceIds.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
-#include "tests/modules/gannet/analysis/FlowBufferData.h"
+#include "tests/modules/gannet/analysis/ReportData.h"
 #include "tests/modules/gannet/data/NightImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -36,7 +36,8 @@ using analysis_test::AnalysisFrame;
 using gannet::CTernAutoAnalysis;
 using gannet::CTernAutoData;
 using gannet::CTernAutoFlowHRReport;
-using gannet_test::FlowPlan;
+using report_test::FlowOf;
+using report_test::FlowPlan;
 using gannet_test::NightPlan;
 using Flow = CTernAutoFlowHRReport;
 
@@ -47,18 +48,6 @@ NightPlan Night(int day, int hour, int minute, int minutes) {
     n.minute = minute;
     n.minutes = minutes;
     return n;
-}
-
-// The flow of a night's session, from its start.
-FlowPlan FlowOf(const NightPlan& n, int minutes = -1) {
-    FlowPlan f;
-    f.year = n.year;
-    f.month = n.month;
-    f.day = n.day;
-    f.hour = n.hour;
-    f.minute = n.minute;
-    f.minutes = minutes >= 0 ? minutes : n.minutes;
-    return f;
 }
 
 class FlowReport : public ::testing::Test {
@@ -100,7 +89,7 @@ protected:
         auto data = std::make_unique<CTernAutoData>();
         unsigned number = 1;
         for (const NightPlan& n : nights) data->AddSession(gannet_test::NewNightSession(n, number++), false);
-        ASSERT_TRUE(gannet_test::AddFlowBuffer(*data, flows));
+        ASSERT_TRUE(report_test::AddFlowBuffer(*data, flows));
         if (filterFrom > 0) {
             CMyOleDateTime from(2024, 3, filterFrom, 0, 0, 0), to(2024, 3, filterTo, 0, 0, 0);
             data->SetFilterBounds(from, to);
@@ -157,12 +146,12 @@ TEST_F(FlowReport, PanesHoldTheFlowOfEachMatchedSessionBesideItsMinutes) {
         UINT flow, obstructive, mark, leak, pressure, events;
     } cases[] = {
         {0, 100, 0, 1 | night, 0, 0, 0},  // nothing before the first complete minute
-        {599, gannet_test::Breathing(599), 1, 1 | night, 20, 90, 1},  // minute 0 ends
-        {600, gannet_test::Breathing(600), 0, 1 | night, 20, 90, 0},  // held until the next
-        {3599, gannet_test::Breathing(3599), 0, 1 | night, 20, 90, 0},  // minute 5: no apnoea any more
+        {599, report_test::Breathing(599), 1, 1 | night, 20, 90, 1},  // minute 0 ends
+        {600, report_test::Breathing(600), 0, 1 | night, 20, 90, 0},  // held until the next
+        {3599, report_test::Breathing(3599), 0, 1 | night, 20, 90, 0},  // minute 5: no apnoea any more
         {18000, 100, 0, 2 | night, 0, 0, 0},  // b's first sample: a new night, its own minutes
         {30000, 100, 0, 3, 0, 0, 0},          // c: the same night
-        {30599, gannet_test::Breathing(599), 0, 3, 20, 120, 0},
+        {30599, report_test::Breathing(599), 0, 3, 20, 120, 0},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(At(Flow::FC_FLOW, k.sample), k.flow) << k.sample;
@@ -195,7 +184,7 @@ TEST_F(FlowReport, AFlowSessionLongerThanItsTherapySessionReadsNoFurther) {
     EXPECT_EQ(OverviewAt(Flow::OC_LEAKS, 10 * 600 + 599), CWaveFormChannel::kMissingSample);
     EXPECT_EQ(OverviewAt(Flow::OC_PRESSURE, 29 * 600 + 599), CWaveFormChannel::kMissingSample);
     // The flow itself is all there.
-    EXPECT_EQ(At(Flow::FC_FLOW, 29 * 600 + 599), gannet_test::Breathing(29 * 600 + 599));
+    EXPECT_EQ(At(Flow::FC_FLOW, 29 * 600 + 599), report_test::Breathing(29 * 600 + 599));
 }
 
 TEST_F(FlowReport, TheNightsTheFlowCoversAreSelectedAndTheGraphDisabledWhileShown) {
@@ -507,7 +496,7 @@ TEST_F(FlowReport, AGrabOfTheFlowReport) {
     f.flow = [](int i) -> BYTE {
         if (i >= 1200 && i < 1800) return 255;
         if (i % 400 >= 300) return 100;
-        return gannet_test::Breathing(i);
+        return report_test::Breathing(i);
     };
     Give({n}, {f});
     // Opened on the missing minute, as from the waveform report.
@@ -533,6 +522,29 @@ TEST_F(FlowReport, AGrabOfTheFlowReport) {
     EXPECT_GT(flowPixels(0.05, 0.35), 200);
     EXPECT_EQ(flowPixels(0.42, 0.58), 0);
     EXPECT_GT(flowPixels(0.65, 0.95), 200);
+}
+
+}  // namespace
+
+namespace {
+
+class YearReport : public report_test::ReportViewTest {};
+
+TEST_F(YearReport, TheYearShowsItsNightsAndTheLastEightHoursOfFlow) {
+    Give(report_test::YearData());
+    ASSERT_NE(View().GetData(), nullptr);
+    EXPECT_EQ(View().GetNightCount(), 365);
+    EXPECT_EQ(View().GetSelectedNights().GetSize(), 365);
+    View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdFlowHR, 0);
+    driver.Pump();
+    auto& report = *dynamic_cast<Flow*>(View().GetReport(gannet::AR_FLOWHR));
+    EXPECT_EQ(report.GetFlowPane().GetTotalValueCount(), 8 * 36000);
+    // The last night alone is selected, from its first session's start.
+    ASSERT_EQ(View().GetSelectedNights().GetSize(), 1);
+    EXPECT_EQ(View().GetSelectedNights()[0].GetTruncate('d'), CMyOleDateTime(2024, 12, 30, 0, 0, 0));
+    // The older session was cut: its first kept sample lies 60 minutes after its start.
+    const CMyOleDateTime first = report.GetFlowPane().GetGraph().GetTimeAt(0);
+    EXPECT_EQ(first.GetHour(), 23);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -23,7 +25,9 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
+#include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/gannet/data/NightImages.h"
+#include "tests/plover/flow/FlowFixtures.h"
 #include "tests/support/TestDriver.h"
 
 namespace report_test {
@@ -254,5 +258,137 @@ protected:
     CQLDataPatient patient;
     platform::ui::TestDriver driver;
 };
+
+// --- The high-resolution flow buffer ---------------------------------------------------------
+// Flow sessions as the device writes them (one flow byte a sample at ten a second, then the
+// 12-byte header) in its ring behind the write pointer, read from a device image and joined to
+// a data object as a newer download of the same device brings them.
+
+struct FlowPlan {
+    int year = 2024, month = 3, day = 1, hour = 22, minute = 30;  // the therapy session's start
+    int minutes = 60;                                            // the duration the header gives
+    int samples = -1;  // samples kept, the newest; -1: all of them (the older ones were overwritten)
+    // The byte of sample i of the kept ones; none: a breath every four seconds about zero flow.
+    std::function<BYTE(int i)> flow;
+};
+
+// Breathing: 15 breaths a minute, about +-36 l/min around byte 100 (zero flow).
+inline BYTE Breathing(int i) {
+    constexpr double kPi = 3.14159265358979323846;
+    return static_cast<BYTE>(std::lround(100.0 + 20.0 * std::sin(2.0 * kPi * i / 40.0)));
+}
+
+// The flow of a night's session, from its start; `minutes` -1: as long as the session.
+inline FlowPlan FlowOf(const NightPlan& n, int minutes = -1) {
+    FlowPlan f;
+    f.year = n.year;
+    f.month = n.month;
+    f.day = n.day;
+    f.hour = n.hour;
+    f.minute = n.minute;
+    f.minutes = minutes >= 0 ? minutes : n.minutes;
+    return f;
+}
+
+// The ring as the device leaves it, oldest session first. An odd byte count gets one byte more
+// in front of the oldest session, so that the area is whole words.
+inline Bytes FlowRing(const std::vector<FlowPlan>& sessions) {
+    Bytes ring;
+    for (const FlowPlan& s : sessions) {
+        const int kept = s.samples >= 0 ? s.samples : s.minutes * 600;
+        ring.reserve(ring.size() + static_cast<std::size_t>(kept) + 12);
+        for (int i = 0; i < kept; ++i) ring.push_back(s.flow ? s.flow(i) : Breathing(i));
+        const Bytes header =
+            flow_test::Header(s.year, s.month, s.day, s.hour, s.minute, s.minutes / 60, s.minutes % 60);
+        ring.insert(ring.end(), header.begin(), header.end());
+    }
+    if (ring.size() % 2 != 0) ring.insert(ring.begin(), BYTE{100});
+    return ring;
+}
+
+// Gives `data` a flow buffer holding `sessions` (oldest first), as a newer download of the same
+// device joined to it would: its sessions, settings and texts stay as they are.
+inline bool AddFlowBuffer(gannet::CTernAutoData& data, const std::vector<FlowPlan>& sessions) {
+    using namespace gannet_test;
+    DeviceImage image;
+    Bytes& bytes = image.bytes();
+    bytes[55] = 0;  // no settings ring to read
+    const unsigned start = kBase + kMemoryWords;
+    const Bytes area = flow_test::Area(FlowRing(sessions), 0, start);
+    const std::string numbers = CString::Formatted(u"%06X%06X", start, static_cast<unsigned>(area.size() / 2)).ToUtf8();
+    for (std::size_t i = 0; i < 12; ++i) bytes[58 + i] = static_cast<BYTE>(numbers[i]);
+    bytes.insert(bytes.end(), area.begin(), area.end());
+
+    gannet::CTernAutoData download;
+    CByteArray raw;
+    raw.SetSize(static_cast<INT_PTR>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), raw.GetData());
+    download.SetRawData(raw);
+    download.SortSessionFromDLD();
+    download.SetDeviceType(data.GetDeviceType());
+    download.SetSerialNumber(data.GetSerialNumber());
+    download.SetDateTimeDownload(data.GetDownloadDateTime());
+    const CString version = data.GetSoftwareVersion();
+    const bool joined = data.ConcatenateWith(&download, 0, 1) == 0;
+    data.SetSoftwareVersion(version);
+    return joined;
+}
+
+// --- A year ----------------------------------------------------------------------------------
+// 365 nights from 1 January 2024, 6 to 9 hours each, every third night in two sessions with a
+// pause of half an hour; the settings changed at the first night of each month; pressures,
+// leaks and events changing from night to night. The last night lasts 9 hours in two sessions.
+inline std::vector<NightPlan> YearNights() {
+    std::vector<NightPlan> nights;
+    CMyOleDateTime day(2024, 1, 1, 0, 0, 0);
+    for (int i = 0; i < 365; ++i, day += CMyOleDateTimeSpan(1, 0, 0, 0)) {
+        const bool last = i == 364;
+        const int total = last ? 540 : 360 + (i * 53) % 181;
+        const bool two = last || i % 3 == 2;
+        NightPlan n;
+        n.year = day.GetYear();
+        n.month = day.GetMonth();
+        n.day = day.GetDay();
+        n.hour = 22;
+        n.minute = (i * 7) % 60;
+        n.minutes = two ? total / 2 : total;
+        n.pressure = static_cast<BYTE>(60 + (i * 23) % 100);
+        n.leak = static_cast<BYTE>(10 + (i * 7) % 40);
+        n.obstructive = i % 5;
+        n.settingsChange = day.GetDay() == 1;
+        nights.push_back(n);
+        if (!two) continue;
+        // The second session starts half an hour after the first one ends.
+        const CMyOleDateTime second =
+            CMyOleDateTime(n.year, n.month, n.day, n.hour, n.minute, 0) + CMyOleDateTimeSpan(0, 0, n.minutes + 30, 0);
+        NightPlan m = n;
+        m.year = second.GetYear();
+        m.month = second.GetMonth();
+        m.day = second.GetDay();
+        m.hour = second.GetHour();
+        m.minute = second.GetMinute();
+        m.minutes = total - n.minutes;
+        m.obstructive = (i + 2) % 5;
+        m.settingsChange = false;
+        nights.push_back(m);
+    }
+    return nights;
+}
+
+// The year as a card read gives it, with the device's 8 hours of flow: the newest 8 hours of
+// the last night, its second session whole and the end of its first.
+inline std::unique_ptr<gannet::CTernAutoData> YearData() {
+    CardPlan plan;
+    plan.nights = YearNights();
+    plan.clock = {0x00, 0x30, 0x09, 0x31, 0x01, 0x12, 0x24};  // 31 December 2024 09:30:00
+    plan.meterHours = 2800;
+    auto data = MonthData(plan);
+    const NightPlan& first = plan.nights[plan.nights.size() - 2];
+    const NightPlan& second = plan.nights.back();
+    FlowPlan older = FlowOf(first);
+    older.samples = 8 * 36000 - second.minutes * 600;
+    EXPECT_TRUE(AddFlowBuffer(*data, {older, FlowOf(second)})) << "the year's flow was not joined";
+    return data;
+}
 
 }  // namespace report_test
