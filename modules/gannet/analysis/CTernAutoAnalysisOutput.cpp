@@ -215,7 +215,6 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
         if (selectionOnly) {
             doc.SetDefaultPageSize(PDFMmToPoint(297), PDFMmToPoint(210));
             if (!doc.NewDocument(path)) return 0;
-            double y = 0;
             // The flow report draws the window its flow pane displays.
             if (flow) {
                 if (auto* report = dynamic_cast<CTernAutoFlowHRReport*>(GetReport(AR_FLOWHR))) report->MakePDF(doc);

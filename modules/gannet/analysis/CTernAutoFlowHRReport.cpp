@@ -106,9 +106,18 @@ CTernAutoFlowHRReport::CTernAutoFlowHRReport(CTernAutoAnalysis* owner) : CTernAu
     MapCommand(plover::panes::IDC_WF_FLOW_REPORT, &CTernAutoFlowHRReport::OnShowWaveFormsReport);
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoFlowHRReport::OnPrintWaveForms);
     MapMessage(UM_REPORT_UPDATE, &CTernAutoFlowHRReport::OnReportUpdate);
+    if (m_pOwner)
+        m_pOwner->SetSelectionNameSource(true, {[this] {
+                                                    CString name;
+                                                    GetPeriodName(name);
+                                                    return name;
+                                                },
+                                                [this] { return m_Panes.Flow().HasReportSelection(); }});
 }
 
-CTernAutoFlowHRReport::~CTernAutoFlowHRReport() = default;
+CTernAutoFlowHRReport::~CTernAutoFlowHRReport() {
+    if (m_pOwner) m_pOwner->SetSelectionNameSource(true, {});
+}
 
 int CTernAutoFlowHRReport::OnCreate(LPCREATESTRUCT cs) {
     if (CTernAutoReportChildWnd::OnCreate(cs) == -1) return -1;

@@ -19,6 +19,7 @@
 #include "common/waveforms/CWaveFormChannel.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
+#include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "plover/panes/PaneResourceIds.h"
@@ -351,6 +352,37 @@ TEST_F(FlowReport, TheJumpToTheWaveformReportAndBackKeepsTheTime) {
     EXPECT_EQ(position, CMyOleDateTime());
 }
 
+TEST_F(FlowReport, BetweenTheFlowAndTheWaveformReportsTheTimeIsKept) {
+    const NightPlan n = Night(1, 22, 0, 60);
+    Give({n}, {FlowOf(n)});
+    ShowFlow();
+    for (int i = 0; i < 3; ++i) View().SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    driver.Pump();
+    const CMyOleDateTime flowTime = Graph().GetTimeAt(Pane().GetCursorPosInDtArray()).GetTruncate('M');
+    Report().SendMessage(WM_COMMAND, plover::panes::IDC_WF_FLOW_REPORT, 0);
+    driver.Pump();
+    ASSERT_EQ(View().GetCurrentReportKind(), gannet::AR_WAVEFORMS);
+    auto& waves = *dynamic_cast<gannet::CTernAutoWaveFormsReport*>(View().GetReport(gannet::AR_WAVEFORMS));
+    waves.Invalidate();
+    waves.UpdateWindow();
+    driver.Pump();
+    CZoomedBarTitledWaveForm& zoomed = waves.GetZoomed();
+    EXPECT_EQ(zoomed.GetTimeAt(zoomed.GetCursorPosInDtArray()), flowTime);
+    // Back from the waveform report, some minutes later.
+    zoomed.SetCenterPos(zoomed.GetCursorPosInDtArray() + 20, true, false);
+    const CMyOleDateTime waveTime = zoomed.GetTimeAt(zoomed.GetCursorPosInDtArray());
+    waves.SendMessage(WM_COMMAND, plover::panes::IDC_WF_FLOW_REPORT, 0);
+    driver.Pump();
+    ASSERT_EQ(View().GetCurrentReportKind(), gannet::AR_FLOWHR);
+    Report().Invalidate();
+    Report().UpdateWindow();
+    driver.Pump();
+    EXPECT_EQ(Graph().GetTimeAt(Pane().GetCursorPosInDtArray()), waveTime);
+    CMyOleDateTime position;
+    View().GetCurrentGraphPos(position);
+    EXPECT_EQ(position, CMyOleDateTime());
+}
+
 TEST_F(FlowReport, ItemTwelvePrintsFlowPagesOfFlScaleMinutesAndLeavesThePaneAsItWas) {
     const NightPlan n = Night(1, 22, 0, 70);
     Give({n}, {FlowOf(n)});
@@ -452,11 +484,6 @@ TEST_F(FlowReport, TheWaveformPrintWritesTheDisplayedWindowNamedAfterIt) {
     const CMyOleDateTime first = Graph().GetTimeAt(Pane().GetStartOfDisplayDC());
     const CString expected = CString::Formatted(u"20240301@22H%02d_0h5min.", first.GetMinute());
     EXPECT_EQ(name, expected);
-    View().SetSelectionNameSource([this](bool flow) {
-        CString period;
-        if (flow) Report().GetPeriodName(period);
-        return period;
-    });
     // The flow pane's print button, the dialog answered "PDF file".
     const std::string path = Path("window.pdf");
     driver.OnNextDialog([this](CDialog& dialog) {
