@@ -107,7 +107,8 @@ CTernAutoFlowHRReport::CTernAutoFlowHRReport(CTernAutoAnalysis* owner) : CTernAu
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoFlowHRReport::OnPrintWaveForms);
     MapMessage(UM_REPORT_UPDATE, &CTernAutoFlowHRReport::OnReportUpdate);
     if (m_pOwner)
-        m_pOwner->SetSelectionNameSource(true, {[this] {
+        m_pOwner->SetSelectionNameSource(true, {this,
+                                                [this] {
                                                     CString name;
                                                     GetPeriodName(name);
                                                     return name;
@@ -116,7 +117,7 @@ CTernAutoFlowHRReport::CTernAutoFlowHRReport(CTernAutoAnalysis* owner) : CTernAu
 }
 
 CTernAutoFlowHRReport::~CTernAutoFlowHRReport() {
-    if (m_pOwner) m_pOwner->SetSelectionNameSource(true, {});
+    if (m_pOwner) m_pOwner->ClearSelectionNameSource(true, this);
 }
 
 int CTernAutoFlowHRReport::OnCreate(LPCREATESTRUCT cs) {
