@@ -58,7 +58,7 @@ CTernAutoDevice::CTernAutoDevice()
     MapCommand(ID_PREVIOUS_SESSION, &CTernAutoDevice::OnPreviousSession);
     MapCommand(ID_NEXT_SESSION, &CTernAutoDevice::OnNextSession);
     MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
-    MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSets);
+    MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSettings);
     MapCommand(ID_INVENTORY_NUMBER, &CTernAutoDevice::OnInventoryNumber);
     MapCommand(ID_SERIAL_PORT, &CTernAutoDevice::OnSerialPort);
     MapCommand(ID_PATIENT_INFORMATION, &CTernAutoDevice::OnPatientInformation);

@@ -150,7 +150,7 @@ protected:
     void OnPreviousSession();
     void OnNextSession();
     void OnSaveSettings();
-    void OnProgrammedSets();
+    void OnProgrammedSettings();
     void OnInventoryNumber();
     void OnSerialPort();
     void OnPatientInformation();

@@ -222,7 +222,7 @@ bool CTernAutoDevice::SaveFormBeforeSets() {
     return !IsDisconnected();
 }
 
-void CTernAutoDevice::OnProgrammedSets() {
+void CTernAutoDevice::OnProgrammedSettings() {
     if (!m_pSettingsView || !m_pSettingsView->GetSafeHwnd()) return;
     if (!SaveFormBeforeSets()) return;
 

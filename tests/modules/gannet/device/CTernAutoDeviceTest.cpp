@@ -60,6 +60,37 @@ public:
 };
 IMPLEMENT_DYNCREATE(RecordingDevice, CTernAutoDevice)
 
+// The screen's handlers and tools under the names its command map and the module's other code
+// know them by: one renamed or folded into another breaks this build.
+struct NamedHandlers : CTernAutoDevice {
+    using Handler = void (CTernAutoDevice::*)();
+    using Message = LRESULT (CTernAutoDevice::*)(WPARAM, LPARAM);
+    static constexpr Handler kHandlers[] = {
+        &NamedHandlers::OnSAVOptions,         &NamedHandlers::OnHiddenOptions,
+        &NamedHandlers::OnLeaveDevicePage,    &NamedHandlers::OnSettings,
+        &NamedHandlers::OnRealTimeAcq,        &NamedHandlers::OnSampling,
+        &NamedHandlers::OnUpdateProgress,     &NamedHandlers::OnCloseSynchroPort,
+        &NamedHandlers::OnSetDateHour,        &NamedHandlers::OnEraseData,
+        &NamedHandlers::OnDownloadCompliance, &NamedHandlers::OnCurrentSession,
+        &NamedHandlers::OnAllSessions,        &NamedHandlers::OnPreviousSession,
+        &NamedHandlers::OnNextSession,        &NamedHandlers::OnSaveSettings,
+        &NamedHandlers::OnProgrammedSettings, &NamedHandlers::OnInventoryNumber,
+        &NamedHandlers::OnSerialPort,         &NamedHandlers::OnPatientInformation,
+        &NamedHandlers::OnUserConfiguration,  &NamedHandlers::OnToggleOnline,
+        &NamedHandlers::OnSettingsKey,        &NamedHandlers::OnSamplingPause,
+        &NamedHandlers::OnSynchroPort,        &NamedHandlers::OnEndDownload,
+        &NamedHandlers::OnPrint,              &NamedHandlers::OnDeviceConnection,
+        &NamedHandlers::OnDeviceDisconnection, &NamedHandlers::DownloadCompliance,
+        &NamedHandlers::ReadInfoErrorStacks,  &NamedHandlers::ShowInfoErrorStacks,
+        &NamedHandlers::ShowVoltageReferences, &NamedHandlers::ChangeSerialNumberAndCounter,
+        &NamedHandlers::ReadSettingsStack,    &NamedHandlers::SendRawCommand,
+        &NamedHandlers::CopyMemoryFile,
+    };
+    static constexpr Message kMessages[] = {&NamedHandlers::OnRefreshConfiguration, &NamedHandlers::OnGoBack,
+                                            &NamedHandlers::OnSetProtocolThread};
+    static constexpr bool (CTernAutoDevice::*kResetDeviceSetup)() = &NamedHandlers::ResetDeviceSetup;
+};
+
 // The main window: records what the device screen posts it.
 class DeviceFrame : public CFrameWnd {
 public:
