@@ -10,7 +10,8 @@ namespace modkit::service {
 
 void HiddenOptionsMenu::Run(const MenuHost& host, const AccessWord& word, bool& unlocked, const CString& unlockedText,
                             const std::vector<MenuOption>& options) {
-    if (word.Ask(host.parent) && !unlocked) {
+    // The box answers the right word each time it is typed, also on a screen already unlocked.
+    if (word.Ask(host.parent)) {
         if (host.parent)
             host.parent->MessageBox(unlockedText, nullptr, MB_OK);
         else

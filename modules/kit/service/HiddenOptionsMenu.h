@@ -16,9 +16,9 @@ class HiddenOptionsMenu {
 public:
     static constexpr DWORD kRestAfterChoice = 50;  // ms between a choice and its option
 
-    // The word is asked at every call. The right word, in any case, unlocks `unlocked`, the first
-    // time with a box of `unlockedText`; while it is locked nothing else happens. Once unlocked,
-    // whatever is typed, and Cancel, lead to the menu, which ends on its Cancel or as MenuLoop says.
+    // The word is asked at every call. The right word, in any case, shows a box of `unlockedText`
+    // and unlocks `unlocked`; while it is locked nothing else happens. Once unlocked, whatever is
+    // typed, and Cancel, lead to the menu, which ends on its Cancel or as MenuLoop says.
     static void Run(const MenuHost& host, const AccessWord& word, bool& unlocked, const CString& unlockedText,
                     const std::vector<MenuOption>& options);
 };

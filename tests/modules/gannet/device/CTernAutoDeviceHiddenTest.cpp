@@ -97,6 +97,40 @@ TEST_F(Hidden, LockedUntilTheWordInAnyCaseThenOpenForTheScreensLifeAndOption6Com
     EXPECT_EQ(sent.size(), 1u) << ::testing::PrintToString(sent);
 }
 
+TEST_F(Hidden, OnAnUnlockedScreenTheRightWordIsAnsweredAgainAndAnyOtherOpensTheMenuSilently) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    TypeWord(u"marzipan");
+    CloseMenu();
+    s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);
+    ASSERT_TRUE(HasBox(u"CTernAutoDevice::OnHiddenOptions activée!"));
+
+    const struct {
+        const char16_t* word;
+        int button;
+        bool answered;
+    } cases[] = {
+        {u"MARZIPAN", IDOK, true},
+        {u"marzipan", IDOK, true},
+        {u"quillet", IDOK, false},
+        {u"", IDOK, false},
+        {u"marzipan", IDCANCEL, false},
+    };
+    for (const auto& c : cases) {
+        driver.ClearBoxes();
+        const size_t menus = MenusShown();
+        TypeWord(c.word, c.button);
+        CloseMenu();
+        s.Command(CTernAutoDevice::ID_HIDDEN_OPTIONS);
+        EXPECT_EQ(HasBox(u"CTernAutoDevice::OnHiddenOptions activée!"), c.answered)
+            << CString(c.word).ToUtf8() << " " << c.button;
+        EXPECT_EQ(driver.Boxes().size(), c.answered ? 1u : 0u) << CString(c.word).ToUtf8();
+        EXPECT_EQ(MenusShown(), menus + 1) << CString(c.word).ToUtf8() << " " << c.button;
+    }
+}
+
 TEST_F(Hidden, ThePreparationBeforeShippingInItsOrderThenTheMessageAndTheReadBack) {
     Screen s;
     ASSERT_NE(s.view, nullptr);
