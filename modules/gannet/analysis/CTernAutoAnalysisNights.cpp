@@ -105,10 +105,13 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
     }
     CMyOleDateTime from;
     CMyOleDateTime to;
-    if (m_pData->GetFilterBounds(from, to))
-        m_ComplianceGraph.SetXAxisRange(Text(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
-    else
-        m_ComplianceGraph.SetXAxisCaption(Text(kTextDays));
+    if (!m_pData->GetFilterBounds(from, to)) {
+        // The graph keeps the range of the data it showed before (a period or its nights); an
+        // open range takes this data's nights instead, so that none falls outside it.
+        from = CMyOleDateTime(0.0);
+        to = CMyOleDateTime(0.0);
+    }
+    m_ComplianceGraph.SetXAxisRange(Text(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
     double longest = 0;
     for (const auto& night : m_Nights) {
         const CMyOleDateTime day = night->GetDateTime().GetTruncate('d');

@@ -373,6 +373,23 @@ TEST_F(AnalysisView, AFilteredPeriodTakesOnlyItsNights) {
     EXPECT_EQ(graph.GetCurveCount(), 3);
 }
 
+TEST_F(AnalysisView, DataWithoutAPeriodAfterAFilteredPeriodShowsAndSelectsAllItsNights) {
+    InstallProbes();
+    auto data = std::make_unique<CTernAutoData>();
+    for (int day = 1; day <= 6; ++day) data->AddSession(gannet_test::NewNightSession(Night(day, 22, 0, 400), day), false);
+    CMyOleDateTime from(2024, 3, 2, 12, 0, 0);
+    CMyOleDateTime to(2024, 3, 5, 11, 59, 59);
+    data->SetFilterBounds(from, to);
+    frame->document = std::move(data);
+    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
+    ASSERT_EQ(View().GetSelectedNightCount(), 3);
+    // Nights outside the first period's days, in an object without a period.
+    Give({Night(20, 22, 0, 400), Night(21, 22, 0, 400), Night(22, 22, 0, 400), Night(23, 22, 0, 400)});
+    EXPECT_EQ(View().GetNightCount(), 4);
+    EXPECT_EQ(View().GetSelectedNightCount(), 4);
+    EXPECT_EQ(View().GetComplianceGraph().GetSelectedCount(), 4);
+}
+
 TEST_F(AnalysisView, TheSelectionsResultsFollowTheCriteriaReadEachTime) {
     auto probes = InstallProbes();
     Give({Night(1, 22, 0, 179), Night(2, 22, 0, 180), Night(3, 22, 0, 420), Night(4, 22, 0, 60)});
