@@ -469,6 +469,7 @@ protected:
 TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+    const int workers = ProtocolRSThread::m_nNbinstance;
 
     // The device button, detection, the module and its screen identifying the device.
     ASSERT_NO_FATAL_FAILURE(Connect("road-1-home-detecting"));
@@ -489,8 +490,9 @@ TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
     EXPECT_TRUE(Saw("new patient", "Lindqvist|Maren|PAT00000001")) << ShownText();
     EXPECT_EQ(blocksAsked, 1) << "the whole memory, one block of 0x4000 words";
 
-    // The connection is over: no link worker, and the device hears nothing more.
+    // The connection is over: no link worker left, and the device hears nothing more.
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(ProtocolRSThread::m_nNbinstance, workers);
     const int frames = sim->FramesReceived();
     driver.PumpFor(600);
     EXPECT_EQ(sim->FramesReceived(), frames);
