@@ -689,6 +689,7 @@ TEST_F(DeviceToPatient, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     driver.Click(&frame->GetTaskBar().TaskButton(5));
     driver.Pump();
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr) << "the module freed with the connection";
     EXPECT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
     EXPECT_FALSE(Manager()->IsSearchAnimationRunning());
     fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
@@ -707,6 +708,7 @@ TEST_F(DeviceToPatient, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored)
     // The worker's failure and the screen's own when it finds the device gone.
     EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
     EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
     EXPECT_EQ(Tree(Root()), before);
     EXPECT_EQ(Doc().GetData(), nullptr);
     EXPECT_EQ(erasures, 0);
