@@ -253,8 +253,10 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
                 ExportPDFPatientInfos(d, y);
             else if (type == PRINT_NOTES)
                 ExportPDFNotes(d, y);
-            else if (ReportOfItem(type) != AR_NONE && m_pCurrentReport)
-                m_pCurrentReport->ExportPDF(d, y, type, from, to, mode);
+            // The item's own report: one not built leaves the shown report current, which must
+            // not print its part in the item's place.
+            else if (CTernAutoReportChildWnd* report = GetReport(ReportOfItem(type)))
+                report->ExportPDF(d, y, type, from, to, mode);
         };
         if (!modkit::WritePdfItems(doc, path, *m_pDlgEditionReport, options, steps)) {
             restore();

@@ -18,6 +18,7 @@
 #include "common/resources/CommonResourceIds.h"
 #include "common/waveforms/CWaveFormChannel.h"
 #include "heron/resources/ProgramResources.h"
+#include "modules/kit/analysis/ReportTemplates.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "platform/core/Profile.h"
@@ -451,6 +452,37 @@ TEST_F(FlowReport, ItemTwelvePrintsFlowPagesOfFlScaleMinutesAndLeavesThePaneAsIt
     }
     EXPECT_GT(inkedColumns, page.width() * 6 / 10);
     shots::Save(page, "gannet-flow-item12.png");
+}
+
+TEST_F(FlowReport, ATemplatesFlowItemPrintsItsPagesOnceBesideAReportNotThere) {
+    const modkit::ReportTemplates store(u"Auto_", {{PRINT_FLOW_HR, u"FlowHR", 1}, {PRINT_SETTINGS, u"Settings", 1}},
+                                        2639);
+    store.Write(ReportModelMap{{u"Flow", {{PRINT_FLOW_HR, 1, u"*0"}, {PRINT_SETTINGS, 1, u"*0"}}}}, u"Flow");
+    frame->DestroyWindow();
+    driver.Pump();
+    frame = new AnalysisFrame;
+    ASSERT_TRUE(frame->Make(CTernAutoAnalysis::GetThisClass(), 1100, 800));
+    driver.Pump();
+    // The settings report is not there: its item prints nothing, not the flow a second time.
+    View().InstallReport(gannet::AR_SETTINGS, nullptr);
+    const NightPlan n = Night(1, 22, 0, 40);
+    Give({n}, {FlowOf(n)});
+    ShowFlow();
+    const std::string path = Path("template.pdf");
+    driver.OnNextDialog([this](CDialog& dialog) {
+        driver.ClickDlgItem(&dialog, static_cast<int>(common::res::IDC_ER_PDF));
+        dialog.EndDialog(IDOK);
+    });
+    driver.QueueFileAnswer(CString::FromUtf8(path));
+    View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdReportTemplates, 0);
+    driver.Pump();
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(pdfprobe::PageCount(path), 3);  // 40 minutes in pages of 15
+    const pdfprobe::Size size = pdfprobe::PageSize(path, 1);
+    EXPECT_GT(size.width, size.height);
+    // The flow report is shown again, its nights selected, its pane where it was.
+    EXPECT_EQ(View().GetCurrentReportKind(), gannet::AR_FLOWHR);
+    EXPECT_EQ(SelectedDays(), std::make_pair(1, 1));
 }
 
 TEST_F(FlowReport, AMemorisedSelectionPrintsAsItsOwnPage) {
