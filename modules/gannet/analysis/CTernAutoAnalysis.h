@@ -141,6 +141,9 @@ public:
     CQLDataPatient* GetPatient() const { return m_pPatient; }
     int GetNightCount() const { return static_cast<int>(m_Nights.size()); }
     CTernAutoAvSession* GetNight(int index) const;
+    // Changes each time the nights are grouped again (new data), so that a report whose graph
+    // holds the nights knows when they are no longer the ones it holds.
+    unsigned GetNightListVersion() const { return m_nNightListVersion; }
     const CArray<CMyOleDateTime>& GetSelectedNights() const { return m_arSelectedNights; }
     CTernAutoSettings* GetLastSettings() const { return m_pLastSettings; }
     const CTernAutoAvSession& GetSelectionAverage() const { return m_SelectionAverage; }
@@ -191,6 +194,7 @@ private:
     // The document's (or, until the frame hands it back, the shell's): never deleted here.
     CTernAutoData* m_pData = nullptr;
     std::vector<std::unique_ptr<CTernAutoAvSession>> m_Nights;
+    unsigned m_nNightListVersion = 0;
     CCalendarGraph m_ComplianceGraph;
     std::unique_ptr<CTernAutoReportChildWnd> m_pGlobalInfoReport;
     std::unique_ptr<CTernAutoReportChildWnd> m_pSettingsReport;

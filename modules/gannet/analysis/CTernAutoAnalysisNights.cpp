@@ -79,6 +79,7 @@ CCurve* NewCurve(CURVE_CHART chart, const CColor& color) {
 void CTernAutoAnalysis::Sort24HSessions() {
     if (!m_pData) return;
     m_Nights.clear();
+    ++m_nNightListVersion;
     const std::vector<CTernAutoSession*> sessions = SessionsOf(*m_pData);
     // Grouped by the night's date, so that sessions out of time order still give one night each.
     const auto nights = modkit::GroupByNight<CTernAutoSession>(

@@ -131,6 +131,13 @@ void CTernAutoPressureReport::UpdateReport() {
 }
 
 void CTernAutoPressureReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
+    // The calendar is filled once, when the report is first shown; nights of new data (a card
+    // read while the report exists) would otherwise never reach it.
+    if (m_bStale && m_pOwner && m_nNightListBuilt != m_pOwner->GetNightListVersion()) {
+        m_bStale = false;
+        UpdateReport();
+        return;
+    }
     m_Panes.SelectDates(m_bStale, nights);
 }
 
@@ -163,6 +170,7 @@ LRESULT CTernAutoPressureReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
 
 void CTernAutoPressureReport::BuildItems() {
     if (!m_PressureCalendar.GetSafeHwnd() || !m_pOwner) return;
+    m_nNightListBuilt = m_pOwner->GetNightListVersion();
     m_PressureCalendar.ResetGraph();
     // Pressures are kept in tenths of cmH2O; the calendar shows cmH2O.
     for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {

@@ -50,6 +50,8 @@ private:
     void AddSettingsRows(int group, CReportWndItem& item, const CTernAutoSettings& settings);
 
     int m_nPanelWidth = kPanelWidth;
+    // The owner's night list the calendar was filled from.
+    unsigned m_nNightListBuilt = 0;
     CPressureGraph m_PressureCalendar;
     CReportWnd m_ReportWnd;
     CGraph m_IndexGraph;

@@ -27,6 +27,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
+#include "tests/modules/gannet/analysis/ReportData.h"
 #include "tests/modules/gannet/data/NightImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -646,6 +647,28 @@ TEST_F(PressureReport, ItemsSixAndSevenOnPaper) {
         fs::copy_file(pdf, fs::path(keep) / "gannet-pressure-items.pdf", fs::copy_options::overwrite_existing);
 }
 
+TEST_F(PressureReport, NewDataGivesTheCalendarItsNewNights) {
+    Make();
+    Give({Plain(1), Plain(2)});
+    Show();
+    ASSERT_EQ(Report().GetPressureCalendar().GetAverageCurve()->GetItemCount(), 2);
+    // Another download taken while the report exists (a card read in the view): the task bar
+    // brings the synthesis forward; coming back, the calendar holds the new nights.
+    Give({Plain(5), Plain(6), Plain(7), Plain(8)});
+    ASSERT_EQ(View().GetCurrentReportKind(), gannet::AR_SYNTHESIS);
+    // (The compliance graph keeps the old data's days as its range: the new nights are chosen.)
+    Choose(5, 8);
+    Show();
+    CPressureGraph& calendar = Report().GetPressureCalendar();
+    ASSERT_EQ(calendar.GetAverageCurve()->GetItemCount(), 4);
+    CCurveItem first;
+    calendar.GetAverageCurve()->GetItem(0, first);
+    EXPECT_EQ(first.GetDate().GetDay(), 5);
+    EXPECT_EQ(calendar.GetSelectedCount(), 4);
+    EXPECT_EQ(Text("Analysis period", "Period"), "4 days");
+    EXPECT_FALSE(Report().IsStale());
+}
+
 TEST_F(PressureReport, AMonthAt900AndAt1280PixelsWide) {
     Make();
     std::vector<Night> month;
@@ -669,6 +692,72 @@ TEST_F(PressureReport, AMonthAt900AndAt1280PixelsWide) {
         EXPECT_EQ(text.Width(), std::min(465, (client.Width() - 5) / 2)) << width;
         EXPECT_TRUE(shots::Save(driver.Grab(frame), "gannet-pressure-month-" + std::to_string(width) + ".png"));
     }
+}
+
+// The month a memory card gives: its nights, its three settings changes and its patient.
+class PressureMonth : public report_test::ReportViewTest {
+protected:
+    CTernAutoPressureReport& Report() {
+        return *dynamic_cast<CTernAutoPressureReport*>(View().GetReport(gannet::AR_PRESSURE));
+    }
+    void Show() {
+        View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdPressure, 0);
+        driver.Pump();
+    }
+};
+
+TEST_F(PressureMonth, TheCardsMonthOnScreenAndOnPaper) {
+    GiveMonth();
+    Show();
+    ChooseOnGraph(CMyOleDateTime(2024, 3, 1, 0, 0, 0), CMyOleDateTime(2024, 3, 31, 0, 0, 0));
+    CPressureGraph& calendar = Report().GetPressureCalendar();
+    EXPECT_EQ(calendar.GetAverageCurve()->GetItemCount(), 29);
+    for (int day : {1, 7, 8, 9, 15, 22, 31})
+        EXPECT_EQ(calendar.SettingsHaveBeenChanged(CMyOleDateTime(2024, 3, day, 0, 0, 0)),
+                  day == 8 || day == 15 || day == 22 ? 1 : 0)
+            << day;
+    const report_test::Rows period = report_test::GroupRows(Report().GetReportWnd(), "Analysis period");
+    EXPECT_EQ(period,
+              (report_test::Rows{{"Start date", "03/01/2024"}, {"End date", "03/31/2024"}, {"Period", "31 days"}}));
+    for (int width : {900, 1280}) {
+        frame->MoveWindow(0, 0, width, 860, TRUE);
+        driver.Pump();
+        CRect client, text;
+        Report().GetClientRect(&client);
+        Report().GetReportWnd().GetWindowRect(&text);
+        EXPECT_EQ(text.Width(), std::min(465, (client.Width() - 5) / 2)) << width;
+        EXPECT_TRUE(shots::Save(driver.Grab(frame), "gannet-pressure-card-month-" + std::to_string(width) + ".png"));
+    }
+
+    // Items 7 then 6 of a template of their own, from the same month.
+    const modkit::ReportTemplates store(u"Auto_",
+                                        {{PRINT_PRESSURE_G, u"PressureG", 1}, {PRINT_PRESSURE, u"Pressure", 1}}, 2639);
+    ReportModelMap models{{u"Pressures", {{PRINT_PRESSURE_G, 1, u"*0"}, {PRINT_PRESSURE, 1, u"*0"}}}};
+    store.Write(models, u"Pressures");
+    frame->DestroyWindow();
+    driver.Pump();
+    frame = new analysis_test::AnalysisFrame;
+    ASSERT_TRUE(frame->Make(CTernAutoAnalysis::GetThisClass(), 1100, 800));
+    driver.Pump();
+    GiveMonth();
+    const pdfprobe::TempDir dir;
+    const std::string pdf = dir.File("month.pdf");
+    driver.QueueFileAnswer(CString::FromUtf8(pdf));
+    driver.OnNextDialog([this](CDialog& dialog) {
+        driver.ClickDlgItem(&dialog, common::res::IDC_ER_PDF);
+        dialog.EndDialog(IDOK);
+    });
+    View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdReportTemplates, 0);
+    driver.Pump();
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdfprobe::PageCount(pdf), 2);
+    EXPECT_NE(pdfprobe::Text(pdf, 1).find("Pressure graph"), std::string::npos);
+    const std::string text = pdfprobe::Run("pdftotext", {"-layout", "-f", "2", "-l", "2", pdfprobe::Q(pdf), "-"}).out;
+    for (const char* row : {"Period +31 days", "Pressure efficient more than 90 % of time : +[0-9.]+ cmH2O",
+                            "OBS AH +[0-9.]+ +[0-9]+", "Aver\\. +[0-9]+ +[0-9]\\.[0-9]{2}"})
+        EXPECT_TRUE(std::regex_search(text, std::regex(row))) << row;
+    if (const char* keep = getenv("HERON_SHOT_DIR"))
+        fs::copy_file(pdf, fs::path(keep) / "gannet-pressure-card-month.pdf", fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
