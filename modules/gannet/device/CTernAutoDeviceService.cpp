@@ -111,8 +111,12 @@ void CTernAutoDevice::ShowVoltageReferences() {
     CDlgCalibration dialog(this);
     dialog.SetVoltages(ref, v3, v5, battery, ref15, bus);
     dialog.m_pProtocol = &m_Protocol;
-    // The dialog talks to the device itself: the worker stays parked while it is open.
-    dialog.DoModal();
+    // The dialog talks to the device itself: the worker stays parked while it is open. A link the
+    // dialog lost (it has told the user) ends the connection, as any other link failure does.
+    if (dialog.DoModal() == CDlgCalibration::kLostDevice) {
+        OnDeviceDisconnection();
+        return;
+    }
     ResumeOrDisconnect();
 }
 

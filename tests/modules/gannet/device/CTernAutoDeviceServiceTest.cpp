@@ -264,6 +264,28 @@ TEST_F(Service, ALinkFailureInAnOptionIsToldOnceAndEndsTheMenuDisconnected) {
     EXPECT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 3000)) << "the main window is told (posted)";
 }
 
+TEST_F(Service, ACalibrationThatLostTheDeviceEndsTheMenuDisconnectedWithNothingMoreSaid) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    TypeWord(u"quillet");
+    AnswerNextMessage(IDOK);
+    Choose(CBDDSAV::kCalibrations);
+    // The dialog has told its own failure when it ends so.
+    End(gannet::CDlgCalibration::kLostDevice);
+    driver.ClearBoxes();
+    s.Command(CTernAutoDevice::ID_SAV_OPTIONS);
+
+    size_t menus = 0;
+    for (UINT id : driver.DialogsShown()) menus += id == CBDDSAV::kTemplate;
+    EXPECT_EQ(menus, 1u) << "no menu over a lost device";
+    EXPECT_TRUE(driver.Boxes().empty());
+    EXPECT_TRUE(s.view->IsDisconnected());
+    EXPECT_FALSE(s.view->Worker().Exists());
+    EXPECT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 3000)) << "the main window is told (posted)";
+}
+
 TEST(SettingsStack, NewestFirstWithTheWrapAndTheModeRemapped) {
     CByteArray buffer;
     buffer.SetSize(10 * 24);
