@@ -274,7 +274,8 @@ void CTernAutoDevice::SamplingCycle() {
 void CTernAutoDevice::KeepAlivePoll() {
     m_Protocol.Echo(kEchoTimeout);
     m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Pages.DrawMainDisplay();
+    // Its settings as well as its display: the page shows what was read.
+    m_Pages.UpdateMainPage();
 }
 
 // ---- Commands -------------------------------------------------------------------------------

@@ -78,8 +78,8 @@ void DevicePageSet::RefreshMainPage() {
     if (MainPage()) m_pages->main.InitPage();
 }
 
-void DevicePageSet::DrawMainDisplay() {
-    if (MainPage()) m_pages->main.DrawDeviceDisplay();
+void DevicePageSet::UpdateMainPage() {
+    if (MainPage()) m_pages->main.UpdateDisplay();
 }
 
 void DevicePageSet::ShowRealTimePage(int show) {

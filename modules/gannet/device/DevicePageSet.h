@@ -47,8 +47,8 @@ public:
 
     // The main page's refresh operation (its content rebuilt from the data object).
     void RefreshMainPage();
-    // The main page's device display, redrawn after a keep-alive read.
-    void DrawMainDisplay();
+    // The main page shown again from the data object, as on the worker's 10028.
+    void UpdateMainPage();
     // The real-time page's show operation (it forgets its last buffer counter) and refresh.
     void ShowRealTimePage(int show);
     void RefreshRealTimePage();

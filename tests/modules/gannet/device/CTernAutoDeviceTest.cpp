@@ -17,6 +17,7 @@
 #include "common/base/HeronMessages.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
+#include "modules/gannet/screens/Page_MainView.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
@@ -302,6 +303,32 @@ TEST_F(DeviceView, ALinkFailureParksTheWorkerTheTimerKeepsTheLinkAndAnUnplugDisc
     EXPECT_EQ(link.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
     driver.PumpFor(300);
     EXPECT_EQ(link.frame->taskDevice, 1) << "posted once";
+}
+
+TEST_F(DeviceView, WhileTheWorkerIsParkedTheMainPageShowsTheSettingsTheKeepAliveReads) {
+    Connection link(')');
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    Fault silent;
+    silent.kind = Fault::Kind::Silent;
+    link.sim->Inject(silent);
+    ASSERT_TRUE(Until([&] { return link.view->Worker().IsParkedAfterFailure(); }));
+    const auto comfortShown = [&](const char16_t* value) {
+        const auto* page = dynamic_cast<const gannet::Page_MainView*>(link.view->Pages().MainPage());
+        if (!page) return false;
+        for (const auto& item : page->SettingsGroup().GetTextItems())
+            if (item.GetTextItemText().Find(u"Comfort pressure") >= 0 && item.GetTextItemText().Find(value) >= 0)
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(comfortShown(u" 5.5 "));
+
+    link.sim->ClearFaults();
+    link.sim->Update([&](devsim::DeviceState&) { link.gannet->configuration[4] = 55; });
+    link.Sent();
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 2; })) << ::testing::PrintToString(link.sim->Received());
+    ASSERT_TRUE(link.view->Worker().IsParkedAfterFailure());
+    EXPECT_TRUE(Until([&] { return comfortShown(u" 5.5 "); }, 2000));
 }
 
 TEST_F(DeviceView, AWorkerThatDoesNotParkInTimeEndsInTheDisconnectionWithAMessage) {
