@@ -7,12 +7,14 @@
 #include <QStringList>
 
 #include "common/base/CEncodedFile.h"
+#include "common/controls/CLanguageButton.h"
 #include "common/dialogs/CAboutDlg.h"
 #include "common/records/RecordFiles.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
 #include "heron/resources/ProgramResources.h"
+#include "heron/views/CEnhancedView.h"
 #include "platform/core/LanguagePack.h"
 #include "platform/core/Process.h"
 #include "platform/core/FileSystem.h"
@@ -55,6 +57,8 @@ BOOL CHeronMainApp::InitInstance() {
     heron::RegisterStringTable();
     InitFolders();
     platform::LanguageModules::Instance().SetFolder(std::filesystem::path(m_strProgramFolder.ToUtf8()));
+    // The language page's buttons are framed with the pictures of the program's image folder.
+    CLanguageButton::SetBmpFilesPath(CEnhancedView::ImageFolder());
     // Writes interrupted by a crash leave their replacement files behind.
     platform::SweepOrphanedTemporaries(m_strDataFolder, 1);
     platform::SweepOrphanedTemporaries(m_strPatientRoot, 1);

@@ -1,11 +1,13 @@
 #pragma once
 // Page 52: one button a language whose language pack is beside the program (US English always),
 // each under the language's own name; the language in force is marked. A press tells the frame
-// and the pages take their texts again.
+// and the pages take their texts again. The buttons are framed language buttons drawn from the
+// program's frame pictures; where those are missing, plain push buttons take their place.
 
 #include <memory>
 #include <vector>
 
+#include "common/controls/CLanguageButton.h"
 #include "common/controls/CTitleCtrl.h"
 #include "heron/patients/PatientPage.h"
 #include "platform/ui/CButton.h"
@@ -27,6 +29,7 @@ public:
 
     void Create() override;
     bool Enter() override;
+    void Leave() override;
     bool OnCommand(UINT id, UINT code) override;
     void ReloadTexts() override;
 
@@ -34,17 +37,25 @@ public:
     std::vector<WORD> Offered() const;
     // The button of a language, or null when it is not offered.
     CButton* Button(WORD language) const;
+    // Its framed language button; null when it is not offered or is a plain button.
+    CLanguageButton* FramedButton(WORD language) const;
+    // Whether the language's button is marked as the one in force.
+    bool IsMarked(WORD language) const;
     // As a press of that language's button.
     bool Choose(WORD language);
 
 private:
     void Rebuild();
+    // The labels and the mark again, on the buttons there are.
+    void Relabel();
 
     CTitleCtrl m_titleCtrl;
     struct Entry {
         WORD language;
         UINT id;
+        UINT nativeName;
         std::unique_ptr<CButton> button;
+        CLanguageButton* framed = nullptr;  // the same button, when it is a framed one
     };
     std::vector<Entry> m_entries;
 };

@@ -262,6 +262,11 @@ void LanguageModules::SetFolder(std::filesystem::path folder) {
     m_byCode.clear();
 }
 
+std::filesystem::path LanguageModules::Folder() {
+    std::lock_guard lock(m_mutex);
+    return m_folder;
+}
+
 const ResourceModule* LanguageModules::Find(std::string_view code) {
     std::lock_guard lock(m_mutex);
     const std::string key = LowerAscii(code);

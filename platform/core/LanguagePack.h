@@ -65,6 +65,7 @@ public:
 
     // The program's folder; packs are looked for there only.
     void SetFolder(std::filesystem::path folder);
+    std::filesystem::path Folder();
     // The pack for `code`, loaded on first use; nullptr when it is missing or damaged (tried
     // again next time, so that a pack installed later is found).
     const ResourceModule* Find(std::string_view code);

@@ -1,15 +1,18 @@
 #include "modules/gannet/screens/PageButtons.h"
 
-#include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/gannet/screens/PagePictures.h"
+#include "modules/gannet/screens/PageResourceIds.h"
 #include "platform/core/FileSystem.h"
 
 namespace gannet::pages {
 
 bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command, bool visible) {
+    return CreatePageButton(button, parent, labelId, command, visible, platform::ProgramFolder() + u"image/");
+}
+
+bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command, bool visible, const CString& folder) {
     CString label;
     label.LoadString(labelId);
-    const CString folder = platform::ProgramFolder() + u"image/";
     bool made = button.CreateFrame(folder, BW_FRAME12, CRect(), parent, label, static_cast<int>(command), 0) != 0;
     if (!made) {
         made = button.Create(label, WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(), parent, command) != 0;

@@ -9,6 +9,8 @@ namespace gannet::pages {
 
 // The label is a text number; false when the window could not be made.
 bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command, bool visible = true);
+// The same with the frame pictures of `folder` (ending with a separator).
+bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command, bool visible, const CString& folder);
 // The size of a button's face.
 CSize PageButtonSize(MyButton& button);
 

@@ -72,6 +72,8 @@ public:
     int GetLanguageFont(CString& name) const;
     LANGID GetLanguage() const { return m_wLanguage; }
     const CString& GetImageFolder() const { return m_strImageFolder; }
+    // Another folder of frame pictures (ending with a separator) for the next card read's stop button.
+    void SetImageFolder(const CString& folder) { m_strImageFolder = folder; }
     const CRect& GetReportArea() const { return m_rcReportArea; }
     UINT GetCancelMessage() const { return m_nCancelMessage; }
     // The outcome of the last card read.

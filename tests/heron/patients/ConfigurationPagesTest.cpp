@@ -1,19 +1,25 @@
 // The configuration and language pages in the real main window: the patient root refused unless
 // it is a folder this user can write to, and taken with the current patient let go; the units
-// written back through the frame; the languages offered with the current one marked, and a press
-// telling the frame.
+// written back through the frame; the languages offered with the current one marked, framed or,
+// without the frame pictures, plain, and a press telling the frame.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QTemporaryDir>
+
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
+#include "common/controls/CLanguageButton.h"
 #include "heron/patients/CDlgPatientRoot.h"
 #include "heron/patients/ConfigurationPage.h"
 #include "heron/patients/LanguagePage.h"
 #include "heron/patients/PatientListPage.h"
 #include "heron/patients/PatientPageIds.h"
+#include "heron/views/CEnhancedView.h"
+#include "platform/core/LanguagePack.h"
 #include "plover/dialogs/CSetSizeAndWeightUnitsDlg.h"
 #include "tests/heron/patients/PatientTestSupport.h"
 
@@ -98,28 +104,109 @@ TEST_F(ConfigurationPages, UnitsAreWrittenBackThroughTheFrame) {
     EXPECT_EQ(frame->GetUnits(), 0);
 }
 
-TEST_F(ConfigurationPages, LanguagesOfferedAreThoseWithAPackAndTheCurrentOneIsMarked) {
+// Packs for French, German and Japanese in a folder of the test's own, where the frame loads them.
+class LanguagePages : public ConfigurationPages {
+protected:
+    void UsePacks() {
+        packs = fs::path(data.Path()) / "packs";
+        fs::create_directories(packs);
+        for (const auto& [code, title] : {std::pair{"FRA", u"Langue"}, std::pair{"DEU", u"Sprache"},
+                                          std::pair{"JPN", u"\u8a00\u8a9e"}}) {
+            platform::ResourceTable pack(std::string("Marlin") + code);
+            pack.AddString(LanguagePage::kTextTitle, title);
+            const std::vector<BYTE> bytes = platform::WriteLanguagePack(pack);
+            std::ofstream(packs / platform::LanguagePackFileName(code), std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        platform::LanguageModules::Instance().SetFolder(packs);
+    }
+    ~LanguagePages() override {
+        if (frame && frame->GetSafeHwnd()) frame->SendMessage(UM_SET_LANGUAGE, 0, 1033);
+        platform::LanguageModules::Instance().SetFolder(fs::path(app.GetProgramFolder().ToUtf8()));
+        CLanguageButton::SetBmpFilesPath(CEnhancedView::ImageFolder());
+    }
+    std::vector<WORD> Marked(LanguagePage& page) {
+        std::vector<WORD> out;
+        for (WORD l : page.Offered())
+            if (page.IsMarked(l)) out.push_back(l);
+        return out;
+    }
+    fs::path packs;
+};
+
+TEST_F(LanguagePages, FramedButtonsForTheLanguagesWithAPackTheCurrentOneMarkedAndAPressTellsTheFrame) {
     Start();
+    UsePacks();
     ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageLanguage, 0), 0);
     LanguagePage& page = View().LanguageChoice();
+    // The table's order; US English whether or not a pack is there.
     const std::vector<WORD> offered = page.Offered();
-    ASSERT_FALSE(offered.empty());
-    EXPECT_NE(std::find(offered.begin(), offered.end(), WORD{1033}), offered.end());
-    CButton* us = page.Button(1033);
-    ASSERT_NE(us, nullptr);
-    EXPECT_EQ(us->GetCheck(), BST_CHECKED);
-    CString label;
-    us->GetWindowText(label);
-    EXPECT_EQ(label, T(2240));
-    EXPECT_EQ(page.Button(1041) != nullptr, offered.size() > 1 && std::find(offered.begin(), offered.end(), WORD{1041}) != offered.end());
-    Grab("patients_language");
-    us->SendMessage(BM_CLICK);
-    EXPECT_EQ(frame->GetLanguage(), 1033);
-    EXPECT_EQ(GetPrivateProfileInt(u"UI", u"Lang", 0, app.GetProfilePath()), 1033);
-    // The home page leads here.
+    ASSERT_EQ(offered, (std::vector<WORD>{1036, 1031, 1033, 1041}));
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        const WORD l = offered[i];
+        CLanguageButton* button = page.FramedButton(l);
+        ASSERT_NE(button, nullptr) << l;
+        EXPECT_EQ(button->GetLangID(), l);
+        EXPECT_EQ(button->IsActivated(), l == 1033) << l;
+        EXPECT_TRUE(button->IsWindowVisible()) << l;
+        EXPECT_EQ(button->GetDlgCtrlID(), static_cast<int>(heron::patients::IDC_LANG_FIRST + i));
+        CRect r;
+        button->GetClientRect(&r);
+        EXPECT_EQ(r.Size(), CSize(160, 24)) << l;
+    }
+    EXPECT_EQ(page.FramedButton(1036)->GetLabel(), T(2230));
+    EXPECT_EQ(page.FramedButton(1033)->GetLabel(), T(2240));
+    EXPECT_EQ(page.FramedButton(1041)->GetLabel(), T(2246));
+    EXPECT_EQ(Marked(page), std::vector<WORD>{1033});
+    EXPECT_EQ(page.FramedButton(1033)->ChooseState(0), MyButton::kDown);
+    EXPECT_EQ(page.FramedButton(1036)->ChooseState(0), MyButton::kUp);
+    Grab("patients_language.png");
+
+    driver.Click(page.FramedButton(1036));
+    EXPECT_EQ(frame->GetLanguage(), 1036);
+    EXPECT_EQ(GetPrivateProfileInt(u"UI", u"Lang", 0, app.GetProfilePath()), 1036);
+    EXPECT_EQ(Marked(page), std::vector<WORD>{1036});
+    // The pages took their texts from the French pack; the names stay each language's own.
+    EXPECT_EQ(T(LanguagePage::kTextTitle), CString(u"Langue"));
+    EXPECT_EQ(page.FramedButton(1033)->GetLabel(), T(2240));
+    Grab("patients_language_french.png");
+
+    // Leaving the page takes its buttons away; coming back shows them again.
+    ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageConfiguration, 0), 0);
+    for (WORD l : page.Offered()) EXPECT_FALSE(page.Button(l)->IsWindowVisible()) << l;
     ASSERT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageHome, 0), 0);
     EXPECT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageLanguage, 0), 0);
     EXPECT_FALSE(frame->GetIdentityBand().IsWindowVisible());
+    for (WORD l : page.Offered()) EXPECT_TRUE(page.Button(l)->IsWindowVisible()) << l;
+    EXPECT_EQ(Marked(page), std::vector<WORD>{1036});
+}
+
+TEST_F(LanguagePages, WithoutTheFramePicturesThePageHasPlainButtonsThatWorkAlike) {
+    QTemporaryDir empty;
+    Start();
+    UsePacks();
+    for (const CString& folder : {CString(), CString::FromUtf8(empty.path().toStdString() + "/")}) {
+        CLanguageButton::SetBmpFilesPath(folder);
+        ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageLanguage, 0), 0);
+        LanguagePage& page = View().LanguageChoice();
+        ASSERT_EQ(page.Offered(), (std::vector<WORD>{1036, 1031, 1033, 1041}));
+        const WORD current = frame->GetLanguage();
+        for (WORD l : page.Offered()) {
+            EXPECT_EQ(page.FramedButton(l), nullptr) << l;
+            ASSERT_NE(page.Button(l), nullptr) << l;
+            EXPECT_TRUE(page.Button(l)->IsWindowVisible()) << l;
+            EXPECT_EQ(page.Button(l)->GetCheck(), l == current ? BST_CHECKED : BST_UNCHECKED) << l;
+        }
+        CString label;
+        page.Button(1041)->GetWindowText(label);
+        EXPECT_EQ(label, T(2246));
+        if (folder.IsEmpty()) Grab("patients_language_plain.png");
+        const WORD next = current == 1033 ? 1031 : 1033;
+        driver.Click(page.Button(next));
+        EXPECT_EQ(frame->GetLanguage(), next);
+        EXPECT_EQ(Marked(page), std::vector<WORD>{next});
+        ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageConfiguration, 0), 0);
+    }
 }
 
 }  // namespace

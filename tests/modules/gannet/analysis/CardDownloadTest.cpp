@@ -14,6 +14,7 @@
 #include <fstream>
 #include <thread>
 
+#include "common/controls/MyButton.h"
 #include "common/dialogs/MsgDlg.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
@@ -327,14 +328,31 @@ TEST_F(CardDownload, WhileReadingTheViewIsBusyAndAStopEndsTheReadAsAborted) {
     }
 }
 
-TEST_F(CardDownload, ASecondReadInTheSameViewHasItsStopButtonAgain) {
+// The first read's button is framed with the program's pictures; the second, with a folder that
+// holds none, is a plain button of the same size. Either stops the read.
+TEST_F(CardDownload, ASecondReadInTheSameViewHasItsStopButtonAgainPlainWhereThePicturesAreMissing) {
+    const fs::path empty = m_dir / "no-pictures";
+    fs::create_directories(empty);
     for (int read = 0; read < 2; ++read) {
+        if (read == 1) View().SetImageFolder(CString::FromUtf8(empty.string() + "/"));
         auto state = HeldState();
         ReadHeld(state);
         driver.Pump();
         CWnd* stop = View().GetDlgItem(CTernAutoAnalysis::kIdStopButton);
         ASSERT_NE(stop, nullptr) << read;
         EXPECT_TRUE(stop->IsWindowVisible()) << read;
+        auto* framed = dynamic_cast<MyButton*>(stop);
+        EXPECT_EQ(framed != nullptr, read == 0);
+        if (framed) {
+            EXPECT_EQ(framed->GetLabel(), CString(u"Stop data collection"));
+        }
+        CRect r;
+        stop->GetClientRect(&r);
+        EXPECT_EQ(r.Size(), CSize(320, 30)) << read;
+        if (read == 1) {
+            EXPECT_EQ(stop->GetWindowTextString(), CString(u"Stop data collection"));
+            EXPECT_TRUE(shots::Save(driver.Grab(frame), "gannet-analysis-card-download-plain-stop.png"));
+        }
         driver.Click(stop);
         ASSERT_TRUE(driver.PumpUntil(
             [&] { return frame->Of(UM_SCARD_ERROR).size() == static_cast<std::size_t>(read + 1); }, 20000));

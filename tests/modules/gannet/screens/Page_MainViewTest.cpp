@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTemporaryDir>
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/screens/PageButtons.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "platform/core/FileSystem.h"
 #include "modules/gannet/screens/Page_MainView.h"
 #include "tests/modules/gannet/screens/PageHost.h"
 #include "tests/support/Shots.h"
@@ -81,6 +84,35 @@ TEST_F(MainPageTest, EveryButtonSendsItsCommandToTheDeviceView) {
     m_host.heard.clear();
     for (UINT command : {10184u, 10185u, 13229u}) m_page.SendMessage(WM_COMMAND, command, 0);
     EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185, 13229}));
+}
+
+// Framed from the program's pictures where they are, else from the module's own face; the same
+// size and label either way, and a click sends the command alike.
+TEST_F(MainPageTest, PageButtonsAreFramedFromTheProgramsPicturesElseFromTheModulesFace) {
+    EXPECT_EQ(m_page.Button(10010)->GetWindowTextString(), CString(u"but_frame"));
+    QTemporaryDir empty;
+    const struct {
+        const char* name;
+        CString folder;
+        bool framed;
+    } cases[] = {
+        {"program folder", platform::ProgramFolder() + u"image/", true},
+        {"no pictures", CString::FromUtf8(empty.path().toStdString() + "/"), false},
+    };
+    for (const auto& c : cases) {
+        MyButton button;
+        ASSERT_TRUE(gannet::pages::CreatePageButton(button, &m_host, 2448, 4321, true, c.folder)) << c.name;
+        EXPECT_EQ(button.GetWindowTextString() == CString(u"but_frame"), c.framed) << c.name;
+        EXPECT_EQ(button.GetLabel(), CString(u"Settings")) << c.name;
+        for (MyButton::State state : {MyButton::kUp, MyButton::kDown, MyButton::kHover, MyButton::kDisabled})
+            EXPECT_TRUE(button.HasPicture(state)) << c.name << " " << state;
+        EXPECT_EQ(gannet::pages::PageButtonSize(button), CSize(160, 24)) << c.name;
+        m_host.heard.clear();
+        m_driver.Click(&button);
+        m_driver.Pump();
+        EXPECT_EQ(m_host.Commands(), std::vector<UINT>{4321}) << c.name;
+        button.DestroyWindow();
+    }
 }
 
 TEST_F(MainPageTest, RealTimeAndSamplingStayHiddenInTheirSlots) {
