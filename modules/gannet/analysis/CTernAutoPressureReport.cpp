@@ -172,6 +172,10 @@ void CTernAutoPressureReport::BuildItems() {
     if (!m_PressureCalendar.GetSafeHwnd() || !m_pOwner) return;
     m_nNightListBuilt = m_pOwner->GetNightListVersion();
     m_PressureCalendar.ResetGraph();
+    // The reset gives the graph its own title again, in the graph's default face.
+    CString font;
+    GetReportFontName(font);
+    m_PressureCalendar.SetTitleFont(font);
     // Pressures are kept in tenths of cmH2O; the calendar shows cmH2O.
     for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
         const CTernAutoAvSession& night = *m_pOwner->GetNight(i);

@@ -549,6 +549,29 @@ TEST_F(PressureReport, InJapaneseTheValuesAreNotBoldAndInMincho) {
     }
 }
 
+TEST_F(PressureReport, AJapaneseDocumentIsInMinchoOfNormalWeight) {
+    Settings("[UI]\r\nLang=1041\r\n");
+    Make();
+    Give({Auto(1, true), Plain(2)});
+    Show();
+    pdfprobe::TempDir dir;
+    const std::string file = dir.File("japanese.pdf");
+    CPDFDocument doc;
+    doc.SetLanguage(1041);
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(file), PDFMmToPoint(210), PDFMmToPoint(297)), 1);
+    double y = 0;
+    Report().ExportPDF(doc, y, 7, CMyOleDateTime(), CMyOleDateTime(), 1);
+    doc.AddPages(PDFMmToPoint(210), PDFMmToPoint(297), 1);
+    y = 0;
+    Report().ExportPDF(doc, y, 6, CMyOleDateTime(), CMyOleDateTime(), 1);
+    doc.Close();
+    const std::string fonts = pdfprobe::Run("pdffonts", {pdfprobe::Q(file)}).out;
+    EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Bold"), std::string::npos) << fonts;
+    // (The page foot carries the document's warning in its own italic face, set by the view.)
+    EXPECT_EQ(fonts.find("LiberationSans "), std::string::npos) << fonts;
+}
+
 TEST_F(PressureReport, PiecesWrittenOnlyIntoAnOpenDocument) {
     Make();
     Give({Auto(1), Plain(2)});
