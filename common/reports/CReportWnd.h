@@ -59,6 +59,8 @@ public:
     void ExportPDF(CPDFDocument& document, double& y, bool keepTogether);
 
     int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    // In the order they were added.
+    const std::vector<CReportWndGroup>& GetGroups() const { return m_groups; }
     const ReportStyles& GetStyles() const { return m_styles; }
     // The layout on screen, in points from the top of the report, as last painted or measured.
     const ReportLayout& GetScreenLayout();

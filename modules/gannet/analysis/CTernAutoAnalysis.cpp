@@ -5,7 +5,9 @@
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
+#include "modules/gannet/analysis/CTernAutoGlobalInfoReport.h"
 #include "modules/gannet/analysis/CTernAutoPressureReport.h"
+#include "modules/gannet/analysis/CTernAutoSettingsReport.h"
 #include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
@@ -52,6 +54,8 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     m_pWaveFormsReport = std::make_unique<CTernAutoWaveFormsReport>(this);
     m_pPressureReport = std::make_unique<CTernAutoPressureReport>(this);
     m_pFlowHRReport = std::make_unique<CTernAutoFlowHRReport>(this);
+    m_pGlobalInfoReport = std::make_unique<CTernAutoGlobalInfoReport>(this);
+    m_pSettingsReport = std::make_unique<CTernAutoSettingsReport>(this);
     ReadReportTemplates();
 }
 

@@ -17,7 +17,7 @@ int PaneWidth(int cx) {
 
 }  // namespace
 
-bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language) {
+bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId) {
     CColor cyan, yellow, red;
     cyan.LoadColor(BYTE{0}, BYTE{173}, BYTE{237});
     yellow.LoadColor(BYTE{255}, BYTE{241}, BYTE{42});
@@ -33,7 +33,7 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
     m_NightCalendar.SetYAxisFont(font, 8.0);
     m_NightCalendar.SetDaysFont(font);
     m_NightCalendar.SetCurvesLegendsFont(font, 8.0, TXT_FONT_NORMAL);
-    if (!m_Report.Create(CRect(w + kGap, 0, 2 * w + kGap, cy), parent, kIdReport)) return false;
+    if (!m_Report.Create(CRect(w + kGap, 0, 2 * w + kGap, cy), parent, reportId)) return false;
     m_Report.SetAllFont(font);
     if (language == kJapanese) {
         m_Report.SetGroupProperties(TXT_FONT_NORMAL);

@@ -18,8 +18,8 @@ public:
     static constexpr int kGap = 5;
 
     // Children of `parent` for a window of cx x cy, with the report font and the language's
-    // text styles; false when either could not be made.
-    bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language);
+    // text styles, the report window as child `reportId`; false when either could not be made.
+    bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId = kIdReport);
     void Layout(int cx, int cy);
     // UM_REPORT_ERASEBKGND: the screen rectangle `wParam` points at is repainted in `view`.
     static LRESULT EraseInView(CWnd* view, WPARAM wParam);

@@ -1,0 +1,158 @@
+#include "modules/gannet/analysis/CTernAutoSettingsReport.h"
+
+#include "common/base/HeronMessages.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFOptions.h"
+#include "common/reports/CReportWndItem.h"
+#include "modules/gannet/analysis/CTernAutoAnalysis.h"
+#include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
+#include "platform/ui/CWinApp.h"
+
+namespace gannet {
+
+namespace {
+
+constexpr UINT kTextTitle = 2678;
+constexpr UINT kTextNoData = 2614;
+constexpr UINT kTextSelectPeriod = 2059;
+constexpr UINT kTextDateTime = 2352;
+
+CString Text(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+}  // namespace
+
+CTernAutoSettingsReport::CTernAutoSettingsReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
+    m_nCtrlID = kControlId;
+    MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
+              &CTernAutoSettingsReport::OnCalendarSelChanged);
+    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
+              &CTernAutoSettingsReport::OnCalendarDblClk);
+    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoSettingsReport::OnReportEraseBkgnd);
+}
+
+CTernAutoSettingsReport::~CTernAutoSettingsReport() = default;
+
+int CTernAutoSettingsReport::OnCreate(LPCREATESTRUCT cs) {
+    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
+    CString font;
+    GetReportFontName(font);
+    return m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage, kIdReport) ? 0 : -1;
+}
+
+void CTernAutoSettingsReport::OnSize(UINT type, int cx, int cy) {
+    CTernAutoReportChildWnd::OnSize(type, cx, cy);
+    m_Panes.Layout(cx, cy);
+}
+
+void CTernAutoSettingsReport::UpdateReport() {
+    CWaitCursor wait;
+    if (m_pOwner && m_Panes.Calendar().GetSafeHwnd()) m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
+    BuildItems();
+    m_bStale = false;
+}
+
+void CTernAutoSettingsReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
+    if (!m_bStale) return;
+    m_bStale = false;
+    std::vector<CMyOleDateTime> dates;
+    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
+    if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);
+    BuildItems();
+}
+
+void CTernAutoSettingsReport::ExportPDF(CPDFDocument& doc, double& y, int, const CMyOleDateTime&, const CMyOleDateTime&,
+                                        int) {
+    if (!doc.GetPDFAPI()) return;
+    m_Panes.Report().ExportPDF(doc, y, GetPDFOptions().PageBreak == 0);
+    y += 20;
+}
+
+void CTernAutoSettingsReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
+    if (m_pOwner && m_pOwner->OnNightCalendarSelChanged(m_Panes.Calendar(), notification, result)) {
+        BuildItems();
+        m_bStale = false;
+    }
+}
+
+void CTernAutoSettingsReport::OnCalendarDblClk(NMHDR* notification, LRESULT* result) {
+    if (m_pOwner) m_pOwner->OnNightCalendarItemDblClk(notification, result);
+}
+
+LRESULT CTernAutoSettingsReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
+    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
+}
+
+std::vector<const CTernAutoSettings*> CTernAutoSettingsReport::SettingsInForce(CTernAutoData& data,
+                                                                               const CMyOleDateTime& start,
+                                                                               const CMyOleDateTime& end) {
+    std::vector<const CTernAutoSettings*> listed;
+    // The newest record dated before the period is the one the device ran with when it began.
+    const CTernAutoSettings* before = nullptr;
+    bool startCovered = false;
+    for (int i = data.GetSettingsCount() - 1; i >= 0; --i) {
+        const auto* settings = dynamic_cast<const CTernAutoSettings*>(data.GetSettings(i));
+        if (!settings) continue;
+        const CMyOleDateTime date = settings->GetDateTime();
+        if (date.GetStatus() != COleDateTime::valid) continue;
+        if (start <= date && date <= end) {
+            listed.push_back(settings);
+            if (date == start) startCovered = true;
+        } else if (date < start && (!before || before->GetDateTime() < date)) {
+            before = settings;
+        }
+    }
+    if (before && !startCovered) listed.push_back(before);
+    return listed;
+}
+
+void CTernAutoSettingsReport::BuildItems() {
+    CReportWnd& report = m_Panes.Report();
+    if (!report.GetSafeHwnd()) return;
+    report.SetTitle(Text(kTextTitle));
+    report.SendMessage(WM_SETREDRAW, 0, 0);
+    report.DeleteAllItems();
+    auto finish = [&] {
+        report.SendMessage(WM_SETREDRAW, 1, 0);
+        report.Invalidate();
+        report.UpdateWindow();
+    };
+    CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
+    if (!data || data->GetSessionCount() <= 0) {
+        report.AddGroup(Text(kTextNoData));
+        finish();
+        return;
+    }
+    m_Panes.InvalidateInView(m_pOwner);
+
+    CMyOleDateTime start, end;
+    if (m_Panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
+        report.AddGroup(Text(kTextSelectPeriod));
+        finish();
+        return;
+    }
+
+    CString font;
+    GetReportFontName(font);
+    CDCTxtBox style;
+    style.SetFont(font);
+    style.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    style.SetFontStyle(m_wLanguage == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+    CReportWndItem item;
+    item.SetTextProperties(&style);
+    const std::vector<const CTernAutoSettings*> listed = SettingsInForce(*data, start, end);
+    for (const CTernAutoSettings* settings : listed) {
+        const int g = report.AddGroup(settings->GetDateTime().Format(kTextDateTime));
+        CTernAutoSynthesisReport::AddSettingsBlock(report, g, item, *settings);
+    }
+    if (listed.empty()) report.AddGroup(Text(kTextNoData));
+    finish();
+}
+
+}  // namespace gannet

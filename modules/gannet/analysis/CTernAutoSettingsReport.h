@@ -1,0 +1,50 @@
+#pragma once
+// The device settings in force over the selected nights: one group per settings record, titled
+// with its date, newest first, each listing the settings as the synthesis report lists the
+// latest ones, beside a night calendar of the downloaded nights.
+
+#include <vector>
+
+#include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
+#include "modules/kit/analysis/CalendarReportPanes.h"
+
+namespace gannet {
+
+class CTernAutoData;
+class CTernAutoSettings;
+
+class CTernAutoSettingsReport : public CTernAutoReportChildWnd {
+public:
+    static constexpr UINT kControlId = 970;
+    static constexpr UINT kIdReport = 984;
+
+    explicit CTernAutoSettingsReport(CTernAutoAnalysis* owner);
+    ~CTernAutoSettingsReport() override;
+
+    void UpdateReport() override;
+    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
+    void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
+                   int periodMode) override;
+    void BuildItems();
+
+    // The records of this module in force between `start` and `end` (both included), newest
+    // first: those dated within, and the one already in force at `start`.
+    static std::vector<const CTernAutoSettings*> SettingsInForce(CTernAutoData& data, const CMyOleDateTime& start,
+                                                                 const CMyOleDateTime& end);
+
+    CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
+    CReportWnd& GetReportWnd() { return m_Panes.Report(); }
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+private:
+    void OnCalendarSelChanged(NMHDR* notification, LRESULT* result);
+    void OnCalendarDblClk(NMHDR* notification, LRESULT* result);
+    LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
+
+    modkit::CalendarReportPanes m_Panes;
+};
+
+}  // namespace gannet
