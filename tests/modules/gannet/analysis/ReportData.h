@@ -28,6 +28,7 @@
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/gannet/data/NightImages.h"
 #include "tests/plover/flow/FlowFixtures.h"
+#include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
 namespace report_test {
@@ -217,6 +218,7 @@ protected:
         if (frame) frame->DestroyWindow();
         driver.Pump();
         SetProfileFile(m_profileBefore);
+        shots::KeepDocuments(m_dir.string());
         std::filesystem::remove_all(m_dir);
     }
 
