@@ -47,8 +47,7 @@ int Minutes(const CMyOleDateTimeSpan& span) {
 
 // The mean of a span per night, to the nearest whole minute.
 CString MeanPerNight(const CMyOleDateTimeSpan& span, int nights) {
-    const int mean = CDM::Round(static_cast<double>(Minutes(span)) / nights);
-    return CString::Formatted(u"%d h %02d", mean / 60, mean % 60);
+    return modkit::FormatHours(CMyOleDateTimeSpan(0, 0, CDM::Round(static_cast<double>(Minutes(span)) / nights), 0));
 }
 
 // Whole days of the date's value: the day it falls on.
