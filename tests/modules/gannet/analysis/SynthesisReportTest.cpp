@@ -114,6 +114,18 @@ protected:
     platform::ui::TestDriver driver;
 };
 
+TEST_F(SynthesisReport, NewDataReachesTheCalendarOfTheReportShown) {
+    Give({Night(1, 420), Night(2, 420)});
+    const int perNight = Report().GetNightCalendar().GetItemCount() / 2;
+    ASSERT_GT(perNight, 0);
+    Give({Night(10, 420), Night(11, 420), Night(12, 420)});
+    CNightCalendar& calendar = Report().GetNightCalendar();
+    ASSERT_EQ(calendar.GetItemCount(), 3 * perNight);
+    CMyOleDateTime first;
+    ASSERT_GE(calendar.GetFirstSelectedItem(first), 0);
+    EXPECT_EQ(first.GetDay(), 10);
+}
+
 const char* const kEventsOff = "Detected events (excluding time in ramp)";
 const char* const kEventsOn = "Detected events (including time in ramp)";
 
