@@ -176,9 +176,20 @@ void RedrawFourCurves(benchmark::State& state) {
     static const double qt = StatusMiB("VmRSS");
     static Screen s(true);
     static const double fillPeak = StatusMiB("VmHWM");
+    // The view moves by one sample each time: a repaint of an unchanged view reuses its reduction.
+    const UINT total = static_cast<UINT>(s.graph.GetTotalValueCount());
+    UINT start = 0;
     Timed(
-        state, [&] { s.graph.DrawGraphDataDC(s.dc, &s.font.font); }, true);
+        state,
+        [&] {
+            start = 1 - start;
+            s.graph.SetStartOfDisplayDC(start);
+            s.graph.SetDiplayedPointCountDC(total - 1, true);
+            s.graph.DrawGraphDataDC(s.dc, &s.font.font);
+        },
+        true);
     ResetPeak();
+    s.graph.SetStartOfDisplayDC(1 - start);
     s.graph.DrawGraphDataDC(s.dc, &s.font.font);
     state.counters["qt_MiB"] = qt;
     state.counters["fill_peak_MiB"] = fillPeak;
@@ -190,12 +201,18 @@ void MinMaxReduction(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth));
 }
 
-// The whole night on the screen.
+// The whole night on the screen, less a sample at one end or the other, so that no redraw reuses
+// the one before.
 void RedrawNight(benchmark::State& state) {
     Screen& s = TheScreen();
-    s.graph.SetStartOfDisplayDC(0);
-    s.graph.SetDiplayedPointCountDC(static_cast<UINT>(s.graph.GetTotalValueCount()), true);
-    for (auto _ : state) s.graph.DrawGraphDataDC(s.dc, &s.font.font);
+    const UINT total = static_cast<UINT>(s.graph.GetTotalValueCount());
+    UINT start = 0;
+    for (auto _ : state) {
+        start = 1 - start;
+        s.graph.SetStartOfDisplayDC(start);
+        s.graph.SetDiplayedPointCountDC(total - 1, true);
+        s.graph.DrawGraphDataDC(s.dc, &s.font.font);
+    }
 }
 
 // An hour on the screen, panned by one screen (an hour) each time, back to the start at the end.

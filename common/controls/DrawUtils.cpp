@@ -1,5 +1,7 @@
 #include "common/controls/DrawUtils.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "common/base/CommonLibrary.h"
@@ -44,8 +46,54 @@ void DrawRect(CDC* dc, const CColor& color, const CRect& rect, int penWidth) {
     dc->SelectObject(oldBrush);
 }
 
+void DrawHatchedRects(CDC* dc, const CColor& color, const std::vector<CRect>& rects) {
+    if (dc == nullptr || rects.empty()) return;
+    std::vector<POINT> points;
+    std::vector<DWORD> sizes;
+    // Drawn over, the outline's pixels take the lines' pixels there (the same colour): only a
+    // raster operation that sees a pixel drawn twice needs them.
+    const bool overOutline = dc->GetROP2() != R2_COPYPEN;
+    for (const CRect& r : rects) {
+        if (r.top > r.bottom) {
+            DrawHatchedRect(dc, color, r, 1);
+            continue;
+        }
+        // A rectangle given right to left is drawn as DrawHatchedRect draws it: outlined and
+        // clipped as the box it spans, its lines placed from its left edge.
+        const int left = std::min(r.left, r.right), right = std::max(r.left, r.right);
+        if (right - left < 1 || r.bottom - r.top < 1) continue;
+        const POINT outline[] = {
+            {left, r.top}, {right - 1, r.top}, {right - 1, r.bottom - 1}, {left, r.bottom - 1}, {left, r.top}};
+        points.insert(points.end(), std::begin(outline), std::end(outline));
+        sizes.push_back(5);
+        // The lines rise from (r.left - height + 3 + 6 k, bottom) up to r.right at the bottom: in
+        // row y their pixels are the columns that add up with y to r.left + top + 3, modulo 6,
+        // from r.left + top + 3 - y to r.right + bottom - y, inside the box.
+        const int inset = overOutline ? 0 : 1;
+        for (int y = r.top + 1; y < r.bottom - inset; ++y) {
+            const int from = std::max(left + inset, r.left + r.top + 3 - y);
+            const int to = std::min(right - 1 - inset, r.right + r.bottom - y);
+            const int phase = (((r.left + r.top + 3 - y - from) % 6) + 6) % 6;
+            for (int x = from + phase; x <= to; x += 6) {
+                points.push_back(POINT{x, y});
+                points.push_back(POINT{x + 1, y});
+                sizes.push_back(2);
+            }
+        }
+    }
+    if (sizes.empty()) return;
+    CPen pen(PS_SOLID, 1, color.GetCOLORREF());
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->PolyPolyline(points.data(), sizes.data(), static_cast<int>(sizes.size()));
+    dc->SelectObject(oldPen);
+}
+
 void DrawHatchedRect(CDC* dc, const CColor& color, const CRect& rect, int penWidth) {
     if (dc == nullptr) return;
+    if (penWidth == 1 && rect.left <= rect.right && rect.top <= rect.bottom) {
+        DrawHatchedRects(dc, color, {rect});
+        return;
+    }
     const int w = rect.Width();
     const int h = rect.Height();
     // The saved state brings back the clip region as it was (none stays none), with the pen and

@@ -2,6 +2,8 @@
 // Drawing helpers shared by the controls, graphs and views: gradients, outlined and hatched
 // rectangles, and pattern brushes from the library's bitmaps.
 
+#include <vector>
+
 #include "common/base/CColor.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CDC.h"
@@ -23,3 +25,6 @@ void DrawRect(CDC* dc, const CColor& color, const CRect& rect, int penWidth);
 // Outlines `rect` like DrawRect and hatches its inside with rising 45-degree lines 6 pixels
 // apart, clipped to the rectangle.
 void DrawHatchedRect(CDC* dc, const CColor& color, const CRect& rect, int penWidth);
+
+// The picture of DrawHatchedRect with a one-pixel pen for each of `rects`, drawn in one call.
+void DrawHatchedRects(CDC* dc, const CColor& color, const std::vector<CRect>& rects);

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "common/base/CDM.h"
 #include "common/controls/DrawUtils.h"
@@ -435,6 +437,20 @@ void CGraph::DrawCurveHistogramDC(CCurve* curve) {
         brush.CreateSolidBrush(color);
     CPen* oldPen = m_dc->SelectObject(&pen);
     CBrush* oldBrush = m_dc->SelectObject(&brush);
+    // The bars' lines go to the context together, a call per curve instead of a call per line:
+    // the hatched bars, and steps as the polylines of the runs of touching steps.
+    std::vector<CRect> hatched;
+    std::vector<POINT> points;
+    std::vector<DWORD> sizes;
+    const auto flush = [&] {
+        DrawHatchedRects(m_dc, curve->GetColor(), hatched);
+        hatched.clear();
+        if (sizes.empty()) return;
+        m_dc->PolyPolyline(points.data(), sizes.data(), static_cast<int>(sizes.size()));
+        points.clear();
+        sizes.clear();
+    };
+    CPoint end = m_dc->GetCurrentPosition();
     int prevRight = 0, prevTop = 0;
     bool first = true;
     for (int i = 0; i < curve->GetItemCount(); ++i) {
@@ -449,23 +465,29 @@ void CGraph::DrawCurveHistogramDC(CCurve* curve) {
             // A bar too low for a pixel still shows one.
             if (y != yMin && bar.Height() == 0) bar.top -= 1;
             if (curve->GetHistogramRectHatched())
-                DrawHatchedRect(m_dc, curve->GetColor(), bar, 1);
+                hatched.push_back(bar);
             else
                 m_dc->FillRect(&bar, &brush);
         } else {
             const int top = RATIO_Y(t);
-            if (first || bar.left != prevRight) {
-                m_dc->MoveTo(bar.left, top);
-            } else {
-                m_dc->MoveTo(prevRight, prevTop);
-                m_dc->LineTo(bar.left, top);
+            const bool joined = !first && bar.left == prevRight;
+            // A wide pen's polyline is filled as one polygon, whose cost grows with its length
+            // squared: a run goes in pieces of a few steps.
+            if (!joined || sizes.empty() || sizes.back() >= 16) {
+                // A new run, or the run goes on in a new piece.
+                if (joined) points.push_back(POINT{prevRight, prevTop});
+                sizes.push_back(joined ? 1 : 0);
             }
-            m_dc->LineTo(bar.right, top);
+            points.push_back(POINT{bar.left, top});
+            points.push_back(POINT{bar.right, top});
+            sizes.back() += 2;
+            end = CPoint(bar.right, top);
             prevRight = bar.right;
             prevTop = top;
         }
         first = false;
         if (curve->GetDrawValues()) {
+            flush();
             CString text;
             text.Format(m_yFormat, item.GetY());
             const double fs = curve->GetValuesFontSize();
@@ -477,6 +499,9 @@ void CGraph::DrawCurveHistogramDC(CCurve* curve) {
                 box.Draw(m_dc, text, x - w / 2, v, x + w / 2, v + 1.5 * fs);
         }
     }
+    flush();
+    // Where the separate lines left the pen.
+    if (!filled) m_dc->MoveTo(end);
     m_dc->SelectObject(oldBrush);
     m_dc->SelectObject(oldPen);
 }

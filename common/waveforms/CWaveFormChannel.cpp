@@ -62,6 +62,7 @@ void CWaveFormChannel::ReadBitmapLegends() {
 CWaveFormChannel& CWaveFormChannel::operator=(const CWaveFormChannel& other) {
     if (this == &other) return *this;
     m_samples = other.m_samples;
+    SamplesChanged();
     m_id = other.m_id;
     m_name = other.m_name;
     m_unit = other.m_unit;
@@ -118,6 +119,7 @@ void CWaveFormChannel::SetSecondUnit(CString unit, CString valueFormat, double f
 
 void CWaveFormChannel::CopyData(const CArray<UINT>& values) {
     m_samples = values;
+    SamplesChanged();
 }
 
 UINT CWaveFormChannel::GetAt(int index) const {

@@ -7,6 +7,9 @@
 // A screen drawing reduces the samples to one low/high pair per pixel column, so its cost follows
 // the strip's width, not the record's length.
 
+#include <utility>
+#include <vector>
+
 #include "common/base/CColor.h"
 #include "common/graphs/CDoubleRect.h"
 #include "common/waveforms/DisplayCoef.h"
@@ -101,11 +104,17 @@ public:
     const CUIntArray& GetBitmapLegends() const { return m_bitmapLegends; }
 
     // Samples. GetAt outside the samples throws CInvalidArgException*.
-    void AddValue(UINT value) { m_samples.Add(value); }
+    void AddValue(UINT value) {
+        m_samples.Add(value);
+        SamplesChanged();
+    }
     void CopyData(const CArray<UINT>& values);
     UINT GetAt(int index) const;
     int GetDataCount() const { return static_cast<int>(m_samples.GetSize()); }
-    void ClearData() { m_samples.RemoveAll(); }
+    void ClearData() {
+        m_samples.RemoveAll();
+        SamplesChanged();
+    }
     const CArray<UINT>& GetData() const { return m_samples; }
 
     // Links to other channels of the same graph (not owned). GetPropagationZoneAt outside the
@@ -183,6 +192,23 @@ private:
     UINT m_id = static_cast<UINT>(-1);
     CArray<UINT> m_samples;
     CArray<stChannelDisplayPoint> m_points;
+    // What m_points was reduced from: a repaint of the same view (a cursor or selection moved)
+    // uses it again. Every change of the samples clears it.
+    struct PointsKey {
+        bool valid = false;
+        UINT start = 0, count = 0;
+        int left = 0, right = 0;
+        CHANNEL_TYPE rule = CHANNEL_CURVE;
+        bool operator==(const PointsKey&) const = default;
+    };
+    PointsKey m_pointsKey;
+    // The same for a zone's spans (left and right the zone's first strip and the legend column).
+    PointsKey m_zoneKey;
+    std::vector<std::pair<int, int>> m_zoneSpans;
+    void SamplesChanged() {
+        m_pointsKey = {};
+        m_zoneKey = {};
+    }
     CString m_name, m_unit, m_secondUnit;
     CString m_secondUnitValueFormat = u"%.0f";
     bool m_yLegendInt = true;

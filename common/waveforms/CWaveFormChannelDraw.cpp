@@ -2,6 +2,11 @@
 // events, changes and zone drawings, its frame, legends, cursor and selection.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "common/waveforms/CWaveFormChannel.h"
 #include "common/waveforms/CWaveFormGraph.h"
@@ -18,6 +23,59 @@ bool IsCurveKind(CHANNEL_TYPE type) {
     return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY;
 }
 
+void FoldLowHighPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+    UINT lo = low, hi = high;
+    for (; p != end; ++p) {
+        lo = std::min(lo, *p);
+        hi = std::max(hi, *p);
+    }
+    low = lo;
+    high = hi;
+}
+
+#if defined(__x86_64__)
+// The baseline instruction set has no unsigned 32-bit minimum or maximum: its loop takes twice a
+// plain loop's time. Sixteen samples a step in two chains, where the processor has the vector
+// unit for it.
+__attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+    if (end - p >= 16) {
+        __m256i lo0 = _mm256_set1_epi32(static_cast<int>(low)), hi0 = _mm256_set1_epi32(static_cast<int>(high));
+        __m256i lo1 = lo0, hi1 = hi0;
+        for (; end - p >= 16; p += 16) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
+            lo0 = _mm256_min_epu32(lo0, a);
+            hi0 = _mm256_max_epu32(hi0, a);
+            lo1 = _mm256_min_epu32(lo1, b);
+            hi1 = _mm256_max_epu32(hi1, b);
+        }
+        lo0 = _mm256_min_epu32(lo0, lo1);
+        hi0 = _mm256_max_epu32(hi0, hi1);
+        __m128i l = _mm_min_epu32(_mm256_castsi256_si128(lo0), _mm256_extracti128_si256(lo0, 1));
+        __m128i h = _mm_max_epu32(_mm256_castsi256_si128(hi0), _mm256_extracti128_si256(hi0, 1));
+        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+        low = static_cast<UINT>(_mm_cvtsi128_si32(l));
+        high = static_cast<UINT>(_mm_cvtsi128_si32(h));
+    }
+    FoldLowHighPlain(p, end, low, high);
+}
+#endif
+
+// The low and high of a run folded into low and high.
+void FoldLowHigh(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        FoldLowHighAvx2(p, end, low, high);
+        return;
+    }
+#endif
+    FoldLowHighPlain(p, end, low, high);
+}
+
 }  // namespace
 
 // ---- Reduction to pixel columns ------------------------------------------------------------
@@ -25,15 +83,21 @@ bool IsCurveKind(CHANNEL_TYPE type) {
 void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_TYPE rule) {
     const CRect plot = GetRectDrawDC();
     const int width = plot.right - plot.left;
+    if (rule == CHANNEL_CHANGES && m_zones.IsEmpty()) rule = CHANNEL_EVENTS;
+    const PointsKey key{true, start, count, plot.left, plot.right, rule};
+    if (key == m_pointsKey) return;
+    m_pointsKey = {};
     m_points.RemoveAll();
     if (width < 1) AfxThrowInvalidArgException();
     m_points.SetSize(width);
     stChannelDisplayPoint* points = m_points.GetData();
     std::fill(points, points + width, stChannelDisplayPoint{});
-    if (count == 0) return;
+    if (count == 0) {
+        m_pointsKey = key;
+        return;
+    }
     const long long end = static_cast<long long>(start) + count;
     if (end > GetDataCount()) AfxThrowInvalidArgException();
-    if (rule == CHANNEL_CHANGES && m_zones.IsEmpty()) rule = CHANNEL_EVENTS;
 
     const DisplayCoef coef(plot, start, static_cast<double>(end), 0, 0);
     const double ax = coef.ax;
@@ -92,20 +156,14 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
                 break;
             case CHANNEL_ZONE:
                 break;
-            default: {
-                UINT lo = acc.low, hi = acc.high;
-                for (const UINT* p = run; p != runEnd; ++p) {
-                    lo = std::min(lo, *p);
-                    hi = std::max(hi, *p);
-                }
-                acc.low = lo;
-                acc.high = hi;
+            default:
+                FoldLowHigh(run, runEnd, acc.low, acc.high);
                 break;
-            }
         }
         i = next;
     }
     points[c] = acc;
+    m_pointsKey = key;
 }
 
 // ---- Data ----------------------------------------------------------------------------------
@@ -170,6 +228,14 @@ void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
     const int n = static_cast<int>(m_points.GetSize());
     const double lo = m_yMin, hi = m_yMax;
     const auto clampValue = [lo, hi](double v) { return v < lo ? lo : (v > hi ? hi : v); };
+    // Every column's lines go to the context in one call: a call per line cost more than the
+    // pixels of a dense view.
+    std::vector<POINT> ends;
+    ends.reserve(static_cast<std::size_t>(n) * 4);
+    const auto line = [&ends](int x1, int y1, int x2, int y2) {
+        ends.push_back(POINT{x1, y1});
+        ends.push_back(POINT{x2, y2});
+    };
     bool havePrev = false;
     int prevX = 0, prevY = 0;
     for (int i = 0; i < n; ++i) {
@@ -184,18 +250,23 @@ void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
         const double vHigh = clampValue(p.high * m_scale + m_offset);
         const int yLow = WaveNearest(coef.ay * vLow + coef.by);
         if (vLow == vHigh) {
-            if (havePrev) Line(dc, prevX, prevY, x, yLow);
+            if (havePrev) line(prevX, prevY, x, yLow);
             prevY = yLow;
         } else {
             const int yHigh = WaveNearest(coef.ay * vHigh + coef.by);
             const int m = static_cast<int>((static_cast<UINT>(yLow) + static_cast<UINT>(yHigh)) / 2);
-            if (havePrev) Line(dc, prevX, prevY, x, m);
-            Line(dc, x, yLow, x, yHigh);
+            if (havePrev) line(prevX, prevY, x, m);
+            line(x, yLow, x, yHigh);
             prevY = m;
         }
         prevX = x;
         havePrev = true;
     }
+    if (ends.empty()) return;
+    const std::vector<DWORD> sizes(ends.size() / 2, 2);
+    dc.PolyPolyline(ends.data(), sizes.data(), static_cast<int>(sizes.size()));
+    // As the last of the separate lines left it.
+    dc.MoveTo(ends.back().x, ends.back().y);
 }
 
 void CWaveFormChannel::DrawEventsDC(CDC& dc, CRect& plot, UINT, UINT) {
@@ -293,20 +364,28 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
             dc.Rectangle(from, r.top + 1, to, r.bottom);
         }
     };
-    const UINT* samples = m_samples.GetData();
-    int open = 0;  // 0: no span open
-    for (long long i = start; i < end; ++i) {
-        const bool inside = (samples[i] & kInsideZone) != 0;
-        if (inside == (open != 0)) continue;
-        const int x = xOf(i);
-        if (inside) {
-            open = x;
-        } else {
-            shadeSpan(open, x);
-            open = 0;
+    // The spans are found again only when the samples or the view changed: a repaint for a
+    // moved cursor walks no samples.
+    const PointsKey key{true, start, count, r0.left, r0.right, CHANNEL_ZONE};
+    if (!(key == m_zoneKey)) {
+        m_zoneSpans.clear();
+        const UINT* samples = m_samples.GetData();
+        int open = 0;  // 0: no span open
+        for (long long i = start; i < end; ++i) {
+            const bool inside = (samples[i] & kInsideZone) != 0;
+            if (inside == (open != 0)) continue;
+            const int x = xOf(i);
+            if (inside) {
+                open = x;
+            } else {
+                m_zoneSpans.emplace_back(open, x);
+                open = 0;
+            }
         }
+        if (open != 0) m_zoneSpans.emplace_back(open, legendLeft);
+        m_zoneKey = key;
     }
-    if (open != 0) shadeSpan(open, legendLeft);
+    for (const auto& [from, to] : m_zoneSpans) shadeSpan(from, to);
 }
 
 // ---- Frame, legends and name ---------------------------------------------------------------

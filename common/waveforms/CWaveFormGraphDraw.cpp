@@ -322,9 +322,10 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
-    // The mark, if any, of the whole-second stamp i at x.
-    const auto graduation = [&](long long i, int x) {
-        const Stamp s = StampOf(times, i);
+    // The mark, if any, of whole-second stamp at x.
+    const auto graduation = [&](const WaveTimeStamps::WholeSecond& whole, int x) {
+        const long long i = whole.index;
+        const Stamp s = StampOf(whole.value, static_cast<COleDateTime::DateTimeStatus>(whole.status), 0);
         int a = -1, b = -1;
         // Only the first stamp of a minute (of a second, per minute) marks it: every whole
         // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
@@ -406,6 +407,14 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     // middle sample, and within a run only the whole-second stamps need looking at.
     const auto xAt = [&](long long i) { return WaveNearest(coef.X(static_cast<double>(i))); };
     const bool increasing = coef.ax > 0 && std::isfinite(coef.ax) && std::isfinite(coef.bx);
+    const std::vector<WaveTimeStamps::WholeSecond>* wholeSeconds = graduate ? &times.WholeSeconds() : nullptr;
+    const WaveTimeStamps::WholeSecond* whole = nullptr;
+    const WaveTimeStamps::WholeSecond* wholeEnd = nullptr;
+    if (wholeSeconds) {
+        wholeEnd = wholeSeconds->data() + wholeSeconds->size();
+        whole = std::lower_bound(wholeSeconds->data(), wholeEnd, first,
+                                 [](const WaveTimeStamps::WholeSecond& w, long long i) { return w.index < i; });
+    }
     for (long long i = first; i < end;) {
         const int runX = xAt(i);
         long long next = i + 1;
@@ -422,8 +431,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         if (column < columns) axis[column] = times[middle];
         lastColumn = column;
         if (graduate)
-            for (long long k = times.NextWholeSecond(i, next); k < next; k = times.NextWholeSecond(k + 1, next))
-                graduation(k, x);
+            for (; whole != wholeEnd && whole->index < next; ++whole) graduation(*whole, x);
         i = next;
     }
     if (askedEnd > end) AfxThrowInvalidArgException();

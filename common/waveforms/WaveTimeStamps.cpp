@@ -1,5 +1,6 @@
 #include "common/waveforms/WaveTimeStamps.h"
 
+#include <algorithm>
 #include <cstring>
 
 std::uint16_t WaveTimeStamps::Parts(const CMilliSecDateTime& stamp) {
@@ -11,6 +12,9 @@ std::uint16_t WaveTimeStamps::Parts(const CMilliSecDateTime& stamp) {
 void WaveTimeStamps::Add(const CMilliSecDateTime& stamp) {
     m_values.push_back(static_cast<DATE>(stamp.GetDt()));
     m_parts.push_back(Parts(stamp));
+    if (m_wholeKnown && (m_parts.back() & kMsMask) == 0)
+        m_whole.push_back({m_values.back(), static_cast<std::uint32_t>(m_values.size() - 1),
+                           static_cast<std::uint32_t>(m_parts.back() >> kStatusShift)});
 }
 
 void WaveTimeStamps::Assign(const CArray<CMilliSecDateTime>& stamps) {
@@ -24,11 +28,15 @@ void WaveTimeStamps::Assign(const CArray<CMilliSecDateTime>& stamps) {
     }
     m_values = std::move(values);
     m_parts = std::move(parts);
+    m_whole = {};
+    m_wholeKnown = false;
 }
 
 void WaveTimeStamps::RemoveAll() {
     m_values = {};
     m_parts = {};
+    m_whole = {};
+    m_wholeKnown = false;
 }
 
 CMilliSecDateTime WaveTimeStamps::operator[](INT_PTR index) const {
@@ -39,18 +47,30 @@ CMilliSecDateTime WaveTimeStamps::operator[](INT_PTR index) const {
     return stamp;
 }
 
-INT_PTR WaveTimeStamps::NextWholeSecond(INT_PTR from, INT_PTR end) const {
+const std::vector<WaveTimeStamps::WholeSecond>& WaveTimeStamps::WholeSeconds() const {
+    if (m_wholeKnown) return m_whole;
+    m_whole.clear();
     const std::uint16_t* parts = m_parts.data();
-    INT_PTR k = from;
+    const std::size_t n = m_parts.size();
     // Four words at a time: a lane whose milliseconds are all zero bits is looked at alone.
     constexpr std::uint64_t kMs = 0x03FF03FF03FF03FFull, kOnes = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
-    for (; k + 4 <= end; k += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, parts + k, sizeof word);
-        const std::uint64_t ms = word & kMs;
-        if (((ms - kOnes) & ~ms & kHigh) != 0) break;
+    std::size_t k = 0;
+    while (k < n) {
+        if (k + 4 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, parts + k, sizeof word);
+            const std::uint64_t ms = word & kMs;
+            if (((ms - kOnes) & ~ms & kHigh) == 0) {
+                k += 4;
+                continue;
+            }
+        }
+        for (const std::size_t stop = std::min(k + 4, n); k < stop; ++k)
+            if ((parts[k] & kMsMask) == 0)
+                m_whole.push_back(
+                    {m_values[k], static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(parts[k] >> kStatusShift)});
     }
-    for (; k < end; ++k)
-        if ((parts[k] & kMsMask) == 0) return k;
-    return end;
+    m_whole.shrink_to_fit();
+    m_wholeKnown = true;
+    return m_whole;
 }

@@ -25,9 +25,15 @@ public:
         return static_cast<COleDateTime::DateTimeStatus>(m_parts[static_cast<std::size_t>(index)] >> kStatusShift);
     }
     unsigned int MilliSecond(INT_PTR index) const { return m_parts[static_cast<std::size_t>(index)] & kMsMask; }
-    // The first stamp from `from` on, before `end`, on a whole second (no milliseconds); `end`
-    // when there is none.
-    INT_PTR NextWholeSecond(INT_PTR from, INT_PTR end) const;
+    // The stamps on a whole second (no milliseconds), in index order: what a time axis looks at,
+    // kept together so that it is read without a pass over all the stamps. Made on first use
+    // after a change.
+    struct WholeSecond {
+        DATE value;
+        std::uint32_t index;
+        std::uint32_t status;
+    };
+    const std::vector<WholeSecond>& WholeSeconds() const;
 
 private:
     // A stamp's milliseconds stay below 1000: 10 bits; the status takes the bits above.
@@ -37,4 +43,6 @@ private:
 
     std::vector<DATE> m_values;
     std::vector<std::uint16_t> m_parts;
+    mutable std::vector<WholeSecond> m_whole;
+    mutable bool m_wholeKnown = false;
 };

@@ -117,6 +117,8 @@ public:
     CPoint GetCurrentPosition() const;
     BOOL Polyline(const POINT* points, int count);
     BOOL PolylineTo(const POINT* points, int count);
+    // `count` polylines one after the other in `points`, `sizes` points each (two at least).
+    BOOL PolyPolyline(const POINT* points, const DWORD* sizes, int count);
     BOOL Polygon(const POINT* points, int count);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(LPCRECT rect);

@@ -50,6 +50,22 @@ BOOL CDC::PolylineTo(const POINT* points, int count) {
     return TRUE;
 }
 
+BOOL CDC::PolyPolyline(const POINT* points, const DWORD* sizes, int count) {
+    if (!points || !sizes || count < 1) return FALSE;
+    std::vector<std::size_t> groups(static_cast<std::size_t>(count));
+    std::size_t total = 0;
+    for (int g = 0; g < count; ++g) {
+        if (sizes[g] < 2) return FALSE;
+        groups[static_cast<std::size_t>(g)] = sizes[g];
+        total += sizes[g];
+    }
+    std::vector<QPoint> pts;
+    pts.reserve(total);
+    for (std::size_t i = 0; i < total; ++i) pts.emplace_back(points[i].x, points[i].y);
+    m_impl->Stroke(pts, groups.data(), groups.size(), false);
+    return TRUE;
+}
+
 BOOL CDC::Polygon(const POINT* points, int count) {
     if (!points || count < 2) return FALSE;
     QPolygon poly;
@@ -70,16 +86,16 @@ BOOL CDC::Rectangle(int l, int t, int r, int b) {
     const PenHandle* pen = m_impl->Pen();
     if (!pen || pen->IsNull()) {
         // Without a pen the figure is one pixel smaller, as on the platform.
-        m_impl->FillShape([&](QPainter* p) { p->drawRect(QRect(l, t, r - l - 1, b - t - 1)); });
+        m_impl->FillRectShape(QRect(l, t, r - l - 1, b - t - 1));
         return TRUE;
     }
     if (pen->IsThin()) {
-        m_impl->FillShape([&](QPainter* p) { p->drawRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2)); });
+        m_impl->FillRectShape(QRect(l + 1, t + 1, r - l - 2, b - t - 2));
         if (r - l >= 1 && b - t >= 1) m_impl->Stroke({{l, t}, {r - 1, t}, {r - 1, b - 1}, {l, b - 1}}, true);
         return TRUE;
     }
     const int inset = pen->style == PS_INSIDEFRAME ? pen->width / 2 : 0;
-    m_impl->FillShape([&](QPainter* p) { p->drawRect(QRect(l, t, r - l, b - t)); });
+    m_impl->FillRectShape(QRect(l, t, r - l, b - t));
     m_impl->Stroke({{l + inset, t + inset},
                     {r - 1 - inset, t + inset},
                     {r - 1 - inset, b - 1 - inset},

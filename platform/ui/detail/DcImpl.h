@@ -88,12 +88,14 @@ struct DcImpl {
     // transform or clip itself (Touched).
     bool painterFresh = false;
     std::vector<QRect> m_spans;  // kept between strokes for its capacity
+    std::vector<QRect> m_rects;
     QRect appliedBounds;
     bool appliedHasClip = false;
     QRegion appliedBase;
     QRegion appliedClip;
     QPoint appliedOffset;
     QRect appliedClipBox;  // device coordinates
+    QRegion appliedRegion;  // the clip the painter was given, device coordinates
 
     void Init() {
         state.pen = static_cast<HPEN>(Stock(BLACK_PEN));
@@ -183,6 +185,7 @@ struct DcImpl {
             placed = false;
             const QRegion clip = EffectiveClip();
             p->setClipRegion(clip);
+            appliedRegion = clip;
             appliedClipBox = clip.boundingRect();
             appliedBounds = bounds;
             appliedHasClip = state.hasClip;
@@ -493,8 +496,23 @@ struct DcImpl {
     // Strokes the path through `points` with the current pen; `closed` joins the last point to the
     // first. One-pixel pens leave out the final end point, as the platform's lines do.
     void Stroke(const std::vector<QPoint>& points, bool closed) {
+        const std::size_t count = points.size();
+        Stroke(points, &count, 1, closed);
+    }
+
+    // Strokes `groups` paths, one after the other in `points`, `sizes` points each, as that many
+    // strokes of one path would (paths of fewer than two points draw nothing): a one-pixel solid
+    // pen fills all their pixels in one go.
+    void Stroke(const std::vector<QPoint>& points, const std::size_t* sizes, std::size_t groups, bool closed) {
         const PenHandle* pen = Pen();
-        if (!pen || pen->IsNull() || points.size() < 2) return;
+        if (!pen || pen->IsNull()) return;
+        std::size_t total = 0;
+        bool any = false;
+        for (std::size_t g = 0; g < groups; ++g) {
+            total += sizes[g];
+            any = any || sizes[g] >= 2;
+        }
+        if (!any || total > points.size()) return;
         QPainter* p = P();
         if (!p) return;
         QColor colour = ToQColor(pen->color);
@@ -525,18 +543,140 @@ struct DcImpl {
                     else
                         ThinSpans(spans, a, b, visible);
                 };
-                for (std::size_t i = 0; i + 1 < points.size(); ++i) segment(points[i], points[i + 1]);
-                if (closed) segment(points.back(), points.front());
-                if (spans.size() == 1) {
-                    p->fillRect(spans.front(), colour);
-                } else if (!spans.empty()) {
-                    if (p->pen().style() != Qt::NoPen) p->setPen(Qt::NoPen);
-                    if (p->brush().style() != Qt::SolidPattern || p->brush().color() != colour) p->setBrush(colour);
-                    p->drawRects(spans.data(), static_cast<int>(spans.size()));
+                std::size_t from = 0;
+                for (std::size_t g = 0; g < groups; ++g) {
+                    const std::size_t n = sizes[g];
+                    if (n >= 2) {
+                        for (std::size_t i = from; i + 1 < from + n; ++i) segment(points[i], points[i + 1]);
+                        if (closed) segment(points[from + n - 1], points[from]);
+                    }
+                    from += n;
+                }
+                if (!FillSpansDirect(p, spans, colour)) {
+                    if (spans.size() == 1) {
+                        p->fillRect(spans.front(), colour);
+                    } else if (!spans.empty()) {
+                        if (p->pen().style() != Qt::NoPen) p->setPen(Qt::NoPen);
+                        if (p->brush().style() != Qt::SolidPattern || p->brush().color() != colour) p->setBrush(colour);
+                        p->drawRects(spans.data(), static_cast<int>(spans.size()));
+                    }
                 }
                 Drew();
                 return;
             }
+        }
+        std::size_t from = 0;
+        for (std::size_t g = 0; g < groups; ++g) {
+            const std::size_t n = sizes[g];
+            if (n >= 2) {
+                const std::vector<QPoint> one(points.begin() + static_cast<std::ptrdiff_t>(from),
+                                              points.begin() + static_cast<std::ptrdiff_t>(from + n));
+                StrokePattern(p, pen, one, closed, colour);
+            }
+            from += n;
+        }
+        Drew();
+    }
+
+    // One-colour spans written straight into an image of 32-bit pixels under the painter's clip,
+    // by the painter's composition: plain or under the raster operations the drawings use. The
+    // raster engine fills a rectangle a row at a time (a call for each pixel of the vertical
+    // spans a curve is made of) and hands a raster operation over many rows to its threads, whose
+    // waking costs more than the pixels on a loaded machine. False when the target, the colour or
+    // the composition does not allow it: the painter then fills them.
+    bool FillSpansDirect(QPainter* p, const std::vector<QRect>& spans, const QColor& colour) {
+        if (spans.empty()) return true;
+        QImage* img = TargetImage();
+        if (!img) return false;
+        const QImage::Format format = img->format();
+        if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+            format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        // A shared image would be copied by the write, away from the buffer the painter draws in.
+        if (img->devicePixelRatio() != 1.0 || !img->isDetached()) return false;
+        const QTransform& t = p->deviceTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+            return false;
+        // The colour bits of the source, and what each operation does with them; the alpha of
+        // the destination stays as the painter's operations leave it.
+        const quint32 c = colour.rgba();
+        enum class Op { Set, Xor, And } op = Op::Set;
+        quint32 operand = c;
+        switch (p->compositionMode()) {
+            case QPainter::CompositionMode_SourceOver:
+            case QPainter::CompositionMode_Source:
+                if (colour.alpha() != 255) return false;
+                break;
+            case QPainter::RasterOp_NotSourceXorDestination:
+                op = Op::Xor;
+                operand = ~c & 0x00FFFFFFu;
+                break;
+            case QPainter::RasterOp_SourceXorDestination:
+                op = Op::Xor;
+                operand = c & 0x00FFFFFFu;
+                break;
+            case QPainter::RasterOp_SourceAndDestination:
+                op = Op::And;
+                operand = c | 0xFF000000u;
+                break;
+            default:
+                return false;
+        }
+        if (op != Op::Set && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+            return false;
+        const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+        const QRegion clip = appliedRegion.intersected(img->rect());
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        for (const QRect& span : spans) {
+            const QRect s = span.translated(shift);
+            for (const QRect& r0 : clip) {
+                const QRect r = s.intersected(r0);
+                if (r.isEmpty()) continue;
+                for (int y = r.top(); y <= r.bottom(); ++y) {
+                    quint32* row = reinterpret_cast<quint32*>(bits + y * stride) + r.left();
+                    quint32* const end = row + r.width();
+                    switch (op) {
+                        case Op::Set:
+                            std::fill(row, end, operand);
+                            break;
+                        case Op::Xor:
+                            for (; row != end; ++row) *row ^= operand;
+                            break;
+                        case Op::And:
+                            for (; row != end; ++row) *row &= operand;
+                            break;
+                    }
+                }
+            }
+        }
+        return true;
+    }
+
+    // A rectangle filled with the current brush (under the binary raster operation): a solid
+    // colour goes straight into the image where it can.
+    void FillRectShape(const QRect& r) {
+        const BrushHandle* b = Brush();
+        if (!r.isEmpty() && b && !b->IsNull() &&
+            (b->style == BS_SOLID || state.rop2 == R2_BLACK || state.rop2 == R2_WHITE || state.rop2 == R2_NOTCOPYPEN)) {
+            QPainter* p = P();
+            if (!p) return;
+            QColor colour = ToQColor(b->color);
+            if (!SetRop(p, state.rop2, colour)) return;
+            m_rects.assign(1, r);
+            if (FillSpansDirect(p, m_rects, colour)) {
+                Drew();
+                return;
+            }
+        }
+        FillShape([&](QPainter* p) { p->drawRect(r); });
+    }
+
+    // A path of the other pens: dashed one-pixel pens point by point, wide pens by the painter.
+    void StrokePattern(QPainter* p, const PenHandle* pen, const std::vector<QPoint>& points, bool closed,
+                       const QColor& colour) {
+        if (pen->IsThin()) {
+            const std::vector<int> pattern = ThinPattern(pen);
             std::vector<QPoint> on, off;
             int phase = 0;
             for (std::size_t i = 0; i + 1 < points.size(); ++i)
@@ -592,7 +732,6 @@ struct DcImpl {
             else
                 p->drawPolyline(poly);
         }
-        Drew();
     }
 
     // Fills a shape with the current brush (under the binary raster operation).

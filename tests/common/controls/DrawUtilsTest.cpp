@@ -127,6 +127,33 @@ TEST_F(DrawUtils, HatchingStaysInsideAndTheClipComesBack) {
     EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 255));
 }
 
+// Many rectangles hatched in one call are the pictures of each hatched on its own: rectangles of
+// every width (one and two pixels, as a graph's bars of many days get) and rectangles given right
+// to left, whose lines start from their given left edge.
+TEST_F(DrawUtils, HatchedRectsInOneCallAreEachHatchedRect) {
+    const std::vector<CRect> rects{{1, 1, 2, 30},   {4, 2, 6, 31},  {8, 1, 11, 29},  {13, 3, 30, 9},
+                                   {34, 2, 33, 30}, {40, 1, 37, 28}, {50, 5, 43, 31}, {52, 4, 60, 5}};
+    std::vector<COLORREF> together, apart;
+    for (bool oneCall : {true, false}) {
+        CDC canvas;
+        ASSERT_TRUE(canvas.CreateCompatibleDC(nullptr));
+        CBitmap picture;
+        ASSERT_TRUE(picture.CreateBitmap(64, 32, 1, 32, nullptr));
+        CBitmap* kept = canvas.SelectObject(&picture);
+        canvas.FillSolidRect(0, 0, 64, 32, RGB(255, 255, 255));
+        if (oneCall) {
+            DrawHatchedRects(&canvas, Rgb(0, 0, 0), rects);
+        } else {
+            // Given right to left, DrawHatchedRect draws them line by line as it always did.
+            for (const CRect& r : rects) DrawHatchedRect(&canvas, Rgb(0, 0, 0), r, 1);
+        }
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x) (oneCall ? together : apart).push_back(canvas.GetPixel(x, y));
+        canvas.SelectObject(kept);
+    }
+    EXPECT_EQ(together, apart);
+}
+
 TEST_F(DrawUtils, GradientRunsFromTheTopLeftColour) {
     DrawGradientRect(&dc, Rgb(0, 0, 0), Rgb(240, 0, 120), CRect(0, 0, 16, 8), 1);
     EXPECT_EQ(GetRValue(dc.GetPixel(0, 3)), 0);

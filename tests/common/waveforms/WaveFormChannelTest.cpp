@@ -221,6 +221,61 @@ TEST(WaveFormChannel, BothArgumentsNegativeRedrawTheLastRange) {
     EXPECT_EQ(c.GetDisplayPoints()[1].high, 9u);
 }
 
+// A redraw of the same view keeps the columns it reduced before, until the samples change: each
+// way of changing them gives the new samples' columns (and a zone its new spans).
+TEST(WaveFormChannel, ARedrawOfTheSameViewFollowsEveryChangeOfTheSamples) {
+    const std::vector<UINT> before{10, 20, 30, 40, 50, 60}, after{15, 25, 35, 45, 55, 65};
+    const struct {
+        const char* name;
+        void (*change)(CWaveFormChannel& c, const std::vector<UINT>& samples);
+    } changes[] = {
+        {"CopyData", [](CWaveFormChannel& c, const std::vector<UINT>& s) { Give(c, s); }},
+        {"ClearData and AddValue",
+         [](CWaveFormChannel& c, const std::vector<UINT>& s) {
+             c.ClearData();
+             for (UINT v : s) c.AddValue(v);
+         }},
+        {"assignment",
+         [](CWaveFormChannel& c, const std::vector<UINT>& s) {
+             CWaveFormChannel other(c);
+             Give(other, s);
+             c = other;
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        Canvas canvas(300, 200);
+        TestGraph g(kCurveLeft + 5);  // three columns, two samples each
+        CWaveFormChannel& c = Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 110);
+        Give(c, before);
+        c.DrawDataDC(canvas.dc, 0, 6);
+        c.DrawDataDC(canvas.dc, 0, 6);
+        EXPECT_EQ(c.GetDisplayPoints()[2].high, 60u);
+        change.change(c, after);
+        c.DrawDataDC(canvas.dc, 0, 6);
+        EXPECT_EQ(c.GetDisplayPoints()[0].low, 15u);
+        EXPECT_EQ(c.GetDisplayPoints()[2].high, 65u);
+    }
+
+    Canvas canvas(300, 200);
+    TestGraph g;
+    Add(g, Channel(g, CHANNEL_CURVE, 0, 100), 10, 60);
+    std::vector<UINT> zone(103, 0);
+    for (int i = 20; i < 40; ++i) zone[static_cast<size_t>(i)] = 0x80;
+    CWaveFormChannel& z = Add(g, Channel(g, CHANNEL_ZONE, 0, 0), 0, 0);
+    z.AddPropagationZone(&g.GetChannel(0));
+    Give(z, zone);
+    z.DrawDataDC(canvas.dc, 0, 103);
+    EXPECT_EQ(canvas.Count(kShade, CRect(30, 11, 50, 60)), 20 * 49);
+    canvas.dc.FillSolidRect(0, 0, 300, 200, kWhite);
+    for (int i = 20; i < 40; ++i) zone[static_cast<size_t>(i)] = 0;
+    for (int i = 60; i < 70; ++i) zone[static_cast<size_t>(i)] = 0x80;
+    Give(z, zone);
+    z.DrawDataDC(canvas.dc, 0, 103);
+    EXPECT_EQ(canvas.Count(kShade, CRect(30, 11, 50, 60)), 0) << "the old span is gone";
+    EXPECT_EQ(canvas.Count(kShade, CRect(70, 11, 80, 60)), 10 * 49) << "the new one is shaded";
+}
+
 TEST(WaveFormChannel, FaultsAndNothingToDraw) {
     Canvas canvas(300, 200);
     TestGraph g;

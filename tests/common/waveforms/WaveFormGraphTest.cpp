@@ -429,6 +429,27 @@ TEST_F(WaveFormGraph, BlockStartsWhenStampsAreMoreThan61SecondsApart) {
     }
 }
 
+// Stamps added after a paint are graduated by the next one: a block that starts in them is marked.
+TEST_F(WaveFormGraph, StampsAddedAfterAPaintAreGraduated) {
+    wavetest::Font font;
+    Canvas canvas(600, 200);
+    TestGraph g;
+    CWaveFormChannel events = Channel(g, CHANNEL_EVENTS);
+    g.AddChannel(events);
+    CArray<UINT> values;
+    values.Add(0);
+    CMilliSecDateTime t(2013, 6, 14, 10, 0, 0, 0);
+    for (int i = 0; i < 3; ++i, t.IncMilliSeconds(1000)) g.AddBloc(t, values, true);
+    g.SetDiplayedPointCountDC(static_cast<UINT>(g.GetTotalValueCount()), true);
+    Paint(g, canvas.dc, CRect(0, 0, 600, 200), &font.font);
+    EXPECT_EQ(canvas.Count(kRed, g.TimeStrip()), 0);
+    t.IncMilliSeconds(120 * 1000);
+    for (int i = 0; i < 3; ++i, t.IncMilliSeconds(1000)) g.AddBloc(t, values, true);
+    g.SetDiplayedPointCountDC(static_cast<UINT>(g.GetTotalValueCount()), true);
+    Paint(g, canvas.dc, CRect(0, 0, 600, 200), &font.font);
+    EXPECT_EQ(canvas.dc.GetPixel(g.MarkX(3), g.TimeStrip().top + 1), kRed);
+}
+
 TEST_F(WaveFormGraph, BlockLabelFormatIsALibraryText) {
     CString text;
     ASSERT_TRUE(text.LoadString(CWaveFormGraph::kBlockLabelFormatId));

@@ -6,6 +6,8 @@
 
 #include <QFontInfo>
 #include <QImage>
+#include <QPainter>
+#include <QRegion>
 #include <string>
 #include <vector>
 
@@ -543,4 +545,94 @@ TEST(ThinLines, ClipAndOriginChangesBetweenDrawingsApply) {
         {26, 20, RGB(255, 255, 255)}, {22, 12, RGB(255, 255, 255)}, {61, 41, RGB(255, 0, 255)},
     };
     for (const auto& e : expected) EXPECT_EQ(c.dc.GetPixel(e.x, e.y), e.colour) << e.x << "," << e.y;
+}
+
+// Solid fills and one-pixel lines written straight into the image give the painter's own pixels:
+// plain and under each raster operation, over opaque and see-through pixels, through a clip of two
+// rectangles and a moved origin.
+TEST(DirectFills, GiveThePaintersPixels) {
+    Canvas c;
+    QImage* target = c.dc.GetImage();
+    ASSERT_NE(target, nullptr);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) target->setPixel(x, y, qRgb((x * 37) & 255, (y * 53) & 255, (x * y) & 255));
+    const CRect clear(40, 0, 64, 12);
+    c.dc.ClearRect(&clear);
+    QImage expected = c.dc.GetImage()->copy();
+
+    CRgn clip, second;
+    clip.CreateRectRgn(0, 0, 30, 48);
+    second.CreateRectRgn(34, 4, 64, 40);
+    clip.CombineRgn(&clip, &second, RGN_OR);
+    QRegion region = QRegion(0, 0, 30, 48) | QRegion(34, 4, 30, 36);
+    c.dc.SelectClipRgn(&clip);
+    c.dc.SetViewportOrg(2, 3);
+    QPainter painter(&expected);
+    painter.setClipRegion(region);
+    painter.translate(2, 3);
+
+    const QColor penColour(200, 30, 90), brushColour(20, 140, 220);
+    CPen pen(PS_SOLID, 0, RGB(200, 30, 90));
+    CBrush brush(RGB(20, 140, 220));
+    c.dc.SelectObject(&pen);
+    c.dc.SelectObject(&brush);
+    const struct {
+        int rop;
+        QPainter::CompositionMode mode;
+    } ops[] = {
+        {R2_COPYPEN, QPainter::CompositionMode_SourceOver},
+        {R2_NOTXORPEN, QPainter::RasterOp_NotSourceXorDestination},
+        {R2_XORPEN, QPainter::RasterOp_SourceXorDestination},
+        {R2_MASKPEN, QPainter::RasterOp_SourceAndDestination},
+    };
+    int left = -4;
+    for (const auto& op : ops) {
+        c.dc.SetROP2(op.rop);
+        painter.setCompositionMode(op.mode);
+        // A rectangle (outline and inside), twice over one side, and two lines.
+        for (int k = 0; k < 2; ++k) {
+            const int l = left + 6 * k, t = 2 + 3 * k, r = l + 12, b = t + 20;
+            c.dc.Rectangle(l, t, r, b);
+            painter.fillRect(QRect(l + 1, t + 1, r - l - 2, b - t - 2), brushColour);
+            painter.fillRect(QRect(l, t, r - l - 1, 1), penColour);
+            painter.fillRect(QRect(r - 1, t, 1, b - t - 1), penColour);
+            painter.fillRect(QRect(l + 1, b - 1, r - l - 1, 1), penColour);
+            painter.fillRect(QRect(l, t + 1, 1, b - t - 1), penColour);
+        }
+        c.dc.MoveTo(left + 3, 44);
+        c.dc.LineTo(left + 3, 30);
+        c.dc.LineTo(left + 9, 30);
+        painter.fillRect(QRect(left + 3, 31, 1, 14), penColour);
+        painter.fillRect(QRect(left + 3, 30, 6, 1), penColour);
+        left += 17;
+    }
+    painter.end();
+    const QImage* drawn = c.dc.GetImage();
+    int differences = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+            differences += reinterpret_cast<const QRgb*>(drawn->constScanLine(y))[x] !=
+                           reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x];
+    EXPECT_EQ(differences, 0);
+}
+
+// Several polylines in one call are the same picture as each drawn on its own, with solid and
+// dashed pens; a polyline of fewer than two points is refused.
+TEST(ThinLines, PolyPolylineDrawsEachPolyline) {
+    const POINT points[] = {{2, 2}, {30, 2}, {30, 20}, {5, 40}, {5, 10}, {60, 44}, {40, 5}, {40, 30}, {41, 30}};
+    const DWORD sizes[] = {3, 2, 2, 2};
+    for (const int style : {PS_SOLID, PS_DASH}) {
+        Canvas together, apart;
+        CPen pen1(style, 0, RGB(0, 0, 200)), pen2(style, 0, RGB(0, 0, 200));
+        together.dc.SelectObject(&pen1);
+        apart.dc.SelectObject(&pen2);
+        EXPECT_TRUE(together.dc.PolyPolyline(points, sizes, 4));
+        for (int g = 0, from = 0; g < 4; from += static_cast<int>(sizes[g]), ++g)
+            apart.dc.Polyline(points + from, static_cast<int>(sizes[g]));
+        EXPECT_EQ(Differences(together.dc, apart.dc), 0) << style;
+        const DWORD bad[] = {2, 1};
+        EXPECT_FALSE(together.dc.PolyPolyline(points, bad, 2));
+        together.dc.SelectStockObject(BLACK_PEN);
+        apart.dc.SelectStockObject(BLACK_PEN);
+    }
 }
