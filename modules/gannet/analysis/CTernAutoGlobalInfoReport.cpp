@@ -89,7 +89,7 @@ void CTernAutoGlobalInfoReport::OnSize(UINT type, int cx, int cy) {
 
 void CTernAutoGlobalInfoReport::UpdateReport() {
     CWaitCursor wait;
-    if (m_pOwner && m_Panes.Calendar().GetSafeHwnd()) m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
+    FillNightCalendar(m_Panes.Calendar());
     BuildItems();
 }
 
@@ -98,7 +98,7 @@ void CTernAutoGlobalInfoReport::SelectDates(const CArray<CMyOleDateTime>& nights
     // would otherwise go on showing the device of an earlier download.
     if (m_bStale) {
         m_bStale = false;
-        if (m_pOwner && m_Panes.Calendar().GetSafeHwnd()) m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
+        FillNightCalendar(m_Panes.Calendar());
         BuildItems();
     }
     if (!m_Panes.Calendar().GetSafeHwnd()) return;

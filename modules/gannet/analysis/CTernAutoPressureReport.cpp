@@ -133,7 +133,7 @@ void CTernAutoPressureReport::UpdateReport() {
 void CTernAutoPressureReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
     // The calendar is filled once, when the report is first shown; nights of new data (a card
     // read while the report exists) would otherwise never reach it.
-    if (m_bStale && m_pOwner && m_nNightListBuilt != m_pOwner->GetNightListVersion()) {
+    if (m_bStale && NightListChanged()) {
         m_bStale = false;
         UpdateReport();
         return;
@@ -170,7 +170,7 @@ LRESULT CTernAutoPressureReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
 
 void CTernAutoPressureReport::BuildItems() {
     if (!m_PressureCalendar.GetSafeHwnd() || !m_pOwner) return;
-    m_nNightListBuilt = m_pOwner->GetNightListVersion();
+    NightListTaken();
     m_PressureCalendar.ResetGraph();
     // The reset gives the graph its own title again, in the graph's default face.
     CString font;

@@ -51,7 +51,6 @@ private:
 
     int m_nPanelWidth = kPanelWidth;
     // The owner's night list the calendar was filled from.
-    unsigned m_nNightListBuilt = 0;
     CPressureGraph m_PressureCalendar;
     CReportWnd m_ReportWnd;
     CGraph m_IndexGraph;

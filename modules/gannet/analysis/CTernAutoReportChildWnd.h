@@ -5,6 +5,8 @@
 
 #include "modules/kit/analysis/ReportChildWnd.h"
 
+class CNightCalendar;
+
 namespace gannet {
 
 class CTernAutoAnalysis;
@@ -16,7 +18,16 @@ public:
     CTernAutoAnalysis* GetOwner() const { return m_pOwner; }
 
 protected:
+    // The night calendar filled from the owner's nights, remembering which list of nights it took.
+    void FillNightCalendar(CNightCalendar& calendar);
+    // Whether the owner's nights changed (new data) since they were last taken.
+    bool NightListChanged() const;
+    void NightListTaken();
+
     CTernAutoAnalysis* m_pOwner;
+
+private:
+    unsigned m_nNightListBuilt = 0;
 };
 
 }  // namespace gannet

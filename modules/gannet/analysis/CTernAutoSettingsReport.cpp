@@ -53,7 +53,7 @@ void CTernAutoSettingsReport::OnSize(UINT type, int cx, int cy) {
 
 void CTernAutoSettingsReport::UpdateReport() {
     CWaitCursor wait;
-    if (m_pOwner && m_Panes.Calendar().GetSafeHwnd()) m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
+    FillNightCalendar(m_Panes.Calendar());
     BuildItems();
     m_bStale = false;
 }
@@ -61,6 +61,7 @@ void CTernAutoSettingsReport::UpdateReport() {
 void CTernAutoSettingsReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
     if (!m_bStale) return;
     m_bStale = false;
+    if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
     std::vector<CMyOleDateTime> dates;
     for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
     if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);

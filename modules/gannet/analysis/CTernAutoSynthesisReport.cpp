@@ -144,15 +144,9 @@ void CTernAutoSynthesisReport::OnSize(UINT type, int cx, int cy) {
 
 void CTernAutoSynthesisReport::UpdateReport() {
     CWaitCursor wait;
-    FillCalendar();
+    FillNightCalendar(m_Panes.Calendar());
     BuildItems();
     m_bStale = false;
-}
-
-void CTernAutoSynthesisReport::FillCalendar() {
-    if (!m_pOwner || !m_Panes.Calendar().GetSafeHwnd()) return;
-    m_pOwner->UpdateNightCalendar(m_Panes.Calendar());
-    m_nNightListBuilt = m_pOwner->GetNightListVersion();
 }
 
 void CTernAutoSynthesisReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
@@ -160,7 +154,7 @@ void CTernAutoSynthesisReport::SelectDates(const CArray<CMyOleDateTime>& nights)
     m_bStale = false;
     // The calendar is filled when the report is first shown; nights of new data (another
     // download or a card read while the report exists) would otherwise never reach it.
-    if (m_pOwner && m_nNightListBuilt != m_pOwner->GetNightListVersion()) FillCalendar();
+    if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
     std::vector<CMyOleDateTime> dates;
     for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
     if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);

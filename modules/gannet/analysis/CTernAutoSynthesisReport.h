@@ -43,11 +43,8 @@ private:
     void OnCalendarDblClk(NMHDR* notification, LRESULT* result);
     void OnReportRClick(NMHDR* notification, LRESULT* result);
     LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
-    // The night calendar filled from the owner's nights, whose list version it remembers.
-    void FillCalendar();
 
     modkit::CalendarReportPanes m_Panes;
-    unsigned m_nNightListBuilt = 0;
     CGraph m_LeaksGraph;
     CGraph m_IndexGraph;
 };

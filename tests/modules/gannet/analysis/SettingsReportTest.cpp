@@ -189,6 +189,18 @@ TEST_F(SettingsReport, RebuiltAfterEachChoiceOfNights) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"05/02/2024 - 15:00"}));
 }
 
+TEST_F(SettingsReport, NewDataReachesTheCalendarOfTheReportShown) {
+    Give(MayData());
+    Show();
+    const int before = Settings().GetNightCalendar().GetItemCount();
+    GiveMonth();
+    Show();
+    EXPECT_NE(Settings().GetNightCalendar().GetItemCount(), before);
+    CMyOleDateTime first;
+    ASSERT_GE(Settings().GetNightCalendar().GetFirstSelectedItem(first), 0);
+    EXPECT_EQ(first.GetMonth(), 3);
+}
+
 TEST_F(SettingsReport, AMonthAsTheClinicianSeesIt) {
     GiveMonth();
     Show();
