@@ -487,11 +487,14 @@ TEST(FontSubset, SubsetOfAFewGlyphsOfALargeFontIsSmallAndQuick) {
     const QRawFont font = Open(kIpaMincho);
     const Tables tables = TablesOf(font);
     const FontTableReader reader = ReaderOf(tables);
+    // The font is 7.5 MB of outlines. Glyph ids stay, so loca and hmtx run to the highest id kept: a
+    // kanji's id costs some 4 bytes per glyph before it.
     const struct Case {
         const char* text;
         std::size_t atMost;
     } cases[] = {
-        {"Sleep report 12:45", 16 * 1024}, {"\u7761\u7720 AHI", 80 * 1024},  // the glyph count runs to the kanji's ids
+        {"Sleep report 12:45", 8 * 1024},
+        {"\u7761\u7720 AHI", 32 * 1024},
     };
     for (const Case& c : cases) {
         const auto began = std::chrono::steady_clock::now();
