@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -448,13 +449,15 @@ TEST(FontSubset, GarbledTablesNeverReadOutsideThem) {
     std::set<std::uint32_t> asked = GlyphsOf(font, "Ae\u00e9\u00e8\u00ea\u01fa");
     const auto small = SubsetTrueType(ReaderOf(dejaVu), asked);
     ASSERT_TRUE(small);
-    const Tables good = TablesOfFile(*small);
+    Tables good = TablesOfFile(*small);
+    good["OS/2"] = dejaVu.at("OS/2");
+    good["post"] = dejaVu.at("post");
     std::mt19937 random(20261227);
     int subsets = 0, refused = 0;
     for (int round = 0; round < 3000; ++round) {
         Tables spoilt = good;
-        static const char* const kTags[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf"};
-        std::string& table = spoilt[kTags[random() % 6]];
+        static const char* const kTags[] = {"head", "hhea", "maxp", "hmtx", "loca", "glyf", "OS/2", "post"};
+        std::string& table = spoilt[kTags[random() % std::size(kTags)]];
         switch (random() % 3) {
             case 0:
                 table.resize(random() % (table.size() + 1));
