@@ -1,8 +1,11 @@
 #include "platform/pdf/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
+#include <QThreadStorage>
 #include <cstdlib>
 #include <utility>
 
@@ -28,6 +31,51 @@ bool IsInstalled(const QString& family) {
     return families.contains(family, Qt::CaseInsensitive);
 }
 
+std::optional<QString> LookUpFamily(const QString& face) {
+    for (const auto& [from, to] : kFaceMap) {
+        if (face.compare(QLatin1String(from), Qt::CaseInsensitive) == 0) {
+            if (IsInstalled(QLatin1String(to))) return QString::fromLatin1(to);
+            break;
+        }
+    }
+    if (!face.isEmpty() && IsInstalled(face)) return face;
+    return std::nullopt;
+}
+
+struct FontKey {
+    QString face;
+    double size;
+    bool bold, italic;
+    bool operator==(const FontKey&) const = default;
+};
+
+size_t qHash(const FontKey& k, size_t seed) {
+    return qHashMulti(seed, k.face, k.size, k.bold, k.italic);
+}
+
+// A document asks for a handful of faces and sizes again and again, a table cell for each.
+struct FontCache {
+    QHash<QString, std::optional<QString>> families;
+    QHash<FontKey, QFont> fonts;  // of the faces that are installed
+};
+
+// Far more than a document uses; a caller making up sizes without end only empties it now and
+// then.
+constexpr qsizetype kMostKept = 512;
+
+// A QFont fills in its engines lazily, so one font used from two threads at once races: each
+// thread keeps its own. The storage is made after Qt's own per-thread font caches so that it
+// is emptied before them when a thread (or the application object) ends, and is never freed
+// so that a thread ending late still finds it.
+FontCache& ThisThreadsCache() {
+    static QThreadStorage<FontCache*>* const storage = [] {
+        (void)QFontMetricsF(QFont()).ascent();
+        return new QThreadStorage<FontCache*>;
+    }();
+    if (!storage->hasLocalData()) storage->setLocalData(new FontCache);
+    return *storage->localData();
+}
+
 }  // namespace
 
 void EnsureGuiApplication() {
@@ -44,14 +92,11 @@ void EnsureGuiApplication() {
 
 std::optional<QString> InstalledFamily(const QString& face) {
     EnsureGuiApplication();
-    for (const auto& [from, to] : kFaceMap) {
-        if (face.compare(QLatin1String(from), Qt::CaseInsensitive) == 0) {
-            if (IsInstalled(QLatin1String(to))) return QString::fromLatin1(to);
-            break;
-        }
-    }
-    if (!face.isEmpty() && IsInstalled(face)) return face;
-    return std::nullopt;
+    QHash<QString, std::optional<QString>>& families = ThisThreadsCache().families;
+    const auto found = families.constFind(face);
+    if (found != families.cend()) return *found;
+    if (families.size() >= kMostKept) families.clear();
+    return *families.insert(face, LookUpFamily(face));
 }
 
 bool DrawsBoldAsNormal(const QString& face) {
@@ -59,6 +104,11 @@ bool DrawsBoldAsNormal(const QString& face) {
 }
 
 std::optional<QFont> MakeFont(const QString& face, double size, bool bold, bool italic) {
+    EnsureGuiApplication();
+    QHash<FontKey, QFont>& fonts = ThisThreadsCache().fonts;
+    const FontKey key{face, size, bold, italic};
+    const auto found = fonts.constFind(key);
+    if (found != fonts.cend()) return *found;
     const std::optional<QString> family = InstalledFamily(face);
     if (!family) return std::nullopt;
     QFont font(*family);
@@ -67,7 +117,8 @@ std::optional<QFont> MakeFont(const QString& face, double size, bool bold, bool 
     font.setItalic(italic);
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(true);
-    return font;
+    if (fonts.size() >= kMostKept) fonts.clear();
+    return *fonts.insert(key, font);
 }
 
 }  // namespace platform::pdf

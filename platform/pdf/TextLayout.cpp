@@ -1,10 +1,19 @@
 #include "platform/pdf/TextLayout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QThreadStorage>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <list>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/pdf/Fonts.h"
 
 namespace platform::pdf {
 
@@ -39,12 +48,27 @@ Qt::Alignment QtAlignment(HAlign align) {
     return Qt::AlignLeft;
 }
 
-void Shift(QList<QGlyphRun>& runs, double dx, double dy) {
+// Moves the runs by `first`, if any, and then by `second`: one pass, the same sums as two.
+void Shift(QList<QGlyphRun>& runs, std::optional<QPointF> first, QPointF second) {
     for (QGlyphRun& run : runs) {
         QList<QPointF> positions = run.positions();
-        for (QPointF& p : positions) p += QPointF(dx, dy);
+        for (QPointF& p : positions) {
+            if (first) p += *first;
+            p += second;
+        }
         run.setPositions(positions);
     }
+}
+
+void Shift(QList<QGlyphRun>& runs, QPointF by) {
+    Shift(runs, std::nullopt, by);
+}
+
+double Baseline(const QFont& font) {
+    const QFontMetricsF metrics(font, PointDevice());
+    const double size = font.pointSizeF();
+    const double extent = metrics.ascent() + metrics.descent();
+    return extent > 0 ? size * metrics.ascent() / extent : size;
 }
 
 struct Piece {
@@ -65,7 +89,7 @@ Piece OneLine(const QString& text, const QFont& font) {
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     piece.runs = line.glyphRuns();
-    Shift(piece.runs, 0, -line.ascent());
+    Shift(piece.runs, QPointF(0, -line.ascent()));
     piece.width = line.naturalTextWidth();
     return piece;
 }
@@ -97,7 +121,7 @@ LaidLine TabbedLine(const QString& paragraph, const QFont& font, const TextStyle
                 x = std::max(x, cursor);
             }
         }
-        Shift(piece.runs, x, 0);
+        Shift(piece.runs, QPointF(x, 0));
         out.runs += piece.runs;
         cursor = x + piece.width;
     }
@@ -105,25 +129,16 @@ LaidLine TabbedLine(const QString& paragraph, const QFont& font, const TextStyle
     return out;
 }
 
-}  // namespace
-
-std::size_t LaidText::LinesWithin(double height) const {
-    if (lines.empty()) return 0;
-    std::size_t n = 1;
-    while (n < lines.size() && HeightOf(n + 1) <= height + kSlack) ++n;
-    return n;
-}
-
-LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& style, double width) {
+// `font` is what Qt lays out with; `baseline` is its baseline below a line's top.
+LaidText Lay(const QString& source, const QFont& font, double baseline, const TextStyle& style, double width) {
     LaidText out;
     out.size = font.pointSizeF();
     out.pitch = out.size * style.leading / 100.0;
-    const QFontMetricsF metrics(font, PointDevice());
-    const double extent = metrics.ascent() + metrics.descent();
-    const double baseline = extent > 0 ? out.size * metrics.ascent() / extent : out.size;
 
-    auto place = [&](LaidLine line) {
-        Shift(line.runs, 0, static_cast<double>(out.lines.size()) * out.pitch + baseline);
+    // `raised`: the move that brings the line's runs to baseline 0 when they are not there yet.
+    auto place = [&](LaidLine line, std::optional<double> raised) {
+        Shift(line.runs, raised ? std::optional<QPointF>(QPointF(0, *raised)) : std::nullopt,
+              QPointF(0, static_cast<double>(out.lines.size()) * out.pitch + baseline));
         out.widest = std::max(out.widest, line.width);
         if (width > 0 && line.width > width + kSlack) out.tooWide = true;
         out.lines.push_back(std::move(line));
@@ -140,11 +155,11 @@ LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& s
         if (paragraph.contains(QLatin1Char('\t'))) {
             LaidLine line = TabbedLine(paragraph, font, style, width);
             line.sourceEnd = next;
-            place(std::move(line));
+            place(std::move(line), std::nullopt);
         } else if (paragraph.isEmpty()) {
             LaidLine line;
             line.sourceEnd = next;
-            place(std::move(line));
+            place(std::move(line), std::nullopt);
         } else {
             QTextLayout layout(paragraph, font, PointDevice());
             QTextOption option;
@@ -163,17 +178,163 @@ LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& s
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 LaidLine line;
                 line.runs = lines[i].glyphRuns();
-                Shift(line.runs, 0, -lines[i].ascent());
                 line.width = lines[i].naturalTextWidth();
                 const bool lastLine = i + 1 == lines.size();
                 line.sourceEnd = lastLine ? next : start + lines[i].textStart() + lines[i].textLength();
-                place(std::move(line));
+                place(std::move(line), -lines[i].ascent());
             }
         }
         if (last) break;
         start = next;
     }
     return out;
+}
+
+// ---- what is kept --------------------------------------------------------------------
+
+// A font seen before: the same font resolved for the 72-dpi device once, so that its engines
+// stay found from one layout to the next, and its baseline.
+struct KnownFont {
+    QFont font;
+    QFont onDevice;
+    double baseline = 0;
+};
+
+// Far more than a document uses; past it everything kept is forgotten.
+constexpr std::size_t kMostKnownFonts = 64;
+
+std::uint64_t Bits(double v) {
+    return std::bit_cast<std::uint64_t>(v);
+}
+
+struct Key {
+    std::size_t font = 0;  // index into the known fonts
+    QString text;
+    std::uint64_t width = 0, leading = 0;
+    HAlign align = HAlign::Left;
+    std::vector<TabStop> tabs;
+
+    bool operator==(const Key& o) const {
+        return font == o.font && width == o.width && leading == o.leading && align == o.align && text == o.text &&
+               std::equal(tabs.begin(), tabs.end(), o.tabs.begin(), o.tabs.end(), [](const TabStop& a, const TabStop& b) {
+                   return Bits(a.position) == Bits(b.position) && a.kind == b.kind;
+               });
+    }
+};
+
+struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+        std::size_t h = qHashMulti(0, k.text, k.font, k.width, k.leading, static_cast<int>(k.align));
+        for (const TabStop& t : k.tabs) h = qHashMulti(h, Bits(t.position), static_cast<int>(t.kind));
+        return h;
+    }
+};
+
+struct Kept {
+    const Key* key = nullptr;  // the index's own
+    LaidText laid;
+    std::size_t bytes = 0;
+};
+
+struct LayoutCache {
+    std::vector<KnownFont> fonts;
+    std::size_t lastFont = 0;
+    std::list<Kept> recent;  // most recently used first
+    std::unordered_map<Key, std::list<Kept>::iterator, KeyHash> index;
+    std::size_t bytes = 0;
+
+    void Clear() {
+        index.clear();
+        recent.clear();
+        fonts.clear();
+        lastFont = 0;
+        bytes = 0;
+    }
+};
+
+// What a kept layout costs: its key, its lines and their runs' glyphs and positions, and the
+// nodes that hold it.
+std::size_t Footprint(const Key& key, const LaidText& laid) {
+    constexpr std::size_t kNodes = 96, kRunOverhead = 160;
+    std::size_t n = sizeof(Kept) + sizeof(Key) + kNodes + static_cast<std::size_t>(key.text.size()) * sizeof(QChar) +
+                    key.tabs.size() * sizeof(TabStop) + laid.lines.capacity() * sizeof(LaidLine);
+    for (const LaidLine& line : laid.lines)
+        for (const QGlyphRun& run : line.runs)
+            n += kRunOverhead + static_cast<std::size_t>(run.glyphIndexes().size()) * (sizeof(quint32) + sizeof(QPointF));
+    return n;
+}
+
+// Glyph runs hold their thread's font engines, and a QFont is not to be used from two threads
+// at once, so each thread keeps its own. The storage is made after Qt's own per-thread font
+// caches so that it is emptied before them when a thread (or the application object) ends, and
+// is never freed so that a thread ending late still finds it.
+LayoutCache& ThisThreadsCache() {
+    static QThreadStorage<LayoutCache*>* const storage = [] {
+        EnsureGuiApplication();
+        (void)QFontMetricsF(QFont()).ascent();
+        return new QThreadStorage<LayoutCache*>;
+    }();
+    if (!storage->hasLocalData()) storage->setLocalData(new LayoutCache);
+    return *storage->localData();
+}
+
+std::size_t KnownFontOf(LayoutCache& cache, const QFont& font) {
+    if (cache.lastFont < cache.fonts.size() && cache.fonts[cache.lastFont].font == font) return cache.lastFont;
+    for (std::size_t i = 0; i < cache.fonts.size(); ++i)
+        if (cache.fonts[i].font == font) return cache.lastFont = i;
+    if (cache.fonts.size() >= kMostKnownFonts) cache.Clear();
+    const QFont onDevice(font, PointDevice());
+    cache.fonts.push_back({font, onDevice, Baseline(onDevice)});
+    return cache.lastFont = cache.fonts.size() - 1;
+}
+
+}  // namespace
+
+std::size_t LaidText::LinesWithin(double height) const {
+    if (lines.empty()) return 0;
+    std::size_t n = 1;
+    while (n < lines.size() && HeightOf(n + 1) <= height + kSlack) ++n;
+    return n;
+}
+
+LaidText LayOutTextAfresh(const QString& source, const QFont& font, const TextStyle& style, double width) {
+    return Lay(source, font, Baseline(font), style, width);
+}
+
+LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& style, double width) {
+    LayoutCache& cache = ThisThreadsCache();
+    Key key{KnownFontOf(cache, font), source, Bits(width), Bits(style.leading), style.hAlign, style.tabs};
+    const auto found = cache.index.find(key);
+    if (found != cache.index.end()) {
+        cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
+        return found->second->laid;
+    }
+    const KnownFont& known = cache.fonts[key.font];
+    LaidText laid = Lay(source, known.onDevice, known.baseline, style, width);
+    const std::size_t bytes = Footprint(key, laid);
+    if (bytes > kMostKeptLayoutBytes / 8) return laid;
+
+    const auto [at, added] = cache.index.emplace(std::move(key), cache.recent.end());
+    (void)added;
+    cache.recent.push_front(Kept{&at->first, laid, bytes});
+    at->second = cache.recent.begin();
+    cache.bytes += bytes;
+    while (cache.index.size() > kMostKeptLayouts || cache.bytes > kMostKeptLayoutBytes) {
+        const Kept& oldest = cache.recent.back();
+        cache.bytes -= oldest.bytes;
+        cache.index.erase(*oldest.key);
+        cache.recent.pop_back();
+    }
+    return laid;
+}
+
+KeptLayouts KeptLayoutsOfThisThread() {
+    const LayoutCache& cache = ThisThreadsCache();
+    return {cache.index.size(), cache.bytes};
+}
+
+void ForgetKeptLayouts() {
+    ThisThreadsCache().Clear();
 }
 
 }  // namespace platform::pdf

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QList>
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 #include "platform/pdf/Types.h"
@@ -33,7 +34,22 @@ struct LaidText {
 };
 
 // Lays `text` (without CRs) out in `font`, already at the style's size. A width of 0 or less
-// means no wrapping.
+// means no wrapping. What was laid out is kept for the calling thread, so that a text that
+// comes again in the same font, width and style (a table's values) is not laid out again.
 LaidText LayOutText(const QString& text, const QFont& font, const TextStyle& style, double width);
+
+// The same, laid out afresh from the font as given, whatever is kept.
+LaidText LayOutTextAfresh(const QString& text, const QFont& font, const TextStyle& style, double width);
+
+// What the calling thread keeps: the most recent layouts, at most so many and about so many
+// bytes; a single layout bigger than an eighth of that is not kept.
+inline constexpr std::size_t kMostKeptLayouts = 4096;
+inline constexpr std::size_t kMostKeptLayoutBytes = std::size_t{4} << 20;
+struct KeptLayouts {
+    std::size_t count = 0;
+    std::size_t bytes = 0;
+};
+KeptLayouts KeptLayoutsOfThisThread();
+void ForgetKeptLayouts();
 
 }  // namespace platform::pdf
