@@ -1,21 +1,16 @@
 #pragma once
-// The last step of a document: qpdf gives the rendered pages their exact boxes, sets the least
-// PDF version, the open mode and the protection, and writes the file.
+// Protection laid over a finished document: qpdf writes it again, encrypted (AES-256), with the
+// permissions asked for.
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/pdf/Types.h"
 
 namespace platform::pdf {
 
-struct PageSize {
-    double width = 0, height = 0;
-};
-
-// Throws std::exception with a readable text on failure.
-void FinishDocument(const std::string& rendered, const std::vector<PageSize>& sizes, const DocumentInfo& info,
-                    const Protection* protection, std::FILE* out);
+// Reads the document at `path` and writes its protected copy to `out`. Throws std::exception
+// with a readable text on failure.
+void ProtectDocument(const std::string& path, const Protection& protection, std::FILE* out);
 
 }  // namespace platform::pdf

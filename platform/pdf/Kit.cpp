@@ -3,31 +3,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QBuffer>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QLinearGradient>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
 #include <QPainterPath>
-#include <QPdfWriter>
-#include <QPen>
 #include <QTransform>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <variant>
+#include <regex>
+#include <set>
 
 #include "platform/core/FileSystem.h"
+#include "platform/pdf/EmbeddedFonts.h"
 #include "platform/pdf/Finisher.h"
 #include "platform/pdf/Fonts.h"
+#include "platform/pdf/ObjectWriter.h"
 #include "platform/pdf/TextLayout.h"
 
 namespace platform::pdf {
@@ -38,52 +34,49 @@ namespace {
 constexpr double kMaxPageSide = 14400;
 constexpr double kSmallestFitSize = 4;
 constexpr double kFitStep = 0.5;
+// Page contents are deflated when a stay on the page ends. zlib's fastest level keeps most of the
+// gain of its default one (page contents are numbers and operators) at a third of the time.
+constexpr int kContentLevel = 1;
+
+struct Rgb {
+    double r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+// Colours are written as RGB, CMYK turned the way the screen turns it, so that a page prints as
+// it shows.
+Rgb ToRgb(const Color& c) {
+    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
+    switch (c.space) {
+        case Color::Space::Rgb:
+            return {unit(c.v[0]), unit(c.v[1]), unit(c.v[2])};
+        case Color::Space::Cmyk: {
+            const double k = 1 - unit(c.v[3]);
+            return {(1 - unit(c.v[0])) * k, (1 - unit(c.v[1])) * k, (1 - unit(c.v[2])) * k};
+        }
+        case Color::Space::Gray:
+            break;
+    }
+    return {unit(c.v[0]), unit(c.v[0]), unit(c.v[0])};
+}
 
 struct GState {
     double width = 1;
     double dashOn = 0, dashOff = 0;
     int join = 0, cap = 0;
-    QColor stroke = Qt::black;
-    QColor fill = Qt::black;
+    Rgb stroke, fill;
 };
 
-// Drawing steps of a page. A page is drawn in segments, one per stay on it, each starting
-// from the default state.
-struct OpBegin {};
-struct OpEnd {};
-struct OpSave {};
-struct OpRestore {};
-struct OpStroke {
-    QPainterPath path;
-    QPen pen;
-};
-struct OpFill {
-    QPainterPath path;
-    QBrush brush;
-};
-struct OpFillStroke {
-    QPainterPath path;
-    QPen pen;
-    QBrush brush;
-};
-struct OpClip {
-    QPainterPath path;
-};
-struct OpImage {
-    QImage image;
-    QRectF target;
-};
-struct OpText {
-    QTransform transform;
-    QColor color;
-    QList<QGlyphRun> runs;
-    std::optional<QRectF> background;
-};
-using Op = std::variant<OpBegin, OpEnd, OpSave, OpRestore, OpStroke, OpFill, OpFillStroke, OpClip, OpImage, OpText>;
-
-struct Page {
+struct PageRecord {
     double width = 0, height = 0;
-    std::vector<Op> ops;
+    int object = 0;
+    std::vector<int> contents;  // one stream for each stay on the page that drew something
+    std::set<int> fonts, images, shadings;
+};
+
+struct ImageRecord {
+    QImage image;
+    int object = 0;  // written at its first use
 };
 
 struct Flow {
@@ -96,33 +89,6 @@ struct Cell {
     TableCell cell;
 };
 
-QColor ToQColor(const Color& c) {
-    auto unit = [](double v) { return std::clamp(v, 0.0, 1.0); };
-    switch (c.space) {
-        case Color::Space::Rgb:
-            return QColor::fromRgbF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]));
-        case Color::Space::Cmyk:
-            return QColor::fromCmykF(unit(c.v[0]), unit(c.v[1]), unit(c.v[2]), unit(c.v[3]));
-        case Color::Space::Gray:
-            break;
-    }
-    return QColor::fromRgbF(unit(c.v[0]), unit(c.v[0]), unit(c.v[0]));
-}
-
-QPen MakePen(const GState& s) {
-    QPen pen(s.stroke);
-    pen.setWidthF(s.width);
-    pen.setCapStyle(s.cap == 1 ? Qt::RoundCap : s.cap == 2 ? Qt::SquareCap : Qt::FlatCap);
-    pen.setJoinStyle(s.join == 1 ? Qt::RoundJoin : s.join == 2 ? Qt::BevelJoin : Qt::MiterJoin);
-    pen.setMiterLimit(10);  // PDF's default; Qt's is 2
-    if (s.dashOn > 0 && s.dashOff > 0) {
-        // Qt counts dashes in pen widths, PDF in points.
-        const double unit = s.width > 0 ? s.width : 1;
-        pen.setDashPattern({s.dashOn / unit, s.dashOff / unit});
-    }
-    return pen;
-}
-
 QRectF Normalised(const Box& b) {
     return QRectF(QPointF(std::min(b.left, b.right), std::min(b.top, b.bottom)),
                   QPointF(std::max(b.left, b.right), std::max(b.top, b.bottom)));
@@ -132,103 +98,357 @@ QString ToQString(const std::u16string& s) {
     return QString::fromUtf16(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-void Render(QPainter& p, const Page& page) {
-    int depth = 0;
-    for (const Op& op : page.ops) {
-        std::visit(
-            [&](const auto& step) {
-                using T = std::decay_t<decltype(step)>;
-                if constexpr (std::is_same_v<T, OpBegin>) {
-                    p.save();
-                    depth = 0;
-                } else if constexpr (std::is_same_v<T, OpEnd>) {
-                    for (; depth > 0; --depth) p.restore();
-                    p.restore();
-                } else if constexpr (std::is_same_v<T, OpSave>) {
-                    p.save();
-                    ++depth;
-                } else if constexpr (std::is_same_v<T, OpRestore>) {
-                    p.restore();
-                    --depth;
-                } else if constexpr (std::is_same_v<T, OpStroke>) {
-                    p.strokePath(step.path, step.pen);
-                } else if constexpr (std::is_same_v<T, OpFill>) {
-                    p.fillPath(step.path, step.brush);
-                } else if constexpr (std::is_same_v<T, OpFillStroke>) {
-                    p.setPen(step.pen);
-                    p.setBrush(step.brush);
-                    p.drawPath(step.path);
-                } else if constexpr (std::is_same_v<T, OpClip>) {
-                    p.setClipPath(step.path, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-                } else if constexpr (std::is_same_v<T, OpImage>) {
-                    p.drawImage(step.target, step.image);
-                } else if constexpr (std::is_same_v<T, OpText>) {
-                    p.save();
-                    p.setWorldTransform(step.transform, true);
-                    if (step.background) p.fillRect(*step.background, Qt::white);
-                    p.setPen(step.color);
-                    for (const QGlyphRun& run : step.runs) p.drawGlyphRun(QPointF(0, 0), run);
-                    p.restore();
-                }
-            },
-            op);
+std::string SystemError(const std::string& what, const std::string& path) {
+    return what + " \"" + path + "\": " + std::strerror(errno);
+}
+
+void AppendPoint(std::string& out, double x, double y, const char* op) {
+    AppendNumber(out, x);
+    out += ' ';
+    AppendNumber(out, y);
+    out += op;
+}
+
+void AppendColor(std::string& out, const Rgb& c, bool stroke) {
+    AppendNumber(out, c.r, 3);
+    out += ' ';
+    AppendNumber(out, c.g, 3);
+    out += ' ';
+    AppendNumber(out, c.b, 3);
+    out += stroke ? " RG\n" : " rg\n";
+}
+
+void AppendMatrix(std::string& out, const QTransform& t) {
+    for (double v : {t.m11(), t.m12(), t.m21(), t.m22()}) {
+        AppendNumber(out, v, 4);
+        out += ' ';
+    }
+    AppendNumber(out, t.dx());
+    out += ' ';
+    AppendNumber(out, t.dy());
+}
+
+void AppendPath(std::string& out, const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            AppendPoint(out, e.x, e.y, " m\n");
+        } else if (e.isLineTo()) {
+            AppendPoint(out, e.x, e.y, " l\n");
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            AppendPoint(out, e.x, e.y, " ");
+            AppendPoint(out, c2.x, c2.y, " ");
+            AppendPoint(out, end.x, end.y, " c\n");
+            i += 2;
+        }
     }
 }
 
-std::string SystemError(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
+void AppendHex4(std::string& out, unsigned value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int shift : {12, 8, 4, 0}) out += kHex[(value >> shift) & 0xf];
+}
+
+// The version the file says it is: at least 1.4 (transparency masks), or the one asked for.
+std::string VersionOf(const DocumentInfo& info) {
+    if (!std::regex_match(info.pdfVersion, std::regex("1\\.[0-7]"))) return "1.7";
+    return info.pdfVersion < "1.4" ? "1.4" : info.pdfVersion;
+}
+
+std::string OpenAction(int firstPage, OpenMode mode) {
+    const std::string page = std::to_string(firstPage) + " 0 R";
+    switch (mode) {
+        case OpenMode::FitPage:
+            return "[" + page + "/Fit]";
+        case OpenMode::FitWidth:
+            return "[" + page + "/FitH null]";
+        case OpenMode::ActualSize:
+            break;
+    }
+    return "[" + page + "/XYZ null null 1]";
+}
+
+// The samples of an image as a reader takes them, its alpha apart when it has any.
+void ImageSamples(const QImage& source, std::string& samples, std::string& alpha, bool& gray) {
+    const bool translucent = source.hasAlphaChannel() && [&] {
+        const QImage a = source.convertToFormat(QImage::Format_Alpha8);
+        for (int y = 0; y < a.height(); ++y) {
+            const uchar* row = a.constScanLine(y);
+            for (int x = 0; x < a.width(); ++x)
+                if (row[x] != 255) return true;
+        }
+        return false;
+    }();
+    gray = !translucent && source.isGrayscale();
+    const QImage samplesImage = source.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
+    const std::size_t rowBytes = static_cast<std::size_t>(source.width()) * (gray ? 1 : 3);
+    samples.clear();
+    samples.reserve(rowBytes * static_cast<std::size_t>(source.height()));
+    for (int y = 0; y < samplesImage.height(); ++y)
+        samples.append(reinterpret_cast<const char*>(samplesImage.constScanLine(y)), rowBytes);
+    alpha.clear();
+    if (translucent) {
+        const QImage a = source.convertToFormat(QImage::Format_Alpha8);
+        for (int y = 0; y < a.height(); ++y)
+            alpha.append(reinterpret_cast<const char*>(a.constScanLine(y)), static_cast<std::size_t>(a.width()));
+    }
 }
 
 }  // namespace
 
 struct Kit::Impl {
-    // The open document.
+    // The open document, written to its temporary twin as it goes.
     bool open = false;
     std::string file, temp;
     int fd = -1;
+    std::FILE* out = nullptr;
     mode_t mode = 0644;
     DocumentInfo info;
-    std::vector<Page> pages;
+    std::unique_ptr<ObjectWriter> writer;
+    int catalog = 0, pageTree = 0, infoObject = 0;
+    std::vector<PageRecord> pages;
     int current = 0;
 
-    // State of the current page.
+    // The stay on the current page: its content so far, the state asked for and the state the
+    // content has set (both stacked by save and restore).
+    std::string content;
+    std::size_t prologue = 0;
     std::vector<GState> states{GState{}};
-    QPainterPath path;
-    // A fresh QPainterPath already holds a moveto at the origin, so whether the caller has begun
-    // a path is kept here.
+    std::vector<GState> emitted{GState{}};
+    std::string path;
     bool pathBegun = false;
 
-    std::map<int, QImage> images;
+    EmbeddedFonts fonts;
+    std::map<int, ImageRecord> images;
     std::map<int, std::vector<Cell>> tables;
     std::map<int, Flow> flows;
     int nextHandle = 1;
 
     GState& state() { return states.back(); }
-    Page& page() { return pages[static_cast<std::size_t>(current - 1)]; }
-
-    void Record(Op op) { page().ops.push_back(std::move(op)); }
+    PageRecord& page() { return pages[static_cast<std::size_t>(current - 1)]; }
 
     void Enter(int number) {
         current = number;
         states.assign(1, GState{});
+        emitted.assign(1, GState{});
         ClearPath();
-        Record(OpBegin{});
+        // The kit draws from the top left, y downwards.
+        content = "q 1 0 0 -1 0 ";
+        AppendNumber(content, page().height, 4);
+        content += " cm\n";
+        prologue = content.size();
     }
 
     void Leave() {
         if (current == 0) return;
-        Record(OpEnd{});
+        if (content.size() > prologue) {
+            for (std::size_t open = states.size(); open > 1; --open) content += "Q\n";
+            content += "Q\n";
+            const int object = writer->Reserve();
+            writer->Stream(object, "", content, true, kContentLevel);
+            page().contents.push_back(object);
+        }
+        content.clear();
+        content.shrink_to_fit();
         current = 0;
         ClearPath();
     }
 
     void ClearPath() {
-        path = QPainterPath();
-        path.setFillRule(Qt::WindingFill);
+        path.clear();
         pathBegun = false;
     }
 
+    // Brings the content's state to the one asked for, for stroking and/or filling.
+    void Sync(bool stroking, bool filling) {
+        const GState& want = states.back();
+        GState& have = emitted.back();
+        if (stroking) {
+            if (want.width != have.width) {
+                AppendNumber(content, want.width);
+                content += " w\n";
+            }
+            const bool dashed = want.dashOn > 0 && want.dashOff > 0;
+            const bool wasDashed = have.dashOn > 0 && have.dashOff > 0;
+            if (dashed != wasDashed || (dashed && (want.dashOn != have.dashOn || want.dashOff != have.dashOff))) {
+                if (dashed) {
+                    content += '[';
+                    AppendNumber(content, want.dashOn);
+                    content += ' ';
+                    AppendNumber(content, want.dashOff);
+                    content += "] 0 d\n";
+                } else {
+                    content += "[] 0 d\n";
+                }
+            }
+            if (want.join != have.join) content += std::to_string(std::clamp(want.join, 0, 2)) + " j\n";
+            if (want.cap != have.cap) content += std::to_string(std::clamp(want.cap, 0, 2)) + " J\n";
+            if (!(want.stroke == have.stroke)) AppendColor(content, want.stroke, true);
+            const Rgb fill = have.fill;
+            have = want;
+            have.fill = fill;
+        }
+        if (filling) {
+            if (!(want.fill == have.fill)) AppendColor(content, want.fill, false);
+            have.fill = want.fill;
+        }
+    }
+
+    void Paint(const char* op, bool stroking, bool filling) {
+        Sync(stroking, filling);
+        content += path;
+        content += op;
+        ClearPath();
+    }
+
+    // The first `count` lines of a laid-out text in its frame: glyphs by their ids in the faces
+    // they were laid out in, placed where the layout put them; white behind the block when
+    // `opaqueWidth` is not negative.
+    void DrawText(const QTransform& frame, const QString& source, const LaidText& laid, std::size_t count,
+                  const Rgb& color, double opaqueWidth) {
+        std::string& c = content;
+        c += "q\n";
+        AppendMatrix(c, frame);
+        c += " cm\n";
+        if (opaqueWidth >= 0) {
+            c += "1 1 1 rg\n0 0 ";
+            AppendPoint(c, opaqueWidth, laid.HeightOf(count), " re f\n");
+        }
+        AppendColor(c, color, false);
+        bool inText = false;
+        int face = -2;
+        double size = -1;
+        qsizetype lineStart = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const LaidLine& line = laid.lines[i];
+            const QStringView lineText =
+                QStringView(source).mid(lineStart, std::max<qsizetype>(0, line.sourceEnd - lineStart));
+            lineStart = line.sourceEnd;
+            for (const QGlyphRun& run : line.runs) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> positions = run.positions();
+                if (glyphs.isEmpty() || positions.size() != glyphs.size()) continue;
+                const QRawFont raw = run.rawFont();
+                const int runFace = fonts.Use(raw, *writer);
+                if (runFace < 0) {
+                    // A face that cannot be embedded: its glyphs are drawn as shapes.
+                    if (inText) c += "ET\n";
+                    inText = false;
+                    for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                        AppendPath(c, raw.pathForGlyph(glyphs[g]).translated(positions[g]));
+                        c += "f\n";
+                    }
+                    continue;
+                }
+                fonts.MarkUsed(runFace, glyphs.constData(), static_cast<std::size_t>(glyphs.size()));
+                fonts.MapText(runFace, raw, lineText, glyphs.constData(), static_cast<std::size_t>(glyphs.size()));
+                page().fonts.insert(runFace);
+                if (!inText) {
+                    c += "BT\n";
+                    inText = true;
+                    face = -2;
+                }
+                const double runSize = raw.pixelSize();
+                if (runFace != face || runSize != size) {
+                    c += "/" + fonts.ResourceName(runFace) + " ";
+                    AppendNumber(c, runSize, 3);
+                    c += " Tf\n";
+                    face = runFace;
+                    size = runSize;
+                }
+                // Glyphs on one baseline go in one show; where the layout moved a glyph from
+                // where the previous one's width ends (kerning, justification), the show moves too.
+                double pen = 0;
+                for (qsizetype g = 0; g < glyphs.size(); ++g) {
+                    const QPointF p = positions[g];
+                    if (g == 0 || std::fabs(p.y() - positions[g - 1].y()) > 0.001) {
+                        if (g > 0) c += ">]TJ\n";
+                        c += "1 0 0 -1 ";
+                        AppendPoint(c, p.x(), p.y(), " Tm\n[<");
+                        pen = p.x();
+                    } else if (size > 0) {
+                        // Moves under half a thousandth of the size are the rounding of widths.
+                        const double move = std::round((pen - p.x()) * 1000 / size * 10) / 10;
+                        if (std::fabs(move) >= 0.5) {
+                            c += '>';
+                            AppendNumber(c, move, 1);
+                            c += '<';
+                            pen -= move * size / 1000;
+                        }
+                    }
+                    AppendHex4(c, glyphs[g]);
+                    pen += fonts.Width(runFace, glyphs[g]) * size / 1000;
+                }
+                c += ">]TJ\n";
+            }
+        }
+        if (inText) c += "ET\n";
+        c += "Q\n";
+    }
+
+    int ImageObject(ImageRecord& record) {
+        if (record.object) return record.object;
+        std::string samples, alpha;
+        bool gray = false;
+        ImageSamples(record.image, samples, alpha, gray);
+        const std::string size =
+            "/Width " + std::to_string(record.image.width()) + "/Height " + std::to_string(record.image.height());
+        int mask = 0;
+        if (!alpha.empty()) {
+            mask = writer->Reserve();
+            writer->Stream(mask, "/Type/XObject/Subtype/Image" + size + "/ColorSpace/DeviceGray/BitsPerComponent 8",
+                           alpha, true);
+        }
+        record.object = writer->Reserve();
+        std::string entries = "/Type/XObject/Subtype/Image" + size + "/ColorSpace/" +
+                              (gray ? "DeviceGray" : "DeviceRGB") + "/BitsPerComponent 8";
+        if (mask) entries += "/SMask " + std::to_string(mask) + " 0 R";
+        writer->Stream(record.object, entries, samples, true);
+        return record.object;
+    }
+
+    void WritePage(const PageRecord& p) {
+        std::string d = "<</Type/Page/Parent " + std::to_string(pageTree) + " 0 R/MediaBox[0 0 ";
+        AppendNumber(d, p.width, 4);
+        d += ' ';
+        AppendNumber(d, p.height, 4);
+        d += "]/Resources<<";
+        if (!p.fonts.empty()) {
+            d += "/Font<<";
+            for (int face : p.fonts) d += "/" + fonts.ResourceName(face) + " " + std::to_string(fonts.Object(face)) + " 0 R";
+            d += ">>";
+        }
+        if (!p.images.empty()) {
+            d += "/XObject<<";
+            for (int image : p.images) d += "/Im" + std::to_string(image) + " " + std::to_string(image) + " 0 R";
+            d += ">>";
+        }
+        if (!p.shadings.empty()) {
+            d += "/Shading<<";
+            for (int shading : p.shadings)
+                d += "/Sh" + std::to_string(shading) + " " + std::to_string(shading) + " 0 R";
+            d += ">>";
+        }
+        d += ">>";
+        if (!p.contents.empty()) {
+            d += "/Contents[";
+            for (int c : p.contents) d += std::to_string(c) + " 0 R ";
+            d.back() = ']';
+        }
+        d += ">>";
+        writer->Begin(p.object);
+        writer->Write(d);
+        writer->End();
+    }
+
     void Close() {
+        writer.reset();
+        if (out) {
+            std::fclose(out);
+            out = nullptr;
+            fd = -1;
+        }
         if (fd >= 0) ::close(fd);
         if (!temp.empty()) ::unlink(temp.c_str());
         fd = -1;
@@ -236,6 +456,8 @@ struct Kit::Impl {
         temp.clear();
         pages.clear();
         current = 0;
+        content.clear();
+        fonts = EmbeddedFonts();
     }
 };
 
@@ -269,11 +491,24 @@ void Kit::begin_document(const std::string& path, const DocumentInfo& info) {
     std::string temp;
     const int fd = platform::CreateTemporaryBeside(path, temp);
     if (fd < 0) Fail(SystemError("Cannot create the file", path));
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        const std::string message = SystemError("Cannot create the file", path);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        Fail(message);
+    }
+    std::setvbuf(out, nullptr, _IOFBF, 1 << 18);
     d->open = true;
     d->file = path;
     d->temp = temp;
     d->fd = fd;
+    d->out = out;
     d->info = info;
+    d->writer = std::make_unique<ObjectWriter>(out, VersionOf(info));
+    d->catalog = d->writer->Reserve();
+    d->pageTree = d->writer->Reserve();
+    d->infoObject = d->writer->Reserve();
 }
 
 bool Kit::has_document() const {
@@ -289,52 +524,63 @@ void Kit::end_document(const Protection* protection) {
     d->Leave();
     if (d->pages.empty()) Fail("The document has no page.");
 
-    QByteArray rendered;
-    {
-        QBuffer buffer(&rendered);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setResolution(72);
-        writer.setCreator(ToQString(d->info.creator));
-        auto pageSize = [](const Page& p) {
-            return QPageSize(QSizeF(p.width, p.height), QPageSize::Point, QString(), QPageSize::ExactMatch);
-        };
-        writer.setPageSize(pageSize(d->pages.front()));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            d->Close();
-            Fail("The PDF renderer could not start.");
-        }
-        for (std::size_t i = 0; i < d->pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(pageSize(d->pages[i]));
-                writer.newPage();
-            }
-            Render(painter, d->pages[i]);
-        }
-        painter.end();
-    }
-
-    std::vector<PageSize> sizes;
-    for (const Page& p : d->pages) sizes.push_back({p.width, p.height});
-    std::FILE* out = ::fdopen(d->fd, "wb");
-    if (!out) {
-        const std::string message = SystemError("Cannot write the file", d->file);
-        d->Close();
-        Fail(message);
-    }
-    d->fd = -1;  // now owned by `out`
     std::string failure;
     try {
-        FinishDocument(std::string(rendered.constData(), static_cast<std::size_t>(rendered.size())), sizes, d->info,
-                       protection, out);
+        ObjectWriter& w = *d->writer;
+        d->fonts.WriteAll(w);
+        for (const PageRecord& p : d->pages) d->WritePage(p);
+        std::string kids;
+        for (const PageRecord& p : d->pages) kids += std::to_string(p.object) + " 0 R ";
+        kids.pop_back();
+        w.Begin(d->pageTree);
+        w.Write("<</Type/Pages/Kids[" + kids + "]/Count " + std::to_string(d->pages.size()) + ">>");
+        w.End();
+        std::string infoDict = "<<";
+        if (!d->info.creator.empty()) infoDict += "/Creator" + TextString(d->info.creator);
+        infoDict += "/CreationDate" +
+                    TextString(QDateTime::currentDateTimeUtc().toString(u"'D:'yyyyMMddHHmmss'Z'").toStdU16String()) +
+                    ">>";
+        w.Begin(d->infoObject);
+        w.Write(infoDict);
+        w.End();
+        w.Begin(d->catalog);
+        w.Write("<</Type/Catalog/Pages " + std::to_string(d->pageTree) + " 0 R/OpenAction" +
+                OpenAction(d->pages.front().object, d->info.openMode) + ">>");
+        w.End();
+        w.Finish(d->catalog, d->infoObject);
     } catch (const std::exception& e) {
         failure = std::string("The PDF document could not be written: ") + e.what();
     }
-    if (failure.empty() && (std::fflush(out) != 0 || ::fsync(fileno(out)) != 0))
+    d->writer.reset();
+    if (failure.empty() && (std::fflush(d->out) != 0 || std::ferror(d->out) != 0))
         failure = SystemError("Cannot write the file", d->file);
-    if (std::fclose(out) != 0 && failure.empty()) failure = SystemError("Cannot write the file", d->file);
+    if (failure.empty() && !protection && ::fsync(d->fd) != 0) failure = SystemError("Cannot write the file", d->file);
+    if (failure.empty() && protection) {
+        // Protection is laid over the finished file: it is written again, encrypted, and that
+        // copy takes the document's place.
+        std::string sealedTemp;
+        const int fd = platform::CreateTemporaryBeside(d->file, sealedTemp);
+        std::FILE* sealed = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+        if (!sealed) {
+            failure = SystemError("Cannot create the file", d->file);
+            if (fd >= 0) ::close(fd);
+            if (fd >= 0) ::unlink(sealedTemp.c_str());
+        } else {
+            try {
+                ProtectDocument(d->temp, *protection, sealed);
+            } catch (const std::exception& e) {
+                failure = std::string("The PDF document could not be written: ") + e.what();
+            }
+            if (failure.empty() && (std::fflush(sealed) != 0 || ::fsync(fileno(sealed)) != 0))
+                failure = SystemError("Cannot write the file", d->file);
+            if (std::fclose(sealed) != 0 && failure.empty()) failure = SystemError("Cannot write the file", d->file);
+            ::unlink(d->temp.c_str());
+            d->temp = sealedTemp;  // renamed into place, or removed on failure
+        }
+    }
+    if (std::fclose(d->out) != 0 && failure.empty()) failure = SystemError("Cannot write the file", d->file);
+    d->out = nullptr;
+    d->fd = -1;
     if (failure.empty() && ::chmod(d->temp.c_str(), d->mode) != 0)
         failure = SystemError("Cannot write the file", d->file);
     if (failure.empty() && ::rename(d->temp.c_str(), d->file.c_str()) != 0)
@@ -354,7 +600,11 @@ int Kit::begin_page(double width, double height) {
     if (!(width > 0 && height > 0 && width <= kMaxPageSide && height <= kMaxPageSide))
         Fail("The page size " + std::to_string(width) + " x " + std::to_string(height) + " points is not possible.");
     d->Leave();
-    d->pages.push_back(Page{width, height, {}});
+    PageRecord page;
+    page.width = width;
+    page.height = height;
+    page.object = d->writer->Reserve();
+    d->pages.push_back(std::move(page));
     d->Enter(static_cast<int>(d->pages.size()));
     return d->current;
 }
@@ -406,7 +656,7 @@ void Kit::setlinecap(int cap) {
 }
 
 void Kit::setcolor(ColorTarget target, const Color& color) {
-    const QColor c = ToQColor(color);
+    const Rgb c = ToRgb(color);
     if (target != ColorTarget::Fill) d->state().stroke = c;
     if (target != ColorTarget::Stroke) d->state().fill = c;
 }
@@ -414,54 +664,76 @@ void Kit::setcolor(ColorTarget target, const Color& color) {
 void Kit::save() {
     if (d->current == 0) Fail("No page is open for drawing.");
     d->states.push_back(d->state());
-    d->Record(OpSave{});
+    d->emitted.push_back(d->emitted.back());
+    d->content += "q\n";
 }
 
 void Kit::restore() {
     if (d->current == 0) Fail("No page is open for drawing.");
     if (d->states.size() < 2) Fail("The graphic state was restored more often than saved.");
     d->states.pop_back();
-    d->Record(OpRestore{});
+    d->emitted.pop_back();
+    d->content += "Q\n";
 }
 
 // --- paths ------------------------------------------------------------------------------
 
 void Kit::moveto(double x, double y) {
-    d->path.moveTo(x, y);
+    AppendPoint(d->path, x, y, " m\n");
     d->pathBegun = true;
 }
 
 void Kit::lineto(double x, double y) {
     // Without a current point the segment has no start: it becomes one.
-    if (!d->pathBegun) d->path.moveTo(x, y);
-    d->path.lineTo(x, y);
+    if (!d->pathBegun) AppendPoint(d->path, x, y, " m\n");
+    AppendPoint(d->path, x, y, " l\n");
     d->pathBegun = true;
 }
 
 void Kit::curveto(double x1, double y1, double x2, double y2, double x3, double y3) {
-    if (!d->pathBegun) d->path.moveTo(x1, y1);
-    d->path.cubicTo(x1, y1, x2, y2, x3, y3);
+    if (!d->pathBegun) AppendPoint(d->path, x1, y1, " m\n");
+    AppendPoint(d->path, x1, y1, " ");
+    AppendPoint(d->path, x2, y2, " ");
+    AppendPoint(d->path, x3, y3, " c\n");
     d->pathBegun = true;
 }
 
 void Kit::closepath() {
-    d->path.closeSubpath();
+    if (d->pathBegun) d->path += "h\n";
 }
 
 void Kit::rect(double x, double y, double width, double height) {
-    d->path.addRect(QRectF(x, y, std::fabs(width), std::fabs(height)));
+    AppendPoint(d->path, x, y, " ");
+    AppendPoint(d->path, std::fabs(width), std::fabs(height), " re\n");
     d->pathBegun = true;
 }
 
 void Kit::circle(double x, double y, double radius) {
-    d->path.addEllipse(QPointF(x, y), std::fabs(radius), std::fabs(radius));
+    const double r = std::fabs(radius);
+    const double k = r * 0.5522847498;  // the control distance of a quarter circle
+    std::string& p = d->path;
+    AppendPoint(p, x + r, y, " m\n");
+    AppendPoint(p, x + r, y + k, " ");
+    AppendPoint(p, x + k, y + r, " ");
+    AppendPoint(p, x, y + r, " c\n");
+    AppendPoint(p, x - k, y + r, " ");
+    AppendPoint(p, x - r, y + k, " ");
+    AppendPoint(p, x - r, y, " c\n");
+    AppendPoint(p, x - r, y - k, " ");
+    AppendPoint(p, x - k, y - r, " ");
+    AppendPoint(p, x, y - r, " c\n");
+    AppendPoint(p, x + k, y - r, " ");
+    AppendPoint(p, x + r, y - k, " ");
+    AppendPoint(p, x + r, y, " c\nh\n");
     d->pathBegun = true;
 }
 
 void Kit::polyline(const std::vector<Point>& points) {
     if (points.empty()) return;
-    d->path.moveTo(points.front().x, points.front().y);
-    for (std::size_t i = 1; i < points.size(); ++i) d->path.lineTo(points[i].x, points[i].y);
+    std::string& p = d->path;
+    p.reserve(p.size() + points.size() * 16);
+    AppendPoint(p, points.front().x, points.front().y, " m\n");
+    for (std::size_t i = 1; i < points.size(); ++i) AppendPoint(p, points[i].x, points[i].y, " l\n");
     d->pathBegun = true;
 }
 
@@ -475,49 +747,61 @@ void Kit::endpath() {
 
 void Kit::stroke() {
     if (d->current == 0) Fail("No page is open for drawing.");
-    if (has_path()) {
-        const QPen pen = MakePen(d->state());
-        // Curves arrive as one stroke per segment; strokes in a row with the same pen become one
-        // path of many subpaths, which draws the same.
-        auto* last = d->page().ops.empty() ? nullptr : std::get_if<OpStroke>(&d->page().ops.back());
-        if (last && last->pen == pen)
-            last->path.addPath(d->path);
-        else
-            d->Record(OpStroke{d->path, pen});
-    }
+    if (has_path()) d->Paint("S\n", true, false);
     endpath();
 }
 
 void Kit::fill() {
     if (d->current == 0) Fail("No page is open for drawing.");
-    if (has_path()) d->Record(OpFill{d->path, QBrush(d->state().fill)});
+    if (has_path()) d->Paint("f\n", false, true);
     endpath();
 }
 
 void Kit::fill_stroke() {
     if (d->current == 0) Fail("No page is open for drawing.");
-    if (has_path()) d->Record(OpFillStroke{d->path, MakePen(d->state()), QBrush(d->state().fill)});
+    if (has_path()) d->Paint("B\n", true, true);
     endpath();
 }
 
 void Kit::clip() {
     if (d->current == 0) Fail("No page is open for drawing.");
-    d->Record(OpClip{d->path});
+    // An empty path leaves nothing to draw into.
+    if (!has_path()) d->path = "0 0 0 0 re\n";
+    d->content += d->path;
+    d->content += "W n\n";
     endpath();
 }
 
 void Kit::shade_box(const Box& box, const Color& from, const Color& to, bool vertical) {
     if (d->current == 0) Fail("No page is open for drawing.");
     const QRectF r = Normalised(box);
-    QLinearGradient gradient(r.topLeft(), vertical ? r.bottomLeft() : r.topRight());
-    gradient.setColorAt(0, ToQColor(from));
-    gradient.setColorAt(1, ToQColor(to));
-    QPainterPath area;
-    area.addRect(r);
-    d->Record(OpSave{});
-    d->Record(OpClip{area});
-    d->Record(OpFill{area, QBrush(gradient)});
-    d->Record(OpRestore{});
+    const Rgb a = ToRgb(from), b = ToRgb(to);
+    std::string s = "<</ShadingType 2/ColorSpace/DeviceRGB/Coords[";
+    AppendPoint(s, r.left(), r.top(), " ");
+    AppendPoint(s, vertical ? r.left() : r.right(), vertical ? r.bottom() : r.top(), "");
+    s += "]/Function<</FunctionType 2/Domain[0 1]/N 1/C0[";
+    for (double v : {a.r, a.g, a.b}) {
+        AppendNumber(s, v, 3);
+        s += ' ';
+    }
+    s.back() = ']';
+    s += "/C1[";
+    for (double v : {b.r, b.g, b.b}) {
+        AppendNumber(s, v, 3);
+        s += ' ';
+    }
+    s.back() = ']';
+    s += ">>/Extend[true true]>>";
+    const int shading = d->writer->Reserve();
+    d->writer->Begin(shading);
+    d->writer->Write(s);
+    d->writer->End();
+    d->page().shadings.insert(shading);
+    std::string& c = d->content;
+    c += "q\n";
+    AppendPoint(c, r.left(), r.top(), " ");
+    AppendPoint(c, r.width(), r.height(), " re W n\n");
+    c += "/Sh" + std::to_string(shading) + " sh\nQ\n";
 }
 
 // --- images and tables ------------------------------------------------------------------
@@ -533,7 +817,7 @@ int Kit::load_image(const std::string& path) {
     QImage image = reader.read();
     if (image.isNull()) Fail("The image file \"" + path + "\" cannot be read: " + reader.errorString().toStdString());
     const int handle = d->nextHandle++;
-    d->images[handle] = std::move(image);
+    d->images[handle] = ImageRecord{std::move(image), 0};
     return handle;
 }
 
@@ -542,19 +826,34 @@ void Kit::fit_image(int image, const Box& box) {
     const auto found = d->images.find(image);
     if (found == d->images.end()) Fail("Image " + std::to_string(image) + " is not loaded.");
     const QRectF r = Normalised(box);
-    const QSizeF size = found->second.size();
+    const QSizeF size = found->second.image.size();
     const double scale = std::min(r.width() / size.width(), r.height() / size.height());
-    d->Record(OpImage{found->second, QRectF(r.topLeft(), size * scale)});
+    int object = 0;
+    try {
+        object = d->ImageObject(found->second);
+    } catch (const std::exception& e) {
+        Fail(std::string("The image could not be written: ") + e.what());
+    }
+    d->page().images.insert(object);
+    // The image's first row at the top of its box.
+    std::string& c = d->content;
+    c += "q ";
+    AppendNumber(c, size.width() * scale);
+    c += " 0 0 ";
+    AppendNumber(c, -size.height() * scale);
+    c += ' ';
+    AppendPoint(c, r.left(), r.top() + size.height() * scale, " cm\n");
+    c += "/Im" + std::to_string(object) + " Do\nQ\n";
 }
 
 double Kit::image_width(int image) const {
     const auto found = d->images.find(image);
-    return found == d->images.end() ? 0 : found->second.width();
+    return found == d->images.end() ? 0 : found->second.image.width();
 }
 
 double Kit::image_height(int image) const {
     const auto found = d->images.find(image);
-    return found == d->images.end() ? 0 : found->second.height();
+    return found == d->images.end() ? 0 : found->second.image.height();
 }
 
 void Kit::close_image(int image) {
@@ -679,10 +978,7 @@ FitResult Kit::fit_textflow(int flow, const Box& box, Fit fit) {
     }
     frame.translate(0, offset);
 
-    OpText text{frame, ToQColor(style.color), {}, std::nullopt};
-    for (std::size_t i = 0; i < count; ++i) text.runs += laid.lines[i].runs;
-    if (style.opaque) text.background = QRectF(0, 0, width, block);
-    d->Record(std::move(text));
+    d->DrawText(frame, f.text, laid, count, ToRgb(style.color), style.opaque ? width : -1);
 
     f.text = f.text.mid(count > 0 ? laid.lines[count - 1].sourceEnd : 0);
     result.complete = f.text.isEmpty();

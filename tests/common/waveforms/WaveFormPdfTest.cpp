@@ -517,7 +517,7 @@ TEST_F(WaveFormPdf, EventsRowsMarkNonZeroSamples) {
         if (Vertical(l) && std::abs(l[0].y - (row.bottom - 3)) < 1e-3 && std::abs(l[1].y - (row.top + 3)) < 1e-3)
             marks.push_back(l[0].x);
     ASSERT_EQ(marks.size(), 2u);
-    EXPECT_NEAR((marks[1] - marks[0]) / 60, (marks[0] - (row.left + 1)) / 10, 1e-6) << "at samples 10 and 70";
+    EXPECT_NEAR((marks[1] - marks[0]) / 60, (marks[0] - (row.left + 1)) / 10, 1e-5) << "at samples 10 and 70";
     // Written across the legend column, unit included.
     const auto words = Words();
     const pdfprobe::Word name = pdfprobe::FindWord(words, "Apnoea");

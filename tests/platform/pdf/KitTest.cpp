@@ -384,6 +384,84 @@ TEST_F(KitTest, FontsAreEmbeddedAndJapaneseAndSymbolsSurviveExtraction) {
         if (i >= 2) {
             EXPECT_NE(line.find("yes"), std::string::npos) << "not embedded: " << line;
         }
+    // Only the glyphs shown are embedded: the Japanese face alone is megabytes.
+    EXPECT_LT(std::filesystem::file_size(file), 60'000u);
+}
+
+// A word ends where the layout put the next one's space: the widths the file gives its glyphs are
+// the layout's advances.
+TEST_F(KitTest, GlyphWidthsInTheFileAreTheLayoutsAdvances) {
+    struct Case {
+        const char16_t* font;
+        double size;
+        bool bold;
+    };
+    const Case cases[] = {{u"Arial", 8, false}, {u"Arial", 9.5, true}, {u"Times New Roman", 12, false},
+                          {u"Verdana", 7, false}};
+    Open();
+    kit.begin_page(kA4Width, kA4Height);
+    std::vector<double> spaces;
+    double y = 50;
+    for (const Case& c : cases) {
+        TextStyle style;
+        style.font = c.font;
+        style.size = c.size;
+        style.bold = c.bold;
+        spaces.push_back(kit.text_width(u"a a", style) - kit.text_width(u"aa", style));
+        kit.fit_textflow(kit.create_textflow(u"Minimum Minimum", style), {50, y, 400, y + 30}, Fit::None);
+        y += 50;
+    }
+    kit.end_document();
+    const auto words = pdfprobe::Words(file, 1);
+    ASSERT_EQ(words.size(), 2 * std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const pdfprobe::Word& first = words[2 * i];
+        const pdfprobe::Word& second = words[2 * i + 1];
+        EXPECT_NEAR(first.xMin, 50, 0.01) << "case " << i;
+        EXPECT_NEAR(second.xMin - first.xMax, spaces[i], 0.02) << "case " << i;
+        EXPECT_NEAR(second.Width(), first.Width(), 0.01) << "case " << i;
+    }
+}
+
+TEST_F(KitTest, EveryKindOfDrawingMakesAWellFormedFile) {
+    // Left half opaque red, right half transparent: the blue under it shows through.
+    QImage half(40, 20, QImage::Format_ARGB32);
+    half.fill(Qt::transparent);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) half.setPixelColor(x, y, Qt::red);
+    ASSERT_TRUE(half.save(QString::fromStdString(dir.File("half.png"))));
+    Open();
+    kit.begin_page(300, 300);
+    kit.setcolor(ColorTarget::Fill, Color::Rgb(0, 0, 1));
+    kit.rect(100, 100, 80, 40);
+    kit.fill();
+    const int image = kit.load_image(dir.File("half.png"));
+    kit.fit_image(image, {100, 100, 180, 140});
+    kit.fit_image(image, {200, 200, 240, 220});  // the same picture again, written once
+    kit.save();
+    kit.setdash(2, 2);
+    kit.circle(50, 50, 20);
+    kit.clip();
+    kit.shade_box({0, 0, 100, 100}, Color::Gray(0), Color::Cmyk(0, 1, 1, 0), true);
+    kit.restore();
+    TextStyle style;
+    style.orientation = Orientation::Up;
+    kit.fit_textflow(kit.create_textflow(u"Turned", style), {10, 150, 30, 290}, Fit::None);
+    kit.begin_page(200, 200);
+    kit.resume_page(1);
+    style.orientation = Orientation::Normal;
+    kit.fit_textflow(kit.create_textflow(u"Later", style), {200, 20, 290, 40}, Fit::None);
+    kit.end_document();
+
+    const std::string check = pdfprobe::Run("qpdf", {"--check", QString::fromStdString(file)}).out;
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+    const QImage page = Page(1);
+    EXPECT_LT(Distance(At(page, 110, 120), Qt::red), 12);
+    EXPECT_LT(Distance(At(page, 170, 120), Qt::blue), 12) << "under the transparent half";
+    EXPECT_EQ(At(page, 230, 210), QColor(Qt::white));
+    EXPECT_NE(pdfprobe::Text(file, 1).find("Later"), std::string::npos);
+    EXPECT_EQ(pdfprobe::PageCount(file), 2);
 }
 
 TEST_F(KitTest, ProtectedDocumentOpensOnlyWithItsPasswordAndRefusesCopying) {

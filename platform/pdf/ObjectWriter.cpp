@@ -1,0 +1,147 @@
+#include "platform/pdf/ObjectWriter.h"
+
+#include <zlib.h>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace platform::pdf {
+
+void AppendNumber(std::string& out, double value, int decimals) {
+    static constexpr std::int64_t kScale[] = {1, 10, 100, 1000, 10000};
+    decimals = decimals < 0 ? 0 : decimals > 4 ? 4 : decimals;
+    // Readers keep reals to about five significant digits past 32767; nothing the kit draws is
+    // that far out, and a runaway value must not write an exponent.
+    if (!std::isfinite(value)) value = 0;
+    value = std::fmax(-1e9, std::fmin(1e9, value));
+    const std::int64_t scale = kScale[decimals];
+    std::int64_t n = std::llround(value * static_cast<double>(scale));
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    char digits[24];
+    int length = 0;
+    std::int64_t whole = n / scale, part = n % scale;
+    do {
+        digits[length++] = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    while (length > 0) out += digits[--length];
+    if (part != 0) {
+        int width = decimals;
+        while (part % 10 == 0) {
+            part /= 10;
+            --width;
+        }
+        char fraction[8];
+        for (int i = width - 1; i >= 0; --i) {
+            fraction[i] = static_cast<char>('0' + part % 10);
+            part /= 10;
+        }
+        out += '.';
+        out.append(fraction, static_cast<std::size_t>(width));
+    }
+}
+
+std::string Deflate(std::string_view data, int level) {
+    z_stream z{};
+    if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("the compressor could not start");
+    std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = static_cast<uInt>(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const int result = deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    if (result != Z_STREAM_END) throw std::runtime_error("a stream could not be compressed");
+    return out;
+}
+
+std::string TextString(const std::u16string& text) {
+    bool plain = true;
+    for (char16_t c : text) plain = plain && c >= 0x20 && c < 0x7f;
+    std::string out = "(";
+    if (plain) {
+        for (char16_t c : text) {
+            if (c == '(' || c == ')' || c == '\\') out += '\\';
+            out += static_cast<char>(c);
+        }
+        return out + ")";
+    }
+    // Hexadecimal, so that no byte needs escaping.
+    static const char kHex[] = "0123456789ABCDEF";
+    out = "<FEFF";
+    for (char16_t c : text)
+        for (int shift : {12, 8, 4, 0}) out += kHex[(c >> shift) & 0xf];
+    return out + ">";
+}
+
+ObjectWriter::ObjectWriter(std::FILE* out, const std::string& version) : m_out(out) {
+    // The second line's high bytes tell transfer programs the file is binary.
+    Write("%PDF-" + version + "\n%\xE2\xE3\xCF\xD3\n");
+}
+
+int ObjectWriter::Reserve() {
+    m_offsets.push_back(0);
+    return static_cast<int>(m_offsets.size() - 1);
+}
+
+void ObjectWriter::Begin(int object) {
+    m_offsets[static_cast<std::size_t>(object)] = m_offset;
+    Write(std::to_string(object) + " 0 obj\n");
+}
+
+void ObjectWriter::Write(std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), m_out);
+    m_offset += text.size();
+}
+
+void ObjectWriter::End() {
+    Write("\nendobj\n");
+}
+
+void ObjectWriter::Stream(int object, std::string_view entries, std::string_view data, bool deflate, int level) {
+    std::string packed;
+    if (deflate) {
+        packed = Deflate(data, level);
+        data = packed;
+    }
+    Begin(object);
+    std::string head = "<<";
+    head += entries;
+    if (deflate) head += "/Filter/FlateDecode";
+    head += "/Length " + std::to_string(data.size()) + ">>\nstream\n";
+    Write(head);
+    Write(data);
+    Write("\nendstream");
+    End();
+}
+
+void ObjectWriter::Finish(int root, int info) {
+    // A number reserved and never written still names an object, so the table has no free entries.
+    for (std::size_t i = 1; i < m_offsets.size(); ++i)
+        if (m_offsets[i] == 0) {
+            Begin(static_cast<int>(i));
+            Write("null");
+            End();
+        }
+    const std::uint64_t start = m_offset;
+    std::string table = "xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f\r\n";
+    char entry[24];
+    for (std::size_t i = 1; i < m_offsets.size(); ++i) {
+        std::snprintf(entry, sizeof entry, "%010llu 00000 n\r\n", static_cast<unsigned long long>(m_offsets[i]));
+        table += entry;
+    }
+    table += "trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root " + std::to_string(root) + " 0 R";
+    if (info > 0) table += "/Info " + std::to_string(info) + " 0 R";
+    table += ">>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
+    Write(table);
+}
+
+bool ObjectWriter::Failed() const {
+    return std::ferror(m_out) != 0;
+}
+
+}  // namespace platform::pdf
