@@ -2,10 +2,11 @@
 // The PDF kit: a document of pages of any size drawn in points from the top left, with paths,
 // graphic state, colours, axial shading, images, text flows and image tables.
 //
-// QPdfWriter writes pages strictly in order, while the report layer returns to earlier pages
-// and numbers them at the end; so every page is kept as a list of drawing steps and all pages
-// are rendered at end_document. qpdf then gives the pages their exact boxes, sets the version,
-// the open mode and the protection. The file appears at its name only when it is complete.
+// The report layer returns to earlier pages and numbers them at the end, so a page can be left and
+// taken up again: each stay on it is its own content stream. Objects go to the file's temporary
+// twin as they are ready; the fonts, the page tree and the cross-reference table at the end, and
+// qpdf lays protection over the finished file when it is asked for. The file appears at its name
+// only when it is complete.
 //
 // The operation names are the ones the report and graph code calls. Every failure goes
 // through Fail, which a derived class may turn into its own exception.
@@ -32,7 +33,7 @@ public:
     Kit& operator=(const Kit&) = delete;
 
     // Document. begin_document creates the file's temporary twin at once, so that a path that
-    // cannot be written fails here; end_document renders, finishes and renames it into place.
+    // cannot be written fails here; end_document writes what is left and renames it into place.
     // A document that is never ended leaves nothing behind.
     void begin_document(const std::string& path, const DocumentInfo& info);
     void end_document(const Protection* protection = nullptr);
