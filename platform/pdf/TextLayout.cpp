@@ -314,6 +314,8 @@ LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& s
     const std::size_t bytes = Footprint(key, laid);
     if (bytes > kMostKeptLayoutBytes / 8) return laid;
 
+    // A text made on someone else's characters (QString::fromRawData) must not be kept so.
+    key.text = QString(source.constData(), source.size());
     const auto [at, added] = cache.index.emplace(std::move(key), cache.recent.end());
     (void)added;
     cache.recent.push_front(Kept{&at->first, laid, bytes});

@@ -183,6 +183,20 @@ TEST(TextLayout, TheKeptLayoutsStayWithinTheirBounds) {
     EXPECT_EQ(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
     EXPECT_LE(KeptLayoutsOfThisThread().bytes, kMostKeptLayoutBytes);
 
+    // A text on the caller's own characters is kept on a copy of them: the caller may change
+    // them, and the store still finds and drops what it kept.
+    ForgetKeptLayouts();
+    std::u16string buffer = u"Night 1";
+    LayOutText(QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(buffer.size())),
+               font, style, c.width);
+    buffer = u"Day 22!";
+    for (std::size_t i = 0; i < kMostKeptLayouts + 10; ++i) LayOutText(QStringLiteral("n%1").arg(i), font, style, c.width);
+    EXPECT_EQ(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
+    buffer = u"Night 1";
+    EXPECT_EQ(Difference(LayOutText(QStringLiteral("Night 1"), font, style, c.width),
+                         LayOutTextAfresh(QStringLiteral("Night 1"), font, style, c.width)),
+              "");
+
     // Long texts fill the bytes before the count; one too big to keep is laid out all the same.
     ForgetKeptLayouts();
     const QString word = QStringLiteral("respiratory ");
