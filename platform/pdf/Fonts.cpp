@@ -55,6 +55,7 @@ size_t qHash(const FontKey& k, size_t seed) {
 
 // A document asks for a handful of faces and sizes again and again, a table cell for each.
 struct FontCache {
+    std::optional<std::pair<std::u16string, bool>> lastFace;  // a face and whether it has a family
     QHash<QString, std::optional<QString>> families;
     QHash<FontKey, QFont> fonts;  // of the faces that are installed
 };
@@ -97,6 +98,13 @@ std::optional<QString> InstalledFamily(const QString& face) {
     if (found != families.cend()) return *found;
     if (families.size() >= kMostKept) families.clear();
     return *families.insert(face, LookUpFamily(face));
+}
+
+bool HasInstalledFamily(const std::u16string& face) {
+    EnsureGuiApplication();
+    std::optional<std::pair<std::u16string, bool>>& last = ThisThreadsCache().lastFace;
+    if (!last || last->first != face) last.emplace(face, InstalledFamily(QString::fromStdU16String(face)).has_value());
+    return last->second;
 }
 
 bool DrawsBoldAsNormal(const QString& face) {

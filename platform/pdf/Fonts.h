@@ -5,12 +5,17 @@
 #include <QFont>
 #include <QString>
 #include <optional>
+#include <string>
 
 namespace platform::pdf {
 
 // The installed family that stands in for `face` ("Arial" -> "Liberation Sans", "MS Mincho" ->
 // "IPAMincho", ...), or the face itself when it is installed; nothing when neither is.
 std::optional<QString> InstalledFamily(const QString& face);
+
+// Whether InstalledFamily finds a family for `face`: the check for a style's face, cheap when
+// the same face is asked for again and again.
+bool HasInstalledFamily(const std::u16string& face);
 
 // Whether the face has no bold of its own (the Japanese face is drawn normal instead).
 bool DrawsBoldAsNormal(const QString& face);

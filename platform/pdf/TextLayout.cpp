@@ -10,7 +10,9 @@
 #include <bit>
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "platform/pdf/Fonts.h"
@@ -232,8 +234,16 @@ struct KeyHash {
 
 struct Kept {
     const Key* key = nullptr;  // the index's own
-    LaidText laid;
+    std::shared_ptr<const LaidText> laid;
     std::size_t bytes = 0;
+};
+
+// The font of the style last asked for by face name.
+struct StyleFont {
+    std::u16string face;
+    double size = 0;
+    bool bold = false, italic = false;
+    std::size_t font = 0;  // index into the known fonts
 };
 
 struct LayoutCache {
@@ -242,8 +252,10 @@ struct LayoutCache {
     std::list<Kept> recent;  // most recently used first
     std::unordered_map<Key, std::list<Kept>::iterator, KeyHash> index;
     std::size_t bytes = 0;
+    std::optional<StyleFont> lastStyle;
 
     void Clear() {
+        lastStyle.reset();
         index.clear();
         recent.clear();
         fonts.clear();
@@ -255,7 +267,7 @@ struct LayoutCache {
 // What a kept layout costs: its key, its lines and their runs' glyphs and positions, and the
 // nodes that hold it.
 std::size_t Footprint(const Key& key, const LaidText& laid) {
-    constexpr std::size_t kNodes = 96, kRunOverhead = 160;
+    constexpr std::size_t kNodes = 128, kRunOverhead = 160;
     std::size_t n = sizeof(Kept) + sizeof(Key) + kNodes + static_cast<std::size_t>(key.text.size()) * sizeof(QChar) +
                     key.tabs.size() * sizeof(TabStop) + laid.lines.capacity() * sizeof(LaidLine);
     for (const LaidLine& line : laid.lines)
@@ -288,30 +300,17 @@ std::size_t KnownFontOf(LayoutCache& cache, const QFont& font) {
     return cache.lastFont = cache.fonts.size() - 1;
 }
 
-}  // namespace
-
-std::size_t LaidText::LinesWithin(double height) const {
-    if (lines.empty()) return 0;
-    std::size_t n = 1;
-    while (n < lines.size() && HeightOf(n + 1) <= height + kSlack) ++n;
-    return n;
-}
-
-LaidText LayOutTextAfresh(const QString& source, const QFont& font, const TextStyle& style, double width) {
-    return Lay(source, font, Baseline(font), style, width);
-}
-
-LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& style, double width) {
-    LayoutCache& cache = ThisThreadsCache();
-    Key key{KnownFontOf(cache, font), source, Bits(width), Bits(style.leading), style.hAlign, style.tabs};
+std::shared_ptr<const LaidText> Find(LayoutCache& cache, std::size_t font, const QString& source,
+                                     const TextStyle& style, double width) {
+    Key key{font, source, Bits(width), Bits(style.leading), style.hAlign, style.tabs};
     const auto found = cache.index.find(key);
     if (found != cache.index.end()) {
         cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
         return found->second->laid;
     }
-    const KnownFont& known = cache.fonts[key.font];
-    LaidText laid = Lay(source, known.onDevice, known.baseline, style, width);
-    const std::size_t bytes = Footprint(key, laid);
+    const KnownFont& known = cache.fonts[font];
+    auto laid = std::make_shared<const LaidText>(Lay(source, known.onDevice, known.baseline, style, width));
+    const std::size_t bytes = Footprint(key, *laid);
     if (bytes > kMostKeptLayoutBytes / 8) return laid;
 
     // A text made on someone else's characters (QString::fromRawData) must not be kept so.
@@ -328,6 +327,37 @@ LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& s
         cache.recent.pop_back();
     }
     return laid;
+}
+
+}  // namespace
+
+std::size_t LaidText::LinesWithin(double height) const {
+    if (lines.empty()) return 0;
+    std::size_t n = 1;
+    while (n < lines.size() && HeightOf(n + 1) <= height + kSlack) ++n;
+    return n;
+}
+
+LaidText LayOutTextAfresh(const QString& source, const QFont& font, const TextStyle& style, double width) {
+    return Lay(source, font, Baseline(font), style, width);
+}
+
+LaidText LayOutText(const QString& source, const QFont& font, const TextStyle& style, double width) {
+    LayoutCache& cache = ThisThreadsCache();
+    return *Find(cache, KnownFontOf(cache, font), source, style, width);
+}
+
+std::shared_ptr<const LaidText> LayOutText(const QString& source, const TextStyle& style, double size, double width) {
+    LayoutCache& cache = ThisThreadsCache();
+    const std::optional<StyleFont>& last = cache.lastStyle;
+    if (last && last->face == style.font && Bits(last->size) == Bits(size) && last->bold == style.bold &&
+        last->italic == style.italic)
+        return Find(cache, last->font, source, style, width);
+    const std::optional<QFont> font = MakeFont(QString::fromStdU16String(style.font), size, style.bold, style.italic);
+    if (!font) return nullptr;
+    const std::size_t known = KnownFontOf(cache, *font);
+    cache.lastStyle = StyleFont{style.font, size, style.bold, style.italic, known};
+    return Find(cache, known, source, style, width);
 }
 
 KeptLayouts KeptLayoutsOfThisThread() {

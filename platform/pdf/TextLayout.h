@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "platform/pdf/Types.h"
@@ -37,6 +38,11 @@ struct LaidText {
 // means no wrapping. What was laid out is kept for the calling thread, so that a text that
 // comes again in the same font, width and style (a table's values) is not laid out again.
 LaidText LayOutText(const QString& text, const QFont& font, const TextStyle& style, double width);
+
+// The same in the style's face, bold and italic at `size`; nullptr when the face is not
+// installed. The layout is shared with what is kept, so that taking it again costs next to
+// nothing.
+std::shared_ptr<const LaidText> LayOutText(const QString& text, const TextStyle& style, double size, double width);
 
 // The same, laid out afresh from the font as given, whatever is kept.
 LaidText LayOutTextAfresh(const QString& text, const QFont& font, const TextStyle& style, double width);

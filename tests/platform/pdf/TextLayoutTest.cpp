@@ -4,6 +4,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <bit>
+#include <memory>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -123,9 +124,15 @@ TEST(TextLayout, KeptLayoutsAreExactlyWhatAFreshLayoutGives) {
             const LaidText kept = LayOutText(c.text, font, StyleOf(c), c.width);
             const LaidText fresh = LayOutTextAfresh(c.text, apart, StyleOf(c), c.width);
             EXPECT_EQ(Difference(kept, fresh), "") << c.what << ", pass " << pass;
+            const std::shared_ptr<const LaidText> styled = LayOutText(c.text, StyleOf(c), c.size, c.width);
+            ASSERT_TRUE(styled) << c.what;
+            EXPECT_EQ(Difference(*styled, fresh), "") << c.what << " by the style, pass " << pass;
         }
     }
     EXPECT_EQ(KeptLayoutsOfThisThread().count, cases.size());
+    TextStyle missing;
+    missing.font = u"No Such Face";
+    EXPECT_EQ(LayOutText(QStringLiteral("x"), missing, 8, 100), nullptr);
 
     // The cases do show what they are meant to.
     const auto laid = [&](std::size_t i) {
@@ -159,11 +166,16 @@ TEST(TextLayout, AChangedWidthAlignmentFontOrStyleIsNotServedTheKeptLayout) {
     variants[6].what = "with a tab";
     variants[6].text = QStringLiteral("Oxygen saturation\tbelow 90 %");
 
+    // By font and by style, each variant straight after the base.
     const LaidText first = LayOutText(base.text, FontOf(base), StyleOf(base), base.width);
     for (const Case& v : variants) {
+        LayOutText(base.text, StyleOf(base), base.size, base.width);
+        const LaidText fresh = LayOutTextAfresh(v.text, FontOf(v), StyleOf(v), v.width);
         const LaidText kept = LayOutText(v.text, FontOf(v), StyleOf(v), v.width);
-        EXPECT_EQ(Difference(kept, LayOutTextAfresh(v.text, FontOf(v), StyleOf(v), v.width)), "") << v.what;
+        EXPECT_EQ(Difference(kept, fresh), "") << v.what;
         EXPECT_NE(Difference(kept, first), "") << v.what << " was given the base's layout";
+        LayOutText(base.text, StyleOf(base), base.size, base.width);
+        EXPECT_EQ(Difference(*LayOutText(v.text, StyleOf(v), v.size, v.width), fresh), "") << v.what << " by the style";
     }
     // Tab stops count only where there are tabs, but then they do.
     Case stops = variants[6];
@@ -245,6 +257,7 @@ TEST(TextLayout, FontsAreMadeOnceAndAnsweredAlike) {
             const std::optional<QString> family = InstalledFamily(face);
             ASSERT_EQ(font.has_value(), c.family != nullptr) << c.size << (pass ? " again" : "");
             ASSERT_EQ(family.has_value(), c.family != nullptr);
+            EXPECT_EQ(HasInstalledFamily(c.face), c.family != nullptr) << c.size;
             if (!font) continue;
             EXPECT_EQ(*family, QString::fromLatin1(c.family));
             EXPECT_EQ(font->family(), QString::fromLatin1(c.family));
