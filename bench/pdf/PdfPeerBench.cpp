@@ -1,6 +1,7 @@
 // The PDF kit beside a C PDF library (libharu) doing the same drawing in the same run: 30 A4
 // pages of six framed curves of 2,000 points each, every sample, and a line of text a page; and
-// 30 pages of tables of 300 framed text cells. Printed: the median time of a document
+// 30 pages of tables of 300 framed text cells, their values repeating as a report's do, and the
+// same with no two cells alike. Printed: the median time of a document
 // (median_ms), the library's (peer_ms) and the ratio (x_time); the process's peak memory while
 // each document is made, above what it held before (peak_MiB, peer_peak_MiB, x_peak); the file
 // sizes (HERON_PDF_KEEP=1 keeps the measured documents, to look at). Without libharu (its development package) the kit's figures alone are printed.
@@ -62,10 +63,14 @@ GraphBox GraphAt(int g) {
     return {40 + (g % 2) * 265.0, 60 + (g / 2) * 250.0, 250, 230};
 }
 
-std::string CellText(int page, int row, int column) {
+// A night's row of values, which repeat as a report's do; or, `distinct`, no two cells alike, so
+// that no layout is made once for many cells.
+std::string CellText(int page, int row, int column, bool distinct) {
     char text[32];
     if (column == 0)
         std::snprintf(text, sizeof text, "Night %d", page * kRows + row + 1);
+    else if (distinct)
+        std::snprintf(text, sizeof text, "%.1f", ((page * kRows + row) * kColumns + column) / 10.0);
     else
         std::snprintf(text, sizeof text, "%.1f", (row * 7 + column * 13 + page) % 200 / 10.0);
     return text;
@@ -107,7 +112,7 @@ void KitCurves(const std::string& path) {
     kit.end_document();
 }
 
-void KitTables(const std::string& path) {
+void KitTablesOf(const std::string& path, bool distinct) {
     pdf::Kit kit;
     kit.begin_document(path, pdf::DocumentInfo{});
     pdf::TextStyle style;
@@ -123,12 +128,20 @@ void KitTables(const std::string& path) {
                 const double left = 40 + column * cellW, top = 40 + row * cellH;
                 kit.rect(left, top, cellW, cellH);
                 kit.stroke();
-                const int flow = kit.create_textflow(Utf16(CellText(page, row, column)), style);
+                const int flow = kit.create_textflow(Utf16(CellText(page, row, column, distinct)), style);
                 kit.fit_textflow(flow, pdf::Box{left + 2, top + 2, left + cellW - 2, top + cellH - 2}, pdf::Fit::None);
                 kit.delete_textflow(flow);
             }
     }
     kit.end_document();
+}
+
+void KitTables(const std::string& path) {
+    KitTablesOf(path, false);
+}
+
+void KitDistinctTables(const std::string& path) {
+    KitTablesOf(path, true);
 }
 
 // ---- the peer --------------------------------------------------------------------------
@@ -171,7 +184,7 @@ void PeerCurves(const std::string& path) {
     HPDF_Free(doc);
 }
 
-void PeerTables(const std::string& path) {
+void PeerTablesOf(const std::string& path, bool distinct) {
     HPDF_Doc doc = HPDF_New(HpdfError, nullptr);
     HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
     HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
@@ -190,12 +203,20 @@ void PeerTables(const std::string& path) {
                 HPDF_Page_BeginText(p);
                 HPDF_Page_SetFontAndSize(p, font, 8);
                 HPDF_Page_TextRect(p, left + 2, kHeight - top - 2, left + cellW - 2, kHeight - top - cellH + 2,
-                                   CellText(page, row, column).c_str(), HPDF_TALIGN_LEFT, nullptr);
+                                   CellText(page, row, column, distinct).c_str(), HPDF_TALIGN_LEFT, nullptr);
                 HPDF_Page_EndText(p);
             }
     }
     HPDF_SaveToFile(doc, path.c_str());
     HPDF_Free(doc);
+}
+
+void PeerTables(const std::string& path) {
+    PeerTablesOf(path, false);
+}
+
+void PeerDistinctTables(const std::string& path) {
+    PeerTablesOf(path, true);
 }
 #endif
 
@@ -266,9 +287,11 @@ void Compare(benchmark::State& state, const char* name, void (*kit)(const std::s
 #ifdef HERON_HAVE_HPDF
 constexpr auto kPeerCurves = &PeerCurves;
 constexpr auto kPeerTables = &PeerTables;
+constexpr auto kPeerDistinctTables = &PeerDistinctTables;
 #else
 constexpr void (*kPeerCurves)(const std::string&) = nullptr;
 constexpr void (*kPeerTables)(const std::string&) = nullptr;
+constexpr void (*kPeerDistinctTables)(const std::string&) = nullptr;
 #endif
 
 void CurvesEverySample(benchmark::State& state) {
@@ -277,6 +300,10 @@ void CurvesEverySample(benchmark::State& state) {
 
 void TablesOfTextCells(benchmark::State& state) {
     Compare(state, "tables", KitTables, kPeerTables);
+}
+
+void TablesOfDistinctTextCells(benchmark::State& state) {
+    Compare(state, "distinct", KitDistinctTables, kPeerDistinctTables);
 }
 
 // The child's part of PeakOf, before the benchmarks start: the document named, its figures on
@@ -289,7 +316,9 @@ const bool g_peakChild = [] {
                                        : w == "tables-kit"  ? KitTables
                                        : w == "curves-peer" ? kPeerCurves
                                        : w == "tables-peer" ? kPeerTables
-                                                            : nullptr;
+                                       : w == "distinct-kit"  ? KitDistinctTables
+                                       : w == "distinct-peer" ? kPeerDistinctTables
+                                                              : nullptr;
     if (make) {
         const std::string path =
             (platform::TempFolder() + u"heron-bench-peak-" + CString::FromUtf8(w) + u".pdf").ToUtf8();
@@ -334,3 +363,4 @@ const bool g_peakChild = [] {
 
 BENCHMARK(CurvesEverySample)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TablesOfTextCells)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablesOfDistinctTextCells)->Iterations(5)->Unit(benchmark::kMillisecond);
