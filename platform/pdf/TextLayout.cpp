@@ -265,9 +265,9 @@ struct LayoutCache {
 };
 
 // What a kept layout costs: its key, its lines and their runs' glyphs and positions, and the
-// nodes that hold it.
+// nodes that hold it; the overheads are what the heap was seen to grow by.
 std::size_t Footprint(const Key& key, const LaidText& laid) {
-    constexpr std::size_t kNodes = 128, kRunOverhead = 160;
+    constexpr std::size_t kNodes = 224, kRunOverhead = 256;
     std::size_t n = sizeof(Kept) + sizeof(Key) + kNodes + static_cast<std::size_t>(key.text.size()) * sizeof(QChar) +
                     key.tabs.size() * sizeof(TabStop) + laid.lines.capacity() * sizeof(LaidLine);
     for (const LaidLine& line : laid.lines)

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QThread>
 #include <bit>
 #include <memory>
 #include <cstdint>
@@ -272,20 +273,23 @@ TEST(TextLayout, EachThreadLaysOutAndKeepsItsOwn) {
     EnsureGuiApplication();
     const std::vector<Case> cases = Cases();
     std::vector<std::string> failures(4);
+    auto work = [&](std::size_t t) {
+        if (KeptLayoutsOfThisThread().count != 0) failures[t] = "a new thread found layouts kept";
+        for (int round = 0; round < 20 && failures[t].empty(); ++round)
+            for (const Case& c : cases) {
+                const QFont font = FontOf(c);
+                const std::string d = Difference(LayOutText(c.text, font, StyleOf(c), c.width),
+                                                 LayOutTextAfresh(c.text, font, StyleOf(c), c.width));
+                if (!d.empty()) failures[t] = std::string(c.what) + ": " + d;
+            }
+    };
+    // Threads of both kinds end with layouts kept, which they let go of before Qt's own fonts.
     std::vector<std::thread> threads;
-    for (std::size_t t = 0; t < failures.size(); ++t) {
-        threads.emplace_back([&, t] {
-            if (KeptLayoutsOfThisThread().count != 0) failures[t] = "a new thread found layouts kept";
-            for (int round = 0; round < 20 && failures[t].empty(); ++round)
-                for (const Case& c : cases) {
-                    const QFont font = FontOf(c);
-                    const std::string d = Difference(LayOutText(c.text, font, StyleOf(c), c.width),
-                                                     LayOutTextAfresh(c.text, font, StyleOf(c), c.width));
-                    if (!d.empty()) failures[t] = std::string(c.what) + ": " + d;
-                }
-        });
-    }
+    for (std::size_t t = 0; t + 1 < failures.size(); ++t) threads.emplace_back(work, t);
+    std::unique_ptr<QThread> qt(QThread::create(work, failures.size() - 1));
+    qt->start();
     for (std::thread& t : threads) t.join();
+    ASSERT_TRUE(qt->wait(QDeadlineTimer(60000)));
     for (std::size_t t = 0; t < failures.size(); ++t) EXPECT_EQ(failures[t], "") << "thread " << t;
 }
 
