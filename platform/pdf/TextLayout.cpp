@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QTextLayout>
 #include <QTextOption>
@@ -246,6 +247,32 @@ struct StyleFont {
     std::size_t font = 0;  // index into the known fonts
 };
 
+// The texts laid out lately and not kept, by their keys' hashes, in two generations. Once the
+// store is full, a layout is kept only when its text comes again while still remembered, so
+// that a long run of values that never come again is laid out as if nothing were kept, and
+// pushes out nothing that is.
+class Seen {
+public:
+    // Whether `hash` was seen lately; remembered from now on either way.
+    bool Again(std::size_t hash) {
+        if (current_.contains(hash) || previous_.contains(hash)) return true;
+        if (current_.size() >= kGeneration) {
+            previous_ = std::move(current_);
+            current_.clear();
+        }
+        current_.insert(hash);
+        return false;
+    }
+    void Clear() {
+        current_.clear();
+        previous_.clear();
+    }
+
+private:
+    static constexpr qsizetype kGeneration = static_cast<qsizetype>(kMostKeptLayouts / 2);
+    QSet<std::size_t> current_, previous_;
+};
+
 struct LayoutCache {
     std::vector<KnownFont> fonts;
     std::size_t lastFont = 0;
@@ -253,9 +280,11 @@ struct LayoutCache {
     std::unordered_map<Key, std::list<Kept>::iterator, KeyHash> index;
     std::size_t bytes = 0;
     std::optional<StyleFont> lastStyle;
+    Seen seen;
 
     void Clear() {
         lastStyle.reset();
+        seen.Clear();
         index.clear();
         recent.clear();
         fonts.clear();
@@ -312,6 +341,8 @@ std::shared_ptr<const LaidText> Find(LayoutCache& cache, std::size_t font, const
     auto laid = std::make_shared<const LaidText>(Lay(source, known.onDevice, known.baseline, style, width));
     const std::size_t bytes = Footprint(key, *laid);
     if (bytes > kMostKeptLayoutBytes / 8) return laid;
+    const bool full = cache.index.size() >= kMostKeptLayouts || cache.bytes + bytes > kMostKeptLayoutBytes;
+    if (full && !cache.seen.Again(KeyHash()(key))) return laid;
 
     // A text made on someone else's characters (QString::fromRawData) must not be kept so.
     key.text = QString(source.constData(), source.size());

@@ -47,8 +47,9 @@ std::shared_ptr<const LaidText> LayOutText(const QString& text, const TextStyle&
 // The same, laid out afresh from the font as given, whatever is kept.
 LaidText LayOutTextAfresh(const QString& text, const QFont& font, const TextStyle& style, double width);
 
-// What the calling thread keeps: the most recent layouts, at most so many and about so many
-// bytes; a single layout bigger than an eighth of that is not kept.
+// What the calling thread keeps: the most recently used layouts, at most so many and about so
+// many bytes; a single layout bigger than an eighth of that is not kept, and once the store is
+// full a new layout displaces the oldest only when its text comes a second time.
 inline constexpr std::size_t kMostKeptLayouts = 4096;
 inline constexpr std::size_t kMostKeptLayoutBytes = std::size_t{4} << 20;
 struct KeptLayouts {

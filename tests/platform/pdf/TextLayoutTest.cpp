@@ -111,8 +111,8 @@ QFont FontOf(const Case& c) {
 TEST(TextLayout, KeptLayoutsAreExactlyWhatAFreshLayoutGives) {
     ForgetKeptLayouts();
     const std::vector<Case> cases = Cases();
-    // First into an empty store, then from it, each against a layout made afresh from a font
-    // made apart from the kit's.
+    // Into an empty store, then from it, each against a layout made afresh from a font made
+    // apart from the kit's.
     for (int pass = 0; pass < 2; ++pass) {
         for (const Case& c : cases) {
             const QFont font = FontOf(c);
@@ -191,8 +191,12 @@ TEST(TextLayout, TheKeptLayoutsStayWithinTheirBounds) {
     const Case c = Cases()[0];
     const QFont font = FontOf(c);
     const TextStyle style = StyleOf(c);
-    for (std::size_t i = 0; i < kMostKeptLayouts + 500; ++i)
-        LayOutText(QStringLiteral("%1").arg(i), font, style, c.width);
+    // Once the store is full, a layout is kept when its text comes a second time.
+    const auto keep = [&](const QString& text, double width) {
+        LayOutText(text, font, style, width);
+        return LayOutText(text, font, style, width);
+    };
+    for (std::size_t i = 0; i < kMostKeptLayouts + 500; ++i) keep(QStringLiteral("%1").arg(i), c.width);
     EXPECT_EQ(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
     EXPECT_LE(KeptLayoutsOfThisThread().bytes, kMostKeptLayoutBytes);
 
@@ -200,10 +204,10 @@ TEST(TextLayout, TheKeptLayoutsStayWithinTheirBounds) {
     // them, and the store still finds and drops what it kept.
     ForgetKeptLayouts();
     std::u16string buffer = u"Night 1";
-    LayOutText(QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(buffer.size())),
-               font, style, c.width);
+    keep(QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()), static_cast<qsizetype>(buffer.size())),
+         c.width);
     buffer = u"Day 22!";
-    for (std::size_t i = 0; i < kMostKeptLayouts + 10; ++i) LayOutText(QStringLiteral("n%1").arg(i), font, style, c.width);
+    for (std::size_t i = 0; i < kMostKeptLayouts + 10; ++i) keep(QStringLiteral("n%1").arg(i), c.width);
     EXPECT_EQ(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
     buffer = u"Night 1";
     EXPECT_EQ(Difference(LayOutText(QStringLiteral("Night 1"), font, style, c.width),
@@ -213,26 +217,37 @@ TEST(TextLayout, TheKeptLayoutsStayWithinTheirBounds) {
     // Long texts fill the bytes before the count; one too big to keep is laid out all the same.
     ForgetKeptLayouts();
     const QString word = QStringLiteral("respiratory ");
-    for (int i = 0; i < 200; ++i) LayOutText(word.repeated(150) + QString::number(i), font, style, 300);
+    for (int i = 0; i < 200; ++i) keep(word.repeated(150) + QString::number(i), 300);
     EXPECT_LT(KeptLayoutsOfThisThread().count, 200u);
     EXPECT_LE(KeptLayoutsOfThisThread().bytes, kMostKeptLayoutBytes);
     ForgetKeptLayouts();
     const QString huge = word.repeated(4000);
-    EXPECT_EQ(Difference(LayOutText(huge, font, style, 300), LayOutTextAfresh(huge, font, style, 300)), "");
+    EXPECT_EQ(Difference(keep(huge, 300), LayOutTextAfresh(huge, font, style, 300)), "");
     EXPECT_EQ(KeptLayoutsOfThisThread().count, 0u);
 
-    // The most recently used survive, the oldest go: a layout served from the store shares its
-    // positions with the one first handed out.
+    // Once the store is full, texts that come only once push out nothing, and texts that come
+    // again push out the least recently used: a layout served from the store shares its
+    // positions with the one kept.
     ForgetKeptLayouts();
     const auto positions = [&](const QString& text) {
         return LayOutText(text, font, style, c.width).lines.at(0).runs.at(0).positions();
     };
-    const QList<QPointF> kept = positions(QStringLiteral("kept")), dropped = positions(QStringLiteral("dropped"));
+    const QList<QPointF> dropped = positions(QStringLiteral("dropped")), often = positions(QStringLiteral("often"));
+    for (std::size_t i = 2; i < kMostKeptLayouts; ++i) positions(QStringLiteral("fill %1").arg(i));
+    EXPECT_EQ(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
     for (std::size_t i = 0; i < kMostKeptLayouts * 2; ++i) {
-        positions(QStringLiteral("kept"));
-        positions(QStringLiteral("x%1").arg(i));
+        positions(QStringLiteral("once %1").arg(i));
+        positions(QStringLiteral("often"));
     }
-    EXPECT_EQ(positions(QStringLiteral("kept")).constData(), kept.constData());
+    EXPECT_EQ(positions(QStringLiteral("dropped")).constData(), dropped.constData())
+        << "a text that came once pushed out a kept one";
+    for (std::size_t i = 0; i < kMostKeptLayouts; ++i) {
+        keep(QStringLiteral("again %1").arg(i), c.width);
+        positions(QStringLiteral("often"));
+    }
+    EXPECT_LE(KeptLayoutsOfThisThread().count, kMostKeptLayouts);
+    EXPECT_LE(KeptLayoutsOfThisThread().bytes, kMostKeptLayoutBytes);
+    EXPECT_EQ(positions(QStringLiteral("often")).constData(), often.constData());
     EXPECT_NE(positions(QStringLiteral("dropped")).constData(), dropped.constData());
 }
 
