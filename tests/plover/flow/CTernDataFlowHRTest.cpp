@@ -19,9 +19,9 @@ const Bytes kSecond = Session(600, 100, Header(2013, 6, 15, 7, 45, 0, 1));
 
 // A memory image holding the flow area at its place.
 Bytes Image(const Bytes& area) {
-    Bytes image(kOffset + (kStart - kBase) * 2, 0xEE);
-    image.insert(image.end(), area.begin(), area.end());
-    image.resize(image.size() + 64, 0xEE);
+    const std::size_t head = kOffset + (kStart - kBase) * 2;
+    Bytes image(head + area.size() + 64, 0xEE);
+    std::copy(area.begin(), area.end(), image.begin() + static_cast<std::ptrdiff_t>(head));
     return image;
 }
 
