@@ -461,12 +461,11 @@ void CTernBaseData::TimeStampAndRegisterSettings() {
     GetSettingsDatesArray(dates, lastIsGuess);
     const int n = std::min<int>(static_cast<int>(dates.GetSize()), kMaxStampedSettings);
     const int temps = static_cast<int>(m_TempSettings.size());
-    for (int k = n - 1; k >= 0; --k) {
-        // More dates than records: the oldest dates have no record (they used to end the walk
-        // before the newest records got theirs, which left no settings at all).
-        const int i = temps - 1 - k;
-        if (i < 0) continue;
-        std::unique_ptr<CTernBaseSettings>& settings = m_TempSettings[static_cast<std::size_t>(i)];
+    // The devices' settings rings are read from their newest record back, so the records come
+    // in the order of the dates: record k took effect at date k. More dates than records: the
+    // oldest dates have no record.
+    for (int k = std::min(n, temps) - 1; k >= 0; --k) {
+        std::unique_ptr<CTernBaseSettings>& settings = m_TempSettings[static_cast<std::size_t>(k)];
         settings->SetDate(dates[k]);
         if (!(k == n - 1 && lastIsGuess)) settings->SetTimeStampReliable();
         AddSettings(settings.release(), false);

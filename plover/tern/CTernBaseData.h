@@ -108,7 +108,7 @@ public:
     virtual int AddInfoToStack(CTernDeviceInfo* entry, bool copy);
     virtual int AddErrorToStack(CTernDeviceError* entry, bool copy);
     virtual int AddHHErrorToStack(CTernDeviceHHError* entry, bool copy);
-    // Taken over.
+    // Taken over; newest first, the order of the dates GetSettingsDatesArray gives.
     void AddTempSettings(CTernBaseSettings* settings);
     virtual void RemoveAllTempSettings();
     int GetTempSettingsCount() const { return static_cast<int>(m_TempSettings.size()); }

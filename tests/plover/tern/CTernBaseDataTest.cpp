@@ -190,14 +190,15 @@ TEST_F(CTernBaseDataTest, TemporarySettingsGetTheDatesNewestFirst) {
         std::vector<DWORD> keptRampTimes;  // oldest first
         std::vector<bool> reliable;
     } cases[] = {
-        {"two dates for three records", 3, {newest, older}, false, {2, 3}, {true, true}},
-        {"oldest date a guess", 3, {newest, older}, true, {2, 3}, {false, true}},
+        {"two dates for three records", 3, {newest, older}, false, {2, 1}, {true, true}},
+        {"oldest date a guess", 3, {newest, older}, true, {2, 1}, {false, true}},
         {"more dates than records", 1, {newest, older}, false, {1}, {true}},
         {"no date", 2, {}, false, {}, {}},
     };
     for (const Case& c : cases) {
         TestData data;
         data.AddSettings(Settings(1, 99), false);
+        // Newest first, as the devices' settings rings are read: ramp time 1 is the newest.
         for (int i = 1; i <= c.temps; ++i) data.AddTempSettings(Settings(1, static_cast<DWORD>(i)));
         data.settingsDates = c.dates;
         data.oldestDateIsGuess = c.guess;
@@ -206,6 +207,8 @@ TEST_F(CTernBaseDataTest, TemporarySettingsGetTheDatesNewestFirst) {
         ASSERT_EQ(static_cast<std::size_t>(data.GetSettingsCount()), c.keptRampTimes.size()) << c.name;
         for (std::size_t i = 0; i < c.keptRampTimes.size(); ++i) {
             EXPECT_EQ(data.GetSettings(static_cast<int>(i))->GetRampTime(), c.keptRampTimes[i]) << c.name;
+            EXPECT_TRUE(data.GetSettings(static_cast<int>(i))->GetDate() ==
+                        c.dates[c.keptRampTimes[i] - 1]) << c.name;
             EXPECT_EQ(data.GetSettings(static_cast<int>(i))->IsReliableTimeStamp(), c.reliable[i]) << c.name;
         }
     }
@@ -218,9 +221,10 @@ TEST_F(CTernBaseDataTest, AtMostTenSettingsAreStamped) {
         data.settingsDates.push_back(CMyOleDateTime(2013, 6, 25 - i, 12, 0, 0));
     }
     data.TimeStampAndRegisterSettings();
+    // The ten newest, the first added.
     ASSERT_EQ(data.GetSettingsCount(), 10);
-    EXPECT_EQ(data.GetSettings(0)->GetRampTime(), 3u);
-    EXPECT_EQ(data.GetSettings(9)->GetRampTime(), 12u);
+    EXPECT_EQ(data.GetSettings(0)->GetRampTime(), 10u);
+    EXPECT_EQ(data.GetSettings(9)->GetRampTime(), 1u);
     EXPECT_TRUE(data.GetSettings(9)->GetDate() == CMyOleDateTime(2013, 6, 24, 12, 0, 0));
     EXPECT_NE(data.GetSettings(CMyOleDateTime(2013, 6, 24, 18, 0, 0), true), nullptr);
     EXPECT_EQ(data.GetSettings(CMyOleDateTime(2013, 6, 24, 18, 0, 0), false), nullptr);

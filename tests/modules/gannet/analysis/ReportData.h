@@ -90,8 +90,9 @@ struct CardPlan {
 
 // The card's ring of ten settings records of twelve bytes (prescribed, patient, comfort
 // pressure, ramp, maximum ramp, flags, maximum, minimum, mode in the device's order, memory,
-// pause command, calibration), records 4 to 9 empty. The data object dates the four from the
-// newest change back: record 0 takes the 22nd, record 3 the first night.
+// pause command, calibration), records 4 to 9 empty; the card's ring index says record 3 is the
+// newest. The data object dates the four from the newest change back: record 3 takes the 22nd,
+// record 0 the first night.
 inline Bytes MonthRing() {
     const Bytes records[4] = {
         {80, 80, 40, 0, 30, 0x00, 200, 40, 0x00, 0x3C, 100, 0x10},   // CPAP 8.0

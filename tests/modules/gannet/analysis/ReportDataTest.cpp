@@ -19,12 +19,13 @@ TEST(ReportData, TheMonthAsTheCardGivesIt) {
         dates.push_back(data->GetSettings(i)->GetDateTime().Format(u"%m/%d/%Y %H:%M").ToUtf8());
     EXPECT_EQ(dates, (std::vector<std::string>{"03/01/2024 22:30", "03/08/2024 22:31", "03/15/2024 22:31",
                                                "03/22/2024 22:31"}));
-    // Record 0 of the ring took the newest change, record 3 the first night.
+    // Record 3 of the ring, the newest, took the newest change, record 0 the first night; the
+    // newest is in force.
     std::vector<int> prescribed;
     for (int i = 0; i < data->GetSettingsCount(); ++i)
         prescribed.push_back(dynamic_cast<gannet::CTernAutoSettings&>(*data->GetSettings(i)).GetConsPressure());
-    EXPECT_EQ(prescribed, (std::vector<int>{100, 95, 90, 80}));
-    EXPECT_EQ(data->CurrentSettings().GetConsPressure(), 80);
+    EXPECT_EQ(prescribed, (std::vector<int>{80, 90, 95, 100}));
+    EXPECT_EQ(data->CurrentSettings().GetConsPressure(), 100);
     EXPECT_EQ(data->GetDateTime1stCompliance(), CMyOleDateTime(2024, 3, 1, 21, 0, 0));
     EXPECT_EQ(data->GetDownloadDateTime(), CMyOleDateTime(2024, 4, 1, 9, 15, 30));
     EXPECT_EQ(data->GetHourMeter(), CMyOleDateTimeSpan(0, 215, 10, 0));

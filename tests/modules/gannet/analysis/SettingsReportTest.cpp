@@ -111,26 +111,26 @@ TEST_F(SettingsReport, EachRecordListsItsSettings) {
     EXPECT_EQ(Titles(), (std::vector<std::string>{"03/22/2024 - 22:31", "03/15/2024 - 22:31", "03/08/2024 - 22:31",
                                                   "03/01/2024 - 22:30"}));
     // Auto-CPAP with the command on flow-limitation runs and the slow decrease.
-    const Rows automatic = Group("03/08/2024 - 22:31");
+    const Rows automatic = Group("03/15/2024 - 22:31");
     ASSERT_EQ(automatic.size(), 10u);
     EXPECT_EQ(automatic[0], (std::pair<std::string, std::string>{"Mode", "A-PAP+FL"}));
-    EXPECT_EQ(Text("03/08/2024 - 22:31", "Min pressure"), "6.0 cmH2O");
-    EXPECT_EQ(Text("03/08/2024 - 22:31", "Max pressure"), "16.0 cmH2O");
-    EXPECT_EQ(Text("03/08/2024 - 22:31", "Pressure decrease"), "slow");
-    EXPECT_EQ(Text("03/08/2024 - 22:31", "Command on Flow Limitation Run"), "enabled");
-    EXPECT_EQ(Text("03/08/2024 - 22:31", "Latency time"), "15 min (30 min)");
-    EXPECT_EQ(Text("03/15/2024 - 22:31", "Pressure decrease"), "fast");
-    EXPECT_EQ(Text("03/15/2024 - 22:31", "Command on Flow Limitation Run"), "disabled");
+    EXPECT_EQ(Text("03/15/2024 - 22:31", "Min pressure"), "6.0 cmH2O");
+    EXPECT_EQ(Text("03/15/2024 - 22:31", "Max pressure"), "16.0 cmH2O");
+    EXPECT_EQ(Text("03/15/2024 - 22:31", "Pressure decrease"), "slow");
+    EXPECT_EQ(Text("03/15/2024 - 22:31", "Command on Flow Limitation Run"), "enabled");
+    EXPECT_EQ(Text("03/15/2024 - 22:31", "Latency time"), "15 min (30 min)");
+    EXPECT_EQ(Text("03/08/2024 - 22:31", "Pressure decrease"), "fast");
+    EXPECT_EQ(Text("03/08/2024 - 22:31", "Command on Flow Limitation Run"), "disabled");
     // CPAP with its ramp.
-    const Rows cpap = Group("03/01/2024 - 22:30");
+    const Rows cpap = Group("03/22/2024 - 22:31");
     ASSERT_EQ(cpap.size(), 8u);
     EXPECT_EQ(cpap[0], (std::pair<std::string, std::string>{"Mode", "CPAP"}));
-    EXPECT_EQ(Text("03/01/2024 - 22:30", "Prescribed pressure"), "10.0 cmH2O");
-    EXPECT_EQ(Text("03/01/2024 - 22:30", "Ramp time"), "20 min (45 min)");
+    EXPECT_EQ(Text("03/22/2024 - 22:31", "Prescribed pressure"), "10.0 cmH2O");
+    EXPECT_EQ(Text("03/22/2024 - 22:31", "Ramp time"), "20 min (45 min)");
     EXPECT_EQ(cpap.back().first, "Comfort calibration CC+");
     // Every text in bold black.
     CReportWndGroup group;
-    ASSERT_TRUE(Settings().GetReportWnd().GetGroup(u"03/01/2024 - 22:30", group));
+    ASSERT_TRUE(Settings().GetReportWnd().GetGroup(u"03/22/2024 - 22:31", group));
     const CTextBox* style = group.GetItems().at(0).GetTextProperties();
     ASSERT_TRUE(style);
     EXPECT_EQ(style->GetFontStyle(), TXT_FONT_BOLD);

@@ -11,6 +11,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "tests/modules/gannet/data/DataImages.h"
+#include "tests/modules/gannet/data/NightImages.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace {
@@ -125,6 +126,51 @@ TEST_F(CTernAutoSCardTest, RingIndexZeroReadsZeroThenNineDown) {
     for (std::size_t n = 0; n < 9; ++n)
         EXPECT_EQ(dynamic_cast<const CTernAutoSettings&>(*data.m_TempSettings[n]).GetCalibrationFlag(),
                   static_cast<int>(order[n]));
+}
+
+TEST_F(CTernAutoSCardTest, EachRingRecordTakesTheDateOfItsOwnChange) {
+    // Three nights, the settings changed at the start of the second and the third (dated a
+    // minute in); the ring's newest record is 1, then come 0 and 9, the rest is empty.
+    std::vector<NightPlan> nights(3);
+    for (int i = 0; i < 3; ++i) {
+        nights[static_cast<std::size_t>(i)].day = 1 + 4 * i;
+        nights[static_cast<std::size_t>(i)].settingsChange = i > 0;
+    }
+    Bytes ring(10 * 12, 0);
+    for (auto [record, pressure] : {std::pair{9, 70}, {0, 85}, {1, 100}}) {
+        const Bytes fields = {static_cast<BYTE>(pressure), static_cast<BYTE>(pressure), 40, 0, 30, 0, 0, 0, 0, 0x3C,
+                              100, 0x10};
+        std::copy(fields.begin(), fields.end(), ring.begin() + 12 * record);
+    }
+    CTernAutoData data;
+    data.SetRawData(Array(NightsCard(nights, 0x29, 1, ring, 1)));
+    ASSERT_EQ(data.SortSessionFromDLD(), 0);
+    ASSERT_EQ(data.GetSessionCount(), 3);
+
+    const struct {
+        int pressure;
+        CMyOleDateTime date;
+        bool reliable;
+    } expected[] = {
+        {70, CMyOleDateTime(2024, 3, 1, 22, 30, 0), false},  // the first night's start: a guess
+        {85, CMyOleDateTime(2024, 3, 5, 22, 31, 0), true},
+        {100, CMyOleDateTime(2024, 3, 9, 22, 31, 0), true},
+    };
+    ASSERT_EQ(data.GetSettingsCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto& s = dynamic_cast<const CTernAutoSettings&>(*data.GetSettings(i));
+        EXPECT_EQ(s.GetConsPressure(), expected[i].pressure) << i;
+        EXPECT_EQ(s.GetDate(), expected[i].date) << i;
+        EXPECT_EQ(s.IsReliableTimeStamp(), expected[i].reliable) << i;
+    }
+    // The newest record is the one in force, on the last night and after it.
+    EXPECT_EQ(data.CurrentSettings().GetConsPressure(), 100);
+    const auto* lastNight = data.GetSettings(CMyOleDateTime(2024, 3, 9, 23, 0, 0), true);
+    ASSERT_NE(lastNight, nullptr);
+    EXPECT_EQ(dynamic_cast<const CTernAutoSettings*>(lastNight)->GetConsPressure(), 100);
+    const auto* middle = data.GetSettings(CMyOleDateTime(2024, 3, 6, 0, 0, 0), true);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(dynamic_cast<const CTernAutoSettings*>(middle)->GetConsPressure(), 85);
 }
 
 TEST_F(CTernAutoSCardTest, SessionsAreFoundBackwardsAndNumberedDownFromTheCounter) {

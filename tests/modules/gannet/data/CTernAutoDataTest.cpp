@@ -71,11 +71,20 @@ TEST_F(CTernAutoDataTest, DeviceImageParsesEveryBlock) {
     ASSERT_EQ(data.GetErrorsStackCount(), 1);
     EXPECT_EQ(data.GetHHErrorsStackCount(), 0);
 
-    // One settings change in the session's minute 1 and the session's start: two periods, the
-    // newest in force.
+    // One settings change in the session's minute 1 and the session's start: two periods. The
+    // ring's newest record (0) took effect at the change, the one before it (3) is dated by the
+    // session's start, a guess; the newest is in force.
     EXPECT_EQ(data.GetApparentSettingsCount(), 2);
     ASSERT_EQ(data.GetSettingsCount(), 2);
-    EXPECT_EQ(data.CurrentSettings().GetConsPressure(), 81);
+    const auto& older = dynamic_cast<const CTernAutoSettings&>(*data.GetSettings(0));
+    const auto& newer = dynamic_cast<const CTernAutoSettings&>(*data.GetSettings(1));
+    EXPECT_EQ(older.GetConsPressure(), 83);
+    EXPECT_EQ(older.GetDate(), CMyOleDateTime(2021, 3, 14, 22, 45, 0));
+    EXPECT_FALSE(older.IsReliableTimeStamp());
+    EXPECT_EQ(newer.GetConsPressure(), 80);
+    EXPECT_EQ(newer.GetDate(), CMyOleDateTime(2021, 3, 14, 22, 47, 0));
+    EXPECT_TRUE(newer.IsReliableTimeStamp());
+    EXPECT_EQ(data.CurrentSettings().GetConsPressure(), 80);
     EXPECT_EQ(data.CurrentSettings().GetDeviceType(), SOMNIVALE_CEDAR);
 }
 

@@ -85,8 +85,10 @@ inline gannet::CTernAutoSession* NewNightSession(const NightPlan& n, unsigned nu
 }
 
 // A card of the device (link identifier `link`: 40 Birch, 41 Cedar) holding the nights, oldest
-// first, unscrambled; `version` is the card layout's.
-inline Bytes NightsCard(const std::vector<NightPlan>& nights, BYTE link = 0x29, BYTE version = 1) {
+// first, unscrambled; `version` is the card layout's, `ring` its settings ring (ten records of
+// twelve bytes) whose newest record is `ringIndex`.
+inline Bytes NightsCard(const std::vector<NightPlan>& nights, BYTE link = 0x29, BYTE version = 1,
+                        const Bytes& ring = Ring(), WORD ringIndex = 3) {
     Bytes sessions;
     for (const NightPlan& n : nights) {
         const Bytes records = NightRecords(n);
@@ -97,8 +99,9 @@ inline Bytes NightsCard(const std::vector<NightPlan>& nights, BYTE link = 0x29, 
     header[2] = version;
     header[3] = link;
     Bytes card = Join({CardHeader(header), Section(kClock), Section(kCompliance),
-                       Section(TempParameters(static_cast<WORD>(nights.size() + 1), 3)), Section(FirstCompliance()),
-                       Section(Identity()), Section(Ring()), Section(SettingsInForce()), PatientInfoBlock(), sessions});
+                       Section(TempParameters(static_cast<WORD>(nights.size() + 1), ringIndex)),
+                       Section(FirstCompliance()), Section(Identity()), Section(ring), Section(SettingsInForce()),
+                       PatientInfoBlock(), sessions});
     return card;
 }
 
