@@ -421,7 +421,7 @@ void CTernAutoWaveFormsReport::ComputeStatistics() {
     // No counted minute: every figure stays 0.
     if (counted == 0) return;
     for (std::size_t b = 0; b < kPressureLevelCount; ++b) st.pressureShares[b] = minutes[b] * 100.0 / counted;
-    st.efficientPressure = modkit::PressureForShare(st.pressureShares, st.timePercent, 30, 10);
+    st.efficientPressure = modkit::PressureForShare(st.pressureShares, st.timePercent, 30, 10, pressureMax);
     st.pressureMax = pressureMax;
     st.pressureMin = pressureMin;
     st.pressureAverage = pressureSum / counted;

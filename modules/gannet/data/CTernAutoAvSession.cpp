@@ -254,7 +254,7 @@ void CTernAutoAvSession::ComputeGlobalData() {
 }
 
 double CTernAutoAvSession::ProcessPressureEfficient(double percentage, unsigned) const {
-    return modkit::PressureForShare(m_LevelShares, percentage, kFirstLevelPressure, kLevelStep);
+    return modkit::PressureForShare(m_LevelShares, percentage, kFirstLevelPressure, kLevelStep, m_MaxPressure);
 }
 
 }  // namespace gannet

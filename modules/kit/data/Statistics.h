@@ -16,5 +16,10 @@ unsigned WholeMean(unsigned total, unsigned count);
 // The first level whose cumulative share (percent) reaches `percentage`, as first + step × level;
 // 0 when none does.
 double PressureForShare(std::span<const double> shares, double percentage, double first, double step);
+// The same, never above `highest`, the highest pressure of the set (0: not known). A level stands
+// for its whole value, which can lie above every pressure it holds (9.9 falls in the level of
+// 10), while the share is reached at the highest pressure at the latest.
+double PressureForShare(std::span<const double> shares, double percentage, double first, double step,
+                        double highest);
 
 }  // namespace modkit

@@ -321,6 +321,10 @@ TEST_F(PressureReport, PressuresAndThePercentileRow) {
         {"", 30, "Pressure efficient more than 90 % of time :", "3.0 cmH2O"},
         {"", 200, "Pressure efficient more than 90 % of time :", "20.0 cmH2O"},
         {"", 240, "Pressure efficient more than 90 % of time :", "20.0 cmH2O"},
+        // 9.9 and 9.5 fall in the level of 10, which is never above the highest pressure.
+        {"", 99, "Pressure efficient more than 90 % of time :", "9.9 cmH2O"},
+        {"", 95, "Pressure efficient more than 90 % of time :", "9.5 cmH2O"},
+        {"", 104, "Pressure efficient more than 90 % of time :", "10.0 cmH2O"},
     };
     for (const Case& c : cases) {
         Settings(std::string("[Compliance]\r\n") + c.settings);
@@ -333,6 +337,7 @@ TEST_F(PressureReport, PressuresAndThePercentileRow) {
         EXPECT_EQ(rows[2].first, "Aver.");
         CString shown;
         shown.Format(u"%.1f cmH2O", c.pressure / 10.0);
+        EXPECT_EQ(rows[1].second, shown.ToUtf8()) << c.settings;
         EXPECT_EQ(rows[2].second, shown.ToUtf8()) << c.settings;
         EXPECT_EQ(rows[3].first, c.caption) << c.settings;
         EXPECT_EQ(rows[3].second, c.text) << c.settings << " " << int(c.pressure);

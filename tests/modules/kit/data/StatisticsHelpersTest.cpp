@@ -21,6 +21,21 @@ TEST(StatisticsHelpersTest, PressureForShareIsTheFirstLevelWhoseCumulativeShareR
         EXPECT_DOUBLE_EQ(modkit::PressureForShare(c.shares, c.percentage, 30, 10), c.pressure) << c.percentage;
 }
 
+TEST(StatisticsHelpersTest, PressureForShareIsNeverAboveTheHighestPressure) {
+    const std::vector<double> allAtTen{0, 0, 0, 0, 0, 0, 0, 100};  // the level of 10 cmH2O
+    const struct {
+        std::vector<double> shares;
+        double highest;
+        double pressure;
+    } cases[] = {
+        {allAtTen, 99, 99},   {allAtTen, 95, 95}, {allAtTen, 100, 100}, {allAtTen, 104, 100},
+        {allAtTen, 0, 100},   // highest not known
+        {{10, 30, 49}, 99, 0},  // no level reaches the share
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(modkit::PressureForShare(c.shares, 90, 30, 10, c.highest), c.pressure) << c.highest;
+}
+
 TEST(StatisticsHelpersTest, DivisorsOfZeroGiveZero) {
     EXPECT_DOUBLE_EQ(modkit::PerHourOfUse(12, 0.25), 2.0);
     EXPECT_DOUBLE_EQ(modkit::PerHourOfUse(12, 0), 0.0);
