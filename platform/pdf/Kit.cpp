@@ -903,24 +903,27 @@ QString FlowText(const std::u16string& text) {
     return s;
 }
 
+std::string Unavailable(const std::u16string& face) {
+    return "The font \"" + QString::fromStdU16String(face).toStdString() + "\" is not available.";
+}
+
 }  // namespace
 
 double Kit::text_width(const std::u16string& text, const TextStyle& style) {
-    const std::optional<QFont> font = MakeFont(ToQString(style.font), style.size, style.bold, style.italic);
-    if (!font) Fail("The font \"" + QString::fromStdU16String(style.font).toStdString() + "\" is not available.");
-    return LayOutText(FlowText(text), *font, style, 0).widest;
+    const std::shared_ptr<const LaidText> laid = LayOutText(FlowText(text), style, style.size, 0);
+    if (!laid) Fail(Unavailable(style.font));
+    return laid->widest;
 }
 
 double Kit::text_height(const std::u16string& text, const TextStyle& style, double width, double height) {
-    const std::optional<QFont> font = MakeFont(ToQString(style.font), style.size, style.bold, style.italic);
-    if (!font) Fail("The font \"" + QString::fromStdU16String(style.font).toStdString() + "\" is not available.");
-    const LaidText laid = LayOutText(FlowText(text), *font, style, width);
-    return laid.HeightOf(height > 0 ? laid.LinesWithin(height) : laid.lines.size());
+    const std::shared_ptr<const LaidText> laid = LayOutText(FlowText(text), style, style.size, width);
+    if (!laid) Fail(Unavailable(style.font));
+    return laid->HeightOf(height > 0 ? laid->LinesWithin(height) : laid->lines.size());
 }
 
 int Kit::create_textflow(const std::u16string& text, const TextStyle& style) {
-    if (!InstalledFamily(ToQString(style.font)))
-        Fail("The font \"" + QString::fromStdU16String(style.font).toStdString() + "\" is not available.");
+    if (!HasInstalledFamily(style.font))
+        Fail(Unavailable(style.font));
     const int handle = d->nextHandle++;
     d->flows[handle] = Flow{FlowText(text), style};
     return handle;
@@ -944,17 +947,19 @@ FitResult Kit::fit_textflow(int flow, const Box& box, Fit fit) {
 
     double size = style.size;
     auto layOut = [&](double s) {
-        const std::optional<QFont> font = MakeFont(ToQString(style.font), s, style.bold, style.italic);
-        if (!font) Fail("The font \"" + QString::fromStdU16String(style.font).toStdString() + "\" is not available.");
-        return LayOutText(f.text, *font, style, std::max(width, 0.01));
+        std::shared_ptr<const LaidText> laid = LayOutText(f.text, style, s, std::max(width, 0.01));
+        if (!laid) Fail(Unavailable(style.font));
+        return laid;
     };
-    LaidText laid = layOut(size);
+    std::shared_ptr<const LaidText> shared = layOut(size);
     if (fit == Fit::ShrinkToBox) {
-        while (size > kSmallestFitSize && (laid.HeightOf(laid.lines.size()) > height + 0.01 || laid.tooWide)) {
+        while (size > kSmallestFitSize &&
+               (shared->HeightOf(shared->lines.size()) > height + 0.01 || shared->tooWide)) {
             size = std::max(kSmallestFitSize, size - kFitStep);
-            laid = layOut(size);
+            shared = layOut(size);
         }
     }
+    const LaidText& laid = *shared;
     const std::size_t count = laid.LinesWithin(height);
     const double block = laid.HeightOf(count);
     double offset = 0;
