@@ -43,11 +43,6 @@ std::string SubsetTag(const std::vector<bool>& used, int index) {
     return tag;
 }
 
-void AppendHex4(std::string& out, unsigned value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    for (int shift : {12, 8, 4, 0}) out += kHex[(value >> shift) & 0xf];
-}
-
 std::string Scaled(int value, int unitsPerEm) {
     std::string out;
     AppendNumber(out, value * 1000.0 / unitsPerEm, 0);

@@ -145,11 +145,6 @@ void AppendPath(std::string& out, const QPainterPath& path) {
     }
 }
 
-void AppendHex4(std::string& out, unsigned value) {
-    static const char kHex[] = "0123456789ABCDEF";
-    for (int shift : {12, 8, 4, 0}) out += kHex[(value >> shift) & 0xf];
-}
-
 // The version the file says it is: at least 1.4 (transparency masks), or the one asked for.
 std::string VersionOf(const DocumentInfo& info) {
     if (!std::regex_match(info.pdfVersion, std::regex("1\\.[0-7]"))) return "1.7";

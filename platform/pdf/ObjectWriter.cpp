@@ -44,6 +44,11 @@ void AppendNumber(std::string& out, double value, int decimals) {
     }
 }
 
+void AppendHex4(std::string& out, unsigned value) {
+    static const char kHex[] = "0123456789ABCDEF";
+    for (int shift : {12, 8, 4, 0}) out += kHex[(value >> shift) & 0xf];
+}
+
 std::string Deflate(std::string_view data, int level) {
     z_stream z{};
     if (deflateInit(&z, level) != Z_OK) throw std::runtime_error("the compressor could not start");
@@ -71,10 +76,8 @@ std::string TextString(const std::u16string& text) {
         return out + ")";
     }
     // Hexadecimal, so that no byte needs escaping.
-    static const char kHex[] = "0123456789ABCDEF";
     out = "<FEFF";
-    for (char16_t c : text)
-        for (int shift : {12, 8, 4, 0}) out += kHex[(c >> shift) & 0xf];
+    for (char16_t c : text) AppendHex4(out, c);
     return out + ">";
 }
 

@@ -14,6 +14,9 @@ namespace platform::pdf {
 // Appends a number with at most `decimals` decimals (0 to 4), trailing zeros left out.
 void AppendNumber(std::string& out, double value, int decimals = 4);
 
+// Appends the four hexadecimal digits of a two-byte code (glyph ids, UTF-16 units).
+void AppendHex4(std::string& out, unsigned value);
+
 // Deflates `data` into a zlib stream.
 std::string Deflate(std::string_view data, int level);
 
