@@ -2,8 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QSet>
 #include <QImage>
+#include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QThreadStorage>
@@ -219,9 +219,10 @@ struct Key {
 
     bool operator==(const Key& o) const {
         return font == o.font && width == o.width && leading == o.leading && align == o.align && text == o.text &&
-               std::equal(tabs.begin(), tabs.end(), o.tabs.begin(), o.tabs.end(), [](const TabStop& a, const TabStop& b) {
-                   return Bits(a.position) == Bits(b.position) && a.kind == b.kind;
-               });
+               std::equal(tabs.begin(), tabs.end(), o.tabs.begin(), o.tabs.end(),
+                          [](const TabStop& a, const TabStop& b) {
+                              return Bits(a.position) == Bits(b.position) && a.kind == b.kind;
+                          });
     }
 };
 
@@ -301,7 +302,8 @@ std::size_t Footprint(const Key& key, const LaidText& laid) {
                     key.tabs.size() * sizeof(TabStop) + laid.lines.capacity() * sizeof(LaidLine);
     for (const LaidLine& line : laid.lines)
         for (const QGlyphRun& run : line.runs)
-            n += kRunOverhead + static_cast<std::size_t>(run.glyphIndexes().size()) * (sizeof(quint32) + sizeof(QPointF));
+            n += kRunOverhead +
+                 static_cast<std::size_t>(run.glyphIndexes().size()) * (sizeof(quint32) + sizeof(QPointF));
     return n;
 }
 

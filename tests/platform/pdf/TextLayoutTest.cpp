@@ -5,8 +5,8 @@
 #include <QRawFont>
 #include <QThread>
 #include <bit>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -67,6 +67,7 @@ struct Case {
 
 std::vector<Case> Cases() {
     const QString prose = QStringLiteral("The night was scored in thirty-second epochs, the apnoeas marked by hand.");
+    // clang-format off
     return {
         {"table value", QStringLiteral("Night 123"), u"Arial", 8, false, false, 38.9167, HAlign::Left, 100, {}},
         {"number", QStringLiteral("12.5"), u"Arial", 8, false, false, 38.9167, HAlign::Right, 100, {}},
@@ -88,6 +89,7 @@ std::vector<Case> Cases() {
          100, {}},
         {"no wrapping", prose, u"Arial", 8, false, false, 0, HAlign::Center, 100, {}},
     };
+    // clang-format on
 }
 
 TextStyle StyleOf(const Case& c) {
@@ -149,8 +151,8 @@ TEST(TextLayout, KeptLayoutsAreExactlyWhatAFreshLayoutGives) {
 }
 
 TEST(TextLayout, AChangedWidthAlignmentFontOrStyleIsNotServedTheKeptLayout) {
-    const Case base{"base", QStringLiteral("Oxygen saturation below 90 % for 12 minutes"),
-                    u"Arial", 9, false, false, 80, HAlign::Left, 100, {}};
+    const QString text = QStringLiteral("Oxygen saturation below 90 % for 12 minutes");
+    const Case base{"base", text, u"Arial", 9, false, false, 80, HAlign::Left, 100, {}};
     std::vector<Case> variants(7, base);
     variants[0].what = "narrower";
     variants[0].width = 50;
@@ -259,12 +261,14 @@ TEST(TextLayout, FontsAreMadeOnceAndAnsweredAlike) {
         const char* family;  // nullptr: not available
         bool drawnBold;
     } cases[] = {
+        // clang-format off
         {u"Arial", 8, false, false, "Liberation Sans", false},
         {u"arial", 8, true, false, "Liberation Sans", true},
         {u"Arial", 8.5, false, true, "Liberation Sans", false},
         {u"MS Mincho", 10, true, false, "IPAMincho", false},
         {u"No Such Face", 10, false, false, nullptr, false},
         {u"", 10, false, false, nullptr, false},
+        // clang-format on
     };
     for (int pass = 0; pass < 2; ++pass) {
         for (const FontCase& c : cases) {
