@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 
 #include "platform/pdf/Fonts.h"
 
@@ -235,9 +234,59 @@ struct KeyHash {
 };
 
 struct Kept {
-    const Key* key = nullptr;  // the index's own
+    Key key;
+    std::size_t hash = 0;
     std::shared_ptr<const LaidText> laid;
     std::size_t bytes = 0;
+    std::list<Kept>::iterator self;  // where it is in the order of use
+};
+
+// The kept layouts by their keys' hashes: open addressing with the hashes in the table, so that
+// looking up a text that is not kept mostly reads one line of memory; at most about half full.
+class Index {
+public:
+    Kept* Find(std::size_t hash, const Key& key) const {
+        for (std::size_t i = hash & kMask; slots_[i].kept; i = (i + 1) & kMask)
+            if (slots_[i].hash == hash && slots_[i].kept->key == key) return slots_[i].kept;
+        return nullptr;
+    }
+    // `kept` is not in yet.
+    void Add(Kept* kept) {
+        std::size_t i = kept->hash & kMask;
+        while (slots_[i].kept) i = (i + 1) & kMask;
+        slots_[i] = {kept->hash, kept};
+        ++count_;
+    }
+    void Remove(const Kept* kept) {
+        std::size_t i = kept->hash & kMask;
+        while (slots_[i].kept != kept) i = (i + 1) & kMask;
+        // Each later entry of the run moves up into the hole when the hole is on its way from
+        // its home slot, so that no lookup stops short at an empty slot.
+        for (std::size_t j = (i + 1) & kMask; slots_[j].kept; j = (j + 1) & kMask) {
+            const std::size_t home = slots_[j].hash & kMask;
+            if (((j - home) & kMask) >= ((j - i) & kMask)) {
+                slots_[i] = slots_[j];
+                i = j;
+            }
+        }
+        slots_[i] = Slot{};
+        --count_;
+    }
+    std::size_t size() const { return count_; }
+    void Clear() {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 8192, kMask = kSlots - 1;
+    static_assert((kSlots & kMask) == 0 && 2 * kMostKeptLayouts <= kSlots);
+    struct Slot {
+        std::size_t hash = 0;
+        Kept* kept = nullptr;  // none: the slot is free
+    };
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::size_t count_ = 0;
 };
 
 // The font of the style last asked for by face name.
@@ -278,7 +327,7 @@ struct LayoutCache {
     std::vector<KnownFont> fonts;
     std::size_t lastFont = 0;
     std::list<Kept> recent;  // most recently used first
-    std::unordered_map<Key, std::list<Kept>::iterator, KeyHash> index;
+    Index index;
     std::size_t bytes = 0;
     std::optional<StyleFont> lastStyle;
     Seen seen;
@@ -286,7 +335,7 @@ struct LayoutCache {
     void Clear() {
         lastStyle.reset();
         seen.Clear();
-        index.clear();
+        index.Clear();
         recent.clear();
         fonts.clear();
         lastFont = 0;
@@ -297,8 +346,8 @@ struct LayoutCache {
 // What a kept layout costs: its key, its lines and their runs' glyphs and positions, and the
 // nodes that hold it; the overheads are what the heap was seen to grow by.
 std::size_t Footprint(const Key& key, const LaidText& laid) {
-    constexpr std::size_t kNodes = 224, kRunOverhead = 256;
-    std::size_t n = sizeof(Kept) + sizeof(Key) + kNodes + static_cast<std::size_t>(key.text.size()) * sizeof(QChar) +
+    constexpr std::size_t kNodes = 184, kRunOverhead = 256;
+    std::size_t n = sizeof(Kept) + kNodes + static_cast<std::size_t>(key.text.size()) * sizeof(QChar) +
                     key.tabs.size() * sizeof(TabStop) + laid.lines.capacity() * sizeof(LaidLine);
     for (const LaidLine& line : laid.lines)
         for (const QGlyphRun& run : line.runs)
@@ -334,29 +383,29 @@ std::size_t KnownFontOf(LayoutCache& cache, const QFont& font) {
 std::shared_ptr<const LaidText> Find(LayoutCache& cache, std::size_t font, const QString& source,
                                      const TextStyle& style, double width) {
     Key key{font, source, Bits(width), Bits(style.leading), style.hAlign, style.tabs};
-    const auto found = cache.index.find(key);
-    if (found != cache.index.end()) {
-        cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
-        return found->second->laid;
+    const std::size_t hash = KeyHash()(key);
+    if (Kept* kept = cache.index.Find(hash, key)) {
+        cache.recent.splice(cache.recent.begin(), cache.recent, kept->self);
+        return kept->laid;
     }
     const KnownFont& known = cache.fonts[font];
     auto laid = std::make_shared<const LaidText>(Lay(source, known.onDevice, known.baseline, style, width));
     const std::size_t bytes = Footprint(key, *laid);
     if (bytes > kMostKeptLayoutBytes / 8) return laid;
     const bool full = cache.index.size() >= kMostKeptLayouts || cache.bytes + bytes > kMostKeptLayoutBytes;
-    if (full && !cache.seen.Again(KeyHash()(key))) return laid;
+    if (full && !cache.seen.Again(hash)) return laid;
 
     // A text made on someone else's characters (QString::fromRawData) must not be kept so.
     key.text = QString(source.constData(), source.size());
-    const auto [at, added] = cache.index.emplace(std::move(key), cache.recent.end());
-    (void)added;
-    cache.recent.push_front(Kept{&at->first, laid, bytes});
-    at->second = cache.recent.begin();
+    cache.recent.push_front(Kept{std::move(key), hash, laid, bytes, {}});
+    Kept& kept = cache.recent.front();
+    kept.self = cache.recent.begin();
+    cache.index.Add(&kept);
     cache.bytes += bytes;
     while (cache.index.size() > kMostKeptLayouts || cache.bytes > kMostKeptLayoutBytes) {
         const Kept& oldest = cache.recent.back();
         cache.bytes -= oldest.bytes;
-        cache.index.erase(*oldest.key);
+        cache.index.Remove(&oldest);
         cache.recent.pop_back();
     }
     return laid;
