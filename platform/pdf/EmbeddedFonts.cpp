@@ -54,8 +54,8 @@ std::string Scaled(int value, int unitsPerEm) {
 int EmbeddedFonts::Use(const QRawFont& raw, ObjectWriter& writer) {
     for (const auto& [seen, index] : m_seen)
         if (seen == raw) return index;
-    const std::string key = raw.familyName().toStdString() + '\n' + raw.styleName().toStdString() + '\n' +
-                            std::to_string(raw.weight()) + '\n' + std::to_string(static_cast<int>(raw.style()));
+    // A face is its file: the layout hands the same file out for a weight or a slant it lacks.
+    const std::string key = raw.familyName().toStdString() + '\n' + raw.styleName().toStdString();
     int face = -1;
     if (const auto found = m_byKey.find(key); found != m_byKey.end()) {
         face = found->second;
@@ -75,6 +75,14 @@ int EmbeddedFonts::Use(const QRawFont& raw, ObjectWriter& writer) {
             f.capHeight = metrics->capHeight;
             f.italicAngle = metrics->italicAngle;
             f.fixedPitch = metrics->fixedPitch;
+            const QByteArray head = raw.fontTable("head"), os2 = raw.fontTable("OS/2");
+            auto byteAt = [](const QByteArray& table, int at) {
+                return at < table.size() ? static_cast<unsigned char>(table[at]) : 0u;
+            };
+            const unsigned macStyle = byteAt(head, 45);
+            const unsigned weightClass = byteAt(os2, 4) << 8 | byteAt(os2, 5);
+            f.bold = (macStyle & 1) != 0 || weightClass >= 600;
+            f.italic = (macStyle & 2) != 0 || (byteAt(os2, 63) & 1) != 0 || metrics->italicAngle != 0;
             f.advances = metrics->advances;
             f.used.assign(f.advances.size(), false);
             f.mapped.assign(f.advances.size(), false);
@@ -86,19 +94,25 @@ int EmbeddedFonts::Use(const QRawFont& raw, ObjectWriter& writer) {
     int index = -1;
     if (face >= 0) {
         const double size = raw.pixelSize();
-        if (const auto found = m_fontOf.find({face, size}); found != m_fontOf.end()) {
+        const Face& f = m_faces[static_cast<std::size_t>(face)];
+        const bool emboldened = raw.weight() >= 600 && !f.bold;
+        const bool slanted = raw.style() != QFont::StyleNormal && !f.italic;
+        const auto fontKey = std::make_tuple(face, size, emboldened, slanted);
+        if (const auto found = m_fontOf.find(fontKey); found != m_fontOf.end()) {
             index = found->second;
         } else {
             Font font;
             font.face = face;
             font.size = size;
+            font.emboldened = emboldened;
+            font.slanted = slanted;
             font.resource = std::to_string(m_fonts.size() + 1);
             font.resource.insert(0, 1, 'F');
             font.object = writer.Reserve();
             font.used.assign(m_faces[static_cast<std::size_t>(face)].advances.size(), false);
             index = static_cast<int>(m_fonts.size());
             m_fonts.push_back(std::move(font));
-            m_fontOf.emplace(std::make_pair(face, size), index);
+            m_fontOf.emplace(fontKey, index);
         }
     }
     m_seen.emplace_back(raw, index);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/pdf/ObjectWriter.h"
@@ -26,6 +27,10 @@ public:
     int Object(int font) const { return m_fonts[static_cast<std::size_t>(font)].object; }
     // A glyph's advance as the document gives it, in thousandths of the font size.
     double Width(int font, std::uint32_t glyph) const;
+    // Whether the layout asked the face for a weight or a slant its file does not have, which the
+    // drawing then gives the glyphs itself (as the screen does).
+    bool Emboldened(int font) const { return m_fonts[static_cast<std::size_t>(font)].emboldened; }
+    bool Slanted(int font) const { return m_fonts[static_cast<std::size_t>(font)].slanted; }
 
     void MarkUsed(int font, const std::uint32_t* glyphs, std::size_t count);
     // Which glyph each character of `text` is in the font's face, for the text the glyphs stand
@@ -44,6 +49,7 @@ private:
         int ascender = 0, descender = 0, capHeight = 0;
         double italicAngle = 0;
         bool fixedPitch = false;
+        bool bold = false, italic = false;  // what the file itself is
         std::vector<std::uint16_t> advances;  // by glyph id, font units
         std::vector<bool> used;
         std::map<std::uint32_t, char32_t> text;
@@ -52,6 +58,7 @@ private:
     struct Font {
         int face = 0;
         double size = 0;
+        bool emboldened = false, slanted = false;
         std::string resource;
         int object = 0;
         std::vector<bool> used;
@@ -61,7 +68,7 @@ private:
 
     std::vector<Face> m_faces;
     std::vector<Font> m_fonts;
-    std::map<std::pair<int, double>, int> m_fontOf;
+    std::map<std::tuple<int, double, bool, bool>, int> m_fontOf;
     std::map<std::string, int> m_byKey;
     std::vector<std::pair<QRawFont, int>> m_seen;  // each size a face was met at, its index
 };

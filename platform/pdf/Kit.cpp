@@ -37,6 +37,8 @@ constexpr double kFitStep = 0.5;
 // Page contents are deflated when a stay on the page ends. zlib's fastest level keeps most of the
 // gain of its default one (page contents are numbers and operators) at a third of the time.
 constexpr int kContentLevel = 1;
+// The outline stroked around a glyph whose face has no bold of its own, in parts of the size.
+constexpr double kEmboldening = 0.03;
 
 struct Rgb {
     double r = 0, g = 0, b = 0;
@@ -314,6 +316,8 @@ struct Kit::Impl {
         bool inText = false;
         int face = -2;
         double size = -1;
+        bool stroking = false;  // the glyphs' outlines stroked too, to embolden them
+        bool strokeSet = false;
         qsizetype lineStart = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const LaidLine& line = laid.lines[i];
@@ -351,7 +355,19 @@ struct Kit::Impl {
                     c += " Tf\n";
                     face = runFace;
                     size = runSize;
+                    if (fonts.Emboldened(runFace) != stroking) {
+                        stroking = !stroking;
+                        if (stroking) {
+                            if (!strokeSet) AppendColor(c, color, true);
+                            strokeSet = true;
+                            AppendNumber(c, runSize * kEmboldening);
+                            c += " w 2 Tr\n";
+                        } else {
+                            c += "0 Tr\n";
+                        }
+                    }
                 }
+                const char* slant = fonts.Slanted(runFace) ? "1 0 0.2 -1 " : "1 0 0 -1 ";
                 // Glyphs on one baseline go in one show; where the layout moved a glyph from
                 // where the previous one's width ends (kerning, justification), the show moves too.
                 double pen = 0;
@@ -359,7 +375,7 @@ struct Kit::Impl {
                     const QPointF p = positions[g];
                     if (g == 0 || std::fabs(p.y() - positions[g - 1].y()) > 0.001) {
                         if (g > 0) c += ">]TJ\n";
-                        c += "1 0 0 -1 ";
+                        c += slant;
                         AppendPoint(c, p.x(), p.y(), " Tm\n[<");
                         pen = p.x();
                     } else if (size > 0) {

@@ -464,6 +464,50 @@ TEST_F(KitTest, EveryKindOfDrawingMakesAWellFormedFile) {
     EXPECT_EQ(pdfprobe::PageCount(file), 2);
 }
 
+// Japanese in a Latin face falls back to the Japanese face, which has neither bold nor italic: the
+// drawing gives its glyphs the weight and the slant the text asked for.
+TEST_F(KitTest, AFaceWithoutBoldOrItalicIsEmboldenedAndSlanted) {
+    Open();
+    kit.begin_page(300, 200);
+    TextStyle style;
+    style.size = 24;
+    const Box boxes[] = {{20, 20, 280, 60}, {20, 70, 280, 110}, {20, 120, 280, 160}};
+    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e", style), boxes[0], Fit::None);
+    style.bold = true;
+    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e", style), boxes[1], Fit::None);
+    style.bold = false;
+    style.italic = true;
+    kit.fit_textflow(kit.create_textflow(u"\u65e5\u672c\u8a9e", style), boxes[2], Fit::None);
+    kit.end_document();
+
+    const QImage page = Page(1);
+    ASSERT_FALSE(page.isNull());
+    struct Ink {
+        int dots = 0;
+        double topX = 0, bottomX = 0;  // mean x of the ink in the upper and the lower half
+    };
+    auto inkOf = [&](const Box& b) {
+        Ink ink;
+        int top = 0, bottom = 0;
+        const int middle = static_cast<int>(b.top + 14);  // the middle of a 24-point line
+        for (int y = static_cast<int>(b.top); y < static_cast<int>(b.bottom); ++y)
+            for (int x = static_cast<int>(b.left); x < static_cast<int>(b.right); ++x)
+                if (qGray(page.pixel(x, y)) < 128) {
+                    ++ink.dots;
+                    (y < middle ? ink.topX : ink.bottomX) += x;
+                    ++(y < middle ? top : bottom);
+                }
+        if (top) ink.topX /= top;
+        if (bottom) ink.bottomX /= bottom;
+        return ink;
+    };
+    const Ink regular = inkOf(boxes[0]), bold = inkOf(boxes[1]), italic = inkOf(boxes[2]);
+    ASSERT_GT(regular.dots, 100);
+    EXPECT_GT(bold.dots, regular.dots * 1.15) << "heavier strokes";
+    EXPECT_GT((italic.topX - italic.bottomX) - (regular.topX - regular.bottomX), 1.0) << "the tops lean right";
+    EXPECT_NE(pdfprobe::Text(file).find("\u65e5\u672c\u8a9e"), std::string::npos);
+}
+
 TEST_F(KitTest, ProtectedDocumentOpensOnlyWithItsPasswordAndRefusesCopying) {
     Open();
     kit.begin_page(kA4Width, kA4Height);
