@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/pdf/Kit.h"
@@ -506,6 +508,114 @@ TEST_F(KitTest, AFaceWithoutBoldOrItalicIsEmboldenedAndSlanted) {
     EXPECT_GT(bold.dots, regular.dots * 1.15) << "heavier strokes";
     EXPECT_GT((italic.topX - italic.bottomX) - (regular.topX - regular.bottomX), 1.0) << "the tops lean right";
     EXPECT_NE(pdfprobe::Text(file).find("\u65e5\u672c\u8a9e"), std::string::npos);
+}
+
+// Any order of the kit's calls makes a file that readers take without a complaint: saves left open
+// at a page's end, clips, returns to earlier pages, text of several faces and turns, images.
+TEST_F(KitTest, ShuffledDrawingStillMakesAWellFormedFile) {
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(QColor(0, 128, 0, 128));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir.File("p.png"))));
+    std::mt19937 random(20261227);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto at = [&] { return static_cast<double>(pick(400)) + pick(100) / 100.0; };
+    const char16_t* faces[] = {u"Arial", u"Times New Roman", u"MS Mincho", u"Verdana"};
+    const char16_t* texts[] = {u"Pressure 12.5", u"\u65e5\u672c\u8a9e", u"a\tb\tc", u"one two three four five six",
+                               u""};
+    Open();
+    kit.begin_page(420, 420);
+    const int image = kit.load_image(dir.File("p.png"));
+    int saves = 0;
+    for (int step = 0; step < 600; ++step) {
+        switch (pick(14)) {
+            case 0:
+                kit.save();
+                ++saves;
+                break;
+            case 1:
+                if (saves > 0) {
+                    kit.restore();
+                    --saves;
+                }
+                break;
+            case 2:
+                kit.rect(at(), at(), pick(80), pick(80));
+                kit.clip();
+                break;
+            case 3:
+                kit.setcolor(static_cast<ColorTarget>(pick(3)), Color::Cmyk(pick(2), 0.5, pick(2), 0.1));
+                kit.setlinewidth(pick(30) / 10.0);
+                kit.setdash(pick(3), pick(3));
+                break;
+            case 4:
+                kit.moveto(at(), at());
+                kit.curveto(at(), at(), at(), at(), at(), at());
+                kit.lineto(at(), at());
+                kit.closepath();
+                pick(2) ? kit.stroke() : kit.fill_stroke();
+                break;
+            case 5:
+                kit.circle(at(), at(), pick(40));
+                kit.fill();
+                break;
+            case 6:
+                kit.shade_box({at(), at(), at(), at()}, Color::Gray(pick(2)), Color::Rgb(1, 0, 0), pick(2) == 0);
+                break;
+            case 7:
+                kit.fit_image(image, {at(), at(), at(), at()});
+                break;
+            case 8:
+            case 9: {
+                TextStyle style;
+                style.font = faces[pick(4)];
+                style.size = 4 + pick(20);
+                style.bold = pick(2);
+                style.italic = pick(2);
+                style.orientation = static_cast<Orientation>(pick(4));
+                style.opaque = pick(2);
+                style.hAlign = static_cast<HAlign>(pick(4));
+                const int flow = kit.create_textflow(texts[pick(5)], style);
+                const double x = at(), y = at();
+                kit.fit_textflow(flow, {x, y, x + pick(150), y + pick(60)}, pick(2) ? Fit::ShrinkToBox : Fit::None);
+                kit.delete_textflow(flow);
+                break;
+            }
+            case 10:
+                if (pick(4) == 0) {
+                    kit.begin_page(200 + pick(400), 200 + pick(400));
+                    saves = 0;
+                }
+                break;
+            case 11:
+                kit.resume_page(1 + pick(kit.page_count()));
+                saves = 0;
+                break;
+            case 12:
+                kit.polyline({{at(), at()}, {at(), at()}, {at(), at()}});
+                kit.stroke();
+                break;
+            default:
+                kit.moveto(at(), at());
+                kit.endpath();
+                break;
+        }
+    }
+    // A last stay starts afresh: black, unclipped, whatever the earlier ones left open.
+    kit.resume_page(1);
+    kit.rect(400, 400, 15, 15);
+    kit.fill();
+    kit.end_document();
+
+    const std::string check = pdfprobe::Run("qpdf", {"--check", QString::fromStdString(file)}).out;
+    EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
+    EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+    EXPECT_LT(Distance(At(Page(1), 407, 407), Qt::black), 12);
+    QProcess render;
+    render.start("pdftoppm", {"-png", "-r", "20", QString::fromStdString(file), QString::fromStdString(dir.File("r"))});
+    ASSERT_TRUE(render.waitForFinished(60000));
+    EXPECT_EQ(render.exitCode(), 0);
+    EXPECT_EQ(render.readAllStandardError().toStdString(), "") << "the reader complained";
+    EXPECT_NE(pdfprobe::Text(file).find("Pressure"), std::string::npos);
 }
 
 TEST_F(KitTest, ProtectedDocumentOpensOnlyWithItsPasswordAndRefusesCopying) {
