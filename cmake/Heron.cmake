@@ -175,19 +175,19 @@ function(heron_tests)
     add_executable(${target} ${src})
     target_link_libraries(${target} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_definitions(${target} PRIVATE HERON_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
-    set(env "")
-    set(labels "")
+    # The discovered tests' properties reach them as one flat list of names and values, so each
+    # property here holds a single value.
+    set(properties TIMEOUT 300)
     if(ARG_UI)
       # The tests that draw: their pictures and documents go where HERON_SHOT_DIR says.
       target_link_libraries(${target} PRIVATE heron_test_driver)
-      set(env "QT_QPA_PLATFORM=offscreen")
-      set(labels shots)
+      list(APPEND properties ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS shots)
     endif()
     if(HERON_SANITIZE)
       # The leak checker's one list of what system libraries keep until the process ends.
-      list(APPEND env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+      list(APPEND properties ENVIRONMENT_MODIFICATION
+           "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 300)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
   endforeach()
 endfunction()
