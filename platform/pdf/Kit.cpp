@@ -34,8 +34,8 @@ namespace {
 constexpr double kMaxPageSide = 14400;
 constexpr double kSmallestFitSize = 4;
 constexpr double kFitStep = 0.5;
-// Page contents are deflated when a stay on the page ends. zlib's fastest level keeps most of the
-// gain of its default one (page contents are numbers and operators) at a third of the time.
+// Page contents are deflated when a stay on the page ends, at zlib's fastest level: on a page of
+// curves it takes a fifth of the default level's time for a fifth more bytes.
 constexpr int kContentLevel = 1;
 // The outline stroked around a glyph whose face has no bold of its own, in parts of the size.
 constexpr double kEmboldening = 0.03;
@@ -168,28 +168,26 @@ std::string OpenAction(int firstPage, OpenMode mode) {
 
 // The samples of an image as a reader takes them, its alpha apart when it has any.
 void ImageSamples(const QImage& source, std::string& samples, std::string& alpha, bool& gray) {
-    const bool translucent = source.hasAlphaChannel() && [&] {
+    // The alpha is kept only when some pixel is not opaque.
+    alpha.clear();
+    if (source.hasAlphaChannel()) {
         const QImage a = source.convertToFormat(QImage::Format_Alpha8);
-        for (int y = 0; y < a.height(); ++y) {
+        bool translucent = false;
+        for (int y = 0; y < a.height() && !translucent; ++y) {
             const uchar* row = a.constScanLine(y);
-            for (int x = 0; x < a.width(); ++x)
-                if (row[x] != 255) return true;
+            for (int x = 0; x < a.width() && !translucent; ++x) translucent = row[x] != 255;
         }
-        return false;
-    }();
-    gray = !translucent && source.isGrayscale();
+        if (translucent)
+            for (int y = 0; y < a.height(); ++y)
+                alpha.append(reinterpret_cast<const char*>(a.constScanLine(y)), static_cast<std::size_t>(a.width()));
+    }
+    gray = alpha.empty() && source.isGrayscale();
     const QImage samplesImage = source.convertToFormat(gray ? QImage::Format_Grayscale8 : QImage::Format_RGB888);
     const std::size_t rowBytes = static_cast<std::size_t>(source.width()) * (gray ? 1 : 3);
     samples.clear();
     samples.reserve(rowBytes * static_cast<std::size_t>(source.height()));
     for (int y = 0; y < samplesImage.height(); ++y)
         samples.append(reinterpret_cast<const char*>(samplesImage.constScanLine(y)), rowBytes);
-    alpha.clear();
-    if (translucent) {
-        const QImage a = source.convertToFormat(QImage::Format_Alpha8);
-        for (int y = 0; y < a.height(); ++y)
-            alpha.append(reinterpret_cast<const char*>(a.constScanLine(y)), static_cast<std::size_t>(a.width()));
-    }
 }
 
 }  // namespace
