@@ -101,10 +101,7 @@ void CTernAutoGlobalInfoReport::SelectDates(const CArray<CMyOleDateTime>& nights
         FillNightCalendar(m_Panes.Calendar());
         BuildItems();
     }
-    if (!m_Panes.Calendar().GetSafeHwnd()) return;
-    std::vector<CMyOleDateTime> dates;
-    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
-    m_Panes.Calendar().SelectItems(dates, 1);
+    SelectNights(m_Panes.Calendar(), nights);
 }
 
 void CTernAutoGlobalInfoReport::ExportPDF(CPDFDocument& doc, double& y, int, const CMyOleDateTime&,

@@ -22,4 +22,11 @@ void CTernAutoReportChildWnd::NightListTaken() {
     if (m_pOwner) m_nNightListBuilt = m_pOwner->GetNightListVersion();
 }
 
+void CTernAutoReportChildWnd::SelectNights(CNightCalendar& calendar, const CArray<CMyOleDateTime>& nights) {
+    if (!calendar.GetSafeHwnd()) return;
+    std::vector<CMyOleDateTime> dates;
+    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
+    calendar.SelectItems(dates, 1);
+}
+
 }  // namespace gannet

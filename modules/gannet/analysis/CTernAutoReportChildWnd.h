@@ -23,6 +23,8 @@ protected:
     // Whether the owner's nights changed (new data) since they were last taken.
     bool NightListChanged() const;
     void NightListTaken();
+    // The nights shown as selected on the calendar, once it has its window.
+    static void SelectNights(CNightCalendar& calendar, const CArray<CMyOleDateTime>& nights);
 
     CTernAutoAnalysis* m_pOwner;
 

@@ -62,9 +62,7 @@ void CTernAutoSettingsReport::SelectDates(const CArray<CMyOleDateTime>& nights) 
     if (!m_bStale) return;
     m_bStale = false;
     if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
-    std::vector<CMyOleDateTime> dates;
-    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
-    if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);
+    SelectNights(m_Panes.Calendar(), nights);
     BuildItems();
 }
 

@@ -155,9 +155,7 @@ void CTernAutoSynthesisReport::SelectDates(const CArray<CMyOleDateTime>& nights)
     // The calendar is filled when the report is first shown; nights of new data (another
     // download or a card read while the report exists) would otherwise never reach it.
     if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
-    std::vector<CMyOleDateTime> dates;
-    for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
-    if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);
+    SelectNights(m_Panes.Calendar(), nights);
     BuildItems();
 }
 
