@@ -21,7 +21,7 @@ std::u16string Item(const char16_t* list, std::size_t& at) {
 
 // Every (section, key) value of the document, except those of `skipped`.
 std::map<std::pair<std::u16string, std::u16string>, std::u16string> Values(const platform::ProfileDocument& d,
-                                                                            const char16_t* skipped) {
+                                                                           const char16_t* skipped) {
     std::map<std::pair<std::u16string, std::u16string>, std::u16string> values;
     // Large enough for every list: no name can be cut.
     const DWORD size = static_cast<DWORD>(d.Bytes().size() + 2);

@@ -183,9 +183,9 @@ BENCHMARK(ReportRebuild)
 void PdfOfTheYear(benchmark::State& state) {
     Year& year = TheYear();
     std::vector<STRUCT_PRINT_ITEM> items;
-    for (PRINT_ITEM_TYPE type : {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE,
-                                 PRINT_PRESSURE_G, PRINT_WAVEFORMS, PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS,
-                                 PRINT_GLOBAL}) {
+    for (PRINT_ITEM_TYPE type :
+         {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE, PRINT_PRESSURE_G, PRINT_WAVEFORMS,
+          PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS, PRINT_GLOBAL}) {
         const bool period = type != PRINT_INFO && type != PRINT_NOTES;
         items.push_back({type, 1, period ? CString(u"*0") : CString()});
     }

@@ -46,8 +46,9 @@ std::vector<BYTE> SessionBytes(const CMyOleDateTime& start) {
     put(65, 50);
     put(67, 0x30);
     for (int m = 0; m < kMinutes; ++m) {
-        const BYTE record[6] = {static_cast<BYTE>(60 + m % 100), static_cast<BYTE>(10 + m % 40),
-                                static_cast<BYTE>(m % 7 == 0 ? 1 : 0), 0, static_cast<BYTE>(m % 11 == 0), 0};
+        const BYTE record[6] = {static_cast<BYTE>(60 + m % 100),       static_cast<BYTE>(10 + m % 40),
+                                static_cast<BYTE>(m % 7 == 0 ? 1 : 0), 0,
+                                static_cast<BYTE>(m % 11 == 0),        0};
         b.insert(b.end(), record, record + 6);
     }
     return b;
@@ -62,9 +63,8 @@ struct FiveYears {
             for (const int hour : {14, 22}) {
                 CMyOleDateTime start(night.GetYear(), night.GetMonth(), night.GetDay(), hour, 0, 0);
                 const std::vector<BYTE> bytes = SessionBytes(start);
-                sessions.push_back(std::make_unique<CTernAutoSession>(static_cast<int>(sessions.size() + 1),
-                                                                      bytes.data(), static_cast<int>(bytes.size()),
-                                                                      1, 0));
+                sessions.push_back(std::make_unique<CTernAutoSession>(
+                    static_cast<int>(sessions.size() + 1), bytes.data(), static_cast<int>(bytes.size()), 1, 0));
             }
             night += COleDateTimeSpan(1.0);
         }

@@ -43,9 +43,9 @@ public:
         record.Save(false);
         record.SetCurrentDevice(SOMNIVALE_CEDAR, u"SN2470000123");
         CPUIDFinder registry(app.GetPatientRoot());
-        registry.InsertIdentity(CPUIDIdentity(u"Ashdown", u"Clara", CMyOleDateTime(1950, 1, 1, 0, 0, 0), u"", kPuid,
-                                              u"SN2470000123", 2470),
-                                0);
+        registry.InsertIdentity(
+            CPUIDIdentity(u"Ashdown", u"Clara", CMyOleDateTime(1950, 1, 1, 0, 0, 0), u"", kPuid, u"SN2470000123", 2470),
+            0);
         registry.Save();
         const CString profile = app.GetProfilePath();
         WritePrivateProfileString(u"Display", u"ShowCmd", u"5", profile);
@@ -115,7 +115,8 @@ void BM_OneYearPeriodOf260Downloads(benchmark::State& state) {
     for (auto _ : state) {
         std::unique_ptr<CPPCData> period = PatientDataPage::BuildPeriod(*program.Doc(), from, to);
         if (!period || period->GetSessionCount() < 360) {
-            state.SkipWithError(("not a year of nights: " + std::to_string(period ? period->GetSessionCount() : -1)).c_str());
+            state.SkipWithError(
+                ("not a year of nights: " + std::to_string(period ? period->GetSessionCount() : -1)).c_str());
             break;
         }
     }

@@ -25,10 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char16_t* const kLastNames[] = {u"Martin", u"Bernard", u"Dubois", u"Thomas", u"Robert", u"Richard",
-                                      u"Petit",  u"Durand",  u"Leroy",  u"Moreau", u"Simon",  u"Laurent",
-                                      u"Lefebvre", u"Michel", u"Garcia", u"David", u"Bertrand", u"Roux",
-                                      u"Vincent", u"Fournier", u"Morel", u"Girard", u"André", u"Mercier"};
+const char16_t* const kLastNames[] = {u"Martin",   u"Bernard",  u"Dubois", u"Thomas", u"Robert",   u"Richard",
+                                      u"Petit",    u"Durand",   u"Leroy",  u"Moreau", u"Simon",    u"Laurent",
+                                      u"Lefebvre", u"Michel",   u"Garcia", u"David",  u"Bertrand", u"Roux",
+                                      u"Vincent",  u"Fournier", u"Morel",  u"Girard", u"André",    u"Mercier"};
 
 CString Puid(int n) {
     CString puid;
@@ -50,8 +50,8 @@ public:
         for (int i = 1; i <= count; ++i) {
             CString last;
             last.Format(u"%s%d", kLastNames[i % 24], i);
-            const CPUIDIdentity identity(last, u"Firstname", CMyOleDateTime(1950, 1, 1 + i % 28, 0, 0, 0), u"",
-                                         Puid(i), u"SN0000000001", 2460 + 10 * (i % 2));
+            const CPUIDIdentity identity(last, u"Firstname", CMyOleDateTime(1950, 1, 1 + i % 28, 0, 0, 0), u"", Puid(i),
+                                         u"SN0000000001", 2460 + 10 * (i % 2));
             registry.InsertIdentity(identity, registry.GetCount());
             if (records) {
                 CQLDataPatient record(Puid(i), app.GetPatientRoot());

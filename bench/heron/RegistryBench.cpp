@@ -62,8 +62,8 @@ CString Puid(int n) {
 
 void FillRegistry(CPUIDFinder& registry) {
     for (int i = 1; i <= CPUIDFinder::kMaxIdentities; ++i)
-        registry.InsertIdentity(CPUIDIdentity(u"Lastname", u"Firstname", CMyOleDateTime(1950, 1, 1, 0, 0, 0),
-                                              u"Extra", Puid(i), u"SN0000000001", 2470),
+        registry.InsertIdentity(CPUIDIdentity(u"Lastname", u"Firstname", CMyOleDateTime(1950, 1, 1, 0, 0, 0), u"Extra",
+                                              Puid(i), u"SN0000000001", 2470),
                                 0);
 }
 
@@ -126,7 +126,8 @@ void BM_HistoryOf260WeeklyDownloads(benchmark::State& state) {
         doc.SaveDataFile(&data, folderPath + name, Puid(1));
     }
     for (auto _ : state)
-        if (doc.RebuildDownloadHistory() != 0 || doc.GetDownloads().size() != 260) state.SkipWithError("history failed");
+        if (doc.RebuildDownloadHistory() != 0 || doc.GetDownloads().size() != 260)
+            state.SkipWithError("history failed");
 }
 BENCHMARK(BM_HistoryOf260WeeklyDownloads)->Unit(benchmark::kMillisecond);
 

@@ -110,8 +110,7 @@ void BM_ReadMemoryBankUnpaced(benchmark::State& state) {
         for (UINT i = 0; i < units; ++i) s.banks[0][i] = static_cast<std::uint8_t>(i * 31);
     });
     const std::string ini = "/tmp/heron-bench-" + std::to_string(::getpid()) + ".ini";
-    std::ofstream(ini, std::ios::binary) << "[Serial port]\r\nID=COM1\r\nPort type=1\r\nBaudRate=" << kBaud
-                                         << "\r\n";
+    std::ofstream(ini, std::ios::binary) << "[Serial port]\r\nID=COM1\r\nPort type=1\r\nBaudRate=" << kBaud << "\r\n";
     wren::settings::SetFilePath(CString::FromUtf8(ini));
     platform::SetSerialDevice(1, sim.SlavePath());
 

@@ -4,7 +4,8 @@
 // same with no two cells alike. Printed: the median time of a document
 // (median_ms), the library's (peer_ms) and the ratio (x_time); the process's peak memory while
 // each document is made, above what it held before (peak_MiB, peer_peak_MiB, x_peak); the file
-// sizes (HERON_PDF_KEEP=1 keeps the measured documents, to look at). Without libharu (its development package) the kit's figures alone are printed.
+// sizes (HERON_PDF_KEEP=1 keeps the measured documents, to look at). Without libharu (its development package) the
+// kit's figures alone are printed.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -103,8 +104,9 @@ void KitCurves(const std::string& path) {
             kit.setcolor(pdf::ColorTarget::Stroke, pdf::Color::Rgb(0, 0, 0.8));
             const std::vector<double>& c = Curves()[static_cast<std::size_t>(g)];
             for (int i = 0; i < kSamples; ++i)
-                points[static_cast<std::size_t>(i)] = {b.left + b.width * i / (kSamples - 1),
-                                                       b.top + b.height / 2 - c[static_cast<std::size_t>(i)] * b.height / 2};
+                points[static_cast<std::size_t>(i)] = {
+                    b.left + b.width * i / (kSamples - 1),
+                    b.top + b.height / 2 - c[static_cast<std::size_t>(i)] * b.height / 2};
             kit.polyline(points);
             kit.stroke();
         }
@@ -312,10 +314,10 @@ const bool g_peakChild = [] {
     const char* what = std::getenv("HERON_PDF_PEAK");
     if (!what) return false;
     const std::string w = what;
-    void (*make)(const std::string&) = w == "curves-kit"    ? KitCurves
-                                       : w == "tables-kit"  ? KitTables
-                                       : w == "curves-peer" ? kPeerCurves
-                                       : w == "tables-peer" ? kPeerTables
+    void (*make)(const std::string&) = w == "curves-kit"      ? KitCurves
+                                       : w == "tables-kit"    ? KitTables
+                                       : w == "curves-peer"   ? kPeerCurves
+                                       : w == "tables-peer"   ? kPeerTables
                                        : w == "distinct-kit"  ? KitDistinctTables
                                        : w == "distinct-peer" ? kPeerDistinctTables
                                                               : nullptr;

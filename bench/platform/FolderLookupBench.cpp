@@ -5,7 +5,6 @@
 // lookups (ms_per_1000) and the ratio to the scans (x_scan).
 
 #include <benchmark/benchmark.h>
-
 #include <dirent.h>
 #include <unistd.h>
 

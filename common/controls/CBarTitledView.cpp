@@ -6,8 +6,7 @@ IMPLEMENT_DYNAMIC(CBarTitledView, CWnd)
 
 CBarTitledView::CBarTitledView() = default;
 
-CBarTitledView::CBarTitledView(CString title, double fontSize, TXT_FONT_STYLE style, TXT_ALIGN hAlign,
-                               TXT_ALIGN vAlign)
+CBarTitledView::CBarTitledView(CString title, double fontSize, TXT_FONT_STYLE style, TXT_ALIGN hAlign, TXT_ALIGN vAlign)
     : m_title(std::move(title)), m_fontStyle(style), m_vAlign(vAlign), m_hAlign(hAlign), m_fontSize(fontSize) {}
 
 BOOL CBarTitledView::Create(const RECT& rect, CWnd* parent, UINT id, CCreateContext* context) {

@@ -12,9 +12,11 @@ struct PenSpec {
 };
 
 constexpr std::array<COLORREF, CCustWnd::kBrushCount> kBrushColours{
-    RGB(100, 100, 255), RGB(247, 247, 255), RGB(255, 255, 255), RGB(240, 240, 240), RGB(255, 255, 30),
-    RGB(255, 151, 119), RGB(132, 255, 157), RGB(30, 30, 200),   0,                  RGB(161, 104, 224),
-    RGB(133, 159, 217), RGB(204, 255, 88),  RGB(191, 215, 219), RGB(231, 185, 138)};
+    RGB(100, 100, 255), RGB(247, 247, 255), RGB(255, 255, 255),
+    RGB(240, 240, 240), RGB(255, 255, 30),  RGB(255, 151, 119),
+    RGB(132, 255, 157), RGB(30, 30, 200),   0,
+    RGB(161, 104, 224), RGB(133, 159, 217), RGB(204, 255, 88),
+    RGB(191, 215, 219), RGB(231, 185, 138)};
 
 constexpr std::array<PenSpec, CCustWnd::kPenCount> kPens{{
     {PS_SOLID, RGB(0, 0, 0)},

@@ -13,8 +13,9 @@ namespace {
 // library's own shut-down runs, so touching it then would touch a destroyed object.
 struct BmpFilesPathAtLoad {
     BmpFilesPathAtLoad() {
-        common::RegisterLibraryStatic(common::LibraryStatic::LanguageButtonBmpFilesPath,
-                                      [] { CLanguageButton::m_sBmpFilesPath.Empty(); }, nullptr);
+        common::RegisterLibraryStatic(
+            common::LibraryStatic::LanguageButtonBmpFilesPath, [] { CLanguageButton::m_sBmpFilesPath.Empty(); },
+            nullptr);
     }
 };
 const BmpFilesPathAtLoad g_bmpFilesPath;

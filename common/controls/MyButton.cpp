@@ -64,10 +64,14 @@ int MyButton::OnCreate(LPCREATESTRUCT cs) {
 
 CBitmap* MyButton::Picture(int state) {
     switch (state) {
-    case kUp: return &m_bitmap;
-    case kDown: return &m_bitmapSel;
-    case kHover: return &m_bitmapFocus;
-    default: return &m_bitmapDisabled;
+        case kUp:
+            return &m_bitmap;
+        case kDown:
+            return &m_bitmapSel;
+        case kHover:
+            return &m_bitmapFocus;
+        default:
+            return &m_bitmapDisabled;
     }
 }
 
@@ -96,7 +100,8 @@ bool MyButton::LoadButImage(const platform::ResourceModule* module, UINT upId, U
         if (ids[state] == 0) continue;
         // A failed load leaves the state without a picture.
         Picture(state)->DeleteObject();
-        const BOOL ok = module ? Picture(state)->LoadBitmap(ids[state], module) : Picture(state)->LoadBitmap(ids[state]);
+        const BOOL ok =
+            module ? Picture(state)->LoadBitmap(ids[state], module) : Picture(state)->LoadBitmap(ids[state]);
         if (state == kUp) up = ok;
     }
     if (!up) return false;
@@ -192,12 +197,18 @@ void MyButton::FreeResources(BOOL) {
 
 CString MyButton::FrameName(int width) {
     switch (width) {
-    case BW_FRAME12: return u"but_frame12";
-    case BW_FRAME30: return u"but_frame30";
-    case BW_FRAME50: return u"but_frame50";
-    case BW_FRAME160: return u"but_frame160";
-    case BW_FRAME256: return u"but_frame256";
-    default: return u"but_frame00";
+        case BW_FRAME12:
+            return u"but_frame12";
+        case BW_FRAME30:
+            return u"but_frame30";
+        case BW_FRAME50:
+            return u"but_frame50";
+        case BW_FRAME160:
+            return u"but_frame160";
+        case BW_FRAME256:
+            return u"but_frame256";
+        default:
+            return u"but_frame00";
     }
 }
 
@@ -313,8 +324,7 @@ BOOL MyButton::OnSetCursor(CWnd*, UINT, UINT message) {
 }
 
 void MyButton::ServiceShortcut(UINT key, UINT flags) {
-    if (key == kKeyS && flags == kAltSReleased && m_parent)
-        m_parent->SendMessage(WM_COMMAND, ID_SERVICE_OPTIONS, 0);
+    if (key == kKeyS && flags == kAltSReleased && m_parent) m_parent->SendMessage(WM_COMMAND, ID_SERVICE_OPTIONS, 0);
 }
 
 void MyButton::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {

@@ -102,7 +102,8 @@ void CAboutDlg::OnPaint() {
     DrawPicture(dc, m_bitmaps[1], maker.left, maker.top);
     const int bannerLeft = (client.Width() - PictureWidth(m_bitmaps[2])) / 2;
     DrawPicture(dc, m_bitmaps[2], bannerLeft, 20);
-    DrawBannerText(dc, CRect(bannerLeft, 20, bannerLeft + PictureWidth(m_bitmaps[2]), 20 + PictureHeight(m_bitmaps[2])));
+    DrawBannerText(dc,
+                   CRect(bannerLeft, 20, bannerLeft + PictureWidth(m_bitmaps[2]), 20 + PictureHeight(m_bitmaps[2])));
 }
 
 // The banner names the product, whose title the template hides, and its version: an empty band

@@ -11,8 +11,7 @@ constexpr COLORREF kPanelGray = RGB(228, 233, 235);
 
 CNTRDialog::CNTRDialog(CWnd* parent) : CNTRDialog(kTemplate, parent) {}
 
-CNTRDialog::CNTRDialog(UINT templateId, CWnd* parent)
-    : CDialog(templateId, parent), m_backgroundColour(kPanelGray) {}
+CNTRDialog::CNTRDialog(UINT templateId, CWnd* parent) : CDialog(templateId, parent), m_backgroundColour(kPanelGray) {}
 
 CNTRDialog::~CNTRDialog() = default;
 

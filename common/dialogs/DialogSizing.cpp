@@ -13,7 +13,8 @@ void SetDialogWindowPos(CWnd& dialog, const CRect& window) {
     const QSize client = widget->size() + QSize(window.Width() - before.Width(), window.Height() - before.Height());
     widget->setMinimumSize(0, 0);
     widget->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    dialog.SetWindowPos(nullptr, window.left, window.top, client.width(), client.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    dialog.SetWindowPos(nullptr, window.left, window.top, client.width(), client.height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
     widget->setFixedSize(widget->size());
 }
 

@@ -7,7 +7,7 @@ namespace common::texts {
 
 constexpr UINT IDS_MANAGEMENT_OF_DEVICES = 2172;  // "Management of devices \r\n designed for ..."
 constexpr UINT IDS_CANCEL = 2464;
-constexpr UINT IDS_VERSION = 2485;                // "Version " (with its trailing blank)
+constexpr UINT IDS_VERSION = 2485;  // "Version " (with its trailing blank)
 constexpr UINT IDS_CLOSE = 2489;
 constexpr UINT IDS_SUCCESSFUL = 2517;
 constexpr UINT IDS_OK = 2528;

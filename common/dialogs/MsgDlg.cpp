@@ -84,15 +84,21 @@ BOOL MsgDlg::OnInitDialog() {
     bool confirm = false;
     bool success = false;
     switch (m_kind) {
-    case IDS_SUCCESSFUL: success = true; break;
-    case IDS_CONFIRMATION: confirm = true; break;
-    case IDS_INFORMATION:
-        m_line4 = Text(IDS_CREATED_FILES) + u":";
-        SetDlgItemText(IDC_MSG_LINE4, m_line4.GetString());
-        widest = std::max<int>(widest, screen.GetTextExtent(m_line4).cx);
-        line4 = true;
-        break;
-    default: warning = true; break;
+        case IDS_SUCCESSFUL:
+            success = true;
+            break;
+        case IDS_CONFIRMATION:
+            confirm = true;
+            break;
+        case IDS_INFORMATION:
+            m_line4 = Text(IDS_CREATED_FILES) + u":";
+            SetDlgItemText(IDC_MSG_LINE4, m_line4.GetString());
+            widest = std::max<int>(widest, screen.GetTextExtent(m_line4).cx);
+            line4 = true;
+            break;
+        default:
+            warning = true;
+            break;
     }
     if (oldFont) screen.SelectObject(oldFont);
     Show(this, IDC_MSG_LINE4, line4);

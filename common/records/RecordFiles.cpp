@@ -67,7 +67,6 @@ private:
     CString m_text;
 };
 
-
 }  // namespace
 
 CString WithTrailingSeparator(const CString& folder) {

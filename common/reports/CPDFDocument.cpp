@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr UINT IDS_VERSION = 2485;            // "Version "
-constexpr UINT IDS_CONFIDENTIAL = 2288;       // "Warning : This document contains medical information ..."
+constexpr UINT IDS_VERSION = 2485;             // "Version "
+constexpr UINT IDS_CONFIDENTIAL = 2288;        // "Warning : This document contains medical information ..."
 constexpr UINT IDS_SECURITY_NOT_FOUND = 2683;  // "Security settings cannot be found. ..."
-constexpr UINT IDS_ILLEGAL_CHARACTER = 2772;  // "Illegal character"
+constexpr UINT IDS_ILLEGAL_CHARACTER = 2772;   // "Illegal character"
 constexpr UINT IDS_APPLICATION_TITLE = 57344;
 constexpr const char16_t* kVersion = u"2.9.0";
 constexpr const char16_t* kDefaultLogo = u"default.jpg";

@@ -47,8 +47,9 @@ PictureCanvas ProgressFrame(int frame) {
         const double angle = -M_PI / 2 + i * M_PI / 4;
         const int age = (frame - i + 8) % 8;
         const BYTE level = static_cast<BYTE>(age == 0 ? 0 : 90 + age * 20);
-        c.FillCircle(16 + 11 * std::cos(angle), 16 + 11 * std::sin(angle), age == 0 ? 3.6 : 3.0,
-                     {level, static_cast<BYTE>(age == 0 ? 110 : level), static_cast<BYTE>(age == 0 ? 210 : level), 255});
+        c.FillCircle(
+            16 + 11 * std::cos(angle), 16 + 11 * std::sin(angle), age == 0 ? 3.6 : 3.0,
+            {level, static_cast<BYTE>(age == 0 ? 110 : level), static_cast<BYTE>(age == 0 ? 210 : level), 255});
     }
     return c;
 }

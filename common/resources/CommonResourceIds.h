@@ -35,18 +35,18 @@ constexpr UINT IDC_ABOUT_DEMO = 6097;
 constexpr UINT IDC_ABOUT_PLANT_PLACE = 6098;
 
 // Bitmaps.
-constexpr UINT IDB_NAV_BULLET = 6012;       // 14 x 14, on the navigation panel's fill
-constexpr UINT IDB_TITLE_BAR = 6104;        // 26 x 26 pattern of the titled views' bar
+constexpr UINT IDB_NAV_BULLET = 6012;  // 14 x 14, on the navigation panel's fill
+constexpr UINT IDB_TITLE_BAR = 6104;   // 26 x 26 pattern of the titled views' bar
 // The confirmation boxes' pictures, 64 x 64 each.
 constexpr UINT IDB_DEVICE_NOT_MANAGED = 6368;  // a device with a question mark
 constexpr UINT IDB_CARD_EMPTY = 6369;          // a memory card with nothing on it
-constexpr UINT IDB_PATIENT_EXCHANGE = 6370; // 120 x 96, two patients exchanging data (compliance manager)
-constexpr UINT IDB_NEW_PATIENT = 6371;      // 96 x 96, the quick new-patient dialog's picture
-constexpr UINT IDB_CARD_INVALID = 6372;     // a memory card crossed out
-constexpr UINT IDB_ERROR = 6373;            // a red no-entry sign
-constexpr UINT IDB_NOT_SAVED = 6377;        // a crossed-out disk
-constexpr UINT IDB_SAVE = 6380;             // a folder with a disk
-constexpr UINT IDB_DISPLAY_UP_DOWN = 6354;  // 8 x 10, an up arrow over a down arrow (device displays)
+constexpr UINT IDB_PATIENT_EXCHANGE = 6370;    // 120 x 96, two patients exchanging data (compliance manager)
+constexpr UINT IDB_NEW_PATIENT = 6371;         // 96 x 96, the quick new-patient dialog's picture
+constexpr UINT IDB_CARD_INVALID = 6372;        // a memory card crossed out
+constexpr UINT IDB_ERROR = 6373;               // a red no-entry sign
+constexpr UINT IDB_NOT_SAVED = 6377;           // a crossed-out disk
+constexpr UINT IDB_SAVE = 6380;                // a folder with a disk
+constexpr UINT IDB_DISPLAY_UP_DOWN = 6354;     // 8 x 10, an up arrow over a down arrow (device displays)
 constexpr UINT IDB_ABOUT_LOGO = 6378;
 constexpr UINT IDB_ABOUT_MAKER = 6379;
 constexpr UINT IDB_ABOUT_BANNER = 6392;
@@ -77,7 +77,7 @@ constexpr UINT IDB_BAND_COLLAPSE = 6159;
 constexpr UINT IDB_BAND_COLLAPSE_FOCUS = 6160;
 
 // Icons.
-constexpr UINT IDI_PROGRESS_FIRST = 6013;   // eight frames, 6013 to 6020
+constexpr UINT IDI_PROGRESS_FIRST = 6013;  // eight frames, 6013 to 6020
 constexpr UINT IDI_PROGRESS_COUNT = 8;
 constexpr UINT IDI_MSG_WARNING = 6025;
 constexpr UINT IDI_MSG_CONFIRM = 6026;

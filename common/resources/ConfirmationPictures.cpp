@@ -54,10 +54,10 @@ void Card(PictureCanvas& c) {
 
 PictureCanvas DeviceNotManaged() {
     PictureCanvas c(kSize, kSize, kBoxTeal);
-    c.FillRoundRect(4, 14, 60, 54, 8, kNavy);        // the device's case
+    c.FillRoundRect(4, 14, 60, 54, 8, kNavy);                  // the device's case
     c.FillRoundRect(10, 20, 40, 36, 3, {150, 200, 150, 255});  // its display
-    c.FillCircle(50, 28, 4, kWhite);                 // its knob
-    c.FillCircle(46, 44, 13, kDarkRed);              // a question on a red disc
+    c.FillCircle(50, 28, 4, kWhite);                           // its knob
+    c.FillCircle(46, 44, 13, kDarkRed);                        // a question on a red disc
     c.FillCircle(46, 44, 11, kRed);
     for (int i = 0; i <= 30; ++i) {
         const double a = 3.14159 * (1.0 + 1.25 * i / 30.0);

@@ -95,8 +95,9 @@ void PictureCanvas::FillCircle(double cx, double cy, double radius, Rgba colour)
             const double coverage = std::clamp(radius + 0.5 - d, 0.0, 1.0);
             if (coverage <= 0) continue;
             const Rgba under = At(x, y);
-            Set(x, y, {Blend(under.r, colour.r, coverage), Blend(under.g, colour.g, coverage),
-                       Blend(under.b, colour.b, coverage), std::max(under.a, static_cast<BYTE>(colour.a * coverage))});
+            Set(x, y,
+                {Blend(under.r, colour.r, coverage), Blend(under.g, colour.g, coverage),
+                 Blend(under.b, colour.b, coverage), std::max(under.a, static_cast<BYTE>(colour.a * coverage))});
         }
 }
 

@@ -1,10 +1,9 @@
 #include "heron/app/CHeronMainApp.h"
 
-#include <array>
-#include <utility>
-
 #include <QCoreApplication>
 #include <QStringList>
+#include <array>
+#include <utility>
 
 #include "common/base/CEncodedFile.h"
 #include "common/controls/CLanguageButton.h"
@@ -15,9 +14,9 @@
 #include "heron/patients/PatientMgrView.h"
 #include "heron/resources/ProgramResources.h"
 #include "heron/views/CEnhancedView.h"
+#include "platform/core/FileSystem.h"
 #include "platform/core/LanguagePack.h"
 #include "platform/core/Process.h"
-#include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/MessageBox.h"
 
@@ -30,9 +29,24 @@ constexpr const char16_t* kDebugCaption = u"Heron debug MSG";
 
 // Interface languages and the text numbers of their names.
 constexpr std::array<std::pair<int, UINT>, 18> kLanguageNames{{
-    {1029, 2109}, {1030, 2104}, {1031, 2099}, {1032, 2113}, {1033, 2111}, {1034, 2101},
-    {1035, 2105}, {1036, 2097}, {1038, 2110}, {1040, 2100}, {1041, 2114}, {1043, 2103},
-    {1044, 2106}, {1045, 2108}, {1053, 2107}, {1055, 2112}, {2057, 2098}, {2070, 2102},
+    {1029, 2109},
+    {1030, 2104},
+    {1031, 2099},
+    {1032, 2113},
+    {1033, 2111},
+    {1034, 2101},
+    {1035, 2105},
+    {1036, 2097},
+    {1038, 2110},
+    {1040, 2100},
+    {1041, 2114},
+    {1043, 2103},
+    {1044, 2106},
+    {1045, 2108},
+    {1053, 2107},
+    {1055, 2112},
+    {2057, 2098},
+    {2070, 2102},
 }};
 
 void EnsureDefaultFolder(const CString& folder) {

@@ -20,22 +20,22 @@ struct DemoPerson {
 };
 
 constexpr std::array<DemoPerson, 32> kPeople{{
-    {u"Ashdown", u"Clara", 1952, 3, 14, u"Northfield"},  {u"Brennan", u"Owen", 1961, 7, 2, u"Eastbrook"},
-    {u"Calloway", u"Ines", 1948, 11, 23, u"Westmere"},   {u"Dunmore", u"Felix", 1970, 1, 9, u"Southgate"},
-    {u"Ellery", u"Maud", 1957, 5, 30, u"Harrowby"},      {u"Fenwick", u"Tobias", 1966, 9, 17, u"Lindale"},
-    {u"Garland", u"Rosa", 1944, 2, 28, u"Millbrook"},    {u"Hollis", u"Edgar", 1959, 12, 5, u"Oakhurst"},
-    {u"Ingram", u"Leah", 1973, 6, 21, u"Penfold"},       {u"Jarvis", u"Miles", 1950, 4, 11, u"Quarry Hill"},
-    {u"Kendrick", u"Nora", 1963, 8, 8, u"Redcliff"},     {u"Lowell", u"Arthur", 1946, 10, 19, u"Stonebridge"},
-    {u"Marsden", u"Elsie", 1968, 3, 3, u"Thornbury"},    {u"Norcross", u"Hugo", 1955, 7, 27, u"Upton"},
-    {u"Oakley", u"Vera", 1971, 11, 12, u"Valeview"},     {u"Pemberton", u"Silas", 1949, 1, 24, u"Whitby Cross"},
-    {u"Quinlan", u"Ada", 1962, 5, 6, u"Yarrow"},         {u"Radley", u"Jonah", 1958, 9, 29, u"Ashford Green"},
-    {u"Selwyn", u"Iris", 1975, 2, 15, u"Birchwood"},     {u"Thackeray", u"Basil", 1945, 6, 1, u"Coldwater"},
+    {u"Ashdown", u"Clara", 1952, 3, 14, u"Northfield"},    {u"Brennan", u"Owen", 1961, 7, 2, u"Eastbrook"},
+    {u"Calloway", u"Ines", 1948, 11, 23, u"Westmere"},     {u"Dunmore", u"Felix", 1970, 1, 9, u"Southgate"},
+    {u"Ellery", u"Maud", 1957, 5, 30, u"Harrowby"},        {u"Fenwick", u"Tobias", 1966, 9, 17, u"Lindale"},
+    {u"Garland", u"Rosa", 1944, 2, 28, u"Millbrook"},      {u"Hollis", u"Edgar", 1959, 12, 5, u"Oakhurst"},
+    {u"Ingram", u"Leah", 1973, 6, 21, u"Penfold"},         {u"Jarvis", u"Miles", 1950, 4, 11, u"Quarry Hill"},
+    {u"Kendrick", u"Nora", 1963, 8, 8, u"Redcliff"},       {u"Lowell", u"Arthur", 1946, 10, 19, u"Stonebridge"},
+    {u"Marsden", u"Elsie", 1968, 3, 3, u"Thornbury"},      {u"Norcross", u"Hugo", 1955, 7, 27, u"Upton"},
+    {u"Oakley", u"Vera", 1971, 11, 12, u"Valeview"},       {u"Pemberton", u"Silas", 1949, 1, 24, u"Whitby Cross"},
+    {u"Quinlan", u"Ada", 1962, 5, 6, u"Yarrow"},           {u"Radley", u"Jonah", 1958, 9, 29, u"Ashford Green"},
+    {u"Selwyn", u"Iris", 1975, 2, 15, u"Birchwood"},       {u"Thackeray", u"Basil", 1945, 6, 1, u"Coldwater"},
     {u"Underhill", u"Greta", 1967, 10, 10, u"Dovercourt"}, {u"Vance", u"Rupert", 1953, 12, 22, u"Elmstead"},
-    {u"Whitlock", u"Hazel", 1969, 4, 4, u"Foxley"},      {u"Yardley", u"Cyril", 1947, 8, 16, u"Glenrock"},
-    {u"Abernathy", u"Ruth", 1960, 3, 26, u"Hollowell"},  {u"Blackwood", u"Luther", 1972, 7, 13, u"Ivybridge"},
-    {u"Carrington", u"Mabel", 1951, 11, 7, u"Juniper"},  {u"Draycott", u"Ivor", 1964, 1, 31, u"Kingsmere"},
-    {u"Everett", u"Stella", 1956, 5, 18, u"Larkhill"},   {u"Fairbairn", u"Otto", 1974, 9, 3, u"Moorside"},
-    {u"Gilchrist", u"Una", 1943, 2, 9, u"Netherby"},     {u"Hartley", u"Victor", 1965, 6, 25, u"Orchard End"},
+    {u"Whitlock", u"Hazel", 1969, 4, 4, u"Foxley"},        {u"Yardley", u"Cyril", 1947, 8, 16, u"Glenrock"},
+    {u"Abernathy", u"Ruth", 1960, 3, 26, u"Hollowell"},    {u"Blackwood", u"Luther", 1972, 7, 13, u"Ivybridge"},
+    {u"Carrington", u"Mabel", 1951, 11, 7, u"Juniper"},    {u"Draycott", u"Ivor", 1964, 1, 31, u"Kingsmere"},
+    {u"Everett", u"Stella", 1956, 5, 18, u"Larkhill"},     {u"Fairbairn", u"Otto", 1974, 9, 3, u"Moorside"},
+    {u"Gilchrist", u"Una", 1943, 2, 9, u"Netherby"},       {u"Hartley", u"Victor", 1965, 6, 25, u"Orchard End"},
 }};
 
 CString DemoSerial(int index) {

@@ -7,8 +7,7 @@ CPUIDIdentity::CPUIDIdentity(const CPUIDIdentity& other) : CObject() {
 }
 
 CPUIDIdentity::CPUIDIdentity(const CString& lastName, const CString& firstName, const CMyOleDateTime& birthDate,
-                             const CString& extraName, const CString& puid, const CString& serialNumber,
-                             int deviceType)
+                             const CString& extraName, const CString& puid, const CString& serialNumber, int deviceType)
     : m_sPUID(puid),
       m_sFirstName(firstName),
       m_sLastName(lastName),

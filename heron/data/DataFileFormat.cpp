@@ -19,8 +19,8 @@ void ReadFields(CArchive& ar, int& code, CString& puid, CPPCData* data) {
 
 }  // namespace
 
-DataFileKind ReadDataFileContent(CFile& scrambled, const std::function<std::unique_ptr<CFile>()>& openPlain,
-                                 int& code, CString& puid, CPPCData* data) {
+DataFileKind ReadDataFileContent(CFile& scrambled, const std::function<std::unique_ptr<CFile>()>& openPlain, int& code,
+                                 CString& puid, CPPCData* data) {
     int version = 0;
     {
         CArchive ar(&scrambled, CArchive::load, kBufferSize);

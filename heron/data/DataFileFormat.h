@@ -27,8 +27,8 @@ enum class DataFileKind {
 // scrambled-file class reads it, at its start); a legacy file is read from the start of
 // `openPlain()` (null: it cannot be opened). code and puid change only once both are read. A
 // damaged or short stream throws CArchiveException*.
-DataFileKind ReadDataFileContent(CFile& scrambled, const std::function<std::unique_ptr<CFile>()>& openPlain,
-                                 int& code, CString& puid, CPPCData* data);
+DataFileKind ReadDataFileContent(CFile& scrambled, const std::function<std::unique_ptr<CFile>()>& openPlain, int& code,
+                                 CString& puid, CPPCData* data);
 
 void StoreDataFileContent(CArchive& ar, int code, const CString& puid, CPPCData& data);
 

@@ -176,7 +176,8 @@ int CHeronMainDoc::ListDataFiles(const CString& folder, bool fullPaths, CStringA
     if (finder.FindFirst(folder + u"/*.pat2")) {
         do {
             const platform::FindEntry& entry = finder.Entry();
-            if (entry.IsFolder() || (entry.attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) == 0) continue;
+            if (entry.IsFolder() || (entry.attributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NORMAL)) == 0)
+                continue;
             found.push_back(fullPaths ? finder.FolderPath() + entry.name : entry.name);
         } while (finder.FindNext());
     }

@@ -17,7 +17,8 @@ bool CountsAsPractitioner(const platform::FindEntry& entry) {
 }
 
 CString WithoutTrailingSeparator(CString path) {
-    while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\")) path = path.Left(path.GetLength() - 1);
+    while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\"))
+        path = path.Left(path.GetLength() - 1);
     return path;
 }
 
@@ -179,7 +180,8 @@ int CHeronMainDoc::AssignPractitionerID(CQLDataPhysician& practitioner) {
         CString numberText = entry.name;
         const CString digits = numberText.TrimLeft(u"PRT").SpanIncluding(u"0123456789");
         long long number = 0;
-        for (int i = 0; i < digits.GetLength() && number < 99999999999LL; ++i) number = number * 10 + (digits[i] - u'0');
+        for (int i = 0; i < digits.GetLength() && number < 99999999999LL; ++i)
+            number = number * 10 + (digits[i] - u'0');
         highest = std::max(highest, number);
     } while (finder.FindNext());
     practitioner.m_sPhysID.Format(u"PRT%.8lld", highest + 1);

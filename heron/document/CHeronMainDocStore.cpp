@@ -1,14 +1,14 @@
 // Storing incoming data: which patient a download belongs to, the registry and record updates,
 // and the new data file.
 
+#include "common/base/HeronMessages.h"
 #include "common/records/RecordFiles.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
-#include "common/base/HeronMessages.h"
 #include "heron/registry/CPUIDFinder.h"
+#include "platform/ui/MessageBox.h"
 #include "plover/dialogs/CMgrComplianceDlg.h"
 #include "plover/patient/CNewPatientFastDlg.h"
-#include "platform/ui/MessageBox.h"
 
 namespace {
 
@@ -20,7 +20,14 @@ constexpr int kOtherTextBytes = 60;
 
 bool HasPatientBlock(int code) {
     switch (code) {
-        case 2410: case 2420: case 2430: case 2440: case 2460: case 2470: case 2480: case 2490:
+        case 2410:
+        case 2420:
+        case 2430:
+        case 2440:
+        case 2460:
+        case 2470:
+        case 2480:
+        case 2490:
             return true;
         default:
             return false;

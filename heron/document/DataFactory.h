@@ -24,7 +24,11 @@ struct DataClass {
 
 template <class T>
 DataClass MakeDataClass(int firstCode, int lastCode, bool setsDeviceType) {
-    return DataClass{firstCode, lastCode, setsDeviceType, &typeid(T), [] { return static_cast<CPPCData*>(new T()); },
+    return DataClass{firstCode,
+                     lastCode,
+                     setsDeviceType,
+                     &typeid(T),
+                     [] { return static_cast<CPPCData*>(new T()); },
                      [](CPPCData& target, const CPPCData& source) {
                          if (typeid(target) != typeid(T) || typeid(source) != typeid(T)) return false;
                          static_cast<T&>(target) = static_cast<const T&>(source);

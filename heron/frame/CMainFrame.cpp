@@ -38,9 +38,8 @@ struct DeviceRow {
     int deviceCode;
 };
 constexpr DeviceRow kDeviceRows[] = {
-    {34, u"finch", 2400},   {35, u"osprey", 2410}, {36, u"osprey", 2420}, {37, u"bilevel", 2430},
-    {38, u"bilevel", 2440}, {39, u"shrike", 2450}, {40, u"gannet", 2460}, {41, u"gannet", 2470},
-    {42, u"petrel", 2480},  {43, u"petrel", 2490},
+    {34, u"finch", 2400},  {35, u"osprey", 2410}, {36, u"osprey", 2420}, {37, u"bilevel", 2430}, {38, u"bilevel", 2440},
+    {39, u"shrike", 2450}, {40, u"gannet", 2460}, {41, u"gannet", 2470}, {42, u"petrel", 2480},  {43, u"petrel", 2490},
 };
 
 CString& ModuleFolderOverride() {
@@ -104,7 +103,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
 }
 
 bool CMainFrame::CreateTaskBar() {
-    return m_wndTaskBar.Create(nullptr, u"TaskWnd", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTaskBarId) != FALSE;
+    return m_wndTaskBar.Create(nullptr, u"TaskWnd", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kTaskBarId) !=
+           FALSE;
 }
 
 bool CMainFrame::CreateIdentityBand() {
@@ -165,17 +165,30 @@ bool CMainFrame::LoadLanguageModule() {
 bool CMainFrame::SelectModuleByDeviceCode(int deviceCode) {
     m_strModuleName.Empty();
     switch (deviceCode) {
-        case 2400: m_strModuleName = u"Finch"; break;
+        case 2400:
+            m_strModuleName = u"Finch";
+            break;
         case 2410:
-        case 2420: m_strModuleName = u"Osprey"; break;
+        case 2420:
+            m_strModuleName = u"Osprey";
+            break;
         case 2430:
-        case 2440: m_strModuleName = u"Bilevel"; break;
-        case 2450: m_strModuleName = u"Shrike"; break;
+        case 2440:
+            m_strModuleName = u"Bilevel";
+            break;
+        case 2450:
+            m_strModuleName = u"Shrike";
+            break;
         case 2460:
-        case 2470: m_strModuleName = u"Gannet"; break;
+        case 2470:
+            m_strModuleName = u"Gannet";
+            break;
         case 2480:
-        case 2490: m_strModuleName = u"Petrel"; break;
-        default: break;
+        case 2490:
+            m_strModuleName = u"Petrel";
+            break;
+        default:
+            break;
     }
     return !m_strModuleName.IsEmpty();
 }

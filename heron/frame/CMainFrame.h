@@ -115,9 +115,7 @@ public:
     void WaitTimerTick();
     int GetLinkState() const { return m_nLinkState; }
     // A link worker is looking for a device (states 0 and 1).
-    bool IsDetecting() const {
-        return m_pLinkWorker && (m_nLinkState == kLinkMade || m_nLinkState == kLinkDetecting);
-    }
+    bool IsDetecting() const { return m_pLinkWorker && (m_nLinkState == kLinkMade || m_nLinkState == kLinkDetecting); }
     ProtocolRSThread* GetLinkWorker() const { return m_pLinkWorker.get(); }
     bool IsTimerRunning() const { return m_nTimer != 0; }
 

@@ -219,9 +219,9 @@ LRESULT CMainFrame::OnDownloadSCardData() {
         CEvent cancel(FALSE, FALSE);
         const int result = card.ReadHeader(header, cancel);
         if (result != 0) {
-            const int text = result == SCARD_E_CANCELLED ? kTextCardInvalid
+            const int text = result == SCARD_E_CANCELLED    ? kTextCardInvalid
                              : result == kCardReadCancelled ? 0
-                                                             : kTextCardUnreadable;
+                                                            : kTextCardUnreadable;
             if (text != 0 && doc) doc->MessageBoxByID(text, 0, CHeronMainDoc::kPictureInvalidCard, false);
             return 0;
         }

@@ -117,7 +117,8 @@ void CMainFrame::OnTimer(UINT_PTR id) {
                 m_nLinkState = LoadDeviceModule("InitDll") == 0 ? kLinkConnected : kLinkFailed;
                 break;
             }
-            default: break;
+            default:
+                break;
         }
         if (m_nLinkState == kLinkFailed) EndLinkWorker();
     }

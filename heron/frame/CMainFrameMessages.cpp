@@ -7,8 +7,8 @@
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
 #include "platform/core/ResourceChain.h"
-#include "plover/dialogs/CSetComplianceValuesDlg.h"
 #include "platform/ui/MessageBox.h"
+#include "plover/dialogs/CSetComplianceValuesDlg.h"
 #include "wren/worker/ProtocolRSThread.h"
 
 namespace {
@@ -24,38 +24,62 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case UM_TASK_CONFIGURATION:
         case UM_TASK_PATIENTS:
-        case UM_TASK_MEMORY_CARD: return OnTaskChange(message, wParam);
-        case UM_TASK_DEVICE: return Connect();
-        case UM_GO_BACK: return OnGoBack();
-        case UM_SET_LANGUAGE: return OnSetLanguage(lParam);
-        case UM_TRACE_PAGE_ID: return 0;
-        case UM_REQUEST_FRAME_TEXT: return OnRequestFrameText();
-        case UM_SHOW_IDENTITY_BAND: return OnShowIdentityBand(wParam, lParam);
-        case UM_SET_IDENTITY: return OnSetIdentity(wParam, lParam);
+        case UM_TASK_MEMORY_CARD:
+            return OnTaskChange(message, wParam);
+        case UM_TASK_DEVICE:
+            return Connect();
+        case UM_GO_BACK:
+            return OnGoBack();
+        case UM_SET_LANGUAGE:
+            return OnSetLanguage(lParam);
+        case UM_TRACE_PAGE_ID:
+            return 0;
+        case UM_REQUEST_FRAME_TEXT:
+            return OnRequestFrameText();
+        case UM_SHOW_IDENTITY_BAND:
+            return OnShowIdentityBand(wParam, lParam);
+        case UM_SET_IDENTITY:
+            return OnSetIdentity(wParam, lParam);
         case UM_SET_DEVICE_TASKS:
             m_wndTaskBar.SetDeviceTasks(static_cast<int>(wParam), static_cast<int>(lParam));
             return 0;
-        case UM_SCARD_ERROR: return OnSCardError(wParam, lParam);
-        case UM_COMPLIANCE_CRITERIA: return OnComplianceCriteria(wParam);
-        case UM_SET_ANALYSIS_DATA: return OnSetAnalysisData(wParam);
-        case kMsgDeliverAnalysisData: return OnDeliverAnalysisData(wParam);
-        case UM_ANALYSE_DATA: return OnAnalyseData(wParam);
-        case UM_EDIT_NOTE_PAT: return OnEditNotes();
-        case UM_EDIT_CARD_SETTINGS: return OnEditCardSettings();
-        case UM_DOWNLOAD_SCARD_DATA: return OnDownloadSCardData();
-        case UM_ANALYSE_SETTINGS: return OnAnalyseSettings();
-        case UM_OPEN_PATIENT_FILE: return OnOpenPatientFile();
-        case UM_LOAD_PATIENT_FILE: return OnLoadPatientFile(wParam);
-        case UM_OPEN_DATA_FILE: return OnOpenDataFile();
-        case UM_SAVE_DATA: return OnSaveData(wParam);
-        default: return CFrameWnd::WindowProc(message, wParam, lParam);
+        case UM_SCARD_ERROR:
+            return OnSCardError(wParam, lParam);
+        case UM_COMPLIANCE_CRITERIA:
+            return OnComplianceCriteria(wParam);
+        case UM_SET_ANALYSIS_DATA:
+            return OnSetAnalysisData(wParam);
+        case kMsgDeliverAnalysisData:
+            return OnDeliverAnalysisData(wParam);
+        case UM_ANALYSE_DATA:
+            return OnAnalyseData(wParam);
+        case UM_EDIT_NOTE_PAT:
+            return OnEditNotes();
+        case UM_EDIT_CARD_SETTINGS:
+            return OnEditCardSettings();
+        case UM_DOWNLOAD_SCARD_DATA:
+            return OnDownloadSCardData();
+        case UM_ANALYSE_SETTINGS:
+            return OnAnalyseSettings();
+        case UM_OPEN_PATIENT_FILE:
+            return OnOpenPatientFile();
+        case UM_LOAD_PATIENT_FILE:
+            return OnLoadPatientFile(wParam);
+        case UM_OPEN_DATA_FILE:
+            return OnOpenDataFile();
+        case UM_SAVE_DATA:
+            return OnSaveData(wParam);
+        default:
+            return CFrameWnd::WindowProc(message, wParam, lParam);
     }
 }
 
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     switch (id) {
-        case kCmdPatientList: OnTaskChange(UM_TASK_PATIENTS, 0); return TRUE;
+        case kCmdPatientList:
+            OnTaskChange(UM_TASK_PATIENTS, 0);
+            return TRUE;
         case kCmdCardCheckList: {
             ShowPatientManager();
             CHeronMainDoc* doc = Document();
@@ -75,7 +99,8 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
             ShowPatientManager();
             if (CView* view = GetActiveView()) view->SendMessage(UM_SHOW_PAGE, kPageHome, 0);
             return TRUE;
-        default: return CFrameWnd::OnCommand(wParam, lParam);
+        default:
+            return CFrameWnd::OnCommand(wParam, lParam);
     }
 }
 
@@ -152,9 +177,9 @@ LRESULT CMainFrame::OnComplianceCriteria(WPARAM wParam) {
     if (dialog.DoModal() != IDOK) return 0;
     UINT hours = 0, percent = 0, ramp = 0, allEvents = 0, withoutHypopnea = 0, withoutApnea = 0;
     dialog.GetAnalysisCriteria(hours, percent, ramp, allEvents, withoutHypopnea, withoutApnea);
-    const int values[] = {static_cast<int>(hours),     static_cast<int>(percent),
-                          static_cast<int>(ramp),      static_cast<int>(allEvents),
-                          static_cast<int>(withoutHypopnea), static_cast<int>(withoutApnea)};
+    const int values[] = {
+        static_cast<int>(hours),     static_cast<int>(percent),         static_cast<int>(ramp),
+        static_cast<int>(allEvents), static_cast<int>(withoutHypopnea), static_cast<int>(withoutApnea)};
     const int current[] = {m_nHoursNumber,   m_nTimePercent,        m_nActionTypeVisuRampe,
                            m_nToutEvenement, m_nWithoutHypopneaCNT, m_nWithoutApneaCNT};
     if (std::equal(std::begin(values), std::end(values), std::begin(current))) return 0;

@@ -173,11 +173,17 @@ void CMainFrame::LoadGeneralSettings() {
     CString text;
     if (ReadStringKey(kGeneral, u"PrintOption", u"0", text)) m_bPrintOption = text == u"1";
     if (ReadStringKey(kGeneral, u"ActionAfterDeviceDownload", u"2", text))
-        SetActionFlags(text == u"0" ? 0 : text == u"1" ? 1 : text == u"2" ? 2 : -1, m_bDeviceAsk, m_bDeviceErase,
-                       m_bDeviceKeep);
+        SetActionFlags(text == u"0"   ? 0
+                       : text == u"1" ? 1
+                       : text == u"2" ? 2
+                                      : -1,
+                       m_bDeviceAsk, m_bDeviceErase, m_bDeviceKeep);
     if (ReadStringKey(kGeneral, u"ActionAfterMemcardDownload", u"2", text))
-        SetActionFlags(text == u"0" ? 0 : text == u"1" ? 1 : text == u"2" ? 2 : -1, m_bCardAsk, m_bCardErase,
-                       m_bCardKeep);
+        SetActionFlags(text == u"0"   ? 0
+                       : text == u"1" ? 1
+                       : text == u"2" ? 2
+                                      : -1,
+                       m_bCardAsk, m_bCardErase, m_bCardKeep);
 }
 
 void CMainFrame::WriteGeneralSettings(bool printOption, bool deviceErase, bool deviceAsk, bool deviceKeep,
@@ -212,8 +218,8 @@ void CMainFrame::WriteProviderInfo(const CString& logo, const CString& name, con
 }
 
 void CMainFrame::ReadPatientPaths(CString& patientPath, CString& copyPath) {
-    patientPath = ReadString(CHeronMainApp::kPatientSection, CHeronMainApp::kPatientPathKey, u"", kPathBuffer,
-                             m_strSettingsPath);
+    patientPath =
+        ReadString(CHeronMainApp::kPatientSection, CHeronMainApp::kPatientPathKey, u"", kPathBuffer, m_strSettingsPath);
     copyPath = ReadString(kCopyUtility, u"RightPath", u"", kPathBuffer, m_strSettingsPath);
 }
 

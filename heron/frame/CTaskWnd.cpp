@@ -114,12 +114,14 @@ int CTaskWnd::OnCreate(LPCREATESTRUCT cs) {
     for (int i = 0; i < kTaskCount; ++i) {
         const ButtonEntry& button = kTasks[i];
         m_taskButtons[i].Create(button.caption, WS_CHILD | WS_VISIBLE | BS_BITMAP, none, this, button.id);
-        m_taskButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
+        m_taskButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2,
+                                      0);
     }
     for (int i = 0; i < kAnalysisCount; ++i) {
         const ButtonEntry& button = kAnalysis[i];
         m_analysisButtons[i].Create(button.caption, WS_CHILD | BS_BITMAP, none, this, button.id);
-        m_analysisButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1, button.firstPicture + 2, 0);
+        m_analysisButtons[i].LoadButImage(pictures, button.firstPicture, button.firstPicture + 1,
+                                          button.firstPicture + 2, 0);
     }
     m_title.Create(u"Analyse", WS_CHILD | SS_RIGHT, CRect(0, 600, 80, 620), this, ID_TITLE);
     m_toolTip.Create(this, TTS_ALWAYSTIP);

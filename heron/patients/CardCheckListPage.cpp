@@ -8,6 +8,7 @@
 #include "heron/patients/PatientPageIds.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "platform/ui/CWinApp.h"
 #include "plover/card/CardSettingsMask.h"
 #include "plover/dialogs/CSetLanguageDlg.h"
 #include "plover/dialogs/CSetPressureUnitsDlg.h"
@@ -15,7 +16,6 @@
 #include "plover/dialogs/CSetReminderScDlg.h"
 #include "plover/dialogs/CSetTimeShiftDlg.h"
 #include "plover/dialogs/CTargetDlg.h"
-#include "platform/ui/CWinApp.h"
 
 using namespace heron::patients;
 
@@ -60,7 +60,8 @@ bool CardCheckListPage::MakeCardObjects(int code, std::unique_ptr<CTernBaseSetti
             settings = std::make_unique<gannet::CTernAutoSettings>(static_cast<DeviceType>(code));
             card = std::make_unique<gannet::CTernAutoSCard>();
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -280,8 +281,8 @@ LRESULT CardCheckListPage::WriteCard() {
         doc->MessageBoxByID(static_cast<int>(kTextFailed), 0, CHeronMainDoc::kPictureError, false);
         return -1;
     }
-    doc->MessageBoxByID(static_cast<int>(kTextWriteDone), static_cast<int>(kTextRemoveCard), CHeronMainDoc::kPictureSave,
-                        false);
+    doc->MessageBoxByID(static_cast<int>(kTextWriteDone), static_cast<int>(kTextRemoveCard),
+                        CHeronMainDoc::kPictureSave, false);
     if (patientCard && record &&
         doc->MessageBoxByID(static_cast<int>(kTextKeepSettings), 0, CHeronMainDoc::kPictureSave, true, 2060,
                             CHeronMainDoc::kTextCancel) == IDOK) {
@@ -392,7 +393,8 @@ void CardCheckListPage::EditGroup(Group group) {
             card->SetMask(bits);
             break;
         }
-        default: return;
+        default:
+            return;
     }
     Refresh();
 }
@@ -404,10 +406,19 @@ bool CardCheckListPage::OnCommand(UINT id, UINT code) {
         return true;
     }
     switch (id) {
-        case IDC_CL_RESET: ResetSettings(); return true;
-        case IDC_CL_WRITE: m_view.SendMessage(UM_WRITE_CARD, 0, 0); return true;
-        case IDC_CL_FORMAT: m_view.SendMessage(UM_FORMAT_CARD, 0, 0); return true;
-        case IDC_CL_RETURN: m_view.GotoPage(kPageCardUtilities); return true;
-        default: return false;
+        case IDC_CL_RESET:
+            ResetSettings();
+            return true;
+        case IDC_CL_WRITE:
+            m_view.SendMessage(UM_WRITE_CARD, 0, 0);
+            return true;
+        case IDC_CL_FORMAT:
+            m_view.SendMessage(UM_FORMAT_CARD, 0, 0);
+            return true;
+        case IDC_CL_RETURN:
+            m_view.GotoPage(kPageCardUtilities);
+            return true;
+        default:
+            return false;
     }
 }

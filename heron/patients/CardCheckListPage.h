@@ -17,36 +17,44 @@
 
 class CardCheckListPage : public PatientPage {
 public:
-    static constexpr UINT kTextTarget = 2226;       // "Target device"
-    static constexpr UINT kTextGroups = 2766;       // "Settings groups to activate"
-    static constexpr UINT kTextEdit = 2212;         // "Edit"
-    static constexpr UINT kTextUnchanged = 2211;    // "Unchanged on device"
-    static constexpr UINT kTextReset = 2190;        // "Reset settings"
-    static constexpr UINT kTextWrite = 2189;        // "Write on memory card"
-    static constexpr UINT kTextFormat = 2188;       // "Format memory card"
-    static constexpr UINT kTextReturn = 2218;       // "Return to memory card utilities"
-    static constexpr UINT kTextNoDevice = 2131;     // "No device defined for this patient"
-    static constexpr UINT kTextNotAvailable = 2699; // "Function not available for this type of device"
-    static constexpr UINT kTextNoSerial = 2251;     // "Please define serial number first"
-    static constexpr UINT kTextNoSettings = 2134;   // "No settings found"
-    static constexpr UINT kTextNoType = 2213;       // "Please define device type first"
-    static constexpr UINT kTextEraseWarning = 2144; // "You will erase the data on the Memory Card."
-    static constexpr UINT kTextWriteWarning = 2754; // "Warning. You are about to write on the memory card."
-    static constexpr UINT kTextFormatDone = 2209;   // "Format done."
-    static constexpr UINT kTextWriteDone = 2145;    // "Write done."
-    static constexpr UINT kTextRemoveCard = 2248;   // "You can remove memory card from reader."
-    static constexpr UINT kTextFailed = 2146;       // "Operation failed."
-    static constexpr UINT kTextKeepSettings = 2755; // "Do you want to save these settings in ... technical notes ?"
-    static constexpr UINT kTextEnable = 2752;       // "enable [Yes]"
-    static constexpr UINT kTextDisable = 2753;      // "disable [No]"
+    static constexpr UINT kTextTarget = 2226;        // "Target device"
+    static constexpr UINT kTextGroups = 2766;        // "Settings groups to activate"
+    static constexpr UINT kTextEdit = 2212;          // "Edit"
+    static constexpr UINT kTextUnchanged = 2211;     // "Unchanged on device"
+    static constexpr UINT kTextReset = 2190;         // "Reset settings"
+    static constexpr UINT kTextWrite = 2189;         // "Write on memory card"
+    static constexpr UINT kTextFormat = 2188;        // "Format memory card"
+    static constexpr UINT kTextReturn = 2218;        // "Return to memory card utilities"
+    static constexpr UINT kTextNoDevice = 2131;      // "No device defined for this patient"
+    static constexpr UINT kTextNotAvailable = 2699;  // "Function not available for this type of device"
+    static constexpr UINT kTextNoSerial = 2251;      // "Please define serial number first"
+    static constexpr UINT kTextNoSettings = 2134;    // "No settings found"
+    static constexpr UINT kTextNoType = 2213;        // "Please define device type first"
+    static constexpr UINT kTextEraseWarning = 2144;  // "You will erase the data on the Memory Card."
+    static constexpr UINT kTextWriteWarning = 2754;  // "Warning. You are about to write on the memory card."
+    static constexpr UINT kTextFormatDone = 2209;    // "Format done."
+    static constexpr UINT kTextWriteDone = 2145;     // "Write done."
+    static constexpr UINT kTextRemoveCard = 2248;    // "You can remove memory card from reader."
+    static constexpr UINT kTextFailed = 2146;        // "Operation failed."
+    static constexpr UINT kTextKeepSettings = 2755;  // "Do you want to save these settings in ... technical notes ?"
+    static constexpr UINT kTextEnable = 2752;        // "enable [Yes]"
+    static constexpr UINT kTextDisable = 2753;       // "disable [No]"
     static constexpr int kLastNameLimit = 30;
     static constexpr int kFirstNameLimit = 20;
     static constexpr int kDoctorLimit = 30;
     static constexpr int kReferenceLimit = 8;
 
     enum Group {
-        kNewPatient = 0, kPatientInfo, kTimeShift, kPressureUnit, kLanguage, kReminders, kSettings, kPowerOn,
-        kComExt, kGroupCount
+        kNewPatient = 0,
+        kPatientInfo,
+        kTimeShift,
+        kPressureUnit,
+        kLanguage,
+        kReminders,
+        kSettings,
+        kPowerOn,
+        kComExt,
+        kGroupCount
     };
     struct GroupRow {
         UINT label;

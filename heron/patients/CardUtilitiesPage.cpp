@@ -51,11 +51,20 @@ bool CardUtilitiesPage::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return false;
     UINT message = 0;
     switch (id) {
-        case IDC_CU_DOWNLOAD: message = UM_CARD_DOWNLOAD; break;
-        case IDC_CU_FORMAT: message = UM_FORMAT_CARD; break;
-        case IDC_CU_PATIENT: message = UM_CARD_PATIENT; break;
-        case IDC_CU_MAINTENANCE: message = UM_CARD_MAINTENANCE; break;
-        default: return false;
+        case IDC_CU_DOWNLOAD:
+            message = UM_CARD_DOWNLOAD;
+            break;
+        case IDC_CU_FORMAT:
+            message = UM_FORMAT_CARD;
+            break;
+        case IDC_CU_PATIENT:
+            message = UM_CARD_PATIENT;
+            break;
+        case IDC_CU_MAINTENANCE:
+            message = UM_CARD_MAINTENANCE;
+            break;
+        default:
+            return false;
     }
     m_view.SendMessage(message, 0, 0);
     return true;

@@ -63,16 +63,29 @@ bool ConfigurationPage::OnCommand(UINT id, UINT code) {
 
 void ConfigurationPage::Run(Entry entry) {
     switch (entry) {
-        case kProvider: Provider(); break;
-        case kGeneral: General(); break;
-        case kUnits: Units(); break;
+        case kProvider:
+            Provider();
+            break;
+        case kGeneral:
+            General();
+            break;
+        case kUnits:
+            Units();
+            break;
         case kCompliance:
             if (CMainFrame* frame = Frame()) frame->SendMessage(UM_COMPLIANCE_CRITERIA, 1, 0);
             break;
-        case kPatientRoot: PatientRoot(); break;
-        case kLink: m_view.SendMessage(WM_COMMAND, kCmdLinkSetup, 0); break;
-        case kPdfOptions: PdfOptions(); break;
-        default: break;
+        case kPatientRoot:
+            PatientRoot();
+            break;
+        case kLink:
+            m_view.SendMessage(WM_COMMAND, kCmdLinkSetup, 0);
+            break;
+        case kPdfOptions:
+            PdfOptions();
+            break;
+        default:
+            break;
     }
 }
 

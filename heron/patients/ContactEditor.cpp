@@ -10,7 +10,7 @@ namespace {
 
 constexpr UINT kSlotTitles[ContactEditor::kSlots] = {2084, 2085, 2086};  // first ... third practitioner
 constexpr UINT kTextChooseInList = 2087;
-constexpr UINT kTextTitle = 2064;        // "No Title"
+constexpr UINT kTextTitle = 2064;  // "No Title"
 constexpr UINT kTextDoctor = 2063;
 constexpr UINT kTextProfessor = 2062;
 constexpr UINT kTextSpeciality = 2011;
@@ -25,9 +25,9 @@ CString Text(UINT id) {
 }
 
 CString CQLDataPhysician::*const kMembers[ContactEditor::kFields] = {
-    &CQLDataPhysician::m_sName,    &CQLDataPhysician::m_sHospital, &CQLDataPhysician::m_sAddress,
-    &CQLDataPhysician::m_sCity,    &CQLDataPhysician::m_sZipCode,  &CQLDataPhysician::m_sPhone1,
-    &CQLDataPhysician::m_sFax,     &CQLDataPhysician::m_sEmail,
+    &CQLDataPhysician::m_sName, &CQLDataPhysician::m_sHospital, &CQLDataPhysician::m_sAddress,
+    &CQLDataPhysician::m_sCity, &CQLDataPhysician::m_sZipCode,  &CQLDataPhysician::m_sPhone1,
+    &CQLDataPhysician::m_sFax,  &CQLDataPhysician::m_sEmail,
 };
 
 }  // namespace
@@ -66,8 +66,9 @@ void ContactEditor::Create(CWnd* owner, CFont* font, CFont* bold, CPoint origin,
         m_title[s]->SetFont(font, FALSE);
         made.push_back(m_title[s].get());
         m_speciality[s] = std::make_unique<CComboBox>();
-        m_speciality[s]->Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(x + 100, y, x + kSlotWidth - 10, y + 120),
-                                owner, IDC_PE_SLOT_FIRST + s * kSlotStride + 31);
+        m_speciality[s]->Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST,
+                                CRect(x + 100, y, x + kSlotWidth - 10, y + 120), owner,
+                                IDC_PE_SLOT_FIRST + s * kSlotStride + 31);
         m_speciality[s]->AddString(Text(kTextSpeciality));
         for (UINT t : kSpecialities) m_speciality[s]->AddString(Text(t));
         m_speciality[s]->SetFont(font, FALSE);
@@ -119,10 +120,13 @@ std::array<CQLDataPhysician, ContactEditor::kSlots> ContactEditor::Collect() con
             p.*kMembers[f] = text;
         }
         const int title = m_title[s]->GetCurSel();
-        p.m_nTitle = title == 1 ? 1 : title == 2 ? 2 : (before.m_nTitle == 1 || before.m_nTitle == 2 ? 0 : before.m_nTitle);
+        p.m_nTitle = title == 1   ? 1
+                     : title == 2 ? 2
+                                  : (before.m_nTitle == 1 || before.m_nTitle == 2 ? 0 : before.m_nTitle);
         const int speciality = m_speciality[s]->GetCurSel();
-        p.m_nSpeciality = speciality >= 1 ? speciality
-                                          : (before.m_nSpeciality >= 1 && before.m_nSpeciality <= 3 ? 0 : before.m_nSpeciality);
+        p.m_nSpeciality = speciality >= 1
+                              ? speciality
+                              : (before.m_nSpeciality >= 1 && before.m_nSpeciality <= 3 ? 0 : before.m_nSpeciality);
         // Another person in the slot is another practitioner: the file is found or numbered anew.
         if (p.m_sName != before.m_sName) p.m_sPhysID.Empty();
         if (p.m_sName.IsEmpty()) p.Clear();

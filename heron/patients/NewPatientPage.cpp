@@ -40,8 +40,8 @@ void NewPatientPage::Create() {
     int y = 66;
     const auto field = [&](CMyEdit& edit, UINT label, UINT id) {
         AddLabel(label, CRect(20, y + 3, 20 + kLabel - 4, y + 21));
-        edit.Create(WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(20 + kLabel, y, 20 + kLabel + 220, y + 22),
-                    &m_view, id);
+        edit.Create(WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                    CRect(20 + kLabel, y, 20 + kLabel + 220, y + 22), &m_view, id);
         edit.SetFont(&m_font, FALSE);
         Track(edit);
         y += 28;
@@ -70,8 +70,8 @@ void NewPatientPage::Create() {
         m_similarList.SetAttrib(c, attrib);
     }
     constexpr int kLines = 6;
-    m_similarList.Create(5, kLines, kSimilarListId, Text(2217), CRect(20, y + 24, 20 + 15 + 635, y + 24 + kLines * 15 + 53),
-                         &m_view, IDC_NP_SIMILAR_LIST);
+    m_similarList.Create(5, kLines, kSimilarListId, Text(2217),
+                         CRect(20, y + 24, 20 + 15 + 635, y + 24 + kLines * 15 + 53), &m_view, IDC_NP_SIMILAR_LIST);
     const int by = y + 24 + kLines * 15 + 60;
     m_choose.Create(Text(kTextChooseProfile), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(20, by, 240, by + 28),
                     &m_view, IDC_NP_CHOOSE);
@@ -256,10 +256,17 @@ LRESULT NewPatientPage::OnMessage(UINT message, WPARAM wParam, LPARAM, bool& han
 bool NewPatientPage::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return false;
     switch (id) {
-        case IDC_NP_CREATE: CreatePatient(false); return true;
-        case IDC_NP_GO_ON: CreatePatient(true); return true;
-        case IDC_NP_CHOOSE: ChooseSimilar(); return true;
-        default: return false;
+        case IDC_NP_CREATE:
+            CreatePatient(false);
+            return true;
+        case IDC_NP_GO_ON:
+            CreatePatient(true);
+            return true;
+        case IDC_NP_CHOOSE:
+            ChooseSimilar();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -128,11 +128,16 @@ bool PatientCopyPage::OnCommand(UINT id, UINT code) {
         return true;
     }
     if (code != BN_CLICKED) return false;
-    if (id == Id(kCopyBrowse)) Browse();
-    else if (id == Id(kCopySelectAll)) SelectAll();
-    else if (id == Id(kCopySelection)) CopySelection();
-    else if (id == Id(kCopyAll)) CopyAll();
-    else return false;
+    if (id == Id(kCopyBrowse))
+        Browse();
+    else if (id == Id(kCopySelectAll))
+        SelectAll();
+    else if (id == Id(kCopySelection))
+        CopySelection();
+    else if (id == Id(kCopyAll))
+        CopyAll();
+    else
+        return false;
     return true;
 }
 

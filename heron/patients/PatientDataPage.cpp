@@ -10,9 +10,9 @@
 #include "heron/patients/PatientListModel.h"
 #include "heron/patients/PatientMgrView.h"
 #include "heron/patients/PatientPageIds.h"
+#include "heron/patients/PatientPictures.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
-#include "heron/patients/PatientPictures.h"
 #include "plover/model/DeviceEnums.h"
 
 using namespace heron::patients;
@@ -122,8 +122,7 @@ void PatientDataPage::Create() {
     m_from.SetFont(&m_font, FALSE);
     Track(m_from);
     AddLabelText(u"-", CRect(314, y + 2, 324, y + 20), SS_CENTER);
-    m_to.Create(WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(328, y - 1, 428, y + 22), &m_view,
-                IDC_PD_TO);
+    m_to.Create(WS_CHILD | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, CRect(328, y - 1, 428, y + 22), &m_view, IDC_PD_TO);
     m_to.SetFont(&m_font, FALSE);
     Track(m_to);
     AddLabelText(DateFormatHint(), CRect(436, y + 2, 560, y + 20));
@@ -199,9 +198,9 @@ bool PatientDataPage::Refresh() {
 
 void PatientDataPage::ShowSelector() {
     const bool on = m_filterable;
-    for (CWnd* w : {static_cast<CWnd*>(&m_available), static_cast<CWnd*>(&m_byPeriod),
-                    static_cast<CWnd*>(&m_automatic), static_cast<CWnd*>(&m_manual), static_cast<CWnd*>(&m_period),
-                    static_cast<CWnd*>(&m_from), static_cast<CWnd*>(&m_to), static_cast<CWnd*>(&m_seeData)})
+    for (CWnd* w : {static_cast<CWnd*>(&m_available), static_cast<CWnd*>(&m_byPeriod), static_cast<CWnd*>(&m_automatic),
+                    static_cast<CWnd*>(&m_manual), static_cast<CWnd*>(&m_period), static_cast<CWnd*>(&m_from),
+                    static_cast<CWnd*>(&m_to), static_cast<CWnd*>(&m_seeData)})
         w->EnableWindow(on);
     m_available.ShowWindow(on ? SW_SHOW : SW_HIDE);
     m_byDownload.ShowWindow(on ? SW_HIDE : SW_SHOW);
@@ -345,7 +344,8 @@ LRESULT PatientDataPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
             if (list != kPageData) break;
             if (lParam == kButtonSeeData) SeeData();
             return 0;
-        default: break;
+        default:
+            break;
     }
     handled = false;
     return 0;
@@ -365,6 +365,7 @@ bool PatientDataPage::OnCommand(UINT id, UINT code) {
             // As the selector's button does.
             m_view.SendMessage(UM_GFX_BUTTON_CLICKED, kPageData, kButtonSeeData);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }

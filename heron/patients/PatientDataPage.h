@@ -23,16 +23,16 @@ public:
     static constexpr int kColumnCount = 8;
     static constexpr UINT kColumnTitles[kColumnCount] = {2071, 2076, 2135, 2747, 2748, 2136, 2137, 2058};
     static constexpr UINT kColumnWidths[kColumnCount] = {130, 120, 100, 95, 95, 90, 90, 130};
-    static constexpr UINT kTextTitle = 2823;          // "Patient treatment history"
-    static constexpr UINT kTextPeriod = 2476;         // "Analysis period"
-    static constexpr UINT kTextAvailable = 2746;      // "Data available"
-    static constexpr UINT kTextByPeriod = 2750;       // "Selection by analysis period"
-    static constexpr UINT kTextByDownload = 2751;     // "Selection by download"
-    static constexpr UINT kTextManual = 2791;         // "Manual selection"
-    static constexpr UINT kTextAutomatic = 2792;      // "Automatic selection"
-    static constexpr UINT kTextSeeData = 2749;        // "See data"
-    static constexpr UINT kTextNoData = 2614;         // "No data available"
-    static constexpr UINT kTextFailed = 2146;         // "Operation failed."
+    static constexpr UINT kTextTitle = 2823;       // "Patient treatment history"
+    static constexpr UINT kTextPeriod = 2476;      // "Analysis period"
+    static constexpr UINT kTextAvailable = 2746;   // "Data available"
+    static constexpr UINT kTextByPeriod = 2750;    // "Selection by analysis period"
+    static constexpr UINT kTextByDownload = 2751;  // "Selection by download"
+    static constexpr UINT kTextManual = 2791;      // "Manual selection"
+    static constexpr UINT kTextAutomatic = 2792;   // "Automatic selection"
+    static constexpr UINT kTextSeeData = 2749;     // "See data"
+    static constexpr UINT kTextNoData = 2614;      // "No data available"
+    static constexpr UINT kTextFailed = 2146;      // "Operation failed."
 
     explicit PatientDataPage(PatientMgrView& view);
 

@@ -19,13 +19,13 @@ using namespace heron::patients;
 
 namespace {
 
-constexpr UINT kTextTitle = 2049;        // "Patient personal information"
-constexpr UINT kTextSave = 2122;         // "Save data"
-constexpr UINT kTextHome = 2053;         // "Home Address"
-constexpr UINT kTextOther = 2056;        // "Address Work/Other"
-constexpr UINT kTextInsurance = 2014;    // "Insurance"
-constexpr UINT kTextUnknown = 2070;      // "<Unknown>"
-constexpr UINT kTextBMIUnit = 2832;      // "kg/m²"
+constexpr UINT kTextTitle = 2049;      // "Patient personal information"
+constexpr UINT kTextSave = 2122;       // "Save data"
+constexpr UINT kTextHome = 2053;       // "Home Address"
+constexpr UINT kTextOther = 2056;      // "Address Work/Other"
+constexpr UINT kTextInsurance = 2014;  // "Insurance"
+constexpr UINT kTextUnknown = 2070;    // "<Unknown>"
+constexpr UINT kTextBMIUnit = 2832;    // "kg/m²"
 constexpr UINT kSexTexts[] = {2070, 2466, 2467};
 // Marital states 0 to 5: unknown, single, married, separated, divorced, widowed.
 constexpr UINT kMaritalTexts[] = {2070, 2019, 2020, 2023, 2022, 2021};
@@ -158,8 +158,8 @@ void PatientEditorPage::Create() {
     };
     address(kTextHome, 20 + kColumn, &I::m_sHomeAddress, &I::m_sHomeMore, &I::m_sHomeZipCode, &I::m_sHomeTown,
             &I::m_sHomeState, &I::m_sHomeCountry, &I::m_sHomePhone, &I::m_sHomeCellPhone);
-    address(kTextOther, 20 + 2 * kColumn, &I::m_sOtherAddress, &I::m_sOtherMore, &I::m_sOtherZipCode,
-            &I::m_sOtherTown, &I::m_sOtherState, &I::m_sOtherCountry, &I::m_sOtherPhone, &I::m_sOtherCellPhone);
+    address(kTextOther, 20 + 2 * kColumn, &I::m_sOtherAddress, &I::m_sOtherMore, &I::m_sOtherZipCode, &I::m_sOtherTown,
+            &I::m_sOtherState, &I::m_sOtherCountry, &I::m_sOtherPhone, &I::m_sOtherCellPhone);
 
     // Insurance: the company, then the patient's membership.
     x = 20 + 3 * kColumn;
@@ -193,8 +193,9 @@ CString PatientEditorPage::WeightUnit() const {
 bool PatientEditorPage::Enter() {
     CHeronMainDoc* doc = m_view.Document();
     if (!doc || doc->GetPUID().IsEmpty() || !doc->GetPatient()) {
-        if (doc) doc->MessageBoxByID(static_cast<int>(PatientMgrView::kTextNoPatient), 0,
-                                     CHeronMainDoc::kPictureError, false);
+        if (doc)
+            doc->MessageBoxByID(static_cast<int>(PatientMgrView::kTextNoPatient), 0, CHeronMainDoc::kPictureError,
+                                false);
         return false;
     }
     m_usUnits = m_view.UsesUSUnits();
@@ -267,7 +268,8 @@ bool PatientEditorPage::Collect(Contents& out, bool tell) const {
     if (out.info.m_nSex == 0 && (m_original.info.m_nSex < 0 || m_original.info.m_nSex > 2))
         out.info.m_nSex = m_original.info.m_nSex;
     out.info.m_nMaritalStatus = std::max(0, m_marital.GetCurSel());
-    if (out.info.m_nMaritalStatus == 0 && (m_original.info.m_nMaritalStatus < 0 || m_original.info.m_nMaritalStatus > 5))
+    if (out.info.m_nMaritalStatus == 0 &&
+        (m_original.info.m_nMaritalStatus < 0 || m_original.info.m_nMaritalStatus > 5))
         out.info.m_nMaritalStatus = m_original.info.m_nMaritalStatus;
     CString size, weight;
     m_size->GetWindowText(size);
@@ -462,11 +464,19 @@ void PatientEditorPage::ChoosePractitioner(int slot) {
 LRESULT PatientEditorPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
     handled = true;
     switch (message) {
-        case UM_EDIT_FOCUS: m_contacts.OnEditFocus(static_cast<UINT>(wParam)); return 0;
-        case UM_EDIT_KEYDOWN: m_contacts.OnEditKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam)); return 0;
-        case UM_SELECT_PRACTITIONER: ChoosePractitioner(static_cast<int>(wParam)); return 0;
-        case UM_CONTACT_CHANGED: return 0;  // changes are found by comparing with the record
-        default: break;
+        case UM_EDIT_FOCUS:
+            m_contacts.OnEditFocus(static_cast<UINT>(wParam));
+            return 0;
+        case UM_EDIT_KEYDOWN:
+            m_contacts.OnEditKeyDown(static_cast<UINT>(wParam), static_cast<UINT>(lParam));
+            return 0;
+        case UM_SELECT_PRACTITIONER:
+            ChoosePractitioner(static_cast<int>(wParam));
+            return 0;
+        case UM_CONTACT_CHANGED:
+            return 0;  // changes are found by comparing with the record
+        default:
+            break;
     }
     handled = false;
     return 0;

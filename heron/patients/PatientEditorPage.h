@@ -21,10 +21,10 @@
 
 class PatientEditorPage : public PatientPage {
 public:
-    static constexpr UINT kTextNoLastName = 2163;     // "Warning! Patient should be given a last name."
-    static constexpr UINT kTextNoChange = 2161;       // "Warning! No modifications found."
-    static constexpr UINT kTextConfirmChanges = 2123; // "Do you confirm these changes for this patient ?"
-    static constexpr UINT kTextNoImage = 2003;        // "No Image"
+    static constexpr UINT kTextNoLastName = 2163;      // "Warning! Patient should be given a last name."
+    static constexpr UINT kTextNoChange = 2161;        // "Warning! No modifications found."
+    static constexpr UINT kTextConfirmChanges = 2123;  // "Do you confirm these changes for this patient ?"
+    static constexpr UINT kTextNoImage = 2003;         // "No Image"
     static constexpr CRect kPictureRect{347, 268, 467, 378};
 
     // What the page edits of a record.
@@ -70,8 +70,8 @@ private:
     };
     bool Same(const Contents& a, const Contents& b) const;
     CMyEdit& AddEdit(UINT id, const CRect& rect, DWORD style = 0);
-    void AddTextField(UINT label, CString CQLDataPatientInfo::*info, CString CQLDataInsuranceInfo::*insurance,
-                      int x, int& y, const CString& suffix = CString());
+    void AddTextField(UINT label, CString CQLDataPatientInfo::*info, CString CQLDataInsuranceInfo::*insurance, int x,
+                      int& y, const CString& suffix = CString());
     void Show(const Contents& contents);
     void UpdateBMI();
     void LoadPicture();

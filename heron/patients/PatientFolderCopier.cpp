@@ -77,8 +77,7 @@ void ShowFailure(const CString& what) {
 }  // namespace
 
 PatientFolderCopier::PatientFolderCopier(const CString& sourceRoot, const CString& targetRoot, bool import)
-    : m_source(WithSeparator(sourceRoot)), m_target(WithSeparator(targetRoot)), m_import(import),
-      m_registry(m_target) {
+    : m_source(WithSeparator(sourceRoot)), m_target(WithSeparator(targetRoot)), m_import(import), m_registry(m_target) {
     m_registry.Load();
 }
 
@@ -118,7 +117,8 @@ PatientFolderCopier::Result PatientFolderCopier::Copy(const CString& puid) {
     // The identifier is taken: the same patient gets the downloads it lacks, another patient a
     // copy under a new identifier.
     const CString targetName = existing.IsEmpty() ? puid : existing.Mid(existing.ReverseFind(u'/') + 1);
-    const CString targetRecord = existing.IsEmpty() ? CString() : CPUIDFinder::FindPatientRecordName(m_target, targetName);
+    const CString targetRecord =
+        existing.IsEmpty() ? CString() : CPUIDFinder::FindPatientRecordName(m_target, targetName);
     if (!targetRecord.IsEmpty()) {
         CQLDataPatient target(targetRecord, m_target);
         if (target.Load() == 0 && SameIdentity(source, target)) {

@@ -15,13 +15,13 @@
 
 class PatientFolderCopier {
 public:
-    static constexpr UINT kTextFailed = 2146;     // "Operation failed."
-    static constexpr UINT kTextLimit = 2250;      // "Patients number limit reached"
-    static constexpr UINT kTextSimilar = 2299;    // "Patient with similar profile found in directory"
-    static constexpr UINT kTextAddData = 2300;    // "Add data to patient file"
-    static constexpr UINT kTextSameId = 2301;     // "Target directory contains another patient ..."
-    static constexpr UINT kTextUpdateList = 2302; // "Please update list of patient identifiers."
-    static constexpr UINT kTextDuplicate = 2824;  // "Duplicate"
+    static constexpr UINT kTextFailed = 2146;      // "Operation failed."
+    static constexpr UINT kTextLimit = 2250;       // "Patients number limit reached"
+    static constexpr UINT kTextSimilar = 2299;     // "Patient with similar profile found in directory"
+    static constexpr UINT kTextAddData = 2300;     // "Add data to patient file"
+    static constexpr UINT kTextSameId = 2301;      // "Target directory contains another patient ..."
+    static constexpr UINT kTextUpdateList = 2302;  // "Please update list of patient identifiers."
+    static constexpr UINT kTextDuplicate = 2824;   // "Duplicate"
 
     enum class Result { kCopied, kDuplicated, kAdded, kSkipped, kRefused, kFailed };
 

@@ -141,21 +141,28 @@ void PatientListModel::Resort() {
     std::vector<std::pair<CString, const CPUIDIdentity*>> keyed;
     keyed.reserve(m_rows.size());
     for (const CPUIDIdentity* row : m_rows) keyed.emplace_back(ColumnText(*row, column), row);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return TextLess(a.first, b.first); });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return TextLess(a.first, b.first); });
     for (std::size_t k = 0; k < keyed.size(); ++k) m_rows[k] = keyed[k].second;
 }
 
 CString PatientListModel::ColumnText(const CPUIDIdentity& identity, int column) {
     switch (column) {
-        case kLastName: return identity.GetLastName();
-        case kFirstName: return identity.GetFirstName();
+        case kLastName:
+            return identity.GetLastName();
+        case kFirstName:
+            return identity.GetFirstName();
         case kBirthDate: {
             const CMyOleDateTime date = identity.GetBirthDate();
             return date.GetStatus() == COleDateTime::valid ? date.FormatDate() : CString();
         }
-        case kPatientId: return identity.GetPUID();
-        case kDevice: return heron::ModelName(identity.GetDeviceType());
-        case kSerialNumber: return identity.GetSerialNumber();
-        default: return CString();
+        case kPatientId:
+            return identity.GetPUID();
+        case kDevice:
+            return heron::ModelName(identity.GetDeviceType());
+        case kSerialNumber:
+            return identity.GetSerialNumber();
+        default:
+            return CString();
     }
 }

@@ -17,21 +17,21 @@ using namespace heron::patients;
 
 namespace {
 
-constexpr UINT kTextListTitle = 2052;       // "List of patients"
-constexpr UINT kTextBeginningWith = 2119;   // "List of patients beginning with"
-constexpr UINT kTextSearchResults = 2120;   // "Results of search"
-constexpr UINT kTextReturn = 2121;          // "Return to patient list"
-constexpr UINT kTextEnterName = 2132;       // "Enter a Patient name"
-constexpr UINT kTextSearch = 2133;          // "Search"
-constexpr UINT kTextDisplayAll = 2216;      // "DISPLAY ALL"
-constexpr UINT kTextPatients = 2217;        // "patients"
-constexpr UINT kTextDeleted = 2295;         // "List of deleted patients"
-constexpr UINT kTextNewPatient = 2531;      // "New patient"
-constexpr UINT kTextPrint = 2851;           // "Print page"
-constexpr UINT kTextPractitioner = 2206;    // "Practitioner"
-constexpr UINT kTextChooseInList = 2087;    // "Choose in list"
-constexpr UINT kTextEdit = 2212;            // "Edit"
-constexpr UINT kTextHistory = 2823;         // "Patient treatment history"
+constexpr UINT kTextListTitle = 2052;      // "List of patients"
+constexpr UINT kTextBeginningWith = 2119;  // "List of patients beginning with"
+constexpr UINT kTextSearchResults = 2120;  // "Results of search"
+constexpr UINT kTextReturn = 2121;         // "Return to patient list"
+constexpr UINT kTextEnterName = 2132;      // "Enter a Patient name"
+constexpr UINT kTextSearch = 2133;         // "Search"
+constexpr UINT kTextDisplayAll = 2216;     // "DISPLAY ALL"
+constexpr UINT kTextPatients = 2217;       // "patients"
+constexpr UINT kTextDeleted = 2295;        // "List of deleted patients"
+constexpr UINT kTextNewPatient = 2531;     // "New patient"
+constexpr UINT kTextPrint = 2851;          // "Print page"
+constexpr UINT kTextPractitioner = 2206;   // "Practitioner"
+constexpr UINT kTextChooseInList = 2087;   // "Choose in list"
+constexpr UINT kTextEdit = 2212;           // "Edit"
+constexpr UINT kTextHistory = 2823;        // "Patient treatment history"
 
 constexpr CPoint kListOrigin{20, 56};
 constexpr int kRightColumn = 780;
@@ -107,8 +107,8 @@ void PatientListPage::Create() {
     };
     int gy = listRect.top;
     for (const auto& g : gfx) {
-        g.control.Create(CRect(kRightColumn, gy, kRightColumn + 150, gy + 70), &m_view, Text(g.text), g.data,
-                         g.picture, 0, &m_view, kPanelList);
+        g.control.Create(CRect(kRightColumn, gy, kRightColumn + 150, gy + 70), &m_view, Text(g.text), g.data, g.picture,
+                         0, &m_view, kPanelList);
         g.control.ShowWindow(SW_HIDE);
         Track(g.control);
         gy += 86;
@@ -134,9 +134,15 @@ void PatientListPage::Refresh() {
     const int sortColumn = m_model.GetSortColumn();
     if (sortColumn >= 0) m_model.SortBy(sortColumn);
     switch (m_model.GetChoice()) {
-        case PatientListModel::Choice::Letter: FilterByLetter(m_model.GetLetter()); break;
-        case PatientListModel::Choice::Search: Search(m_searchText); break;
-        default: ShowAll(); break;
+        case PatientListModel::Choice::Letter:
+            FilterByLetter(m_model.GetLetter());
+            break;
+        case PatientListModel::Choice::Search:
+            Search(m_searchText);
+            break;
+        default:
+            ShowAll();
+            break;
     }
 }
 
@@ -299,7 +305,8 @@ LRESULT PatientListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
             if (const CPUIDIdentity* identity = Find(puid)) m_view.SelectPatient(*identity);
             return 0;
         }
-        case UM_LIST_ITEM_CLICKED: return 0;  // the selection was cleared; the patient stays current
+        case UM_LIST_ITEM_CLICKED:
+            return 0;  // the selection was cleared; the patient stays current
         case UM_LIST_DBLCLK: {
             CString puid;
             if (list != kListPatients || !m_list.GetSelectedRowID(puid)) return 0;
@@ -309,8 +316,7 @@ LRESULT PatientListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
         case UM_LIST_CLICK: {
             if (list != kListPatients) return 0;
             if (lParam == static_cast<LPARAM>(IDB_ROW_EDIT)) return m_view.SendMessage(UM_SHOW_PAGE, kPageEditor, 0);
-            if (lParam == static_cast<LPARAM>(IDB_ROW_HISTORY))
-                return m_view.SendMessage(UM_SHOW_PAGE, kPageData, 0);
+            if (lParam == static_cast<LPARAM>(IDB_ROW_HISTORY)) return m_view.SendMessage(UM_SHOW_PAGE, kPageData, 0);
             return 0;
         }
         case UM_LIST_SORT_CLICKED:
@@ -346,7 +352,8 @@ LRESULT PatientListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
             if (m_showingDeleted) ReturnToList();
             SearchByPractitioner();
             return 0;
-        default: break;
+        default:
+            break;
     }
     handled = false;
     return 0;
@@ -355,11 +362,20 @@ LRESULT PatientListPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, b
 bool PatientListPage::OnCommand(UINT id, UINT code) {
     if (code != BN_CLICKED) return false;
     switch (id) {
-        case IDC_PL_SEARCH: m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionSearch); return true;
-        case IDC_PL_DISPLAY_ALL: m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionDisplayAll); return true;
-        case IDC_PL_RETURN: m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionReturnToList); return true;
-        case IDC_PL_PRACTITIONER: m_view.SendMessage(UM_SELECT_PRACTITIONER, 0, 0); return true;
-        default: return false;
+        case IDC_PL_SEARCH:
+            m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionSearch);
+            return true;
+        case IDC_PL_DISPLAY_ALL:
+            m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionDisplayAll);
+            return true;
+        case IDC_PL_RETURN:
+            m_view.SendMessage(UM_PANEL_ACTION, kPanelList, kActionReturnToList);
+            return true;
+        case IDC_PL_PRACTITIONER:
+            m_view.SendMessage(UM_SELECT_PRACTITIONER, 0, 0);
+            return true;
+        default:
+            return false;
     }
 }
 

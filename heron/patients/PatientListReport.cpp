@@ -78,8 +78,9 @@ bool PatientListReport::Write(const CString& path, CString& error) const {
                 header();
                 shaded = false;
             }
-            if (shaded) pdf->RectShading(left, y, right, y + kRowHeight, CColor(BC_GRAY245, CS_RGB),
-                                         CColor(BC_GRAY245, CS_RGB), 1);
+            if (shaded)
+                pdf->RectShading(left, y, right, y + kRowHeight, CColor(BC_GRAY245, CS_RGB), CColor(BC_GRAY245, CS_RGB),
+                                 1);
             shaded = !shaded;
             for (int c = 0; c < PatientListModel::kColumnCount; ++c)
                 cellBox.Draw(PatientListModel::ColumnText(*identity, c), x[c] + 2, y, x[c + 1] - 2, y + kRowHeight,

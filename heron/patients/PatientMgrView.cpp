@@ -6,10 +6,10 @@
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
-#include "heron/patients/HomePage.h"
 #include "heron/patients/CardCheckListPage.h"
 #include "heron/patients/CardUtilitiesPage.h"
 #include "heron/patients/ConfigurationPage.h"
+#include "heron/patients/HomePage.h"
 #include "heron/patients/LanguagePage.h"
 #include "heron/patients/NewPatientPage.h"
 #include "heron/patients/PatientCopyPage.h"
@@ -49,18 +49,30 @@ CHeronMainDoc* PatientMgrView::Document() const {
 
 PatientPage* PatientMgrView::Page(int page) const {
     switch (page) {
-        case kPageHome: return m_homePage.get();
-        case kPageList: return m_listPage.get();
-        case kPageEditor: return m_editorPage.get();
-        case kPageNewPatient: return m_newPage.get();
-        case kPageData: return m_dataPage.get();
-        case kPageLanguage: return m_languagePage.get();
-        case kPageConfiguration: return m_configPage.get();
-        case kPageCardUtilities: return m_cardPage.get();
-        case kPageCheckList: return m_checkListPage.get();
-        case kPageExport: return m_exportPage.get();
-        case kPageImport: return m_importPage.get();
-        default: return nullptr;
+        case kPageHome:
+            return m_homePage.get();
+        case kPageList:
+            return m_listPage.get();
+        case kPageEditor:
+            return m_editorPage.get();
+        case kPageNewPatient:
+            return m_newPage.get();
+        case kPageData:
+            return m_dataPage.get();
+        case kPageLanguage:
+            return m_languagePage.get();
+        case kPageConfiguration:
+            return m_configPage.get();
+        case kPageCardUtilities:
+            return m_cardPage.get();
+        case kPageCheckList:
+            return m_checkListPage.get();
+        case kPageExport:
+            return m_exportPage.get();
+        case kPageImport:
+            return m_importPage.get();
+        default:
+            return nullptr;
     }
 }
 
@@ -78,15 +90,13 @@ void PatientMgrView::MakePages() {
     m_checkListPage = std::make_unique<CardCheckListPage>(*this);
     m_exportPage = std::make_unique<PatientCopyPage>(*this, false);
     m_importPage = std::make_unique<PatientCopyPage>(*this, true);
-    for (PatientPage* page : {static_cast<PatientPage*>(m_homePage.get()), static_cast<PatientPage*>(m_listPage.get()),
-                              static_cast<PatientPage*>(m_editorPage.get()), static_cast<PatientPage*>(m_newPage.get()),
-                              static_cast<PatientPage*>(m_dataPage.get()),
-                              static_cast<PatientPage*>(m_languagePage.get()),
-                              static_cast<PatientPage*>(m_configPage.get()),
-                              static_cast<PatientPage*>(m_cardPage.get()),
-                              static_cast<PatientPage*>(m_checkListPage.get()),
-                              static_cast<PatientPage*>(m_exportPage.get()),
-                              static_cast<PatientPage*>(m_importPage.get())})
+    for (PatientPage* page :
+         {static_cast<PatientPage*>(m_homePage.get()), static_cast<PatientPage*>(m_listPage.get()),
+          static_cast<PatientPage*>(m_editorPage.get()), static_cast<PatientPage*>(m_newPage.get()),
+          static_cast<PatientPage*>(m_dataPage.get()), static_cast<PatientPage*>(m_languagePage.get()),
+          static_cast<PatientPage*>(m_configPage.get()), static_cast<PatientPage*>(m_cardPage.get()),
+          static_cast<PatientPage*>(m_checkListPage.get()), static_cast<PatientPage*>(m_exportPage.get()),
+          static_cast<PatientPage*>(m_importPage.get())})
         page->Create();
 }
 
@@ -225,7 +235,8 @@ LRESULT PatientMgrView::OnRemovePatient() {
         if (!record->m_PatientInfo.m_sFirstName.IsEmpty()) name += u" , " + record->m_PatientInfo.m_sFirstName;
     }
     if (name.IsEmpty()) name = puid;
-    if (doc->ConfirmBox(Text(kTextRemovePatient), name + u" (" + puid + u")", CHeronMainDoc::kPictureError, true) != IDOK)
+    if (doc->ConfirmBox(Text(kTextRemovePatient), name + u" (" + puid + u")", CHeronMainDoc::kPictureError, true) !=
+        IDOK)
         return 0;
     if (record->RenameDirectory(CString()) != 0) {
         CString folder;
@@ -237,9 +248,9 @@ LRESULT PatientMgrView::OnRemovePatient() {
     finder.RemoveIdentity(identity.GetPUID().IsEmpty() ? puid : identity.GetPUID());
     if (finder.Save() != 0) CPUIDFinder::ShowAccessError(finder.GetRoot() + CPUIDFinder::kFileName);
     ClearPatient();
-    m_history.erase(std::remove_if(m_history.begin(), m_history.end(),
-                                   [](int p) { return p == kPageEditor || p == kPageData; }),
-                    m_history.end());
+    m_history.erase(
+        std::remove_if(m_history.begin(), m_history.end(), [](int p) { return p == kPageEditor || p == kPageData; }),
+        m_history.end());
     if (m_page == kPageList) {
         m_listPage->Refresh();
     } else if (m_page == kPageEditor || m_page == kPageData) {
@@ -290,21 +301,32 @@ CString PatientMgrView::GetPractitionerFolder() const {
 
 LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case UM_SHOW_PAGE: return OnShowPage(static_cast<int>(wParam), true);
-        case UM_GOTO_PAGE: return static_cast<int>(wParam) == -1 ? 0 : OnShowPage(static_cast<int>(wParam), true);
-        case UM_GO_BACK: return OnGoBack();
-        case UM_CARD_DOWNLOAD: return OnCardDownload();
-        case UM_NEW_PATIENT: return OnNewPatient();
-        case UM_REMOVE_PATIENT: return OnRemovePatient();
+        case UM_SHOW_PAGE:
+            return OnShowPage(static_cast<int>(wParam), true);
+        case UM_GOTO_PAGE:
+            return static_cast<int>(wParam) == -1 ? 0 : OnShowPage(static_cast<int>(wParam), true);
+        case UM_GO_BACK:
+            return OnGoBack();
+        case UM_CARD_DOWNLOAD:
+            return OnCardDownload();
+        case UM_NEW_PATIENT:
+            return OnNewPatient();
+        case UM_REMOVE_PATIENT:
+            return OnRemovePatient();
         case UM_STOP_DOWNLOAD:
         case UM_SET_PROTOCOL_THREAD:
         case UM_SET_BASE_SETTING:
         case UM_SET_MEMORY_CARD:
-        case UM_CONTACT_ITEM_COUNT: return 0;
-        case UM_CARD_PATIENT: return m_checkListPage ? m_checkListPage->PreparePatientCard() : -1;
-        case UM_CARD_MAINTENANCE: return m_checkListPage ? m_checkListPage->PrepareMaintenanceCard() : -1;
-        case UM_FORMAT_CARD: return m_checkListPage ? m_checkListPage->FormatCard() : -1;
-        case UM_WRITE_CARD: return m_checkListPage ? m_checkListPage->WriteCard() : -1;
+        case UM_CONTACT_ITEM_COUNT:
+            return 0;
+        case UM_CARD_PATIENT:
+            return m_checkListPage ? m_checkListPage->PreparePatientCard() : -1;
+        case UM_CARD_MAINTENANCE:
+            return m_checkListPage ? m_checkListPage->PrepareMaintenanceCard() : -1;
+        case UM_FORMAT_CARD:
+            return m_checkListPage ? m_checkListPage->FormatCard() : -1;
+        case UM_WRITE_CARD:
+            return m_checkListPage ? m_checkListPage->WriteCard() : -1;
         case UM_EDIT_CARD_SETTINGS:
             // The frame replaces this view: nothing of it is used afterwards.
             if (CWnd* main = AfxGetMainWnd()) return main->SendMessage(UM_EDIT_CARD_SETTINGS, wParam, lParam);
@@ -337,7 +359,8 @@ LRESULT PatientMgrView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         }
-        default: return CEnhancedView::WindowProc(message, wParam, lParam);
+        default:
+            return CEnhancedView::WindowProc(message, wParam, lParam);
     }
 }
 

@@ -30,11 +30,11 @@ public:
     static constexpr int kPageHome = 0;
     // UM_SHOW_PAGE's answer when the page is refused or cannot be shown.
     static constexpr LRESULT kRefused = -1;
-    static constexpr UINT kTextNoPatient = 2005;       // "No Patient selected"
-    static constexpr UINT kTextWarning = 2628;         // "Warning"
-    static constexpr UINT kTextLoseChanges = 2773;     // "Warning ! You will lose the current changes."
-    static constexpr UINT kTextContinue = 2128;        // "Do you want to continue ?"
-    static constexpr UINT kTextRemovePatient = 2117;   // "Do you really want to remove patient:"
+    static constexpr UINT kTextNoPatient = 2005;      // "No Patient selected"
+    static constexpr UINT kTextWarning = 2628;        // "Warning"
+    static constexpr UINT kTextLoseChanges = 2773;    // "Warning ! You will lose the current changes."
+    static constexpr UINT kTextContinue = 2128;       // "Do you want to continue ?"
+    static constexpr UINT kTextRemovePatient = 2117;  // "Do you really want to remove patient:"
     // While the home page shows, the frame is asked this often whether it is looking for a
     // device, so that the connection animation starts with the detection.
     static constexpr UINT_PTR kDetectionTimer = 7;

@@ -5,8 +5,8 @@
 #include "platform/core/ResourceChain.h"
 
 PatientPage::PatientPage(PatientMgrView& view) : m_view(view) {
-    common::controls::CreateControlFont(m_font, {u"Arial", -12, FW_NORMAL, false, DEFAULT_CHARSET, 0, PROOF_QUALITY,
-                                                 FF_SWISS});
+    common::controls::CreateControlFont(m_font,
+                                        {u"Arial", -12, FW_NORMAL, false, DEFAULT_CHARSET, 0, PROOF_QUALITY, FF_SWISS});
     common::controls::CreateControlFont(m_boldFont,
                                         {u"Arial", -12, FW_BOLD, false, DEFAULT_CHARSET, 0, PROOF_QUALITY, FF_SWISS});
 }

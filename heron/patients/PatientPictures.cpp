@@ -88,7 +88,9 @@ PictureCanvas Open(bool hovered) {
 void RegisterPatientPictures() {
     static const bool once = [] {
         platform::ResourceTable& table = heron::ProgramResources();
-        const auto add = [&](UINT id, const PictureCanvas& c) { table.AddData(platform::ResourceType::Bitmap, id, c.ToPng()); };
+        const auto add = [&](UINT id, const PictureCanvas& c) {
+            table.AddData(platform::ResourceType::Bitmap, id, c.ToPng());
+        };
         add(IDB_ROW_EDIT, Edit(false));
         add(IDB_ROW_EDIT_HOVER, Edit(true));
         add(IDB_ROW_HISTORY, History(false));

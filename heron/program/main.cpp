@@ -2,10 +2,10 @@
 // ending, `kill`) closes the main window as its close button would, so that the settings and
 // window placement are saved as on any close.
 
-#include <csignal>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <csignal>
 #include <memory>
 
 #include "heron/app/CHeronMainApp.h"

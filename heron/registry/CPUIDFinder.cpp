@@ -64,7 +64,8 @@ long long LeadingNumber(const CString& text) {
 }
 
 CString WithoutTrailingSeparator(CString path) {
-    while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\")) path = path.Left(path.GetLength() - 1);
+    while (path.GetLength() > 1 && (path.Right(1) == u"/" || path.Right(1) == u"\\"))
+        path = path.Left(path.GetLength() - 1);
     return path;
 }
 
@@ -307,7 +308,7 @@ CString CPUIDFinder::FindPatientRecordName(const CString& root, const CString& f
     const CString direct = base + folder + u".dat";
     platform::FileFinder finder;
     const bool found = platform::Exists(direct) && !platform::IsFolder(direct) ? finder.FindFirst(direct)
-                                                                                : finder.FindFirst(base + u"*.dat");
+                                                                               : finder.FindFirst(base + u"*.dat");
     if (!found || finder.Entry().IsFolder()) return CString();
     do {
         const platform::FindEntry& entry = finder.Entry();

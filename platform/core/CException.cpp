@@ -37,7 +37,9 @@ int ShowCaptionedBox(const CString& text, const CString& caption, UINT type) {
     return g_captioned.load()(text, caption, type);
 }
 
-void CException::Delete() { delete this; }
+void CException::Delete() {
+    delete this;
+}
 
 bool CException::GetErrorMessage(CString& message, UINT*) const {
     message.Empty();
@@ -61,5 +63,9 @@ bool CInvalidArgException::GetErrorMessage(CString& message, UINT*) const {
     return true;
 }
 
-void AfxThrowResourceException() { throw new CResourceException; }
-void AfxThrowInvalidArgException() { throw new CInvalidArgException; }
+void AfxThrowResourceException() {
+    throw new CResourceException;
+}
+void AfxThrowInvalidArgException() {
+    throw new CInvalidArgException;
+}

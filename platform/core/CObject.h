@@ -71,10 +71,12 @@ protected:
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
 
 // In the class body: the run-time class and its accessor.
-#define DECLARE_DYNAMIC(cls)                                           \
-public:                                                                \
-    static const CRuntimeClass class##cls;                             \
-    static const CRuntimeClass* GetThisClass() { return &class##cls; } \
+#define DECLARE_DYNAMIC(cls)                     \
+public:                                          \
+    static const CRuntimeClass class##cls;       \
+    static const CRuntimeClass* GetThisClass() { \
+        return &class##cls;                      \
+    }                                            \
     const CRuntimeClass* GetRuntimeClass() const override;
 #define DECLARE_DYNCREATE(cls) \
     DECLARE_DYNAMIC(cls)       \
@@ -83,16 +85,22 @@ public:                                                                \
 
 // In one source file. `name` is the class name the original system knows (archives and kind
 // tests use it), so that a class inside a namespace keeps its plain name.
-#define HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, create)                                      \
-    const CRuntimeClass cls::class##cls = {name, schema, create, RUNTIME_CLASS(base)};                     \
-    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }                       \
+#define HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, create)                  \
+    const CRuntimeClass cls::class##cls = {name, schema, create, RUNTIME_CLASS(base)}; \
+    const CRuntimeClass* cls::GetRuntimeClass() const {                                \
+        return RUNTIME_CLASS(cls);                                                     \
+    }                                                                                  \
     static const CRuntimeClassRegistration heronRegistration_##cls(RUNTIME_CLASS(cls), HERON_RUNTIME_CLASS_OWNER);
 #define IMPLEMENT_DYNAMIC_NAMED(cls, name, base) HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, 0xFFFF, nullptr)
-#define IMPLEMENT_DYNCREATE_NAMED(cls, name, base)              \
-    CObject* cls::CreateObject() { return new cls; }            \
+#define IMPLEMENT_DYNCREATE_NAMED(cls, name, base) \
+    CObject* cls::CreateObject() {                 \
+        return new cls;                            \
+    }                                              \
     HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, 0xFFFF, cls::CreateObject)
-#define IMPLEMENT_SERIAL_NAMED(cls, name, base, schema)          \
-    CObject* cls::CreateObject() { return new cls; }            \
+#define IMPLEMENT_SERIAL_NAMED(cls, name, base, schema) \
+    CObject* cls::CreateObject() {                      \
+        return new cls;                                 \
+    }                                                   \
     HERON_IMPLEMENT_RUNTIMECLASS(cls, name, base, schema, cls::CreateObject)
 #define IMPLEMENT_DYNAMIC(cls, base) IMPLEMENT_DYNAMIC_NAMED(cls, #cls, base)
 #define IMPLEMENT_DYNCREATE(cls, base) IMPLEMENT_DYNCREATE_NAMED(cls, #cls, base)

@@ -8,7 +8,9 @@
 
 namespace {
 
-std::size_t Length(const char16_t* s) { return s ? std::char_traits<char16_t>::length(s) : 0; }
+std::size_t Length(const char16_t* s) {
+    return s ? std::char_traits<char16_t>::length(s) : 0;
+}
 
 bool InSet(char16_t ch, const char16_t* set) {
     for (const char16_t* p = set; p && *p; ++p)
@@ -16,7 +18,9 @@ bool InSet(char16_t ch, const char16_t* set) {
     return false;
 }
 
-bool IsBlank(char16_t ch) { return ch == u' ' || (ch >= u'\t' && ch <= u'\r'); }
+bool IsBlank(char16_t ch) {
+    return ch == u' ' || (ch >= u'\t' && ch <= u'\r');
+}
 
 }  // namespace
 
@@ -77,20 +81,34 @@ CString& CString::operator+=(char16_t ch) {
     return *this;
 }
 
-CString& CString::operator+=(const char* utf8) { return *this += FromUtf8(utf8 ? utf8 : ""); }
+CString& CString::operator+=(const char* utf8) {
+    return *this += FromUtf8(utf8 ? utf8 : "");
+}
 
-CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
-CString operator+(const CString& a, const char16_t* b) { return CString(a.m_s + (b ? b : u"")); }
-CString operator+(const char16_t* a, const CString& b) { return CString((a ? a : u"") + b.m_s); }
-CString operator+(const CString& a, char16_t b) { return CString(a.m_s + b); }
-CString operator+(char16_t a, const CString& b) { return CString(a + b.m_s); }
+CString operator+(const CString& a, const CString& b) {
+    return CString(a.m_s + b.m_s);
+}
+CString operator+(const CString& a, const char16_t* b) {
+    return CString(a.m_s + (b ? b : u""));
+}
+CString operator+(const char16_t* a, const CString& b) {
+    return CString((a ? a : u"") + b.m_s);
+}
+CString operator+(const CString& a, char16_t b) {
+    return CString(a.m_s + b);
+}
+CString operator+(char16_t a, const CString& b) {
+    return CString(a + b.m_s);
+}
 
 CString CString::Left(int count) const {
     count = std::clamp(count, 0, GetLength());
     return CString(m_s.substr(0, static_cast<std::size_t>(count)));
 }
 
-CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+CString CString::Mid(int first) const {
+    return Mid(first, GetLength());
+}
 
 CString CString::Mid(int first, int count) const {
     first = std::clamp(first, 0, GetLength());
@@ -211,9 +229,15 @@ int CString::Delete(int index, int count) {
     return GetLength();
 }
 
-CString& CString::Trim() { return TrimRight().TrimLeft(); }
-CString& CString::Trim(char16_t ch) { return TrimRight(ch).TrimLeft(ch); }
-CString& CString::Trim(const char16_t* set) { return TrimRight(set).TrimLeft(set); }
+CString& CString::Trim() {
+    return TrimRight().TrimLeft();
+}
+CString& CString::Trim(char16_t ch) {
+    return TrimRight(ch).TrimLeft(ch);
+}
+CString& CString::Trim(const char16_t* set) {
+    return TrimRight(set).TrimLeft(set);
+}
 
 CString& CString::TrimLeft() {
     std::size_t i = 0;
@@ -269,6 +293,10 @@ bool CString::LoadString(UINT id) {
     return true;
 }
 
-std::ostream& operator<<(std::ostream& os, const CString& s) { return os << s.ToUtf8(); }
+std::ostream& operator<<(std::ostream& os, const CString& s) {
+    return os << s.ToUtf8();
+}
 
-void PrintTo(const CString& s, std::ostream* os) { *os << '"' << s.ToUtf8() << '"'; }
+void PrintTo(const CString& s, std::ostream* os) {
+    *os << '"' << s.ToUtf8() << '"';
+}

@@ -108,7 +108,8 @@ std::u16string FromJapanese(std::string_view bytes, bool stopAtNul) {
         char units[8];
         std::size_t n = sizeof units;
         if (from.Convert(bytes.data() + i, length, units, n) && n == 2)
-            out += static_cast<char16_t>(static_cast<unsigned char>(units[0]) | static_cast<unsigned char>(units[1]) << 8);
+            out +=
+                static_cast<char16_t>(static_cast<unsigned char>(units[0]) | static_cast<unsigned char>(units[1]) << 8);
         else
             out += kJapaneseDefault;
         i += length - 1;

@@ -6,9 +6,8 @@
 
 #include <sys/types.h>
 
-#include <vector>
-
 #include <string>
+#include <vector>
 
 #include "platform/core/CString.h"
 #include "platform/core/WinTypes.h"

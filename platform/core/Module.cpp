@@ -55,5 +55,7 @@ BOOL FreeLibrary(HMODULE module) {
 }
 
 namespace platform {
-std::string LastModuleError() { return t_lastError; }
+std::string LastModuleError() {
+    return t_lastError;
+}
 }  // namespace platform

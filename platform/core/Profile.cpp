@@ -1,6 +1,5 @@
 #include "platform/core/Profile.h"
 
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,7 +27,9 @@ namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr const char16_t* kBlanks = u" \t";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsUtf8(std::string_view s) {
@@ -148,7 +149,7 @@ constexpr std::size_t kMaxProfileBytes = 8u << 20;
 int ReadAll(const std::string& path, std::string& out, struct stat* info = nullptr) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
         close(fd);
@@ -180,7 +181,7 @@ int ReadAll(const std::string& path, std::string& out, struct stat* info = nullp
 // less than two seconds ago is read again each time: its time stamp is too coarse to tell two
 // quick writes of the same size apart.
 struct CachedProfile {
-    struct stat info{};
+    struct stat info {};
     std::shared_ptr<const ProfileDocument> document;
 };
 
@@ -198,7 +199,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 }
 
 bool SettledLongAgo(const struct stat& info) {
-    struct timespec now{};
+    struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return now.tv_sec - info.st_mtim.tv_sec > 2;
 }
@@ -230,7 +231,7 @@ int WriteFully(int fd, const std::string& bytes) {
 int ReplaceFile(const std::string& path, const std::string& bytes) {
     const bool ownerOnly = OwnerOnlyProfiles().count(path) != 0;
     std::string target = path;
-    struct stat st{};
+    struct stat st {};
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         // A linked settings file stays linked: the new contents go to the file it names.
         if (char* real = realpath(path.c_str(), nullptr)) {
@@ -263,14 +264,15 @@ std::shared_ptr<const ProfileDocument> Load(LPCTSTR file) {
     if (!file) return empty;
     const std::string path = CString(file).ToUtf8();
     auto& cache = ProfileCache();
-    struct stat now{};
+    struct stat now {};
     if (stat(path.c_str(), &now) != 0) {
         cache.erase(path);
         return empty;
     }
-    if (const auto it = cache.find(path); it != cache.end() && SameFile(it->second.info, now)) return it->second.document;
+    if (const auto it = cache.find(path); it != cache.end() && SameFile(it->second.info, now))
+        return it->second.document;
     std::string bytes;
-    struct stat info{};
+    struct stat info {};
     ++g_reads;
     const int err = ReadAll(path, bytes, &info);
     if (err != 0 && err != EFBIG) return empty;
@@ -519,9 +521,13 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     return err == 0;
 }
 
-DWORD GetLastError() { return static_cast<DWORD>(errno); }
+DWORD GetLastError() {
+    return static_cast<DWORD>(errno);
+}
 
-void SetLastError(DWORD error) { errno = static_cast<int>(error); }
+void SetLastError(DWORD error) {
+    errno = static_cast<int>(error);
+}
 
 void SetProfileFile(const CString& path) {
     std::lock_guard lock(platform::ProfilePathMutex());

@@ -90,7 +90,9 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
     return object->Wait(milliseconds);
 }
 
-void SetThreadWaitPump(WaitPump pump) { t_pump = pump; }
+void SetThreadWaitPump(WaitPump pump) {
+    t_pump = pump;
+}
 
 void Sleep(DWORD milliseconds) {
     if (milliseconds == 0)

@@ -49,7 +49,7 @@ private:
         int ascender = 0, descender = 0, capHeight = 0;
         double italicAngle = 0;
         bool fixedPitch = false;
-        bool bold = false, italic = false;  // what the file itself is
+        bool bold = false, italic = false;    // what the file itself is
         std::vector<std::uint16_t> advances;  // by glyph id, font units
         std::vector<bool> used;
         std::map<std::uint32_t, char32_t> text;

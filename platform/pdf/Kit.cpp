@@ -425,7 +425,8 @@ struct Kit::Impl {
         d += "]/Resources<<";
         if (!p.fonts.empty()) {
             d += "/Font<<";
-            for (int face : p.fonts) d += "/" + fonts.ResourceName(face) + " " + std::to_string(fonts.Object(face)) + " 0 R";
+            for (int face : p.fonts)
+                d += "/" + fonts.ResourceName(face) + " " + std::to_string(fonts.Object(face)) + " 0 R";
             d += ">>";
         }
         if (!p.images.empty()) {
@@ -931,8 +932,7 @@ double Kit::text_height(const std::u16string& text, const TextStyle& style, doub
 }
 
 int Kit::create_textflow(const std::u16string& text, const TextStyle& style) {
-    if (!HasInstalledFamily(style.font))
-        Fail(Unavailable(style.font));
+    if (!HasInstalledFamily(style.font)) Fail(Unavailable(style.font));
     const int handle = d->nextHandle++;
     d->flows[handle] = Flow{FlowText(text), style};
     return handle;
@@ -962,8 +962,7 @@ FitResult Kit::fit_textflow(int flow, const Box& box, Fit fit) {
     };
     std::shared_ptr<const LaidText> shared = layOut(size);
     if (fit == Fit::ShrinkToBox) {
-        while (size > kSmallestFitSize &&
-               (shared->HeightOf(shared->lines.size()) > height + 0.01 || shared->tooWide)) {
+        while (size > kSmallestFitSize && (shared->HeightOf(shared->lines.size()) > height + 0.01 || shared->tooWide)) {
             size = std::max(kSmallestFitSize, size - kFitStep);
             shared = layOut(size);
         }

@@ -113,8 +113,10 @@ LONG CardImageMedium::Write(const BYTE* bytes, std::size_t count) {
     for (std::size_t done = 0; ok && done < image.size();) {
         const ssize_t put = ::write(out.get(), image.data() + done, image.size() - done);
         if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) ok = false;
-        else done += static_cast<std::size_t>(put);
+        if (put <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(put);
     }
     ok = ok && ::fsync(out.get()) == 0 && ::rename(temp.c_str(), m_path.c_str()) == 0;
     if (!ok) {

@@ -1,15 +1,14 @@
 #include "platform/ui/Application.h"
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QFont>
-#include <QPalette>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
-#include <QStyleOptionButton>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <algorithm>
 
 #include "platform/core/CException.h"
 #include "platform/core/Sync.h"

@@ -72,9 +72,7 @@ protected:
     }
 
 private:
-    QRect EditRect() const {
-        return QRect(0, 0, width(), std::min(height(), lineEdit()->sizeHint().height()));
-    }
+    QRect EditRect() const { return QRect(0, 0, width(), std::min(height(), lineEdit()->sizeHint().height())); }
     void LayOut() {
         if (!m_list) return;
         const QRect edit = EditRect();

@@ -1,8 +1,7 @@
-#include "platform/ui/CDC.h"
-
 #include <QImage>
 #include <QPainter>
 
+#include "platform/ui/CDC.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/detail/DcImpl.h"
 

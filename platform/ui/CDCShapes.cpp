@@ -1,5 +1,3 @@
-#include "platform/ui/CDC.h"
-
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/ui/CDC.h"
 #include "platform/ui/detail/DcImpl.h"
 
 using platform::ui::detail::BrushHandle;

@@ -1,5 +1,4 @@
 #include "platform/ui/CDC.h"
-
 #include "platform/ui/detail/DcAccess.h"
 #include "platform/ui/detail/DcImpl.h"
 

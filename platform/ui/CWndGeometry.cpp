@@ -1,5 +1,3 @@
-#include "platform/ui/CWnd.h"
-
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -8,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/ui/CScrollBar.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/detail/ScrollBarBridge.h"
 #include "platform/ui/detail/WindowBase.h"

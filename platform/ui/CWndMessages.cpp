@@ -1,10 +1,9 @@
-#include "platform/ui/CWnd.h"
-
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/GdiHandles.h"

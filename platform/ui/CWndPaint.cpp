@@ -1,5 +1,3 @@
-#include "platform/ui/CWnd.h"
-
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
@@ -8,6 +6,7 @@
 #include <unordered_set>
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/detail/ControlClasses.h"
 #include "platform/ui/detail/DcAccess.h"
 #include "platform/ui/detail/GdiHandles.h"

@@ -1,5 +1,3 @@
-#include "platform/ui/CWnd.h"
-
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -10,6 +8,7 @@
 #include <map>
 
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Resources.h"
@@ -20,8 +19,8 @@
 #include "platform/ui/detail/WndShared.h"
 
 using platform::ui::detail::Activate;
-using platform::ui::detail::WindowBase;
 using platform::ui::detail::g_capture;
+using platform::ui::detail::WindowBase;
 
 namespace {
 

@@ -640,8 +640,8 @@ std::optional<DialogTemplate> FindDialogTemplate(UINT id, const ResourceModule* 
         const std::vector<BYTE>* bytes = m->FindData(ResourceType::Dialog, id);
         if (!bytes) return std::nullopt;
         std::string error;
-        auto t =
-            DialogTemplate::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), &error);
+        auto t = DialogTemplate::Parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                                       &error);
         if (!t) std::fprintf(stderr, "dialog template %u of %s is damaged (%s)\n", id, m->Name(), error.c_str());
         return t;
     };

@@ -274,8 +274,8 @@ LRESULT WaitForSend(const std::shared_ptr<PendingSend>& s) {
                 // not used after it gave up.
                 q.sends.erase(std::remove(q.sends.begin(), q.sends.end(), s), q.sends.end());
                 s->state = PendingSend::State::Withdrawn;
-                std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n",
-                             message, static_cast<unsigned>(q.sendLimitMs));
+                std::fprintf(stderr, "SendMessage 0x%X withdrawn: the UI thread did not take it up in %u ms\n", message,
+                             static_cast<unsigned>(q.sendLimitMs));
             } else {
                 // A handler that does not come back would hold the worker for ever. The record
                 // is shared, so a late end writes into it harmlessly; the handler must not use
@@ -285,7 +285,8 @@ LRESULT WaitForSend(const std::shared_ptr<PendingSend>& s) {
             }
             return 0;
         }
-        std::fprintf(stderr, "SendMessage 0x%X still waiting for the UI thread (%lld ms)\n", message, static_cast<long long>(waitedMs));
+        std::fprintf(stderr, "SendMessage 0x%X still waiting for the UI thread (%lld ms)\n", message,
+                     static_cast<long long>(waitedMs));
     }
 }
 

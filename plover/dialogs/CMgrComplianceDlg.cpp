@@ -82,7 +82,8 @@ void CMgrComplianceDlg::OnEditChangePatientList() {
     const int selected = m_patientList.GetCurSel();
     const INT_PTR kept = selected == CB_ERR ? -1 : static_cast<INT_PTR>(m_patientList.GetItemData(selected));
     for (int i = m_patientList.GetCount() - 1; i >= 0; --i)
-        if (static_cast<INT_PTR>(m_patientList.GetItemData(i)) != kept) m_patientList.DeleteString(static_cast<UINT>(i));
+        if (static_cast<INT_PTR>(m_patientList.GetItemData(i)) != kept)
+            m_patientList.DeleteString(static_cast<UINT>(i));
 
     typed.MakeLower();
     int position = 0;

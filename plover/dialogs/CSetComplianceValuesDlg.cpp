@@ -27,8 +27,8 @@ CSetComplianceValuesDlg::CSetComplianceValuesDlg(CWnd* parent) : CNTRDialog(kTem
 
 CSetComplianceValuesDlg::~CSetComplianceValuesDlg() = default;
 
-void CSetComplianceValuesDlg::SetAnalysisCriteria(UINT hoursNumber, UINT timePercent, UINT rampIncluded,
-                                                  UINT allEvents, UINT withoutHypopneaCNT, UINT withoutApneaCNT) {
+void CSetComplianceValuesDlg::SetAnalysisCriteria(UINT hoursNumber, UINT timePercent, UINT rampIncluded, UINT allEvents,
+                                                  UINT withoutHypopneaCNT, UINT withoutApneaCNT) {
     m_hoursNumber = hoursNumber;
     m_timePercent = timePercent;
     m_rampIncluded = rampIncluded;

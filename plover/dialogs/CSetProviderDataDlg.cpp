@@ -36,9 +36,9 @@ CString InFolder(CString folder, const CString& name) {
     return folder + u"/" + name;
 }
 
-// Copies `source` (a path as the file dialog gives it) to `target`, creating the target's folder when it is missing: the copy is
-// written beside the target and renamed over it only when complete, so that a failed copy
-// leaves whatever was there.
+// Copies `source` (a path as the file dialog gives it) to `target`, creating the target's folder when it is missing:
+// the copy is written beside the target and renamed over it only when complete, so that a failed copy leaves whatever
+// was there.
 bool CopyPicture(const CString& source, const CString& target) {
     const std::string from = source.ToUtf8();
     const std::string to = platform::MapPath(target).ToUtf8();

@@ -43,7 +43,8 @@ BOOL CSetReminderScDlg::OnInitDialog() {
         SetDlgItemTextIDS(static_cast<int>(c.monthsText), IDS_MONTHS);
         reminder.monthsText.Format(u"%u", static_cast<unsigned>(reminder.period));
         SetDlgItemText(static_cast<int>(c.months), reminder.monthsText);
-        if (auto* months = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(c.months)))) months->LimitText(kMonthsLength);
+        if (auto* months = dynamic_cast<CEdit*>(GetDlgItem(static_cast<int>(c.months))))
+            months->LimitText(kMonthsLength);
         if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(static_cast<int>(c.list)))) {
             CString text;
             text.LoadString(IDS_UNCHANGED);

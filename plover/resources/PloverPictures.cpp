@@ -22,7 +22,8 @@ PictureCanvas WarningSign() {
 
 struct PicturesAtLoad {
     PicturesAtLoad() {
-        plover::PloverResources().AddData(platform::ResourceType::Icon, plover::dialogs::IDI_PLOVER_WARNING, WarningSign().ToPng());
+        plover::PloverResources().AddData(platform::ResourceType::Icon, plover::dialogs::IDI_PLOVER_WARNING,
+                                          WarningSign().ToPng());
     }
 };
 

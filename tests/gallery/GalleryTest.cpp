@@ -46,8 +46,8 @@ protected:
     template <class Graph>
     QImage Window(Graph& graph, const CSize& size) {
         CWnd parent;
-        EXPECT_TRUE(parent.CreateEx(0, nullptr, u"top", WS_POPUP | WS_VISIBLE, CRect(0, 0, size.cx, size.cy),
-                                    nullptr, 0));
+        EXPECT_TRUE(
+            parent.CreateEx(0, nullptr, u"top", WS_POPUP | WS_VISIBLE, CRect(0, 0, size.cx, size.cy), nullptr, 0));
         EXPECT_TRUE(graph.Create(CRect(0, 0, size.cx, size.cy), &parent, 9));
         QImage picture = driver.Grab(&graph);
         graph.DestroyWindow();
@@ -154,8 +154,9 @@ TEST_F(Gallery, NightCalendarOfAYear) {
         const double pressure = 6 + 10 * p.Next();
         g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(0, 0, static_cast<int>(start * 60), 0), hours, pressure));
         if (p.Next() < 0.2)  // back to bed after waking
-            g.AddItem(CNightCalendarItem(night + COleDateTimeSpan(0, 0, static_cast<int>((start + hours + 0.5) * 60), 0),
-                                         1 + p.Next(), pressure));
+            g.AddItem(
+                CNightCalendarItem(night + COleDateTimeSpan(0, 0, static_cast<int>((start + hours + 0.5) * 60), 0),
+                                   1 + p.Next(), pressure));
     }
     g.AddSettingChange(Day(2024, 3, 4, 15));
     g.SelectItems(std::vector<CMyOleDateTime>{Day(2024, 1, 3), Day(2024, 1, 6)}, 0);

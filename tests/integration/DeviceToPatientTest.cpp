@@ -220,7 +220,8 @@ protected:
     }
 
     void Start() {
-        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so")) << "the module beside the program";
+        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so"))
+            << "the module beside the program";
         ASSERT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
@@ -340,7 +341,8 @@ protected:
             Grab(frame, shotHome);
         }
         ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
-            << "state " << frame->GetLinkState() << "\n" << ShownText();
+            << "state " << frame->GetLinkState() << "\n"
+            << ShownText();
         ASSERT_EQ(ViewClass(), "CTernAutoDevice");
         // Identified once the worker polls the configuration after the identity reads.
         ASSERT_TRUE(driver.PumpUntil(
@@ -397,7 +399,8 @@ protected:
         ASSERT_EQ(loaded.GetSessionCount(), static_cast<int>(nights.size()));
         for (std::size_t i = 0; i < nights.size(); ++i) {
             CPPCSession* session = loaded.GetSession(static_cast<int>(i));
-            EXPECT_EQ(session->GetDateTime(), CMyOleDateTime(2024, 3, nights[i].day, nights[i].hour, nights[i].minute, 0))
+            EXPECT_EQ(session->GetDateTime(),
+                      CMyOleDateTime(2024, 3, nights[i].day, nights[i].hour, nights[i].minute, 0))
                 << i;
             EXPECT_EQ(session->GetUsingDuration().GetTotalMinutes(), nights[i].minutes) << i;
         }
@@ -630,9 +633,9 @@ TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToAS
     // on disk, the share spent on the line and what the hand-over and the storing take.
     struct stat st {};
     ASSERT_EQ(::stat(second.c_str(), &st), 0);
-    const auto written = std::chrono::system_clock::time_point(std::chrono::duration_cast<
-                                                                 std::chrono::system_clock::duration>(
-        std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+    const auto written =
+        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
     const double total = std::chrono::duration<double>(written - commandedSystem).count();
     const double block = Seconds(blockOut - blockAsked);
     const double line = static_cast<double>(lastBlockBytes) * 10.0 / kSpeed;
@@ -641,9 +644,9 @@ TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToAS
     figures.setf(std::ios::fixed);
     figures.precision(3);
     figures << "download of " << lastBlockBytes << " bytes at " << kSpeed << " baud: " << total
-            << " s from the command to the file; the block " << block << " s (line time " << line
-            << " s); preparation " << Seconds(blockAsked - commanded) << " s; hand-over and storing " << handOver
-            << " s; outside the line " << (total - line) << " s (" << 100.0 * (total - line) / total << " %)\n";
+            << " s from the command to the file; the block " << block << " s (line time " << line << " s); preparation "
+            << Seconds(blockAsked - commanded) << " s; hand-over and storing " << handOver << " s; outside the line "
+            << (total - line) << " s (" << 100.0 * (total - line) / total << " %)\n";
     std::cout << figures.str();
     std::ofstream(Output("road-timing.txt")) << figures.str();
 #ifndef __SANITIZE_ADDRESS__

@@ -190,7 +190,8 @@ void RS232::Read(BYTE* buffer, DWORD& count, const DWORD& timeout, BYTE terminat
             }
             buffer[count++] = chunk[i];
             if (chunk[i] == terminator) {
-                m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingAt), chunk + i + 1, chunk + got);
+                m_pending.insert(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingAt), chunk + i + 1,
+                                 chunk + got);
                 return;
             }
         }

@@ -100,9 +100,9 @@ void CTernAutoAnalysis::OnBnClickedButtonEdition() {
         return;
     }
     std::vector<STRUCT_PRINT_ITEM> offered;
-    for (PRINT_ITEM_TYPE type : {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE,
-                                 PRINT_PRESSURE_G, PRINT_WAVEFORMS, PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS,
-                                 PRINT_GLOBAL})
+    for (PRINT_ITEM_TYPE type :
+         {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE, PRINT_PRESSURE_G, PRINT_WAVEFORMS,
+          PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS, PRINT_GLOBAL})
         offered.push_back({type, 1, CString()});
     CMyOleDateTime first = m_arSelectedNights[0], last = m_arSelectedNights[m_arSelectedNights.GetSize() - 1];
     first.ToNCDate();

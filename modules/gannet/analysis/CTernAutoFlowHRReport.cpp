@@ -63,10 +63,10 @@ enum TableColumn : int {
 
 modkit::FlowSampleTable MakeTable() {
     using modkit::FlowRole;
-    return modkit::FlowSampleTable({FlowRole::Sample, FlowRole::AtMinute, FlowRole::AtMinute, FlowRole::AtMinute,
-                                    FlowRole::AtMinute, FlowRole::Held, FlowRole::Mark, FlowRole::Held, FlowRole::Held,
-                                    FlowRole::AtMinute},
-                                   3);
+    return modkit::FlowSampleTable(
+        {FlowRole::Sample, FlowRole::AtMinute, FlowRole::AtMinute, FlowRole::AtMinute, FlowRole::AtMinute,
+         FlowRole::Held, FlowRole::Mark, FlowRole::Held, FlowRole::Held, FlowRole::AtMinute},
+        3);
 }
 
 template <class T>
@@ -203,9 +203,8 @@ void CTernAutoFlowHRReport::BuildItems() {
         if (first || night != previousNight) mark |= kNightChange;
         first = false;
         previousNight = night;
-        table.Append(samples, mark, [session](int minute, std::vector<UINT>& values) {
-            ReadMinute(*session, minute, values);
-        });
+        table.Append(samples, mark,
+                     [session](int minute, std::vector<UINT>& values) { ReadMinute(*session, minute, values); });
     }
     m_Panes.Fill(table);
 }

@@ -118,7 +118,8 @@ CTernAutoSynthesisReport::CTernAutoSynthesisReport(CTernAutoAnalysis* owner) : C
     m_IndexGraph.SetXAxisLimited();
     MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
               &CTernAutoSynthesisReport::OnCalendarSelChanged);
-    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar, &CTernAutoSynthesisReport::OnCalendarDblClk);
+    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
+              &CTernAutoSynthesisReport::OnCalendarDblClk);
     MapNotify(104, modkit::CalendarReportPanes::kIdReport, &CTernAutoSynthesisReport::OnReportRClick);
     MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoSynthesisReport::OnReportEraseBkgnd);
 }
@@ -259,8 +260,7 @@ void CTernAutoSynthesisReport::BuildItems() {
     int g = report.AddGroup(CString());
     AddRow(report, g, item, Text(2438), start.Format(2351));
     AddRow(report, g, item, Text(2439), end.Format(2351));
-    AddRow(report, g, item, Text(2437),
-           CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + Text(2428));
+    AddRow(report, g, item, Text(2437), CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + Text(2428));
     AddRow(report, g, item, Text(2057), Hours(average.GetGlobalDuration(), N));
 
     // 7b. Compliance.
@@ -269,8 +269,7 @@ void CTernAutoSynthesisReport::BuildItems() {
     if (const CTextBox* props = item.GetTextProperties()) st.plain = *props;
     look(&st.highlight, &st.highlight);
     AddRow(report, g, item, Text(2058), Hours(average.GetUsageDuration(), N));
-    AddRow(report, g, item,
-           Text(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + Text(2473),
+    AddRow(report, g, item, Text(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + Text(2473),
            N <= 0 ? CString(u"-") : CString::Formatted(u"%d %%", CDM::Round(C * 100.0 / N)));
     look(nullptr, &st.plain);
     AddRow(report, g, item, CString(), CString());
@@ -344,9 +343,9 @@ void CTernAutoSynthesisReport::BuildItems() {
             AddRow(report, g, item, CString(), CString());
             continue;
         }
-        AddRow(report, g, item, Text(row.caption),
-               anySession ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count))
-                          : CString(u"--\t--"));
+        AddRow(
+            report, g, item, Text(row.caption),
+            anySession ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count)) : CString(u"--\t--"));
     }
     m_pOwner->UpdateAnchoredIndexGraph(report, m_IndexGraph, g, 3, 21, font, nullptr, false);
 

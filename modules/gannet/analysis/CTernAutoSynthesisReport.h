@@ -29,7 +29,8 @@ public:
     void BuildItems();
 
     // The rows of one settings record, also listed per record by the settings report.
-    static void AddSettingsBlock(CReportWnd& report, int group, CReportWndItem& item, const CTernAutoSettings& settings);
+    static void AddSettingsBlock(CReportWnd& report, int group, CReportWndItem& item,
+                                 const CTernAutoSettings& settings);
 
     CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
     CReportWnd& GetReportWnd() { return m_Panes.Report(); }

@@ -96,7 +96,7 @@ CMyOleDateTime NightOf(const CMyOleDateTime& start) {
 
 const std::vector<modkit::WaveFormReportFrame::WindowLength>& WindowLengths() {
     static const std::vector<modkit::WaveFormReportFrame::WindowLength> lengths = {
-        {u"00h15", 16, false},  {u"00h30", 31, false},  {u"01h00", 61, false}, {u"02h00", 121, false},
+        {u"00h15", 16, false},  {u"00h30", 31, false}, {u"01h00", 61, false}, {u"02h00", 121, false},
         {u"04h00", 241, false}, {u"08h00", 481, true}, {u"16h00", 961, false}};
     return lengths;
 }
@@ -164,8 +164,7 @@ void CTernAutoWaveFormsReport::AddChannels() {
     overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
     overview.SetLegendTitle(Text(kTextFlow));
     overview.AddChannel(4, Text(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6, true);
-    overview.AddChannel(0, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1,
-                        true);
+    overview.AddChannel(0, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1, true);
     overview.AddChannel(1, Text(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
 
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
@@ -417,7 +416,8 @@ void CTernAutoWaveFormsReport::ComputeStatistics() {
         ++counted;
     }
     st.countedMinutes = counted;
-    for (std::size_t b = 0; b < kPressureLevelCount; ++b) st.leakPerLevel[b] = minutes[b] > 0 ? leakSums[b] / minutes[b] : 0;
+    for (std::size_t b = 0; b < kPressureLevelCount; ++b)
+        st.leakPerLevel[b] = minutes[b] > 0 ? leakSums[b] / minutes[b] : 0;
     // No counted minute: every figure stays 0.
     if (counted == 0) return;
     for (std::size_t b = 0; b < kPressureLevelCount; ++b) st.pressureShares[b] = minutes[b] * 100.0 / counted;
@@ -521,8 +521,8 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     row(g, Text(kTextAverage), current.FormatPressure(st.pressureAverage));
     CString efficientCaption;
     efficientCaption.Format(kTextEfficientPressure, st.timePercent);
-    row(g, efficientCaption, modkit::FormatPercentilePressure(
-                                 st.efficientPressure, [&](double p) { return current.FormatPressure(p); }));
+    row(g, efficientCaption,
+        modkit::FormatPercentilePressure(st.efficientPressure, [&](double p) { return current.FormatPressure(p); }));
     m_PressureHistogram.ResetGraph();
     panel.SetGroupGraph(g, &m_PressureHistogram, 280, 100);
     auto* histogram = new CCurve;
@@ -550,7 +550,8 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
         const UINT captions[kEventRowCount] = {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns};
         for (std::size_t e = 0; e < kEventRowCount; ++e) {
             // A window of a single minute lasts no hour: no index.
-            const CString index = hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(modkit::kNoFigure);
+            const CString index =
+                hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(modkit::kNoFigure);
             row(g, Text(captions[e]),
                 index + CString::Formatted(u"%s\t%d", CString(u"            "), static_cast<int>(totals[e])));
         }

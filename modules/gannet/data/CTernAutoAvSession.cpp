@@ -10,7 +10,9 @@ constexpr double kMinutesPerDay = 24.0 * 60.0;
 constexpr double kFirstLevelPressure = 30;
 constexpr double kLevelStep = 10;
 // The span's days with their fraction (GetTotalDays drops it).
-double Days(const COleDateTimeSpan& span) { return static_cast<double>(span); }
+double Days(const COleDateTimeSpan& span) {
+    return static_cast<double>(span);
+}
 }  // namespace
 
 CTernAutoAvSession::CTernAutoAvSession() {

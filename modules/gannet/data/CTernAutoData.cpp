@@ -128,26 +128,41 @@ CString Cell(const char16_t* format, const A&... args) {
     return text;
 }
 
-CString Tenths(int value) { return Cell(u"%.01f", value / 10.0); }
+CString Tenths(int value) {
+    return Cell(u"%.01f", value / 10.0);
+}
 
-bool IsFixedCPAP(const CTernAutoSession& s) { return s.GetSessionSettings().GetModeOsprey() == 0; }
+bool IsFixedCPAP(const CTernAutoSession& s) {
+    return s.GetSessionSettings().GetModeOsprey() == 0;
+}
 
-CString FixedOnly(const CTernAutoSession& s, int tenths) { return IsFixedCPAP(s) ? Tenths(tenths) : CString(u"-"); }
-CString AutoOnly(const CTernAutoSession& s, int tenths) { return IsFixedCPAP(s) ? CString(u"-") : Tenths(tenths); }
+CString FixedOnly(const CTernAutoSession& s, int tenths) {
+    return IsFixedCPAP(s) ? Tenths(tenths) : CString(u"-");
+}
+CString AutoOnly(const CTernAutoSession& s, int tenths) {
+    return IsFixedCPAP(s) ? CString(u"-") : Tenths(tenths);
+}
 // The two word columns keep a blank before the separator, as the table was always written.
 CString AutoWord(const CTernAutoSession& s, bool set, UINT whenSet, UINT otherwise) {
     return IsFixedCPAP(s) ? CString(u"-") : StringText(set ? whenSet : otherwise) + u" ";
 }
 
-long long SpanMinutes(const COleDateTimeSpan& span) { return std::llround(span.GetTotalMinutes()); }
+long long SpanMinutes(const COleDateTimeSpan& span) {
+    return std::llround(span.GetTotalMinutes());
+}
 
 CString StateText(const CTernAutoSession& s) {
     switch (static_cast<int>(s.GetState())) {
-        case 0: return StringText(kTextStateEmpty);
-        case 1: return StringText(kTextStateOK);
-        case 2: return StringText(kTextStateInvalid);
-        case 3: return StringText(kTextStateChecksum);
-        default: return CString(u"N/A");
+        case 0:
+            return StringText(kTextStateEmpty);
+        case 1:
+            return StringText(kTextStateOK);
+        case 2:
+            return StringText(kTextStateInvalid);
+        case 3:
+            return StringText(kTextStateChecksum);
+        default:
+            return CString(u"N/A");
     }
 }
 
@@ -157,9 +172,11 @@ const std::array<Column, 28> kExportColumns = {{
     {2490, StateText},
     {2491, [](const CTernAutoSession& s) { return s.GetDateTime().FormatDate(); }},
     {2492, [](const CTernAutoSession& s) { return s.GetDateTime().Format(u"%H:%M"); }},
-    {2493, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
+    {2493,
+     [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
     // Total hours: a day of use is not dropped.
-    {2443, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
+    {2443,
+     [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
     {2260, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetTempsEnInfo01())); }},
     {2852, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
     {2335, [](const CTernAutoSession& s) { return Tenths(s.GetPressionmoyenneSeance()); }},
@@ -171,7 +188,8 @@ const std::array<Column, 28> kExportColumns = {{
     {2035, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRonflementSnc())); }},
     {2499, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRunSnc())); }},
     {2523, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetCompteurChangeReglage())); }},
-    {2495, [](const CTernAutoSession& s) {
+    {2495,
+     [](const CTernAutoSession& s) {
          CString mode;
          s.GetSessionSettings().GetPilotModeString(mode);
          return mode;
@@ -181,11 +199,13 @@ const std::array<Column, 28> kExportColumns = {{
     {2525, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMini()); }},
     {2526, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMaxi()); }},
     {2515, [](const CTernAutoSession& s) { return AutoOnly(s, s.GetPressionMaxCmdPause()); }},
-    {2644, [](const CTernAutoSession& s) {
+    {2644,
+     [](const CTernAutoSession& s) {
          return AutoWord(s, (s.GetFonctionOsprey() & kFlowLimitationCommand) != 0, kTextCommandEnabled,
                          kTextCommandDisabled);
      }},
-    {2343, [](const CTernAutoSession& s) {
+    {2343,
+     [](const CTernAutoSession& s) {
          return AutoWord(s, (s.GetEnableDisableFlag() & kSlowDecrease) != 0, kTextDecreaseSlow, kTextDecreaseFast);
      }},
     {2571, [](const CTernAutoSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},

@@ -62,8 +62,8 @@ public:
     // One element per minute record.
     const std::vector<WORD>& GetPressureArray() const { return m_v.Pressure; }
     const std::vector<WORD>& GetLeakArray() const { return m_v.Leak; }
-    const std::vector<WORD>& GetApneaArray() const { return m_v.Apnea; }  // low 4 bits obstructive, high central
-    const std::vector<WORD>& GetRunArray() const { return m_v.Run; }      // bit 7: settings changed
+    const std::vector<WORD>& GetApneaArray() const { return m_v.Apnea; }      // low 4 bits obstructive, high central
+    const std::vector<WORD>& GetRunArray() const { return m_v.Run; }          // bit 7: settings changed
     const std::vector<WORD>& GetSnoringArray() const { return m_v.Snoring; }  // bit 7: minute in ramp
     const std::vector<WORD>& GetStatusArray() const { return m_v.Status; }    // upper-airway status
     const std::vector<WORD>& GetLeakLimitArray() const { return m_v.LeakLimit; }

@@ -203,21 +203,20 @@ bool CTernAutoSettings::operator==(const CTernAutoSettings& o) const {
     return CTernBaseSettings::operator==(o) && m_ClientNumber == o.m_ClientNumber &&
            m_TimeCounterHour == o.m_TimeCounterHour && m_TimeCounterMinute == o.m_TimeCounterMinute &&
            m_PatientPressure == o.m_PatientPressure && m_PressureAlter == o.m_PressureAlter &&
-           m_ConsPressure == o.m_ConsPressure && m_MaxPressure == o.m_MaxPressure &&
-           m_MinPressure == o.m_MinPressure && m_ModeOsprey == o.m_ModeOsprey &&
-           m_OspreyMemory == o.m_OspreyMemory && m_LimMiniPressure == o.m_LimMiniPressure &&
-           m_LimMaxiPressure == o.m_LimMaxiPressure && m_EnableDisableFlag == o.m_EnableDisableFlag &&
-           m_IncrePause == o.m_IncrePause && m_IncreRonfl == o.m_IncreRonfl && m_TpsPause == o.m_TpsPause &&
-           m_DecremConsigne == o.m_DecremConsigne && m_TpsAttenteRonfl == o.m_TpsAttenteRonfl &&
-           m_DeltaTpsDim == o.m_DeltaTpsDim && m_DeltaTpsAug == o.m_DeltaTpsAug &&
-           m_ButeeInfPeriodeRonfl == o.m_ButeeInfPeriodeRonfl && m_ButeeSupPeriodeRonfl == o.m_ButeeSupPeriodeRonfl &&
-           m_TempsMiniRonfHaut == o.m_TempsMiniRonfHaut && m_IncremHypop == o.m_IncremHypop &&
-           m_PourCentDimAmpl == o.m_PourCentDimAmpl && m_TpsMiniHypop == o.m_TpsMiniHypop &&
-           m_DureePressionHaute == o.m_DureePressionHaute && m_TempsMaxRonflHaut == o.m_TempsMaxRonflHaut &&
-           m_PressionHauteMaxi == o.m_PressionHauteMaxi && m_NormalLimit == o.m_NormalLimit &&
-           m_FlowLimit == o.m_FlowLimit && m_ExpertLimit == o.m_ExpertLimit && m_SurfaceLimit == o.m_SurfaceLimit &&
-           m_PondFl == o.m_PondFl && m_PondInt == o.m_PondInt && m_PondNml == o.m_PondNml &&
-           m_IncremFl == o.m_IncremFl && m_DecremFl == o.m_DecremFl &&
+           m_ConsPressure == o.m_ConsPressure && m_MaxPressure == o.m_MaxPressure && m_MinPressure == o.m_MinPressure &&
+           m_ModeOsprey == o.m_ModeOsprey && m_OspreyMemory == o.m_OspreyMemory &&
+           m_LimMiniPressure == o.m_LimMiniPressure && m_LimMaxiPressure == o.m_LimMaxiPressure &&
+           m_EnableDisableFlag == o.m_EnableDisableFlag && m_IncrePause == o.m_IncrePause &&
+           m_IncreRonfl == o.m_IncreRonfl && m_TpsPause == o.m_TpsPause && m_DecremConsigne == o.m_DecremConsigne &&
+           m_TpsAttenteRonfl == o.m_TpsAttenteRonfl && m_DeltaTpsDim == o.m_DeltaTpsDim &&
+           m_DeltaTpsAug == o.m_DeltaTpsAug && m_ButeeInfPeriodeRonfl == o.m_ButeeInfPeriodeRonfl &&
+           m_ButeeSupPeriodeRonfl == o.m_ButeeSupPeriodeRonfl && m_TempsMiniRonfHaut == o.m_TempsMiniRonfHaut &&
+           m_IncremHypop == o.m_IncremHypop && m_PourCentDimAmpl == o.m_PourCentDimAmpl &&
+           m_TpsMiniHypop == o.m_TpsMiniHypop && m_DureePressionHaute == o.m_DureePressionHaute &&
+           m_TempsMaxRonflHaut == o.m_TempsMaxRonflHaut && m_PressionHauteMaxi == o.m_PressionHauteMaxi &&
+           m_NormalLimit == o.m_NormalLimit && m_FlowLimit == o.m_FlowLimit && m_ExpertLimit == o.m_ExpertLimit &&
+           m_SurfaceLimit == o.m_SurfaceLimit && m_PondFl == o.m_PondFl && m_PondInt == o.m_PondInt &&
+           m_PondNml == o.m_PondNml && m_IncremFl == o.m_IncremFl && m_DecremFl == o.m_DecremFl &&
            m_Coefficient_A_fuite == o.m_Coefficient_A_fuite && m_Coefficient_B_fuite == o.m_Coefficient_B_fuite &&
            m_RunRefractoryPeriode == o.m_RunRefractoryPeriode && m_CmdSurXiemeRun == o.m_CmdSurXiemeRun &&
            m_CmdSurNiemeCycleEnRun == o.m_CmdSurNiemeCycleEnRun && m_NbreCycleMaxRunBas == o.m_NbreCycleMaxRunBas &&
@@ -234,9 +233,9 @@ bool CTernAutoSettings::IsContentEqual(const TimeStampedElement& other) const {
     return m_ConsPressure == o->m_ConsPressure && m_PatientPressure == o->m_PatientPressure &&
            m_ComfortPressure == o->m_ComfortPressure && m_RampTime == o->m_RampTime &&
            m_MaxRampTime == o->m_MaxRampTime && m_EnableDisableFlag == o->m_EnableDisableFlag &&
-           m_MaxPressure == o->m_MaxPressure && m_MinPressure == o->m_MinPressure &&
-           m_ModeOsprey == o->m_ModeOsprey && m_OspreyMemory == o->m_OspreyMemory &&
-           m_PresMaxCmdPause == o->m_PresMaxCmdPause && m_CalibrationFlag == o->m_CalibrationFlag;
+           m_MaxPressure == o->m_MaxPressure && m_MinPressure == o->m_MinPressure && m_ModeOsprey == o->m_ModeOsprey &&
+           m_OspreyMemory == o->m_OspreyMemory && m_PresMaxCmdPause == o->m_PresMaxCmdPause &&
+           m_CalibrationFlag == o->m_CalibrationFlag;
 }
 
 int CTernAutoSettings::AnalyzeModeOspreyFromDevice(int deviceMode) {
@@ -322,9 +321,10 @@ int CTernAutoSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
             lines.Add(Line(kTextMode, mode));
             lines.Add(Line(kTextMinPressure, FormatPressure(m_MinPressure)));
             lines.Add(Line(kTextMaxPressure, FormatPressure(m_MaxPressure)));
-            lines.Add(Line(kTextPressureDecrease,
-                           Text(m_EnableDisableFlag & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast)));
-            lines.Add(Line(kTextCommandOnFLRun, Text(m_ModeOsprey & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled)));
+            lines.Add(
+                Line(kTextPressureDecrease, Text(m_EnableDisableFlag & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast)));
+            lines.Add(
+                Line(kTextCommandOnFLRun, Text(m_ModeOsprey & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled)));
             lines.Add(Line(kTextMaxPressureCmdApnea, FormatPressure(m_PresMaxCmdPause)));
             rampLabel = kTextLatencyTime;
         } else {

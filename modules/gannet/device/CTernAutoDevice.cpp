@@ -127,9 +127,12 @@ void CTernAutoDevice::CloseSynchroPort() {
 
 int CTernAutoDevice::DeviceCodeFromModel(int modelByte) const {
     switch (modelByte) {
-        case CTernAutoProtocol::kModelBirch: return SOMNIVALE_BIRCH;
-        case CTernAutoProtocol::kModelCedar: return SOMNIVALE_CEDAR;
-        default: return -1;
+        case CTernAutoProtocol::kModelBirch:
+            return SOMNIVALE_BIRCH;
+        case CTernAutoProtocol::kModelCedar:
+            return SOMNIVALE_CEDAR;
+        default:
+            return -1;
     }
 }
 
@@ -175,13 +178,27 @@ void CTernAutoDevice::RunCycle(int mode) {
             if (Worker().Rest(kKeepAliveRest)) return;
             m_Protocol.Echo(kEchoTimeout);
             break;
-        case MODE_DOWNLOAD: DownloadCycle(); break;
-        case MODE_CONFIGURATION: ConfigurationCycle(); break;
-        case MODE_REAL_TIME: RealTimeCycle(); break;
-        case MODE_SAMPLING: SamplingCycle(); break;
-        case MODE_CURRENT_SESSION: CurrentSessionCycle(); break;
-        case MODE_STORED_SESSION: StoredSessionCycle(); break;
-        default: Worker().Rest(kIdleRest); break;
+        case MODE_DOWNLOAD:
+            DownloadCycle();
+            break;
+        case MODE_CONFIGURATION:
+            ConfigurationCycle();
+            break;
+        case MODE_REAL_TIME:
+            RealTimeCycle();
+            break;
+        case MODE_SAMPLING:
+            SamplingCycle();
+            break;
+        case MODE_CURRENT_SESSION:
+            CurrentSessionCycle();
+            break;
+        case MODE_STORED_SESSION:
+            StoredSessionCycle();
+            break;
+        default:
+            Worker().Rest(kIdleRest);
+            break;
     }
 }
 
@@ -318,8 +335,8 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
         const CWinAppProfile profile;
         if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-            common::ShowMessageDialog(IDS_CONFIRMATION, Text(IDS_LEAVE_SCREEN), CString(), Text(IDS_PRINT_SETTINGS), 1) ==
-                IDOK)
+            common::ShowMessageDialog(IDS_CONFIRMATION, Text(IDS_LEAVE_SCREEN), CString(), Text(IDS_PRINT_SETTINGS),
+                                      1) == IDOK)
             if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
         if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
             m_pSettingsView->ShowWindow(SW_HIDE);

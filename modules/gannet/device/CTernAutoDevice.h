@@ -48,12 +48,12 @@ public:
         MODE_STORED_SESSION = 7,
         MODE_FAILED = modkit::DeviceWorker::kModeFailed,
     };
-    static constexpr DWORD kKeepAliveRest = 1000;     // ms, mode 0
-    static constexpr DWORD kPollingRest = 500;        // ms, mode 2
-    static constexpr DWORD kDownloadRest = 100;       // ms, mode 1
-    static constexpr DWORD kIdleRest = 100;           // ms, unknown modes
-    static constexpr DWORD kSynchroTimeout = 100;     // ms, one byte of the synchro port
-    static constexpr DWORD kSynchroRest = 2;          // ms
+    static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
+    static constexpr DWORD kPollingRest = 500;     // ms, mode 2
+    static constexpr DWORD kDownloadRest = 100;    // ms, mode 1
+    static constexpr DWORD kIdleRest = 100;        // ms, unknown modes
+    static constexpr DWORD kSynchroTimeout = 100;  // ms, one byte of the synchro port
+    static constexpr DWORD kSynchroRest = 2;       // ms
     static constexpr UINT kDownloadBlockWords = 0x4000;
     static constexpr int kSettingsStackSize = 10;
     static constexpr DWORD kUserConfigSettle = 200;  // ms between the user-configuration write and its read-back

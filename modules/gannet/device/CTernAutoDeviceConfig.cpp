@@ -74,7 +74,8 @@ void CTernAutoDevice::OnSerialPort() {
     dialog.ChangeSpeedOnly();
     if (dialog.DoModal() != IDOK || !Confirm(u" ")) return;
     const DWORD previous = m_Protocol.GetSpeed();
-    const CString& field = m_Protocol.GetPortType() == CSerialLink::PORT_RS232 ? dialog.m_RS232Speed : dialog.m_USBSpeed;
+    const CString& field =
+        m_Protocol.GetPortType() == CSerialLink::PORT_RS232 ? dialog.m_RS232Speed : dialog.m_USBSpeed;
     const auto speed = static_cast<DWORD>(std::strtoul(field.ToUtf8().c_str(), nullptr, 10));
     // No speed chosen: the device would take an unknown speed for its slowest.
     if (speed == 0) {

@@ -67,14 +67,15 @@ void CTernAutoDevice::CreateDownloadControls() {
     if (!m_CancelButton.GetSafeHwnd()) {
         const int left = (client.Width() - kCancelWidth) / 2;
         const CRect cancel(left, status.bottom + 10, left + kCancelWidth, status.bottom + 10 + kCancelHeight);
-        m_CancelButton.Create(Text(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this, ID_END_DOWNLOAD);
+        m_CancelButton.Create(Text(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this,
+                              ID_END_DOWNLOAD);
         m_CancelButton.SetFont(&m_ViewFont);
     }
 }
 
 void CTernAutoDevice::DestroyDownloadControls() {
-    for (CWnd* w : {static_cast<CWnd*>(&m_StatusText), static_cast<CWnd*>(&m_CancelButton),
-                    static_cast<CWnd*>(&m_ProgressBar)})
+    for (CWnd* w :
+         {static_cast<CWnd*>(&m_StatusText), static_cast<CWnd*>(&m_CancelButton), static_cast<CWnd*>(&m_ProgressBar)})
         if (w->GetSafeHwnd()) w->DestroyWindow();
 }
 
@@ -150,7 +151,8 @@ void CTernAutoDevice::DownloadCompliance() {
         m_Protocol.GetSettingsStackInfoBuffer(head.settingsStack);
         m_Protocol.GetFlowBufferInfo(head.flowInfo);
         CByteArray image;
-        if (!DownloadImage::WriteHead(head, image)) m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+        if (!DownloadImage::WriteHead(head, image))
+            m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
         ReplaceStreamBuffer(image);
 
         CRect client;

@@ -70,40 +70,40 @@ bool AskIdentity(CWnd* parent, UINT caption, int maxLength, CString& text) {
 
 void CTernAutoDevice::OnHiddenOptions() {
     const modkit::service::AccessWord word(kSettingsSection, kHiddenWordKey, kHiddenWordDefault);
-    modkit::service::HiddenOptionsMenu::Run(
-        TechnicianMenuHost(), word, m_bHiddenOptionsUnlocked, kUnlockedText,
-        {
-            {kPrepare, [this] { return PrepareBeforeShipping(); }},
-            {kStacks, [this] { return ShowInfoErrorStacks(), true; }},
-            {kDownload,
-             [this] {
-                 if (!IsDownloadRunning()) SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
-                 return false;
-             }},
-            {kAdvanced, [this] { return EditAdvancedParameters(); }},
-            {kSampling,
-             [this] {
-                 SendMessage(WM_COMMAND, ID_SAMPLING, 0);
-                 return false;
-             }},
-            {kConsole, [this] { return SendRawCommand(), true; }},
-            {kNoComplianceWait,
-             [this] {
-                 if (!PauseOrDisconnect()) return false;
-                 m_Protocol.SetComplianceStartDelay(0);
-                 ResumeOrDisconnect();
-                 return true;
-             }},
-            {kMotor, [this] { return ShowMotorParameters(); }},
-            {kLastSettings,
-             [this] {
-                 ReadSettingsStack();
-                 if (IsDisconnected()) return false;
-                 MessageBox(SettingsStackText(), nullptr, MB_OK);
-                 return true;
-             }},
-            {kRamCopy, [this] { return CopyMemoryFile(), true; }},
-        });
+    modkit::service::HiddenOptionsMenu::Run(TechnicianMenuHost(), word, m_bHiddenOptionsUnlocked, kUnlockedText,
+                                            {
+                                                {kPrepare, [this] { return PrepareBeforeShipping(); }},
+                                                {kStacks, [this] { return ShowInfoErrorStacks(), true; }},
+                                                {kDownload,
+                                                 [this] {
+                                                     if (!IsDownloadRunning())
+                                                         SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
+                                                     return false;
+                                                 }},
+                                                {kAdvanced, [this] { return EditAdvancedParameters(); }},
+                                                {kSampling,
+                                                 [this] {
+                                                     SendMessage(WM_COMMAND, ID_SAMPLING, 0);
+                                                     return false;
+                                                 }},
+                                                {kConsole, [this] { return SendRawCommand(), true; }},
+                                                {kNoComplianceWait,
+                                                 [this] {
+                                                     if (!PauseOrDisconnect()) return false;
+                                                     m_Protocol.SetComplianceStartDelay(0);
+                                                     ResumeOrDisconnect();
+                                                     return true;
+                                                 }},
+                                                {kMotor, [this] { return ShowMotorParameters(); }},
+                                                {kLastSettings,
+                                                 [this] {
+                                                     ReadSettingsStack();
+                                                     if (IsDisconnected()) return false;
+                                                     MessageBox(SettingsStackText(), nullptr, MB_OK);
+                                                     return true;
+                                                 }},
+                                                {kRamCopy, [this] { return CopyMemoryFile(), true; }},
+                                            });
 }
 
 bool CTernAutoDevice::PrepareBeforeShipping() {

@@ -82,14 +82,16 @@ CString Minutes(DWORD time, DWORD maximum) {
 }  // namespace
 
 void CTernAutoDevice::OnPrint() {
-    modkit::TemporaryPdfPrint::Print(kPrintPrefix, [this](const CString& path) { return MakeSettingsPDF(path, 0) == 1; });
+    modkit::TemporaryPdfPrint::Print(kPrintPrefix,
+                                     [this](const CString& path) { return MakeSettingsPDF(path, 0) == 1; });
 }
 
 int CTernAutoDevice::MakeSettingsPDF(const CString& path, int protect) {
     CString font;
     GetPrintFontFace(font);
-    return modkit::SettingsSheet::MakePdf(path, protect, m_wLanguage, font,
-                                          [this](CPDFDocument& document, double& y) { DrawSettingsSheet(document, y); });
+    return modkit::SettingsSheet::MakePdf(path, protect, m_wLanguage, font, [this](CPDFDocument& document, double& y) {
+        DrawSettingsSheet(document, y);
+    });
 }
 
 void CTernAutoDevice::DrawSettingsSheet(CPDFDocument& document, double& y) {
@@ -118,10 +120,8 @@ void CTernAutoDevice::DrawSettingsSheet(CPDFDocument& document, double& y) {
         add(kTextMinPressure, s.FormatPressure(s.GetMinPressure()));
         add(kTextMaxPressure, s.FormatPressure(s.GetMaxPressure()));
         add(kTextLatencyTime, Minutes(s.GetRampTime(), s.GetMaxRampTime()));
-        add(kTextPressureDecrease,
-            Text(s.GetEnableDisableFlag() & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast));
-        add(kTextCommandOnFLRun,
-            Text(s.GetModeOsprey() & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled));
+        add(kTextPressureDecrease, Text(s.GetEnableDisableFlag() & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast));
+        add(kTextCommandOnFLRun, Text(s.GetModeOsprey() & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled));
         add(kTextMaxPressureOnApnea, s.FormatPressure(s.GetPresMaxCmdPause()));
         add(kTextComfortPressure, s.FormatPressure(s.GetComfortPressure()));
     } else {

@@ -66,19 +66,19 @@ CString CTernAutoDevice::ModelCaption() {
 
 void CTernAutoDevice::OnSAVOptions() {
     const modkit::service::AccessWord word(kSettingsSection, kServiceWordKey, kServiceWordDefault);
-    modkit::service::ServiceMenu::Run(TechnicianMenuHost(), word,
-                                      {
-                                          {CBDDSAV::kStacks, [this] { return ShowInfoErrorStacks(), true; }},
-                                          {CBDDSAV::kCalibrations, [this] { return ShowVoltageReferences(), true; }},
-                                          {CBDDSAV::kSerialAndCounter,
-                                           [this] { return ChangeSerialNumberAndCounter(), true; }},
-                                          // Said only of a setup that ran to its end.
-                                          {CBDDSAV::kDeviceSetup,
-                                           [this] {
-                                               if (ResetDeviceSetup()) SetupFinishedMessage();
-                                               return true;
-                                           }},
-                                      });
+    modkit::service::ServiceMenu::Run(
+        TechnicianMenuHost(), word,
+        {
+            {CBDDSAV::kStacks, [this] { return ShowInfoErrorStacks(), true; }},
+            {CBDDSAV::kCalibrations, [this] { return ShowVoltageReferences(), true; }},
+            {CBDDSAV::kSerialAndCounter, [this] { return ChangeSerialNumberAndCounter(), true; }},
+            // Said only of a setup that ran to its end.
+            {CBDDSAV::kDeviceSetup,
+             [this] {
+                 if (ResetDeviceSetup()) SetupFinishedMessage();
+                 return true;
+             }},
+        });
 }
 
 void CTernAutoDevice::ReadInfoErrorStacks() {

@@ -143,9 +143,8 @@ void CTernAutoDevice::OnSetDateHour() {
     } else {
         SetHourDlg dialog(this);
         dialog.m_DateTime = device;
-        if (dialog.DoModal() == IDOK &&
-            common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) ==
-                IDOK) {
+        if (dialog.DoModal() == IDOK && common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(),
+                                                                  Text(kContinueText), 1) == IDOK) {
             try {
                 m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
             } catch (ProtocolException* e) {

@@ -106,10 +106,10 @@ CString CTernAutoDevice::SettingsStackText() const {
         const CTernAutoSettings& r = m_SettingsStack[i];
         CString line;
         line.Format(u"%01d\t%02X", i + 1, r.GetConsPressure());
-        for (int v : {static_cast<int>(r.GetPatientPressure()), static_cast<int>(r.GetComfortPressure()),
-                      static_cast<int>(r.GetRampTime()), static_cast<int>(r.GetMaxRampTime()),
-                      r.GetEnableDisableFlag(), r.GetMaxPressure(), r.GetMinPressure(), r.GetModeOsprey(),
-                      r.GetOspreyMemory(), r.GetPresMaxCmdPause()}) {
+        for (int v :
+             {static_cast<int>(r.GetPatientPressure()), static_cast<int>(r.GetComfortPressure()),
+              static_cast<int>(r.GetRampTime()), static_cast<int>(r.GetMaxRampTime()), r.GetEnableDisableFlag(),
+              r.GetMaxPressure(), r.GetMinPressure(), r.GetModeOsprey(), r.GetOspreyMemory(), r.GetPresMaxCmdPause()}) {
             CString value;
             value.Format(u"\t%02X", v);
             line += value;

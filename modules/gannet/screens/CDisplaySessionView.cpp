@@ -81,8 +81,8 @@ void CDisplaySessionView::OnUpdateDisplay() {
     }
 
     m_pSession.reset();
-    m_pSession = std::make_unique<CTernAutoSession>(m_SessionNumber, input.GetData(),
-                                                    static_cast<int>(input.GetSize()), version, 0);
+    m_pSession = std::make_unique<CTernAutoSession>(m_SessionNumber, input.GetData(), static_cast<int>(input.GetSize()),
+                                                    version, 0);
     CTernAutoSettings* settings = m_pData ? m_pData->GetCurrentSettings() : nullptr;
     if (settings) {
         m_pSession->GetSessionSettings().SetDeviceType(settings->GetDeviceType());

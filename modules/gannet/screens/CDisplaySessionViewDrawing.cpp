@@ -117,8 +117,8 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     Line(dc, x, y, L(2432) + u" : " + F(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
     Line(dc, x, y, L(2260) + u" : " + F(u" %dmin", s.GetTempsEnInfo01()));
     Line(dc, x, y, L(2852) + u" : " + F(u" %dmin", s.GetTimeInRampe()));
-    for (const auto& [id, seconds] : {std::pair{2764, s.GetSecondInApneaCounter()},
-                                      std::pair{2765, s.GetSecondInHypopneaCounter()}}) {
+    for (const auto& [id, seconds] :
+         {std::pair{2764, s.GetSecondInApneaCounter()}, std::pair{2765, s.GetSecondInHypopneaCounter()}}) {
         const int t = static_cast<int>(seconds);
         Line(dc, x, y, F(u"%s : %ds (%02dh %02dm %02ds)", L(id).GetString(), t, t / 3600, t % 3600 / 60, t % 60));
     }
@@ -130,8 +130,9 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->SelectObject(&m_NormalFont);
     Line(dc, x, y, L(2335) + u" : " + F(u"%.01f%s", s.GetPressionmoyenneSeance() * f, unit.GetString()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    Line(dc, x, y,
-         L(2342) + u" : " + F(u"%.0f", leak * 60) + u" " + L(2680) + u"  (" + F(u"%.02f", leak) + u" " + L(2501) + u")");
+    Line(
+        dc, x, y,
+        L(2342) + u" : " + F(u"%.0f", leak * 60) + u" " + L(2680) + u"  (" + F(u"%.02f", leak) + u" " + L(2501) + u")");
     y += h / 2;
 
     // 5. Detected events, each row in its colour.
@@ -145,9 +146,9 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
         int label;
         UINT count;
         COLORREF colour;
-    } rows[] = {{2037, s.GetNombrePauseSncObs(), kBlue},     {2038, s.GetNombrePauseSncCent(), kAzure},
-                {2040, s.GetNombreHypopneeSncObs(), kBlue},  {2041, s.GetNombreHypopneeSncCent(), kAzure},
-                {2035, s.GetNombreRonflementSnc(), kGreen},  {2499, s.GetNombreRunSnc(), kBlack}};
+    } rows[] = {{2037, s.GetNombrePauseSncObs(), kBlue},    {2038, s.GetNombrePauseSncCent(), kAzure},
+                {2040, s.GetNombreHypopneeSncObs(), kBlue}, {2041, s.GetNombreHypopneeSncCent(), kAzure},
+                {2035, s.GetNombreRonflementSnc(), kGreen}, {2499, s.GetNombreRunSnc(), kBlack}};
     for (const auto& r : rows) {
         const COLORREF old = dc->SetTextColor(r.colour);
         dc->TextOut(x, y, L(r.label));

@@ -29,9 +29,9 @@ constexpr std::array<RowIds, CTernAutoSessionDlg::kEventRows> kRows{{
 }};
 // clang-format on
 
-constexpr int kValueControls[] = {10495, 5035, 5037, 5038, 10566, 5039, 5042,  10520, 10517, 10525, 10518,
-                                  10521, 10522, 10523, 10524, 10689, 10691, 10716, 10718, 10497, 10498, 10499,
-                                  10500, 10642, 13005};
+constexpr int kValueControls[] = {10495, 5035,  5037,  5038,  10566, 5039,  5042,  10520, 10517,
+                                  10525, 10518, 10521, 10522, 10523, 10524, 10689, 10691, 10716,
+                                  10718, 10497, 10498, 10499, 10500, 10642, 13005};
 
 CString L(int id) {
     CString text;
@@ -46,7 +46,8 @@ CString F(const char16_t* format, auto... values) {
 }
 
 CString HoursMinutes(const CMyOleDateTimeSpan& span) {
-    return F(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()), static_cast<int>(span.GetMinutes()));
+    return F(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+             static_cast<int>(span.GetMinutes()));
 }
 
 void MakeFont(CFont& font, int height, int weight) {
@@ -97,7 +98,8 @@ BOOL CTernAutoSessionDlg::OnInitDialog() {
         int id;
         UINT normal;
         UINT focus;
-    } buttons[] = {{m_OkButton, IDOK, 6165, 6166}, {m_PreviousButton, kPrevious, 6399, 6398}, {m_NextButton, kNext, 6401, 6400}};
+    } buttons[] = {
+        {m_OkButton, IDOK, 6165, 6166}, {m_PreviousButton, kPrevious, 6399, 6398}, {m_NextButton, kNext, 6401, 6400}};
     // Without its pictures a button keeps its caption.
     for (const auto& b : buttons)
         if (b.button.LoadButImage(graphics, b.normal, 0, b.focus, 0)) b.button.SubclassDlgItem(b.id, this);
@@ -112,10 +114,10 @@ BOOL CTernAutoSessionDlg::OnInitDialog() {
     const struct {
         int control;
         int text;
-    } fixed[] = {{13005, 2504}, {10608, 2491}, {10609, 2493}, {10610, 2432}, {10611, 2260}, {10497, 2423},
-                 {10612, 2852}, {10498, 2424}, {10613, 2335}, {10614, 2342}, {10693, 2479}, {10692, 2480},
-                 {10620, 2035}, {10619, 2499}, {10499, 2448}, {10621, 2495}, {10688, 2720}, {10690, 2721},
-                 {10715, 2780}, {10717, 2781}};
+    } fixed[] = {{13005, 2504}, {10608, 2491}, {10609, 2493}, {10610, 2432}, {10611, 2260},
+                 {10497, 2423}, {10612, 2852}, {10498, 2424}, {10613, 2335}, {10614, 2342},
+                 {10693, 2479}, {10692, 2480}, {10620, 2035}, {10619, 2499}, {10499, 2448},
+                 {10621, 2495}, {10688, 2720}, {10690, 2721}, {10715, 2780}, {10717, 2781}};
     for (const auto& f : fixed) SetDlgItemTextIDS(f.control, f.text);
     SetDlgItemTextIDS(10500, 2646);
     if (criteria.actionTypeVisuRampe == 1) SetDlgItemTextIDS(10642, 2820);
@@ -266,16 +268,15 @@ void CTernAutoSessionDlg::OnPaint() {
                                CColor(BASIC_COLOR(2), COLORSPACE(2)), 4, 21);
     const modkit::HistogramBars pressures =
         modkit::PressureLevelBars(s.GetPressuresPercentageArray(), lo, hi, 3, RGB(0, 0, 255));
-    const modkit::HistogramBars leaks = modkit::HourlyBars(s.GetDurationHour(), s.GetDurationMin(),
-                                                           s.GetLeakPerHourArray(), 0.6, 153,
-                                                           [](double) { return RGB(255, 0, 0); });
-    const modkit::HistogramBars hourly =
-        modkit::HourlyBars(s.GetDurationHour(), s.GetDurationMin(), s.GetPressurePerHourArray(), 1.0, hi / 10 + 1,
-                           [&palette](double v) {
-                               CColor colour;
-                               palette.GetColorFromValue(v, colour);
-                               return colour.GetCOLORREF();
-                           });
+    const modkit::HistogramBars leaks =
+        modkit::HourlyBars(s.GetDurationHour(), s.GetDurationMin(), s.GetLeakPerHourArray(), 0.6, 153,
+                           [](double) { return RGB(255, 0, 0); });
+    const modkit::HistogramBars hourly = modkit::HourlyBars(
+        s.GetDurationHour(), s.GetDurationMin(), s.GetPressurePerHourArray(), 1.0, hi / 10 + 1, [&palette](double v) {
+            CColor colour;
+            palette.GetColorFromValue(v, colour);
+            return colour.GetCOLORREF();
+        });
     const struct {
         int box;
         const modkit::HistogramBars& bars;

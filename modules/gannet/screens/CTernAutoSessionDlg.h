@@ -30,8 +30,7 @@ public:
 
     // The rows shown, top to bottom, for the compliance options (ActionTypeVisuRampe,
     // WithoutHypopneaCNT, WithoutApneaCNT), and whether the average durations are shown.
-    static std::vector<EventRow> VisibleRows(int withRamp, int withoutHypopneaCnt, int withoutApneaCnt,
-                                             bool& averages);
+    static std::vector<EventRow> VisibleRows(int withRamp, int withoutHypopneaCnt, int withoutApneaCnt, bool& averages);
 
     BOOL OnInitDialog() override;
     void OnPaint() override;

@@ -96,8 +96,10 @@ CString Page_MainView::ModelText() const {
 }
 
 void Page_MainView::OnButton(UINT command) {
-    if (command == ID_CURRENT_SESSION) OnCurrentSession();
-    else MainPageFrame::OnButton(command);
+    if (command == ID_CURRENT_SESSION)
+        OnCurrentSession();
+    else
+        MainPageFrame::OnButton(command);
 }
 
 void Page_MainView::AddLine(TextItemGroup& group, TextItem& line, UINT label, const CString& value) {
@@ -150,7 +152,8 @@ void Page_MainView::InitPage() {
         value.Format(u"%.1f %s", settings.GetPresMaxCmdPause() * f, unit);
         AddLine(m_SettingsGroup, line, 2515, value);
     } else {
-        value.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f, unit);
+        value.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f,
+                     unit);
         AddLine(m_SettingsGroup, line, 2497, value);
     }
     value.Format(u"%dmin[MAX : %dmin]", static_cast<int>(settings.GetRampTime()),

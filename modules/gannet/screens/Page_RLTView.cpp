@@ -230,7 +230,6 @@ void Page_RLTView::PaintChart(CDC& dc, const CRect& area) {
     dc.SelectObject(oldFont);
 }
 
-
 void Page_RLTView::DrawFrame(CDC& dc, int x, int frame) {
     CPen& red = m_RedPen;
     CPen& blue = m_BluePen;

@@ -161,7 +161,8 @@ void FlowReportPanes::ExportPDF(CPDFDocument& doc, double& y, const CMyOleDateTi
     const int count = PrintedSampleCount(from, to, periodMode, total);
     if (count <= 0) return;
     m_FlowPane.SetPDFPointsToDisplay(static_cast<UINT>(total - count), static_cast<UINT>(count));
-    const UINT page = minutesPerPage > 0 ? static_cast<UINT>(minutesPerPage) * kSamplesPerMinute : static_cast<UINT>(count);
+    const UINT page =
+        minutesPerPage > 0 ? static_cast<UINT>(minutesPerPage) * kSamplesPerMinute : static_cast<UINT>(count);
     m_FlowPane.ExportPDF(doc, y, page);
     // The points chosen for this document are not the pane's afterwards.
     m_FlowPane.SetPDFPointsToDisplay(static_cast<UINT>(-1), static_cast<UINT>(-1));

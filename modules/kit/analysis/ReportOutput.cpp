@@ -81,8 +81,8 @@ CString SuggestedTextName(const CString& lastName, const CString& firstName) {
 bool OpenPdfFile(const CString& path, CString& error) {
     int status = 0;
     if (!platform::RunProgram({"xdg-open", platform::MapPath(path).ToUtf8()}, true, &status)) {
-        error = CString::FromUtf8(std::string("The document viewer (xdg-open) cannot be started: ") +
-                                  std::strerror(errno));
+        error =
+            CString::FromUtf8(std::string("The document viewer (xdg-open) cannot be started: ") + std::strerror(errno));
         return false;
     }
     if (status != 0) {

@@ -18,7 +18,9 @@ CString ParamKey(int n) {
 }  // namespace
 
 ReportTemplates::ReportTemplates(CString prefix, std::vector<PrintItemKey> keys, UINT defaultNameId)
-    : m_prefix(std::move(prefix)), m_listSection(m_prefix + u"ListModel"), m_keys(std::move(keys)),
+    : m_prefix(std::move(prefix)),
+      m_listSection(m_prefix + u"ListModel"),
+      m_keys(std::move(keys)),
       m_defaultNameId(defaultNameId) {}
 
 bool ReportTemplates::IsStorableName(const CString& name) {
@@ -94,7 +96,8 @@ void ReportTemplates::Write(const ReportModelMap& models, const CString& current
     profile.WriteProfileString(m_listSection, nullptr, nullptr);
     profile.WriteProfileString(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
     for (const CString& old : before)
-        if (!models.count(old) && IsStorableName(old)) profile.WriteProfileString(TemplateSection(old), nullptr, nullptr);
+        if (!models.count(old) && IsStorableName(old))
+            profile.WriteProfileString(TemplateSection(old), nullptr, nullptr);
     int n = 0;
     for (const auto& [name, model] : models) {
         if (!IsStorableName(name)) continue;
@@ -106,8 +109,7 @@ void ReportTemplates::Write(const ReportModelMap& models, const CString& current
             for (const PrintItemKey& k : m_keys)
                 if (k.type == item.type) key = &k;
             if (!key) continue;
-            profile.WriteProfileString(section, key->key,
-                                       CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
+            profile.WriteProfileString(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
             if (!order.IsEmpty()) order += u";";
             order += key->key;
         }

@@ -1,8 +1,9 @@
 #include "modules/kit/data/AcqRecording.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/CFile.h"
 #include "platform/core/FileSystem.h"
@@ -32,9 +33,7 @@ CString FileErrorText(CFileException* e, const CString& path) {
 // writer lays a new file out.
 class Descriptor {
 public:
-    void Put(const CString& section, const char16_t* key, const CString& value) {
-        m_doc.Write(section, key, value);
-    }
+    void Put(const CString& section, const char16_t* key, const CString& value) { m_doc.Write(section, key, value); }
     void Empty(const CString& section, std::initializer_list<const char16_t*> keys) {
         for (const char16_t* key : keys) Put(section, key, u"");
     }
@@ -68,8 +67,10 @@ bool WriteWhole(const CString& path, const std::string& bytes, CString& error) {
     bool ok = fd >= 0;
     for (std::size_t done = 0; ok && done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;

@@ -23,8 +23,16 @@ struct AcqChannel {
     AcqChannel(const char16_t* key_, const char16_t* defaultExtension_, const char16_t* description_,
                const char16_t* type_, const char16_t* unit_, const char16_t* min_, const char16_t* max_,
                const char16_t* freq_ = u"25", const char16_t* bit_ = u"8", int bytesPerSample_ = 1)
-        : key(key_), defaultExtension(defaultExtension_), description(description_), type(type_), unit(unit_),
-          min(min_), max(max_), freq(freq_), bit(bit_), bytesPerSample(bytesPerSample_) {}
+        : key(key_),
+          defaultExtension(defaultExtension_),
+          description(description_),
+          type(type_),
+          unit(unit_),
+          min(min_),
+          max(max_),
+          freq(freq_),
+          bit(bit_),
+          bytesPerSample(bytesPerSample_) {}
 
     // [Aq] key and default extension; a null key is a channel of fixed name and extension.
     const char16_t* key;
@@ -42,9 +50,9 @@ struct AcqChannel {
 };
 
 struct AcqLayout {
-    std::vector<AcqChannel> channels;  // [Chan0] on; the rest up to [Chan31] are fillers
-    int extensionRoom = 7;             // characters an extension may have in "ACQ_AUTO.INI"
-    bool eventSections = false;        // [EVENT6] to [EVENT9]
+    std::vector<AcqChannel> channels;                // [Chan0] on; the rest up to [Chan31] are fillers
+    int extensionRoom = 7;                           // characters an extension may have in "ACQ_AUTO.INI"
+    bool eventSections = false;                      // [EVENT6] to [EVENT9]
     std::vector<const char16_t*> cleanupExtensions;  // deleted when a record is overwritten
     int unitSeconds = 10;                            // one data unit in seconds
 };

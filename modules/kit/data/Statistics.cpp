@@ -23,8 +23,7 @@ double PressureForShare(std::span<const double> shares, double percentage, doubl
     return 0.0;
 }
 
-double PressureForShare(std::span<const double> shares, double percentage, double first, double step,
-                        double highest) {
+double PressureForShare(std::span<const double> shares, double percentage, double first, double step, double highest) {
     const double level = PressureForShare(shares, percentage, first, step);
     return highest > 0 && level > highest ? highest : level;
 }

@@ -19,7 +19,6 @@ double PressureForShare(std::span<const double> shares, double percentage, doubl
 // The same, never above `highest`, the highest pressure of the set (0: not known). A level stands
 // for its whole value, which can lie above every pressure it holds (9.9 falls in the level of
 // 10), while the share is reached at the highest pressure at the latest.
-double PressureForShare(std::span<const double> shares, double percentage, double first, double step,
-                        double highest);
+double PressureForShare(std::span<const double> shares, double percentage, double first, double step, double highest);
 
 }  // namespace modkit

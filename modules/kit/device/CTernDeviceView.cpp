@@ -97,7 +97,8 @@ void CTernDeviceView::CancelWorkerTransfer(bool cancel) {
 
 void CTernDeviceView::PostWorkerResult(std::function<void()> apply) {
     if (!m_hWnd) return;
-    PostMessage(UM_WORKER_RESULT, 0, std::make_unique<WorkerResult>(WorkerResult{m_nCycleGeneration, std::move(apply)}));
+    PostMessage(UM_WORKER_RESULT, 0,
+                std::make_unique<WorkerResult>(WorkerResult{m_nCycleGeneration, std::move(apply)}));
 }
 
 void CTernDeviceView::PostCommand(CWnd* target, UINT command) {

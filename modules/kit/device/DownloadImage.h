@@ -18,10 +18,10 @@ public:
     static constexpr UINT kBlockWords = 0x4000;
     static constexpr BYTE kDeviceImageMark = 1;
     // The raw answers the head holds, in their order and sizes.
-    static constexpr std::size_t kDataAddressSize = 27;  // "@w"
-    static constexpr std::size_t kFlashDateSize = 5;     // "@y"
-    static constexpr std::size_t kSettingsStackSize = 6; // "@x"
-    static constexpr std::size_t kFlowInfoSize = 18;     // "@J"
+    static constexpr std::size_t kDataAddressSize = 27;   // "@w"
+    static constexpr std::size_t kFlashDateSize = 5;      // "@y"
+    static constexpr std::size_t kSettingsStackSize = 6;  // "@x"
+    static constexpr std::size_t kFlowInfoSize = 18;      // "@J"
 
     // Where a module's device keeps the previous-session pointer in the running session's
     // header: the byte offsets of its high and low words (each high byte first).
@@ -32,14 +32,14 @@ public:
     static constexpr PointerLayout kTernAutoPointer{38, 36};
 
     struct Head {
-        UINT start = 0;           // words
-        UINT length = 0;          // words
+        UINT start = 0;   // words
+        UINT length = 0;  // words
         UINT ringStart = 0;
         UINT ringLength = 0;
         UINT previousSession = 0;
         UINT currentSession = 0;
-        BYTE sessionSize = 0;     // header words
-        CByteArray dataAddresses; // the four answers as the command set gave them
+        BYTE sessionSize = 0;      // header words
+        CByteArray dataAddresses;  // the four answers as the command set gave them
         CByteArray flashDate;
         CByteArray settingsStack;
         CByteArray flowInfo;

@@ -6,7 +6,8 @@ namespace modkit::tern {
 
 UINT SessionRing::Wrap(UINT address) const {
     if (m_length == 0) return address;
-    if (address >= End()) return m_start + static_cast<UINT>((static_cast<unsigned long long>(address) - m_start) % m_length);
+    if (address >= End())
+        return m_start + static_cast<UINT>((static_cast<unsigned long long>(address) - m_start) % m_length);
     return address;
 }
 

@@ -11,8 +11,8 @@ bool PatientInfoArea::Decode(const CByteArray& image, Texts& out) {
     for (int f = 0; f < kFieldCount; ++f) {
         bool ended = false;
         for (int c = 0; c < kFieldChars[f]; ++c, at += kBytesPerChar) {
-            const auto unit = static_cast<char16_t>((image[static_cast<INT_PTR>(at + 1)] << 8) |
-                                                    image[static_cast<INT_PTR>(at + 3)]);
+            const auto unit =
+                static_cast<char16_t>((image[static_cast<INT_PTR>(at + 1)] << 8) | image[static_cast<INT_PTR>(at + 3)]);
             if (unit == 0) ended = true;
             if (!ended) texts[static_cast<std::size_t>(f)] += CString(&unit, 1);
         }

@@ -57,8 +57,7 @@ MainPageFrame::LcdLine MainPageFrame::DecodeLCD(const CString& lcd, const MainPa
 
 MainPageFrame::MainPageFrame(CPPCData* data, MainPageLayout layout) : Page_BaseView(data), m_Layout(std::move(layout)) {
     m_ItemFont = PageFont(u"Arial", -12, FW_DONTCARE);
-    for (const MainPageButton& b : m_Layout.buttons)
-        MapCommandRange(b.command, b.command, &MainPageFrame::OnCommandId);
+    for (const MainPageButton& b : m_Layout.buttons) MapCommandRange(b.command, b.command, &MainPageFrame::OnCommandId);
     for (UINT command : m_Layout.forwarded) MapCommandRange(command, command, &MainPageFrame::OnCommandId);
     for (const MainPageLayout::Key& key : m_Layout.keys)
         MapCommandRange(key.command, key.command, &MainPageFrame::OnCommandId);

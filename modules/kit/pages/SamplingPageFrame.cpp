@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "modules/kit/pages/RecordNameDialog.h"
-#include "plover/dialogs/CBDDChannelDisplaySelect.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "plover/dialogs/CBDDChannelDisplaySelect.h"
 
 namespace modkit {
 namespace {
@@ -167,14 +167,19 @@ void SamplingPageFrame::OnPaint() {
         CString text;
         text.Format(u"%d", v);
         const CSize size = dc.GetTextExtent(text);
-        if (m_bStreaming) dc.TextOut(g.left - 24, y - size.cy / 2, text);
-        else dc.TextOut(g.right + 2, y - size.cy / 2, text);
+        if (m_bStreaming)
+            dc.TextOut(g.left - 24, y - size.cy / 2, text);
+        else
+            dc.TextOut(g.right + 2, y - size.cy / 2, text);
     }
     if (m_bStreaming) {
         for (int x = g.left; x < g.right; ++x) {
-            if (x % 250 == 0) dc.SelectObject(&silverDash);
-            else if (x % 25 == 0) dc.SelectObject(&silverDot);
-            else continue;
+            if (x % 250 == 0)
+                dc.SelectObject(&silverDash);
+            else if (x % 25 == 0)
+                dc.SelectObject(&silverDot);
+            else
+                continue;
             dc.MoveTo(x, g.top);
             dc.LineTo(x, g.bottom);
         }
@@ -202,8 +207,10 @@ int SamplingPageFrame::UpdateDisplay() {
     std::vector<BYTE> buffer;
     if (TakeStreamBuffer(buffer) && GetSafeHwnd() && !m_GraphRect.IsRectEmpty()) {
         m_BufferSize = static_cast<int>(buffer.size());
-        if (!m_bStreaming) DrawAdc(buffer);
-        else if (buffer.size() == static_cast<std::size_t>(m_Layout.frameBytes)) TakeFrame(buffer);
+        if (!m_bStreaming)
+            DrawAdc(buffer);
+        else if (buffer.size() == static_cast<std::size_t>(m_Layout.frameBytes))
+            TakeFrame(buffer);
     }
     m_bProcessing = false;
     return 0;

@@ -75,7 +75,9 @@ public:
     bool IsRecording() const { return m_bRecording; }
     bool IsRecordOpen() const { return m_bRecordOpen; }
     int CurrentCell() const { return m_CurrentCell; }
-    WORD Cell(int row, int cell) const { return m_Block[static_cast<std::size_t>(row)][static_cast<std::size_t>(cell)]; }
+    WORD Cell(int row, int cell) const {
+        return m_Block[static_cast<std::size_t>(row)][static_cast<std::size_t>(cell)];
+    }
     const AcqRecording& Recording() const { return m_Record; }
     CButton& StartButton() { return m_StartButton; }
     CButton& StopButton() { return m_StopButton; }

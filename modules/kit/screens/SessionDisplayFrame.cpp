@@ -197,9 +197,8 @@ void SessionDisplayFrame::OnExport() {
 
 void SessionDisplayFrame::OnCancel() {
     // What waits is handled before the page goes, except the updates the worker posted.
-    platform::ui::PumpPending([](const MSG& msg) {
-        return !(msg.message == WM_COMMAND && LOWORD(msg.wParam) == ID_UPDATE_DISPLAY);
-    });
+    platform::ui::PumpPending(
+        [](const MSG& msg) { return !(msg.message == WM_COMMAND && LOWORD(msg.wParam) == ID_UPDATE_DISPLAY); });
     if (CWnd* parent = GetParent()) parent->PostMessage(WM_COMMAND, kLeaveCommand, 0);
 }
 

@@ -108,8 +108,7 @@ BOOL MotorParamDialog::OnInitDialog() {
     SetDlgItemText(IDCANCEL, u"Retour au programme");
     for (std::size_t i = 0; i < m_Fields.size(); ++i) {
         const int position = m_Fields[i].position;
-        if (position == kPressureOffsetPosition || position == kPressureGainPosition ||
-            position == kFlowOffsetPosition)
+        if (position == kPressureOffsetPosition || position == kPressureGainPosition || position == kFlowOffsetPosition)
             m_FieldText[i] = u"00000";
         else if (position == kMaxFrequencyPosition)
             m_FieldText[i] = u"00";
@@ -118,8 +117,8 @@ BOOL MotorParamDialog::OnInitDialog() {
     }
     for (std::size_t i = 0; i < m_Fields.size(); ++i) {
         const int position = m_Fields[i].position;
-        const bool sensor = position == kPressureOffsetPosition || position == kPressureGainPosition ||
-                            position == kFlowOffsetPosition;
+        const bool sensor =
+            position == kPressureOffsetPosition || position == kPressureGainPosition || position == kFlowOffsetPosition;
         if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(m_Fields[i].control))) edit->LimitText(sensor ? 5 : 3);
     }
     for (std::size_t i = 0; i < 4; ++i)
@@ -233,8 +232,8 @@ void MotorParamDialog::SetUpSetPointBar() {
         const int f = FieldValue(FieldIndex(kMaxFrequencyPosition));
         m_SetPointTypeText = u"Consigne vitesse";
         int speed = 0;
-        if (!motor::SpeedRange(f, FieldValue(FieldIndex(kPidPminPosition)),
-                                       FieldValue(FieldIndex(kPidPmaxPosition)), low, high) ||
+        if (!motor::SpeedRange(f, FieldValue(FieldIndex(kPidPminPosition)), FieldValue(FieldIndex(kPidPmaxPosition)),
+                               low, high) ||
             !motor::SpeedOfPressure(f, c, m_UpperLimit, speed)) {
             // No conversion without a blower frequency and an upper limit: no set-point either.
             m_MinCaption = m_MaxCaption = m_SetPointText = u"-";
@@ -358,7 +357,7 @@ void MotorParamDialog::OnSendSetPoint() {
             c = static_cast<int>(std::strtod(text.ToUtf8().c_str(), nullptr) * 10);
         } else {
             motor::PressureOfSpeed(motor::LeadingInteger(text), m_UpperLimit,
-                                           FieldValue(FieldIndex(kMaxFrequencyPosition)), c);
+                                   FieldValue(FieldIndex(kMaxFrequencyPosition)), c);
         }
         // Never outside what the device allows, whatever was typed.
         int lower = 0, upper = 0, setPoint = 0;
@@ -527,8 +526,7 @@ void MotorParamDialog::AdvanceTraces() {
         CRect r;
         frame->GetClientRect(&r);
         DrawTrace(kCurrentTraceFrame, m_CurrentTraceX, m_CurrentTraceHeight,
-                  motor::CurrentTraceHeight(r.Height(), m_CurrentTrace), RGB(255, 255, 128), RGB(0, 0, 0),
-                  true);
+                  motor::CurrentTraceHeight(r.Height(), m_CurrentTrace), RGB(255, 255, 128), RGB(0, 0, 0), true);
     }
     if (CWnd* frame = GetDlgItem(kPressureTraceFrame)) {
         CRect r;
@@ -539,7 +537,7 @@ void MotorParamDialog::AdvanceTraces() {
 }
 
 void MotorParamDialog::DrawTrace(UINT frameId, int& x, int& lastHeight, int height, COLORREF cursor, COLORREF line,
-                               bool wrapEarly) {
+                                 bool wrapEarly) {
     CWnd* frame = GetDlgItem(static_cast<int>(frameId));
     if (!frame) return;
     CRect r;

@@ -15,9 +15,9 @@ namespace modkit::service {
 
 class RawConsole {
 public:
-    static constexpr int kBufferSize = 100;  // the frame buffer: the command and its zero byte
-    static constexpr int kAnswerShown = 256;  // bytes of the answer shown at most
-    static constexpr DWORD kCalibrationWait = 3000;  // ms after a calibration command ("@A...")
+    static constexpr int kBufferSize = 100;             // the frame buffer: the command and its zero byte
+    static constexpr int kAnswerShown = 256;            // bytes of the answer shown at most
+    static constexpr DWORD kCalibrationWait = 3000;     // ms after a calibration command ("@A...")
     static constexpr UINT kIncorrectFormatText = 2549;  // "Incorrect format !"
     static constexpr const char16_t* kPrompt = u"Entrez une commande RS";
 

@@ -22,13 +22,14 @@ void ServiceMenu::Run(const MenuHost& host, const AccessWord& word, const std::v
     if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) != IDOK)
         return;
     CBDDSAV menu(host.parent);
-    MenuLoop::Run(host,
-                  [&menu](int& choice) {
-                      if (menu.DoModal() != IDOK) return false;
-                      choice = menu.m_Option;
-                      return true;
-                  },
-                  options);
+    MenuLoop::Run(
+        host,
+        [&menu](int& choice) {
+            if (menu.DoModal() != IDOK) return false;
+            choice = menu.m_Option;
+            return true;
+        },
+        options);
 }
 
 }  // namespace modkit::service

@@ -94,7 +94,7 @@ struct DcImpl {
     QRegion appliedBase;
     QRegion appliedClip;
     QPoint appliedOffset;
-    QRect appliedClipBox;  // device coordinates
+    QRect appliedClipBox;   // device coordinates
     QRegion appliedRegion;  // the clip the painter was given, device coordinates
 
     void Init() {

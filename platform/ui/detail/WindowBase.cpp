@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QScrollBar>
+#include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
 #include <unordered_set>
@@ -498,7 +498,8 @@ void WindowBase::ApplyCtlColor() {
     const QPalette base = QApplication::palette(widget);
     // A disabled control keeps the platform's grey text, whatever colour its parent chose.
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        const QColor textColour = text == defaultText ? base.color(QPalette::Active, QPalette::WindowText) : ToQColor(text);
+        const QColor textColour =
+            text == defaultText ? base.color(QPalette::Active, QPalette::WindowText) : ToQColor(text);
         pal.setColor(QPalette::Active, role, textColour);
         pal.setColor(QPalette::Inactive, role, textColour);
         pal.setColor(QPalette::Disabled, role, base.color(QPalette::Disabled, role));

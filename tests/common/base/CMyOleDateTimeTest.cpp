@@ -139,8 +139,9 @@ TEST(CMyOleDateTime, ADayTruncatedIsTheDayItsFieldsName) {
         day.SetDateTime(d.GetYear(), d.GetMonth(), d.GetDay(), 0, 0, 0);
         return day;
     };
-    std::vector<double> values = {0.0, -0.0, 0.5, 41439.0, 41439.99999, 41439.999994, 41439.999995, -1.25,
-                                  -1.999999, 2958464.99999, 2958465.2, 2958465.999999, -657434.5};
+    std::vector<double> values = {0.0,          -0.0,           0.5,      41439.0,   41439.99999,
+                                  41439.999994, 41439.999995,   -1.25,    -1.999999, 2958464.99999,
+                                  2958465.2,    2958465.999999, -657434.5};
     for (double v = 3.3; v < 2958466; v = v * 1.37 + 0.123457) values.push_back(v);
     for (int s = 86390; s < 86400; ++s) values.push_back(45000 + (s + 0.4999) / 86400.0);
     for (int s = 86390; s < 86400; ++s) values.push_back(45000 + (s + 0.5001) / 86400.0);
@@ -149,8 +150,8 @@ TEST(CMyOleDateTime, ADayTruncatedIsTheDayItsFieldsName) {
         const CMyOleDateTime expected = byFields(v);
         EXPECT_TRUE(d.Truncate('d')) << v;
         EXPECT_EQ(d.GetStatus(), expected.GetStatus()) << v;
-        EXPECT_EQ(std::memcmp(&d.m_dt, &expected.m_dt, sizeof(double)), 0) << std::setprecision(17) << v << ": "
-                                                                          << d.m_dt << " " << expected.m_dt;
+        EXPECT_EQ(std::memcmp(&d.m_dt, &expected.m_dt, sizeof(double)), 0)
+            << std::setprecision(17) << v << ": " << d.m_dt << " " << expected.m_dt;
     }
 }
 

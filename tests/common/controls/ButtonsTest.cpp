@@ -32,7 +32,8 @@ CString WriteFaces(const QTemporaryDir& dir, const char* name, const char* state
     const struct {
         char state;
         QColor colour;
-    } faces[] = {{'u', QColor(200, 0, 0)}, {'d', QColor(0, 0, 200)}, {'f', QColor(0, 200, 200)}, {'x', QColor(90, 90, 90)}};
+    } faces[] = {
+        {'u', QColor(200, 0, 0)}, {'d', QColor(0, 0, 200)}, {'f', QColor(0, 200, 200)}, {'x', QColor(90, 90, 90)}};
     for (const auto& f : faces)
         if (std::string(states).find(f.state) != std::string::npos)
             Face(f.colour).save(base + QChar(f.state) + ".bmp", "BMP");
@@ -174,7 +175,8 @@ TEST_F(Buttons, AltSReleasedSendsServiceOptionsToTheRememberedParentOnly) {
 
     const auto commands = [&host] {
         int n = 0;
-        for (const Message& m : host.received) n += m.message == WM_COMMAND && m.wParam == ID_SERVICE_OPTIONS && m.lParam == 0;
+        for (const Message& m : host.received)
+            n += m.message == WM_COMMAND && m.wParam == ID_SERVICE_OPTIONS && m.lParam == 0;
         return n;
     };
     const struct {
@@ -184,11 +186,9 @@ TEST_F(Buttons, AltSReleasedSendsServiceOptionsToTheRememberedParentOnly) {
         UINT flags;
         int sent;
     } cases[] = {
-        {&created, WM_SYSKEYUP, 'S', 0xE01F, 1},
-        {&created, WM_KEYUP, 'S', 0xE01F, 1},
-        {&created, WM_SYSKEYUP, 'S', 0xC01F, 0},  // Alt not held
-        {&created, WM_SYSKEYUP, 'D', 0xE01F, 0},
-        {&framed, WM_SYSKEYUP, 'S', 0xE01F, 0},   // no parent remembered
+        {&created, WM_SYSKEYUP, 'S', 0xE01F, 1}, {&created, WM_KEYUP, 'S', 0xE01F, 1},
+        {&created, WM_SYSKEYUP, 'S', 0xC01F, 0},                                          // Alt not held
+        {&created, WM_SYSKEYUP, 'D', 0xE01F, 0}, {&framed, WM_SYSKEYUP, 'S', 0xE01F, 0},  // no parent remembered
     };
     for (const auto& c : cases) {
         host.received.clear();
@@ -210,7 +210,9 @@ TEST_F(Buttons, HandCursorOverTheButtonsAndPressedWhileTheButtonGoesDown) {
         CWnd* wnd;
         UINT mouse;
         UINT cursor;
-    } cases[] = {{&button, WM_MOUSEMOVE, 6157}, {&button, WM_LBUTTONDOWN, 6158}, {&gfx, WM_MOUSEMOVE, 6157},
+    } cases[] = {{&button, WM_MOUSEMOVE, 6157},
+                 {&button, WM_LBUTTONDOWN, 6158},
+                 {&gfx, WM_MOUSEMOVE, 6157},
                  {&gfx, WM_LBUTTONDOWN, 6157}};
     for (const auto& c : cases) {
         c.wnd->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(c.wnd->m_hWnd), MAKELPARAM(HTCLIENT, c.mouse));
@@ -224,8 +226,8 @@ TEST_F(Buttons, FramedButtonCentresItsLabelOnThePicture) {
     Host host;
     ASSERT_TRUE(host.Make());
     MyButton button;
-    ASSERT_EQ(button.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME50, CRect(0, 0, 1, 1), &host,
-                                 u"A label wider than the picture", 12, 0),
+    ASSERT_EQ(button.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME50, CRect(0, 0, 1, 1),
+                                 &host, u"A label wider than the picture", 12, 0),
               1);
     EXPECT_EQ(MyButton::FrameName(BW_FRAME50), CString(u"but_frame50"));
     EXPECT_EQ(MyButton::FrameName(99), CString(u"but_frame00"));
@@ -266,7 +268,8 @@ TEST_F(Buttons, GraphicButtonTellsItsWindowOnButtonDown) {
     CSmartGfxButtonCtrl missing;
     EXPECT_FALSE(missing.Create(CRect(0, 0, 10, 10), &host, u"x", 1, 59999, 0, &host, 2));
     CSmartGfxButtonCtrl button;
-    ASSERT_TRUE(button.Create(CRect(10, 10, 20, 20), &host, u"New patient", 34, common::res::IDB_NAV_BULLET, 0, &host, 12));
+    ASSERT_TRUE(
+        button.Create(CRect(10, 10, 20, 20), &host, u"New patient", 34, common::res::IDB_NAV_BULLET, 0, &host, 12));
     CSize size;
     EXPECT_EQ(button.GetControlSize(size), 0);
     CRect rect;

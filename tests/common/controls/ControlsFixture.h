@@ -75,8 +75,12 @@ inline COLORREF PixelOf(const QImage& image, int x, int y) {
 }
 
 // Pixels of a colour family, whatever the anti-aliasing made of their edges.
-inline bool IsDark(COLORREF c) { return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80; }
-inline bool IsBlueText(COLORREF c) { return GetBValue(c) > 150 && GetRValue(c) < 110 && GetGValue(c) < 140; }
+inline bool IsDark(COLORREF c) {
+    return GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+}
+inline bool IsBlueText(COLORREF c) {
+    return GetBValue(c) > 150 && GetRValue(c) < 110 && GetGValue(c) < 140;
+}
 
 inline std::string SavePng(CWnd& wnd, const char* name) {
     shots::Save(Grab(wnd), name);

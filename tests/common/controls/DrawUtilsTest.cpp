@@ -131,7 +131,7 @@ TEST_F(DrawUtils, HatchingStaysInsideAndTheClipComesBack) {
 // every width (one and two pixels, as a graph's bars of many days get) and rectangles given right
 // to left, whose lines start from their given left edge.
 TEST_F(DrawUtils, HatchedRectsInOneCallAreEachHatchedRect) {
-    const std::vector<CRect> rects{{1, 1, 2, 30},   {4, 2, 6, 31},  {8, 1, 11, 29},  {13, 3, 30, 9},
+    const std::vector<CRect> rects{{1, 1, 2, 30},   {4, 2, 6, 31},   {8, 1, 11, 29},  {13, 3, 30, 9},
                                    {34, 2, 33, 30}, {40, 1, 37, 28}, {50, 5, 43, 31}, {52, 4, 60, 5}};
     std::vector<COLORREF> together, apart;
     for (bool oneCall : {true, false}) {

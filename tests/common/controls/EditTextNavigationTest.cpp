@@ -99,7 +99,8 @@ TEST_F(EditTextNavigation, MessageStaticPutsEverythingAfterTheFirstLineFeedOnRow
     const auto redRows = [](const QImage& image, int top, int bottom) {
         int n = 0;
         for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < image.width(); ++x) n += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80;
+            for (int x = 0; x < image.width(); ++x)
+                n += qRed(image.pixel(x, y)) > 200 && qGreen(image.pixel(x, y)) < 80;
         return n;
     };
     EXPECT_GT(redRows(single, 0, 16), 0);
@@ -226,10 +227,8 @@ TEST_F(Navigation, ClicksSendTheClickedPageAndMinusOneBesideTheLabels) {
         CPoint at;
         int page;
     } cases[] = {
-        {"label 0", Inside(0), 1},
-        {"label without destination", Inside(1), -1},
-        {"label 2", Inside(2), 4},
-        {"beside the labels after label 2", CPoint(3, 3), -1},
+        {"label 0", Inside(0), 1},       {"label without destination", Inside(1), -1},
+        {"label 2", Inside(2), 4},       {"beside the labels after label 2", CPoint(3, 3), -1},
         {"label 0 again", Inside(0), 1},
     };
     for (const auto& c : cases) {
@@ -262,7 +261,9 @@ TEST_F(Navigation, HoverFollowsThePointerAndLabelsOutOfRangeAreIgnored) {
             for (int x = 40; x < r.right && x < image.width(); ++x) n += kind(PixelOf(image, x, y));
         return n;
     };
-    const auto grey = [](COLORREF c) { return GetRValue(c) >= 150 && GetRValue(c) <= 175 && GetRValue(c) == GetBValue(c); };
+    const auto grey = [](COLORREF c) {
+        return GetRValue(c) >= 150 && GetRValue(c) <= 175 && GetRValue(c) == GetBValue(c);
+    };
     EXPECT_GT(count(nav.GetLabelRect(1), grey), 0);
     EXPECT_EQ(count(nav.GetLabelRect(1), IsDark), 0);
     EXPECT_GT(count(nav.GetLabelRect(0), IsDark), 0);

@@ -1,15 +1,15 @@
 // The painted window base, the titled views and the titled picture static: palette, working
 // area, outline and bar, transparent children, and a title control that only grows.
 
+#include "common/base/CommonLibrary.h"
 #include "common/controls/CBarTitledView.h"
 #include "common/controls/CBarTitledViewFormView.h"
 #include "common/controls/CCustWnd.h"
 #include "common/controls/CTitleCtrl.h"
-#include "tests/common/controls/ControlsFixture.h"
-#include "common/base/CommonLibrary.h"
 #include "common/resources/CommonResourceIds.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/Resources.h"
+#include "tests/common/controls/ControlsFixture.h"
 
 namespace {
 
@@ -54,8 +54,11 @@ TEST_F(TitledViews, PaletteHoldsItsColoursAndFontsLiveWithTheWindow) {
         const char16_t* face;
         int height;
         BYTE underline;
-    } fonts[] = {{0, u"Verdana", -11, 0}, {2, u"Arial", -9, 0}, {3, u"MS Mincho", -14, 0},
-                 {4, u"Arial", -9, 1},    {5, u"Arial", -18, 0}};
+    } fonts[] = {{0, u"Verdana", -11, 0},
+                 {2, u"Arial", -9, 0},
+                 {3, u"MS Mincho", -14, 0},
+                 {4, u"Arial", -9, 1},
+                 {5, u"Arial", -18, 0}};
     for (const auto& f : fonts) {
         LOGFONT lf{};
         wnd.m_fonts[f.index].GetLogFont(&lf);
@@ -187,7 +190,8 @@ TEST_F(TitledViews, LibraryPicturesHaveTheirSizes) {
     }
     for (UINT id : {6013u, 6014u, 6015u, 6016u, 6017u, 6018u, 6019u, 6020u, 6025u, 6026u, 6038u})
         EXPECT_NE(platform::ui::LoadIconResource(id, GetGraphicsHINSTANCE()), nullptr) << id;
-    for (UINT id : {6157u, 6158u}) EXPECT_NE(platform::ui::LoadCursorResource(id, GetGraphicsHINSTANCE()), nullptr) << id;
+    for (UINT id : {6157u, 6158u})
+        EXPECT_NE(platform::ui::LoadCursorResource(id, GetGraphicsHINSTANCE()), nullptr) << id;
     for (UINT id : {6378u, 6379u, 6392u}) {
         CBitmap bitmap;
         EXPECT_TRUE(bitmap.LoadBitmap(id, GetGraphicsHINSTANCE())) << id;

@@ -76,9 +76,9 @@ TEST_F(CommonDialogs, LibraryHoldsItsTemplatesAtTheirSizes) {
     const struct {
         UINT id;
         int cx, cy;
-    } templates[] = {{IDD_DLG_EDIT, 200, 80},   {IDD_EDIT_PASSWORD, 164, 74}, {IDD_MSG_DLG, 151, 98},
-                     {IDD_NTR_DIALOG, 186, 90}, {IDD_ABOUT, 280, 212},       {IDD_CONFIRMATION, 386, 157},
-                     {6123, 254, 250},          {6397, 488, 228}};
+    } templates[] = {
+        {IDD_DLG_EDIT, 200, 80}, {IDD_EDIT_PASSWORD, 164, 74}, {IDD_MSG_DLG, 151, 98}, {IDD_NTR_DIALOG, 186, 90},
+        {IDD_ABOUT, 280, 212},   {IDD_CONFIRMATION, 386, 157}, {6123, 254, 250},       {6397, 488, 228}};
     for (const auto& t : templates) {
         const auto found = platform::ui::FindDialogTemplate(t.id, GetGraphicsHINSTANCE());
         ASSERT_TRUE(found.has_value()) << t.id;
@@ -92,9 +92,15 @@ TEST_F(CommonDialogs, LibraryHoldsItsTemplatesAtTheirSizes) {
     ASSERT_TRUE(msg);
     const struct {
         int id, x, y;
-    } places[] = {{IDOK, 51, 60},           {IDCANCEL, 51, 75},         {IDC_MSG_LINE4, 16, 10},
-                  {IDC_MSG_LINE1, 16, 30},  {IDC_MSG_LINE2, 16, 40},    {IDC_MSG_LINE3, 16, 50},
-                  {IDC_MSG_ICON_WARNING, 44, 7}, {IDC_MSG_ICON_CONFIRM, 65, 7}, {IDC_MSG_ICON_SUCCESS, 104, 9}};
+    } places[] = {{IDOK, 51, 60},
+                  {IDCANCEL, 51, 75},
+                  {IDC_MSG_LINE4, 16, 10},
+                  {IDC_MSG_LINE1, 16, 30},
+                  {IDC_MSG_LINE2, 16, 40},
+                  {IDC_MSG_LINE3, 16, 50},
+                  {IDC_MSG_ICON_WARNING, 44, 7},
+                  {IDC_MSG_ICON_CONFIRM, 65, 7},
+                  {IDC_MSG_ICON_SUCCESS, 104, 9}};
     for (const auto& p : places) {
         const platform::ui::DialogItem* item = msg->Find(p.id);
         ASSERT_NE(item, nullptr) << p.id;
@@ -337,8 +343,11 @@ TEST_F(CommonDialogs, ConfirmationGrowsWithItsLinesAndCentresOkWithoutCancel) {
 TEST_F(CommonDialogs, ConfirmationPicturesSitRightOfTheTextWithoutTheirKey) {
     // Each picture at its centre: a colour of its own, never the box's teal nor the magenta key.
     const std::pair<UINT, const char*> pictures[] = {
-        {IDB_DEVICE_NOT_MANAGED, "device-not-managed"}, {IDB_CARD_EMPTY, "card-empty"},
-        {IDB_CARD_INVALID, "card-invalid"}, {IDB_ERROR, "error"}, {IDB_NOT_SAVED, "not-saved"},
+        {IDB_DEVICE_NOT_MANAGED, "device-not-managed"},
+        {IDB_CARD_EMPTY, "card-empty"},
+        {IDB_CARD_INVALID, "card-invalid"},
+        {IDB_ERROR, "error"},
+        {IDB_NOT_SAVED, "not-saved"},
         {IDB_SAVE, "save"},
     };
     for (const auto& [id, name] : pictures) {

@@ -180,7 +180,8 @@ TEST_F(GraphScreen, LabelsOfAnUnsetRangeStandApart) {
         }
         ASSERT_GE(runs.size(), 3u) << width;
         const int label = canvas.dc.GetTextExtent(CString(u"3.00")).cx;
-        for (const auto& [from, to] : runs) EXPECT_LE(to - from + 1, label + 4) << "a run at " << from << " of " << width;
+        for (const auto& [from, to] : runs)
+            EXPECT_LE(to - from + 1, label + 4) << "a run at " << from << " of " << width;
         EXPECT_GT(runs.front().first, 2);
         EXPECT_LT(runs.back().second, width - 3);
     }

@@ -279,8 +279,8 @@ TEST_F(WaveFormGraph, TimeAxisHoldsEachColumnsMiddleStamp) {
 
 struct DensityCase {
     const char* name;
-    int density;  // displayed samples per 10 pixels
-    bool above;   // one sample more than that
+    int density;                                       // displayed samples per 10 pixels
+    bool above;                                        // one sample more than that
     bool fiveMinutes, halfHours, evenHours, oddHours;  // the hours at every density
 };
 
@@ -356,10 +356,10 @@ TEST_P(Graduation, DensityDecidesWhichMarksAppear) {
 }
 
 const DensityCase kDensities[] = {
-    {"At10", 10, false, true, true, true, true},      {"Above10", 10, true, false, true, true, true},
-    {"At30", 30, false, false, true, true, true},     {"Above30", 30, true, false, false, true, true},
-    {"At60", 60, false, false, false, true, true},    {"Above60", 60, true, false, false, true, true},
-    {"At120", 120, false, false, false, true, true},  {"Above120", 120, true, false, false, true, true},
+    {"At10", 10, false, true, true, true, true},     {"Above10", 10, true, false, true, true, true},
+    {"At30", 30, false, false, true, true, true},    {"Above30", 30, true, false, false, true, true},
+    {"At60", 60, false, false, false, true, true},   {"Above60", 60, true, false, false, true, true},
+    {"At120", 120, false, false, false, true, true}, {"Above120", 120, true, false, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(WaveFormGraph, Graduation, ::testing::ValuesIn(kDensities),

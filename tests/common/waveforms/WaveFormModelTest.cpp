@@ -13,11 +13,13 @@ namespace {
 
 CWaveFormChannel Curve(CWaveFormGraph& g, const char16_t* name, CHANNEL_TYPE type = CHANNEL_CURVE,
                        const char16_t* format = u"%d") {
-    return CWaveFormChannel(g, name, type, CColor(BC_RED, CS_RGB), nullptr, u"cmH2O", format, true, 0, 20, 5, 0,
-                            0.1, true);
+    return CWaveFormChannel(g, name, type, CColor(BC_RED, CS_RGB), nullptr, u"cmH2O", format, true, 0, 20, 5, 0, 0.1,
+                            true);
 }
 
-CMilliSecDateTime At(int second) { return CMilliSecDateTime(2026, 3, 1, 22, 0, second, 0); }
+CMilliSecDateTime At(int second) {
+    return CMilliSecDateTime(2026, 3, 1, 22, 0, second, 0);
+}
 
 // Fills n stamps one second apart with sample i * k in channel k.
 void Fill(CWaveFormGraph& g, int n) {

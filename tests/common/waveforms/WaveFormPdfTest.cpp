@@ -753,7 +753,8 @@ TEST_F(WaveFormPdf, ABlockStartGetsADashedTickAndItsTime) {
 TEST_F(WaveFormPdf, AMinuteIsMarkedOnceWhateverTheStampsInIt) {
     CWaveFormChannel ch = Channel(g, u"Flow", CHANNEL_CURVE);
     g.AddChannel(ch);
-    Fill(g, 25 * 150, [](int, int i) { return Wave(i); }, [](int i) { return At(0, i * 40); });  // 25 Hz
+    Fill(
+        g, 25 * 150, [](int, int i) { return Wave(i); }, [](int i) { return At(0, i * 40); });  // 25 Hz
     CPDFDocument d;
     const std::string name = dir.File("minute.pdf");
     ASSERT_EQ(d.NewDocument(CString::FromUtf8(name)), 1);
@@ -778,8 +779,9 @@ TEST_F(WaveFormPdf, EveryHourIsMarkedOnADensePage) {
     constexpr int kHz = 25, kHour = kHz * 3600;
     CWaveFormChannel flow = Channel(g, u"Flow", CHANNEL_CURVE, 0, 200, 50);
     g.AddChannel(flow);
-    Fill(g, 2 * kHour, [](int, int i) { return Wave(i); },
-         [](int i) { return At(47 * 60 + 30 + i / kHz, (i % kHz) * (1000 / kHz)); });
+    Fill(
+        g, 2 * kHour, [](int, int i) { return Wave(i); },
+        [](int i) { return At(47 * 60 + 30 + i / kHz, (i % kHz) * (1000 / kHz)); });
     double y = 0;
     g.ExportPDF(doc, y, kHour);
     ASSERT_EQ(doc.GetPageCount(), 2);

@@ -1,5 +1,3 @@
-#include "heron/app/CHeronMainApp.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,12 +7,12 @@
 
 #include "common/base/CEncodedFile.h"
 #include "common/records/CQLDataPatient.h"
+#include "heron/app/CHeronMainApp.h"
 #include "heron/data/CPUIDIdentity.h"
 #include "heron/registry/CPUIDFinder.h"
-#include "platform/ui/CDialog.h"
-
 #include "platform/core/FileSystem.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CDialog.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/support/TestDriver.h"
 
@@ -88,9 +86,13 @@ TEST_F(AppPaths, TheFileMaskComesFromTheSettingsAndOnlyAsANonZeroByte) {
         BYTE mask;
     };
     const Case cases[] = {
-        {nullptr, CEncodedFile::kDefaultMask}, {u"60", 60}, {u"255", 255},
-        {u"0", CEncodedFile::kDefaultMask},    {u"256", CEncodedFile::kDefaultMask},
-        {u"-3", CEncodedFile::kDefaultMask},   {u"mask", CEncodedFile::kDefaultMask},
+        {nullptr, CEncodedFile::kDefaultMask},
+        {u"60", 60},
+        {u"255", 255},
+        {u"0", CEncodedFile::kDefaultMask},
+        {u"256", CEncodedFile::kDefaultMask},
+        {u"-3", CEncodedFile::kDefaultMask},
+        {u"mask", CEncodedFile::kDefaultMask},
     };
     for (const Case& c : cases) {
         WritePrivateProfileString(u"Patient", u"file mask", c.configured, app.GetProfilePath());
@@ -155,8 +157,8 @@ TEST_F(AppPaths, PatientPictureByNameFirstThenAnyPictureOfTheFolder) {
 
 TEST_F(AppPaths, LanguageNameOfTheInterfaceLanguage) {
     const std::pair<const char16_t*, const char*> cases[] = {
-        {u"1036", "French"}, {u"2057", "English"}, {u"1033", "English US"}, {u"2070", "Portuguese"},
-        {u"1037", ""},       {u"0", ""},
+        {u"1036", "French"},     {u"2057", "English"}, {u"1033", "English US"},
+        {u"2070", "Portuguese"}, {u"1037", ""},        {u"0", ""},
     };
     for (const auto& [lang, name] : cases) {
         WritePrivateProfileString(u"UI", u"Lang", lang, app.GetProfilePath());

@@ -17,8 +17,9 @@ TEST(ViewMessages, AViewThatKnowsNoneAnswersEveryOneWithZero) {
     CView& view = *new CView;
     ASSERT_TRUE(view.Create(nullptr, u"view", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &frame, 1));
     // The hand-over a new view gets before it is shown, then the questions of a task change.
-    const UINT messages[] = {UM_SET_PROTOCOL_THREAD, UM_SHOW_PAGE, UM_SET_BASE_SETTING, UM_SET_MEMORY_CARD,
-                             UM_STOP_DOWNLOAD, UM_CLOSE_INFO, UM_GO_BACK, UM_ANALYSE_SETTINGS, UM_FRAME_TEXT};
+    const UINT messages[] = {UM_SET_PROTOCOL_THREAD, UM_SHOW_PAGE,  UM_SET_BASE_SETTING, UM_SET_MEMORY_CARD,
+                             UM_STOP_DOWNLOAD,       UM_CLOSE_INFO, UM_GO_BACK,          UM_ANALYSE_SETTINGS,
+                             UM_FRAME_TEXT};
     for (UINT message : messages) {
         const WPARAM w = message == UM_SHOW_PAGE ? static_cast<WPARAM>(-1) : 0;
         EXPECT_EQ(view.SendMessage(message, w, 0), 0) << std::hex << message;

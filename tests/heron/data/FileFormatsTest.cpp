@@ -56,7 +56,8 @@ protected:
     ~Scratch() override { std::filesystem::remove_all(m_dir); }
     CString Put(const Bytes& bytes) {
         const std::string path = m_dir + "/file" + std::to_string(m_count++);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return CString::FromUtf8(path);
     }
     // Reads a file as the document does: scrambled, with its unscrambled form on demand.
@@ -79,15 +80,15 @@ protected:
 // A version-2 data file of a Somnivale Cedar for PAT00000012, its body that of the test class
 // (serial "SN-1", device 2470, download day 0, no session, pressure 5, no raw image), plain.
 const Bytes kCurrentPat2 = {
-    0x02, 0x00, 0x00, 0x00,                          // format version 2
-    0xA6, 0x09, 0x00, 0x00,                          // device code 2470
-    0xFF, 0xFE, 0xFF, 0x0B,                          // wide text of 11 units:
-    'P', 0, 'A', 0, 'T', 0, '0', 0, '0', 0, '0', 0,  //   "PAT000
-    '0', 0, '0', 0, '0', 0, '1', 0, '2', 0,          //   00012"
+    0x02, 0x00, 0x00, 0x00,                                  // format version 2
+    0xA6, 0x09, 0x00, 0x00,                                  // device code 2470
+    0xFF, 0xFE, 0xFF, 0x0B,                                  // wide text of 11 units:
+    'P',  0,    'A',  0,    'T', 0, '0', 0, '0', 0, '0', 0,  //   "PAT000
+    '0',  0,    '0',  0,    '0', 0, '1', 0, '2', 0,          //   00012"
     0xFF, 0xFE, 0xFF, 0x04, 'S', 0, 'N', 0, '-', 0, '1', 0,  // body: serial "SN-1"
     0xA6, 0x09, 0x00, 0x00,                                  //   device type 2470
     0x00, 0x00, 0x00, 0x00,                                  //   download date: valid,
-    0, 0, 0, 0, 0, 0, 0, 0,                                  //   day 0.0
+    0,    0,    0,    0,    0,   0, 0,   0,                  //   day 0.0
     0x00, 0x00, 0x00, 0x00,                                  //   no session
     0x05, 0x00, 0x00, 0x00,                                  //   settings: pressure 5
     0x00, 0x00, 0x00, 0x00,                                  //   no raw image
@@ -114,10 +115,10 @@ TEST_F(DataFile, CurrentFileReadsWholeAndIsWrittenByteForByte) {
 }
 
 TEST_F(DataFile, LegacyUnscrambledFileWithEightBitTextsIsRead) {
-    Bytes legacy = Int32(1);                    // the older format's first value
-    Append(legacy, Int32(2420));                // device code
-    Append(legacy, Narrow("PAT00000003"));      // PUID in the 8-bit form
-    Append(legacy, Narrow("OLD-7"));            // body: serial in the 8-bit form
+    Bytes legacy = Int32(1);                // the older format's first value
+    Append(legacy, Int32(2420));            // device code
+    Append(legacy, Narrow("PAT00000003"));  // PUID in the 8-bit form
+    Append(legacy, Narrow("OLD-7"));        // body: serial in the 8-bit form
     Append(legacy, Int32(2420));
     Append(legacy, DateZero());
     Append(legacy, Int32(0));
@@ -178,8 +179,8 @@ Bytes Identity2(const std::u16string& puid, const std::u16string& last, const st
     Append(b, Wide(puid));
     Append(b, Wide(last));
     Append(b, Wide(first));
-    Append(b, DateZero());   // birth date
-    Append(b, Wide(u""));    // extra name
+    Append(b, DateZero());  // birth date
+    Append(b, Wide(u""));   // extra name
     Append(b, Wide(serial));
     Append(b, Int32(static_cast<std::uint32_t>(code)));
     return b;
@@ -193,7 +194,7 @@ Bytes WithSum(Bytes b) {
 }
 
 TEST(PUIDList, CurrentListWithSumLoadsAndStoresByteForByte) {
-    Bytes plain = Int32(2);  // list version
+    Bytes plain = Int32(2);   // list version
     Append(plain, Int32(2));  // two identities
     Append(plain, Identity2(u"PAT00000001", u"Martin", u"Paul", u"SN-1", 2460));
     Append(plain, Identity2(u"PAT00000002", u"Durand", u"", u"", -1));

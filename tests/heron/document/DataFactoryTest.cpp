@@ -1,12 +1,11 @@
 // The program's own table of data classes, without the classes the other tests register.
 
-#include "heron/document/DataFactory.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "heron/document/CHeronMainDoc.h"
+#include "heron/document/DataFactory.h"
 #include "modules/gannet/data/CTernAutoData.h"
 
 namespace {

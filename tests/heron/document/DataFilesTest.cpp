@@ -57,8 +57,7 @@ TEST_F(DataFiles, NamesCountUpWithinAMinuteAndNeverReuseOne) {
     EXPECT_EQ(Text(doc.GetDataFilePath()), Folder() + "PAT00000012_201307151432.pat2");
     EXPECT_EQ(Store(Download()), "PAT00000012_201307151432_0.pat2");
     EXPECT_EQ(Store(Download()), "PAT00000012_201307151432_1.pat2");
-    for (int n = 2; n <= 9999; ++n)
-        std::ofstream(Folder() + "PAT00000012_201307151432_" + std::to_string(n) + ".pat2");
+    for (int n = 2; n <= 9999; ++n) std::ofstream(Folder() + "PAT00000012_201307151432_" + std::to_string(n) + ".pat2");
     const CString before = doc.GetDataFileName();
     EXPECT_EQ(doc.MakeDownloadFileName(), -1) << "every name of the minute is taken";
     EXPECT_EQ(doc.GetDataFileName(), before);
@@ -146,8 +145,8 @@ TEST_F(DataFiles, ListingIsSortedByCharactersAndSkipsHiddenFiles) {
     EXPECT_EQ(doc.ListDataFiles(CString::FromUtf8(Folder()), false, names), 4);
     std::vector<std::string> got;
     for (int i = 0; i < names.GetSize(); ++i) got.push_back(Text(names[i]));
-    EXPECT_EQ(got, (std::vector<std::string>{"P_201307151432.pat2", "P_201307151432_0.pat2",
-                                             "P_201307151432_10.pat2", "P_201307151432_9.pat2"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"P_201307151432.pat2", "P_201307151432_0.pat2", "P_201307151432_10.pat2",
+                                             "P_201307151432_9.pat2"}));
     CStringArray paths;
     doc.ListDataFiles(CString::FromUtf8(Folder()), true, paths);
     EXPECT_EQ(Text(paths[0]), Folder() + "P_201307151432.pat2");

@@ -1,9 +1,8 @@
 // The document's data factory and its current objects.
 
-#include "heron/document/CHeronMainDoc.h"
-
 #include <gtest/gtest.h>
 
+#include "heron/document/CHeronMainDoc.h"
 #include "plover/card/CTernDeviceSCard.h"
 #include "tests/heron/HeronTestSupport.h"
 

@@ -57,7 +57,8 @@ TEST_F(Practitioners, SavedFileHasItsKeysInOrderAndReadsBack) {
 }
 
 TEST_F(Practitioners, ReadingWritesBackMissingAndEmptyKeysAndKeeps98Characters) {
-    Put("PRT00000003.ini", "[Practitioner]\r\nTitle=2\r\nName=" + std::string(120, 'n') + "\r\nSpeciality=\r\nCity=Metz\r\n");
+    Put("PRT00000003.ini",
+        "[Practitioner]\r\nTitle=2\r\nName=" + std::string(120, 'n') + "\r\nSpeciality=\r\nCity=Metz\r\n");
     CQLDataPhysician read;
     read.m_nSpeciality = 2;
     read.m_sEmail = u"kept@example.org";

@@ -115,8 +115,8 @@ protected:
         driver.OnNextDialog([this, answer](CDialog& d) {
             auto* box = dynamic_cast<CDlgConfirmation*>(&d);
             ASSERT_NE(box, nullptr) << "a confirmation box was expected";
-            boxes.push_back({Text(box->GetFirstLine()), Text(box->GetSecondLine()), box->GetBitmapID(),
-                             box->GetCancelState()});
+            boxes.push_back(
+                {Text(box->GetFirstLine()), Text(box->GetSecondLine()), box->GetBitmapID(), box->GetCancelState()});
             d.EndDialog(answer);
         });
     }
@@ -143,8 +143,7 @@ protected:
         driver.OnNextDialog([this, typed, ok](CDialog& d) {
             ASSERT_NE(dynamic_cast<CNewPatientFastDlg*>(&d), nullptr);
             proposals.push_back(Text(ItemText(d, IDC_NP_PATIENT_ID)));
-            prefilled.push_back(Text(ItemText(d, IDC_NP_LAST_NAME)) + "/" +
-                                Text(ItemText(d, IDC_NP_FIRST_NAME)));
+            prefilled.push_back(Text(ItemText(d, IDC_NP_LAST_NAME)) + "/" + Text(ItemText(d, IDC_NP_FIRST_NAME)));
             if (ItemText(d, IDC_NP_LAST_NAME).IsEmpty()) d.SetDlgItemText(IDC_NP_LAST_NAME, u"Typed");
             if (typed) d.SetDlgItemText(IDC_NP_PATIENT_ID, typed);
             driver.ClickDlgItem(&d, ok ? IDOK : IDCANCEL);

@@ -69,7 +69,7 @@ protected:
         CMainFrame::SetModuleFolder(CString::FromUtf8(folder.string()));
         // The frame opens the same library later: the views' hooks are set here first.
         m_module = LoadLibrary(CString::FromUtf8(plugin.string()));
-        using Set = void (*)(CPPCData* (*)(), int, int);
+        using Set = void (*)(CPPCData * (*)(), int, int);
         using HeardList = const std::vector<Heard>* (*)();
         if (auto set = reinterpret_cast<Set>(GetProcAddress(m_module, "HeronTestSetAnalysis")))
             set(&MakeTestData, -1, 2470);
@@ -87,7 +87,7 @@ protected:
         if (m_module) FreeLibrary(m_module);
     }
     void SetCardAnswer(int answer) {
-        using Set = void (*)(CPPCData* (*)(), int, int);
+        using Set = void (*)(CPPCData * (*)(), int, int);
         reinterpret_cast<Set>(GetProcAddress(m_module, "HeronTestSetAnalysis"))(&MakeTestData, answer, 2470);
     }
     void MakePatient() {
@@ -98,7 +98,8 @@ protected:
         ASSERT_EQ(record.SetCurrentDevice(SOMNIVALE_CEDAR, kSerial), 0);
         CPUIDFinder registry(RootText());
         registry.Load();
-        registry.AddIdentity(CPUIDIdentity(u"Ashdown", u"Clara", CMyOleDateTime(), u"", kPuid, kSerial, SOMNIVALE_CEDAR));
+        registry.AddIdentity(
+            CPUIDIdentity(u"Ashdown", u"Clara", CMyOleDateTime(), u"", kPuid, kSerial, SOMNIVALE_CEDAR));
         ASSERT_EQ(registry.Save(), 0);
         doc->SelectPatient(kPuid);
     }
@@ -148,7 +149,8 @@ TEST_F(FrameData, AStoredDownloadOpensInTheAnalysisViewOfItsModule) {
     {
         // Version 3: a header the program does not know.
         CEncodedFile file;
-        ASSERT_TRUE(file.Open(CString::FromUtf8(PatientFolder() + "version3.pat2"), CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(
+            file.Open(CString::FromUtf8(PatientFolder() + "version3.pat2"), CFile::modeCreate | CFile::modeWrite));
         CArchive ar(&file, CArchive::store);
         ar << 3 << 2470 << CString(kPuid);
         ar.Close();
@@ -164,7 +166,7 @@ TEST_F(FrameData, AStoredDownloadOpensInTheAnalysisViewOfItsModule) {
     struct Case {
         const char16_t* name;
         LRESULT result;
-        bool module;  // the analysis view came
+        bool module;         // the analysis view came
         const char* serial;  // the data shown; nullptr: none
     };
     const Case cases[] = {
@@ -283,8 +285,8 @@ void WriteCard(const std::string& path, int modelByte, bool goodSum, int length 
         bytes[0] = 16;
     }
     for (unsigned char& b : bytes) b ^= kCardScrambleMask;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST_F(FrameData, ACardIsReadByTheModuleItsHeaderNamesAndABadHeaderLoadsNone) {

@@ -8,9 +8,9 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/CDlgConfirmation.h"
 #include "heron/document/CHeronMainDoc.h"
-#include "heron/registry/CPUIDFinder.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
+#include "heron/registry/CPUIDFinder.h"
 #include "platform/core/Module.h"
 #include "platform/serial/SerialPortNames.h"
 #include "tests/heron/HeronTestSupport.h"
@@ -48,9 +48,12 @@ protected:
         platform::ClearSerialDevices();
     }
     bool DetectionEnds() {
-        return driver.PumpUntil([&] { return frame->GetLinkState() != CMainFrame::kLinkMade &&
-                                             frame->GetLinkState() != CMainFrame::kLinkDetecting; },
-                                30000);
+        return driver.PumpUntil(
+            [&] {
+                return frame->GetLinkState() != CMainFrame::kLinkMade &&
+                       frame->GetLinkState() != CMainFrame::kLinkDetecting;
+            },
+            30000);
     }
     bool AtHome() const {
         auto* view = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
@@ -150,7 +153,7 @@ protected:
     FrameLinkDownload() {
         // Held here too, so that the analysis view's hooks stay when the connection frees it.
         m_module = LoadLibrary(CString::FromUtf8(m_plugin));
-        using Set = void (*)(CPPCData* (*)(), int, int);
+        using Set = void (*)(CPPCData * (*)(), int, int);
         if (auto set = reinterpret_cast<Set>(GetProcAddress(m_module, "HeronTestSetAnalysis")))
             set([]() -> CPPCData* { return new heron_test::TestData(); }, -1, 2470);
         CQLDataPatient record(u"PAT00000001", RootText());
@@ -195,10 +198,12 @@ TEST_F(FrameLinkDownload, AStoredDownloadEndsTheConnectionAndOpensInTheAnalysisV
     Connect();
     driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDOK); });  // the patient of the serial number
     frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(Download(false)), 0);
-    ASSERT_TRUE(driver.PumpUntil([&] {
-        return std::string(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName) == "CTestAnalysisView" &&
-               Doc()->GetData() != nullptr;
-    }, 10000));
+    ASSERT_TRUE(driver.PumpUntil(
+        [&] {
+            return std::string(frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName) == "CTestAnalysisView" &&
+                   Doc()->GetData() != nullptr;
+        },
+        10000));
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
     EXPECT_EQ(StoredHeard(), 1);  // told before the connection ended, so the device may erase
     EXPECT_TRUE(fs::exists(fs::path(Root()) / "PAT00000001" / "PAT00000001_201307151432.pat2"));

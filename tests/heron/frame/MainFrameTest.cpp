@@ -1,5 +1,3 @@
-#include "heron/frame/CMainFrame.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,13 +9,14 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/LinkSettingsFile.h"
 #include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
-#include "platform/ui/Monitors.h"
 #include "platform/core/LanguagePack.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/Monitors.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/support/Shots.h"
 
@@ -68,9 +67,7 @@ protected:
         CMainFrame::SetModuleFolder(CString());
     }
     CString Profile() const { return app.GetProfilePath(); }
-    void Set(LPCTSTR section, LPCTSTR key, LPCTSTR value) {
-        WritePrivateProfileString(section, key, value, Profile());
-    }
+    void Set(LPCTSTR section, LPCTSTR key, LPCTSTR value) { WritePrivateProfileString(section, key, value, Profile()); }
     void Start() {
         ASSERT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
@@ -220,8 +217,8 @@ TEST_F(MainFrame, PlacementIsSavedOnCloseAndRestoredAtTheNextStart) {
 TEST_F(MainFrame, SelectsModulesByDeviceCodeAndLinkIdentifier) {
     Start();
     const std::vector<std::pair<int, const char16_t*>> codes = {
-        {2400, u"Finch"}, {2420, u"Osprey"}, {2440, u"Bilevel"}, {2450, u"Shrike"},
-        {2470, u"Gannet"}, {2490, u"Petrel"}, {2465, u""}, {0, u""},
+        {2400, u"Finch"},  {2420, u"Osprey"}, {2440, u"Bilevel"}, {2450, u"Shrike"},
+        {2470, u"Gannet"}, {2490, u"Petrel"}, {2465, u""},        {0, u""},
     };
     for (const auto& [code, name] : codes) {
         EXPECT_EQ(frame->SelectModuleByDeviceCode(code), *name != 0) << code;

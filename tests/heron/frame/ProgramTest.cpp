@@ -52,9 +52,9 @@ TEST(Program, StartsInItsDataFolderWritesItsSettingsAndClosesOnTheCloseMessage) 
     EXPECT_TRUE(fs::is_directory(folder / "Patient"));
     EXPECT_TRUE(fs::is_directory(folder / "Patient" / "PRT"));
     const std::string settings = ReadAll(folder / "cfmain.ini");
-    for (const char* line : {"file path=", "Lang=0", "TimePercent=90", "HoursNumber=3", "ActionTypeVisuRampe=0",
-                             "ToutEvenement=0", "WithoutHypopneaCNT=0", "WithoutApneaCNT=0", "[Display]",
-                             "ShowCmd=5", "Width=", "Height=", "XPos=", "YPos="})
+    for (const char* line :
+         {"file path=", "Lang=0", "TimePercent=90", "HoursNumber=3", "ActionTypeVisuRampe=0", "ToutEvenement=0",
+          "WithoutHypopneaCNT=0", "WithoutApneaCNT=0", "[Display]", "ShowCmd=5", "Width=", "Height=", "XPos=", "YPos="})
         EXPECT_NE(settings.find(line), std::string::npos) << line << " missing from\n" << settings;
     // Defaults that were only read are not written.
     for (const char* key : {"Units=", "PresUnits=", "PrintOption=", "[Provider]", "[CopyUtility]"})

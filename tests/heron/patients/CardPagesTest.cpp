@@ -54,10 +54,10 @@ protected:
         }
         if (!frame) Start();
         if (download) {
-            ASSERT_EQ(patient_test::StoreCard(Doc(), Root() + "PAT00000001/", "dl.pat2",
-                                              patient_test::CardOf(CMyOleDateTime(2021, 3, 1, 9, 0, 0), 7),
-                                              u"PAT00000001"),
-                      0);
+            ASSERT_EQ(
+                patient_test::StoreCard(Doc(), Root() + "PAT00000001/", "dl.pat2",
+                                        patient_test::CardOf(CMyOleDateTime(2021, 3, 1, 9, 0, 0), 7), u"PAT00000001"),
+                0);
         }
         CPUIDFinder finder(RootText());
         finder.Load();
@@ -87,10 +87,10 @@ TEST_F(CardPages, APatientCardIsRefusedWithTheReasonAndThePageStays) {
         const char* serial;
         UINT text;
     } cases[] = {
-        {0, "", 2131},        // no device
-        {2400, "M1", 2699},   // a model of the other platform
-        {2480, "B1", 2699},   // a model whose card class is not in the program
-        {2470, "", 2251},     // no serial number
+        {0, "", 2131},       // no device
+        {2400, "M1", 2699},  // a model of the other platform
+        {2480, "B1", 2699},  // a model whose card class is not in the program
+        {2470, "", 2251},    // no serial number
     };
     for (const auto& c : cases) {
         Patient(c.device, c.serial, false);
@@ -206,7 +206,7 @@ protected:
         gannet::CTernAutoData data;
         CEvent cancel;
         EXPECT_EQ(reader.DownloadData(data, cancel), gannet::CTernAutoSCard::kErasedCard);
-        }
+    }
 };
 
 TEST_F(CardRoads, CardImageFile) {

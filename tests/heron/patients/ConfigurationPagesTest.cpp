@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <QTemporaryDir>
-
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -110,8 +109,8 @@ protected:
     void UsePacks() {
         packs = fs::path(data.Path()) / "packs";
         fs::create_directories(packs);
-        for (const auto& [code, title] : {std::pair{"FRA", u"Langue"}, std::pair{"DEU", u"Sprache"},
-                                          std::pair{"JPN", u"\u8a00\u8a9e"}}) {
+        for (const auto& [code, title] :
+             {std::pair{"FRA", u"Langue"}, std::pair{"DEU", u"Sprache"}, std::pair{"JPN", u"\u8a00\u8a9e"}}) {
             platform::ResourceTable pack(std::string("Marlin") + code);
             pack.AddString(LanguagePage::kTextTitle, title);
             const std::vector<BYTE> bytes = platform::WriteLanguagePack(pack);

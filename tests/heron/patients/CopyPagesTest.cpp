@@ -6,9 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,7 +113,8 @@ TEST_F(CopyPages, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
     EXPECT_EQ(Read(target / "PAT00000001" / "Pictures" / "a.png"), "png");
     EXPECT_EQ(Registered(target), 2);
     // No temporary folder stays behind.
-    for (const auto& e : fs::directory_iterator(target)) EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
+    for (const auto& e : fs::directory_iterator(target))
+        EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
     // A folder that is no folder, or the local root itself, is refused before anything is copied.
     for (const std::string& bad : {std::string("relative"), (target / "missing").string(), Local().string()}) {
         driver.ClearBoxes();

@@ -33,8 +33,8 @@ inline gannet_test::Bytes CardOf(const CMyOleDateTime& read, int nights, char se
         const Bytes record = SessionRecord(NightHeader(n, records), records);
         sessions.insert(sessions.end(), record.begin(), record.end());
     }
-    const Bytes clock = {0x00, 0x00, 0x09, 0x01, ToBcd(read.GetDay()), ToBcd(read.GetMonth()),
-                         ToBcd(read.GetYear() % 100)};
+    const Bytes clock = {
+        0x00, 0x00, 0x09, 0x01, ToBcd(read.GetDay()), ToBcd(read.GetMonth()), ToBcd(read.GetYear() % 100)};
     Bytes identity = Identity();
     identity[23] = static_cast<BYTE>(serialEnd);  // the last character of "SN2470000123", UTF-16BE
     return Join({CardHeader(kCardHeader), Section(clock), Section(kCompliance),

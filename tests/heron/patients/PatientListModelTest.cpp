@@ -1,8 +1,7 @@
-#include "heron/patients/PatientListModel.h"
-
 #include <gtest/gtest.h>
 
 #include "heron/patients/PatientDates.h"
+#include "heron/patients/PatientListModel.h"
 #include "heron/resources/ProgramResources.h"
 
 namespace {
@@ -48,10 +47,10 @@ TEST(PatientDates, BirthDatesAreTakenOnlyAsRealPastDays) {
         int year, month, day;
     };
     const Case cases[] = {
-        {"03/04/1950", true, 1950, 3, 4},  {"3-4-1950", true, 1950, 3, 4},    {"02/29/1952", true, 1952, 2, 29},
-        {"02/29/1951", false, 0, 0, 0},    {"04/31/1950", false, 0, 0, 0},   {"13/01/1950", false, 0, 0, 0},
-        {"03/04/50", false, 0, 0, 0},      {"03/04/3000", false, 0, 0, 0},   {"03/04", false, 0, 0, 0},
-        {"3/4/1950/1", false, 0, 0, 0},    {"03/04/19500", false, 0, 0, 0},  {"abc", false, 0, 0, 0},
+        {"03/04/1950", true, 1950, 3, 4}, {"3-4-1950", true, 1950, 3, 4},  {"02/29/1952", true, 1952, 2, 29},
+        {"02/29/1951", false, 0, 0, 0},   {"04/31/1950", false, 0, 0, 0},  {"13/01/1950", false, 0, 0, 0},
+        {"03/04/50", false, 0, 0, 0},     {"03/04/3000", false, 0, 0, 0},  {"03/04", false, 0, 0, 0},
+        {"3/4/1950/1", false, 0, 0, 0},   {"03/04/19500", false, 0, 0, 0}, {"abc", false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         CMyOleDateTime date;

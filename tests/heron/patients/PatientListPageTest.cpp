@@ -101,11 +101,11 @@ TEST_F(PatientList, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
     driver.Click(&page.Letters(), CSmartList2SortCtrl::GetLetterRect(12).CenterPoint());
     EXPECT_EQ(page.GetTitle().ToUtf8(), (T(2119) + u" M").ToUtf8());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Martin", "martinez", "Marchand", "Müller", "Moreau", "Michel",
-                                                  "Morel", "mercier"}));
+                                                 "Morel", "mercier"}));
     // Sorted by the last-name title: code-unit order.
     driver.Click(&page.List(), page.List().GetTitleRect(0).CenterPoint());
     EXPECT_EQ(Shown(), (std::vector<std::string>{"Marchand", "Martin", "Michel", "Moreau", "Morel", "Müller",
-                                                  "martinez", "mercier"}));
+                                                 "martinez", "mercier"}));
     EXPECT_EQ(ListedIds().front(), "PAT00000003");
     Grab("patients_list_letter_m.png");
     // The same letter again shows all.
@@ -114,12 +114,12 @@ TEST_F(PatientList, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
     EXPECT_EQ(page.GetTitle().ToUtf8(), T(2052).ToUtf8());
 
     // A name search ignores case, in any script.
-    for (const auto& [typed, expected] : std::vector<std::pair<const char*, std::vector<std::string>>>{
-             {"MART", {"Martin", "martinez"}},
-             {"παπα", {"Παπαδόπουλος"}},
-             {"łuk", {"Łukasiewicz"}},
-             {"山", {"山田"}},
-             {"zz", {}}}) {
+    for (const auto& [typed, expected] :
+         std::vector<std::pair<const char*, std::vector<std::string>>>{{"MART", {"Martin", "martinez"}},
+                                                                       {"παπα", {"Παπαδόπουλος"}},
+                                                                       {"łuk", {"Łukasiewicz"}},
+                                                                       {"山", {"山田"}},
+                                                                       {"zz", {}}}) {
         page.SearchEdit().SetWindowText(CString::FromUtf8(typed));
         driver.Click(&page.SearchButton());
         EXPECT_EQ(Shown(), expected) << typed;

@@ -75,7 +75,8 @@ protected:
     // The next confirmation or message dialog is answered; its lines are noted.
     void Answer(int result) {
         driver.OnNextDialog([this, result](CDialog& d) {
-            if (auto* c = dynamic_cast<CDlgConfirmation*>(&d)) asked.push_back(c->GetFirstLine() + u"|" + c->GetSecondLine());
+            if (auto* c = dynamic_cast<CDlgConfirmation*>(&d))
+                asked.push_back(c->GetFirstLine() + u"|" + c->GetSecondLine());
             d.EndDialog(result);
         });
     }

@@ -1,5 +1,3 @@
-#include "heron/registry/CPUIDFinder.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 
 #include "common/base/CEncodedFile.h"
 #include "common/records/CQLDataPatient.h"
+#include "heron/registry/CPUIDFinder.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/support/TestDriver.h"
 
@@ -163,9 +162,7 @@ TEST_F(Registry, UnwritableListIsToldAndGetsNoNewIdentifier) {
 
 TEST_F(Registry, IdentifiersAreUniqueWithoutRegardToCaseAndTheListHasALimit) {
     CPUIDFinder registry(RootText());
-    const auto id = [](const char16_t* puid) {
-        return CPUIDIdentity(u"", u"", CMyOleDateTime(), u"", puid, u"", -1);
-    };
+    const auto id = [](const char16_t* puid) { return CPUIDIdentity(u"", u"", CMyOleDateTime(), u"", puid, u"", -1); };
     ASSERT_EQ(registry.AddIdentity(id(u"PAT00000003")), 0);
     // One folder would serve both: the files are found without regard to case.
     EXPECT_EQ(registry.AddIdentity(id(u"pat00000003")), -1);
@@ -203,14 +200,13 @@ TEST_F(Registry, SerialNumbersMatchExactlyAndAnEmptyOneMatchesNobody) {
 TEST(RegistryNames, WhichTextsMayBeAnIdentifier) {
     heron::RegisterStringTable();
     const std::pair<const char16_t*, bool> cases[] = {
-        {u"PAT00000001", true}, {u"COM10", true},  {u"Jean Paul", true}, {u"", true},
-        {u"com1", false},       {u"CON", false},   {u"prn", false},      {u"PRT", false},
-        {u"puidlist.DAT", false}, {u"####PAT1", false}, {u"a:b", false},  {u"a/b", false},
-        {u"a\\b", false},       {u"..", false},    {u".", false},        {u" PAT1", false},
-        {u"PAT1 ", false},      {u"a\tb", false},  {u"LPT1", false},
+        {u"PAT00000001", true},   {u"COM10", true},     {u"Jean Paul", true}, {u"", true},
+        {u"com1", false},         {u"CON", false},      {u"prn", false},      {u"PRT", false},
+        {u"puidlist.DAT", false}, {u"####PAT1", false}, {u"a:b", false},      {u"a/b", false},
+        {u"a\\b", false},         {u"..", false},       {u".", false},        {u" PAT1", false},
+        {u"PAT1 ", false},        {u"a\tb", false},     {u"LPT1", false},
     };
-    for (const auto& [text, valid] : cases)
-        EXPECT_EQ(CPUIDFinder::IsValidPUID(text), valid) << Text(CString(text));
+    for (const auto& [text, valid] : cases) EXPECT_EQ(CPUIDFinder::IsValidPUID(text), valid) << Text(CString(text));
     EXPECT_FALSE(CPUIDFinder::IsValidFolderName(CString(u'x', 255)));
     EXPECT_TRUE(CPUIDFinder::IsValidFolderName(CString(u'x', 200)));
 }
@@ -218,7 +214,7 @@ TEST(RegistryNames, WhichTextsMayBeAnIdentifier) {
 TEST(RegistryNames, DisplayNameLeavesOutAnEmptyOrUnknownFirstName) {
     heron::RegisterStringTable();
     const std::pair<const char16_t*, const char*> cases[] = {
-        {u"Paul", "Martin , Paul"}, {u"", "Martin"}, {u"<Undefined>", "Martin"}, {u"<<Unknown>>", "Martin"},
+        {u"Paul", "Martin , Paul"},           {u"", "Martin"}, {u"<Undefined>", "Martin"}, {u"<<Unknown>>", "Martin"},
         {u"Undefined", "Martin , Undefined"},
     };
     for (const auto& [first, shown] : cases) {

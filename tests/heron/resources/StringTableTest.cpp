@@ -1,5 +1,3 @@
-#include "heron/resources/StringTable.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "heron/resources/ProgramResources.h"
+#include "heron/resources/StringTable.h"
 #include "platform/core/CString.h"
 #include "platform/core/ResourceChain.h"
 

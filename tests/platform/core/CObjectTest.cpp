@@ -1,10 +1,9 @@
-#include "platform/core/CException.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "platform/core/CException.h"
 #include "platform/core/ResourceScope.h"
 
 namespace {
@@ -60,7 +59,7 @@ TEST(CObject, AModulesClassesAreFoundInItsScopeAndNeverByAnotherModule) {
         {"petrel", "ConfigSet", &petrel},
         {"osprey", "ConfigSet", &program},  // no class of its own: the program's
         {nullptr, "ConfigSet", &program},
-        {"gannet", "CPetrelData", nullptr},  // never another module's
+        {"gannet", "CPetrelData", nullptr},     // never another module's
         {nullptr, "CPetrelData", &petrelOnly},  // the program creates a module's data by name
         {"gannet", "CSample", RUNTIME_CLASS(CSample)},
     };

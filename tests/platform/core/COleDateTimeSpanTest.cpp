@@ -1,11 +1,10 @@
-#include "platform/core/COleDateTimeSpan.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <string>
 
 #include "platform/core/CException.h"
+#include "platform/core/COleDateTimeSpan.h"
 #include "platform/core/ResourceChain.h"
 
 namespace {

@@ -1,7 +1,4 @@
-#include "platform/core/COleDateTime.h"
-
 #include <gtest/gtest.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -13,6 +10,7 @@
 #include <string>
 
 #include "platform/core/CException.h"
+#include "platform/core/COleDateTime.h"
 #include "platform/core/ResourceChain.h"
 
 namespace {

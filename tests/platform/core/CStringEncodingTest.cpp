@@ -163,9 +163,9 @@ TEST(CStringEncoding, JapaneseAnsiIsShiftJis) {
     } cases[] = {
         {u"\u65E5\u672C", "93 FA 96 7B"},  // kanji: two bytes each
         {u"\uFF71A\\", "B1 41 5C"},        // a half-width katakana, ASCII, the backslash
-        {u"\u2460", "87 40"},               // a circled one, of the code page's own extensions
-        {u"\u00E9\u20AC", "3F 3F"},         // what the code page lacks
-        {Units({0xD83D, 0xDE00}), "3F"},     // one character, one '?'
+        {u"\u2460", "87 40"},              // a circled one, of the code page's own extensions
+        {u"\u00E9\u20AC", "3F 3F"},        // what the code page lacks
+        {Units({0xD83D, 0xDE00}), "3F"},   // one character, one '?'
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.text.ToAnsi(), HexString(c.bytes)) << c.bytes;

@@ -285,9 +285,9 @@ TEST(CStringFormat, ATranslationThatCannotTakeTheArgumentsGivesWayToTheProgramsT
     program.AddString(2782, u"Rejected %d session(s).");
     program.AddString(2004, u"Access file %s denied!");
     program.AddString(2005, u"%d of %d");
-    pack.AddString(2782, u"%s sessions rejetées.");    // asks for a text where a number comes
+    pack.AddString(2782, u"%s sessions rejetées.");  // asks for a text where a number comes
     pack.AddString(2004, u"Accès au fichier %s refusé !");
-    pack.AddString(2005, u"%d sur %d (%d)");           // one conversion too many
+    pack.AddString(2005, u"%d sur %d (%d)");  // one conversion too many
     auto& chain = platform::ResourceChain::Instance();
     const platform::ResourceModule* previousProgram = chain.Program();
     const platform::ResourceModule* previousCurrent = chain.Current();

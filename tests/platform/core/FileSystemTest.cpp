@@ -256,8 +256,8 @@ TEST_F(FileSystemTest, OnlyTheReplacementsOfInterruptedWritesAreSwept) {
     } files[] = {
         {".~heronAb3x9Q.tmp", true, true},
         {"PUID0001/.~heronZZ0001.tmp", true, true},
-        {".~recK2m4Pq.tmp", true, true},  // the records' earlier naming
-        {".~heronNew001.tmp", false, false},  // a write that may still be going on
+        {".~recK2m4Pq.tmp", true, true},                     // the records' earlier naming
+        {".~heronNew001.tmp", false, false},                 // a write that may still be going on
         {"PUID0001/deeper/.~heronAAAAAA.tmp", true, false},  // below the depth asked for
         {"report.pdf.backup", true, false},
         {".~heron.tmp", true, false},
@@ -266,8 +266,7 @@ TEST_F(FileSystemTest, OnlyTheReplacementsOfInterruptedWritesAreSwept) {
     };
     for (const auto& f : files) {
         Put(f.name);
-        if (f.old)
-            fs::last_write_time(m_dir + "/" + f.name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+        if (f.old) fs::last_write_time(m_dir + "/" + f.name, fs::file_time_type::clock::now() - std::chrono::hours(2));
     }
     EXPECT_EQ(platform::SweepOrphanedTemporaries(Path(""), 1), 3);
     for (const auto& f : files) EXPECT_EQ(fs::exists(m_dir + "/" + f.name), !f.swept) << f.name;

@@ -1,14 +1,14 @@
-#include "platform/core/LanguagePack.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
+
+#include "platform/core/LanguagePack.h"
 
 using platform::LanguageModules;
 using platform::ResourceChain;

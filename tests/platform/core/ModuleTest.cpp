@@ -1,10 +1,9 @@
-#include "platform/core/Module.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/CString.h"
+#include "platform/core/Module.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "platform/core/Process.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/core/Process.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,3 @@
-#include "platform/core/Profile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/Profile.h"
 
 using namespace std::string_literals;
 namespace fs = std::filesystem;
@@ -59,10 +59,10 @@ struct ReadCase {
 const std::vector<ReadCase> kReadCases = {
     {"plain", "[Serial port]\r\nID=COM3\r\n", u"Serial port", u"ID", u"COM1", 6, u"COM3"},
     {"names without case", "[Serial port]\r\nID=COM3\r\n", u"serial PORT", u"id", u"", 6, u"COM3"},
-    {"blanks around names and values", "  [ Serial port ]  \r\n  Port type  =  2 \t\r\n", u"Serial port",
-     u"Port type", u"", 10, u"2"},
-    {"blanks around asked names", "[Det. flow]\r\nfile path=C:\\P\r\n", u" Det. flow ", u" file path ", u"",
-     20, u"C:\\P"},
+    {"blanks around names and values", "  [ Serial port ]  \r\n  Port type  =  2 \t\r\n", u"Serial port", u"Port type",
+     u"", 10, u"2"},
+    {"blanks around asked names", "[Det. flow]\r\nfile path=C:\\P\r\n", u" Det. flow ", u" file path ", u"", 20,
+     u"C:\\P"},
     {"first key wins", "[A]\r\nk=1\r\nk=2\r\n", u"A", u"k", u"", 9, u"1"},
     {"first section wins", "[A]\r\nx=1\r\n[a]\r\ny=2\r\n", u"A", u"y", u"none", 9, u"none"},
     {"keys before any section belong to none", "k=0\r\n[A]\r\nk=1\r\n", u"A", u"k", u"", 9, u"1"},
@@ -129,11 +129,24 @@ TEST_F(ProfileFiles, ReadsIntegersAsThePlatformDoes) {
         INT expected;
     };
     const Case cases[] = {
-        {"k=12", 12}, {"k=+12", 12}, {"k=-5", -5},  {"k=12abc", 12}, {"k=abc", 0},  {"k= 7", 7},
-        {"k=-1", -1}, {"k=0x10", 0}, {"k=\"8\"", 8}, {"k=", 99},     {nullptr, 99}, {"k=- 3", 0},
+        {"k=12", 12},
+        {"k=+12", 12},
+        {"k=-5", -5},
+        {"k=12abc", 12},
+        {"k=abc", 0},
+        {"k= 7", 7},
+        {"k=-1", -1},
+        {"k=0x10", 0},
+        {"k=\"8\"", 8},
+        {"k=", 99},
+        {nullptr, 99},
+        {"k=- 3", 0},
         // Beyond the int range: the default, not a wrapped value.
-        {"k=2147483647", 2147483647}, {"k=-2147483648", -2147483647 - 1}, {"k=2147483648", 99},
-        {"k=4294967308", 99}, {"k=-99999999999999999999", 99},
+        {"k=2147483647", 2147483647},
+        {"k=-2147483648", -2147483647 - 1},
+        {"k=2147483648", 99},
+        {"k=4294967308", 99},
+        {"k=-99999999999999999999", 99},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line ? c.line : "missing");
@@ -155,8 +168,7 @@ struct WriteCase {
 const std::vector<WriteCase> kWriteCases = {
     {"new file", std::nullopt, u"Serial port", u"Port type", u"2", "[Serial port]\r\nPort type=2\r\n"},
     {"new section after the others", "[A]\r\nx=1\r\n", u"B", u"y", u"2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
-    {"new section after a last line without line end", "[A]\r\nx=1", u"B", u"y", u"2",
-     "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
+    {"new section after a last line without line end", "[A]\r\nx=1", u"B", u"y", u"2", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"},
     {"new section in an empty file", "", u"A", u"x", u"1", "[A]\r\nx=1\r\n"},
     {"replace in place keeps the rest", "; head\r\n[A]\r\nx = 1 \r\ny=2\r\n[B]\r\nx=3\r\n", u"a", u"X", u"9",
      "; head\r\n[A]\r\nx =9\r\ny=2\r\n[B]\r\nx=3\r\n"},
@@ -166,8 +178,7 @@ const std::vector<WriteCase> kWriteCases = {
      "[A]\r\nx=1\r\n; note\r\ny=2\r\n\r\n[B]\r\nz=3\r\n"},
     {"append to an empty section", "[A]\r\n[B]\r\nz=3\r\n", u"A", u"y", u"2", "[A]\r\ny=2\r\n[B]\r\nz=3\r\n"},
     {"append at the end of a file without line end", "[A]\r\nx=1", u"A", u"y", u"2", "[A]\r\nx=1\r\ny=2\r\n"},
-    {"append to the first of two sections", "[A]\r\nx=1\r\n[A]\r\n", u"A", u"y", u"2",
-     "[A]\r\nx=1\r\ny=2\r\n[A]\r\n"},
+    {"append to the first of two sections", "[A]\r\nx=1\r\n[A]\r\n", u"A", u"y", u"2", "[A]\r\nx=1\r\ny=2\r\n[A]\r\n"},
     {"empty value", "[A]\r\nx=1\r\n", u"A", u"Email", u"", "[A]\r\nx=1\r\nEmail=\r\n"},
     {"a value ends at its line end", std::nullopt, u"Serial port", u"BaudRate", u"1200\r\n",
      "[Serial port]\r\nBaudRate=1200\r\n"},
@@ -240,7 +251,7 @@ TEST_F(ProfileFiles, AWriteKeepsTheFilesModeAndLink) {
     ASSERT_TRUE(WritePrivateProfileString(u"A", u"x", u"2", FileOf("link.ini")));
     EXPECT_TRUE(fs::is_symlink(PathOf("link.ini")));
     EXPECT_EQ(Get("real.ini"), "[A]\r\nx=2\r\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(PathOf("real.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
@@ -278,8 +289,9 @@ TEST_F(ProfileFiles, TheApplicationProfileIsTheSameFile) {
     ASSERT_TRUE(app.WriteProfileInt(u"Compliance", u"HoursNumber", -1));
     ASSERT_TRUE(app.WriteProfileString(u"UI", u"Units", u"ST"));
     ASSERT_TRUE(app.WriteProfileString(u"Auto_ListModel", u"param0", u"Synthesis"));
-    EXPECT_EQ(Get("cfmain.ini"), "[Compliance]\r\nHoursNumber=-1\r\n[UI]\r\nUnits=ST\r\n"
-                                 "[Auto_ListModel]\r\nparam0=Synthesis\r\n");
+    EXPECT_EQ(Get("cfmain.ini"),
+              "[Compliance]\r\nHoursNumber=-1\r\n[UI]\r\nUnits=ST\r\n"
+              "[Auto_ListModel]\r\nparam0=Synthesis\r\n");
     EXPECT_EQ(app.GetProfileInt(u"Compliance", u"HoursNumber", 3), -1);
     EXPECT_EQ(app.GetProfileString(u"UI", u"Units", u"US"), u"ST");
     EXPECT_EQ(app.GetProfileString(u"UI", u"PresUnits", u"CMH2O  "), u"CMH2O");
@@ -335,7 +347,7 @@ TEST_F(ProfileFiles, AnOwnerOnlyFileIsCreatedAndKeptForItsOwner) {
     ASSERT_TRUE(WritePrivateProfileString(u"PDF", u"PWD", u"2", FileOf("secret.ini")));
     ASSERT_TRUE(WritePrivateProfileString(u"PDF", u"PWD", u"3", FileOf("new.ini")));
     for (const char* name : {"secret.ini", "new.ini"}) {
-        struct stat st{};
+        struct stat st {};
         ASSERT_EQ(stat(PathOf(name).c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
     }

@@ -1,5 +1,3 @@
-#include "platform/core/ResourceChain.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/CString.h"
+#include "platform/core/ResourceChain.h"
 #include "platform/core/ResourceScope.h"
 
 using platform::ResourceChain;

@@ -1,11 +1,11 @@
-#include "platform/core/Sync.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include "platform/core/Sync.h"
 
 namespace {
 
@@ -23,15 +23,14 @@ TEST(CEvent, SignalsAsThePlatformDoes) {
         const char* expected;  // per wait: O signalled, T timed out
     };
     const Case cases[] = {
-        {FALSE, FALSE, "w", "T"},          // created not signalled
-        {FALSE, TRUE, "ww", "OT"},         // the first test takes the signal
-        {FALSE, FALSE, "Sww", "OT"},       // a Set with no waiter stays until one wait takes it
-        {FALSE, FALSE, "SSww", "OT"},      // Sets do not add up
-        {FALSE, FALSE, "SRw", "T"},        // Reset takes it back
-        {FALSE, FALSE, "SwSw", "OO"},      // each Set serves one wait
-        {TRUE, FALSE, "Sww", "OO"},        // a manual-reset event stays set
-        {TRUE, TRUE, "wRw", "OT"},
-        {TRUE, FALSE, "SwRwSw", "OTO"},
+        {FALSE, FALSE, "w", "T"},      // created not signalled
+        {FALSE, TRUE, "ww", "OT"},     // the first test takes the signal
+        {FALSE, FALSE, "Sww", "OT"},   // a Set with no waiter stays until one wait takes it
+        {FALSE, FALSE, "SSww", "OT"},  // Sets do not add up
+        {FALSE, FALSE, "SRw", "T"},    // Reset takes it back
+        {FALSE, FALSE, "SwSw", "OO"},  // each Set serves one wait
+        {TRUE, FALSE, "Sww", "OO"},    // a manual-reset event stays set
+        {TRUE, TRUE, "wRw", "OT"},    {TRUE, FALSE, "SwRwSw", "OTO"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.manualReset ? "manual " : "auto ") + (c.initiallySignalled ? "set " : "") + c.steps);

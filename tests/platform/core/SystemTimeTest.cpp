@@ -1,5 +1,3 @@
-#include "platform/core/SystemTime.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,8 @@
 #include <ctime>
 #include <optional>
 #include <string>
+
+#include "platform/core/SystemTime.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "platform/core/Thread.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "platform/core/ResourceScope.h"
+#include "platform/core/Thread.h"
 
 namespace {
 

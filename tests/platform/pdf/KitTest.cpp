@@ -398,8 +398,8 @@ TEST_F(KitTest, GlyphWidthsInTheFileAreTheLayoutsAdvances) {
         double size;
         bool bold;
     };
-    const Case cases[] = {{u"Arial", 8, false}, {u"Arial", 9.5, true}, {u"Times New Roman", 12, false},
-                          {u"Verdana", 7, false}};
+    const Case cases[] = {
+        {u"Arial", 8, false}, {u"Arial", 9.5, true}, {u"Times New Roman", 12, false}, {u"Verdana", 7, false}};
     Open();
     kit.begin_page(kA4Width, kA4Height);
     std::vector<double> spaces;

@@ -78,8 +78,8 @@ TEST_F(ComboEditAndButtons, DropDownEditKeepsItsTextAndNoEntryIsSelectedByInsert
 
 TEST_F(ComboEditAndButtons, ClickBesideTheCaptionStillClicksTheButton) {
     CButton radio, check;
-    ASSERT_TRUE(radio.Create(u"New", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, CRect(0, 0, 300, 24),
-                             &host, 81));
+    ASSERT_TRUE(
+        radio.Create(u"New", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_GROUP, CRect(0, 0, 300, 24), &host, 81));
     ASSERT_TRUE(check.Create(u"On", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 40, 300, 64), &host, 82));
     host.commands.clear();
     driver.Click(&radio, CPoint(280, 12));

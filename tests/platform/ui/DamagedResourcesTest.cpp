@@ -7,9 +7,9 @@
 
 #include <QBuffer>
 #include <QImage>
-#include <new>
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 

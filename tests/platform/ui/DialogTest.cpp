@@ -8,8 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QScrollBar>
 #include <QPalette>
+#include <QScrollBar>
 
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CButton.h"
@@ -18,10 +18,10 @@
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CEdit.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/MessageQueue.h"
 #include "platform/ui/CStatic.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageQueue.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
@@ -459,7 +459,8 @@ TEST_F(Dialogs, SimpleComboKeepsItsListOpenUnderTheEdit) {
     CRect r;
     combo->GetWindowRect(&r);
     EXPECT_EQ(r.Height(), box.Height());  // the template's height is the box's, list included
-    const QList<QListView*> lists = combo->GetQWidget()->findChildren<QListView*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QListView*> lists =
+        combo->GetQWidget()->findChildren<QListView*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(lists.size(), 1);
     QListView* list = lists[0];
     QLineEdit* edit = combo->GetQWidget()->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);

@@ -302,7 +302,8 @@ TEST_F(WindowMessages, AWorkerGivesUpOnAHandlerThatDoesNotComeBack) {
         Stuck() { MapMessage(UM_PING, &Stuck::OnPing); }
         LRESULT OnPing(WPARAM, LPARAM) {
             // Holds the UI thread until the worker has given up (bounded for the test's sake).
-            for (int i = 0; i < 500 && !workerBack.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (int i = 0; i < 500 && !workerBack.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return 99;
         }
         std::atomic<bool> workerBack{false};

@@ -124,8 +124,12 @@ TEST_F(ComplianceManager, SelectedCandidateStaysAndComesLastWhileTyping) {
         EXPECT_EQ(Listed(d, kList), (List{{u"Martin , Paul", 3}, {u"Martin , Paul", 5}, {u"dupuis , Anne", 1}}));
         EXPECT_FALSE(Enabled(d, IDOK)) << "after typing a choice is needed again";
         Retype(d, u"");
-        EXPECT_EQ(Listed(d, kList), (List{{u"Dupont , Jean", 0}, {u"Du", 2}, {u"Martin , Paul", 3},
-                                           {u"DUPONT , Jean", 4}, {u"Martin , Paul", 5}, {u"dupuis , Anne", 1}}));
+        EXPECT_EQ(Listed(d, kList), (List{{u"Dupont , Jean", 0},
+                                          {u"Du", 2},
+                                          {u"Martin , Paul", 3},
+                                          {u"DUPONT , Jean", 4},
+                                          {u"Martin , Paul", 5},
+                                          {u"dupuis , Anne", 1}}));
         // Of the two equal names, the second one listed is chosen: its own PUID comes back.
         Retype(d, u"mar");
         PickEntry(d, kList, 1);
@@ -220,8 +224,7 @@ TEST_F(ComplianceManager, PictureSitsAtTheRightCentredWithoutItsMagenta) {
         EXPECT_EQ(shot.pixel(left + 118, top + 94), background);
         EXPECT_EQ(shot.pixel(left + 60, top + 2), background);
         for (int y = 0; y < shot.height(); ++y)
-            for (int x = 0; x < shot.width(); ++x)
-                ASSERT_NE(shot.pixel(x, y), qRgb(255, 0, 255)) << x << ", " << y;
+            for (int x = 0; x < shot.width(); ++x) ASSERT_NE(shot.pixel(x, y), qRgb(255, 0, 255)) << x << ", " << y;
         driver.ClickDlgItem(&d, IDOK);
     });
 }

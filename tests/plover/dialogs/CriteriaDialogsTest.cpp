@@ -96,7 +96,7 @@ TEST_F(CriteriaDialog, ValuesOutsideTheirRangesAreRefusedOnTheirField) {
         const char16_t* text;
         bool accepted;
     } cases[] = {
-        {13375, u"0", false}, {13375, u"24", false}, {13375, u"", false}, {13375, u"1", true}, {13375, u"23", true},
+        {13375, u"0", false}, {13375, u"24", false},  {13375, u"", false}, {13375, u"1", true}, {13375, u"23", true},
         {13377, u"0", false}, {13377, u"101", false}, {13377, u"", false}, {13377, u"1", true}, {13377, u"100", true},
     };
     for (const auto& c : cases) {
@@ -273,8 +273,7 @@ TEST_F(PreferencesDialog, EachGroupChecksItsFirstPresetAndGivesBackWhatIsChecked
             for (int i = 0; i < 3; ++i) *flags[i] = c.preset[i];
             const int first = device ? 13384 : 13388;
             driver.OnNextDialog([&](CDialog& d) {
-                for (int i = 0; i < 3; ++i)
-                    EXPECT_EQ(Checked(d, first + i), i == c.checkedOffset) << first + i;
+                for (int i = 0; i < 3; ++i) EXPECT_EQ(Checked(d, first + i), i == c.checkedOffset) << first + i;
                 driver.ClickDlgItem(&d, IDOK);
             });
             ASSERT_EQ(one.DoModal(), IDOK);

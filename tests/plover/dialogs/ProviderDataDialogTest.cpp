@@ -2,13 +2,14 @@
 // copying the picture into the logo folder, Erase, a file that is no picture, a copy that
 // fails, and the name and free text read back.
 
+#include <sys/stat.h>
+
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
-#include <QPainter>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include "plover/dialogs/CSetProviderDataDlg.h"
 #include "tests/plover/dialogs/DialogTestSupport.h"
@@ -24,8 +25,8 @@ constexpr QRgb kWhite = qRgb(255, 255, 255);
 // The group box around the frame shades what lies inside it by a few levels, as the window
 // layer draws group boxes; colours are compared within that.
 ::testing::AssertionResult Near(QRgb got, QRgb want) {
-    const int d = std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
-                            std::abs(qBlue(got) - qBlue(want))});
+    const int d = std::max(
+        {std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)), std::abs(qBlue(got) - qBlue(want))});
     if (d <= 4) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << QColor(got).name().toStdString() << " is not "
                                          << QColor(want).name().toStdString();
@@ -37,7 +38,7 @@ TEST(ProviderPictureFit, NarrowsTheFrameToThePictureWithTwoTruncatedMoves) {
         int w, h;
         CRect fitted;
     } cases[] = {
-        {{0, 0, 84, 84}, 200, 100, {0, 21, 84, 69}},      // 2:1 in 84: top +21, bottom -15 (15.75)
+        {{0, 0, 84, 84}, 200, 100, {0, 21, 84, 69}},       // 2:1 in 84: top +21, bottom -15 (15.75)
         {{10, 20, 94, 104}, 100, 200, {31, 20, 79, 104}},  // 1:2: left +21, right -15
         {{0, 0, 86, 84}, 50, 50, {0, 0, 86, 84}},          // square: the whole frame
         {{0, 0, 86, 84}, 300, 100, {0, 28, 86, 66}},       // 3:1: 28 (28.0), then 56 high: 18 (18.67)
@@ -48,8 +49,7 @@ TEST(ProviderPictureFit, NarrowsTheFrameToThePictureWithTwoTruncatedMoves) {
     for (const auto& c : cases) {
         const CRect got = CSetProviderDataDlg::FitFrame(c.frame, c.w, c.h);
         EXPECT_EQ(got, c.fitted) << c.w << " x " << c.h << " in " << c.frame.Width() << " x " << c.frame.Height()
-                                 << ": got " << got.left << ", " << got.top << ", " << got.right << ", "
-                                 << got.bottom;
+                                 << ": got " << got.left << ", " << got.top << ", " << got.right << ", " << got.bottom;
     }
 }
 
@@ -197,8 +197,8 @@ TEST_F(ProviderDialog, AChosenPictureReplacesTheOneOfTheSameNameAndACancelKeepsT
     fs::create_directories(folder);
     std::ofstream(folder / "logo.gif") << "old";
     // The smallest GIF: one white pixel.
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF,
-                                 ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 'D', 1, 0, ';'};
+    const unsigned char gif[] = {'G',  'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0,   0, 0, 0xFF, 0xFF,
+                                 0xFF, ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 'D', 1, 0, ';'};
     const fs::path source = root / "pictures" / "logo.gif";
     std::ofstream(source, std::ios::binary).write(reinterpret_cast<const char*>(gif), sizeof gif);
     CSetProviderDataDlg dlg;

@@ -109,7 +109,7 @@ TEST_F(ReferenceDialogs, SerialNumberRefusesATimeCounterOutOfRange) {
         int h, m;
     } cases[] = {
         {u"65001", u"0", false, 0, 0}, {u"99999", u"10", false, 0, 0}, {u"10", u"60", false, 0, 0},
-        {u"", u"", true, 0, 0},        {u"0", u"59", true, 0, 59},       {u"65000", u"7", true, 65000, 7},
+        {u"", u"", true, 0, 0},        {u"0", u"59", true, 0, 59},     {u"65000", u"7", true, 65000, 7},
     };
     for (const auto& c : cases) {
         CSetSerialNumberDlg dlg;
@@ -169,7 +169,7 @@ TEST_F(ReminderDialog, OpensOnThePresetsWithItsTexts) {
     CSetReminderScDlg dlg;
     dlg.SetReminderFilter(6);
     dlg.SetFilterModified();
-    dlg.SetReminderMask(12);  // a period but not marked to be written
+    dlg.SetReminderMask(12);   // a period but not marked to be written
     dlg.SetServiceModified();  // to be written, no period
     driver.OnNextDialog([&](CDialog& d) {
         EXPECT_EQ(ItemText(d, 13005), u"MODIFY REMINDER");

@@ -77,9 +77,9 @@ TEST_F(UnitsDialogs, PressureUnitOpensOnCmH2OUnlessThePresetIsHpa) {
 }
 
 TEST_F(UnitsDialogs, LanguageOpensWithNoneChosenAndTakesTheClickedSlot) {
-    const char16_t* names[] = {u"French",  u"English US", u"English",   u"German",  u"Italian", u"Spanish",
-                               u"Portuguese", u"Dutch",   u"Danish",    u"Finnish", u"Norwegian", u"Swedish",
-                               u"Polish",  u"Czech",      u"Hungarian", u"Turkish", u"Greek",   u"Japanese"};
+    const char16_t* names[] = {u"French",     u"English US", u"English",   u"German",  u"Italian",   u"Spanish",
+                               u"Portuguese", u"Dutch",      u"Danish",    u"Finnish", u"Norwegian", u"Swedish",
+                               u"Polish",     u"Czech",      u"Hungarian", u"Turkish", u"Greek",     u"Japanese"};
     CSetLanguageDlg dlg;
     dlg.SetLanguage(CPAP_LANG_GERMAN);
     dlg.SetEnableActivation(false);

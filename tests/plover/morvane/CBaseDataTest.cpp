@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "plover/morvane/CBaseData.h"
-#include "tests/plover/ArchiveBytes.h"
 #include "tests/platform/core/ThrowsInvalidArg.h"
+#include "tests/plover/ArchiveBytes.h"
 
 namespace {
 

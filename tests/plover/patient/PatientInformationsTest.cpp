@@ -254,8 +254,8 @@ TEST(PatientInformations, ComparesTheEighteenTextsAndCopiesRecomputeTheIndex) {
 TEST(PatientInformations, JapaneseNamesKeepWholeCharacters) {
     platform::SetAnsiLanguage(1041);
     PatientInformations p;
-    p.SetLastName(u"\u5C71\u7530");               // Yamada
-    p.SetSex(u"\u7537");                          // male: two bytes in a one-byte field
+    p.SetLastName(u"\u5C71\u7530");                 // Yamada
+    p.SetSex(u"\u7537");                            // male: two bytes in a one-byte field
     p.SetFirstName(CString(u'\u592A', 10) + u"A");  // 21 bytes for 20
     Block block{};
     block.fill(0xCC);

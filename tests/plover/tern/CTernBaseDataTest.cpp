@@ -91,7 +91,8 @@ TEST_F(CTernBaseDataTest, OverlappingSessionsAreToldInAWarningBox) {
     common::SetMessageDialog(previous);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].kind, 2628u);  // "Warning"
-    EXPECT_EQ(g_boxes[0].line1, CString(u"The program has detected an overlapping session, and rejected 1 session(s)."));
+    EXPECT_EQ(g_boxes[0].line1,
+              CString(u"The program has detected an overlapping session, and rejected 1 session(s)."));
     EXPECT_EQ(g_boxes[0].line2, CString(u"The time change of the device can cause this problem."));
     EXPECT_EQ(g_boxes[0].line3, CString());
     EXPECT_EQ(g_boxes[0].withCancel, 0);
@@ -207,8 +208,7 @@ TEST_F(CTernBaseDataTest, TemporarySettingsGetTheDatesNewestFirst) {
         ASSERT_EQ(static_cast<std::size_t>(data.GetSettingsCount()), c.keptRampTimes.size()) << c.name;
         for (std::size_t i = 0; i < c.keptRampTimes.size(); ++i) {
             EXPECT_EQ(data.GetSettings(static_cast<int>(i))->GetRampTime(), c.keptRampTimes[i]) << c.name;
-            EXPECT_TRUE(data.GetSettings(static_cast<int>(i))->GetDate() ==
-                        c.dates[c.keptRampTimes[i] - 1]) << c.name;
+            EXPECT_TRUE(data.GetSettings(static_cast<int>(i))->GetDate() == c.dates[c.keptRampTimes[i] - 1]) << c.name;
             EXPECT_EQ(data.GetSettings(static_cast<int>(i))->IsReliableTimeStamp(), c.reliable[i]) << c.name;
         }
     }

@@ -44,9 +44,7 @@ protected:
         platform::ClearSerialDevices();
     }
     // The serial number: a command whose answer tells one exchange from the next.
-    std::string Serial() {
-        return protocol.GetSerialNumber().ToUtf8();
-    }
+    std::string Serial() { return protocol.GetSerialNumber().ToUtf8(); }
 
     SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
     DeviceSimulator sim{linktest::Device(true, 38400)};

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/core/CException.h"
-
 #include "tests/wren/LinkTestSupport.h"
 #include "wren/protocol/LinkSettings.h"
 #include "wren/protocol/NewProtocol.h"
@@ -87,7 +86,8 @@ std::vector<Box> g_boxes;
 // The port type cannot be written back (the file may not grow): the user is told in a box, and
 // the link goes on with type 1.
 TEST(LinkSettings, AMissingPortTypeThatCannotBeWrittenIsToldInABox) {
-    SettingsFile file("ID=COM3\r\nRS232Port=COM3\r\nBTPort=COM3\r\nUSBSpeed=921600\r\nBaudRate=1200\r\nBTBaudRate=115200\r\n");
+    SettingsFile file(
+        "ID=COM3\r\nRS232Port=COM3\r\nBTPort=COM3\r\nUSBSpeed=921600\r\nBaudRate=1200\r\nBTBaudRate=115200\r\n");
     const CaptionedBoxRoutine previous =
         SetCaptionedBoxRoutine([](const CString& text, const CString& caption, UINT type) {
             g_boxes.push_back({text, caption, type});

@@ -17,8 +17,6 @@
 #include "plover/model/CPPCData.h"
 #include "wren/worker/ProtocolRSThread.h"
 
-
-
 namespace {
 
 using DataFactory = CPPCData* (*)();
@@ -99,8 +97,10 @@ protected:
                     frame->SendMessage(UM_SCARD_ERROR, 0, g_cardAnswer);
                 }
                 return 0;
-            case UM_GO_BACK: return 3;
-            default: return 0;
+            case UM_GO_BACK:
+                return 3;
+            default:
+                return 0;
         }
     }
 

@@ -361,7 +361,8 @@ TEST_F(AnalysisView, TheComplianceGraphHasABarPerNightOnAnAxisOfFiveHourSteps) {
 TEST_F(AnalysisView, AFilteredPeriodTakesOnlyItsNights) {
     InstallProbes();
     auto data = std::make_unique<CTernAutoData>();
-    for (int day = 1; day <= 6; ++day) data->AddSession(gannet_test::NewNightSession(Night(day, 22, 0, 400), day), false);
+    for (int day = 1; day <= 6; ++day)
+        data->AddSession(gannet_test::NewNightSession(Night(day, 22, 0, 400), day), false);
     CMyOleDateTime from(2024, 3, 2, 12, 0, 0);
     CMyOleDateTime to(2024, 3, 5, 11, 59, 59);
     data->SetFilterBounds(from, to);
@@ -376,7 +377,8 @@ TEST_F(AnalysisView, AFilteredPeriodTakesOnlyItsNights) {
 TEST_F(AnalysisView, DataWithoutAPeriodAfterAFilteredPeriodShowsAndSelectsAllItsNights) {
     InstallProbes();
     auto data = std::make_unique<CTernAutoData>();
-    for (int day = 1; day <= 6; ++day) data->AddSession(gannet_test::NewNightSession(Night(day, 22, 0, 400), day), false);
+    for (int day = 1; day <= 6; ++day)
+        data->AddSession(gannet_test::NewNightSession(Night(day, 22, 0, 400), day), false);
     CMyOleDateTime from(2024, 3, 2, 12, 0, 0);
     CMyOleDateTime to(2024, 3, 5, 11, 59, 59);
     data->SetFilterBounds(from, to);

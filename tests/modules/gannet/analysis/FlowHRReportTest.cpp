@@ -18,9 +18,9 @@
 #include "common/resources/CommonResourceIds.h"
 #include "common/waveforms/CWaveFormChannel.h"
 #include "heron/resources/ProgramResources.h"
-#include "modules/kit/analysis/ReportTemplates.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
+#include "modules/kit/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "plover/panes/PaneResourceIds.h"
@@ -38,9 +38,9 @@ using analysis_test::AnalysisFrame;
 using gannet::CTernAutoAnalysis;
 using gannet::CTernAutoData;
 using gannet::CTernAutoFlowHRReport;
+using gannet_test::NightPlan;
 using report_test::FlowOf;
 using report_test::FlowPlan;
-using gannet_test::NightPlan;
 using Flow = CTernAutoFlowHRReport;
 
 NightPlan Night(int day, int hour, int minute, int minutes) {
@@ -147,9 +147,9 @@ TEST_F(FlowReport, PanesHoldTheFlowOfEachMatchedSessionBesideItsMinutes) {
         int sample;
         UINT flow, obstructive, mark, leak, pressure, events;
     } cases[] = {
-        {0, 100, 0, 1 | night, 0, 0, 0},  // nothing before the first complete minute
-        {599, report_test::Breathing(599), 1, 1 | night, 20, 90, 1},  // minute 0 ends
-        {600, report_test::Breathing(600), 0, 1 | night, 20, 90, 0},  // held until the next
+        {0, 100, 0, 1 | night, 0, 0, 0},                                // nothing before the first complete minute
+        {599, report_test::Breathing(599), 1, 1 | night, 20, 90, 1},    // minute 0 ends
+        {600, report_test::Breathing(600), 0, 1 | night, 20, 90, 0},    // held until the next
         {3599, report_test::Breathing(3599), 0, 1 | night, 20, 90, 0},  // minute 5: no apnoea any more
         {18000, 100, 0, 2 | night, 0, 0, 0},  // b's first sample: a new night, its own minutes
         {30000, 100, 0, 3, 0, 0, 0},          // c: the same night
@@ -205,9 +205,10 @@ TEST_F(FlowReport, TheNightsTheFlowCoversAreSelectedAndTheGraphDisabledWhileShow
         nights.push_back(Night(c.day, c.hour, c.minute, c.minutes));
         std::sort(nights.begin(), nights.end(),
                   [](const NightPlan& x, const NightPlan& y) { return x.day * 100 + x.hour < y.day * 100 + y.hour; });
-        nights.erase(std::unique(nights.begin(), nights.end(),
-                                 [](const NightPlan& x, const NightPlan& y) { return x.day == y.day && x.hour == y.hour; }),
-                     nights.end());
+        nights.erase(
+            std::unique(nights.begin(), nights.end(),
+                        [](const NightPlan& x, const NightPlan& y) { return x.day == y.day && x.hour == y.hour; }),
+            nights.end());
         Give(nights, {FlowOf(Night(c.day, c.hour, c.minute, c.minutes))});
         EXPECT_EQ(View().GetSelectedNights().GetSize(), 7) << c.hour;
         ShowFlow();
@@ -274,12 +275,9 @@ TEST_F(FlowReport, KeysWheelAndWindowLengthsMoveTheFlowPane) {
         std::function<void()> act;
         UINT count;
     } steps[] = {
-        {[&] { key(VK_ADD); }, 1801},  // already the shortest
-        {[&] { key(VK_SUBTRACT); }, 3001},
-        {[&] { wheel(-120); }, 6001},  // a backward turn: longer
-        {[&] { wheel(-120); }, 9001},
-        {[&] { wheel(120); }, 6001},
-        {[&] { key(VK_ADD); }, 3001},
+        {[&] { key(VK_ADD); }, 1801},                   // already the shortest
+        {[&] { key(VK_SUBTRACT); }, 3001}, {[&] { wheel(-120); }, 6001},  // a backward turn: longer
+        {[&] { wheel(-120); }, 9001},      {[&] { wheel(120); }, 6001},  {[&] { key(VK_ADD); }, 3001},
     };
     int i = 0;
     for (const Step& s : steps) {
@@ -405,12 +403,12 @@ TEST_F(FlowReport, ItemTwelvePrintsFlowPagesOfFlScaleMinutesAndLeavesThePaneAsIt
         int flScale;
         int pages;
     } cases[] = {
-        {"hour", 2, CMyOleDateTimeSpan(0, 1, 0, 0), 15, 4},       // 36000 samples, pages of 9000
+        {"hour", 2, CMyOleDateTimeSpan(0, 1, 0, 0), 15, 4},  // 36000 samples, pages of 9000
         {"half-hour", 2, CMyOleDateTimeSpan(0, 0, 30, 0), 15, 2},
-        {"one-page", 2, CMyOleDateTimeSpan(0, 1, 0, 0), 0, 1},    // FL_SCALE 0
+        {"one-page", 2, CMyOleDateTimeSpan(0, 1, 0, 0), 0, 1},  // FL_SCALE 0
         {"ten-minutes", 2, CMyOleDateTimeSpan(0, 1, 0, 0), 10, 6},
-        {"day", 2, CMyOleDateTimeSpan(1, 0, 0, 0), 15, 5},        // all 70 minutes, not nothing
-        {"five-hours", 2, CMyOleDateTimeSpan(0, 5, 0, 0), 15, 5}, // longer than the flow
+        {"day", 2, CMyOleDateTimeSpan(1, 0, 0, 0), 15, 5},         // all 70 minutes, not nothing
+        {"five-hours", 2, CMyOleDateTimeSpan(0, 5, 0, 0), 15, 5},  // longer than the flow
         {"on-screen", 1, CMyOleDateTimeSpan(0, 0, 0, 0), 15, 5},
     };
     pdfprobe::TempDir dir;
@@ -518,9 +516,8 @@ TEST_F(FlowReport, TheWaveformPrintWritesTheDisplayedWindowNamedAfterIt) {
     EXPECT_EQ(name, expected);
     // The flow pane's print button, the dialog answered "PDF file".
     const std::string path = Path("window.pdf");
-    driver.OnNextDialog([this](CDialog& dialog) {
-        driver.ClickDlgItem(&dialog, static_cast<int>(common::res::IDC_EW_PDF));
-    });
+    driver.OnNextDialog(
+        [this](CDialog& dialog) { driver.ClickDlgItem(&dialog, static_cast<int>(common::res::IDC_EW_PDF)); });
     driver.QueueFileAnswer(CString::FromUtf8(path));
     driver.ClickDlgItem(&Pane(), static_cast<int>(plover::panes::IDC_WF_PRINT_PAGE));
     driver.Pump();
@@ -531,7 +528,8 @@ TEST_F(FlowReport, TheWaveformPrintWritesTheDisplayedWindowNamedAfterIt) {
     EXPECT_EQ(pdfprobe::PageCount(path), 1);
     const std::string text = pdfprobe::Text(path, 1);
     EXPECT_NE(text.find("Flow"), std::string::npos) << text;
-    if (shots::Keeping()) fs::copy_file(path, shots::Path("gannet-flow-window.pdf"), fs::copy_options::overwrite_existing);
+    if (shots::Keeping())
+        fs::copy_file(path, shots::Path("gannet-flow-window.pdf"), fs::copy_options::overwrite_existing);
 }
 
 TEST_F(FlowReport, NewDataRefillsThePanes) {

@@ -147,7 +147,8 @@ TEST(ProgramCardRead, ACardWithAHostileHeaderIsRefusedFromThePageWithNothingStor
         {"a card cut after its header", Bytes(good.begin(), good.begin() + 20)},
         {"noise", Bytes(4096, 0xC3)},
         // Past the header: the device's sections cannot be trusted either.
-        {"a card blank after its first sections", [&good] {
+        {"a card blank after its first sections",
+         [&good] {
              Bytes card(good.size(), 0);
              std::copy(good.begin(), good.begin() + 120, card.begin());
              return card;

@@ -170,8 +170,7 @@ struct Minute {
 
 // A session of March 2024 starting at `hour`:00 on `day`, one minute record for each of
 // `minutes`, numbered `number`, its checksum the device's.
-inline gannet::CTernAutoSession* MinuteSession(int day, int hour, const std::vector<Minute>& minutes,
-                                               unsigned number) {
+inline gannet::CTernAutoSession* MinuteSession(int day, int hour, const std::vector<Minute>& minutes, unsigned number) {
     NightPlan plan;
     plan.day = day;
     plan.hour = hour;
@@ -269,7 +268,7 @@ protected:
 
 struct FlowPlan {
     int year = 2024, month = 3, day = 1, hour = 22, minute = 30;  // the therapy session's start
-    int minutes = 60;                                            // the duration the header gives
+    int minutes = 60;                                             // the duration the header gives
     int samples = -1;  // samples kept, the newest; -1: all of them (the older ones were overwritten)
     // The byte of sample i of the kept ones; none: a breath every four seconds about zero flow.
     std::function<BYTE(int i)> flow;

@@ -145,8 +145,7 @@ TEST_F(ReportOutput, TemplatesReadByExactKeysWithTheMissingOnesLastAndRoundTrip)
 
     // Written back and read again the same; a name the file cannot hold is left out, and a
     // template gone loses its section.
-    const modkit::ReportTemplates store(u"Auto_", {{PRINT_INFO, u"Info", 1}, {PRINT_SYNTHESIS, u"Synthesis", 1}},
-                                        2639);
+    const modkit::ReportTemplates store(u"Auto_", {{PRINT_INFO, u"Info", 1}, {PRINT_SYNTHESIS, u"Synthesis", 1}}, 2639);
     ReportModelMap written{{u"Mine", {{PRINT_SYNTHESIS, 1, u"S0"}, {PRINT_INFO, 0, CString()}}},
                            {u"Bad]Name", {{PRINT_INFO, 1, CString()}}}};
     store.Write(written, u"Mine");

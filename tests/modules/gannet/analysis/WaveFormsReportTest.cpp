@@ -112,7 +112,7 @@ protected:
         std::vector<gannet::CTernAutoSession*> sessions;
         for (std::size_t i = 0; i < minutes.size(); ++i)
             sessions.push_back(MinuteSession(static_cast<int>(i) + 1, 22, PlainNight(minutes[i], static_cast<int>(i)),
-                                          static_cast<unsigned>(i) + 1));
+                                             static_cast<unsigned>(i) + 1));
         Give(sessions);
     }
     void ShowWaves() {
@@ -195,7 +195,7 @@ TEST_F(WaveFormsReport, PanesAndPanelLaidOutWithTheirChannels) {
         const char* name;
     };
     const Channel zoomedChannels[] = {
-        {0, CHANNEL_ZONE, RGB(255, 255, 0), "Ramp"},       {1, CHANNEL_CURVE, RGB(255, 0, 255), "Leaks"},
+        {0, CHANNEL_ZONE, RGB(255, 255, 0), "Ramp"},        {1, CHANNEL_CURVE, RGB(255, 0, 255), "Leaks"},
         {2, CHANNEL_OVERLAY, RGB(255, 0, 0), "Limit leak"}, {3, CHANNEL_OVERLAY, RGB(0, 100, 50), ""},
         {4, CHANNEL_OVERLAY, RGB(0, 100, 50), ""},          {5, CHANNEL_CURVE, RGB(0, 0, 255), "Pressure"},
         {6, CHANNEL_EVENTS, RGB(0, 0, 255), "OBS AH"},      {7, CHANNEL_EVENTS, RGB(0, 0, 255), "CNT AH"},
@@ -250,7 +250,8 @@ TEST_F(WaveFormsReport, ChannelsFilledMinuteByMinute) {
     std::vector<Minute> first, second(6);
     for (const Case& c : night1) first.push_back(c.minute);
     second[3].runs = 0x80;
-    Give({MinuteSession(1, 22, first, 1), MinuteSession(2, 22, second, 2), MinuteSession(3, 2, second, 3)}, {before, after});
+    Give({MinuteSession(1, 22, first, 1), MinuteSession(2, 22, second, 2), MinuteSession(3, 2, second, 3)},
+         {before, after});
     ShowWaves();
     // The whole download: the first shown session is the data's first, so the limits wait for
     // a settings change.
@@ -458,8 +459,9 @@ TEST_F(WaveFormsReport, LevelSharesAndTheDurationOfTheWindow) {
     for (std::size_t b = 0; b < 18; ++b) EXPECT_DOUBLE_EQ(st.pressureShares[b], shares[b]) << b;
     EXPECT_DOUBLE_EQ(st.leakPerLevel[6], 20);
     EXPECT_DOUBLE_EQ(st.efficientPressure, 200);
-    EXPECT_EQ(Group("Analysis period"),
-              (Rows{{"Start date", "03/01/2024 22:01"}, {"End date", "03/01/2024 22:10"}, {"Analysis duration", "0 h 09"}}));
+    EXPECT_EQ(
+        Group("Analysis period"),
+        (Rows{{"Start date", "03/01/2024 22:01"}, {"End date", "03/01/2024 22:10"}, {"Analysis duration", "0 h 09"}}));
     EXPECT_EQ(Group("Global Information"),
               (Rows{{"Device", "Somnivale\u2122 Cedar (V2.14)"}, {"Patient reference", "REF-0042"}}));
 }
@@ -603,8 +605,9 @@ TEST_F(WaveFormsReport, TheTimeGoesToTheFlowReportAndComesBackOnce) {
 
 TEST_F(WaveFormsReport, PdfItemsOverThreeNights) {
     Options({"WF_ORIENT=1", "WF_SCALE=8"});
-    Settings("[Auto_ListModel]\r\ncurrentModele=Curves\r\nparam0=Curves\r\n"
-             "[Auto_Curves]\r\nOrder=WaveformsG;Waveforms\r\nWaveformsG=1*0\r\nWaveforms=1*0\r\n");
+    Settings(
+        "[Auto_ListModel]\r\ncurrentModele=Curves\r\nparam0=Curves\r\n"
+        "[Auto_Curves]\r\nOrder=WaveformsG;Waveforms\r\nWaveformsG=1*0\r\nWaveforms=1*0\r\n");
     Make();
     GiveNights({420, 300, 500});
     ShowWaves();
@@ -665,9 +668,8 @@ TEST_F(WaveFormsReport, TheWaveformPrintWritesTheWindowAndItsFigures) {
     Zoomed().SetCenterPos(240, true, true);
     driver.Pump();
     auto print = [&](const std::string& pdf) {
-        driver.OnNextDialog([this](CDialog& dialog) {
-            driver.ClickDlgItem(&dialog, static_cast<int>(common::res::IDC_EW_PDF));
-        });
+        driver.OnNextDialog(
+            [this](CDialog& dialog) { driver.ClickDlgItem(&dialog, static_cast<int>(common::res::IDC_EW_PDF)); });
         driver.QueueFileAnswer(CString::FromUtf8(pdf));
         driver.ClickDlgItem(&Zoomed(), static_cast<int>(plover::panes::IDC_WF_PRINT_PAGE));
         driver.Pump();
@@ -675,8 +677,7 @@ TEST_F(WaveFormsReport, TheWaveformPrintWritesTheWindowAndItsFigures) {
     const std::string both = Path("window.pdf");
     print(both);
     ASSERT_FALSE(driver.FileQuestions().empty());
-    EXPECT_EQ(driver.FileQuestions().back().fileName.ToUtf8(),
-              "Okafor, Ada - Waveforms - 20240301@22H01_8h0min..pdf");
+    EXPECT_EQ(driver.FileQuestions().back().fileName.ToUtf8(), "Okafor, Ada - Waveforms - 20240301@22H01_8h0min..pdf");
     ASSERT_TRUE(fs::exists(both));
     ASSERT_EQ(pdfprobe::PageCount(both), 2);
     const pdfprobe::Size curves = pdfprobe::PageSize(both, 1), figures = pdfprobe::PageSize(both, 2);
@@ -692,8 +693,9 @@ TEST_F(WaveFormsReport, TheWaveformPrintWritesTheWindowAndItsFigures) {
 }
 
 TEST_F(WaveFormsReport, AMemorisedSelectionPrintsAsItsOwnPages) {
-    Settings("[Auto_ListModel]\r\ncurrentModele=Memo\r\nparam0=Memo\r\n"
-             "[Auto_Memo]\r\nOrder=WaveformsG\r\nWaveformsG=1S0\r\n");
+    Settings(
+        "[Auto_ListModel]\r\ncurrentModele=Memo\r\nparam0=Memo\r\n"
+        "[Auto_Memo]\r\nOrder=WaveformsG\r\nWaveformsG=1S0\r\n");
     Make();
     GiveNights({420, 420, 420});
     ShowWaves();

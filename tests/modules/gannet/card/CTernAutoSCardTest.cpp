@@ -138,8 +138,8 @@ TEST_F(CTernAutoSCardTest, EachRingRecordTakesTheDateOfItsOwnChange) {
     }
     Bytes ring(10 * 12, 0);
     for (auto [record, pressure] : {std::pair{9, 70}, {0, 85}, {1, 100}}) {
-        const Bytes fields = {static_cast<BYTE>(pressure), static_cast<BYTE>(pressure), 40, 0, 30, 0, 0, 0, 0, 0x3C,
-                              100, 0x10};
+        const Bytes fields = {
+            static_cast<BYTE>(pressure), static_cast<BYTE>(pressure), 40, 0, 30, 0, 0, 0, 0, 0x3C, 100, 0x10};
         std::copy(fields.begin(), fields.end(), ring.begin() + 12 * record);
     }
     CTernAutoData data;

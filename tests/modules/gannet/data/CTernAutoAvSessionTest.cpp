@@ -20,7 +20,9 @@ using gannet_test::Bytes;
 constexpr double kHour = 1.0 / 24.0;
 constexpr double kMinute = kHour / 60.0;
 
-double Days(const COleDateTimeSpan& span) { return static_cast<double>(span); }
+double Days(const COleDateTimeSpan& span) {
+    return static_cast<double>(span);
+}
 
 // kSessionV0 (15 obstructive and 3 central apnoeas, 6 and 1 hypopnoeas, 300 s in apnoea, 15 min
 // in ramp, 12 min in INFO1, usage 7 h 30) on day `day` of March 2021, lasting `hours`, at mean

@@ -3,10 +3,10 @@
 // whose addresses point outside them, the archive form, merging, the settings periods and the
 // BCD conversions.
 
+#include <gtest/gtest.h>
+
 #include <type_traits>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"

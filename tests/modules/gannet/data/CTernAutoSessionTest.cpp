@@ -99,10 +99,14 @@ TEST_F(CTernAutoSessionTest, HeaderOfAVersion0Record) {
         double value;
         double expected;
     } indices[] = {
-        {"ApneasOBS", s.GetApneasOBSIndex(), 15 / 7.5},     {"ApneasCA", s.GetApneasCAIndex(), 3 / 7.5},
-        {"HypopneasOBS", s.GetHypopneasOBSIndex(), 6 / 7.5}, {"HypopneasCA", s.GetHypopneasCAIndex(), 1 / 7.5},
-        {"Snorings", s.GetSnoringsIndex(), 30 / 7.5},       {"Runs", s.GetRunsIndex(), 9 / 7.5},
-        {"IAH_OBS", s.GetIAH_OBS(), 21 / 7.5},              {"IAH_CNT", s.GetIAH_CNT(), 4 / 7.5},
+        {"ApneasOBS", s.GetApneasOBSIndex(), 15 / 7.5},
+        {"ApneasCA", s.GetApneasCAIndex(), 3 / 7.5},
+        {"HypopneasOBS", s.GetHypopneasOBSIndex(), 6 / 7.5},
+        {"HypopneasCA", s.GetHypopneasCAIndex(), 1 / 7.5},
+        {"Snorings", s.GetSnoringsIndex(), 30 / 7.5},
+        {"Runs", s.GetRunsIndex(), 9 / 7.5},
+        {"IAH_OBS", s.GetIAH_OBS(), 21 / 7.5},
+        {"IAH_CNT", s.GetIAH_CNT(), 4 / 7.5},
         {"IAH", s.GetIAH(), 25 / 7.5},
     };
     for (const auto& i : indices) EXPECT_DOUBLE_EQ(i.value, i.expected) << i.name;
@@ -161,8 +165,8 @@ TEST_F(CTernAutoSessionTest, MinuteRecordsFillSeriesLevelsHoursAndCounts) {
 
     const struct {
         UINT row, step, count;
-    } events[] = {{0, 5, 1}, {0, 17, 3}, {1, 5, 2}, {2, 5, 2}, {2, 7, 3}, {2, 17, 1}, {3, 7, 1}, {3, 17, 2},
-                  {0, 7, 0}, {1, 17, 0}, {4, 5, 0}, {0, 18, 0}};
+    } events[] = {{0, 5, 1}, {0, 17, 3}, {1, 5, 2}, {2, 5, 2},  {2, 7, 3}, {2, 17, 1},
+                  {3, 7, 1}, {3, 17, 2}, {0, 7, 0}, {1, 17, 0}, {4, 5, 0}, {0, 18, 0}};
     for (const auto& e : events) EXPECT_EQ(s.GetIndexByPressLevel(e.row, e.step), e.count) << e.row << "/" << e.step;
 
     // The second minute is in ramp: its events stay out of the counts per hour of use.
@@ -316,8 +320,9 @@ TEST_F(CTernAutoSessionTest, MeanPressureOverAWindow) {
     // A global duration of 7 h 30 over three minute records: only recorded minutes count.
     const CTernAutoSession shortRecords = Parse(gannet_test::kSessionV0);
     const CMyOleDateTime nightStart = At(2021, 3, 14, 22, 45);
-    EXPECT_DOUBLE_EQ(shortRecords.GetAveragePressure(nightStart + CMyOleDateTimeSpan(0, 0, 1, 0), At(2021, 3, 15, 10, 0)),
-                     (100 + 201) / 2.0);
+    EXPECT_DOUBLE_EQ(
+        shortRecords.GetAveragePressure(nightStart + CMyOleDateTimeSpan(0, 0, 1, 0), At(2021, 3, 15, 10, 0)),
+        (100 + 201) / 2.0);
     EXPECT_DOUBLE_EQ(shortRecords.GetAveragePressure(nightStart + CMyOleDateTimeSpan(0, 0, 10, 0),
                                                      nightStart + CMyOleDateTimeSpan(0, 0, 20, 0)),
                      0);
@@ -449,10 +454,17 @@ TEST_F(CTernAutoSessionTest, ComparisonLooksAtTheHeaderNotTheMinutes) {
         std::size_t offset;
         bool equal;
     } cases[] = {
-        {"a minute record", 80 + 1, true}, {"the skipped bytes", 77, true}, {"the checksum byte", 75, true},
-        {"mean pressure", 19, false},     {"runs", 33, false},             {"previous pointer", 38, false},
-        {"minutes in ramp", 43, false},   {"patient pressure", 53, false}, {"mode memory", 69, false},
-        {"calibration", 73, false},       {"start minute", 9, false},
+        {"a minute record", 80 + 1, true},
+        {"the skipped bytes", 77, true},
+        {"the checksum byte", 75, true},
+        {"mean pressure", 19, false},
+        {"runs", 33, false},
+        {"previous pointer", 38, false},
+        {"minutes in ramp", 43, false},
+        {"patient pressure", 53, false},
+        {"mode memory", 69, false},
+        {"calibration", 73, false},
+        {"start minute", 9, false},
     };
     for (const auto& c : cases) {
         Bytes b = gannet_test::kSessionV1;

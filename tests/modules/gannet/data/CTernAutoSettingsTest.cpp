@@ -109,9 +109,9 @@ TEST_F(CTernAutoSettingsTest, ModeSettersMapDeviceOrderOrMaskTheHostValue) {
         bool fromDevice;
         int stored;
     } cases[] = {
-        {0x43, false, 0x00}, {0x10, true, 0x04}, {0x40, true, 0x00}, {0x04, true, 0x10}, {0x08, true, 0x08},
-        {0x20, true, 0x20},  {0x80, true, 0x80}, {0xFF, true, 0xBC}, {0xFF, false, 0xBC}, {0x14, false, 0x14},
-        {0x03, true, 0x00},
+        {0x43, false, 0x00}, {0x10, true, 0x04},  {0x40, true, 0x00}, {0x04, true, 0x10},
+        {0x08, true, 0x08},  {0x20, true, 0x20},  {0x80, true, 0x80}, {0xFF, true, 0xBC},
+        {0xFF, false, 0xBC}, {0x14, false, 0x14}, {0x03, true, 0x00},
     };
     for (const auto& c : cases) {
         CTernAutoSettings s;
@@ -153,8 +153,7 @@ TEST_F(CTernAutoSettingsTest, CalibrationBitsAndTheirTexts) {
          },
          0x13, u"Ø15mm + HH", u"disabled"},
         {"tank only", [](CTernAutoSettings& s) { s.SetCalibH2OTank(true); }, 0x11, u"Ø22mm + HH", u"disabled"},
-        {"specific", [](CTernAutoSettings& s) { s.SetCalibSpecif(true); }, 0x1C, u"Specific : configured",
-         u"disabled"},
+        {"specific", [](CTernAutoSettings& s) { s.SetCalibSpecif(true); }, 0x1C, u"Specific : configured", u"disabled"},
         {"specific not configured", [](CTernAutoSettings& s) { s.SetCalibrationFlag(0x14); }, 0x14,
          u"Specific : not configured", u"disabled"},
         {"specific cleared",
@@ -229,10 +228,10 @@ TEST_F(CTernAutoSettingsTest, MainSettingsLinesByModeAndGroup) {
     int count = 0;
     CTernAutoSettings birch(SOMNIVALE_BIRCH);
     birch.SetHumidifierLevel(0);
-    EXPECT_EQ(MainLines(birch, 0x80 | 0x400, &count),
-              (std::vector<CString>{u"Mode : CPAP", u"Prescribed pressure : 8.0 cmH2O", u"Pressure alter : no",
-                                    u"Ramp time : 15 min. (45 min.)", u"Comfort pressure : 6.0 cmH2O",
-                                    u"Humidifier : off"}));
+    EXPECT_EQ(
+        MainLines(birch, 0x80 | 0x400, &count),
+        (std::vector<CString>{u"Mode : CPAP", u"Prescribed pressure : 8.0 cmH2O", u"Pressure alter : no",
+                              u"Ramp time : 15 min. (45 min.)", u"Comfort pressure : 6.0 cmH2O", u"Humidifier : off"}));
     EXPECT_EQ(count, 6);
 
     birch.SetEnableDisableFlag(0x01);
@@ -247,12 +246,13 @@ TEST_F(CTernAutoSettingsTest, MainSettingsLinesByModeAndGroup) {
     cedar.SetEnableDisableFlag(0x08);
     cedar.SetPressureUnit(PRESSURE_UNIT_HPA);
     cedar.SetMinPressure(50);
-    EXPECT_EQ(MainLines(cedar, 0x80 | 0x800 | 0x400 | 0x4000 | 0x8000, &count),
-              (std::vector<CString>{u"Mode : A-PAP+FL", u"Min pressure : 4.9 hPa", u"Max pressure : 19.6 hPa",
-                                    u"Pressure decrease : slow", u"Command on Flow Limitation Run : enabled",
-                                    u"Max. pressure for command on Apnea : 9.8 hPa", u"Latency time : 15 min. (45 min.)",
-                                    u"Comfort pressure : 5.9 hPa", u"Disabling Humidifier",
-                                    u"Patient circuit : Ø22mm", u"Comfort calibration CC+ : disabled"}));
+    EXPECT_EQ(
+        MainLines(cedar, 0x80 | 0x800 | 0x400 | 0x4000 | 0x8000, &count),
+        (std::vector<CString>{u"Mode : A-PAP+FL", u"Min pressure : 4.9 hPa", u"Max pressure : 19.6 hPa",
+                              u"Pressure decrease : slow", u"Command on Flow Limitation Run : enabled",
+                              u"Max. pressure for command on Apnea : 9.8 hPa", u"Latency time : 15 min. (45 min.)",
+                              u"Comfort pressure : 5.9 hPa", u"Disabling Humidifier", u"Patient circuit : Ø22mm",
+                              u"Comfort calibration CC+ : disabled"}));
     EXPECT_EQ(count, 11);
 
     cedar.SetModeOsprey(0x9C, false);
@@ -275,8 +275,8 @@ TEST_F(CTernAutoSettingsTest, ComparisonsHaveTheirOwnFieldSets) {
         bool contentEqual;
     } cases[] = {
         {"LCD", [](CTernAutoSettings& s) { s.SetLCD(u"12345678"); }, true, true},
-        {"ConfigDateTime", [](CTernAutoSettings& s) { s.SetConfigDateTime(CMyOleDateTime(2020, 1, 2, 3, 4, 5)); },
-         true, true},
+        {"ConfigDateTime", [](CTernAutoSettings& s) { s.SetConfigDateTime(CMyOleDateTime(2020, 1, 2, 3, 4, 5)); }, true,
+         true},
         {"LanguageDefined", [](CTernAutoSettings& s) { s.SetLanguageDefined(3); }, true, true},
         {"LanguageSelected", [](CTernAutoSettings& s) { s.SetLanguageSelected(3); }, true, true},
         {"MaxCmdOnSnoring", [](CTernAutoSettings& s) { s.SetMaxCmdOnSnoring(5); }, false, true},

@@ -98,10 +98,10 @@ inline Bytes NightsCard(const std::vector<NightPlan>& nights, BYTE link = 0x29, 
     Bytes header = kCardHeader;
     header[2] = version;
     header[3] = link;
-    Bytes card = Join({CardHeader(header), Section(kClock), Section(kCompliance),
-                       Section(TempParameters(static_cast<WORD>(nights.size() + 1), ringIndex)),
-                       Section(FirstCompliance()), Section(Identity()), Section(ring), Section(SettingsInForce()),
-                       PatientInfoBlock(), sessions});
+    Bytes card =
+        Join({CardHeader(header), Section(kClock), Section(kCompliance),
+              Section(TempParameters(static_cast<WORD>(nights.size() + 1), ringIndex)), Section(FirstCompliance()),
+              Section(Identity()), Section(ring), Section(SettingsInForce()), PatientInfoBlock(), sessions});
     return card;
 }
 

@@ -100,11 +100,11 @@ inline Bytes BadChecksumSession() {
 // kSessionV0 dated 31 February 2009 10:30, with the checksum that then matches.
 inline Bytes InvalidDateSession() {
     Bytes b = kSessionV0;
-    b[1] = 0x31;  // day 31
-    b[3] = 0x02;  // month 2
-    b[5] = 0x09;  // year 9
-    b[7] = 0x10;  // hour 10
-    b[9] = 0x30;  // minute 30
+    b[1] = 0x31;   // day 31
+    b[3] = 0x02;   // month 2
+    b[5] = 0x09;   // year 9
+    b[7] = 0x10;   // hour 10
+    b[9] = 0x30;   // minute 30
     b[75] = 0x07;  // words 0x29C2 + records 0x0445 = 0x2E07
     return b;
 }

@@ -2,7 +2,6 @@
 // character with a hand-written one, and the file written from it byte for byte.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>

@@ -4,11 +4,11 @@
 // within the area the device reports), the user configuration, and the erasure of its data.
 
 #include "common/resources/CommonResourceIds.h"
+#include "platform/ui/CComboBox.h"
 #include "plover/dialogs/CDeviceDataConfigurationDlg.h"
 #include "plover/dialogs/CDlgRSLinkSetup.h"
 #include "plover/dialogs/CTernUserConfigDlg.h"
 #include "plover/patient/PatientResourceIds.h"
-#include "platform/ui/CComboBox.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
 
 namespace {
@@ -97,8 +97,8 @@ struct SpeedCase {
 };
 
 TEST_F(DeviceConfig, LinkSpeedFollowsThePortKindsFieldAndIsSaved) {
-    for (const SpeedCase& c : {SpeedCase{false, 38400, u"19200", u"460800", 19200},
-                               SpeedCase{true, 115200, u"9600", u"460800", 460800}}) {
+    for (const SpeedCase& c :
+         {SpeedCase{false, 38400, u"19200", u"460800", 19200}, SpeedCase{true, 115200, u"9600", u"460800", 460800}}) {
         SCOPED_TRACE(c.usb ? "usb" : "rs232");
         std::unique_ptr<linktest::SettingsFile> usbFile;
         if (c.usb) usbFile = std::make_unique<linktest::SettingsFile>("Port type=2\r\nUSBSpeed=921600\r\n");
@@ -294,9 +294,10 @@ struct EraseCase {
 
 TEST_F(DeviceConfig, EachErasureSendsItsCommandsAfterItsConfirmationThenRereads) {
     using Dlg = CDeviceDataConfigurationDlg;
-    for (const EraseCase& c : {EraseCase{0, "erase all sessions", {"@o01"}},
-                               EraseCase{Dlg::IDC_ERASE_SESSIONS_AND_GLOBAL, "global data", {"@o01", "@o02"}},
-                               EraseCase{Dlg::IDC_NEW_PATIENT_RECONFIGURE, "You are about to change", {"@SNEWPAT01"}}}) {
+    for (const EraseCase& c :
+         {EraseCase{0, "erase all sessions", {"@o01"}},
+          EraseCase{Dlg::IDC_ERASE_SESSIONS_AND_GLOBAL, "global data", {"@o01", "@o02"}},
+          EraseCase{Dlg::IDC_NEW_PATIENT_RECONFIGURE, "You are about to change", {"@SNEWPAT01"}}}) {
         SCOPED_TRACE(c.confirmation);
         messages.clear();
         Screen s;
@@ -305,8 +306,7 @@ TEST_F(DeviceConfig, EachErasureSendsItsCommandsAfterItsConfirmationThenRereads)
             if (c.radio) driver.ClickDlgItem(&d, c.radio);
             driver.ClickDlgItem(&d, IDOK);
         });
-        if (c.radio == Dlg::IDC_NEW_PATIENT_RECONFIGURE)
-            TypeAndOk(common::res::IDC_DLG_EDIT_TEXT, u"NEWPAT01");
+        if (c.radio == Dlg::IDC_NEW_PATIENT_RECONFIGURE) TypeAndOk(common::res::IDC_DLG_EDIT_TEXT, u"NEWPAT01");
         AnswerNextMessage(IDOK);
         ASSERT_TRUE(s.view->PauseWorkerThread());
         s.Sent();

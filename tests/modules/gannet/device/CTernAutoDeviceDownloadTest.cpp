@@ -52,9 +52,7 @@ TEST_F(Download, BlocksAndARemainderAcrossTheRingEndArePostedAsTheDevicesSession
 
     // The reads of the preparation, then the blocks in address order.
     const screentest::Texts sent = s.sim->Received();
-    auto index = [&](const std::string& t) {
-        return std::find(sent.begin(), sent.end(), t) - sent.begin();
-    };
+    auto index = [&](const std::string& t) { return std::find(sent.begin(), sent.end(), t) - sent.begin(); };
     for (const char* t : {"@i", "@%", "@&", "@Q", "@+", "@!", "@Y", "@T", "@w", "@y", "@x", "@J"})
         EXPECT_LT(index(t), static_cast<long>(sent.size())) << t;
     EXPECT_LT(index("@Y"), index("@T"));
@@ -99,8 +97,8 @@ TEST_F(Download, TheDevicesSessionsGoOnlyOnceTheDataIsStoredAndAsTheSettingSays)
         int answer;
         bool erased;
     } cases[] = {
-        {"ask, OK", u"0", IDOK, true},     {"ask, Cancel", u"0", IDCANCEL, false}, {"erase", u"1", IDOK, true},
-        {"keep", u"2", IDOK, false},       {"no key", nullptr, IDOK, false},
+        {"ask, OK", u"0", IDOK, true}, {"ask, Cancel", u"0", IDCANCEL, false}, {"erase", u"1", IDOK, true},
+        {"keep", u"2", IDOK, false},   {"no key", nullptr, IDOK, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -112,11 +112,8 @@ TEST_F(Hidden, OnAnUnlockedScreenTheRightWordIsAnsweredAgainAndAnyOtherOpensTheM
         int button;
         bool answered;
     } cases[] = {
-        {u"MARZIPAN", IDOK, true},
-        {u"marzipan", IDOK, true},
-        {u"quillet", IDOK, false},
-        {u"", IDOK, false},
-        {u"marzipan", IDCANCEL, false},
+        {u"MARZIPAN", IDOK, true}, {u"marzipan", IDOK, true},      {u"quillet", IDOK, false},
+        {u"", IDOK, false},        {u"marzipan", IDCANCEL, false},
     };
     for (const auto& c : cases) {
         driver.ClearBoxes();

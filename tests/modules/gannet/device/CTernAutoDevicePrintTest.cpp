@@ -107,12 +107,9 @@ TEST_F(SettingsSheet, TheRowsOfAnAutoCpapAndOfACpapDeviceAndAnUnknownModel) {
     gannet::CTernAutoData& data = s.view->GetData();
 
     using Expected = std::vector<std::pair<std::string, std::string>>;
-    const Expected head = {{"Date - Time", "03/14/2026 21:05"},
-                           {"Device", "Somnivale™ Cedar (V3.12)"},
-                           {"Serial number", "N42017"},
-                           {"Patient reference", "R0042017"},
-                           {"Inventory number", "INV0000123"},
-                           {"Patient", "Marchetti, Lucia"}};
+    const Expected head = {{"Date - Time", "03/14/2026 21:05"}, {"Device", "Somnivale™ Cedar (V3.12)"},
+                           {"Serial number", "N42017"},         {"Patient reference", "R0042017"},
+                           {"Inventory number", "INV0000123"},  {"Patient", "Marchetti, Lucia"}};
     struct Case {
         const char* name;
         bool automatic;

@@ -5,7 +5,6 @@
 // frames the simulator sent.
 
 #include <QImage>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -68,7 +67,9 @@ const RealTimeFile kRealTimeFiles[] = {
     {"RES", [](const BYTE* f) { return static_cast<BYTE>(f[3] & 0x20 ? 192 : 64); }},
     {"FLO", [](const BYTE* f) { return static_cast<BYTE>((f[3] & 3) * 85); }},
     {"RUN", [](const BYTE* f) { return static_cast<BYTE>(f[3] & 0x80 ? 133 : 5); }},
-    {"CMF", [](const BYTE* f) { return static_cast<BYTE>((f[4] & 3) == 1 ? 84 : (f[4] & 3) == 2 ? 170 : 127); }},
+    {"CMF", [](const BYTE* f) { return static_cast<BYTE>((f[4] & 3) == 1   ? 84
+                                                         : (f[4] & 3) == 2 ? 170
+                                                                           : 127); }},
     {"CH6", [](const BYTE* f) { return f[5]; }},
 };
 

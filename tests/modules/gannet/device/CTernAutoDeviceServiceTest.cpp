@@ -6,12 +6,12 @@
 #include <QImage>
 
 #include "common/dialogs/CDlgEdit.h"
+#include "modules/gannet/screens/CDlgCalibration.h"
 #include "modules/kit/service/AccessWord.h"
 #include "plover/dialogs/CBDDSAV.h"
 #include "plover/dialogs/CDlgSNandCounterChange.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "plover/dialogs/SetHourDlg.h"
-#include "modules/gannet/screens/CDlgCalibration.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -145,7 +145,8 @@ TEST_F(Service, TheDeviceSetupErasesSetsTheClockTheBlankInventoryAndTheProposedR
     EXPECT_TRUE(HasBox(u"The setup is finished"));
     const Texts sent = s.Sent();
     long at = 0;
-    for (const char* step : {"@#", "@oFF", "@b", "@a", "@R0000000000", "@SR2345678", "@d", "@c", "@i", "@&", "@Q", "@!", "@O", "@r"}) {
+    for (const char* step :
+         {"@#", "@oFF", "@b", "@a", "@R0000000000", "@SR2345678", "@d", "@c", "@i", "@&", "@Q", "@!", "@O", "@r"}) {
         const long next = IndexOf(sent, step, at);
         EXPECT_GE(next, 0) << step << " " << ::testing::PrintToString(sent);
         if (next >= 0) at = next + 1;
@@ -188,8 +189,7 @@ TEST_F(Service, TheSerialNumberEmptyWritesTwentyBlanksAndACounterOutOfRangeKeeps
         std::string serialSent;
         bool hourMeterSent;
     };
-    for (const Case& c : {Case{u"", 70000, "@*" + std::string(20, ' '), false},
-                          Case{u"SN42", 1234, "@*SN42", true}}) {
+    for (const Case& c : {Case{u"", 70000, "@*" + std::string(20, ' '), false}, Case{u"SN42", 1234, "@*SN42", true}}) {
         s.Sent();
         TypeWord(u"quillet");
         AnswerNextMessage(IDOK);

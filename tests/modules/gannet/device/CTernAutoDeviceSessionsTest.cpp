@@ -194,7 +194,8 @@ TEST_F(Sessions, TheExportWritesTheDataAsATextTableUnderThePatientReference) {
         expected.push_back(static_cast<unsigned char>(c >> 8));
     }
     std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), expected);
+    EXPECT_EQ(std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              expected);
     ASSERT_FALSE(driver.Boxes().empty());
     EXPECT_EQ(driver.Boxes().back().text, CString(u"Operation Done!"));
     std::filesystem::remove(file);

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "common/base/HeronMessages.h"
+#include "heron/resources/ProgramResources.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/gannet/screens/Page_MainView.h"
-#include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
@@ -67,24 +67,42 @@ struct NamedHandlers : CTernAutoDevice {
     using Handler = void (CTernAutoDevice::*)();
     using Message = LRESULT (CTernAutoDevice::*)(WPARAM, LPARAM);
     static constexpr Handler kHandlers[] = {
-        &NamedHandlers::OnSAVOptions,         &NamedHandlers::OnHiddenOptions,
-        &NamedHandlers::OnLeaveDevicePage,    &NamedHandlers::OnSettings,
-        &NamedHandlers::OnRealTimeAcq,        &NamedHandlers::OnSampling,
-        &NamedHandlers::OnUpdateProgress,     &NamedHandlers::OnCloseSynchroPort,
-        &NamedHandlers::OnSetDateHour,        &NamedHandlers::OnEraseData,
-        &NamedHandlers::OnDownloadCompliance, &NamedHandlers::OnCurrentSession,
-        &NamedHandlers::OnAllSessions,        &NamedHandlers::OnPreviousSession,
-        &NamedHandlers::OnNextSession,        &NamedHandlers::OnSaveSettings,
-        &NamedHandlers::OnProgrammedSettings, &NamedHandlers::OnInventoryNumber,
-        &NamedHandlers::OnSerialPort,         &NamedHandlers::OnPatientInformation,
-        &NamedHandlers::OnUserConfiguration,  &NamedHandlers::OnToggleOnline,
-        &NamedHandlers::OnSettingsKey,        &NamedHandlers::OnSamplingPause,
-        &NamedHandlers::OnSynchroPort,        &NamedHandlers::OnEndDownload,
-        &NamedHandlers::OnPrint,              &NamedHandlers::OnDeviceConnection,
-        &NamedHandlers::OnDeviceDisconnection, &NamedHandlers::DownloadCompliance,
-        &NamedHandlers::ReadInfoErrorStacks,  &NamedHandlers::ShowInfoErrorStacks,
-        &NamedHandlers::ShowVoltageReferences, &NamedHandlers::ChangeSerialNumberAndCounter,
-        &NamedHandlers::ReadSettingsStack,    &NamedHandlers::SendRawCommand,
+        &NamedHandlers::OnSAVOptions,
+        &NamedHandlers::OnHiddenOptions,
+        &NamedHandlers::OnLeaveDevicePage,
+        &NamedHandlers::OnSettings,
+        &NamedHandlers::OnRealTimeAcq,
+        &NamedHandlers::OnSampling,
+        &NamedHandlers::OnUpdateProgress,
+        &NamedHandlers::OnCloseSynchroPort,
+        &NamedHandlers::OnSetDateHour,
+        &NamedHandlers::OnEraseData,
+        &NamedHandlers::OnDownloadCompliance,
+        &NamedHandlers::OnCurrentSession,
+        &NamedHandlers::OnAllSessions,
+        &NamedHandlers::OnPreviousSession,
+        &NamedHandlers::OnNextSession,
+        &NamedHandlers::OnSaveSettings,
+        &NamedHandlers::OnProgrammedSettings,
+        &NamedHandlers::OnInventoryNumber,
+        &NamedHandlers::OnSerialPort,
+        &NamedHandlers::OnPatientInformation,
+        &NamedHandlers::OnUserConfiguration,
+        &NamedHandlers::OnToggleOnline,
+        &NamedHandlers::OnSettingsKey,
+        &NamedHandlers::OnSamplingPause,
+        &NamedHandlers::OnSynchroPort,
+        &NamedHandlers::OnEndDownload,
+        &NamedHandlers::OnPrint,
+        &NamedHandlers::OnDeviceConnection,
+        &NamedHandlers::OnDeviceDisconnection,
+        &NamedHandlers::DownloadCompliance,
+        &NamedHandlers::ReadInfoErrorStacks,
+        &NamedHandlers::ShowInfoErrorStacks,
+        &NamedHandlers::ShowVoltageReferences,
+        &NamedHandlers::ChangeSerialNumberAndCounter,
+        &NamedHandlers::ReadSettingsStack,
+        &NamedHandlers::SendRawCommand,
         &NamedHandlers::CopyMemoryFile,
     };
     static constexpr Message kMessages[] = {&NamedHandlers::OnRefreshConfiguration, &NamedHandlers::OnGoBack,
@@ -282,7 +300,8 @@ TEST_F(DeviceView, ALinkFailureParksTheWorkerTheTimerKeepsTheLinkAndAnUnplugDisc
     ASSERT_TRUE(Until([&] { return link.view->Worker().IsParkedAfterFailure(); }));
     EXPECT_EQ(link.view->Worker().GetMode(), CTernAutoDevice::MODE_FAILED);
     ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
-    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty()) << driver.Boxes()[0].caption.ToUtf8() << " / " << link.view->GetProtocol().GetMsgStrID();
+    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty())
+        << driver.Boxes()[0].caption.ToUtf8() << " / " << link.view->GetProtocol().GetMsgStrID();
     EXPECT_EQ(link.frame->taskDevice, 0) << "a worker's failure alone does not disconnect";
 
     // A command that sets another mode leaves the worker parked; the timer polls all the same.
@@ -514,7 +533,7 @@ TEST_F(DeviceView, EachModeRunsItsOwnCycle) {
         const char* frame;  // what each cycle asks
         INT_PTR buffer;     // the stream buffer's size it leaves, -1 untouched
     } cases[] = {
-        {CTernAutoDevice::MODE_KEEP_ALIVE, "@Z", -1},                                    // echo, once a second
+        {CTernAutoDevice::MODE_KEEP_ALIVE, "@Z", -1},                                     // echo, once a second
         {CTernAutoDevice::MODE_REAL_TIME, "@p", CTernAutoProtocol::kRealTimeBufferSize},  // ten-second buffer
         {CTernAutoDevice::MODE_SAMPLING, "@F", 8},                                        // converter samples
         {4, nullptr, -1},                                                                 // any other: nothing

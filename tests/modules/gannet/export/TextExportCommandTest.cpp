@@ -2,7 +2,6 @@
 // written and confirmed, a cancelled dialog, a file that cannot be written.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>

@@ -28,8 +28,8 @@ void WritePack(const fs::path& file, const char16_t* text) {
     platform::ResourceTable table("pack");
     table.AddString(kProbeText, text);
     const auto bytes = platform::WriteLanguagePack(table);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class GannetModule : public ::testing::Test {

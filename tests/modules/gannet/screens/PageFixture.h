@@ -4,13 +4,13 @@
 // and the files of a recording read back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "common/dialogs/CDlgEdit.h"

@@ -28,8 +28,7 @@ public:
             });
     }
     bool Make(int width = 915, int height = 630) {
-        return CreateEx(0, nullptr, u"device view", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0) !=
-               0;
+        return CreateEx(0, nullptr, u"device view", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0) != 0;
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         heard.push_back({WM_COMMAND, wParam, lParam});

@@ -3,7 +3,6 @@
 // byte for byte, the refusals that leave "DATA" as it was, leaving the page, and its picture.
 
 #include <QImage>
-
 #include <cmath>
 #include <map>
 #include <memory>
@@ -12,8 +11,8 @@
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/PageResourceIds.h"
-#include "modules/gannet/screens/SettingsResourceIds.h"
 #include "modules/gannet/screens/Page_RLTView.h"
+#include "modules/gannet/screens/SettingsResourceIds.h"
 #include "tests/modules/gannet/screens/PageFixture.h"
 #include "tests/support/Shots.h"
 
@@ -48,7 +47,8 @@ std::vector<BYTE> Buffer(int counter, const std::vector<Frame>& frames = {}) {
     bytes[0] = static_cast<BYTE>(counter >> 8);
     bytes[1] = static_cast<BYTE>(counter & 0xFF);
     for (int k = 0; k < Page_RLTView::kFrameCount; ++k) {
-        const Frame f = k < static_cast<int>(frames.size()) ? frames[static_cast<std::size_t>(k)] : Breathing(counter, k);
+        const Frame f =
+            k < static_cast<int>(frames.size()) ? frames[static_cast<std::size_t>(k)] : Breathing(counter, k);
         BYTE* p = &bytes[static_cast<std::size_t>(2 + 6 * k)];
         p[0] = f.detection, p[1] = f.pressure, p[2] = f.leak, p[3] = f.a, p[4] = f.b, p[5] = f.sixth;
     }
@@ -92,13 +92,11 @@ TEST_F(RealTimePageTest, CountersGapsAndRepeatsKeepTheTimeBase) {
         const char* name;
         std::vector<int> before;  // fed before the start
         std::vector<int> counters;
-        std::size_t length;        // of every channel file
+        std::size_t length;                  // of every channel file
         std::vector<std::size_t> fillersAt;  // buffers that are placeholders
     } cases[] = {
-        {"REPEAT", {}, {10, 11, 11, 12}, 750, {}},
-        {"WRAP", {}, {65535, 0}, 500, {}},
-        {"GAP3", {}, {65534, 1}, 1000, {1, 2}},
-        {"FIRST", {3, 4}, {7, 8}, 500, {}},
+        {"REPEAT", {}, {10, 11, 11, 12}, 750, {}}, {"WRAP", {}, {65535, 0}, 500, {}},
+        {"GAP3", {}, {65534, 1}, 1000, {1, 2}},    {"FIRST", {3, 4}, {7, 8}, 500, {}},
         {"JUMP", {}, {5, 5000}, 500, {}},
     };
     for (const auto& c : cases) {
@@ -183,12 +181,18 @@ TEST_F(RealTimePageTest, DescriptorNamesTheRealTimeChannels) {
         const char16_t* key;
         const char16_t* value;
     } expected[] = {
-        {u"Create Info", u"Version", u"Beta"},  {u"Chan0", u"Name", u"FL"},
-        {u"Chan0", u"Description", u"Detection signal"}, {u"Chan1", u"Unit", u"1/10°cmH20"},
-        {u"Chan3", u"Min", u"-3"},              {u"Chan9", u"Max", u"3"},
-        {u"Chan10", u"Name", u"CH6"},           {u"Chan10", u"Freq", u"25"},
-        {u"Chan11", u"Name", u"NO"},            {u"Chan31", u"Freq", u"1"},
-        {u"EVENT6", u"Name", u"NO"},            {u"EVENT9", u"10", u"NO"},
+        {u"Create Info", u"Version", u"Beta"},
+        {u"Chan0", u"Name", u"FL"},
+        {u"Chan0", u"Description", u"Detection signal"},
+        {u"Chan1", u"Unit", u"1/10°cmH20"},
+        {u"Chan3", u"Min", u"-3"},
+        {u"Chan9", u"Max", u"3"},
+        {u"Chan10", u"Name", u"CH6"},
+        {u"Chan10", u"Freq", u"25"},
+        {u"Chan11", u"Name", u"NO"},
+        {u"Chan31", u"Freq", u"1"},
+        {u"EVENT6", u"Name", u"NO"},
+        {u"EVENT9", u"10", u"NO"},
         {u"Start Record", u"Programmed Record Duration", u"1"},
         {u"Start Record", u"Real Record Duration", u"30"},
     };

@@ -3,7 +3,6 @@
 // read back byte for byte, the display mask, leaving the page, and both layouts' pictures.
 
 #include <QImage>
-
 #include <cmath>
 #include <memory>
 #include <mutex>
@@ -28,21 +27,21 @@ std::vector<BYTE> Frame(int counter, int sample = 0) {
     const int flow = static_cast<int>(300 + 250 * breath);
     std::vector<BYTE> f = {static_cast<BYTE>(counter & 0xFF),
                            static_cast<BYTE>(100 + 8 * breath),  // pressure, tenths of cmH2O
-                           100,                                   // consigne
+                           100,                                  // consigne
                            static_cast<BYTE>(flow >> 8),
                            static_cast<BYTE>(flow & 0xFF),
-                           static_cast<BYTE>(30 + 5 * breath),  // leak
+                           static_cast<BYTE>(30 + 5 * breath),   // leak
                            static_cast<BYTE>(60 + 10 * breath),  // speed
                            0,
                            0,
-                           100,  // set-point pressure
-                           90,   // patient pressure
-                           150,  // maximum
-                           40,   // minimum
-                           50,   // comfort
-                           15,   // ramp time
-                           30,   // maximum ramp time
-                           0x14, // mode bits in the frame's order
+                           100,   // set-point pressure
+                           90,    // patient pressure
+                           150,   // maximum
+                           40,    // minimum
+                           50,    // comfort
+                           15,    // ramp time
+                           30,    // maximum ramp time
+                           0x14,  // mode bits in the frame's order
                            0x00,
                            120,  // PMCA
                            0x08,
@@ -218,8 +217,7 @@ TEST_F(SamplingPageTest, DisplayMaskAndConverterLayout) {
     for (int n = 0; n < 300; ++n) {
         std::vector<BYTE> adc(8);
         for (int i = 0; i < 8; ++i)
-            adc[static_cast<std::size_t>(i)] =
-                static_cast<BYTE>(128 + 100 * std::sin(n / 20.0 + i) * (0.3 + i / 10.0));
+            adc[static_cast<std::size_t>(i)] = static_cast<BYTE>(128 + 100 * std::sin(n / 20.0 + i) * (0.3 + i / 10.0));
         Feed(adc);
     }
     image = m_driver.Grab(m_page.get());

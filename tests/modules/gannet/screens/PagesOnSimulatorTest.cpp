@@ -4,7 +4,6 @@
 // samples; the recordings read back against what the device sent.
 
 #include <QImage>
-
 #include <atomic>
 #include <memory>
 

@@ -37,7 +37,7 @@ using Motor = std::array<std::uint8_t, 29>;
 
 // A block within every range of the dialog, as the device keeps it: 20 bytes, three words high
 // byte first (pressure offset 2000, pressure gain 527, flow offset 3450), three bytes.
-constexpr Motor kValidMotor = {60, 65, 50, 15, 3, 7, 4, 1,    50,   15,   10,   10, 10, 40, 40,
+constexpr Motor kValidMotor = {60, 65, 50, 15, 3,  7,    4,    1,    50,   15,   10,   10,  10, 40, 40,
                                40, 6,  20, 95, 20, 0x07, 0xD0, 0x02, 0x0F, 0x0D, 0x7A, 100, 30, 30};
 
 Fault Make(Fault::Kind kind, int count = 1) {
@@ -80,9 +80,8 @@ protected:
     }
     int Count(char letter) {
         const auto texts = sim.Received();
-        return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string& t) {
-            return t.size() > 1 && t[1] == letter;
-        }));
+        return static_cast<int>(std::count_if(texts.begin(), texts.end(),
+                                              [&](const std::string& t) { return t.size() > 1 && t[1] == letter; }));
     }
     std::vector<CString> BoxTexts() {
         std::vector<CString> texts;
@@ -471,8 +470,20 @@ TEST_F(ServiceDialogs, CalibrationFlowInBothUnits) {
         const int word = c.word;
         sim.Register('?', [word](DeviceSimulator&, DeviceState&, const Command&) {
             std::string a = "@?";
-            const unsigned char bytes[14] = {80, 240, 0x1F, 0x40, 0, 100, static_cast<unsigned char>(word >> 8),
-                                             static_cast<unsigned char>(word), 55, 0x03, 0x20, 0xFF, 0x38, 0};
+            const unsigned char bytes[14] = {80,
+                                             240,
+                                             0x1F,
+                                             0x40,
+                                             0,
+                                             100,
+                                             static_cast<unsigned char>(word >> 8),
+                                             static_cast<unsigned char>(word),
+                                             55,
+                                             0x03,
+                                             0x20,
+                                             0xFF,
+                                             0x38,
+                                             0};
             a.append(reinterpret_cast<const char*>(bytes), sizeof bytes);
             return Reply::Answer(a);
         });

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "heron/resources/ProgramResources.h"
 #include "common/base/HeronMessages.h"
 #include "common/graphs/CNightCalendar.h"
+#include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/CTernAutoSessionDlg.h"
@@ -83,7 +83,7 @@ protected:
 
 TEST(SessionDetailRows, OptionsChooseTheRowsWithoutGaps) {
     using enum CTernAutoSessionDlg::EventRow;
-    const std::vector<Row> all = {AH, OBS_AH, CNT_AH, OBS_APNEAS, CNT_APNEAS, OBS_HYPOPNEAS, CNT_HYPOPNEAS,
+    const std::vector<Row> all = {AH,       OBS_AH, CNT_AH, OBS_APNEAS, CNT_APNEAS, OBS_HYPOPNEAS, CNT_HYPOPNEAS,
                                   SNORINGS, RUNS};
     const struct {
         int ramp, hyp, apn;
@@ -102,8 +102,7 @@ TEST(SessionDetailRows, OptionsChooseTheRowsWithoutGaps) {
     };
     for (const auto& c : cases) {
         bool averages = !c.averages;
-        EXPECT_EQ(CTernAutoSessionDlg::VisibleRows(c.ramp, c.hyp, c.apn, averages), c.rows)
-            << c.ramp << c.hyp << c.apn;
+        EXPECT_EQ(CTernAutoSessionDlg::VisibleRows(c.ramp, c.hyp, c.apn, averages), c.rows) << c.ramp << c.hyp << c.apn;
         EXPECT_EQ(averages, c.averages) << c.ramp << c.hyp << c.apn;
     }
 }

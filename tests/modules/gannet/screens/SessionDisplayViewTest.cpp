@@ -298,9 +298,7 @@ TEST_F(SessionDisplay, LinkAndGoBackGoToTheDeviceScreen) {
 }
 
 TEST_F(SessionDisplay, LayoutPutsTheButtonRowAtTheBottomAndTheChartInTheLowerLeft) {
-    const struct {
-        int cx, cy;
-    } sizes[] = {{880, 620}, {600, 400}};
+    const struct { int cx, cy; } sizes[] = {{880, 620}, {600, 400}};
     for (const auto& s : sizes) {
         view.MoveWindow(0, 0, s.cx, s.cy);
         CRect cancel;
@@ -345,11 +343,10 @@ TEST(SessionDisplayParserInput, LaysTheBufferOutForTheRecordVersionItIsParsedAs)
         unsigned long version;
         int recordsAt;
     } cases[] = {
-        {76, false, 0, 76},   // a stored session: checked against its checksum
-        {80, false, 0, 76},   // a longer stored header: its records still where version 0 reads them
-        {80, true, 1, 80},    // the session in progress: not checked
-        {76, true, 1, 80},
-        {100, true, 2, 100},  // with the extended header
+        {76, false, 0, 76},  // a stored session: checked against its checksum
+        {80, false, 0, 76},  // a longer stored header: its records still where version 0 reads them
+        {80, true, 1, 80},   // the session in progress: not checked
+        {76, true, 1, 80},   {100, true, 2, 100},  // with the extended header
         {104, true, 2, 100},
     };
     for (const auto& c : cases) {

@@ -52,7 +52,8 @@ CMyOleDateTime Day(int year, int month, int day) {
 
 TEST(FlowSampleWalk, TheFilterWindowKeepsTheSessionsOfItsNights) {
     // Nights of 1, 2 (a start after midnight), 3 and 4 March.
-    const Flow flow({{2024, 3, 1, 22, 0, 10}, {2024, 3, 3, 2, 0, 10}, {2024, 3, 3, 21, 0, 10}, {2024, 3, 4, 23, 0, 10}});
+    const Flow flow(
+        {{2024, 3, 1, 22, 0, 10}, {2024, 3, 3, 2, 0, 10}, {2024, 3, 3, 21, 0, 10}, {2024, 3, 4, 23, 0, 10}});
     struct Case {
         bool filtered;
         int fromDay, toDay;
@@ -79,11 +80,11 @@ TEST(FlowSampleWalk, TheNightsCoveredRunFromTheFirstStartToTheLastEnd) {
         Start first, last;
         int startDay, endDay;
     } cases[] = {
-        {{2024, 3, 10, 11, 30, 60}, {2024, 3, 10, 11, 30, 60}, 9, 10},   // 11:30 is the night before; ends 12:30
-        {{2024, 3, 10, 12, 0, 60}, {2024, 3, 10, 12, 0, 60}, 10, 10},    // 12:00 is its own day
-        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 11, 23, 0, 120}, 10, 11},   // ends 01:00 on the 12th: the 11th
-        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 12, 3, 0, 600}, 10, 12},    // ends 13:00 on the 12th
-        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 12, 3, 0, 540}, 10, 12},    // ends at noon: its own day
+        {{2024, 3, 10, 11, 30, 60}, {2024, 3, 10, 11, 30, 60}, 9, 10},  // 11:30 is the night before; ends 12:30
+        {{2024, 3, 10, 12, 0, 60}, {2024, 3, 10, 12, 0, 60}, 10, 10},   // 12:00 is its own day
+        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 11, 23, 0, 120}, 10, 11},  // ends 01:00 on the 12th: the 11th
+        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 12, 3, 0, 600}, 10, 12},   // ends 13:00 on the 12th
+        {{2024, 3, 10, 22, 0, 60}, {2024, 3, 12, 3, 0, 540}, 10, 12},   // ends at noon: its own day
     };
     for (const Case& c : cases) {
         const Flow flow({c.first, c.last});
@@ -124,12 +125,12 @@ TEST(FlowSampleWalk, SamplesAreDatedFromTheFirstStoredOneAndMinutesEndOnTheirLas
         int minute, second, ms;
         UINT atMinute, held, overview;
     } cases[] = {
-        {0, 37, 30, 100, 0, 0, 0},        // first stored sample, dated a tenth after its own stamp
-        {298, 37, 59, 900, 0, 0, 0},      // just before minute 7 ends
-        {299, 38, 0, 0, 17, 27, 37},      // minute 7's last sample (position 5099)
-        {300, 38, 0, 100, 0, 27, 37},     // held
-        {899, 39, 0, 0, 18, 28, 38},      // minute 8
-        {1499, 40, 0, 0, 19, 29, 39},     // minute 9, the session's last sample
+        {0, 37, 30, 100, 0, 0, 0},     // first stored sample, dated a tenth after its own stamp
+        {298, 37, 59, 900, 0, 0, 0},   // just before minute 7 ends
+        {299, 38, 0, 0, 17, 27, 37},   // minute 7's last sample (position 5099)
+        {300, 38, 0, 100, 0, 27, 37},  // held
+        {899, 39, 0, 0, 18, 28, 38},   // minute 8
+        {1499, 40, 0, 0, 19, 29, 39},  // minute 9, the session's last sample
     };
     for (const Case& c : cases) {
         const CMilliSecDateTime& t = table.Times()[c.index];
@@ -190,8 +191,8 @@ TEST(FlowSampleWalk, APrintPeriodTakesTheNewestSamplesThatExist) {
         {2, CMyOleDateTimeSpan(0, 8, 0, 0), 1000, 1000},      // longer than the stored flow
         {2, CMyOleDateTimeSpan(1, 0, 0, 0), 900000, 864000},  // a whole day, not its zero hours
         {2, CMyOleDateTimeSpan(0, 0, 0, 0), 1000, 0},
-        {2, CMyOleDateTimeSpan(-1, 0, 0, 0), 1000, 0},        // backwards
-        {1, CMyOleDateTimeSpan(0, 0, 0, 0), 5000, 5000},      // the nights on screen: all the flow
+        {2, CMyOleDateTimeSpan(-1, 0, 0, 0), 1000, 0},    // backwards
+        {1, CMyOleDateTimeSpan(0, 0, 0, 0), 5000, 5000},  // the nights on screen: all the flow
         {-1, CMyOleDateTimeSpan(0, 0, 0, 0), 5000, 5000},
         {2, CMyOleDateTimeSpan(0, 1, 0, 0), 0, 0},
     };
@@ -206,8 +207,8 @@ TEST(FlowSampleWalk, ThePeriodTextCountsTenthsOfASecond) {
         int count;
         const char* expected;
     } cases[] = {
-        {1801, "20240301@22H05_0h3min."},   {1, "20240301@22H05_0h0min."},     {0, "20240301@22H05_0h0min."},
-        {36001, "20240301@22H05_1h0min."},  {9000, "20240301@22H05_0h14min."}, {288001, "20240301@22H05_8h0min."},
+        {1801, "20240301@22H05_0h3min."},  {1, "20240301@22H05_0h0min."},     {0, "20240301@22H05_0h0min."},
+        {36001, "20240301@22H05_1h0min."}, {9000, "20240301@22H05_0h14min."}, {288001, "20240301@22H05_8h0min."},
     };
     for (const Case& c : cases)
         EXPECT_EQ(modkit::FlowReportPanes::PeriodName(start, c.count, u"min.").ToUtf8(), c.expected) << c.count;

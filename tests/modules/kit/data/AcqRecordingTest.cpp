@@ -3,7 +3,6 @@
 // the 8-bit code page, units that reach every channel file or none, and the durations.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,9 +82,9 @@ TEST(AcqRecordingRules, NamesAndExtensionsStayInsideData) {
         const char16_t* name;
         bool ok;
     } names[] = {
-        {u"DUPONT-J", true}, {u"A", true},         {u"12345678", true}, {u"", false},   {u"123456789", false},
-        {u"..", false},      {u"../etc", false},   {u"a/b", false},     {u"a\\b", false}, {u"a.b", false},
-        {u"a b", false},     {u"C:x", false},      {u"é", false},       {u"_x", false},  {u"x~1", false},
+        {u"DUPONT-J", true}, {u"A", true},       {u"12345678", true}, {u"", false},     {u"123456789", false},
+        {u"..", false},      {u"../etc", false}, {u"a/b", false},     {u"a\\b", false}, {u"a.b", false},
+        {u"a b", false},     {u"C:x", false},    {u"é", false},       {u"_x", false},   {u"x~1", false},
     };
     for (const auto& c : names) {
         SCOPED_TRACE(CString(c.name).ToUtf8());
@@ -102,8 +101,8 @@ TEST(AcqRecordingRules, NamesAndExtensionsStayInsideData) {
 TEST(AcqRecordingRules, DurationsCapADayAt82800Seconds) {
     const struct {
         long seconds, programmed, real;
-    } cases[] = {{0, 1, 0}, {30, 1, 30}, {3599, 1, 3599}, {3600, 2, 3600}, {86399, 24, 86399},
-                 {86400, 24, 82800}, {90000, 24, 82800}};
+    } cases[] = {{0, 1, 0},          {30, 1, 30},        {3599, 1, 3599},   {3600, 2, 3600},
+                 {86399, 24, 86399}, {86400, 24, 82800}, {90000, 24, 82800}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         long programmed = -1;
@@ -124,8 +123,7 @@ TEST_F(AcqRecordingTest, ARecordIsADescriptorInOrderAndOneFilePerChannel) {
     start.SetDateTime(2026, 3, 4, 5, 6, 7);
     ASSERT_TRUE(m_record.StartRecord(start));
     EXPECT_EQ(DataFiles(), (std::vector<std::string>{"REC1.CH2", "REC1.FLW", "REC1.INI", "REC1.PR"}));
-    for (int unit = 0; unit < 3; ++unit)
-        ASSERT_TRUE(m_record.WriteUnit({{1, 2}, {0x34, 0x12, 0x78, 0x56}, {9, 9}}));
+    for (int unit = 0; unit < 3; ++unit) ASSERT_TRUE(m_record.WriteUnit({{1, 2}, {0x34, 0x12, 0x78, 0x56}, {9, 9}}));
     m_record.WriteRecordDuration();
     EXPECT_FALSE(m_record.IsOpen());
 
@@ -135,7 +133,9 @@ TEST_F(AcqRecordingTest, ARecordIsADescriptorInOrderAndOneFilePerChannel) {
 
     const std::string text = ReadAll(Data() / "REC1.INI");
     // The unit's degree sign in the 8-bit code page.
-    EXPECT_NE(text.find("Unit=1/10\xB0" "cmH20\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Unit=1/10\xB0"
+                        "cmH20\r\n"),
+              std::string::npos);
     const std::vector<std::string> names = Names(text);
     std::vector<std::string> expected = {"[Create Info]", "Created By", "Version", "Date"};
     for (int i = 0; i < 32; ++i) {
@@ -143,12 +143,48 @@ TEST_F(AcqRecordingTest, ARecordIsADescriptorInOrderAndOneFilePerChannel) {
         for (const char* key : {"Name", "Description", "Type", "Unit", "Min", "Max", "Freq", "Bit"})
             expected.push_back(key);
     }
-    for (const char* line :
-         {"[Comput]", "Comput", "Respi Channel", "EOG Channel", "Sleep Channel", "Sleep Base", "Sleep Param1",
-          "Sleep Param2", "Atonicy Level", "[Analyze Medical Center]", "1", "2", "3", "[Setup Medical Center]", "1", "2",
-          "3", "[Doctors]", "Analyze", "Treatment", "Addressed by", "[Patient]", "File Number", "Name", "First Name",
-          "Sex", "Age", "Height", "Weight", "[Export]", "Format", "[Cursor Time]", "Time", "[Start Record]", "Hour",
-          "Min", "Sec", "Day", "Month", "Year", "Programmed Record Duration", "Real Record Duration"})
+    for (const char* line : {"[Comput]",
+                             "Comput",
+                             "Respi Channel",
+                             "EOG Channel",
+                             "Sleep Channel",
+                             "Sleep Base",
+                             "Sleep Param1",
+                             "Sleep Param2",
+                             "Atonicy Level",
+                             "[Analyze Medical Center]",
+                             "1",
+                             "2",
+                             "3",
+                             "[Setup Medical Center]",
+                             "1",
+                             "2",
+                             "3",
+                             "[Doctors]",
+                             "Analyze",
+                             "Treatment",
+                             "Addressed by",
+                             "[Patient]",
+                             "File Number",
+                             "Name",
+                             "First Name",
+                             "Sex",
+                             "Age",
+                             "Height",
+                             "Weight",
+                             "[Export]",
+                             "Format",
+                             "[Cursor Time]",
+                             "Time",
+                             "[Start Record]",
+                             "Hour",
+                             "Min",
+                             "Sec",
+                             "Day",
+                             "Month",
+                             "Year",
+                             "Programmed Record Duration",
+                             "Real Record Duration"})
         expected.push_back(line);
     EXPECT_EQ(names, expected);
 

@@ -10,8 +10,8 @@ TEST(BcdTest, HexDigitsReadAsDecimalStopAtTheFirstLetter) {
     const struct {
         BYTE bcd;
         int decimal;
-    } cases[] = {{0x00, 0}, {0x05, 5}, {0x09, 9}, {0x0A, 0}, {0x10, 10}, {0x31, 31}, {0x59, 59},
-                 {0x99, 99}, {0x1A, 1}, {0x9F, 9}, {0xA1, 0}, {0xFF, 0}};
+    } cases[] = {{0x00, 0},  {0x05, 5},  {0x09, 9}, {0x0A, 0}, {0x10, 10}, {0x31, 31},
+                 {0x59, 59}, {0x99, 99}, {0x1A, 1}, {0x9F, 9}, {0xA1, 0},  {0xFF, 0}};
     for (const auto& c : cases) EXPECT_EQ(modkit::BcdToDecimal(c.bcd), c.decimal) << std::hex << int(c.bcd);
 }
 

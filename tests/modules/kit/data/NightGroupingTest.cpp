@@ -23,8 +23,7 @@ TEST(NightGroupingTest, StartsBeforeNoonBelongToTheNightBeforeAndNightsComeInDat
     };
     std::vector<Item*> pointers;
     for (Item& i : items) pointers.push_back(&i);
-    const auto nights =
-        modkit::GroupByNight(std::span<Item* const>(pointers), [](const Item& i) { return i.start; });
+    const auto nights = modkit::GroupByNight(std::span<Item* const>(pointers), [](const Item& i) { return i.start; });
 
     const struct {
         CMyOleDateTime date;

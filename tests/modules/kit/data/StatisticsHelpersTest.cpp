@@ -14,8 +14,8 @@ TEST(StatisticsHelpersTest, PressureForShareIsTheFirstLevelWhoseCumulativeShareR
         double percentage;
         double pressure;
     } cases[] = {
-        {{10, 30, 50, 10}, 90, 50}, {{10, 30, 50, 10}, 95, 60}, {{10, 30, 49}, 90, 0},
-        {{100}, 90, 30},            {{}, 90, 0},                {{0, 0, 100}, 0, 30},
+        {{10, 30, 50, 10}, 90, 50}, {{10, 30, 50, 10}, 95, 60}, {{10, 30, 49}, 90, 0}, {{100}, 90, 30}, {{}, 90, 0},
+        {{0, 0, 100}, 0, 30},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(modkit::PressureForShare(c.shares, c.percentage, 30, 10), c.pressure) << c.percentage;
@@ -28,9 +28,9 @@ TEST(StatisticsHelpersTest, PressureForShareIsNeverAboveTheHighestPressure) {
         double highest;
         double pressure;
     } cases[] = {
-        {allAtTen, 99, 99},   {allAtTen, 95, 95}, {allAtTen, 100, 100}, {allAtTen, 104, 100},
-        {allAtTen, 0, 100},   // highest not known
-        {{10, 30, 49}, 99, 0},  // no level reaches the share
+        {allAtTen, 99, 99},    {allAtTen, 95, 95}, {allAtTen, 100, 100},
+        {allAtTen, 104, 100},  {allAtTen, 0, 100},  // highest not known
+        {{10, 30, 49}, 99, 0},                      // no level reaches the share
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(modkit::PressureForShare(c.shares, 90, 30, 10, c.highest), c.pressure) << c.highest;

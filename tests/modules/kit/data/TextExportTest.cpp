@@ -2,7 +2,6 @@
 // replaces its target only when complete.
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <fstream>

@@ -15,8 +15,19 @@ TEST(WaveFormPrint, EighteenLevelsOfWholeCentimetres) {
     struct Case {
         int pressure, level;
     };
-    for (const Case& c : {Case{0, 0}, {39, 0}, {40, 1}, {44, 1}, {45, 2}, {94, 6}, {95, 7}, {194, 16}, {195, 17},
-                          {200, 17}, {201, 17}, {255, 17}, {-5, 0}})
+    for (const Case& c : {Case{0, 0},
+                          {39, 0},
+                          {40, 1},
+                          {44, 1},
+                          {45, 2},
+                          {94, 6},
+                          {95, 7},
+                          {194, 16},
+                          {195, 17},
+                          {200, 17},
+                          {201, 17},
+                          {255, 17},
+                          {-5, 0}})
         EXPECT_EQ(modkit::PressureLevel(modkit::kEighteenPressureLevels, c.pressure), c.level) << c.pressure;
 }
 

@@ -67,8 +67,10 @@ protected:
     bool Eventually(const std::function<bool()>& done, int ms = 3000) {
         const auto start = Clock::now();
         while (!done())
-            if (Since(start) > ms) return false;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (Since(start) > ms)
+                return false;
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return true;
     }
     Client client;

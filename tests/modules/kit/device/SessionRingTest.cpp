@@ -59,8 +59,8 @@ TEST(SessionRing, StoredSessionsAndTheWalkToTheNext) {
         UINT at, header, records, next;
     } walks[] = {
         {0x1000, 38, 90, 0x1000 + 130},
-        {0x2F80, 38, 90, 0x1000 + 2},      // passes T: wraps by RL
-        {0x3000 - 130, 38, 90, 0x1000},    // ends exactly at T
+        {0x2F80, 38, 90, 0x1000 + 2},    // passes T: wraps by RL
+        {0x3000 - 130, 38, 90, 0x1000},  // ends exactly at T
     };
     for (const auto& w : walks) EXPECT_EQ(ring.NextSession(w.at, w.header, w.records), w.next) << w.at;
     EXPECT_EQ(ring.Span(0x2FF0, 0x20), (Reads{{0x2FF0, 0x10}, {0x1000, 0x10}}));

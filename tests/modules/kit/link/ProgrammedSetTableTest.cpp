@@ -53,8 +53,8 @@ TEST(ProgrammedSetTable, ValueBytesAreTheSecondOfEachWordOfAnAnswerOfTheAnnounce
 }
 
 TEST(PatientInfoArea, FieldsAreCutToTheirWidthAndTheImageToTheArea) {
-    modkit::PatientInfoArea::Texts texts = {CString(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), CString(u"x"),
-                                            CString(), CString(u"\u00e9")};
+    modkit::PatientInfoArea::Texts texts = {CString(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), CString(u"x"), CString(),
+                                            CString(u"\u00e9")};
     const auto image = modkit::PatientInfoArea::Encode(texts, 600);
     ASSERT_EQ(image.size(), 600u) << "never past the area";
     EXPECT_EQ(image[29 * 4 + 3], '3') << "thirty characters of the last name";

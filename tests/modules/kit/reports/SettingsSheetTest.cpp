@@ -39,13 +39,13 @@ TEST_F(Sheet, RowsSitAtTheirColumnsFromTheTopOrTwentyPointsRightOfALowerStart) {
     for (const Case c : {Case{0, 40}, Case{300, 60}}) {
         const std::string pdf = Path("rows.pdf");
         double returned = -1;
-        ASSERT_EQ(SettingsSheet::MakePdf(CString::FromUtf8(pdf), 0, 1033, u"Arial",
-                                         [&](CPDFDocument& d, double& y) {
-                                             y = c.start;
-                                             SettingsSheet::Draw(d, y, u"Arial", u"Sheet",
-                                                                 {{u"First", u"one"}, {u"Second", u"two"}});
-                                             returned = y;
-                                         }),
+        ASSERT_EQ(SettingsSheet::MakePdf(
+                      CString::FromUtf8(pdf), 0, 1033, u"Arial",
+                      [&](CPDFDocument& d, double& y) {
+                          y = c.start;
+                          SettingsSheet::Draw(d, y, u"Arial", u"Sheet", {{u"First", u"one"}, {u"Second", u"two"}});
+                          returned = y;
+                      }),
                   1);
         const auto words = pdfprobe::Words(pdf, 1);
         const pdfprobe::Word first = pdfprobe::FindWord(words, "First");

@@ -56,15 +56,14 @@ TEST(MenuLoop, EachOptionBringsTheMenuBackOrEndsItAsItSays) {
         };
         int shown = 0;
         std::size_t next = 0;
-        MenuLoop::Run(
-            host,
-            [&](int& choice) {
-                ++shown;
-                if (next >= c.choices.size() || c.choices[next] < 0) return false;
-                choice = c.choices[next++];
-                return true;
-            },
-            {option(0, kAgain), option(1, kClose), option(2, kFail), option(3, kDisconnect)});
+        MenuLoop::Run(host,
+                      [&](int& choice) {
+                          ++shown;
+                          if (next >= c.choices.size() || c.choices[next] < 0) return false;
+                          choice = c.choices[next++];
+                          return true;
+                      },
+                      {option(0, kAgain), option(1, kClose), option(2, kFail), option(3, kDisconnect)});
         EXPECT_EQ(ran, c.ran) << c.name;
         EXPECT_EQ(shown, c.shown) << c.name;
         EXPECT_EQ(failures, c.failures) << c.name;

@@ -15,13 +15,12 @@ TEST(MotorDialogRules, FieldCheckTakesTheLeadingIntegerInItsRangeAndStep) {
         int min, max, step;
         bool accepted;
     } cases[] = {
-        {u"15", 5, 90, 5, true},     {u"17", 5, 90, 5, false},   // IsrMotorFrequency steps of 5
-        {u"9", 10, 99, 1, false},    {u"10", 10, 99, 1, true},   // MotorMaxFreq
-        {u"", 0, 99, 1, false},      {u" 510", 0, 1000, 1, true},  // a read word keeps its blank
-        {u"-3", 0, 99, 1, false},    {u"+7", 0, 99, 1, true},
-        {u"12abc", 0, 99, 1, true},  {u"abc", 0, 99, 1, true},   // no digits reads as 0
-        {u"abc", 1, 99, 1, false},   {u"99999999999", 0, 99, 1, false},
-        {u"8.0", 0, 255, 1, true},
+        {u"15", 5, 90, 5, true},   {u"17", 5, 90, 5, false},     // IsrMotorFrequency steps of 5
+        {u"9", 10, 99, 1, false},  {u"10", 10, 99, 1, true},     // MotorMaxFreq
+        {u"", 0, 99, 1, false},    {u" 510", 0, 1000, 1, true},  // a read word keeps its blank
+        {u"-3", 0, 99, 1, false},  {u"+7", 0, 99, 1, true},           {u"12abc", 0, 99, 1, true},
+        {u"abc", 0, 99, 1, true},  // no digits reads as 0
+        {u"abc", 1, 99, 1, false}, {u"99999999999", 0, 99, 1, false}, {u"8.0", 0, 255, 1, true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsAccepted(c.text, c.min, c.max, c.step), c.accepted) << CString(c.text).ToUtf8();
@@ -33,9 +32,8 @@ TEST(MotorDialogRules, FloatTextsKeepSignLeadingZeroAndDecimals) {
         int decimals;
         const char16_t* text;
     } cases[] = {
-        {-0.05f, 2, u"-0.05"}, {0.5f, 2, u"0.50"}, {3.0f, 2, u"3.00"},  {0.0f, 2, u"0.00"},
-        {1.0f, 2, u"1.00"},    {-0.5f, 2, u"-0.50"}, {12.345f, 2, u"12.35"}, {0.004f, 3, u"0.004"},
-        {5.0f, 0, u"5"},
+        {-0.05f, 2, u"-0.05"}, {0.5f, 2, u"0.50"},     {3.0f, 2, u"3.00"},    {0.0f, 2, u"0.00"}, {1.0f, 2, u"1.00"},
+        {-0.5f, 2, u"-0.50"},  {12.345f, 2, u"12.35"}, {0.004f, 3, u"0.004"}, {5.0f, 0, u"5"},
     };
     for (const auto& c : cases) EXPECT_EQ(FloatToString(c.value, c.decimals), CString(c.text)) << c.value;
     EXPECT_EQ(IntToString(-42), CString(u"-42"));
@@ -108,7 +106,9 @@ TEST(MotorDialogRules, BlockIsBuiltFromTheTextsAtTheirPositionsCutToWidth) {
     EXPECT_EQ(b.bytes[7], 1) << "the mode alone";
     EXPECT_EQ(b.words[1], 527);
     EXPECT_EQ(b.lastBytes[0], 300 & 0xFF);
-    for (const Field& f : fields) EXPECT_EQ(ValueAt(b, f.position), f.position == 7 ? 1 : LeadingInteger(texts[&f - fields]) & (f.position == 22 ? 0xFFFF : 0xFF));
+    for (const Field& f : fields)
+        EXPECT_EQ(ValueAt(b, f.position),
+                  f.position == 7 ? 1 : LeadingInteger(texts[&f - fields]) & (f.position == 22 ? 0xFFFF : 0xFF));
 }
 
 }  // namespace

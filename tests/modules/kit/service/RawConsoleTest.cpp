@@ -25,8 +25,7 @@ TEST(RawConsole, OnlyACommandThatFitsTheFrameBufferIsSent) {
         {u"@" + std::u16string(98, u'i'), true},   // 99 characters and the zero byte
         {u"@" + std::u16string(99, u'i'), false},  // refused, not cut
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(RawConsole::IsSendable(CString(c.typed)), c.sent) << c.typed.size();
+    for (const Case& c : cases) EXPECT_EQ(RawConsole::IsSendable(CString(c.typed)), c.sent) << c.typed.size();
 }
 
 TEST(RawConsole, TheAnswerInHexadecimalThenCharacters) {

@@ -4,7 +4,11 @@ namespace {
 int g_calls = 0;
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int HeronTestAnswer() { return 42; }
+extern "C" __attribute__((visibility("default"))) int HeronTestAnswer() {
+    return 42;
+}
 
 // Counts its calls: a second load of the library must reach the same instance.
-extern "C" __attribute__((visibility("default"))) int HeronTestCount() { return ++g_calls; }
+extern "C" __attribute__((visibility("default"))) int HeronTestCount() {
+    return ++g_calls;
+}

@@ -547,9 +547,8 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
             Format("@x%06X%02X%02X%02X", L::kSettingsStack, L::kSettingsEntries, L::kSettingsEntrySize, 2));
     });
     on('Y', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        return Reply::Answer(
-            Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(g.memory.size() / 1024), g.ringStart, g.ringSize,
-                   g.writePosition, 0));
+        return Reply::Answer(Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(g.memory.size() / 1024),
+                                    g.ringStart, g.ringSize, g.writePosition, 0));
     });
     on('/', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
         return Reply::Answer(Format("@/%04X%06X%02X%02X", g.setSize, L::kProgrammedSets, g.setCount, 0));
@@ -629,8 +628,11 @@ void InstallPersonality(DeviceSimulator& sim) {
     struct Night {
         int day, hour, minute, minutes, pressure;
     };
-    const Night nights[] = {{10, 22, 40, 385, 82}, {11, 23, 5, 412, 88}, {12, 22, 15, 298, 95},
-                            {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86}};
+    const Night nights[] = {{10, 22, 40, 385, 82},
+                            {11, 23, 5, 412, 88},
+                            {12, 22, 15, 298, 95},
+                            {13, 22, 50, 431, 90},
+                            {14, 23, 20, 366, 86}};
     sim.Update([&](DeviceState&) {
         device->EmptyRing(0);
         for (const Night& n : nights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
