@@ -15,12 +15,6 @@ constexpr COLORREF kTeal = RGB(191, 215, 219);
 constexpr COLORREF kTransparentKey = RGB(255, 0, 255);
 constexpr UINT kBitmapIds[] = {IDB_ABOUT_LOGO, IDB_ABOUT_MAKER, IDB_ABOUT_BANNER};
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void DrawPicture(CDC& dc, CBitmap& bitmap, int x, int y) {
     if (!bitmap.GetSafeHandle()) return;
     BITMAP info{};
@@ -62,7 +56,7 @@ int CAboutDlg::OnCreate(LPCREATESTRUCT cs) {
 BOOL CAboutDlg::OnInitDialog() {
     CNTRDialog::OnInitDialog();
     CString version;
-    version.Format(u"%s : %s", Text(IDS_VERSION), m_version);
+    version.Format(u"%s : %s", LoadText(IDS_VERSION), m_version);
     SetDlgItemText(IDC_ABOUT_VERSION, version.GetString());
     SetDlgItemTextIDS(IDC_ABOUT_DIRECTIVE, IDS_DIRECTIVE);
     SetDlgItemTextIDS(IDC_ABOUT_PURPOSE, IDS_MANAGEMENT_OF_DEVICES);

@@ -14,12 +14,6 @@ namespace {
 using namespace common::res;
 using namespace common::texts;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The data layers' warnings come up in this box once the dialogs are loaded.
 const common::MessageDialogRoutine g_previous = common::SetMessageDialog(
     [](UINT kind, const CString& line1, const CString& line2, const CString& line3, int withCancel) -> std::intptr_t {
@@ -40,13 +34,13 @@ MsgDlg::~MsgDlg() = default;
 INT_PTR MsgDlg::Run(UINT kind, int withCancel) {
     m_kind = kind;
     m_withCancel = withCancel;
-    m_title = Text(IDS_APP_TITLE) + u" : " + Text(kind);
+    m_title = LoadText(IDS_APP_TITLE) + u" : " + LoadText(kind);
     return CNTRDialog::DoModal();
 }
 
 INT_PTR MsgDlg::DoModal(UINT kind, UINT messageId, int withCancel) {
     m_messageId = messageId;
-    m_line1 = Text(messageId);
+    m_line1 = LoadText(messageId);
     m_line2.Empty();
     m_line3.Empty();
     return Run(kind, withCancel);
@@ -91,7 +85,7 @@ BOOL MsgDlg::OnInitDialog() {
             confirm = true;
             break;
         case IDS_INFORMATION:
-            m_line4 = Text(IDS_CREATED_FILES) + u":";
+            m_line4 = LoadText(IDS_CREATED_FILES) + u":";
             SetDlgItemText(IDC_MSG_LINE4, m_line4.GetString());
             widest = std::max<int>(widest, screen.GetTextExtent(m_line4).cx);
             line4 = true;

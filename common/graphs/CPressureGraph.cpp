@@ -1,13 +1,7 @@
 #include "common/graphs/CPressureGraph.h"
 
-namespace {
-CString Text(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-}  // namespace
+namespace {}  // namespace
 
 void CPressureGraph::InitLegends() {
-    ApplyLegends(Text(2468), Text(2331), 20, Text(2497), Text(2334), Text(2335));
+    ApplyLegends(LoadText(2468), LoadText(2331), 20, LoadText(2497), LoadText(2334), LoadText(2335));
 }

@@ -89,12 +89,6 @@ BEGIN
 END
 )";
 
-CString Text(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 }  // namespace
 
 CDlgPDFOptions::CDlgPDFOptions(CWnd* parent) : CDialog(), m_options(GetPDFOptions().GetFile()) {
@@ -112,8 +106,8 @@ CDlgPDFOptions::CDlgPDFOptions(CWnd* parent) : CDialog(), m_options(GetPDFOption
 }
 
 BOOL CDlgPDFOptions::OnInitDialog() {
-    SetWindowText(Text(IDS_PDF_OPTIONS));
-    for (const auto& [id, text] : kTexts) SetDlgItemText(id, Text(text));
+    SetWindowText(LoadText(IDS_PDF_OPTIONS));
+    for (const auto& [id, text] : kTexts) SetDlgItemText(id, LoadText(text));
     const BOOL result = CDialog::OnInitDialog();
     // What could not be read was written back with its defaults when the options were read, by
     // the library at its start or by this dialog; the user hears of it once.

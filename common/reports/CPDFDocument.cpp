@@ -23,14 +23,8 @@ constexpr UINT kErrorIcon = 0x10;  // the message box's error icon (MB_ICONERROR
 // The profile's buffers for [Provider] and [UI] values hold 98 characters.
 constexpr DWORD kProfileBuffer = 99;
 
-CString Text(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 CString ApplicationAndVersion() {
-    return Text(IDS_APPLICATION_TITLE) + u" " + Text(IDS_VERSION) + kVersion;
+    return LoadText(IDS_APPLICATION_TITLE) + u" " + LoadText(IDS_VERSION) + kVersion;
 }
 
 CString ProfileText(const char16_t* section, const char16_t* key, const char16_t* fallback) {
@@ -103,7 +97,7 @@ int CPDFDocument::NewDocument(const CString& path, double width, double height, 
 int CPDFDocument::NewDocument(const CString& path, const CPDFPageSize& size) {
     // The original's PDF library took "&" for a part of its option lists.
     if (path.Find(u'&') >= 0) {
-        ShowError(Text(IDS_ILLEGAL_CHARACTER) + u"\n" + path);
+        ShowError(LoadText(IDS_ILLEGAL_CHARACTER) + u"\n" + path);
         return 0;
     }
     m_options = GetPDFOptions();
@@ -224,7 +218,7 @@ void CPDFDocument::DrawMargins(int page) {
     if (top + 2 <= warningTop) {
         CPDFTxtBox warning(&pdf, font, 7, grey, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
         warning.SetFontStyle(TXT_FONT_ITALIC);
-        warning.Draw(Text(IDS_CONFIDENTIAL), textLeft, warningTop, right, footerTop, PDF_TXT_FIT_BOX);
+        warning.Draw(LoadText(IDS_CONFIDENTIAL), textLeft, warningTop, right, footerTop, PDF_TXT_FIT_BOX);
     }
     CPDFTxtBox footer(&pdf, font, 7, grey, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
     footer.Draw(m_footer, textLeft, footerTop, right, lineTop);
@@ -249,7 +243,7 @@ void CPDFDocument::Close() {
         // one that anybody can open. The file of that name, if any, stays as it was.
         m_pdf.reset();
         m_pages.clear();
-        CString message = Text(IDS_SECURITY_NOT_FOUND);
+        CString message = LoadText(IDS_SECURITY_NOT_FOUND);
         const int lineEnd = message.Find(u'\n');
         if (lineEnd >= 0) message = message.Left(lineEnd);
         throw new CPDFException(message);

@@ -53,12 +53,6 @@ constexpr const char16_t* kMincho = u"MS Mincho";
 constexpr double kPoundsPerKilogram = 2.20462262185;
 constexpr double kCentimetresPerInch = 2.54;
 
-CString Text(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 struct Line {
     CString label;
     CString value;
@@ -119,7 +113,7 @@ double DrawTitleBar(CPDFDocument& document, const Layout& layout, CPDFTxtBox& ti
 
 CString Measure(const CString& format, int value, UINT unit) {
     CString s;
-    s.Format(format, value, Text(unit));
+    s.Format(format, value, LoadText(unit));
     return s;
 }
 
@@ -144,7 +138,7 @@ void CQLDataPatient::ExportPDF(CPDFDocument& document, const CString fontName, d
     const CQLDataPatientInfo& info = m_PatientInfo;
     std::vector<Line> lines;
     const auto add = [&](UINT id, const CString& v, double factor = 0, const char16_t* suffix = u"") {
-        lines.push_back({Text(id) + suffix, v, factor});
+        lines.push_back({LoadText(id) + suffix, v, factor});
     };
     add(kTextLastName, info.m_sLastName);
     if (!info.m_sMaidenName.IsEmpty()) add(kTextMaidenName, info.m_sMaidenName);
@@ -152,7 +146,7 @@ void CQLDataPatient::ExportPDF(CPDFDocument& document, const CString fontName, d
     add(kTextMiddleName, info.m_sMiddleName);
     int age = 0;
     if (info.GetAge(age)) add(kTextAge, Measure(u"%d %s", age, kTextYears));
-    if (info.m_nSex == 1 || info.m_nSex == 2) add(kTextSex, Text(info.m_nSex == 1 ? kTextMale : kTextFemale));
+    if (info.m_nSex == 1 || info.m_nSex == 2) add(kTextSex, LoadText(info.m_nSex == 1 ? kTextMale : kTextFemale));
     // The record holds kilograms and centimetres: US labels get converted numbers, not just
     // other unit names.
     if (info.m_nWeight != 0) {
@@ -166,7 +160,7 @@ void CQLDataPatient::ExportPDF(CPDFDocument& document, const CString fontName, d
     double bmi = 0;
     if (info.GetBMI(bmi)) {
         CString s;
-        s.Format(u"%.2f %s", bmi, Text(kTextBmiUnit));
+        s.Format(u"%.2f %s", bmi, LoadText(kTextBmiUnit));
         add(kTextBmi, s, 1);
     }
     const auto address = [&](const CString& street, const CString& more, const CString& town, const CString& state,
@@ -198,7 +192,7 @@ void CQLDataPatient::ExportPDF(CPDFDocument& document, const CString fontName, d
         add(kTextFirstPractitioner + i, s, 1);
     }
 
-    const CString titleText = Text(kTextTitle);
+    const CString titleText = LoadText(kTextTitle);
     const double titleHeight = title.GetTextHeight(titleText);
     double height = 3 * titleHeight;
     double widest = 0;
@@ -250,7 +244,7 @@ void CQLDataPatient::ExportPDFNotes(CPDFDocument& document, const CString fontNa
     body.SetFontStyle(TXT_FONT_NORMAL);
     body.SetLeading(140);
 
-    const CString titleText = Text(kTextNotes);
+    const CString titleText = LoadText(kTextNotes);
     const CString& notes = m_PatientInfo.m_sFreeNotes;
     const double titleHeight = title.GetTextHeight(titleText);
     const double width = layout.Right() - layout.size.GetLMargin();

@@ -124,12 +124,6 @@ constexpr UINT kTextPuidCharacters = 2297;
 constexpr UINT kTextPuidEmpty = 2298;
 constexpr UINT kTextNumberExists = 2627;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void ShowIdentity(const CPUIDIdentity& identity, CQLDataPatient* patient) {
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(UM_SET_IDENTITY, reinterpret_cast<WPARAM>(&identity), reinterpret_cast<LPARAM>(patient));
@@ -160,8 +154,8 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
             identity.GetDisplayName(name);
         }
         CString line1;
-        line1.Format(u"%s : %s (%s = %s)", Text(kTextIdentifierAssigned), name, Text(kTextFolder), target);
-        if (ConfirmBox(line1, Text(kTextNewPatientProposal), kPictureSave, true) != IDOK) {
+        line1.Format(u"%s : %s (%s = %s)", LoadText(kTextIdentifierAssigned), name, LoadText(kTextFolder), target);
+        if (ConfirmBox(line1, LoadText(kTextNewPatientProposal), kPictureSave, true) != IDOK) {
             askUser = true;
             refused = true;
             earlier = target;

@@ -48,12 +48,6 @@ constexpr int kNotes = 2;
 // to the size shown; a decoding that would take more pixels than this is refused.
 constexpr qint64 kMaxWholeDecodePixels = 24LL * 1000 * 1000;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void DrawCentred(CDC& dc, int x, int y, const CString& text) {
     dc.TextOut(x, y - dc.GetTextExtent(text).cy / 2, text);
 }
@@ -85,7 +79,7 @@ int CIdentityPanel::OnCreate(LPCREATESTRUCT cs) {
         m_buttons[i].LoadButImage(pictures, button.normal, button.normal, button.focus, 0);
         const int left = 425 + 110 * i;
         const int right = i == kButtonCount - 1 ? kWidth : left + 109;
-        m_labels[i].Create(Text(button.label), WS_CHILD | SS_LEFT, CRect(left, 5, right, 20), this);
+        m_labels[i].Create(LoadText(button.label), WS_CHILD | SS_LEFT, CRect(left, 5, right, 20), this);
         m_labels[i].SetFont(&m_fonts[0]);
     }
     return 0;
@@ -182,7 +176,7 @@ void CIdentityPanel::ShowIdentityAlone(const CPUIDIdentity& identity) {
 void CIdentityPanel::LoadLabels(LANGID language) {
     CFont* font = &m_fonts[language == kJapanese ? 3 : 0];
     for (int i = 0; i < kButtonCount; ++i) {
-        m_labels[i].SetWindowText(Text(kButtons[i].label));
+        m_labels[i].SetWindowText(LoadText(kButtons[i].label));
         m_labels[i].SetFont(font);
     }
 }
@@ -294,32 +288,32 @@ void CIdentityPanel::OnPaint() {
     DrawCentred(dc, 120, 47, FitText(dc, m_strAddress2, 120, 400));
     DrawCentred(dc, 120, 62, FitText(dc, m_strState + u" " + m_strZipCode + u" " + m_strTown, 120, 400));
     if (!m_strPUID.IsEmpty()) {
-        DrawCentred(dc, 120, 80, Text(kTextPatientId));
+        DrawCentred(dc, 120, 80, LoadText(kTextPatientId));
         DrawCentred(dc, 230, 80, m_strPUID);
     }
     int bmiX = 230;
     if (m_nAge >= 0) {
-        DrawCentred(dc, 120, 95, Text(kTextAge));
+        DrawCentred(dc, 120, 95, LoadText(kTextAge));
         CString age;
         age.Format(u"%d ", m_nAge);
-        age += Text(kTextYears);
+        age += LoadText(kTextYears);
         DrawCentred(dc, 230, 95, age);
         bmiX = 230 + dc.GetTextExtent(age).cx + 10;
     }
     if (m_dBMI > 0) {
         CString bmi;
-        bmi.Format(u" %s %.2f %s", Text(kTextBmi), m_dBMI, Text(kTextBmiUnit));
+        bmi.Format(u" %s %.2f %s", LoadText(kTextBmi), m_dBMI, LoadText(kTextBmiUnit));
         DrawCentred(dc, bmiX, 95, bmi);
     }
     if (!m_strPhone.IsEmpty()) {
-        DrawCentred(dc, 120, 110, FitText(dc, Text(kTextPhone), 120, 230));
+        DrawCentred(dc, 120, 110, FitText(dc, LoadText(kTextPhone), 120, 230));
         DrawCentred(dc, 230, 110, FitText(dc, m_strPhone, 230, 400));
     }
     for (int k = 0; k < 3; ++k) {
         const Practitioner& p = m_practitioners[k];
         if (p.mark.IsEmpty()) continue;
         CString line = p.speciality + u" : " + p.titleAndName;
-        if (!p.phone.IsEmpty()) line += u" (" + Text(kTextPhone) + u" : " + p.phone + u")";
+        if (!p.phone.IsEmpty()) line += u" (" + LoadText(kTextPhone) + u" : " + p.phone + u")";
         dc.TextOut(400, 47 + 25 * k, FitText(dc, line, 400, kWidth));
     }
     CPen* oldPen = dc.SelectObject(&m_pens[0]);

@@ -47,10 +47,6 @@ CString& ModuleFolderOverride() {
     return folder;
 }
 
-CString LoadText(UINT id) {
-    return CString(platform::LoadStringOrEmpty(id).c_str());
-}
-
 // The library of a module base name in `folder`, matched without regard to case; empty when the
 // folder holds none. Modules open by absolute path only, never through the library search order.
 CString FindModuleFile(const CString& folder, const CString& baseName) {

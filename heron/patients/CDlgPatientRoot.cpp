@@ -5,15 +5,7 @@
 
 IMPLEMENT_DYNAMIC(CDlgPatientRoot, CNTRDialog)
 
-namespace {
-
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CDlgPatientRoot::CDlgPatientRoot(CWnd* parent) : CNTRDialog(kTemplate, parent) {
     MapCommand(IDC_ROOT_BROWSE, &CDlgPatientRoot::OnBrowse);
@@ -29,16 +21,16 @@ void CDlgPatientRoot::DoDataExchange(CDataExchange* dx) {
 
 BOOL CDlgPatientRoot::OnInitDialog() {
     CNTRDialog::OnInitDialog();
-    SetWindowText(Text(kTextTitle));
-    SetDlgItemText(IDC_ROOT_PROMPT, Text(kTextDirectory));
-    SetDlgItemText(IDC_ROOT_BROWSE, Text(kTextBrowse));
+    SetWindowText(LoadText(kTextTitle));
+    SetDlgItemText(IDC_ROOT_PROMPT, LoadText(kTextDirectory));
+    SetDlgItemText(IDC_ROOT_BROWSE, LoadText(kTextBrowse));
     return TRUE;
 }
 
 void CDlgPatientRoot::OnBrowse() {
     CString typed;
     GetDlgItemText(IDC_ROOT_FOLDER, typed);
-    const CString title = Text(kTextTitle);
+    const CString title = LoadText(kTextTitle);
     CFolderPickerDialog picker(typed.Trim(), 0, this);
     picker.m_ofn.lpstrTitle = title;
     if (picker.DoModal() != IDOK) return;

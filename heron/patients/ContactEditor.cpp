@@ -20,10 +20,6 @@ constexpr UINT kFieldLabels[ContactEditor::kFields] = {2193, 2012, 2025, 2201, 2
 constexpr int kRow = 23;
 constexpr int kLabelWidth = 100;
 
-CString Text(UINT id) {
-    return CString(platform::LoadStringOrEmpty(id).c_str());
-}
-
 CString CQLDataPhysician::*const kMembers[ContactEditor::kFields] = {
     &CQLDataPhysician::m_sName, &CQLDataPhysician::m_sHospital, &CQLDataPhysician::m_sAddress,
     &CQLDataPhysician::m_sCity, &CQLDataPhysician::m_sZipCode,  &CQLDataPhysician::m_sPhone1,
@@ -57,25 +53,25 @@ void ContactEditor::Create(CWnd* owner, CFont* font, CFont* bold, CPoint origin,
     for (int s = 0; s < kSlots; ++s) {
         const int x = origin.x + s * kSlotWidth;
         int y = origin.y;
-        label(Text(kSlotTitles[s]), CRect(x, y, x + kSlotWidth - 10, y + 18), bold);
+        label(LoadText(kSlotTitles[s]), CRect(x, y, x + kSlotWidth - 10, y + 18), bold);
         y += kRow;
         m_title[s] = std::make_unique<CComboBox>();
         m_title[s]->Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(x, y, x + 95, y + 120), owner,
                            IDC_PE_SLOT_FIRST + s * kSlotStride + 30);
-        for (UINT t : {kTextTitle, kTextDoctor, kTextProfessor}) m_title[s]->AddString(Text(t));
+        for (UINT t : {kTextTitle, kTextDoctor, kTextProfessor}) m_title[s]->AddString(LoadText(t));
         m_title[s]->SetFont(font, FALSE);
         made.push_back(m_title[s].get());
         m_speciality[s] = std::make_unique<CComboBox>();
         m_speciality[s]->Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST,
                                 CRect(x + 100, y, x + kSlotWidth - 10, y + 120), owner,
                                 IDC_PE_SLOT_FIRST + s * kSlotStride + 31);
-        m_speciality[s]->AddString(Text(kTextSpeciality));
-        for (UINT t : kSpecialities) m_speciality[s]->AddString(Text(t));
+        m_speciality[s]->AddString(LoadText(kTextSpeciality));
+        for (UINT t : kSpecialities) m_speciality[s]->AddString(LoadText(t));
         m_speciality[s]->SetFont(font, FALSE);
         made.push_back(m_speciality[s].get());
         y += kRow + 2;
         for (int f = 0; f < kFields; ++f) {
-            label(Text(kFieldLabels[f]), CRect(x, y + 2, x + kLabelWidth - 4, y + 20), font);
+            label(LoadText(kFieldLabels[f]), CRect(x, y + 2, x + kLabelWidth - 4, y + 20), font);
             auto edit = std::make_unique<CBlueEdit>();
             LOGFONT unused{};
             edit->Create(CRect(x + kLabelWidth, y, x + kSlotWidth - 10, y + 20), owner, FieldId(s, f), unused);
@@ -86,7 +82,7 @@ void ContactEditor::Create(CWnd* owner, CFont* font, CFont* bold, CPoint origin,
             y += kRow;
         }
         m_choose[s] = std::make_unique<CButton>();
-        m_choose[s]->Create(Text(kTextChooseInList), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
+        m_choose[s]->Create(LoadText(kTextChooseInList), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
                             CRect(x + kLabelWidth, y + 2, x + kSlotWidth - 10, y + 26), owner,
                             IDC_PE_CHOOSE_FIRST + static_cast<UINT>(s));
         m_choose[s]->SetFont(font, FALSE);

@@ -22,12 +22,6 @@ CString WithSeparator(const CString& root) {
     return out;
 }
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // A name from outside that may become a folder of a root.
 bool IsAcceptableName(const CString& name) {
     return platform::IsSafeName(name) && CPUIDFinder::IsValidPUID(name) && CPUIDFinder::IsPatientFolderName(name);
@@ -71,7 +65,7 @@ CPUIDIdentity IdentityOf(CQLDataPatient& record, const CString& puid) {
 }
 
 void ShowFailure(const CString& what) {
-    AfxMessageBox(Text(PatientFolderCopier::kTextFailed) + u"\n" + what, MB_OK | MB_ICONERROR);
+    AfxMessageBox(LoadText(PatientFolderCopier::kTextFailed) + u"\n" + what, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -122,13 +116,13 @@ PatientFolderCopier::Result PatientFolderCopier::Copy(const CString& puid) {
     if (!targetRecord.IsEmpty()) {
         CQLDataPatient target(targetRecord, m_target);
         if (target.Load() == 0 && SameIdentity(source, target)) {
-            if (AfxMessageBox(Text(kTextSimilar) + u"\n" + targetName + u"\n\n" + Text(kTextAddData) + u" ?",
+            if (AfxMessageBox(LoadText(kTextSimilar) + u"\n" + targetName + u"\n\n" + LoadText(kTextAddData) + u" ?",
                               MB_YESNO | MB_ICONQUESTION) != IDYES)
                 return Result::kSkipped;
             return AddMissingDownloads(sourceFolder, m_target + targetName);
         }
     }
-    if (AfxMessageBox(Text(kTextSameId) + u"\n" + puid + u"\n\n" + Text(kTextDuplicate) + u" ?",
+    if (AfxMessageBox(LoadText(kTextSameId) + u"\n" + puid + u"\n\n" + LoadText(kTextDuplicate) + u" ?",
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return Result::kSkipped;
     CString newPUID;
@@ -204,7 +198,7 @@ void PatientFolderCopier::Register(const CPUIDIdentity& identity) {
     m_registryChanged = true;
     if (m_registry.AddIdentity(identity) == -2 && !m_registryFull) {
         m_registryFull = true;
-        AfxMessageBox(Text(kTextLimit), MB_OK | MB_ICONERROR);
+        AfxMessageBox(LoadText(kTextLimit), MB_OK | MB_ICONERROR);
     }
 }
 
@@ -213,6 +207,6 @@ bool PatientFolderCopier::Finish() {
     m_registryChanged = false;
     if (m_registry.CanWriteList(false) && m_registry.Save() == 0) return true;
     if (m_import && m_registry.Rebuild() == 0) return true;
-    AfxMessageBox(Text(kTextUpdateList), MB_OK | MB_ICONWARNING);
+    AfxMessageBox(LoadText(kTextUpdateList), MB_OK | MB_ICONWARNING);
     return false;
 }

@@ -15,10 +15,6 @@ constexpr std::array<double, PatientListModel::kColumnCount> kShares = {140, 120
 constexpr double kRowHeight = 15;
 constexpr UINT kTextTitle = 2052;  // "List of patients"
 
-CString Text(UINT id) {
-    return CString(platform::LoadStringOrEmpty(id).c_str());
-}
-
 }  // namespace
 
 PatientListReport::PatientListReport(const PatientListModel& model, const CString& title, WORD language)
@@ -57,12 +53,12 @@ bool PatientListReport::Write(const CString& path, CString& error) const {
             pdf->RectShading(left, y, right, y + kRowHeight + 2, CColor(BC_GRAY235, CS_RGB), CColor(BC_WHITE, CS_RGB),
                              1);
             for (int c = 0; c < PatientListModel::kColumnCount; ++c)
-                headBox.Draw(Text(PatientListModel::kColumnTitles[c]), x[c] + 2, y, x[c + 1] - 2, y + kRowHeight + 2,
-                             PDF_TXT_FIT_AUTO);
+                headBox.Draw(LoadText(PatientListModel::kColumnTitles[c]), x[c] + 2, y, x[c + 1] - 2,
+                             y + kRowHeight + 2, PDF_TXT_FIT_AUTO);
             y += kRowHeight + 4;
         };
         // The list's own title, then what it shows when that is a choice of the patients.
-        const CString title = Text(kTextTitle);
+        const CString title = LoadText(kTextTitle);
         titleBox.Draw(title, left, y, right, y + 24, PDF_TXT_FIT_AUTO);
         y += 28;
         if (!m_title.IsEmpty() && m_title != title) {

@@ -33,10 +33,6 @@ constexpr COLORREF kBackground = RGB(255, 255, 255);
 // What the pages need of the pane; it scrolls when the window is smaller.
 constexpr CSize kPageExtent{1000, 700};
 
-CString Text(UINT id) {
-    return CString(platform::LoadStringOrEmpty(id).c_str());
-}
-
 }  // namespace
 
 PatientMgrView::PatientMgrView() = default;
@@ -111,7 +107,8 @@ bool PatientMgrView::CanLeavePage() {
     PatientPage* page = Page(m_page);
     if (!page || !page->HasUnsavedChanges()) return true;
     MsgDlg box(this);
-    if (box.DoModal(kTextWarning, Text(kTextLoseChanges), Text(kTextContinue), CString(), 1) != IDOK) return false;
+    if (box.DoModal(kTextWarning, LoadText(kTextLoseChanges), LoadText(kTextContinue), CString(), 1) != IDOK)
+        return false;
     page->DropChanges();
     return true;
 }
@@ -235,7 +232,7 @@ LRESULT PatientMgrView::OnRemovePatient() {
         if (!record->m_PatientInfo.m_sFirstName.IsEmpty()) name += u" , " + record->m_PatientInfo.m_sFirstName;
     }
     if (name.IsEmpty()) name = puid;
-    if (doc->ConfirmBox(Text(kTextRemovePatient), name + u" (" + puid + u")", CHeronMainDoc::kPictureError, true) !=
+    if (doc->ConfirmBox(LoadText(kTextRemovePatient), name + u" (" + puid + u")", CHeronMainDoc::kPictureError, true) !=
         IDOK)
         return 0;
     if (record->RenameDirectory(CString()) != 0) {

@@ -53,5 +53,5 @@ void PatientPage::ShowControls(bool show) {
 }
 
 CString PatientPage::Text(UINT id) {
-    return CString(platform::LoadStringOrEmpty(id).c_str());
+    return LoadText(id);
 }

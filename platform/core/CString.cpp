@@ -293,6 +293,12 @@ bool CString::LoadString(UINT id) {
     return true;
 }
 
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
 std::ostream& operator<<(std::ostream& os, const CString& s) {
     return os << s.ToUtf8();
 }

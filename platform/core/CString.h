@@ -248,3 +248,6 @@ FormatArg MakeFormatArg(const T& v) {
     }
     return a;
 }
+
+// The text of a string resource from the loaded resource chain; empty when no table has it.
+CString LoadText(UINT id);

@@ -6,15 +6,7 @@ IMPLEMENT_DYNAMIC(CSetGeneralValuesDlg, CNTRDialog)
 
 using namespace plover::dialogs;
 
-namespace {
-
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 CSetGeneralValuesDlg::CSetGeneralValuesDlg(CWnd* parent) : CNTRDialog(kTemplate, parent) {}
 
@@ -24,9 +16,9 @@ BOOL CSetGeneralValuesDlg::OnInitDialog() {
     CNTRDialog::OnInitDialog();
     SetDlgItemTextIDS(IDC_GV_SCREEN_GROUP, IDS_SETTINGS_SCREEN);
     SetDlgItemTextIDS(IDC_GV_PRINT, IDS_PROPOSE_PRINT);
-    const CString actions = Text(IDS_ACTIONS_AFTER_DOWNLOAD);
-    SetDlgItemText(IDC_GV_DEVICE_GROUP, actions + u" (" + Text(IDS_DIRECT_LINK) + u") ");
-    SetDlgItemText(IDC_GV_CARD_GROUP, actions + u" (" + Text(IDS_MEMORY_CARD) + u") ");
+    const CString actions = LoadText(IDS_ACTIONS_AFTER_DOWNLOAD);
+    SetDlgItemText(IDC_GV_DEVICE_GROUP, actions + u" (" + LoadText(IDS_DIRECT_LINK) + u") ");
+    SetDlgItemText(IDC_GV_CARD_GROUP, actions + u" (" + LoadText(IDS_MEMORY_CARD) + u") ");
     SetDlgItemTextIDS(IDC_GV_DEVICE_NEVER, IDS_NEVER_ERASE_DEVICE);
     SetDlgItemTextIDS(IDC_GV_DEVICE_ASK, IDS_ASK_ERASE_DEVICE);
     SetDlgItemTextIDS(IDC_GV_DEVICE_ALWAYS, IDS_ALWAYS_ERASE_DEVICE);

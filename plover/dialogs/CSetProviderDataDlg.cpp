@@ -23,12 +23,6 @@ namespace {
 constexpr COLORREF kFrameColour = RGB(255, 212, 140);
 constexpr const char16_t* kPictureExtensions = u"(*.bmp;*.gif;*.jpg)";
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // `folder` joined with `name`: the platform's separator, whatever separator the folder ends with.
 CString InFolder(CString folder, const CString& name) {
     while (!folder.IsEmpty() && (folder.Right(1) == u"/" || folder.Right(1) == u"\\"))
@@ -171,7 +165,7 @@ void CSetProviderDataDlg::OnPaint() {
 }
 
 void CSetProviderDataDlg::OnBrowse() {
-    const CString filter = Text(IDS_ALL_PICTURES) + u" " + kPictureExtensions + u"|*.bmp;*.gif;*.jpg|";
+    const CString filter = LoadText(IDS_ALL_PICTURES) + u" " + kPictureExtensions + u"|*.bmp;*.gif;*.jpg|";
     CFileDialog chooser(TRUE, kPictureExtensions, nullptr, OFN_EXPLORER, filter, this);
     if (chooser.DoModal() != IDOK) return;
     const CString chosen = chooser.GetPathName();

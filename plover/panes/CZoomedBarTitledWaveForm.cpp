@@ -14,12 +14,6 @@ using namespace plover::panes;
 
 namespace {
 
-CString Text(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 void ShowIfHidden(CWnd& control) {
     if (control.GetSafeHwnd() && !(control.GetStyle() & WS_VISIBLE)) control.ShowWindow(SW_SHOW);
 }
@@ -50,16 +44,17 @@ CZoomedBarTitledWaveForm::~CZoomedBarTitledWaveForm() = default;
 BOOL CZoomedBarTitledWaveForm::Create(const RECT& rect, CWnd* parent, UINT id, CCreateContext* context) {
     if (!CBarTitledWaveForm::Create(rect, parent, id, context)) return FALSE;
     const CRect none(0, 0, 0, 0);
-    m_printButton.Create(Text(IDS_WF_PRINT_PAGE), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, none, this, IDC_WF_PRINT_PAGE);
-    m_viewButton.Create(Text(IDS_WF_VIEW), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER, none, this,
+    m_printButton.Create(LoadText(IDS_WF_PRINT_PAGE), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, none, this,
+                         IDC_WF_PRINT_PAGE);
+    m_viewButton.Create(LoadText(IDS_WF_VIEW), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER, none, this,
                         IDC_WF_VIEW_SELECTION);
     m_addButton.Create(u"+", WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, none, this,
                        IDC_WF_ADD_SELECTION);
-    m_excludeCheck.Create(Text(IDS_WF_EXCLUDE), WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, none, this,
+    m_excludeCheck.Create(LoadText(IDS_WF_EXCLUDE), WS_CHILD | WS_TABSTOP | BS_AUTOCHECKBOX, none, this,
                           IDC_WF_EXCLUDE_INVALID);
     m_pageSizeCombo.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, none, this,
                            IDC_WF_PAGE_SIZE);
-    m_scaleLabel.Create(Text(IDS_WF_FLOW), WS_CHILD | SS_RIGHT, none, this, IDC_WF_SCALE_LABEL);
+    m_scaleLabel.Create(LoadText(IDS_WF_FLOW), WS_CHILD | SS_RIGHT, none, this, IDC_WF_SCALE_LABEL);
     m_scaleCombo.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, none, this, IDC_WF_SCALE);
     m_offsetCombo.Create(WS_CHILD | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, none, this, IDC_WF_OFFSET);
     for (CWnd* c :
@@ -228,7 +223,7 @@ void CZoomedBarTitledWaveForm::AdjustControlsToData() {
         m_pageSizeCombo.SetItemData(i, static_cast<DWORD_PTR>(p.points));
         ++added;
     }
-    const int all = m_pageSizeCombo.AddString(Text(IDS_WF_ALL));
+    const int all = m_pageSizeCombo.AddString(LoadText(IDS_WF_ALL));
     m_pageSizeCombo.SetItemData(all, 0);
 
     m_lastPageChoice = -1;

@@ -15,12 +15,6 @@ constexpr COLORREF kBackground = RGB(191, 215, 219);
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr int kBitmapRightMargin = 10;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CNewPatientFastDlg::CNewPatientFastDlg(CWnd* parent) : CNTRDialog(kTemplate, parent) {}
@@ -51,8 +45,8 @@ BOOL CNewPatientFastDlg::OnInitDialog() {
     SetDlgItemTextIDS(IDC_NP_TITLE, IDS_NEW_PATIENT_PROFILE);
     SetDlgItemTextIDS(IDC_NP_LAST_NAME_LABEL, IDS_LAST_NAME);
     SetDlgItemTextIDS(IDC_NP_FIRST_NAME_LABEL, IDS_FIRST_NAME);
-    SetDlgItemText(IDC_NP_MAIDEN_NAME_LABEL, u"(" + Text(IDS_MAIDEN_NAME) + u")");
-    SetDlgItemText(IDC_NP_MIDDLE_NAME_LABEL, u"(" + Text(IDS_MIDDLE_NAME) + u")");
+    SetDlgItemText(IDC_NP_MAIDEN_NAME_LABEL, u"(" + LoadText(IDS_MAIDEN_NAME) + u")");
+    SetDlgItemText(IDC_NP_MIDDLE_NAME_LABEL, u"(" + LoadText(IDS_MIDDLE_NAME) + u")");
     SetDlgItemTextIDS(IDC_NP_PATIENT_ID_LABEL, IDS_PATIENT_ID);
     m_lastNameEdit.SetFocus();
     return FALSE;
@@ -62,8 +56,9 @@ void CNewPatientFastDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
     if (m_lastName.IsEmpty()) {
         MsgDlg box(this);
-        const CString usedAs = Text(IDS_STRING_USED_AS_NAME) + u" " + m_patientID + u" (" + Text(IDS_PATIENT_ID) + u")";
-        if (box.DoModal(IDS_WARNING, Text(IDS_NAME_NOT_ENTERED), usedAs, CString(), 1) != IDOK) return;
+        const CString usedAs =
+            LoadText(IDS_STRING_USED_AS_NAME) + u" " + m_patientID + u" (" + LoadText(IDS_PATIENT_ID) + u")";
+        if (box.DoModal(IDS_WARNING, LoadText(IDS_NAME_NOT_ENTERED), usedAs, CString(), 1) != IDOK) return;
         m_lastName = m_patientID;
     }
     UpdateData(FALSE);

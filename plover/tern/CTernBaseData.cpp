@@ -34,12 +34,6 @@ bool SpanLess(const CMyOleDateTimeSpan& a, const CMyOleDateTimeSpan& b) {
            static_cast<double>(a) < static_cast<double>(b);
 }
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 template <class T>
 T* CloneOf(const T& element) {
     std::unique_ptr<TimeStampedElement> copy(element.AllocCopy());
@@ -330,7 +324,7 @@ void CTernBaseData::DisplaySessionOverlapProblem() const {
     if (rejected <= 0) return;
     CString firstLine;
     firstLine.Format(kTextOverlapRejected, rejected);
-    common::ShowMessageDialog(kTextWarning, firstLine, Text(kTextOverlapCause), CString(), 0);
+    common::ShowMessageDialog(kTextWarning, firstLine, LoadText(kTextOverlapCause), CString(), 0);
 }
 
 int CTernBaseData::ParseSessions(DWORD baseAddress, DWORD ringStart, DWORD ringWords, DWORD newestAddress,

@@ -21,12 +21,6 @@ enum : UINT {
     kTextPressureUnit = 2730,
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString TimeShiftText(int t) {
     CString shift;
     if (t > 0)
@@ -159,7 +153,7 @@ int CTernBaseSettings::GetMainSettingsString(CString& text, DWORD mask) {
 }
 
 int CTernBaseSettings::GetStrSettings(CStringArray& lines, DWORD mask) {
-    if (mask & CARD_MASK_NEW_PATIENT) lines.Add(Text(kTextNewPatient));
+    if (mask & CARD_MASK_NEW_PATIENT) lines.Add(LoadText(kTextNewPatient));
     GetMainSettings(lines, mask);
     if (mask & (CARD_MASK_LANGUAGE | CARD_MASK_REMINDER_3 | CARD_MASK_REMINDER_2 | CARD_MASK_REMINDER_1)) {
         const struct {
@@ -176,18 +170,19 @@ int CTernBaseSettings::GetStrSettings(CStringArray& lines, DWORD mask) {
             if (r.value != 0)
                 value.Format(u"%d", static_cast<int>(r.value));
             else
-                value = Text(kTextOff);
-            lines.Add(Text(kTextReminder) + u" - " + Text(r.name) + u" : " + value);
+                value = LoadText(kTextOff);
+            lines.Add(LoadText(kTextReminder) + u" - " + LoadText(r.name) + u" : " + value);
         }
     }
     if (mask & CARD_MASK_LANGUAGE) {
         CString name;
         GetLanguageStr(name);
-        lines.Add(Text(kTextLanguage) + u" : " + name);
+        lines.Add(LoadText(kTextLanguage) + u" : " + name);
     }
-    if (mask & CARD_MASK_TIME_SHIFT) lines.Add(Text(kTextTimeShift) + u" : " + TimeShiftText(m_TimeShift));
+    if (mask & CARD_MASK_TIME_SHIFT) lines.Add(LoadText(kTextTimeShift) + u" : " + TimeShiftText(m_TimeShift));
     if (mask & CARD_MASK_PRESSURE_UNIT)
-        lines.Add(Text(kTextPressureUnit) + u" : " + Text(m_PressureUnit == PRESSURE_UNIT_HPA ? kTextHpa : kTextCmH2O));
-    if (mask & CARD_MASK_PATIENT_INFO) lines.Add(Text(kTextPatientInfoChange) + u" : " + Text(kTextYes));
+        lines.Add(LoadText(kTextPressureUnit) + u" : " +
+                  LoadText(m_PressureUnit == PRESSURE_UNIT_HPA ? kTextHpa : kTextCmH2O));
+    if (mask & CARD_MASK_PATIENT_INFO) lines.Add(LoadText(kTextPatientInfoChange) + u" : " + LoadText(kTextYes));
     return 0;
 }

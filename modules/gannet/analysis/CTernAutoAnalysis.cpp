@@ -25,12 +25,6 @@ constexpr UINT kTextAnalysisPeriod = 2476;
 constexpr UINT kTextWarning = 2628;
 constexpr UINT kTextNoData = 2614;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks) {
@@ -134,7 +128,7 @@ int CTernAutoAnalysis::OnCreate(LPCREATESTRUCT cs) {
     if (modkit::AnalysisViewShell::OnCreate(cs) == -1) return -1;
     const CRect graph(10, 10, m_rcMinimumSize.Width() - 20, 110);
     m_ComplianceGraph.Create(graph, this, kIdComplianceGraph);
-    m_ComplianceGraph.SetTitle(Text(kTextAnalysisPeriod), u"Arial", 10, TXT_FONT_BOLD);
+    m_ComplianceGraph.SetTitle(LoadText(kTextAnalysisPeriod), u"Arial", 10, TXT_FONT_BOLD);
     // The bar's colour follows the night's mean pressure in cmH2O.
     m_ComplianceGraph.LoadShadingPalette(CColor(BC_CYAN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB), 4,
                                          21);
@@ -177,7 +171,7 @@ void CTernAutoAnalysis::OnFlowHR() {
         return;
     }
     MsgDlg box(this);
-    box.DoModal(kTextWarning, Text(kTextNoData), CString(), CString(), 0);
+    box.DoModal(kTextWarning, LoadText(kTextNoData), CString(), CString(), 0);
 }
 
 void CTernAutoAnalysis::OnSAVOptions() {

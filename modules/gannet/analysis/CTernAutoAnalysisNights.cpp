@@ -35,12 +35,6 @@ constexpr double kGroupGraphWidth = 280;
 constexpr double kGroupGraphHeight = 100;
 constexpr int kFirstLevelPressure = 3;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 const CMyOleDateTimeSpan kHalfDay(0, 12, 0, 0);
 const CMyOleDateTimeSpan kNightLength(0, 23, 59, 59);
 
@@ -112,7 +106,7 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
         from = CMyOleDateTime(0.0);
         to = CMyOleDateTime(0.0);
     }
-    m_ComplianceGraph.SetXAxisRange(Text(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
+    m_ComplianceGraph.SetXAxisRange(LoadText(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
     double longest = 0;
     for (const auto& night : m_Nights) {
         const CMyOleDateTime day = night->GetDateTime().GetTruncate('d');
@@ -126,7 +120,7 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
         curve->AddItem(day, hours);
         m_ComplianceGraph.AddCurve(curve);
     }
-    m_ComplianceGraph.SetYAxisRange(Text(kTextHoursPerDay), 0, modkit::UsageAxisTop(longest), 1.0, u"%.f");
+    m_ComplianceGraph.SetYAxisRange(LoadText(kTextHoursPerDay), 0, modkit::UsageAxisTop(longest), 1.0, u"%.f");
     for (CTernAutoReportChildWnd* report :
          {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
           m_pWaveFormsReport.get()})
@@ -286,8 +280,8 @@ void CTernAutoAnalysis::UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph&
     CCurve* curve = NewCurve(CC_HISTOGRAM, CColor(BC_DARK_BLUE, CS_RGB));
     graph.SetXAxisFont(font, 8);
     graph.SetYAxisFont(font, 8);
-    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetYAxisRange(u"% " + Text(kTextTotalUsage), 0, 100, 10, u"%.f");
+    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetYAxisRange(u"% " + LoadText(kTextTotalUsage), 0, 100, 10, u"%.f");
     const auto& shares = m_SelectionAverage.GetPressuresPercentageArray();
     for (std::size_t i = 0; i < shares.size(); ++i)
         curve->AddItem(firstPressure + static_cast<double>(i), values ? values[i] : shares[i]);
@@ -302,14 +296,14 @@ void CTernAutoAnalysis::UpdateAnchoredLeaksGraph(CReportWnd& report, CGraph& gra
     CCurve* limit = NewCurve(CC_PLOT_LINE, CColor(BC_RED, CS_RGB));
     limit->SetCurveWidth(1);
     limit->SetPlotWidth(1.5);
-    const CString legend = Text(kTextLimitLeak);
+    const CString legend = LoadText(kTextLimitLeak);
     limit->SetLegend(legend);
     graph.SetTranslateLegende(-5 * legend.GetLength(), 0);
     graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
     graph.SetXAxisFont(font, 8);
     graph.SetYAxisFont(font, 8);
-    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetYAxisRange(Text(kTextLeaks) + u" (" + Text(kTextLitresPerMinute) + u")", 0, 155, 10, u"%.0f");
+    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetYAxisRange(LoadText(kTextLeaks) + u" (" + LoadText(kTextLitresPerMinute) + u")", 0, 155, 10, u"%.0f");
     int a = 0;
     int b = 0;
     if (m_pData) {
@@ -356,7 +350,7 @@ void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& gra
         {2, snoring, kTextSnoring, allEvents, allEvents},
         {3, runs, kTextFlowLimitation, allEvents, allEvents},
     };
-    graph.SetXAxisRange(Text(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
+    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
     graph.SetXAxisFont(font, 8);
     graph.SetYAxisFont(font, 8);
     graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
@@ -369,7 +363,7 @@ void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& gra
         auto* curve = new CCurve;
         curve->SetChart(CC_BAR);
         curve->SetColor(row.color);
-        if (row.labelled) curve->SetLegend(Text(row.legend));
+        if (row.labelled) curve->SetLegend(LoadText(row.legend));
         for (std::size_t i = 0; i < tops.size(); ++i) {
             const double value = hours > 0 ? table[static_cast<std::size_t>(row.index)][i] / hours : 0;
             CCurveItem item;
@@ -381,7 +375,7 @@ void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& gra
         }
         graph.AddCurve(curve);
     }
-    graph.SetYAxisRange(Text(kTextIndex), 0, highest + 1, 0.5, u"%.1f");
+    graph.SetYAxisRange(LoadText(kTextIndex), 0, highest + 1, 0.5, u"%.1f");
 }
 
 void CTernAutoAnalysis::SetCurrentGraphPos(const CMyOleDateTime& position) {

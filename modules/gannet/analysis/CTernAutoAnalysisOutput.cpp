@@ -56,12 +56,6 @@ const modkit::ReportTemplates& Templates() {
     return templates;
 }
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 ANALYSIS_REPORT ReportOfItem(int type) {
     switch (type) {
         case PRINT_CALENDAR:
@@ -167,9 +161,10 @@ void CTernAutoAnalysis::GeneratePDFReport(bool print, int openChoice, const CStr
         last = m_pPatient->m_PatientInfo.m_sLastName;
         first = m_pPatient->m_PatientInfo.m_sFirstName;
     }
-    const CString name = modkit::SuggestedPdfName(last, first, selectionName, Text(flow ? kTextFlow : kTextWaveforms));
+    const CString name =
+        modkit::SuggestedPdfName(last, first, selectionName, LoadText(flow ? kTextFlow : kTextWaveforms));
     CFileDialog dialog(FALSE, u"pdf", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       Text(kTextPdfFile) + u" (*.pdf)|*.pdf||", this);
+                       LoadText(kTextPdfFile) + u" (*.pdf)|*.pdf||", this);
     if (dialog.DoModal() != IDOK) return;
     const CString path = dialog.GetPathName();
     if (!MakePDF(path, true, !selectionName.IsEmpty(), flow)) return;
@@ -208,7 +203,7 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
         if (m_pPatient)
             patientName = m_pPatient->m_PatientInfo.m_sLastName + u" " + m_pPatient->m_PatientInfo.m_sFirstName;
         CString model;
-        if (m_pData) model = Text(m_pData->GetDeviceType() == 2460 ? kTextModel2460 : kTextModel2470);
+        if (m_pData) model = LoadText(m_pData->GetDeviceType() == 2460 ? kTextModel2460 : kTextModel2470);
         doc.SetHeaderString(patientName, model, u" " + (m_pData ? m_pData->GetSerialNumber() : CString()));
         CPDFOptions& options = GetPDFOptions();
         options.Read();
@@ -301,7 +296,7 @@ void CTernAutoAnalysis::OnBnClickedButtonASCIIExport() {
         first = m_pPatient->m_PatientInfo.m_sFirstName;
     }
     CFileDialog dialog(FALSE, u"txt", modkit::SuggestedTextName(last, first), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                       Text(kTextTextFile) + u" (*.txt)|*.txt||", this);
+                       LoadText(kTextTextFile) + u" (*.txt)|*.txt||", this);
     if (dialog.DoModal() != IDOK) return;
     CWaitCursor wait;
     CString text;

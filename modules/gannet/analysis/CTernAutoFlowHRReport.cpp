@@ -34,12 +34,6 @@ constexpr UINT kTextEvents = 2761;
 
 constexpr UINT kNightChange = CWaveFormChannel::kChangeMarker;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CColor Rgb(BYTE red, BYTE green, BYTE blue) {
     CColor colour;
     colour.LoadColor(red, green, blue);
@@ -125,7 +119,7 @@ int CTernAutoFlowHRReport::OnCreate(LPCREATESTRUCT cs) {
     m_Panes.MakeLegendFont();
     m_Panes.SetTitles();
     AddChannels();
-    if (!m_Panes.Create(this, cs->cx, cs->cy, {Text(kTextLeaks), Text(kTextPressure)})) return -1;
+    if (!m_Panes.Create(this, cs->cx, cs->cy, {LoadText(kTextLeaks), LoadText(kTextPressure)})) return -1;
     BuildItems();
     return 0;
 }
@@ -135,20 +129,21 @@ void CTernAutoFlowHRReport::AddChannels() {
     CTabloidBarTitledWaveForm& overview = m_Panes.Overview();
     CFont* font = m_Panes.LegendFont();
     const CColor blue = Rgb(0, 0, 255);
-    overview.AddChannel(4, Text(kTextLeaks), CHANNEL_CURVE, Rgb(255, 0, 255), font, Text(kTextLitresPerMinute), u"%d",
-                        true, 0, 155, 35, 0, 0.6, true);
-    overview.AddChannel(0, Text(kTextPressure), CHANNEL_CURVE, blue, font, Text(kTextCmH2O), u"%.01f", false, 0, 21, 5,
-                        0, 0.1, true);
-    flow.AddChannel(10, Text(kTextFlow), CHANNEL_CURVE, Rgb(128, 0, 0), font, Text(kTextLitresPerMinute), u"%d", true,
-                    -180, 249, 25, -180, 1.8, true);
-    flow.AddSecondUnit(FC_FLOW, Text(kTextLitresPerSecond), u"%.02f", 1.0 / 60.0);
+    overview.AddChannel(4, LoadText(kTextLeaks), CHANNEL_CURVE, Rgb(255, 0, 255), font, LoadText(kTextLitresPerMinute),
+                        u"%d", true, 0, 155, 35, 0, 0.6, true);
+    overview.AddChannel(0, LoadText(kTextPressure), CHANNEL_CURVE, blue, font, LoadText(kTextCmH2O), u"%.01f", false, 0,
+                        21, 5, 0, 0.1, true);
+    flow.AddChannel(10, LoadText(kTextFlow), CHANNEL_CURVE, Rgb(128, 0, 0), font, LoadText(kTextLitresPerMinute), u"%d",
+                    true, -180, 249, 25, -180, 1.8, true);
+    flow.AddSecondUnit(FC_FLOW, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60.0);
     for (UINT name : {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns})
-        flow.AddChannel(1, Text(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    flow.AddChannel(2, Text(kTextUaStatus), CHANNEL_EVENTS, blue, font, CString(), u"BITMAP,6509,6508", true, 0, 255, 1,
-                    0, 1, true);
-    overview.AddChannel(1, Text(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    flow.AddChannel(1, Text(kTextSession), CHANNEL_CHANGES, Rgb(0, 51, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1,
-                    true);
+        flow.AddChannel(1, LoadText(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    flow.AddChannel(2, LoadText(kTextUaStatus), CHANNEL_EVENTS, blue, font, CString(), u"BITMAP,6509,6508", true, 0,
+                    255, 1, 0, 1, true);
+    overview.AddChannel(1, LoadText(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1,
+                        true);
+    flow.AddChannel(1, LoadText(kTextSession), CHANNEL_CHANGES, Rgb(0, 51, 0), font, CString(), u"%d", true, 0, 0, 1, 0,
+                    1, true);
     m_Panes.SpreadSessionMarks(FC_SESSION);
 }
 

@@ -24,12 +24,6 @@ constexpr UINT kTextNoData = 2614;
 constexpr UINT kTextInvalidData = 2673;
 constexpr UINT kTextDateTime = 2352;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 const CString kDash(u"-");
 
 // A date the device never set reads as the framework's empty date, which is no date either.
@@ -168,12 +162,12 @@ std::vector<CString> CTernAutoGlobalInfoReport::NoteLines(const CString& notes) 
 void CTernAutoGlobalInfoReport::BuildItems() {
     CReportWnd& report = m_Panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(Text(kTextTitle));
+    report.SetTitle(LoadText(kTextTitle));
     report.SendMessage(WM_SETREDRAW, 0, 0);
     report.DeleteAllItems();
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     if (!data) {
-        report.AddGroup(Text(kTextNoData));
+        report.AddGroup(LoadText(kTextNoData));
         report.SendMessage(WM_SETREDRAW, 1, 0);
         report.Invalidate();
         return;
@@ -202,60 +196,63 @@ void CTernAutoGlobalInfoReport::BuildItems() {
     item.SetTextProperties(&style);
 
     // The device.
-    int g = report.AddGroup(Text(2075));
+    int g = report.AddGroup(LoadText(2075));
     const DeviceType type = settings.GetDeviceType();
-    const CString model = Text(type == SOMNIVALE_BIRCH ? 2695 : type == SOMNIVALE_CEDAR ? 2696 : 2070);
-    AddRow(report, g, item, Text(2487), model + u" (" + data->GetSoftwareVersion() + u")");
-    AddRow(report, g, item, Text(2483), data->GetSerialNumber());
-    AddRow(report, g, item, Text(2482), settings.GetPatientReference());
+    const CString model = LoadText(type == SOMNIVALE_BIRCH ? 2695 : type == SOMNIVALE_CEDAR ? 2696 : 2070);
+    AddRow(report, g, item, LoadText(2487), model + u" (" + data->GetSoftwareVersion() + u")");
+    AddRow(report, g, item, LoadText(2483), data->GetSerialNumber());
+    AddRow(report, g, item, LoadText(2482), settings.GetPatientReference());
     report.AddBlankItemToGroup(g, item);
 
     const CMyOleDateTimeSpan meterFirst = data->GetHourMeterAt1stCompliance();
     const CMyOleDateTimeSpan meter = data->GetHourMeter();
-    AddRow(report, g, item, Text(2430) + u" - " + Text(2425),
+    AddRow(report, g, item, LoadText(2430) + u" - " + LoadText(2425),
            Known(meterFirst) ? modkit::FormatHours(meterFirst) : kDash);
-    AddRow(report, g, item, Text(2430) + u" - " + Text(2426), Known(meter) ? modkit::FormatHours(meter) : kDash);
+    AddRow(report, g, item, LoadText(2430) + u" - " + LoadText(2426),
+           Known(meter) ? modkit::FormatHours(meter) : kDash);
     const bool periodKnown = P >= 1 && Known(first) && Known(lastStart);
-    AddRow(report, g, item, Text(2427),
-           periodKnown ? CString::Formatted(u"%01d ", P) + Text(2428) + u" ( " + (first - kHalfDay).FormatDate(0, 0) +
-                             u" - " + (lastEnd - kHalfDay).FormatDate(0, 0) + u" )"
-                       : kDash);
+    AddRow(report, g, item, LoadText(2427),
+           periodKnown
+               ? CString::Formatted(u"%01d ", P) + LoadText(2428) + u" ( " + (first - kHalfDay).FormatDate(0, 0) +
+                     u" - " + (lastEnd - kHalfDay).FormatDate(0, 0) + u" )"
+               : kDash);
     // A meter that went backwards gives no operation time.
     CMyOleDateTimeSpan operation = meter - meterFirst;
     if (!Known(meter) || !Known(meterFirst) || static_cast<double>(operation) < 0)
         operation.SetStatus(COleDateTimeSpan::invalid);
-    AddRow(report, g, item, Text(2431),
+    AddRow(report, g, item, LoadText(2431),
            P >= 1 && Known(operation)
-               ? MeanPerNight(operation, P) + u" ( " + Text(2445) + u" = " + modkit::FormatHours(operation) + u" )"
+               ? MeanPerNight(operation, P) + u" ( " + LoadText(2445) + u" = " + modkit::FormatHours(operation) + u" )"
                : kDash);
     report.AddBlankItemToGroup(g, item);
 
     const CMyOleDateTimeSpan usage = data->GetComplianceDuration();
-    AddRow(report, g, item, Text(2433), Known(usage) && P > 0 ? modkit::FormatHours(usage) : kDash);
-    AddRow(report, g, item, Text(2434), Known(usage) && P > 1 ? MeanPerNight(usage, P) : kDash);
+    AddRow(report, g, item, LoadText(2433), Known(usage) && P > 0 ? modkit::FormatHours(usage) : kDash);
+    AddRow(report, g, item, LoadText(2434), Known(usage) && P > 1 ? MeanPerNight(usage, P) : kDash);
     report.AddBlankItemToGroup(g, item);
 
-    AddRow(report, g, item, Text(2072), Known(first) ? first.Format(kTextDateTime) : kDash);
+    AddRow(report, g, item, LoadText(2072), Known(first) ? first.Format(kTextDateTime) : kDash);
     const CMyOleDateTime downloaded = data->GetDownloadDateTime();
-    AddRow(report, g, item, Text(2071), Known(downloaded) ? downloaded.Format(kTextDateTime) : Text(kTextInvalidData));
+    AddRow(report, g, item, LoadText(2071),
+           Known(downloaded) ? downloaded.Format(kTextDateTime) : LoadText(kTextInvalidData));
     const unsigned total = data->GetTotalSessionsCount();
-    AddRow(report, g, item, Text(2435), CString::Formatted(u"%d", static_cast<int>(total)));
-    AddRow(report, g, item, Text(2436), CString::Formatted(u"%.02f", P < 1 ? 0.0 : static_cast<double>(total) / P));
-    AddRow(report, g, item, Text(2676), CString::Formatted(u"%d", sessions));
+    AddRow(report, g, item, LoadText(2435), CString::Formatted(u"%d", static_cast<int>(total)));
+    AddRow(report, g, item, LoadText(2436), CString::Formatted(u"%.02f", P < 1 ? 0.0 : static_cast<double>(total) / P));
+    AddRow(report, g, item, LoadText(2676), CString::Formatted(u"%d", sessions));
 
     // What the device keeps of the patient.
-    g = report.AddGroup(Text(2481));
-    AddRow(report, g, item, Text(2484), data->GetInventoryNumber());
+    g = report.AddGroup(LoadText(2481));
+    AddRow(report, g, item, LoadText(2484), data->GetInventoryNumber());
     CByteArray block;
     data->GetInfosPat(block);
     const DeviceIdentity identity = ReadPatientBlock(block);
-    AddRow(report, g, item, Text(2449), identity.lastName);
-    AddRow(report, g, item, Text(2450), identity.firstName);
-    AddRow(report, g, item, Text(2067), identity.sleepSpecialist);
-    AddRow(report, g, item, Text(2065), identity.generalPractitioner);
+    AddRow(report, g, item, LoadText(2449), identity.lastName);
+    AddRow(report, g, item, LoadText(2450), identity.firstName);
+    AddRow(report, g, item, LoadText(2067), identity.sleepSpecialist);
+    AddRow(report, g, item, LoadText(2065), identity.generalPractitioner);
 
     // The patient's notes.
-    g = report.AddGroup(Text(2033));
+    g = report.AddGroup(LoadText(2033));
     style.SetFontColor([] {
         CColor c;
         c.LoadColor(BYTE{77}, BYTE{77}, BYTE{77});

@@ -23,12 +23,6 @@ namespace {
 constexpr UINT kNotifySelChanged = 100;
 constexpr UINT kNotifyRClick = 104;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
     item.SetCaption(caption);
     item.SetText(text);
@@ -197,7 +191,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
     CReportWnd& report = m_ReportWnd;
     if (!report.GetSafeHwnd() || !m_pOwner) return;
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
-    report.SetTitle(Text(2268));
+    report.SetTitle(LoadText(2268));
     report.SendMessage(WM_SETREDRAW, 0, 0);
     report.DeleteAllItems();
     auto finish = [&] {
@@ -207,7 +201,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
     };
     CTernAutoData* data = m_pOwner->GetData();
     if (!data || data->GetSessionCount() <= 0) {
-        report.AddGroup(Text(2614));
+        report.AddGroup(LoadText(2614));
         finish();
         return;
     }
@@ -227,7 +221,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
 
     CMyOleDateTime first, last;
     if (m_PressureCalendar.GetRangeOfSelection(first, last, false) != 1) {
-        report.AddGroup(Text(2059));
+        report.AddGroup(LoadText(2059));
         finish();
         return;
     }
@@ -239,24 +233,25 @@ void CTernAutoPressureReport::UpdateGraphs() {
         return withData ? current.FormatPressure(tenths) : CString(modkit::kNoFigure);
     };
 
-    int g = report.AddGroup(Text(2476));
-    AddRow(report, g, item, Text(2438), first.FormatDate());
-    AddRow(report, g, item, Text(2439), last.FormatDate());
-    AddRow(report, g, item, Text(2437), CString::Formatted(u"%d ", m_PressureCalendar.GetSelectedCount()) + Text(2428));
+    int g = report.AddGroup(LoadText(2476));
+    AddRow(report, g, item, LoadText(2438), first.FormatDate());
+    AddRow(report, g, item, LoadText(2439), last.FormatDate());
+    AddRow(report, g, item, LoadText(2437),
+           CString::Formatted(u"%d ", m_PressureCalendar.GetSelectedCount()) + LoadText(2428));
 
-    g = report.AddGroup(Text(2624));
+    g = report.AddGroup(LoadText(2624));
     if (const CTernAutoSettings* settings = view.GetLastSettings())
         AddSettingsRows(g, item, *settings);
     else
-        AddRow(report, g, item, Text(2614), u" ");
+        AddRow(report, g, item, LoadText(2614), u" ");
 
-    CReportWndGroup pressures(Text(2424));
+    CReportWndGroup pressures(LoadText(2424));
     pressures.SetGraphExpanded(1);
     g = report.AddGroup(pressures);
     m_pOwner->UpdateAnchoredPressuresGraph(report, m_PressureGraph, g, 3, 21, font, nullptr);
-    AddRow(report, g, item, Text(2512), pressure(average.GetMinPressure()));
-    AddRow(report, g, item, Text(2513), pressure(average.GetMaxPressure()));
-    AddRow(report, g, item, Text(2478), pressure(average.GetPressure()));
+    AddRow(report, g, item, LoadText(2512), pressure(average.GetMinPressure()));
+    AddRow(report, g, item, LoadText(2513), pressure(average.GetMaxPressure()));
+    AddRow(report, g, item, LoadText(2478), pressure(average.GetPressure()));
     CString percentile;
     percentile.Format(2471, criteria.timePercent);
     // A selection without data has no distribution, whatever share TimePercent asks for.
@@ -266,11 +261,11 @@ void CTernAutoPressureReport::UpdateGraphs() {
                     : CString(modkit::kNoFigure));
 
     const bool withRamp = criteria.actionTypeVisuRampe == 1;
-    CReportWndGroup events(Text(withRamp ? 2819 : 2818));
+    CReportWndGroup events(LoadText(withRamp ? 2819 : 2818));
     events.SetGraphExpanded(1);
     g = report.AddGroup(events);
     item.SetTextProperties(&headers);
-    AddRow(report, g, item, CString(), Text(2480) + u"\t" + Text(2479));
+    AddRow(report, g, item, CString(), LoadText(2480) + u"\t" + LoadText(2479));
     item.SetTextProperties(&values);
     for (const EventRow& row : EventRows(average, criteria, withData)) {
         if (!row.shown) continue;
@@ -279,7 +274,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
             continue;
         }
         AddRow(
-            report, g, item, Text(row.caption),
+            report, g, item, LoadText(row.caption),
             withData ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count)) : CString(u"--\t--"));
     }
     if (withRamp) {
@@ -287,23 +282,23 @@ void CTernAutoPressureReport::UpdateGraphs() {
         auto seconds = [&](double s) {
             return withData && s > 0 ? CString::Formatted(u"%.1f s", s) : CString(modkit::kNoFigure);
         };
-        AddRow(report, g, item, Text(2780), seconds(average.GetAverageDurationApnea()));
-        AddRow(report, g, item, Text(2781), seconds(average.GetAverageDurationHypopnea()));
+        AddRow(report, g, item, LoadText(2780), seconds(average.GetAverageDurationApnea()));
+        AddRow(report, g, item, LoadText(2781), seconds(average.GetAverageDurationHypopnea()));
     }
     m_pOwner->UpdateAnchoredIndexGraph(report, m_IndexGraph, g, 3, 21, font, nullptr, false);
 
-    CReportWndGroup leaks(Text(2500));
+    CReportWndGroup leaks(LoadText(2500));
     leaks.SetGraphExpanded(1);
     g = report.AddGroup(leaks);
     item.SetTextProperties(&headers);
-    AddRow(report, g, item, CString(), Text(2680) + u"   \t" + Text(2501));
+    AddRow(report, g, item, CString(), LoadText(2680) + u"   \t" + LoadText(2501));
     item.SetTextProperties(&values);
     auto leak = [&](double hundredths) {
         return withData ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
     };
-    AddRow(report, g, item, Text(2512), leak(average.GetMinLeak()));
-    AddRow(report, g, item, Text(2513), leak(average.GetMaxLeak()));
-    AddRow(report, g, item, Text(2478), leak(average.GetLeak()));
+    AddRow(report, g, item, LoadText(2512), leak(average.GetMinLeak()));
+    AddRow(report, g, item, LoadText(2513), leak(average.GetMaxLeak()));
+    AddRow(report, g, item, LoadText(2478), leak(average.GetLeak()));
     m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, 3, 21, font, nullptr);
     finish();
 }
@@ -314,30 +309,30 @@ void CTernAutoPressureReport::AddSettingsRows(int group, CReportWndItem& item, c
     CString text;
     if (autoMode) {
         s.GetPilotModeString(text);
-        AddRow(report, group, item, Text(2495), text);
-        AddRow(report, group, item, Text(2586), s.FormatPressure(s.GetMinPressure()));
-        AddRow(report, group, item, Text(2585), s.FormatPressure(s.GetMaxPressure()));
-        AddRow(report, group, item, Text(2343), Text((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
-        AddRow(report, group, item, Text(2644), Text((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
-        AddRow(report, group, item, Text(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
+        AddRow(report, group, item, LoadText(2495), text);
+        AddRow(report, group, item, LoadText(2586), s.FormatPressure(s.GetMinPressure()));
+        AddRow(report, group, item, LoadText(2585), s.FormatPressure(s.GetMaxPressure()));
+        AddRow(report, group, item, LoadText(2343), LoadText((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        AddRow(report, group, item, LoadText(2644), LoadText((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
+        AddRow(report, group, item, LoadText(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
     } else {
-        AddRow(report, group, item, Text(2495), Text(2575));
-        AddRow(report, group, item, Text(2497), s.FormatPressure(s.GetConsPressure()));
+        AddRow(report, group, item, LoadText(2495), LoadText(2575));
+        AddRow(report, group, item, LoadText(2497), s.FormatPressure(s.GetConsPressure()));
         if (s.IsPressureAlter() == 0) {
-            AddRow(report, group, item, Text(2340), Text(2341));
+            AddRow(report, group, item, LoadText(2340), LoadText(2341));
         } else {
-            AddRow(report, group, item, Text(2340), Text(2060));
-            AddRow(report, group, item, Text(2669), s.FormatPressure(s.GetPatientPressure()));
+            AddRow(report, group, item, LoadText(2340), LoadText(2060));
+            AddRow(report, group, item, LoadText(2669), s.FormatPressure(s.GetPatientPressure()));
         }
     }
-    AddRow(report, group, item, Text(autoMode ? 2359 : 2571),
+    AddRow(report, group, item, LoadText(autoMode ? 2359 : 2571),
            CString::Formatted(u"%d min (%d min)", static_cast<int>(s.GetRampTime()),
                               static_cast<int>(s.GetMaxRampTime())));
-    AddRow(report, group, item, Text(2667), s.FormatPressure(s.GetComfortPressure()));
+    AddRow(report, group, item, LoadText(2667), s.FormatPressure(s.GetComfortPressure()));
     s.GetCalibString(text);
-    AddRow(report, group, item, Text(2720), text);
+    AddRow(report, group, item, LoadText(2720), text);
     s.GetCCPlusString(text);
-    AddRow(report, group, item, Text(2721), text);
+    AddRow(report, group, item, LoadText(2721), text);
 }
 
 }  // namespace gannet

@@ -20,12 +20,6 @@ constexpr UINT kTextNoData = 2614;
 constexpr UINT kTextSelectPeriod = 2059;
 constexpr UINT kTextDateTime = 2352;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CTernAutoSettingsReport::CTernAutoSettingsReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
@@ -114,7 +108,7 @@ std::vector<const CTernAutoSettings*> CTernAutoSettingsReport::SettingsInForce(C
 void CTernAutoSettingsReport::BuildItems() {
     CReportWnd& report = m_Panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(Text(kTextTitle));
+    report.SetTitle(LoadText(kTextTitle));
     report.SendMessage(WM_SETREDRAW, 0, 0);
     report.DeleteAllItems();
     auto finish = [&] {
@@ -124,7 +118,7 @@ void CTernAutoSettingsReport::BuildItems() {
     };
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     if (!data || data->GetSessionCount() <= 0) {
-        report.AddGroup(Text(kTextNoData));
+        report.AddGroup(LoadText(kTextNoData));
         finish();
         return;
     }
@@ -132,7 +126,7 @@ void CTernAutoSettingsReport::BuildItems() {
 
     CMyOleDateTime start, end;
     if (m_Panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
-        report.AddGroup(Text(kTextSelectPeriod));
+        report.AddGroup(LoadText(kTextSelectPeriod));
         finish();
         return;
     }
@@ -150,7 +144,7 @@ void CTernAutoSettingsReport::BuildItems() {
         const int g = report.AddGroup(settings->GetDateTime().Format(kTextDateTime));
         CTernAutoSynthesisReport::AddSettingsBlock(report, g, item, *settings);
     }
-    if (listed.empty()) report.AddGroup(Text(kTextNoData));
+    if (listed.empty()) report.AddGroup(LoadText(kTextNoData));
     finish();
 }
 

@@ -18,12 +18,6 @@ namespace gannet {
 
 namespace {
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString Hours(const CMyOleDateTimeSpan& span) {
     return modkit::FormatHours(span);
 }
@@ -194,7 +188,7 @@ LRESULT CTernAutoSynthesisReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
 void CTernAutoSynthesisReport::BuildItems() {
     CReportWnd& report = m_Panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(Text(2640));
+    report.SetTitle(LoadText(2640));
     report.SendMessage(WM_SETREDRAW, 0, 0);
     report.DeleteAllItems();
     auto finish = [&] {
@@ -204,7 +198,7 @@ void CTernAutoSynthesisReport::BuildItems() {
     };
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     if (!data || data->GetSessionCount() <= 0) {
-        report.AddGroup(Text(2614));
+        report.AddGroup(LoadText(2614));
         finish();
         return;
     }
@@ -222,7 +216,7 @@ void CTernAutoSynthesisReport::BuildItems() {
 
     CMyOleDateTime start, end;
     if (m_Panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
-        report.AddGroup(Text(2059));
+        report.AddGroup(LoadText(2059));
         finish();
         return;
     }
@@ -258,82 +252,84 @@ void CTernAutoSynthesisReport::BuildItems() {
 
     // 7a. The period.
     int g = report.AddGroup(CString());
-    AddRow(report, g, item, Text(2438), start.Format(2351));
-    AddRow(report, g, item, Text(2439), end.Format(2351));
-    AddRow(report, g, item, Text(2437), CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + Text(2428));
-    AddRow(report, g, item, Text(2057), Hours(average.GetGlobalDuration(), N));
+    AddRow(report, g, item, LoadText(2438), start.Format(2351));
+    AddRow(report, g, item, LoadText(2439), end.Format(2351));
+    AddRow(report, g, item, LoadText(2437),
+           CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + LoadText(2428));
+    AddRow(report, g, item, LoadText(2057), Hours(average.GetGlobalDuration(), N));
 
     // 7b. Compliance.
-    g = report.AddGroup(Text(2675));
+    g = report.AddGroup(LoadText(2675));
     report.SetTitleToRect(g, 1);
     if (const CTextBox* props = item.GetTextProperties()) st.plain = *props;
     look(&st.highlight, &st.highlight);
-    AddRow(report, g, item, Text(2058), Hours(average.GetUsageDuration(), N));
-    AddRow(report, g, item, Text(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + Text(2473),
+    AddRow(report, g, item, LoadText(2058), Hours(average.GetUsageDuration(), N));
+    AddRow(report, g, item,
+           LoadText(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + LoadText(2473),
            N <= 0 ? CString(u"-") : CString::Formatted(u"%d %%", CDM::Round(C * 100.0 / N)));
     look(nullptr, &st.plain);
     AddRow(report, g, item, CString(), CString());
     const CMyOleDateTimeSpan ramp = PerDay(average.GetTimeInRamp(), N);
-    AddRow(report, g, item, Text(2853),
+    AddRow(report, g, item, LoadText(2853),
            CString::Formatted(u"%d h %02d", static_cast<int>(ramp.GetHours()), static_cast<int>(ramp.GetMinutes())));
     const double usage = static_cast<double>(average.GetUsageDuration());
-    AddRow(report, g, item, Text(2854),
+    AddRow(report, g, item, LoadText(2854),
            usage > 0 ? CString::Formatted(u"(%.1f %%)", static_cast<double>(average.GetTimeInRamp()) * 100.0 / usage)
                      : CString(u"-"));
     report.AddBlankItemToGroup(g, item);
-    AddRow(report, g, item, Text(2260), Hours(average.GetINFO1Duration()));
+    AddRow(report, g, item, LoadText(2260), Hours(average.GetINFO1Duration()));
 
     // 7c. Days.
     const CString S(u"            ");
-    g = report.AddGroup(Text(2045));
+    g = report.AddGroup(LoadText(2045));
     look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), Text(2443) + u"   \t" + Text(2444));
+    AddRow(report, g, item, CString(), LoadText(2443) + u"   \t" + LoadText(2444));
     look(nullptr, &st.value);
-    AddRow(report, g, item, Text(2440), CString::Formatted(u"%d%s\t%d", U, S, N - U));
+    AddRow(report, g, item, LoadText(2440), CString::Formatted(u"%d%s\t%d", U, S, N - U));
     double W = N / 7.0;
     if (W == 0) W = 1.0;
-    AddRow(report, g, item, Text(2441), CString::Formatted(u"%.1f%s\t%.1f", U / W, S, (N - U) / W));
+    AddRow(report, g, item, LoadText(2441), CString::Formatted(u"%.1f%s\t%.1f", U / W, S, (N - U) / W));
     look(&st.highlight, &st.highlight);
     const double n = N > 0 ? N : 1;
-    AddRow(report, g, item, Text(2442),
+    AddRow(report, g, item, LoadText(2442),
            CString::Formatted(u"%.1f%s\t%.1f", U * 100.0 / n, S, N > 0 ? (N - U) * 100.0 / n : 0.0));
 
     // 7d. Durations: nights of use, then the whole period.
-    g = report.AddGroup(Text(2769));
+    g = report.AddGroup(LoadText(2769));
     look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), Text(2443) + u"   \t" + Text(2445));
+    AddRow(report, g, item, CString(), LoadText(2443) + u"   \t" + LoadText(2445));
     look(nullptr, &st.value);
     if (U > 0) {
-        AddRow(report, g, item, Text(2516),
+        AddRow(report, g, item, LoadText(2516),
                Hours(PerDay(average.GetUsageDuration(), U)) + u"\t" + Hours(PerDay(average.GetUsageDuration(), N)));
         const CMyOleDateTimeSpan shortest = average.GetMinUsageDuration();
-        AddRow(report, g, item, Text(2512),
+        AddRow(report, g, item, LoadText(2512),
                Hours(shortest) + u"\t" + Hours(U < N ? CMyOleDateTimeSpan(0.0) : shortest));
-        AddRow(report, g, item, Text(2513),
+        AddRow(report, g, item, LoadText(2513),
                Hours(average.GetMaxUsageDuration()) + u"\t" + Hours(average.GetMaxUsageDuration()));
     } else {
-        for (UINT caption : {2516u, 2512u, 2513u}) AddRow(report, g, item, Text(caption), u"-   \t-");
+        for (UINT caption : {2516u, 2512u, 2513u}) AddRow(report, g, item, LoadText(caption), u"-   \t-");
     }
 
     // 7e. Pressure.
-    g = report.AddGroup(Text(2424));
+    g = report.AddGroup(LoadText(2424));
     report.SetTitleToRect(g, 1);
     look(&st.highlight, &st.highlight);
     CString caption;
     caption.Format(2471, criteria.timePercent);
     AddRow(report, g, item, caption + u" : ", efficient > 0 ? format(current, efficient) : CString(u"--"));
     look(nullptr, &st.plain);
-    AddRow(report, g, item, Text(2512), anySession ? format(current, average.GetMinPressure()) : CString(u"--"));
-    AddRow(report, g, item, Text(2513), anySession ? format(current, average.GetMaxPressure()) : CString(u"--"));
-    AddRow(report, g, item, Text(2478), anySession ? format(current, average.GetPressure()) : CString(u"--"));
+    AddRow(report, g, item, LoadText(2512), anySession ? format(current, average.GetMinPressure()) : CString(u"--"));
+    AddRow(report, g, item, LoadText(2513), anySession ? format(current, average.GetMaxPressure()) : CString(u"--"));
+    AddRow(report, g, item, LoadText(2478), anySession ? format(current, average.GetPressure()) : CString(u"--"));
 
     // 7f. Detected events.
-    CReportWndGroup events(Text(criteria.actionTypeVisuRampe == 1 ? 2819 : 2818));
+    CReportWndGroup events(LoadText(criteria.actionTypeVisuRampe == 1 ? 2819 : 2818));
     events.SetGraphExpanded(1);
     g = report.AddGroup(events);
     report.SetTitleToRect(g, 1);
     look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), Text(2480) + u"\t" + Text(2479));
+    AddRow(report, g, item, CString(), LoadText(2480) + u"\t" + LoadText(2479));
     for (const EventRow& row : EventRows(average, criteria, anySession)) {
         if (row.highlight)
             look(&st.highlight, &st.highlight);
@@ -344,38 +340,38 @@ void CTernAutoSynthesisReport::BuildItems() {
             continue;
         }
         AddRow(
-            report, g, item, Text(row.caption),
+            report, g, item, LoadText(row.caption),
             anySession ? CString::Formatted(u"%.1f \t%d", row.index, static_cast<int>(row.count)) : CString(u"--\t--"));
     }
     m_pOwner->UpdateAnchoredIndexGraph(report, m_IndexGraph, g, 3, 21, font, nullptr, false);
 
     // 7g. Leaks, held in hundredths of l/s.
-    CReportWndGroup leaks(Text(2500));
+    CReportWndGroup leaks(LoadText(2500));
     leaks.SetGraphExpanded(1);
     g = report.AddGroup(leaks);
     report.SetTitleToRect(g, 1);
     look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), Text(2680) + u"   \t" + Text(2501));
+    AddRow(report, g, item, CString(), LoadText(2680) + u"   \t" + LoadText(2501));
     look(nullptr, &st.value);
     auto leak = [&](double hundredths) {
         return anySession ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
     };
-    AddRow(report, g, item, Text(2512), leak(average.GetMinLeak()));
-    AddRow(report, g, item, Text(2513), leak(average.GetMaxLeak()));
-    AddRow(report, g, item, Text(2478), leak(average.GetLeak()));
+    AddRow(report, g, item, LoadText(2512), leak(average.GetMinLeak()));
+    AddRow(report, g, item, LoadText(2513), leak(average.GetMaxLeak()));
+    AddRow(report, g, item, LoadText(2478), leak(average.GetLeak()));
     AddRow(report, g, item, CString(), CString());
     look(&st.highlight, &st.highlight);
-    AddRow(report, g, item, Text(2776), CString());
-    AddRow(report, g, item, Text(2777),
+    AddRow(report, g, item, LoadText(2776), CString());
+    AddRow(report, g, item, LoadText(2777),
            anySession ? CString::Formatted(u"%.1f", average.GetLeakOverflowPct()) + u" %" : CString(u"--"));
     look(nullptr, &st.value);
     m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, 3, 21, font, nullptr);
 
     // 7h. The latest settings.
-    g = report.AddGroup(Text(2624));
+    g = report.AddGroup(LoadText(2624));
     report.SetTitleToRect(g, 1);
     if (!latest)
-        AddRow(report, g, item, Text(2614), u" ");
+        AddRow(report, g, item, LoadText(2614), u" ");
     else
         AddSettingsBlock(report, g, item, *latest);
     finish();
@@ -387,26 +383,26 @@ void CTernAutoSynthesisReport::AddSettingsBlock(CReportWnd& report, int group, C
     CString text;
     if (autoMode) {
         s.GetPilotModeString(text);
-        AddRow(report, group, item, Text(2495), text);
-        AddRow(report, group, item, Text(2586), s.FormatPressure(s.GetMinPressure()));
-        AddRow(report, group, item, Text(2585), s.FormatPressure(s.GetMaxPressure()));
-        AddRow(report, group, item, Text(2343), Text((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
-        AddRow(report, group, item, Text(2644), Text((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
-        AddRow(report, group, item, Text(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
+        AddRow(report, group, item, LoadText(2495), text);
+        AddRow(report, group, item, LoadText(2586), s.FormatPressure(s.GetMinPressure()));
+        AddRow(report, group, item, LoadText(2585), s.FormatPressure(s.GetMaxPressure()));
+        AddRow(report, group, item, LoadText(2343), LoadText((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        AddRow(report, group, item, LoadText(2644), LoadText((s.GetModeOsprey() & 0x20) ? 2170 : 2171));
+        AddRow(report, group, item, LoadText(2515), s.FormatPressure(s.GetPresMaxCmdPause()));
     } else {
-        AddRow(report, group, item, Text(2495), Text(2575));
-        AddRow(report, group, item, Text(2497), s.FormatPressure(s.GetConsPressure()));
-        AddRow(report, group, item, Text(2669), s.FormatPressure(s.GetPatientPressure()));
-        AddRow(report, group, item, Text(2340), Text(s.IsPressureAlter() ? 2060 : 2341));
+        AddRow(report, group, item, LoadText(2495), LoadText(2575));
+        AddRow(report, group, item, LoadText(2497), s.FormatPressure(s.GetConsPressure()));
+        AddRow(report, group, item, LoadText(2669), s.FormatPressure(s.GetPatientPressure()));
+        AddRow(report, group, item, LoadText(2340), LoadText(s.IsPressureAlter() ? 2060 : 2341));
     }
-    AddRow(report, group, item, Text(autoMode ? 2359 : 2571),
+    AddRow(report, group, item, LoadText(autoMode ? 2359 : 2571),
            CString::Formatted(u"%d min (%d min)", static_cast<int>(s.GetRampTime()),
                               static_cast<int>(s.GetMaxRampTime())));
-    AddRow(report, group, item, Text(2667), s.FormatPressure(s.GetComfortPressure()));
+    AddRow(report, group, item, LoadText(2667), s.FormatPressure(s.GetComfortPressure()));
     s.GetCalibString(text);
-    AddRow(report, group, item, Text(2720), text);
+    AddRow(report, group, item, LoadText(2720), text);
     s.GetCCPlusString(text);
-    AddRow(report, group, item, Text(2721), text);
+    AddRow(report, group, item, LoadText(2721), text);
 }
 
 }  // namespace gannet

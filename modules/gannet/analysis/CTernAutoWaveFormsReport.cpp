@@ -76,12 +76,6 @@ constexpr UINT kBitmapStatusHigh = 6508;
 constexpr int kFirstLevelPressure = 3;
 constexpr int kLastAxisPressure = 21;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CColor Rgb(BYTE r, BYTE g, BYTE b) {
     CColor c;
     c.LoadColor(r, g, b);
@@ -145,7 +139,7 @@ int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
     AddChannels();
     CString font;
     GetReportFontName(font);
-    if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {Text(kTextLeaks), Text(kTextPressure)},
+    if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {LoadText(kTextLeaks), LoadText(kTextPressure)},
                         WindowLengths(), u"0 l/s", u"x 1"))
         return -1;
     if (m_wLanguage == kJapanese) {
@@ -158,34 +152,40 @@ int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
 void CTernAutoWaveFormsReport::AddChannels() {
     CFont* font = m_Frame.LegendFont();
     const CColor magenta = Rgb(255, 0, 255), blue = Rgb(0, 0, 255), green = Rgb(0, 100, 50), gray = Rgb(128, 128, 128);
-    const CString lpm = Text(kTextLitresPerMinute), cm = Text(kTextCmH2O);
+    const CString lpm = LoadText(kTextLitresPerMinute), cm = LoadText(kTextCmH2O);
 
     CTabloidBarTitledWaveForm& overview = m_Frame.Overview();
     overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
-    overview.SetLegendTitle(Text(kTextFlow));
-    overview.AddChannel(4, Text(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6, true);
-    overview.AddChannel(0, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1, true);
-    overview.AddChannel(1, Text(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    overview.SetLegendTitle(LoadText(kTextFlow));
+    overview.AddChannel(4, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6,
+                        true);
+    overview.AddChannel(0, LoadText(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1,
+                        true);
+    overview.AddChannel(1, LoadText(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1,
+                        true);
 
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
-    CString title = Text(kTextLargerView);
+    CString title = LoadText(kTextLargerView);
     zoomed.SetTitle(title, static_cast<int>(kTextDateFormat));
     zoomed.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(255, 255, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    zoomed.AddChannel(10, Text(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 25, 0, 0.6, false);
-    zoomed.AddChannel(10, Text(kTextLimitLeak), CHANNEL_OVERLAY, Rgb(255, 0, 0), font, lpm, u"%d", true, 0, 155, 25, 0,
-                      0.6, false);
+    zoomed.AddChannel(10, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 25, 0, 0.6,
+                      false);
+    zoomed.AddChannel(10, LoadText(kTextLimitLeak), CHANNEL_OVERLAY, Rgb(255, 0, 0), font, lpm, u"%d", true, 0, 155, 25,
+                      0, 0.6, false);
     zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
     zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
-    zoomed.AddChannel(10, Text(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 2, 0, 0.1, true);
+    zoomed.AddChannel(10, LoadText(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 2, 0, 0.1,
+                      true);
     for (UINT name : {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns})
-        zoomed.AddChannel(1, Text(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    zoomed.AddChannel(2, Text(kTextUAStatus), CHANNEL_EVENTS, blue, font, CString(),
+        zoomed.AddChannel(1, LoadText(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    zoomed.AddChannel(2, LoadText(kTextUAStatus), CHANNEL_EVENTS, blue, font, CString(),
                       CString::Formatted(u"BITMAP,%d,%d", kBitmapStatusLow, kBitmapStatusHigh), true, 0, 255, 1, 0, 1,
                       true);
-    zoomed.AddChannel(1, Text(kTextSettings), CHANNEL_CHANGES, gray, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    zoomed.AddChannel(1, Text(kTextSession), CHANNEL_CHANGES, Rgb(128, 0, 0), font, CString(), u"%d", true, 0, 0, 1, 0,
-                      1, true);
-    zoomed.AddSecondUnit(ZC_LEAK, Text(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
+    zoomed.AddChannel(1, LoadText(kTextSettings), CHANNEL_CHANGES, gray, font, CString(), u"%d", true, 0, 0, 1, 0, 1,
+                      true);
+    zoomed.AddChannel(1, LoadText(kTextSession), CHANNEL_CHANGES, Rgb(128, 0, 0), font, CString(), u"%d", true, 0, 0, 1,
+                      0, 1, true);
+    zoomed.AddSecondUnit(ZC_LEAK, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
 
     zoomed.ClearPropagationZone(ZC_SESSION);
     zoomed.ClearPropagationZone(ZC_RAMP);
@@ -250,7 +250,7 @@ void CTernAutoWaveFormsReport::SelectDates(const CArray<CMyOleDateTime>& nights)
         }
         m_ShownSessions.shrink_to_fit();
     }
-    CString title = Text(kTextCondensedView);
+    CString title = LoadText(kTextCondensedView);
     if (!m_ShownSessions.empty()) {
         const CTernAutoSession& first = *m_ShownSessions.front();
         const CTernAutoSession& last = *m_ShownSessions.back();
@@ -451,7 +451,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     CString font;
     GetReportFontName(font);
     const bool japanese = m_wLanguage == kJapanese;
-    panel.SetTitle(Text(kTextReportTitle));
+    panel.SetTitle(LoadText(kTextReportTitle));
     panel.SendMessage(WM_SETREDRAW, 0, 0);
     panel.DeleteAllItems();
     auto finish = [&] {
@@ -466,7 +466,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
         panel.Invalidate();
     };
     if (message != 0) {
-        panel.AddGroup(Text(message));
+        panel.AddGroup(LoadText(message));
         finish();
         return;
     }
@@ -499,26 +499,26 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
 
     // Global information.
-    int g = panel.AddGroup(Text(kTextGlobalInformation));
+    int g = panel.AddGroup(LoadText(kTextGlobalInformation));
     const int device = current.GetDeviceType();
-    const CString model = Text(device == 2460 ? kTextModel2460 : device == 2470 ? kTextModel2470 : kTextUnknown);
-    row(g, Text(kTextDevice), CString::Formatted(u"%s (%s)", model, data.GetSoftwareVersion()));
-    row(g, Text(kTextPatientReference), current.GetPatientReference());
+    const CString model = LoadText(device == 2460 ? kTextModel2460 : device == 2470 ? kTextModel2470 : kTextUnknown);
+    row(g, LoadText(kTextDevice), CString::Formatted(u"%s (%s)", model, data.GetSoftwareVersion()));
+    row(g, LoadText(kTextPatientReference), current.GetPatientReference());
 
     // The period displayed.
-    g = panel.AddGroup(Text(kTextAnalysisPeriod));
+    g = panel.AddGroup(LoadText(kTextAnalysisPeriod));
     const int span = std::max(n - 1, 0);
-    row(g, Text(kTextStartDate), n > 0 ? zoomed.GetTimeAt(s).Format(kTextDateFormat) : CString(u"--"));
-    row(g, Text(kTextEndDate), n > 0 ? zoomed.GetTimeAt(s + n - 1).Format(kTextDateFormat) : CString(u"--"));
-    row(g, Text(kTextAnalysisDuration), modkit::FormatHours(CMyOleDateTimeSpan(0, 0, span, 0)));
+    row(g, LoadText(kTextStartDate), n > 0 ? zoomed.GetTimeAt(s).Format(kTextDateFormat) : CString(u"--"));
+    row(g, LoadText(kTextEndDate), n > 0 ? zoomed.GetTimeAt(s + n - 1).Format(kTextDateFormat) : CString(u"--"));
+    row(g, LoadText(kTextAnalysisDuration), modkit::FormatHours(CMyOleDateTimeSpan(0, 0, span, 0)));
 
     // Pressure.
-    CReportWndGroup pressureGroup(Text(kTextPressure));
+    CReportWndGroup pressureGroup(LoadText(kTextPressure));
     pressureGroup.SetGraphExpanded(1);
     g = panel.AddGroup(pressureGroup);
-    row(g, Text(kTextMin), current.FormatPressure(st.pressureMin));
-    row(g, Text(kTextMax), current.FormatPressure(st.pressureMax));
-    row(g, Text(kTextAverage), current.FormatPressure(st.pressureAverage));
+    row(g, LoadText(kTextMin), current.FormatPressure(st.pressureMin));
+    row(g, LoadText(kTextMax), current.FormatPressure(st.pressureMax));
+    row(g, LoadText(kTextAverage), current.FormatPressure(st.pressureAverage));
     CString efficientCaption;
     efficientCaption.Format(kTextEfficientPressure, st.timePercent);
     row(g, efficientCaption,
@@ -529,21 +529,21 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     histogram->SetChart(CC_HISTOGRAM);
     histogram->SetColor(CColor(BC_DARK_BLUE, CS_RGB));
     m_PressureHistogram.AddCurve(histogram);
-    m_PressureHistogram.SetXAxisRange(Text(kTextPressureAxis), kFirstLevelPressure, kLastAxisPressure, 1, u"%.f");
+    m_PressureHistogram.SetXAxisRange(LoadText(kTextPressureAxis), kFirstLevelPressure, kLastAxisPressure, 1, u"%.f");
     m_PressureHistogram.SetXAxisFont(font, 8);
     m_PressureHistogram.SetYAxisFont(font, 8);
     m_PressureHistogram.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
     m_PressureHistogram.SetTitleFont(font);
-    m_PressureHistogram.SetYAxisRange(u"% " + Text(kTextTotalUsage), 0, 100, 10, u"%.f");
+    m_PressureHistogram.SetYAxisRange(u"% " + LoadText(kTextTotalUsage), 0, 100, 10, u"%.f");
     for (std::size_t b = 0; b < kPressureLevelCount; ++b)
         histogram->AddItem(static_cast<double>(b) + kFirstLevelPressure, st.pressureShares[b]);
 
     // Detected events; a "Compliance" choice other than 0 and 1 counts none.
     const bool withRamp = st.actionTypeVisuRampe == 1;
-    CReportWndGroup eventsGroup(Text(withRamp ? kTextEventsWithRamp : kTextEventsWithoutRamp));
+    CReportWndGroup eventsGroup(LoadText(withRamp ? kTextEventsWithRamp : kTextEventsWithoutRamp));
     eventsGroup.SetGraphExpanded(1);
     g = panel.AddGroup(eventsGroup);
-    headerRow(g, Text(kTextIndex) + u"   \t" + Text(kTextNumber));
+    headerRow(g, LoadText(kTextIndex) + u"   \t" + LoadText(kTextNumber));
     if (st.actionTypeVisuRampe == 0 || withRamp) {
         const auto& totals = withRamp ? st.eventsWithRamp : st.eventsWithoutRamp;
         const double hours = span / 60.0;
@@ -552,7 +552,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
             // A window of a single minute lasts no hour: no index.
             const CString index =
                 hours > 0 ? CString::Formatted(u"%.1f", totals[e] / hours) : CString(modkit::kNoFigure);
-            row(g, Text(captions[e]),
+            row(g, LoadText(captions[e]),
                 index + CString::Formatted(u"%s\t%d", CString(u"            "), static_cast<int>(totals[e])));
         }
     }
@@ -560,16 +560,16 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
                                        &st.eventsPerLevel, true);
 
     // Leaks.
-    CReportWndGroup leaksGroup(Text(kTextLeaks));
+    CReportWndGroup leaksGroup(LoadText(kTextLeaks));
     leaksGroup.SetGraphExpanded(1);
     g = panel.AddGroup(leaksGroup);
-    headerRow(g, Text(kTextLitresPerMinute) + u"   \t" + Text(kTextLitresPerSecond));
-    row(g, Text(kTextMin), modkit::FormatLeak(st.leakMin));
-    row(g, Text(kTextMax), modkit::FormatLeak(st.leakMax));
-    row(g, Text(kTextAverage), modkit::FormatLeak(st.leakAverage));
+    headerRow(g, LoadText(kTextLitresPerMinute) + u"   \t" + LoadText(kTextLitresPerSecond));
+    row(g, LoadText(kTextMin), modkit::FormatLeak(st.leakMin));
+    row(g, LoadText(kTextMax), modkit::FormatLeak(st.leakMax));
+    row(g, LoadText(kTextAverage), modkit::FormatLeak(st.leakAverage));
     row(g, CString(), CString());
-    row(g, Text(kTextTimeAbove), CString());
-    row(g, Text(kTextTheLimitLeak), CString::Formatted(u"%.1f", st.timeAboveLimitLeak) + u" %");
+    row(g, LoadText(kTextTimeAbove), CString());
+    row(g, LoadText(kTextTheLimitLeak), CString::Formatted(u"%.1f", st.timeAboveLimitLeak) + u" %");
     m_pOwner->UpdateAnchoredLeaksGraph(panel, m_LeakGraph, g, kFirstLevelPressure, kLastAxisPressure, font,
                                        st.leakPerLevel.data());
     finish();
@@ -621,7 +621,7 @@ void CTernAutoWaveFormsReport::GetPeriodName(CString& out) {
         out.Empty();
         return;
     }
-    out = modkit::WaveFormPeriodName(m_Frame.Zoomed().GetTimeAt(s), n, Text(kTextMinutes));
+    out = modkit::WaveFormPeriodName(m_Frame.Zoomed().GetTimeAt(s), n, LoadText(kTextMinutes));
 }
 
 // ---- The other report, memorised selections, the print button -------------------------------

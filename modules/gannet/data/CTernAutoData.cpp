@@ -115,12 +115,6 @@ enum : UINT {
 constexpr BYTE kFlowLimitationCommand = 0x20;
 constexpr BYTE kSlowDecrease = 0x08;
 
-CString StringText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 template <class... A>
 CString Cell(const char16_t* format, const A&... args) {
     CString text;
@@ -144,7 +138,7 @@ CString AutoOnly(const CTernAutoSession& s, int tenths) {
 }
 // The two word columns keep a blank before the separator, as the table was always written.
 CString AutoWord(const CTernAutoSession& s, bool set, UINT whenSet, UINT otherwise) {
-    return IsFixedCPAP(s) ? CString(u"-") : StringText(set ? whenSet : otherwise) + u" ";
+    return IsFixedCPAP(s) ? CString(u"-") : LoadText(set ? whenSet : otherwise) + u" ";
 }
 
 long long SpanMinutes(const COleDateTimeSpan& span) {
@@ -154,13 +148,13 @@ long long SpanMinutes(const COleDateTimeSpan& span) {
 CString StateText(const CTernAutoSession& s) {
     switch (static_cast<int>(s.GetState())) {
         case 0:
-            return StringText(kTextStateEmpty);
+            return LoadText(kTextStateEmpty);
         case 1:
-            return StringText(kTextStateOK);
+            return LoadText(kTextStateOK);
         case 2:
-            return StringText(kTextStateInvalid);
+            return LoadText(kTextStateInvalid);
         case 3:
-            return StringText(kTextStateChecksum);
+            return LoadText(kTextStateChecksum);
         default:
             return CString(u"N/A");
     }

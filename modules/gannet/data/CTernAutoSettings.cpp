@@ -40,14 +40,8 @@ enum : UINT {
     kTextNotConfigured = 2724,
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 CString Line(UINT label, const CString& value) {
-    return Text(label) + u" : " + value;
+    return LoadText(label) + u" : " + value;
 }
 
 int SetBit(int flags, int bit, bool on) {
@@ -288,16 +282,17 @@ void CTernAutoSettings::SetLedButtonState(const BYTE& state) {
 
 void CTernAutoSettings::GetPilotModeString(CString& text) const {
     if (m_ModeOsprey == 0) {
-        text += Text(kTextCPAP);
+        text += LoadText(kTextCPAP);
         return;
     }
-    text += Text(kTextAPAP);
-    if (m_ModeOsprey & MODE_FL_RUN_COMMAND) text += u"+" + Text(kTextFL);
+    text += LoadText(kTextAPAP);
+    if (m_ModeOsprey & MODE_FL_RUN_COMMAND) text += u"+" + LoadText(kTextFL);
 }
 
 void CTernAutoSettings::GetCalibString(CString& text) const {
     if (IsCalibSpecif()) {
-        text = Text(kTextSpecific) + u" : " + Text(IsCalibSpecifDefined() ? kTextConfigured : kTextNotConfigured);
+        text =
+            LoadText(kTextSpecific) + u" : " + LoadText(IsCalibSpecifDefined() ? kTextConfigured : kTextNotConfigured);
         return;
     }
     text = IsCalibTube15mm() ? u"Ø15mm" : u"Ø22mm";
@@ -321,33 +316,33 @@ int CTernAutoSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
             lines.Add(Line(kTextMode, mode));
             lines.Add(Line(kTextMinPressure, FormatPressure(m_MinPressure)));
             lines.Add(Line(kTextMaxPressure, FormatPressure(m_MaxPressure)));
+            lines.Add(Line(kTextPressureDecrease,
+                           LoadText(m_EnableDisableFlag & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast)));
             lines.Add(
-                Line(kTextPressureDecrease, Text(m_EnableDisableFlag & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast)));
-            lines.Add(
-                Line(kTextCommandOnFLRun, Text(m_ModeOsprey & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled)));
+                Line(kTextCommandOnFLRun, LoadText(m_ModeOsprey & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled)));
             lines.Add(Line(kTextMaxPressureCmdApnea, FormatPressure(m_PresMaxCmdPause)));
             rampLabel = kTextLatencyTime;
         } else {
-            lines.Add(Line(kTextMode, Text(kTextCPAP)));
+            lines.Add(Line(kTextMode, LoadText(kTextCPAP)));
             lines.Add(Line(kTextPrescribedPressure, FormatPressure(m_ConsPressure)));
-            lines.Add(Line(kTextPressureAlter, Text(m_PressureAlter == 1 ? kTextYes : kTextNo)));
+            lines.Add(Line(kTextPressureAlter, LoadText(m_PressureAlter == 1 ? kTextYes : kTextNo)));
             if (m_PressureAlter == 1) lines.Add(Line(kTextPatientPressure, FormatPressure(m_PatientPressure)));
         }
-        const CString minutes = Text(kTextMinutes);
+        const CString minutes = LoadText(kTextMinutes);
         CString ramp;
-        ramp.Format(u"%s : %d %s (%d %s)", Text(rampLabel), static_cast<int>(m_RampTime), minutes,
+        ramp.Format(u"%s : %d %s (%d %s)", LoadText(rampLabel), static_cast<int>(m_RampTime), minutes,
                     static_cast<int>(m_MaxRampTime), minutes);
         lines.Add(ramp);
         lines.Add(Line(kTextComfortPressure, FormatPressure(m_ComfortPressure)));
     }
     if (groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED) {
-        lines.Add(Text(kTextDisablingHumidifier));
+        lines.Add(LoadText(kTextDisablingHumidifier));
     } else if (groups & SETTINGS_GROUP_HUMIDIFIER) {
         CString level;
         if (GetHumidifierLevel() != 0)
             level.Format(u"%d", static_cast<int>(GetHumidifierLevel()));
         else
-            level = Text(kTextOff);
+            level = LoadText(kTextOff);
         lines.Add(Line(kTextHumidifier, level));
     }
     if (groups & SETTINGS_GROUP_PATIENT_CIRCUIT) {

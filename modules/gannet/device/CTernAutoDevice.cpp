@@ -27,12 +27,6 @@ int ReadDisplayChannelMask() {
     return profile.GetProfileInt(kChannelSection, kChannelKey, 0);
 }
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CTernAutoDevice::CTernAutoDevice()
@@ -335,8 +329,8 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
         const CWinAppProfile profile;
         if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-            common::ShowMessageDialog(IDS_CONFIRMATION, Text(IDS_LEAVE_SCREEN), CString(), Text(IDS_PRINT_SETTINGS),
-                                      1) == IDOK)
+            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
+                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
             if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
         if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
             m_pSettingsView->ShowWindow(SW_HIDE);

@@ -30,14 +30,9 @@ constexpr UINT kInvalidValueText = 2129;
 constexpr const char16_t* kAreaTooSmall =
     u"The patient information area of the device is too small: nothing was written.";
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 bool Confirm(const CString& second) {
-    return common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), second, Text(kContinueText), 1) == IDOK;
+    return common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), second, LoadText(kContinueText), 1) ==
+           IDOK;
 }
 
 CString NextDate(const CMyOleDateTime& date) {
@@ -47,7 +42,7 @@ CString NextDate(const CMyOleDateTime& date) {
 }  // namespace
 
 void CTernAutoDevice::PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength) {
-    edit.m_prompt = Text(caption);
+    edit.m_prompt = LoadText(caption);
     edit.m_text = value;
     edit.m_maxLength = maxLength;
     edit.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
@@ -79,7 +74,7 @@ void CTernAutoDevice::OnSerialPort() {
     const auto speed = static_cast<DWORD>(std::strtoul(field.ToUtf8().c_str(), nullptr, 10));
     // No speed chosen: the device would take an unknown speed for its slowest.
     if (speed == 0) {
-        MessageBox(Text(kInvalidValueText), u"  ", MB_OK | MB_ICONWARNING);
+        MessageBox(LoadText(kInvalidValueText), u"  ", MB_OK | MB_ICONWARNING);
         return;
     }
     if (!PauseOrDisconnect()) return;
@@ -127,7 +122,7 @@ void CTernAutoDevice::OnPatientInformation() {
         return;
     }
     ResumeOrDisconnect();
-    if (dialog.DoModal() != IDOK || !Confirm(Text(kPatientInformationText))) return;
+    if (dialog.DoModal() != IDOK || !Confirm(LoadText(kPatientInformationText))) return;
     const PatientInformations& info = dialog.GetPatientInformations();
     std::vector<BYTE> image = modkit::PatientInfoArea::Encode(
         {info.GetLastName(), info.GetFirstName(), info.GetSpeDoctor(), info.GetGenDoctor()}, 2 * size);
@@ -139,7 +134,7 @@ void CTernAutoDevice::OnPatientInformation() {
         return;
     }
     ResumeOrDisconnect();
-    MessageBox(Text(kOperationDoneText), u"  ", MB_OK);
+    MessageBox(LoadText(kOperationDoneText), u"  ", MB_OK);
 }
 
 void CTernAutoDevice::OnUserConfiguration() {

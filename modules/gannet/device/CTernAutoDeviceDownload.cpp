@@ -35,12 +35,6 @@ constexpr int kCancelHeight = 25;
 
 enum AfterDownload { kAskBeforeErasing = 0, kErase = 1, kKeep = 2 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 void CTernAutoDevice::OnDownloadCompliance() {
@@ -61,13 +55,13 @@ void CTernAutoDevice::CreateDownloadControls() {
     const int middle = client.Height() / 2;
     const CRect status(0, middle + 40, client.Width(), middle + 80);
     if (!m_StatusText.GetSafeHwnd()) {
-        m_StatusText.Create(Text(kDownloadingText), WS_CHILD | WS_VISIBLE | SS_CENTER, status, this, kStatusTextId);
+        m_StatusText.Create(LoadText(kDownloadingText), WS_CHILD | WS_VISIBLE | SS_CENTER, status, this, kStatusTextId);
         m_StatusText.SetFont(&m_ViewFont);
     }
     if (!m_CancelButton.GetSafeHwnd()) {
         const int left = (client.Width() - kCancelWidth) / 2;
         const CRect cancel(left, status.bottom + 10, left + kCancelWidth, status.bottom + 10 + kCancelHeight);
-        m_CancelButton.Create(Text(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this,
+        m_CancelButton.Create(LoadText(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this,
                               ID_END_DOWNLOAD);
         m_CancelButton.SetFont(&m_ViewFont);
     }
@@ -194,7 +188,7 @@ void CTernAutoDevice::EndDownload() {
         const CString inventory = m_Data.GetInventoryNumber();
         const int parsed = m_Data.SortSessionFromDLD();
         m_Data.SetInventoryNumber(inventory);
-        if (parsed != 0) AfxMessageBox(Text(kNoValidSessionText), MB_OK);
+        if (parsed != 0) AfxMessageBox(LoadText(kNoValidSessionText), MB_OK);
         if (CWnd* frame = AfxGetMainWnd()) {
             auto copy = std::make_unique<CTernAutoData>(m_Data);
             if (frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(copy.get()), 0)) {
@@ -220,9 +214,9 @@ LRESULT CTernAutoDevice::OnDeviceDataStored(WPARAM, LPARAM) {
     const int action = profile.GetProfileInt(u"General", u"ActionAfterDeviceDownload", kKeep);
     bool erase = action == kErase;
     if (action == kAskBeforeErasing) {
-        CString question = Text(kEraseQuestionText);
+        CString question = LoadText(kEraseQuestionText);
         question += u" ?";
-        erase = common::ShowMessageDialog(kWarningKind, question, u" ", Text(kEraseExplanationText), 1) == IDOK;
+        erase = common::ShowMessageDialog(kWarningKind, question, u" ", LoadText(kEraseExplanationText), 1) == IDOK;
     }
     if (erase) EraseDeviceSessions();
     return 0;
@@ -237,7 +231,7 @@ void CTernAutoDevice::EraseDeviceSessions() {
         // main window ends the connection as it does after every download.
         const UINT id = m_Protocol.GetMsgStrID();
         e->Delete();
-        AfxMessageBox(Text(id), MB_OK);
+        AfxMessageBox(LoadText(id), MB_OK);
     }
     Worker().SetMode(MODE_CONFIGURATION);
     ResumeOrDisconnect();

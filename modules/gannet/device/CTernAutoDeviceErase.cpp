@@ -20,14 +20,8 @@ constexpr UINT kPatientReferenceText = 2482;
 constexpr UINT kNewReferenceText = 2561;
 constexpr int kReferenceLength = 8;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 bool Confirm(const CString& first, const CString& second) {
-    return common::ShowMessageDialog(kWarningKind, first, second, Text(kContinueText), 1) == IDOK;
+    return common::ShowMessageDialog(kWarningKind, first, second, LoadText(kContinueText), 1) == IDOK;
 }
 
 }  // namespace
@@ -39,16 +33,16 @@ void CTernAutoDevice::OnEraseData() {
     CString reference;
     switch (choice.m_EraseKind) {
         case Dlg::kSessionsOnly:
-            if (!Confirm(Text(kEraseSessionsText), u" ")) return;
+            if (!Confirm(LoadText(kEraseSessionsText), u" ")) return;
             break;
         case Dlg::kSessionsAndGlobal:
-            if (!Confirm(Text(kEraseGlobalText), u" ")) return;
+            if (!Confirm(LoadText(kEraseGlobalText), u" ")) return;
             break;
         case Dlg::kNewPatient: {
             CDlgEdit edit(this);
             PrepareIdentifierEdit(edit, kPatientReferenceText, m_Data.CurrentSettings().GetPatientReference(),
                                   kReferenceLength);
-            if (edit.DoModal() != IDOK || !Confirm(Text(kChangeSettingsText), Text(kNewReferenceText))) return;
+            if (edit.DoModal() != IDOK || !Confirm(LoadText(kChangeSettingsText), LoadText(kNewReferenceText))) return;
             reference = edit.m_text;
             break;
         }

@@ -48,16 +48,10 @@ enum HiddenOption {
     kRamCopy = 9,
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // The identity edits refuse the characters the device keeps for itself.
 bool AskIdentity(CWnd* parent, UINT caption, int maxLength, CString& text) {
     CDlgEdit edit(parent);
-    edit.m_prompt = Text(caption);
+    edit.m_prompt = LoadText(caption);
     edit.m_maxLength = maxLength;
     edit.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
     edit.m_text = text;

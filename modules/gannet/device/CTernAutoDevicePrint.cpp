@@ -51,12 +51,6 @@ enum : UINT {
     kTextRampTime = 2571,
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // One text of the patient block, up to its first zero character; what the block does not hold
 // is left out.
 CString BlockText(const CByteArray& block, int offset, int chars) {
@@ -97,13 +91,13 @@ int CTernAutoDevice::MakeSettingsPDF(const CString& path, int protect) {
 void CTernAutoDevice::DrawSettingsSheet(CPDFDocument& document, double& y) {
     CTernAutoSettings& s = m_Data.CurrentSettings();
     std::vector<modkit::SettingsSheet::Row> rows;
-    const auto add = [&rows](UINT label, const CString& value) { rows.push_back({Text(label), value}); };
+    const auto add = [&rows](UINT label, const CString& value) { rows.push_back({LoadText(label), value}); };
 
     add(kTextDateTime, s.GetDate().Format(kTextDateTimeFormat));
     const UINT model = s.GetDeviceType() == SOMNIVALE_BIRCH   ? kTextBirch
                        : s.GetDeviceType() == SOMNIVALE_CEDAR ? kTextCedar
                                                               : kTextUnknown;
-    add(kTextDevice, CString::Formatted(u"%s (%s)", Text(model), m_Data.GetSoftwareVersion()));
+    add(kTextDevice, CString::Formatted(u"%s (%s)", LoadText(model), m_Data.GetSoftwareVersion()));
     add(kTextSerialNumber, m_Data.GetSerialNumber());
     add(kTextPatientReference, s.GetPatientReference());
     add(kTextInventoryNumber, s.GetClientNumber());
@@ -120,22 +114,22 @@ void CTernAutoDevice::DrawSettingsSheet(CPDFDocument& document, double& y) {
         add(kTextMinPressure, s.FormatPressure(s.GetMinPressure()));
         add(kTextMaxPressure, s.FormatPressure(s.GetMaxPressure()));
         add(kTextLatencyTime, Minutes(s.GetRampTime(), s.GetMaxRampTime()));
-        add(kTextPressureDecrease, Text(s.GetEnableDisableFlag() & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast));
-        add(kTextCommandOnFLRun, Text(s.GetModeOsprey() & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled));
+        add(kTextPressureDecrease, LoadText(s.GetEnableDisableFlag() & ENABLE_SLOW_DECREASE ? kTextSlow : kTextFast));
+        add(kTextCommandOnFLRun, LoadText(s.GetModeOsprey() & MODE_FL_RUN_COMMAND ? kTextEnabled : kTextDisabled));
         add(kTextMaxPressureOnApnea, s.FormatPressure(s.GetPresMaxCmdPause()));
         add(kTextComfortPressure, s.FormatPressure(s.GetComfortPressure()));
     } else {
-        add(kTextMode, Text(kTextCPAP));
+        add(kTextMode, LoadText(kTextCPAP));
         add(kTextPrescribedPressure, s.FormatPressure(s.GetConsPressure()));
         const bool alter = s.IsPressureAlter() == 1;
-        add(kTextPressureAlter, Text(alter ? kTextYes : kTextNo));
+        add(kTextPressureAlter, LoadText(alter ? kTextYes : kTextNo));
         if (alter) add(kTextPatientPressure, s.FormatPressure(s.GetPatientPressure()));
         add(kTextRampTime, Minutes(s.GetRampTime(), s.GetMaxRampTime()));
         add(kTextComfortPressure, s.FormatPressure(s.GetComfortPressure()));
     }
     CString font;
     GetPrintFontFace(font);
-    modkit::SettingsSheet::Draw(document, y, font, Text(kTextTitle), rows);
+    modkit::SettingsSheet::Draw(document, y, font, LoadText(kTextTitle), rows);
 }
 
 }  // namespace gannet

@@ -100,12 +100,6 @@ const Field kSlotFields[] = {
 };
 constexpr std::span<const Field> kFields(kSlotFields);
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 // A year the set's date keeps through the device's two digits.
 bool DateKept(const CMyOleDateTime& date) {
     return date.GetStatus() == COleDateTime::valid && date.GetYear() >= 1997 && date.GetYear() <= 2096;
@@ -197,8 +191,8 @@ bool CTernAutoDevice::SaveFormBeforeSets() {
     CTernAutoSettings edited(SOMNIVALE_CEDAR);
     m_pSettingsView->GetNewSettings(edited);
     if (edited == m_Data.CurrentSettings()) return true;
-    if (common::ShowMessageDialog(kWarningKind, Text(kModificationText), Text(kSettingsText), Text(kSaveQuestionText),
-                                  1) != IDOK)
+    if (common::ShowMessageDialog(kWarningKind, LoadText(kModificationText), LoadText(kSettingsText),
+                                  LoadText(kSaveQuestionText), 1) != IDOK)
         return true;
     if (!PauseOrDisconnect()) return false;
     try {
@@ -258,8 +252,9 @@ void CTernAutoDevice::OnProgrammedSettings() {
 
     if (sets.empty()) {
         // The device announced no slot: its area is restarted, once the user agrees.
-        MessageBox(Text(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
-        if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) != IDOK ||
+        MessageBox(LoadText(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
+        if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) !=
+                IDOK ||
             !PauseOrDisconnect())
             return;
         try {
@@ -307,7 +302,8 @@ bool CTernAutoDevice::WriteProgrammedSets(const std::list<ConfigSet>& edited, co
         MessageBox(kSetsRefused, caption, MB_OK | MB_ICONWARNING);
         return true;
     }
-    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), u" ", Text(kContinueText), 1) != IDOK)
+    if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) !=
+        IDOK)
         return true;
 
     TableRewrite::Result result;
@@ -319,11 +315,11 @@ bool CTernAutoDevice::WriteProgrammedSets(const std::list<ConfigSet>& edited, co
     }
     if (result.outcome == TableRewrite::Outcome::Written) {
         ResumeOrDisconnect();
-        MessageBox(Text(kSetsDoneText), caption, MB_OK | MB_ICONWARNING);
+        MessageBox(LoadText(kSetsDoneText), caption, MB_OK | MB_ICONWARNING);
         return !IsDisconnected();
     }
     CString text;
-    text.Format(kNotWritten, result.linkFailed ? Text(result.failureText).GetString() : kNotKept);
+    text.Format(kNotWritten, result.linkFailed ? LoadText(result.failureText).GetString() : kNotKept);
     text += u"\n";
     if (result.outcome == TableRewrite::Outcome::Restored) {
         text += kRestored;

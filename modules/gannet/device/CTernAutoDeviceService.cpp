@@ -30,14 +30,8 @@ constexpr int kStackEntryBytes = 24;
 constexpr int kReferenceLength = 8;
 constexpr const char16_t* kBlankInventory = u"0000000000";
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 bool AskToContinue(UINT firstLine) {
-    return common::ShowMessageDialog(kWarningKind, Text(firstLine), CString(), Text(kContinueText), 1) == IDOK;
+    return common::ShowMessageDialog(kWarningKind, LoadText(firstLine), CString(), LoadText(kContinueText), 1) == IDOK;
 }
 
 // The device's mode bits in the record's order.
@@ -152,7 +146,7 @@ bool CTernAutoDevice::ResetDeviceSetup() {
     ResumeOrDisconnect();
 
     CDlgEdit reference(this);
-    reference.m_prompt = Text(kPatientReferenceText);
+    reference.m_prompt = LoadText(kPatientReferenceText);
     reference.m_maxLength = kReferenceLength;
     reference.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
     reference.m_text = ProposedPatientReference(m_Data.GetSerialNumber());

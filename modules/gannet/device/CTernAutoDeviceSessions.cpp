@@ -28,12 +28,6 @@ constexpr DWORD kStoredSessionRest = 2;     // ms
 // marker.
 constexpr std::size_t kWalkRecordCountByte = SessionRing::kRecordCountByte + 2;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 void Enable(CWnd* display, UINT id, bool enable) {
     if (CWnd* item = display->GetDlgItem(static_cast<int>(id))) item->EnableWindow(enable ? TRUE : FALSE);
 }
@@ -120,7 +114,7 @@ void CTernAutoDevice::OnAllSessions() {
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
         const int count = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
         if (count == 0) {
-            AfxMessageBox(Text(kNoSessionText), MB_OK);
+            AfxMessageBox(LoadText(kNoSessionText), MB_OK);
             ResumeOrDisconnect();
             return;
         }

@@ -32,12 +32,6 @@ constexpr BYTE kEightBits = 8;
 constexpr BYTE kOneStopBit = 0;
 constexpr const char16_t* kSynchroMissing = u"Port de synchro absent!";
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 void CTernAutoDevice::OnSettings() {
@@ -106,11 +100,11 @@ void CTernAutoDevice::OnSaveSettings() {
 
     const CWinAppProfile profile;
     if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0) {
-        if (common::ShowMessageDialog(kSuccessfulKind, Text(kOperationDoneText), CString(), Text(IDS_PRINT_SETTINGS),
-                                      1) == IDOK)
+        if (common::ShowMessageDialog(kSuccessfulKind, LoadText(kOperationDoneText), CString(),
+                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
             if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
     } else {
-        common::ShowMessageDialog(kSuccessfulKind, Text(kOperationDoneText), u" ", u" ", 0);
+        common::ShowMessageDialog(kSuccessfulKind, LoadText(kOperationDoneText), u" ", u" ", 0);
     }
     ShowMainPageAfterSettings();
 }
@@ -136,15 +130,15 @@ void CTernAutoDevice::OnSetDateHour() {
         return;
     }
     if (m_Data.CurrentSettings().IsOnline()) {
-        const CString format = Text(kDateFormatText);
-        const CString pc = Text(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
-        const CString dev = Text(kDeviceDateText) + u" : " + device.Format(format.GetString());
-        common::ShowMessageDialog(kWarningKind, Text(kDateTimeText), pc, dev, 0);
+        const CString format = LoadText(kDateFormatText);
+        const CString pc = LoadText(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
+        const CString dev = LoadText(kDeviceDateText) + u" : " + device.Format(format.GetString());
+        common::ShowMessageDialog(kWarningKind, LoadText(kDateTimeText), pc, dev, 0);
     } else {
         SetHourDlg dialog(this);
         dialog.m_DateTime = device;
-        if (dialog.DoModal() == IDOK && common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(),
-                                                                  Text(kContinueText), 1) == IDOK) {
+        if (dialog.DoModal() == IDOK && common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText),
+                                                                  CString(), LoadText(kContinueText), 1) == IDOK) {
             try {
                 m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
             } catch (ProtocolException* e) {

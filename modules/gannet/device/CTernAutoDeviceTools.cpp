@@ -20,12 +20,6 @@ constexpr int kSerialLength = 20;
 constexpr UINT kHourMeterLimit = 65535;
 constexpr int kStackEntryBytes = 24;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 void CTernAutoDevice::OnRealTimeAcq() {
@@ -74,7 +68,8 @@ void CTernAutoDevice::ChangeSerialNumberAndCounter() {
     dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
     ResumeOrDisconnect();
     if (dialog.DoModal() != IDOK) return;
-    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) != IDOK)
+    if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), CString(), LoadText(kContinueText), 1) !=
+        IDOK)
         return;
     if (!PauseOrDisconnect()) return;
     CString serial = dialog.m_SerialNumber;

@@ -90,12 +90,6 @@ int ProfileIncrement() {
     return increment > 0 ? increment : CPAPSettingsView::kDefaultIncrement;
 }
 
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CPAPSettingsView::CPAPSettingsView() : SettingsForm(IDD_SETTINGS_FORM) {

@@ -26,12 +26,6 @@ enum : UINT {
     IDS_CCPLUS = 2721,
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 ConfigSetVisuDlg::ConfigSetVisuDlg(CTernAutoData* data, CWnd* parent)
@@ -53,7 +47,7 @@ void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CStri
     const bool autoMode = s.GetModeOsprey() != 0;
     CString part;
 
-    mode = Text(IDS_MODE);
+    mode = LoadText(IDS_MODE);
     if (autoMode) {
         CString pilot;
         s.GetPilotModeString(pilot);
@@ -61,35 +55,35 @@ void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CStri
         part.Format(u" (%2.1f%s)", shown(s.GetPresMaxCmdPause()), unit);
         mode += part;
     } else {
-        mode += u" : " + Text(IDS_CPAP);
+        mode += u" : " + LoadText(IDS_CPAP);
     }
 
-    ramp = Text(autoMode ? IDS_LATENCY_TIME : IDS_RAMP_TIME);
+    ramp = LoadText(autoMode ? IDS_LATENCY_TIME : IDS_RAMP_TIME);
     part.Format(u":%dmin [max=%dmin] [", static_cast<int>(s.GetRampTime()), static_cast<int>(s.GetMaxRampTime()));
-    ramp += part + Text(IDS_COMFORT_PRESSURE);
+    ramp += part + LoadText(IDS_COMFORT_PRESSURE);
     part.Format(u":%2.1f%s]", shown(static_cast<int>(s.GetComfortPressure())), unit);
     ramp += part;
 
     if (autoMode) {
-        pressure = Text(IDS_MAX_PRESSURE);
+        pressure = LoadText(IDS_MAX_PRESSURE);
         part.Format(u"=%2.1f%s-", shown(s.GetMaxPressure()), unit);
-        pressure += part + Text(IDS_MIN_PRESSURE);
+        pressure += part + LoadText(IDS_MIN_PRESSURE);
         part.Format(u"=%2.1f%s", shown(s.GetMinPressure()), unit);
         pressure += part;
     } else {
-        pressure = Text(IDS_PRESCRIBED_PRESSURE) + u" : ";
+        pressure = LoadText(IDS_PRESCRIBED_PRESSURE) + u" : ";
         part.Format(u" %2.1f%s", shown(s.GetConsPressure()), unit);
         pressure += part;
         if (s.IsPressureAlter())
-            part.Format(u" [%s : %s (%+2.1f%s)]", Text(IDS_PRESSURE_ALTER), Text(IDS_YES),
+            part.Format(u" [%s : %s (%+2.1f%s)]", LoadText(IDS_PRESSURE_ALTER), LoadText(IDS_YES),
                         shown(static_cast<int>(s.GetPatientPressure())), unit);
         else
-            part.Format(u" [%s : %s]", Text(IDS_PRESSURE_ALTER), Text(IDS_NO));
+            part.Format(u" [%s : %s]", LoadText(IDS_PRESSURE_ALTER), LoadText(IDS_NO));
         pressure += part;
     }
     CString ccplus;
     s.GetCCPlusString(ccplus);
-    pressure += u" [" + Text(IDS_CCPLUS) + u" : " + ccplus + u"]";
+    pressure += u" [" + LoadText(IDS_CCPLUS) + u" : " + ccplus + u"]";
 }
 
 void ConfigSetVisuDlg::OnBnClickedButtonModification() {

@@ -15,12 +15,6 @@ using Place = MainPageButton::Place;
 // The icons in drawing order; the left ones share a place, and so do the right ones.
 enum Icon { kStaircase, kArrows, kLowerBar, kUpperBar, kBothBars };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 modkit::MainPageLayout Page_MainView::PageLayout() {
@@ -103,7 +97,7 @@ void Page_MainView::OnButton(UINT command) {
 }
 
 void Page_MainView::AddLine(TextItemGroup& group, TextItem& line, UINT label, const CString& value) {
-    line.SetTextItemText(Text(label) + u" : " + value);
+    line.SetTextItemText(LoadText(label) + u" : " + value);
     group.AddTextItem(line);
 }
 
@@ -114,9 +108,9 @@ void Page_MainView::InitPage() {
     CTernAutoData& data = *Data();
     const CTernAutoSettings& settings = data.CurrentSettings();
 
-    TextItem title(Text(2487), m_ItemFont, 0, CPoint(0, 0));
+    TextItem title(LoadText(2487), m_ItemFont, 0, CPoint(0, 0));
     m_IdentityGroup.SetTextItemGroupTitle(title);
-    title.SetTextItemText(Text(2448));
+    title.SetTextItemText(LoadText(2448));
     m_SettingsGroup.SetTextItemGroupTitle(title);
     // A 1-pixel frame, as the platform draws a pen of width 0.
     m_IdentityGroup.SetPenWidth(1);
@@ -167,11 +161,11 @@ void Page_MainView::OnCurrentSession() {
     if (!Data()) return;
     const CTernAutoSettings& settings = Data()->CurrentSettings();
     if (settings.IsOnline() != 1) {
-        AfxMessageBox(Text(2785), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadText(2785), MB_OK | MB_ICONEXCLAMATION);
     } else if (settings.IsComplianceActivated() == 1) {
         SendToParent(ID_CURRENT_SESSION);
     } else {
-        AfxMessageBox(Text(2785) + u"\r\n" + Text(2589), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadText(2785) + u"\r\n" + LoadText(2589), MB_OK | MB_ICONEXCLAMATION);
     }
 }
 

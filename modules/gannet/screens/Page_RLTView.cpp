@@ -30,12 +30,6 @@ constexpr EventTrace kEvents[] = {
     {0x20, 100, 82, u"CYC"}, {0x40, 120, 102, u"RES"}, {0x80, 140, 122, u"RUN"},
 };
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 LOGFONT MakeFont(LONG height) {
     LOGFONT font{};
     font.lfHeight = height;
@@ -157,7 +151,7 @@ void Page_RLTView::PaintChart(CDC& dc, const CRect& area) {
     axis.CreateFontIndirect(&Layout().axisFont);
     CFont* oldFont = dc.SelectObject(&axis);
     const CSize sample = dc.GetTextExtent(u"P (cmH2O) 00.0 ");
-    const CSize events = dc.GetTextExtent(Text(2646));
+    const CSize events = dc.GetTextExtent(LoadText(2646));
     m_TextHeight = std::max<int>(sample.cy, 1);
     const int labels = static_cast<int>(1.5 * std::max(sample.cx, events.cx));
     m_GraphRect = CRect(area.left + labels, area.top + 2, area.right - 2, area.bottom - 2);
@@ -222,7 +216,7 @@ void Page_RLTView::PaintChart(CDC& dc, const CRect& area) {
         y += m_TextHeight + 2;
     }
     dc.SetTextColor(kBlue);
-    dc.TextOut(legendX, EventY(140) - 2 * (m_TextHeight + 2), Text(2646));
+    dc.TextOut(legendX, EventY(140) - 2 * (m_TextHeight + 2), LoadText(2646));
     for (const EventTrace& e : kEvents) dc.TextOut(legendX, EventY(e.high) - m_TextHeight / 2, e.label);
 
     dc.SelectObject(oldPen);

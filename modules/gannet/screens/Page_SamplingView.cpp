@@ -13,12 +13,6 @@ using namespace pages;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 modkit::AcqLayout Page_SamplingView::RecordLayout() {
@@ -151,26 +145,26 @@ void Page_SamplingView::DrawPanel() {
         dc.TextOut(x, y, text);
         y += lineHeight;
     };
-    line(Text(2448));
+    line(LoadText(2448));
     CString mode;
     settings.GetPilotModeString(mode);
-    line(Text(2495) + u" : " + mode);
+    line(LoadText(2495) + u" : " + mode);
     const int modeBits = settings.GetModeOsprey();
     if (modeBits != 0) {
-        line(Text(2525) + u" : " + settings.FormatPressure(settings.GetMinPressure()));
-        line(Text(2526) + u" : " + settings.FormatPressure(settings.GetMaxPressure()));
+        line(LoadText(2525) + u" : " + settings.FormatPressure(settings.GetMinPressure()));
+        line(LoadText(2526) + u" : " + settings.FormatPressure(settings.GetMaxPressure()));
         line(u"PMCA : " + settings.FormatPressure(settings.GetPresMaxCmdPause()));
-        line(Text(2343) + u": " + Text((settings.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
-        line(u"CMD RUN: " + Text((modeBits & 0x20) ? 2170 : 2171));
+        line(LoadText(2343) + u": " + LoadText((settings.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        line(u"CMD RUN: " + LoadText((modeBits & 0x20) ? 2170 : 2171));
     } else {
         const float f = settings.GetPressureUnitCoeff();
         CString unit;
         settings.GetPressureUnitString(unit);
         CString text;
         text.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f, unit);
-        line(Text(2497) + u" : " + text);
+        line(LoadText(2497) + u" : " + text);
     }
-    line(Text(2514) + u" : ");
+    line(LoadText(2514) + u" : ");
     CString ramp;
     ramp.Format(u"%dmin[MAX : %dmin]", static_cast<int>(settings.GetRampTime()),
                 static_cast<int>(settings.GetMaxRampTime()));
@@ -182,7 +176,7 @@ void Page_SamplingView::DrawPanel() {
         CString duration;
         duration.Format(u" : %02d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
                         static_cast<int>(seconds % 60));
-        dc.TextOut(x, panel.bottom - lineHeight, Text(2591) + duration);
+        dc.TextOut(x, panel.bottom - lineHeight, LoadText(2591) + duration);
     }
     dc.SelectObject(old);
 }

@@ -28,12 +28,6 @@ constexpr int kPlainStopWidth = 320;
 constexpr int kPlainStopHeight = 30;
 constexpr UINT kAltSKeyUp = 0xE01F;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 int CardErrorFlags::Code() const {
@@ -239,11 +233,11 @@ void AnalysisViewShell::EraseAfterStore() {
     bool erase = action == 1;
     if (action == 0) {
         MsgDlg box(this);
-        erase = box.DoModal(kTextWarning, Text(kTextEraseCard) + u" ?", CString(u" "), CString(u" "), 1) == IDOK;
+        erase = box.DoModal(kTextWarning, LoadText(kTextEraseCard) + u" ?", CString(u" "), CString(u" "), 1) == IDOK;
     }
     if (!erase || EraseCard()) return;
     MsgDlg box(this);
-    box.DoModal(kTextWarning, Text(kTextOperationFailed), CString(u" "), CString(u" "), 0);
+    box.DoModal(kTextWarning, LoadText(kTextOperationFailed), CString(u" "), CString(u" "), 0);
 }
 
 LRESULT AnalysisViewShell::OnDownloadSCardData(WPARAM, LPARAM) {
@@ -302,7 +296,7 @@ void AnalysisViewShell::ShowDownloadDisplay() {
         m_pProgressIcon->StartAnimation(100);
     }
     // A new stop button for every read: the one of an earlier read has gone with it.
-    const CString stop = Text(kTextStop);
+    const CString stop = LoadText(kTextStop);
     m_pStopButton = std::make_unique<MyButton>();
     if (!m_pStopButton->CreateFrame(m_strImageFolder, BW_FRAME30, CRect(0, 0, 0, 0), this, stop,
                                     static_cast<int>(kIdStopButton), static_cast<int>(kStopBitmap))) {
@@ -315,7 +309,7 @@ void AnalysisViewShell::ShowDownloadDisplay() {
         m_pStopButton->ShowWindow(SW_SHOW);
     }
     m_pStatusText = std::make_unique<CStatic>();
-    m_pStatusText->Create(Text(kTextDownloading), WS_CHILD | WS_VISIBLE | WS_TABSTOP | SS_CENTER,
+    m_pStatusText->Create(LoadText(kTextDownloading), WS_CHILD | WS_VISIBLE | WS_TABSTOP | SS_CENTER,
                           CRect(0, kTextTop, cx, client.Height() / 2 + 80), this, kIdStatusText);
     m_pStatusText->SetFont(m_pViewFont.get());
     Invalidate();

@@ -14,12 +14,6 @@ namespace {
 constexpr int kSamplesPerMinute = 600;
 constexpr int kSamplesPerSecond = 10;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 FlowReportPanes::FlowReportPanes()
@@ -38,11 +32,11 @@ void FlowReportPanes::MakeLegendFont() {
 }
 
 void FlowReportPanes::SetTitles() {
-    CString flow = Text(kTextFlow);
+    CString flow = LoadText(kTextFlow);
     m_FlowPane.SetTitle(flow, 0);
     m_FlowPane.SetPDFTitle(flow);
-    m_OverviewPane.SetTitle(Text(kTextLargerView));
-    m_OverviewPane.SetLegendTitle(Text(kTextWaveforms));
+    m_OverviewPane.SetTitle(LoadText(kTextLargerView));
+    m_OverviewPane.SetLegendTitle(LoadText(kTextWaveforms));
 }
 
 void FlowReportPanes::SpreadSessionMarks(int markChannel) {
@@ -63,12 +57,12 @@ bool FlowReportPanes::Create(CWnd* parent, int cx, int cy, const std::vector<CSt
     m_FlowPane.SetAbsGradEachMinute();
     m_FlowPane.SetWaveFormControlType(CZoomedBarTitledWaveForm::WF_CTRL_SCALE_OFFSET);
     m_FlowPane.SetScaleOffsetSensibleChannel(0);
-    const CString minutes = u" " + Text(kTextMinutes);
+    const CString minutes = u" " + LoadText(kTextMinutes);
     for (int length : {3, 5, 10, 15, 30, 60})
         m_FlowPane.AddZoomPageSize(CString::Formatted(u"%d", length) + minutes, length * kSamplesPerMinute + 1,
                                    length == 3);
     // The label says which way the curve moves; the value moves the axis the other way.
-    const CString litres = u" " + Text(kTextLitresPerSecond);
+    const CString litres = u" " + LoadText(kTextLitresPerSecond);
     for (int offset : {50, 40, 35, 30, 25, 20, 15, 10, 5, 0, -5, -10, -15, -20, -25, -30, -35, -40, -50})
         m_FlowPane.AddOffsetValue(CString::Formatted(offset > 0 ? u"+%d" : u"%d", offset) + litres, -offset,
                                   offset == 0);
@@ -189,7 +183,7 @@ void FlowReportPanes::GetPeriodName(CString& out) {
     if (!HasSamples()) return;
     const int n = m_FlowPane.GetTotalValueCount();
     const int start = std::clamp(m_FlowPane.GetStartOfDisplayDC(), 0, n - 1);
-    out = PeriodName(m_FlowPane.GetTimeAt(start), m_FlowPane.GetDisplayedPointCountDC(), Text(kTextMinutes));
+    out = PeriodName(m_FlowPane.GetTimeAt(start), m_FlowPane.GetDisplayedPointCountDC(), LoadText(kTextMinutes));
 }
 
 }  // namespace modkit

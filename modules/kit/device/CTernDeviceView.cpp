@@ -21,12 +21,6 @@ namespace {
 constexpr UINT kAltSKeyFlags = 0xE01F;
 constexpr LANGID kJapanese = 1041;
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 CTernDeviceView::CTernDeviceView() {
@@ -116,21 +110,21 @@ LRESULT CTernDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
     // The worker has parked itself; the keep-alive timer polls from now on, once the user has
     // read why (not from inside this box, which a second failure would bury).
     m_bShowingWorkerFailure = true;
-    AfxMessageBox(Text(static_cast<UINT>(wParam)), MB_OK);
+    AfxMessageBox(LoadText(static_cast<UINT>(wParam)), MB_OK);
     m_bShowingWorkerFailure = false;
     return 0;
 }
 
 bool CTernDeviceView::PauseOrDisconnect() {
     if (PauseWorkerThread()) return true;
-    AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+    AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
     OnDeviceDisconnection();
     return false;
 }
 
 void CTernDeviceView::ResumeOrDisconnect() {
     if (ResumeWorkerThread()) return;
-    AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+    AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
     OnDeviceDisconnection();
 }
 
@@ -254,19 +248,19 @@ LRESULT CTernDeviceView::OnSetProtocolThread(WPARAM wParam, LPARAM) {
         SetIdentifiedDeviceCode(code);
     }
     if (!worker->Stop()) {
-        AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+        AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
         return 0;
     }
     worker->SetThreadProtocol(&CommandSet());
     if (const UINT message = worker->m_uMsgStrID.load(); message != 0) {
-        AfxMessageBox(Text(message), MB_OK);
+        AfxMessageBox(LoadText(message), MB_OK);
         return 0;
     }
     try {
         ReadIdentification();
         worker->SetType(ProtocolRSThread::THREAD_IDLE);
         if (!StartWorkerThread(&CTernDeviceView::WorkerThreadProc, kModePolling)) {
-            AfxMessageBox(Text(IDS_TIMEOUT_ERROR), MB_OK);
+            AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
             OnDeviceDisconnection();
             return 0;
         }
@@ -296,12 +290,12 @@ void CTernDeviceView::OnDeviceDisconnection() {
 void CTernDeviceView::DisplayProtocolErrorMessage(ProtocolException* e) {
     const UINT id = CommandSet().GetMsgStrID();
     if (e) e->Delete();
-    AfxMessageBox(Text(id), MB_OK);
+    AfxMessageBox(LoadText(id), MB_OK);
     OnDeviceDisconnection();
 }
 
 void CTernDeviceView::ShowSetupFinishedMessage(const CString& caption) {
-    MessageBox(Text(IDS_SETUP_FINISHED), caption, MB_OK | MB_ICONWARNING);
+    MessageBox(LoadText(IDS_SETUP_FINISHED), caption, MB_OK | MB_ICONWARNING);
 }
 
 int CTernDeviceView::GetPrintFontFace(CString& face) const {

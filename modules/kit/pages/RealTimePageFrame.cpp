@@ -8,15 +8,7 @@
 #include "platform/ui/MessageQueue.h"
 
 namespace modkit {
-namespace {
-
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 RealTimePageFrame::RealTimePageFrame(CPPCData* data, RealTimePageLayout layout)
     : Page_BaseView(data), m_Layout(std::move(layout)), m_StatusText(m_Layout.idleStatus), m_Record(m_Layout.record) {
@@ -41,7 +33,7 @@ int RealTimePageFrame::CounterGap(int last, int counter) {
 }
 
 int RealTimePageFrame::YesNo(UINT text) {
-    return ::MessageBox(GetSafeHwnd(), Text(text), u"Heron", MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
+    return ::MessageBox(GetSafeHwnd(), LoadText(text), u"Heron", MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
 }
 
 void RealTimePageFrame::SetStatusText(const CString& text) {
@@ -84,11 +76,11 @@ int RealTimePageFrame::OnCreate(LPCREATESTRUCT cs) {
         button.Create(caption, WS_CHILD | (visible ? WS_VISIBLE : 0) | BS_PUSHBUTTON, CRect(), this, id);
         if (button.GetSafeHwnd()) button.SetFont(&m_ButtonFont);
     };
-    make(m_QuitButton, Text(m_Layout.quitText), m_Layout.quitCommand, true);
-    make(m_StartButton, Text(m_Layout.startText), m_Layout.startCommand, true);
-    make(m_StopButton, Text(m_Layout.stopText), m_Layout.stopCommand, true);
+    make(m_QuitButton, LoadText(m_Layout.quitText), m_Layout.quitCommand, true);
+    make(m_StartButton, LoadText(m_Layout.startText), m_Layout.startCommand, true);
+    make(m_StopButton, LoadText(m_Layout.stopText), m_Layout.stopCommand, true);
     make(m_SynchroButton, m_Layout.synchroCaption, m_Layout.synchroCommand, false);
-    make(m_SettingsButton, Text(m_Layout.settingsText), m_Layout.settingsCommand, true);
+    make(m_SettingsButton, LoadText(m_Layout.settingsText), m_Layout.settingsCommand, true);
     if (m_StopButton.GetSafeHwnd()) m_StopButton.EnableWindow(FALSE);
     return 0;
 }
@@ -194,10 +186,10 @@ int RealTimePageFrame::UpdateDisplay() {
             m_Samples[static_cast<std::size_t>(l)][static_cast<std::size_t>(s)] =
                 buffer[static_cast<std::size_t>(2 + m_Layout.frameBytes * s + l)];
     if (m_bRecordOpen) {
-        SetStatusText(Text(m_Layout.recordingText) + m_RecordName + Text(m_Layout.recordingEndText));
+        SetStatusText(LoadText(m_Layout.recordingText) + m_RecordName + LoadText(m_Layout.recordingEndText));
         WriteRecordFiles(counter);
     }
-    if (gap != 1) SetStatusText(Text(m_Layout.lostText));
+    if (gap != 1) SetStatusText(LoadText(m_Layout.lostText));
     if (m_bDrawingEnabled && GetSafeHwnd() && IsWindowVisible()) DrawCurves(counter);
     m_bBusy = false;
     return 0;
@@ -248,8 +240,8 @@ void RealTimePageFrame::OnTimer(UINT_PTR id) {
             CString duration;
             duration.Format(u"%d:%02d:%02d", static_cast<int>(seconds / 3600), static_cast<int>(seconds / 60 % 60),
                             static_cast<int>(seconds % 60));
-            line = Text(m_Layout.startedText) + m_StartTime.Format(u" : %H:%M:%S - ") + Text(m_Layout.durationText) +
-                   u" : " + duration;
+            line = LoadText(m_Layout.startedText) + m_StartTime.Format(u" : %H:%M:%S - ") +
+                   LoadText(m_Layout.durationText) + u" : " + duration;
         }
         if (m_Blink == 1) line += u"  " + m_StatusText;
         m_Blink ^= 1;
@@ -399,7 +391,7 @@ void RealTimePageFrame::OnSynchro() {
     }
     m_bDrawingEnabled = true;
     SendToParent(m_Layout.synchroCommand);
-    SetStatusText(Text(m_Layout.recordingText) + m_RecordName + u"  " + Text(m_Layout.waitingText));
+    SetStatusText(LoadText(m_Layout.recordingText) + m_RecordName + u"  " + LoadText(m_Layout.waitingText));
     m_bRecording = true;
 }
 

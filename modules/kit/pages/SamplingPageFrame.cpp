@@ -14,12 +14,6 @@ namespace {
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
 }  // namespace
 
 SamplingPageFrame::SamplingPageFrame(CPPCData* data, SamplingPageLayout layout, int displayChannels)
@@ -39,7 +33,7 @@ SamplingPageFrame::~SamplingPageFrame() {
 }
 
 int SamplingPageFrame::YesNo(UINT text) {
-    return ::MessageBox(GetSafeHwnd(), Text(text), u"Heron", MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
+    return ::MessageBox(GetSafeHwnd(), LoadText(text), u"Heron", MB_YESNO | MB_ICONWARNING | MB_TOPMOST);
 }
 
 void SamplingPageFrame::SetDisplayChannels(int mask) {
@@ -69,11 +63,11 @@ int SamplingPageFrame::OnCreate(LPCREATESTRUCT cs) {
         button.Create(caption, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(), this, id);
         if (button.GetSafeHwnd()) button.SetFont(&m_ButtonFont);
     };
-    make(m_QuitButton, Text(m_Layout.quitText), m_Layout.quitCommand);
+    make(m_QuitButton, LoadText(m_Layout.quitText), m_Layout.quitCommand);
     make(m_DisplayButton, m_Layout.displayCaption, m_Layout.displayCommand);
-    make(m_StartButton, Text(m_Layout.startText), m_Layout.startCommand);
-    make(m_StopButton, Text(m_Layout.stopText), m_Layout.stopCommand);
-    make(m_PauseButton, Text(m_Layout.pauseText), m_Layout.pauseCommand);
+    make(m_StartButton, LoadText(m_Layout.startText), m_Layout.startCommand);
+    make(m_StopButton, LoadText(m_Layout.stopText), m_Layout.stopCommand);
+    make(m_PauseButton, LoadText(m_Layout.pauseText), m_Layout.pauseCommand);
     return 0;
 }
 

@@ -7,19 +7,12 @@
 
 namespace modkit::service {
 
-namespace {
-
-CString Text(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ServiceMenu::Run(const MenuHost& host, const AccessWord& word, const std::vector<MenuOption>& options) {
     if (!word.Ask(host.parent)) return;
-    if (common::ShowMessageDialog(kWarningKind, Text(kChangeSettingsText), CString(), Text(kContinueText), 1) != IDOK)
+    if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), CString(), LoadText(kContinueText), 1) !=
+        IDOK)
         return;
     CBDDSAV menu(host.parent);
     MenuLoop::Run(
