@@ -8,7 +8,6 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
-#include "wren/protocol/ProtocolException.h"
 #include "wren/worker/ProtocolRSThread.h"
 
 namespace gannet {
@@ -292,14 +291,7 @@ void CTernAutoDevice::KeepAlivePoll() {
 // ---- Commands -------------------------------------------------------------------------------
 
 LRESULT CTernAutoDevice::OnRefreshConfiguration(WPARAM, LPARAM) {
-    if (!PauseOrDisconnect()) return 0;
-    try {
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return 0;
-    }
-    ResumeOrDisconnect();
+    RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); });
     return 0;
 }
 
@@ -312,17 +304,11 @@ LRESULT CTernAutoDevice::OnGoBack(WPARAM, LPARAM) {
 
 void CTernAutoDevice::OnLeaveDevicePage() {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-    if (m_Pages.IsSamplingStreaming()) {
-        if (!PauseOrDisconnect()) return;
-        try {
+    if (m_Pages.IsSamplingStreaming() && !RunPaused([this] {
             m_Protocol.StopStreaming();
-        } catch (ProtocolException* e) {
-            DisplayProtocolErrorMessage(e);
-            return;
-        }
-        Worker().SetMode(MODE_CONFIGURATION);
-        ResumeOrDisconnect();
-    }
+            Worker().SetMode(MODE_CONFIGURATION);
+        }))
+        return;
     m_Pages.ShowSamplingPage(SW_HIDE);
     m_Pages.ShowRealTimePage(SW_HIDE);
     if (m_bDownloadRunning) PostMessage(WM_COMMAND, ID_END_DOWNLOAD, 0);
@@ -351,28 +337,16 @@ void CTernAutoDevice::OnLeaveDevicePage() {
 }
 
 void CTernAutoDevice::OnToggleOnline() {
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([this] {
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
         CTernAutoSettings& s = m_Data.CurrentSettings();
         s.SetOnline(!s.IsOnline());
         m_Protocol.SetConfiguration(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    });
 }
 
 void CTernAutoDevice::OnSettingsKey() {
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    if (!RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); })) return;
     if (!IsDisconnected() && !m_Data.CurrentSettings().IsOnline()) SendMessage(WM_COMMAND, ID_SETTINGS, 0);
 }
 

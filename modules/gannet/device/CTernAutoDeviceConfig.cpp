@@ -13,7 +13,6 @@
 #include "plover/dialogs/CDlgRSLinkSetup.h"
 #include "plover/dialogs/CTernUserConfigDlg.h"
 #include "plover/patient/PatientInformationsDlg.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -52,16 +51,11 @@ void CTernAutoDevice::OnInventoryNumber() {
     CDlgEdit edit(this);
     PrepareIdentifierEdit(edit, kInventoryNumberText, m_Data.CurrentSettings().GetClientNumber(), kInventoryLength);
     if (edit.DoModal() != IDOK || !Confirm(u" ")) return;
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([&] {
         m_Protocol.SetInventoryNumber(edit.m_text);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
-    m_Data.CurrentSettings().SetClientNumber(edit.m_text);
-    m_Data.SetInventoryNumber(edit.m_text);
+        m_Data.CurrentSettings().SetClientNumber(edit.m_text);
+        m_Data.SetInventoryNumber(edit.m_text);
+    });
 }
 
 void CTernAutoDevice::OnSerialPort() {
@@ -77,75 +71,47 @@ void CTernAutoDevice::OnSerialPort() {
         MessageBox(LoadText(kInvalidValueText), u"  ", MB_OK | MB_ICONWARNING);
         return;
     }
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.SetLinkSpeed(speed);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    if (!RunPaused([&] { m_Protocol.SetLinkSpeed(speed); })) return;
     if (dialog.SaveInConfigurationFile()) return;
     // The file still names the old speed: device and link go back to it.
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.SetLinkSpeed(previous);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    RunPaused([&] { m_Protocol.SetLinkSpeed(previous); });
 }
 
 void CTernAutoDevice::OnPatientInformation() {
     PatientInformationsDlg dialog(nullptr);
     UINT size = 0;
     UINT address = 0;
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.GetSizeAdrInfosPatient(size, address);
-        CByteArray image;
-        m_Protocol.GetRAMdata(0, address, size, image);
-        modkit::PatientInfoArea::Texts texts;
-        if (!modkit::PatientInfoArea::Decode(image, texts)) {
-            ResumeOrDisconnect();
-            MessageBox(kAreaTooSmall, u"  ", MB_OK | MB_ICONWARNING);
-            return;
-        }
-        PatientInformations& info = dialog.GetPatientInformations();
-        info.SetLastName(texts[0]);
-        info.SetFirstName(texts[1]);
-        info.SetSpeDoctor(texts[2]);
-        info.SetGenDoctor(texts[3]);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
+    bool fits = true;
+    if (!RunPaused([&] {
+            m_Protocol.GetSizeAdrInfosPatient(size, address);
+            CByteArray image;
+            m_Protocol.GetRAMdata(0, address, size, image);
+            modkit::PatientInfoArea::Texts texts;
+            fits = modkit::PatientInfoArea::Decode(image, texts);
+            if (!fits) return;
+            PatientInformations& info = dialog.GetPatientInformations();
+            info.SetLastName(texts[0]);
+            info.SetFirstName(texts[1]);
+            info.SetSpeDoctor(texts[2]);
+            info.SetGenDoctor(texts[3]);
+        }))
+        return;
+    if (!fits) {
+        MessageBox(kAreaTooSmall, u"  ", MB_OK | MB_ICONWARNING);
         return;
     }
-    ResumeOrDisconnect();
     if (dialog.DoModal() != IDOK || !Confirm(LoadText(kPatientInformationText))) return;
     const PatientInformations& info = dialog.GetPatientInformations();
     std::vector<BYTE> image = modkit::PatientInfoArea::Encode(
         {info.GetLastName(), info.GetFirstName(), info.GetSpeDoctor(), info.GetGenDoctor()}, 2 * size);
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.WriteDataInDeviceMemory(0, address, static_cast<UINT>(image.size()), image.data());
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
+    if (!RunPaused(
+            [&] { m_Protocol.WriteDataInDeviceMemory(0, address, static_cast<UINT>(image.size()), image.data()); }))
         return;
-    }
-    ResumeOrDisconnect();
     MessageBox(LoadText(kOperationDoneText), u"  ", MB_OK);
 }
 
 void CTernAutoDevice::OnUserConfiguration() {
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_Protocol.GetDeviceUserSettings(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    if (!RunPaused([&] { m_Protocol.GetDeviceUserSettings(m_Data); })) return;
 
     CTernAutoSettings& s = m_Data.CurrentSettings();
     CTernUserConfigDlg dialog(nullptr);
@@ -177,16 +143,11 @@ void CTernAutoDevice::OnUserConfiguration() {
     if (dialog.m_Reminders[3].restart) s.SetReminderMemoryCardFlag(true);
     s.SetLCDContrast(dialog.m_Contrast);
 
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([&] {
         m_Protocol.SetUserConfig(m_Data);
         Sleep(kUserConfigSettle);
         m_Protocol.GetDeviceUserSettings(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    });
 }
 
 }  // namespace gannet

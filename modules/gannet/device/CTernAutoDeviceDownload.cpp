@@ -75,9 +75,8 @@ void CTernAutoDevice::DestroyDownloadControls() {
 
 void CTernAutoDevice::DownloadCompliance() {
     CWaitCursor wait;
-    if (!PauseOrDisconnect()) return;
-    Worker().SetMode(MODE_KEEP_ALIVE);
-    try {
+    RunPaused([&] {
+        Worker().SetMode(MODE_KEEP_ALIVE);
         CTernAutoSettings& s = m_Data.CurrentSettings();
         m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
         s.SetPatientReference(m_Protocol.GetPatientReference());
@@ -157,11 +156,7 @@ void CTernAutoDevice::DownloadCompliance() {
         m_ProgressBar.SetRange32(0, DownloadImage::ProgressUpper(counters));
         m_ProgressBar.SetPos(0);
         Worker().SetMode(MODE_DOWNLOAD);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    });
 }
 
 void CTernAutoDevice::EndDownload() {

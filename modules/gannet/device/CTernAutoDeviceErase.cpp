@@ -5,7 +5,6 @@
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "plover/dialogs/CDeviceDataConfigurationDlg.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -49,8 +48,7 @@ void CTernAutoDevice::OnEraseData() {
         default:
             return;
     }
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([&] {
         if (choice.m_EraseKind == Dlg::kNewPatient) {
             m_Protocol.SetPatientReference(reference);
             m_Data.CurrentSettings().SetPatientReference(reference);
@@ -60,11 +58,7 @@ void CTernAutoDevice::OnEraseData() {
         }
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
         m_Protocol.ReadAdvancedSettings(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    });
 }
 
 }  // namespace gannet

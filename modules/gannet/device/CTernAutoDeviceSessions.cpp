@@ -11,7 +11,6 @@
 #include "modules/kit/export/TextExportCommand.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -46,13 +45,12 @@ void CTernAutoDevice::ReadRingParts(const std::vector<SessionRing::Read>& reads,
 void CTernAutoDevice::OnCurrentSession() {
     CDisplaySessionView* display = m_Pages.SessionView();
     if (!display) return;
-    if (!PauseOrDisconnect()) return;
-    display->m_pSession.reset();
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-    display->ShowWindow(SW_SHOW);
-    display->SetFocus();
-    display->SetCurrentSessionMode(true);
-    try {
+    RunPaused([&] {
+        display->m_pSession.reset();
+        if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+        display->ShowWindow(SW_SHOW);
+        display->SetFocus();
+        display->SetCurrentSessionMode(true);
         int words = 0;
         m_Protocol.GetSessionSize(words);
         m_nSessionSizeWords = static_cast<UINT>(words);
@@ -71,12 +69,8 @@ void CTernAutoDevice::OnCurrentSession() {
         display->m_pBuffer = &StreamBuffer();
         display->m_pBufferLock = &StreamBufferLock();
         display->SetLangID(m_wLanguage);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    Worker().SetMode(MODE_CURRENT_SESSION);
-    ResumeOrDisconnect();
+        Worker().SetMode(MODE_CURRENT_SESSION);
+    });
 }
 
 void CTernAutoDevice::CurrentSessionCycle() {
@@ -109,13 +103,11 @@ void CTernAutoDevice::CurrentSessionCycle() {
 void CTernAutoDevice::OnAllSessions() {
     CDisplaySessionView* display = m_Pages.SessionView();
     if (!display) return;
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([&] {
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
         const int count = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
         if (count == 0) {
             AfxMessageBox(LoadText(kNoSessionText), MB_OK);
-            ResumeOrDisconnect();
             return;
         }
         display->m_pSession.reset();
@@ -149,12 +141,8 @@ void CTernAutoDevice::OnAllSessions() {
         display->m_pBuffer = &StreamBuffer();
         display->m_pBufferLock = &StreamBufferLock();
         display->SetLangID(m_wLanguage);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    Worker().SetMode(MODE_STORED_SESSION);
-    ResumeOrDisconnect();
+        Worker().SetMode(MODE_STORED_SESSION);
+    });
 }
 
 void CTernAutoDevice::StoredSessionCycle() {
@@ -214,10 +202,9 @@ void CTernAutoDevice::OnPreviousSession() {
 void CTernAutoDevice::OnNextSession() {
     CDisplaySessionView* display = m_Pages.SessionView();
     if (!display) return;
-    if (!PauseOrDisconnect()) return;
-    const int count = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
-    ++display->m_SessionNumber;
-    try {
+    RunPaused([&] {
+        const int count = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
+        ++display->m_SessionNumber;
         bool moved = false;
         if (display->m_SessionNumber < count) {
             UINT length = 0, start = 0, pointer = 0;
@@ -245,12 +232,8 @@ void CTernAutoDevice::OnNextSession() {
             --display->m_SessionNumber;
             Enable(display, CDisplaySessionView::kNextButton, false);
         }
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    display->StartSessionLoad();
-    ResumeOrDisconnect();
+        display->StartSessionLoad();
+    });
 }
 
 // The sessions read so far, with the browsed ones the display added, as a text table.

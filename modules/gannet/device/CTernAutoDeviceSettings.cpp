@@ -11,7 +11,6 @@
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "wren/ports/RS232Exception.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -35,8 +34,8 @@ constexpr const char16_t* kSynchroMissing = u"Port de synchro absent!";
 }  // namespace
 
 void CTernAutoDevice::OnSettings() {
-    if (!PauseOrDisconnect()) return;
-    if (!m_pSettingsView) {
+    RunPaused([this] {
+        if (m_pSettingsView) return;
         auto* form = new CPAPSettingsView;
         // Inside the device screen: the programmed sets are offered.
         form->m_bOnline = true;
@@ -45,56 +44,46 @@ void CTernAutoDevice::OnSettings() {
                           GetPageRect(), this, CPAPSettingsView::kChildId)) {
             delete form;
             MessageBeep(MB_OK);
-        } else {
-            m_pSettingsView = form;
-            if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-            try {
-                m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-                m_Protocol.ReadAdvancedSettings(m_Data);
-                m_Protocol.GetDeviceUserSettings(m_Data);
-            } catch (ProtocolException* e) {
-                DisplayProtocolErrorMessage(e);
-                return;
-            }
-            const CTernAutoSettings current = m_Data.CurrentSettings();
-            form->SetDeviceSettings(current, m_Data.GetDefaultSettings());
-            form->OnInitialUpdate();
-            form->ShowWindow(SW_SHOW);
-            form->SetFocus();
+            return;
         }
-    }
-    ResumeOrDisconnect();
+        m_pSettingsView = form;
+        if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+        m_Protocol.ReadAdvancedSettings(m_Data);
+        m_Protocol.GetDeviceUserSettings(m_Data);
+        const CTernAutoSettings current = m_Data.CurrentSettings();
+        form->SetDeviceSettings(current, m_Data.GetDefaultSettings());
+        form->OnInitialUpdate();
+        form->ShowWindow(SW_SHOW);
+        form->SetFocus();
+    });
 }
 
 void CTernAutoDevice::OnSaveSettings() {
     const bool withForm = m_pSettingsView && m_pSettingsView->GetSafeHwnd();
-    if (!PauseOrDisconnect()) return;
-    try {
-        CTernAutoData device;
-        device.SetDeviceType(m_Data.GetDeviceType());
-        device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
-        m_Protocol.GetDeviceCurrentConfiguration(device);
-        m_Protocol.ReadAdvancedSettings(device);
-        CTernAutoSettings& s = m_Data.CurrentSettings();
-        if (withForm) {
-            m_Protocol.GetDeviceUserSettings(device);
-            CMyOleDateTime none(0, 0, 0, 0, 0, 0);
-            none.SetStatus(COleDateTime::invalid);
-            s.SetDate(none);
-            s.SetConfigDateTime(none);
-            m_pSettingsView->GetNewSettings(s);
-        }
-        // What the form shows of these two is not the user's to change here.
-        s.SetOnline(device.CurrentSettings().IsOnline());
-        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
-        m_Protocol.WriteAdvancedSettings(m_Data);
-        m_Protocol.SetConfiguration(m_Data);
-        if (withForm) m_Protocol.SetUserConfig(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
+    if (!RunPaused([&] {
+            CTernAutoData device;
+            device.SetDeviceType(m_Data.GetDeviceType());
+            device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
+            m_Protocol.GetDeviceCurrentConfiguration(device);
+            m_Protocol.ReadAdvancedSettings(device);
+            CTernAutoSettings& s = m_Data.CurrentSettings();
+            if (withForm) {
+                m_Protocol.GetDeviceUserSettings(device);
+                CMyOleDateTime none(0, 0, 0, 0, 0, 0);
+                none.SetStatus(COleDateTime::invalid);
+                s.SetDate(none);
+                s.SetConfigDateTime(none);
+                m_pSettingsView->GetNewSettings(s);
+            }
+            // What the form shows of these two is not the user's to change here.
+            s.SetOnline(device.CurrentSettings().IsOnline());
+            s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+            m_Protocol.WriteAdvancedSettings(m_Data);
+            m_Protocol.SetConfiguration(m_Data);
+            if (withForm) m_Protocol.SetUserConfig(m_Data);
+        }))
         return;
-    }
-    ResumeOrDisconnect();
     if (!withForm) return;
     m_Pages.RefreshMainPage();
 
@@ -120,34 +109,24 @@ void CTernAutoDevice::ShowMainPageAfterSettings() {
 }
 
 void CTernAutoDevice::OnSetDateHour() {
-    if (!PauseOrDisconnect()) return;
-    CMyOleDateTime device;
-    try {
+    RunPaused([this] {
+        CMyOleDateTime device;
         m_Protocol.GetDeviceDateTime(device);
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    if (m_Data.CurrentSettings().IsOnline()) {
-        const CString format = LoadText(kDateFormatText);
-        const CString pc = LoadText(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
-        const CString dev = LoadText(kDeviceDateText) + u" : " + device.Format(format.GetString());
-        common::ShowMessageDialog(kWarningKind, LoadText(kDateTimeText), pc, dev, 0);
-    } else {
+        if (m_Data.CurrentSettings().IsOnline()) {
+            const CString format = LoadText(kDateFormatText);
+            const CString pc =
+                LoadText(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
+            const CString dev = LoadText(kDeviceDateText) + u" : " + device.Format(format.GetString());
+            common::ShowMessageDialog(kWarningKind, LoadText(kDateTimeText), pc, dev, 0);
+            return;
+        }
         SetHourDlg dialog(this);
         dialog.m_DateTime = device;
         if (dialog.DoModal() == IDOK && common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText),
-                                                                  CString(), LoadText(kContinueText), 1) == IDOK) {
-            try {
-                m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
-            } catch (ProtocolException* e) {
-                DisplayProtocolErrorMessage(e);
-                return;
-            }
-        }
-    }
-    ResumeOrDisconnect();
+                                                                  CString(), LoadText(kContinueText), 1) == IDOK)
+            m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
+    });
 }
 
 void CTernAutoDevice::OnSynchroPort() {

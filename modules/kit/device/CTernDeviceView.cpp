@@ -122,10 +122,11 @@ bool CTernDeviceView::PauseOrDisconnect() {
     return false;
 }
 
-void CTernDeviceView::ResumeOrDisconnect() {
-    if (ResumeWorkerThread()) return;
+bool CTernDeviceView::ResumeOrDisconnect() {
+    if (ResumeWorkerThread()) return true;
     AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
     OnDeviceDisconnection();
+    return false;
 }
 
 // ---- Stream buffer --------------------------------------------------------------------------

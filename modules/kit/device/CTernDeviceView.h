@@ -17,15 +17,16 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 #include "modules/kit/device/DeviceWorker.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CView.h"
+#include "wren/protocol/ProtocolException.h"
 
 class NewProtocol;
-class ProtocolException;
 class ProtocolRSThread;
 
 namespace modkit::tern {
@@ -127,8 +128,23 @@ protected:
     // Pauses the worker; when it does not park in time the user hears of it and the view
     // disconnects itself (false: the command must not run).
     bool PauseOrDisconnect();
-    // Resumes it the same way.
-    void ResumeOrDisconnect();
+    // Resumes it the same way; false when the view disconnected itself.
+    bool ResumeOrDisconnect();
+
+    // The shape of a device command: the worker paused, `command` run on the link, the worker
+    // resumed. A link failure inside the command is told and the view disconnects itself, the
+    // worker left stopped. True when the command ran to its end and the worker runs again.
+    template <class Command>
+    bool RunPaused(Command&& command) {
+        if (!PauseOrDisconnect()) return false;
+        try {
+            std::forward<Command>(command)();
+        } catch (ProtocolException* e) {
+            DisplayProtocolErrorMessage(e);
+            return false;
+        }
+        return ResumeOrDisconnect();
+    }
 
     void ArmKeepAliveTimer();
     void KillKeepAliveTimer();
