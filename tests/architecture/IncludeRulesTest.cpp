@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <set>
@@ -38,17 +39,25 @@ std::string Trim(std::string_view text) {
 
 struct Layer {
     std::string name;
-    std::vector<std::vector<std::string>> folders;  // path segments; "*" any, "<m>" one module
+    // Path segments; "*" any, "<m>" one module, "<a,b,c>" one of those folders.
+    std::vector<std::vector<std::string>> folders;
     std::set<std::string> mayInclude;
     bool any = false;
     bool qt = false;
 };
 
-// Where a path lies: its layer, and the module folder that "<m>" stood for, if any.
+// Where a path lies: its layer, and the folder each placeholder of its layer's folder stood for
+// ("m" for the module's, "tern,morvane,fixed" for a wing's).
 struct Place {
     const Layer* layer = nullptr;
-    std::string module;
+    std::map<std::string, std::string> bound;
 };
+
+// The placeholder's name ("m", "a,b,c") when `segment` is one.
+std::optional<std::string> Placeholder(const std::string& segment) {
+    if (segment.size() < 3 || segment.front() != '<' || segment.back() != '>') return std::nullopt;
+    return segment.substr(1, segment.size() - 2);
+}
 
 class IncludeRules {
 public:
@@ -136,22 +145,29 @@ public:
         for (const Layer& layer : m_layers) {
             for (const auto& folder : layer.folders) {
                 if (folder.size() > segments.size()) continue;
-                std::string module;
+                std::map<std::string, std::string> bound;
                 std::size_t literal = 0;
                 bool match = true;
                 for (std::size_t i = 0; i < folder.size() && match; ++i) {
                     if (folder[i] == "*") continue;
-                    if (folder[i].front() == '<')
-                        module = segments[i];
-                    else if (folder[i] == segments[i])
+                    if (const auto name = Placeholder(folder[i])) {
+                        // A placeholder that lists its folders matches only those, as a literal would.
+                        if (name->find(',') != std::string::npos) {
+                            const auto choices = Split(*name, ',');
+                            match = std::find(choices.begin(), choices.end(), segments[i]) != choices.end();
+                            ++literal;
+                        }
+                        bound[*name] = segments[i];
+                    } else if (folder[i] == segments[i]) {
                         ++literal;
-                    else
+                    } else {
                         match = false;
+                    }
                 }
                 const std::pair<std::size_t, std::size_t> score{folder.size(), literal};
                 if (match && score > bestScore) {
                     bestScore = score;
-                    best = Place{&layer, module};
+                    best = Place{&layer, bound};
                 }
             }
         }
@@ -176,8 +192,11 @@ public:
         if (to.layer != from.layer && !from.layer->mayInclude.count(to.layer->name))
             return what + " (" + to.layer->name + "): " + from.layer->name + " may include only " +
                    Allowed(*from.layer);
-        if (!from.module.empty() && !to.module.empty() && from.module != to.module)
-            return what + ": a module includes no other module";
+        for (const auto& [name, folder] : from.bound) {
+            const auto other = to.bound.find(name);
+            if (other == to.bound.end() || other->second == folder) continue;
+            return what + (name == "m" ? ": a module includes no other module" : ": a wing includes no other wing");
+        }
         return {};
     }
 
@@ -275,6 +294,26 @@ TEST(IncludeRules, TableDecidesTheCases) {
         {"modules/gannet/data/CData.cpp", "modules/kit/data/Records.h", true},
         {"modules/kit/data/Records.cpp", "modules/gannet/data/CData.h", false},
         {"modules/kit/screens/DeviceView.cpp", "modules/gannet/screens/CView.h", false},
+        // The platform wings: each reaches the neutral kit and its own folders, and nothing
+        // reaches a wing but a module and the layers above the modules.
+        {"modules/kit/tern/device/View.cpp", "modules/kit/screens/SettingsForm.h", true},
+        {"modules/kit/tern/device/View.cpp", "modules/kit/tern/data/SettingsRecord.h", true},
+        {"modules/kit/tern/data/SettingsRecord.cpp", "modules/kit/data/Bcd.h", true},
+        {"modules/kit/tern/data/SettingsRecord.cpp", "modules/kit/tern/device/View.h", false},
+        {"modules/kit/tern/link/Table.cpp", "QString", false},
+        {"modules/kit/tern/device/View.cpp", "modules/kit/morvane/device/View.h", false},
+        {"modules/kit/tern/device/View.cpp", "modules/kit/fixed/data/Record.h", false},
+        {"modules/kit/morvane/data/Record.cpp", "modules/kit/tern/data/SettingsRecord.h", false},
+        {"modules/kit/data/Bcd.cpp", "modules/kit/tern/data/SettingsRecord.h", false},
+        {"modules/kit/screens/SettingsForm.cpp", "modules/kit/tern/device/View.h", false},
+        {"modules/kit/tern/device/View.cpp", "modules/gannet/data/CData.h", false},
+        {"modules/kit/tern/data/SettingsRecord.cpp", "modules/gannet/data/CData.h", false},
+        {"modules/kit/analysis/Report.cpp", "modules/kit/screens/SettingsForm.h", true},
+        {"modules/gannet/screens/CView.cpp", "modules/kit/tern/device/View.h", true},
+        {"modules/gannet/data/CData.cpp", "modules/kit/tern/data/SettingsRecord.h", true},
+        {"modules/gannet/data/CData.cpp", "modules/kit/tern/device/View.h", false},
+        {"heron/Document.cpp", "modules/kit/tern/data/SettingsRecord.h", true},
+        {"heron/Document.cpp", "modules/kit/tern/device/View.h", false},
         {"fuzz/CardFuzz.cpp", "plover/card/CDeviceSCard.h", true},
         {"fuzz/CardFuzz.cpp", "plover/patient/CNewPatientFastDlg.h", false},
         {"tests/platform/ui/CWndTest.cpp", "QWidget", true},

@@ -5,15 +5,15 @@
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
-#include "modules/kit/card/TernCardSections.h"
+#include "modules/kit/card/CardSections.h"
 #include "modules/kit/data/Bcd.h"
 
 namespace gannet {
 
 namespace {
 
-using modkit::tern::CardSection;
-using modkit::tern::CardSectionReader;
+using modkit::CardSection;
+using modkit::CardSectionReader;
 
 // Bytes each section must hold for what is read from it.
 constexpr std::size_t kClockBytes = 7;
@@ -265,14 +265,13 @@ int CTernAutoSCard::ParseInto(CTernAutoData& data, const CByteArray& image) {
 
     int counter = t.Field3;
     const DeviceType code = data.GetDeviceType();
-    modkit::tern::FindCardSessions(image.GetData(), static_cast<std::size_t>(image.GetSize()), info + kPatientInfoBytes,
-                                   modkit::tern::CardSessionLayout{}, [&](const BYTE* bytes, std::size_t count) {
-                                       --counter;
-                                       auto* session =
-                                           new CTernAutoSession(counter, bytes, static_cast<int>(count), 0, 1);
-                                       session->GetSessionSettings().SetDeviceType(code);
-                                       data.AddSession(session, false);
-                                   });
+    modkit::FindCardSessions(image.GetData(), static_cast<std::size_t>(image.GetSize()), info + kPatientInfoBytes,
+                             modkit::CardSessionLayout{}, [&](const BYTE* bytes, std::size_t count) {
+                                 --counter;
+                                 auto* session = new CTernAutoSession(counter, bytes, static_cast<int>(count), 0, 1);
+                                 session->GetSessionSettings().SetDeviceType(code);
+                                 data.AddSession(session, false);
+                             });
     return 0;
 }
 
@@ -290,7 +289,7 @@ int CTernAutoSCard::UploadData(CPPCSettings* settings, const CString& lastName, 
         humidifier = static_cast<BYTE>(0x30 | s->GetHumidifierLevel());
     }
 
-    modkit::tern::CardImageWriter w(kUploadSize);
+    modkit::CardImageWriter w(kUploadSize);
     w.Put(0, kUploadHeaderLength);
     w.Put(1, GetCardType() != SCARD_PATIENT_CARD ? 9 : 1);
     w.Put(2, 0);

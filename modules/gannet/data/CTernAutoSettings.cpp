@@ -1,6 +1,7 @@
 #include "modules/gannet/data/CTernAutoSettings.h"
 
 #include "modules/kit/data/SettingsRecord.h"
+#include "modules/kit/tern/data/SettingsRecord.h"
 
 namespace gannet {
 
@@ -128,7 +129,7 @@ void CTernAutoSettings::Assign(const CPPCSettings& other) {
 }
 
 int CTernAutoSettings::ChangeDeviceType(DeviceType code) {
-    return modkit::ChangeDeviceType(*this, code);
+    return modkit::tern::ChangeDeviceType(*this, code);
 }
 
 CTernAutoSettings& CTernAutoSettings::operator=(const CTernAutoSettings& o) {
@@ -277,7 +278,7 @@ void CTernAutoSettings::SetCCPlusConfig(bool possible, bool on) {
 }
 
 void CTernAutoSettings::SetLedButtonState(const BYTE& state) {
-    modkit::SetLedButtonState(*this, state);
+    modkit::tern::SetLedButtonState(*this, state);
 }
 
 void CTernAutoSettings::GetPilotModeString(CString& text) const {

@@ -1,12 +1,8 @@
 #pragma once
 // What every module's settings record does the same way: copying only from a record of its own
-// class, starting over for another device code, and reading the device's LED and button byte.
+// class.
 
-#include "platform/core/WinTypes.h"
 #include "plover/model/CPPCSettings.h"
-#include "plover/model/DeviceType.h"
-#include "plover/model/TimeStampedElement.h"
-#include "plover/tern/CTernBaseSettings.h"
 
 namespace modkit {
 
@@ -26,13 +22,5 @@ bool AssignSameClass(T& self, const CPPCSettings& other) {
     self = *same;
     return true;
 }
-
-// The device type set, the base record and then the module's own fields back to their defaults
-// for that type. Returns 0.
-int ChangeDeviceType(CTernBaseSettings& settings, const DeviceType& type);
-
-// The byte the device reports with its configuration: bits 0 to 3 feedback, on/off, settings and
-// ramp buttons pressed; bit 4 set when no humidifier board is detected.
-void SetLedButtonState(CTernBaseSettings& settings, const BYTE& state);
 
 }  // namespace modkit

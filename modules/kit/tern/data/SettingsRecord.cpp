@@ -1,6 +1,6 @@
-#include "modules/kit/data/SettingsRecord.h"
+#include "modules/kit/tern/data/SettingsRecord.h"
 
-namespace modkit {
+namespace modkit::tern {
 
 int ChangeDeviceType(CTernBaseSettings& settings, const DeviceType& type) {
     settings.SetDeviceType(type);
@@ -17,4 +17,4 @@ void SetLedButtonState(CTernBaseSettings& settings, const BYTE& state) {
     settings.SetHumidificerPCBDetected(state & 0x10 ? 0 : 1);
 }
 
-}  // namespace modkit
+}  // namespace modkit::tern

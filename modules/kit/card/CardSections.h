@@ -1,9 +1,8 @@
 #pragma once
-// The memory cards of the Tern platform: a header of N bytes with its sum, then a chain of
-// sections (a 16-bit length L, L body bytes, the 8-bit sum of the body), a fixed block and the
-// session records, newest last. The reader checks every length and sum against the image before
-// a byte of it is read; the writer builds the image a prescription upload puts on the card.
-// Multi-byte numbers are big-endian.
+// The memory cards of the Tern platform, whose chain the Morvane cards keep too: a header of N
+// bytes with its sum, then a chain of sections (a 16-bit length L, L body bytes, the 8-bit sum of the body), a fixed
+// block and the session records, newest last. The reader checks every length and sum against the image before a byte of
+// it is read; the writer builds the image a prescription upload puts on the card. Multi-byte numbers are big-endian.
 
 #include <cstddef>
 #include <functional>
@@ -12,7 +11,7 @@
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 BYTE Sum8(const BYTE* bytes, std::size_t count);
 
@@ -90,4 +89,4 @@ private:
     CByteArray m_image;
 };
 
-}  // namespace modkit::tern
+}  // namespace modkit

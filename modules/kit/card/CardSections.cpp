@@ -1,10 +1,10 @@
-#include "modules/kit/card/TernCardSections.h"
+#include "modules/kit/card/CardSections.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-namespace modkit::tern {
+namespace modkit {
 
 BYTE Sum8(const BYTE* bytes, std::size_t count) {
     BYTE sum = 0;
@@ -116,4 +116,4 @@ void CardImageWriter::PutChecksum(std::size_t offset) {
     bytes[offset] = Sum8(bytes, size);
 }
 
-}  // namespace modkit::tern
+}  // namespace modkit
