@@ -94,7 +94,9 @@ void ConfigurationPage::Provider() {
     if (!frame) return;
     CSetProviderDataDlg dialog(&m_view);
     frame->ReadProviderInfo(dialog.m_logoPath, dialog.m_providerName, dialog.m_freeText);
-    if (CHeronMainApp* app = HeronApp()) dialog.m_logoFolder = app->GetProgramFolder();
+    // Into the data folder, never the installation: the program folder may not be ours to write,
+    // and a picture there could replace one of the program's files.
+    if (CHeronMainApp* app = HeronApp()) dialog.m_logoFolder = app->GetDataFolder() + u"Logo";
     if (dialog.DoModal() != IDOK) return;
     frame->WriteProviderInfo(dialog.m_logoPath, dialog.m_providerName, dialog.m_freeText);
 }

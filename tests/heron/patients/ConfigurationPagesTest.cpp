@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "heron/patients/PatientPageIds.h"
 #include "heron/views/CEnhancedView.h"
 #include "platform/core/LanguagePack.h"
+#include "plover/dialogs/CSetProviderDataDlg.h"
 #include "plover/dialogs/CSetSizeAndWeightUnitsDlg.h"
 #include "tests/heron/patients/PatientTestSupport.h"
 
@@ -81,6 +83,37 @@ TEST_F(ConfigurationPages, PatientRootIsTakenOnlyWhenItIsAWritableFolder) {
     UINT rows = 1;
     View().ListPage().List().GetRowNumber(rows);
     EXPECT_EQ(rows, 0u);
+}
+
+TEST_F(ConfigurationPages, TheProviderLogoIsCopiedIntoTheDataFolderNeverBesideTheProgram) {
+    Start();
+    const fs::path base = fs::path(data.Path());
+    const fs::path source = base / "chosen" / "clinic-logo.bmp";
+    fs::create_directories(source.parent_path());
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(QString::fromStdString(source.string()), "BMP"));
+    const fs::path program = fs::path(app.GetProgramFolder().ToUtf8());
+    ASSERT_NE(fs::weakly_canonical(program), fs::weakly_canonical(base));
+    ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageConfiguration, 0), 0);
+    bool shown = false;
+    driver.OnNextDialog([this, &shown, &source](CDialog& d) {
+        shown = dynamic_cast<CSetProviderDataDlg*>(&d) != nullptr;
+        driver.QueueFileAnswer(CString::FromUtf8(source.string()));
+        driver.ClickDlgItem(&d, 13394);
+        d.GetDlgItem(13392)->SetWindowText(u"Home Care North");
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    View().Configuration().EntryButton(ConfigurationPage::kProvider).SendMessage(BM_CLICK);
+    ASSERT_TRUE(shown);
+    const fs::path copy = base / "Logo" / "clinic-logo.bmp";
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_EQ(fs::file_size(copy), fs::file_size(source));
+    EXPECT_FALSE(fs::exists(program / "clinic-logo.bmp")) << "the installation is never written";
+    CString logo, name, freeText;
+    frame->ReadProviderInfo(logo, name, freeText);
+    EXPECT_EQ(logo.ToUtf8(), copy.string());
+    EXPECT_EQ(name, CString(u"Home Care North"));
 }
 
 TEST_F(ConfigurationPages, UnitsAreWrittenBackThroughTheFrame) {
