@@ -45,6 +45,11 @@ CQLDataPatient::CQLDataPatient(const CString& patientId, const CString& rootFold
     : m_sPatientID(patientId), m_sRootFolder(records::WithTrailingSeparator(rootFolder)) {}
 
 bool CQLDataPatient::GetPatientFolder(CString& folder) const {
+    // A deleted patient's folder carries the mark; what follows it obeys the identifier rule.
+    if (!records::IsValidPatientIdentifier(FileStem(m_sPatientID))) {
+        folder.Empty();
+        return false;
+    }
     return records::JoinInside(m_sRootFolder, m_sPatientID, CString(), folder);
 }
 

@@ -93,10 +93,13 @@ CString GetRecordsFolder() {
     return g_recordsFolder;
 }
 
-bool IsValidRecordName(const CString& name) {
+namespace {
+
+// The characters and the form of a name; its length in UTF-8 bytes at most maxBytes.
+bool IsWellFormedName(const CString& name, std::size_t maxBytes) {
     if (!platform::IsSafeName(name)) return false;
     const std::u16string_view v = name.view();
-    if (v.front() == u' ' || v.back() == u' ' || v.back() == u'.') return false;
+    if (v.back() == u' ' || v.back() == u'.') return false;
     for (std::size_t i = 0; i < v.size(); ++i) {
         const char16_t c = v[i];
         if (c >= 0xD800 && c <= 0xDBFF) {
@@ -109,13 +112,30 @@ bool IsValidRecordName(const CString& name) {
         if (!IsAllowedCharacter(c)) return false;
     }
     if (IsReservedDeviceName(name)) return false;
-    return name.ToUtf8().size() <= 250;
+    return name.ToUtf8().size() <= maxBytes;
+}
+
+// The longest name a folder entry may have on this system.
+constexpr std::size_t kMaxEntryBytes = 255;
+
+}  // namespace
+
+bool IsValidRecordName(const CString& name) {
+    return IsWellFormedName(name, kMaxNameBytes);
+}
+
+bool IsReservedPatientName(const CString& name) {
+    return name.CompareNoCase(u"puidlist.dat") == 0 || name.CompareNoCase(u"PRT") == 0 || name.Left(4) == u"####";
+}
+
+bool IsValidPatientIdentifier(const CString& name) {
+    return IsValidRecordName(name) && !IsReservedPatientName(name);
 }
 
 bool JoinInside(const CString& folder, const CString& name, const CString& extension, CString& path) {
     path.Empty();
-    if (folder.IsEmpty() || !IsValidRecordName(name)) return false;
-    if (!extension.IsEmpty() && !IsValidRecordName(name + extension)) return false;
+    if (folder.IsEmpty() || !IsWellFormedName(name, kMaxEntryBytes)) return false;
+    if (!extension.IsEmpty() && !IsWellFormedName(name + extension, kMaxEntryBytes)) return false;
     const CString candidate = WithTrailingSeparator(folder) + name + extension;
     if (!platform::IsInsideFolder(folder, candidate)) return false;
     path = candidate;

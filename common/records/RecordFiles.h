@@ -6,6 +6,7 @@
 //
 // Record files and folders hold health data: they are created readable by their owner only.
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/core/CArchive.h"
@@ -28,13 +29,23 @@ bool IsAbsoluteFolder(const CString& folder);
 
 // A single folder or file name taken from outside input (patient identifier, practitioner or
 // insurance identifier): letters, digits, blanks and the usual punctuation only; not "." or
-// "..", no separator, control or formatting character, no leading or trailing blank, no
-// trailing dot, not a reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an
-// extension), at most 250 UTF-8 bytes so that ".dat" can follow.
+// "..", no separator, control or formatting character, no trailing blank or dot (a leading
+// blank is kept: older installations wrote identifiers with one), not a reserved device name
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension), at most kMaxNameBytes UTF-8
+// bytes so that a mark or an extension of up to five characters still makes a legal name.
+inline constexpr std::size_t kMaxNameBytes = 250;
 bool IsValidRecordName(const CString& name);
 
-// folder + name (+ extension), when name is valid and the result, resolved, stays inside the
-// folder. False otherwise, and path is emptied.
+// The names the patient root keeps for itself: the registry "puidlist.dat", the practitioners'
+// "PRT" (both ignoring case) and anything that begins with the deleted patients' mark "####".
+bool IsReservedPatientName(const CString& name);
+// The one rule for a patient identifier, the same for the registry that accepts it and the
+// record layer that stores it: a valid record name that is not reserved.
+bool IsValidPatientIdentifier(const CString& name);
+
+// folder + name (+ extension), when name is valid (any length up to the system's limit for the
+// whole name) and the result, resolved, stays inside the folder. False otherwise, and path is
+// emptied.
 bool JoinInside(const CString& folder, const CString& name, const CString& extension, CString& path);
 
 // Creates the folder (owner-only) when it is missing. False when it cannot be created or the

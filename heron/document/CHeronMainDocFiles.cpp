@@ -68,6 +68,10 @@ DownloadOrder OrderOf(const CString& name) {
 }  // namespace
 
 bool CHeronMainDoc::GetPatientFolder(const CString& puid, CString& folder) const {
+    if (!records::IsValidPatientIdentifier(puid)) {
+        folder.Empty();
+        return false;
+    }
     return records::JoinInside(PatientRoot(), puid, CString(), folder);
 }
 

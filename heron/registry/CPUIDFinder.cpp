@@ -276,7 +276,8 @@ int CPUIDFinder::CountPatients() const {
 }
 
 bool CPUIDFinder::IsValidPUID(const CString& text) {
-    return IsValidFolderName(text) && IsPatientFolderName(text);
+    return IsValidFolderName(text) && IsPatientFolderName(text) &&
+           (text.IsEmpty() || records::IsValidPatientIdentifier(text));
 }
 
 bool CPUIDFinder::IsValidFolderName(const CString& text) {
@@ -292,14 +293,14 @@ bool CPUIDFinder::IsValidFolderName(const CString& text) {
     }
     if (text.GetLength() >= 255) return false;
     // The identifier becomes a folder and a file name: it must also be one the records accept
-    // (no "..", control characters, reserved device names or blanks at either end).
+    // (no "..", control characters, reserved device names, trailing blanks or more bytes than
+    // the records' limit).
     return text.IsEmpty() || records::IsValidRecordName(text);
 }
 
 bool CPUIDFinder::IsPatientFolderName(const CString& text) {
-    if (text.CompareNoCase(u"PRT") == 0 || text.CompareNoCase(kFileName) == 0) return false;
     if (text == u"." || text == u"..") return false;
-    return text.Left(4) != u"####";
+    return !records::IsReservedPatientName(text);
 }
 
 CString CPUIDFinder::FindPatientRecordName(const CString& root, const CString& folder) {

@@ -42,7 +42,7 @@ TEST(RecordFiles, NamesFromOutsideInput) {
         {u"LPT9.dat", false},
         {u"nul", false},
         {u"AUX .x", false},
-        {u" lead", false},
+        {u" lead", true},
         {u"trail ", false},
         {u"dot.", false},
         {u"tab\tx", false},

@@ -7,6 +7,7 @@
 
 #include "common/base/CEncodedFile.h"
 #include "common/records/CQLDataPatient.h"
+#include "common/records/RecordFiles.h"
 #include "heron/registry/CPUIDFinder.h"
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/support/TestDriver.h"
@@ -203,12 +204,47 @@ TEST(RegistryNames, WhichTextsMayBeAnIdentifier) {
         {u"PAT00000001", true},   {u"COM10", true},     {u"Jean Paul", true}, {u"", true},
         {u"com1", false},         {u"CON", false},      {u"prn", false},      {u"PRT", false},
         {u"puidlist.DAT", false}, {u"####PAT1", false}, {u"a:b", false},      {u"a/b", false},
-        {u"a\\b", false},         {u"..", false},       {u".", false},        {u" PAT1", false},
+        {u"a\\b", false},         {u"..", false},       {u".", false},        {u" PAT1", true},
         {u"PAT1 ", false},        {u"a\tb", false},     {u"LPT1", false},
     };
     for (const auto& [text, valid] : cases) EXPECT_EQ(CPUIDFinder::IsValidPUID(text), valid) << Text(CString(text));
     EXPECT_FALSE(CPUIDFinder::IsValidFolderName(CString(u'x', 255)));
     EXPECT_TRUE(CPUIDFinder::IsValidFolderName(CString(u'x', 200)));
+}
+
+// The registry and the record layer follow one rule: what one accepts the other stores, what one
+// refuses the other refuses too (the length at the limit, the names the root keeps for itself).
+TEST_F(Registry, AnAcceptedIdentifierCanBeStoredAndARefusedOneCannot) {
+    const std::pair<CString, bool> cases[] = {
+        {u" PAT1", true},
+        {CString(u'x', 250), true},
+        {CString(u'\u00E9', 125), true},  // 250 bytes
+        {CString(u'x', 251), false},
+        {u"puidlist.dat", false},
+        {u"PUIDLIST.DAT", false},
+        {u"prt", false},
+        {u"PAT1 ", false},
+    };
+    for (const auto& [puid, valid] : cases) {
+        const std::string name = Text(puid).substr(0, 20);
+        EXPECT_EQ(CPUIDFinder::IsValidPUID(puid), valid) << name;
+        EXPECT_EQ(records::IsValidPatientIdentifier(puid), valid) << name;
+        CQLDataPatient record(puid, RootText());
+        record.m_PatientInfo.m_sLastName = u"Martin";
+        driver.ClearBoxes();
+        EXPECT_EQ(record.Save(false) == 0, valid) << name;
+        if (!valid) continue;
+        CQLDataPatient back(puid, RootText());
+        EXPECT_EQ(back.Load(), 0) << name;
+        EXPECT_EQ(back.m_PatientInfo.m_sLastName, u"Martin") << name;
+    }
+    EXPECT_FALSE(fs::exists(Root() + "puidlist.dat/puidlist.dat.dat"));
+    // The patient written with a leading blank is listed when the registry is rebuilt.
+    CPUIDFinder registry(RootText());
+    ASSERT_EQ(registry.Load(), 0);
+    CPUIDIdentity identity;
+    EXPECT_EQ(registry.FindByPUID(identity, u" PAT1"), 0);
+    EXPECT_EQ(identity.GetLastName(), u"Martin");
 }
 
 TEST(RegistryNames, DisplayNameLeavesOutAnEmptyOrUnknownFirstName) {
