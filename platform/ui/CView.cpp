@@ -1,5 +1,6 @@
 #include "platform/ui/CView.h"
 
+#include <QWidget>
 #include <algorithm>
 
 #include "platform/ui/CDC.h"
@@ -122,27 +123,25 @@ void CScrollView::OnPrepareDC(CDC* dc) {
 }
 
 void CScrollView::UpdateBars() {
-    // The bars come and go with the client size, which they change: settle in two rounds.
-    for (int round = 0; round < 2; ++round) {
-        CRect client;
-        GetClientRect(&client);
-        SCROLLINFO h{sizeof(SCROLLINFO),
-                     SIF_RANGE | SIF_PAGE,
-                     0,
-                     m_total.cx - 1,
-                     static_cast<UINT>(std::max(0, client.Width())),
-                     0,
-                     0};
-        SCROLLINFO v{sizeof(SCROLLINFO),
-                     SIF_RANGE | SIF_PAGE,
-                     0,
-                     m_total.cy - 1,
-                     static_cast<UINT>(std::max(0, client.Height())),
-                     0,
-                     0};
-        SetScrollInfo(SB_HORZ, &h);
-        SetScrollInfo(SB_VERT, &v);
-    }
+    // Showing or hiding a bar sends WM_SIZE, which comes back here: the outer call settles both
+    // bars from the window's whole size, so a nested one has nothing to add.
+    if (m_insideUpdate) return;
+    m_insideUpdate = true;
+    QWidget* q = GetQWidget();
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int fullWidth = q ? q->width() : 0, fullHeight = q ? q->height() : 0;
+    bool horizontal = m_total.cx > fullWidth;
+    bool vertical = m_total.cy > fullHeight;
+    // One bar can make the other needed by the room it takes.
+    if (vertical && !horizontal) horizontal = m_total.cx > fullWidth - barWidth;
+    if (horizontal && !vertical) vertical = m_total.cy > fullHeight - barHeight;
+    const int width = std::max(0, fullWidth - (vertical ? barWidth : 0));
+    const int height = std::max(0, fullHeight - (horizontal ? barHeight : 0));
+    SCROLLINFO h{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_total.cx - 1, static_cast<UINT>(width), 0, 0};
+    SCROLLINFO v{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, m_total.cy - 1, static_cast<UINT>(height), 0, 0};
+    SetScrollInfo(SB_HORZ, &h);
+    SetScrollInfo(SB_VERT, &v);
+    m_insideUpdate = false;
 }
 
 void CScrollView::OnSize(UINT type, int cx, int cy) {

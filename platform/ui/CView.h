@@ -81,4 +81,7 @@ protected:
     CSize m_page;
     CSize m_line;
     int m_mapMode = MM_TEXT;
+
+private:
+    bool m_insideUpdate = false;
 };

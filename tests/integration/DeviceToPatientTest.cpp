@@ -76,6 +76,9 @@ constexpr const char* kSerial = "SN0000000000000001  ";
 constexpr UINT kMainPageId = 1031;
 constexpr UINT kDownloadButton = 10034;
 constexpr UINT kProgressBar = 10040;
+constexpr UINT kSettingsButton = 10010;
+constexpr UINT kSettingsFormId = 10000;
+constexpr UINT kSettingsCancel = 2;
 
 // The nights the device holds: day of March 2024, start, minutes of therapy, pressure.
 struct Night {
@@ -186,6 +189,10 @@ struct Shown {
     std::string text;
 };
 
+// The main window wide, at its default size (the smallest its frame allows on a screen of at least
+// that size), or at the smallest size its frame allows on this screen.
+enum class WindowSize { Wide, Default, Smallest };
+
 class DeviceToPatient : public ::testing::Test {
 protected:
     DeviceToPatient() {
@@ -219,21 +226,37 @@ protected:
         platform::ClearSerialDevices();
     }
 
-    void Start() {
+    using Size = WindowSize;
+    void Start(Size size = Size::Wide) {
         ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so"))
             << "the module beside the program";
         ASSERT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
-        frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
+        if (size == Size::Wide) {
+            frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
+        } else if (size == Size::Default) {
+            frame->SetWindowPos(nullptr, 0, 0, 1024, 700, SWP_NOMOVE | SWP_NOZORDER);
+        } else if (size == Size::Smallest) {
+            MINMAXINFO limits{};
+            frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+            ASSERT_GT(limits.ptMinTrackSize.x, 0);
+            frame->SetWindowPos(nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                                SWP_NOMOVE | SWP_NOZORDER);
+        }
         driver.Pump();
+        CRect placed;
+        frame->GetWindowRect(&placed);
+        std::cout << "main window " << placed.Width() << " x " << placed.Height() << "\n";
     }
     CHeronMainDoc& Doc() { return *dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
     std::string ViewClass() { return frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName; }
     PatientMgrView* Manager() { return dynamic_cast<PatientMgrView*>(frame->GetActiveView()); }
     fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
     fs::path Folder() const { return Root() / kPuid; }
-    void Grab(CWnd* wnd, const std::string& name) { EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + ".png"))) << name; }
+    void Grab(CWnd* wnd, const std::string& name) {
+        EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + shotSuffix + ".png"))) << name;
+    }
     void SetAfterDownload(const char16_t* action) {
         WritePrivateProfileString(u"General", u"ActionAfterDeviceDownload", action, GetProfileFile());
     }
@@ -457,6 +480,7 @@ protected:
     platform::ui::TestDriver driver;
     CMainFrame* frame = nullptr;
     std::vector<Shown> shown;
+    std::string shotSuffix;
 
     std::atomic<int> blocksAsked{0};
     std::atomic<std::size_t> blockBytes{0};
@@ -469,8 +493,12 @@ protected:
     std::size_t lastBlockBytes = 0;
 };
 
-TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+class DeviceToPatientAtSize : public DeviceToPatient, public ::testing::WithParamInterface<WindowSize> {};
+
+TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
+    const Size size = GetParam();
+    if (size != Size::Wide) shotSuffix = size == Size::Default ? "-default" : "-smallest";
+    ASSERT_NO_FATAL_FAILURE(Start(size));
     ASSERT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
     const int workers = ProtocolRSThread::m_nNbinstance;
 
@@ -482,6 +510,30 @@ TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
         EXPECT_NE(std::find(got.begin(), got.end(), std::string(read)), got.end()) << read;
     }
     Grab(frame, "road-2-device-identified");
+
+    // The settings screen and back: its scroll bars settle at every size of the window.
+    {
+        CWnd* view = frame->GetActiveView();
+        CWnd* page = view->GetDlgItem(kMainPageId);
+        ASSERT_NE(page, nullptr);
+        CWnd* settings = page->GetDlgItem(kSettingsButton);
+        ASSERT_NE(settings, nullptr);
+        driver.Click(settings);
+        ASSERT_TRUE(driver.PumpUntil(
+            [&] {
+                CWnd* form = view->GetDlgItem(kSettingsFormId);
+                return form && form->IsWindowVisible();
+            },
+            10000));
+        driver.PumpFor(300);
+        Grab(frame, "road-2b-device-settings");
+        CWnd* form = view->GetDlgItem(kSettingsFormId);
+        CWnd* cancel = form->GetDlgItem(kSettingsCancel);
+        ASSERT_NE(cancel, nullptr);
+        driver.Click(cancel);
+        ASSERT_TRUE(driver.PumpUntil([&] { return page->IsWindowVisible(); }, 10000));
+        driver.PumpFor(300);
+    }
 
     // The download: its progress, the new patient's dialogs, and the analysis view of the file.
     const auto commandedAt = std::chrono::system_clock::now();
@@ -578,6 +630,19 @@ TEST_F(DeviceToPatient, ADownloadGoesToANewPatientIsAnalysedPrintedAndListed) {
     Grab(frame, "road-6-patient-list");
     std::cout << ShownText();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DeviceToPatientAtSize,
+                         ::testing::Values(WindowSize::Wide, WindowSize::Default, WindowSize::Smallest),
+                         [](const ::testing::TestParamInfo<WindowSize>& info) {
+                             switch (info.param) {
+                                 case WindowSize::Default:
+                                     return std::string("Default");
+                                 case WindowSize::Smallest:
+                                     return std::string("Smallest");
+                                 default:
+                                     return std::string("Wide");
+                             }
+                         });
 
 TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToASecondFile) {
     ASSERT_NO_FATAL_FAILURE(Start());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 
 #include "platform/core/ResourceChain.h"
 #include "platform/ui/CDC.h"
@@ -104,6 +105,65 @@ TEST(Views, ScrollViewShiftsTheDrawingByItsPosition) {
     view->SendMessage(WM_HSCROLL, SB_RIGHT);
     EXPECT_EQ(view->GetScrollPosition().x, view->GetScrollLimit(SB_HORZ));
     view->DestroyWindow();
+}
+
+// A bar that comes or goes resizes the client area, which sends WM_SIZE back to the view; near the
+// sizes where one bar makes the other needed the view must settle both in one pass, without
+// coming back into itself.
+TEST(Views, ScrollViewSettlesBothBarsWithoutReentry) {
+    TestDriver driver;
+    class Counting : public CScrollView {
+    public:
+        int depth = 0, deepest = 0;
+        void OnSize(UINT type, int cx, int cy) override {
+            deepest = std::max(deepest, ++depth);
+            CScrollView::OnSize(type, cx, cy);
+            --depth;
+        }
+    };
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    struct Case {
+        CSize total;
+        bool horizontal, vertical;
+    };
+    // The view is 300 x 200 pixels.
+    const Case cases[] = {
+        {{300, 200}, false, false},          // fits exactly
+        {{301, 200}, true, true},            // the horizontal bar pushes the height over
+        {{300, 201}, true, true},            // and the vertical one the width
+        {{310, 190}, true, true},            // 190 does not fit above the horizontal bar
+        {{310, 200 - bar}, true, false},     // just fits above it
+        {{300 - bar, 210}, false, true},     // just fits beside the vertical bar
+        {{300 - bar + 1, 210}, true, true},  // one pixel more and both are needed
+        {{1000, 1000}, true, true},         {{100, 100}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total.cx << " x " << c.total.cy);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+        auto* view = new Counting;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+        // From a view that shows both bars, too, so that both ways of a bar are taken.
+        for (const CSize start : {CSize(1, 1), CSize(2000, 2000)}) {
+            view->SetScrollSizes(MM_TEXT, start);
+            view->deepest = 0;
+            view->SetScrollSizes(MM_TEXT, c.total);
+            EXPECT_LE(view->deepest, 1);
+            CRect client;
+            view->GetClientRect(&client);
+            EXPECT_EQ(client.Width(), 300 - (c.vertical ? bar : 0));
+            EXPECT_EQ(client.Height(), 200 - (c.horizontal ? bar : 0));
+            EXPECT_EQ((view->GetStyle() & WS_HSCROLL) != 0, c.horizontal);
+            EXPECT_EQ((view->GetStyle() & WS_VSCROLL) != 0, c.vertical);
+            EXPECT_EQ(view->GetScrollLimit(SB_HORZ), std::max(0, c.total.cx - client.Width()));
+            EXPECT_EQ(view->GetScrollLimit(SB_VERT), std::max(0, c.total.cy - client.Height()));
+        }
+        // A resize of the view: its own WM_SIZE, and one more at most for a bar it brings or takes.
+        view->deepest = 0;
+        view->MoveWindow(0, 0, 301, 201);
+        EXPECT_LE(view->deepest, 2);
+        view->DestroyWindow();
+    }
 }
 
 TEST(Views, PaintCycleErasesOnlyWhenAskedAndClipsToTheUpdateRegion) {
