@@ -24,19 +24,61 @@ namespace {
 constexpr UINT kTextAnalysisPeriod = 2476;
 constexpr UINT kTextWarning = 2628;
 constexpr UINT kTextNoData = 2614;
+constexpr UINT kTextDefaultTemplate = 2639;
+
+template <class Report>
+std::function<std::unique_ptr<CTernAutoReportChildWnd>(CTernAutoAnalysis*)> Make() {
+    return [](CTernAutoAnalysis* owner) { return std::make_unique<Report>(owner); };
+}
 
 }  // namespace
 
-CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks) {
+CTernAutoAnalysis::ReportRows CTernAutoAnalysis::Reports() {
+    using modkit::kHiddenOnNewNights;
+    using modkit::kStaleOnCriteria;
+    using modkit::kStaleOnNewData;
+    using modkit::kStaleOnSelection;
+    constexpr unsigned kShown = kStaleOnNewData | kHiddenOnNewNights | kStaleOnSelection;
+    // The flow report is not marked on new data nor hidden with the nights: it takes new data
+    // through DataReplaced and is marked by the selection that new data always makes.
+    return {
+        {AR_NONE, 0, {{PRINT_INFO, u"Info", 1}, {PRINT_NOTES, u"Notes", 1}}, 0, 0, nullptr},
+        {AR_GLOBAL_INFO, kCmdGlobalInfo, {{PRINT_GLOBAL, u"Global", 0}}, kShown, 0, Make<CTernAutoGlobalInfoReport>()},
+        {AR_SETTINGS, kCmdSettings, {{PRINT_SETTINGS, u"Settings", 0}}, kShown, 0, Make<CTernAutoSettingsReport>()},
+        {AR_SYNTHESIS,
+         kCmdSynthesis,
+         {{PRINT_CALENDAR, u"Calendar", 0}, {PRINT_SYNTHESIS, u"Synthesis", 1}},
+         kShown | kStaleOnCriteria,
+         0,
+         Make<CTernAutoSynthesisReport>()},
+        {AR_PRESSURE,
+         kCmdPressure,
+         {{PRINT_PRESSURE, u"Pressure", 0}, {PRINT_PRESSURE_G, u"PressureG", 0}},
+         kShown | kStaleOnCriteria,
+         0,
+         Make<CTernAutoPressureReport>()},
+        {AR_WAVEFORMS,
+         kCmdWaveForms,
+         {{PRINT_WAVEFORMS, u"Waveforms", 0}, {PRINT_WAVEFORMS_G, u"WaveformsG", 0}},
+         kShown | kStaleOnCriteria,
+         2,
+         Make<CTernAutoWaveFormsReport>()},
+        {AR_FLOWHR, kCmdFlowHR, {{PRINT_FLOW_HR, u"FlowHR", 0}}, kStaleOnSelection, 1, Make<CTernAutoFlowHRReport>()},
+    };
+}
+
+CTernAutoAnalysis::CTernAutoAnalysis()
+    : modkit::AnalysisViewShell(kDeviceTasks),
+      m_reports(Reports(), this),
+      m_templates(u"Auto_", m_reports.TemplateKeys(), kTextDefaultTemplate) {
     MapMessage(UM_OPEN_PATIENT_FILE, &CTernAutoAnalysis::OnOpenPatientFile);
     MapMessage(UM_EDIT_NOTE_PAT, &CTernAutoAnalysis::OnEditNotePat);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &CTernAutoAnalysis::OnComplianceGraphSelChanged);
-    MapCommand(kCmdGlobalInfo, &CTernAutoAnalysis::OnGlobalInfo);
-    MapCommand(kCmdSettings, &CTernAutoAnalysis::OnSettingsReport);
-    MapCommand(kCmdSynthesis, &CTernAutoAnalysis::OnSynthesis);
-    MapCommand(kCmdPressure, &CTernAutoAnalysis::OnPressure);
-    MapCommand(kCmdWaveForms, &CTernAutoAnalysis::OnWaveForms);
-    MapCommand(kCmdFlowHR, &CTernAutoAnalysis::OnFlowHR);
+    for (const auto& row : m_reports.Rows()) {
+        if (row.command == 0) continue;
+        const auto kind = static_cast<ANALYSIS_REPORT>(row.kind);
+        AddCommand(row.command, row.command, 0, [this, kind](UINT) { OnReportButton(kind); });
+    }
     m_sessionDialog = [](const CTernAutoSession& session, CWnd* parent) {
         CTernAutoSessionDlg dialog(session, parent);
         return dialog.DoModal();
@@ -44,79 +86,17 @@ CTernAutoAnalysis::CTernAutoAnalysis() : modkit::AnalysisViewShell(kDeviceTasks)
     MapCommand(kCmdReportTemplates, &CTernAutoAnalysis::OnBnClickedButtonEdition);
     MapMessage(UM_ACTION_EDITION, &CTernAutoAnalysis::OnActionEdition);
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
-    m_pSynthesisReport = std::make_unique<CTernAutoSynthesisReport>(this);
-    m_pWaveFormsReport = std::make_unique<CTernAutoWaveFormsReport>(this);
-    m_pPressureReport = std::make_unique<CTernAutoPressureReport>(this);
-    m_pFlowHRReport = std::make_unique<CTernAutoFlowHRReport>(this);
-    m_pGlobalInfoReport = std::make_unique<CTernAutoGlobalInfoReport>(this);
-    m_pSettingsReport = std::make_unique<CTernAutoSettingsReport>(this);
     ReadReportTemplates();
 }
 
 CTernAutoAnalysis::~CTernAutoAnalysis() {
     StopCardRead();
-    DestroyChildReports();
-}
-
-void CTernAutoAnalysis::DestroyChildReports() {
-    m_pCurrentReport = nullptr;
-    for (auto* slot : {&m_pSynthesisReport, &m_pPressureReport, &m_pWaveFormsReport, &m_pSettingsReport,
-                       &m_pGlobalInfoReport, &m_pFlowHRReport}) {
-        if (*slot && (*slot)->GetSafeHwnd()) (*slot)->DestroyWindow();
-        slot->reset();
-    }
-}
-
-void CTernAutoAnalysis::InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report) {
-    std::unique_ptr<CTernAutoReportChildWnd>* slot = nullptr;
-    switch (kind) {
-        case AR_GLOBAL_INFO:
-            slot = &m_pGlobalInfoReport;
-            break;
-        case AR_SETTINGS:
-            slot = &m_pSettingsReport;
-            break;
-        case AR_SYNTHESIS:
-            slot = &m_pSynthesisReport;
-            break;
-        case AR_PRESSURE:
-            slot = &m_pPressureReport;
-            break;
-        case AR_WAVEFORMS:
-            slot = &m_pWaveFormsReport;
-            break;
-        case AR_FLOWHR:
-            slot = &m_pFlowHRReport;
-            break;
-        default:
-            return;
-    }
-    if (*slot && slot->get() == m_pCurrentReport) m_pCurrentReport = nullptr;
-    if (*slot && (*slot)->GetSafeHwnd()) (*slot)->DestroyWindow();
-    *slot = std::move(report);
-}
-
-CTernAutoReportChildWnd* CTernAutoAnalysis::GetReport(ANALYSIS_REPORT kind) const {
-    switch (kind) {
-        case AR_GLOBAL_INFO:
-            return m_pGlobalInfoReport.get();
-        case AR_SETTINGS:
-            return m_pSettingsReport.get();
-        case AR_SYNTHESIS:
-            return m_pSynthesisReport.get();
-        case AR_PRESSURE:
-            return m_pPressureReport.get();
-        case AR_WAVEFORMS:
-            return m_pWaveFormsReport.get();
-        case AR_FLOWHR:
-            return m_pFlowHRReport.get();
-        default:
-            return nullptr;
-    }
+    m_reports.DestroyAll();
 }
 
 std::vector<modkit::ReportChildWnd*> CTernAutoAnalysis::GetScrollingReports() {
-    return {m_pFlowHRReport.get(), m_pWaveFormsReport.get()};
+    const std::vector<CTernAutoReportChildWnd*> reports = m_reports.TakingKeys();
+    return {reports.begin(), reports.end()};
 }
 
 CTernAutoAvSession* CTernAutoAnalysis::GetNight(int index) const {
@@ -139,30 +119,20 @@ int CTernAutoAnalysis::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CTernAutoAnalysis::ShowReport(const ANALYSIS_REPORT& kind, int show) {
-    CTernAutoReportChildWnd* report = GetReport(kind);
-    if (!report) return;
-    if (show == 1) {
-        if (!report->GetSafeHwnd()) {
-            // A window that could not be made shows nothing; the report is driven all the same.
-            report->Create(m_rcReportArea);
-            report->UpdateReport();
-        }
-        report->SelectDates(m_arSelectedNights);
-        if (report->GetSafeHwnd()) report->ShowWindow(SW_SHOW);
-        m_pCurrentReport = report;
-        report->MoveWithMargins(m_rcReportArea);
-    } else if (show == 0) {
-        if (report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
-    }
+    m_reports.Show(kind, show, m_rcReportArea, m_arSelectedNights);
 }
 
 void CTernAutoAnalysis::SwitchChildReport(const ANALYSIS_REPORT& kind, bool force) {
     if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.EnableWindow(TRUE);
     SetFocus();
-    if (kind == m_nCurrentReport && !force) return;
-    ShowReport(m_nCurrentReport, 0);
-    m_nCurrentReport = kind;
-    ShowReport(m_nCurrentReport, 1);
+    m_reports.Switch(kind, force, m_rcReportArea, m_arSelectedNights);
+}
+
+void CTernAutoAnalysis::OnReportButton(ANALYSIS_REPORT kind) {
+    if (kind == AR_FLOWHR)
+        OnFlowHR();
+    else
+        SwitchChildReport(kind, false);
 }
 
 void CTernAutoAnalysis::OnFlowHR() {
@@ -184,9 +154,7 @@ void CTernAutoAnalysis::OnReportRClick(NMHDR*, LRESULT* result) {
     const LRESULT answer = FrameWnd() ? FrameWnd()->SendMessage(UM_COMPLIANCE_CRITERIA, 1, 0) : 0;
     if (result) *result = answer;
     if (answer != 1) return;
-    for (CTernAutoReportChildWnd* report :
-         {m_pSynthesisReport.get(), m_pPressureReport.get(), m_pWaveFormsReport.get()})
-        if (report) report->SetDataChanged();
+    m_reports.MarkStale(modkit::kStaleOnCriteria);
 }
 
 LRESULT CTernAutoAnalysis::OnOpenPatientFile(WPARAM, LPARAM) {
@@ -197,7 +165,7 @@ LRESULT CTernAutoAnalysis::OnOpenPatientFile(WPARAM, LPARAM) {
 }
 
 LRESULT CTernAutoAnalysis::OnEditNotePat(WPARAM, LPARAM) {
-    if (m_pGlobalInfoReport) m_pGlobalInfoReport->UpdateReport();
+    if (CTernAutoReportChildWnd* report = GetReport(AR_GLOBAL_INFO)) report->UpdateReport();
     return 0;
 }
 
@@ -210,13 +178,10 @@ void CTernAutoAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pat
     m_pData->DisplaySessionOverlapProblem();
     Sort24HSessions();
     UpdateComplianceGraph();
-    for (CTernAutoReportChildWnd* report :
-         {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
-          m_pWaveFormsReport.get()})
-        if (report) report->SetDataChanged();
+    m_reports.MarkStale(modkit::kStaleOnNewData);
     // The flow panes hold the samples of the data they were filled from.
-    if (auto* flow = dynamic_cast<CTernAutoFlowHRReport*>(m_pFlowHRReport.get())) flow->DataReplaced();
-    ShowReport(m_nCurrentReport, 1);
+    if (auto* flow = dynamic_cast<CTernAutoFlowHRReport*>(GetReport(AR_FLOWHR))) flow->DataReplaced();
+    ShowReport(GetCurrentReportKind(), 1);
     if (CWnd* frame = FrameWnd())
         frame->SendMessage(UM_SET_DEVICE_TASKS, static_cast<WPARAM>(kDeviceTasks),
                            m_pData->GetSessionCount() > 0 ? kCmdSynthesis : kCmdGlobalInfo);

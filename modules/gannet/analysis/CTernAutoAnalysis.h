@@ -16,6 +16,8 @@
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
 #include "modules/gannet/data/CTernAutoAvSession.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
+#include "modules/kit/analysis/ReportTable.h"
+#include "modules/kit/analysis/ReportTemplates.h"
 #include "platform/core/Collections.h"
 
 class CGraph;
@@ -66,11 +68,16 @@ public:
     void ShowReport(const ANALYSIS_REPORT& kind, int show);
     void SwitchChildReport(const ANALYSIS_REPORT& kind, bool force);
     // The report window of a kind, none for a kind without one.
-    CTernAutoReportChildWnd* GetReport(ANALYSIS_REPORT kind) const;
-    CTernAutoReportChildWnd* GetCurrentReport() const { return m_pCurrentReport; }
-    ANALYSIS_REPORT GetCurrentReportKind() const { return m_nCurrentReport; }
+    CTernAutoReportChildWnd* GetReport(ANALYSIS_REPORT kind) const { return m_reports.Get(kind); }
+    CTernAutoReportChildWnd* GetCurrentReport() const { return m_reports.Current(); }
+    ANALYSIS_REPORT GetCurrentReportKind() const { return static_cast<ANALYSIS_REPORT>(m_reports.CurrentKind()); }
     // Puts a report window into its slot (the view owns it from then on).
-    void InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report);
+    void InstallReport(ANALYSIS_REPORT kind, std::unique_ptr<CTernAutoReportChildWnd> report) {
+        m_reports.Install(kind, std::move(report));
+    }
+    // The module's reports, a row each.
+    using ReportRows = std::vector<modkit::ReportRow<CTernAutoAnalysis, CTernAutoReportChildWnd>>;
+    static ReportRows Reports();
     void OnReportRClick(NMHDR* notification, LRESULT* result);
 
     // --- report templates and output ---
@@ -166,7 +173,7 @@ protected:
     int OnCreate(LPCREATESTRUCT cs) override;
 
     CWnd* GetTopGraph() override { return &m_ComplianceGraph; }
-    modkit::ReportChildWnd* GetCurrentReportWnd() override { return m_pCurrentReport; }
+    modkit::ReportChildWnd* GetCurrentReportWnd() override { return m_reports.Current(); }
     std::vector<modkit::ReportChildWnd*> GetScrollingReports() override;
     void ShowAnalysisData(CPPCData* data, CQLDataPatient* patient) override;
     void OnSAVOptions() override;
@@ -178,13 +185,8 @@ protected:
 private:
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditNotePat(WPARAM wParam, LPARAM lParam);
-    void OnGlobalInfo() { SwitchChildReport(AR_GLOBAL_INFO, false); }
-    void OnSettingsReport() { SwitchChildReport(AR_SETTINGS, false); }
-    void OnSynthesis() { SwitchChildReport(AR_SYNTHESIS, false); }
-    void OnPressure() { SwitchChildReport(AR_PRESSURE, false); }
-    void OnWaveForms() { SwitchChildReport(AR_WAVEFORMS, false); }
+    void OnReportButton(ANALYSIS_REPORT kind);
     void OnFlowHR();
-    void DestroyChildReports();
     std::unique_ptr<CTernAutoSCard> MakeCard() const;
     void SelectNightsOnGraph();
     bool TakeReportSelection(const std::vector<CMyOleDateTime>& selected);
@@ -196,13 +198,6 @@ private:
     std::vector<std::unique_ptr<CTernAutoAvSession>> m_Nights;
     unsigned m_nNightListVersion = 0;
     CCalendarGraph m_ComplianceGraph;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pGlobalInfoReport;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pSettingsReport;
-    CTernAutoReportChildWnd* m_pCurrentReport = nullptr;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pSynthesisReport;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pPressureReport;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pWaveFormsReport;
-    std::unique_ptr<CTernAutoReportChildWnd> m_pFlowHRReport;
     CArray<CMyOleDateTime> m_arSelectedNights;
     CTernAutoSettings* m_pLastSettings = nullptr;
     CTernAutoAvSession m_SelectionAverage;
@@ -211,7 +206,6 @@ private:
     double m_dEffectivePressure = 0;
     bool m_bSelectionNotEmpty = false;
     CMyOleDateTime m_CurrentGraphPos;
-    ANALYSIS_REPORT m_nCurrentReport = AR_NONE;
     std::function<std::unique_ptr<CTernAutoSCard>()> m_cardFactory;
     SessionDialog m_sessionDialog;
     ReportModelMap m_mapModele;
@@ -219,6 +213,9 @@ private:
     DlgEditionReport* m_pDlgEditionReport = nullptr;
     SelectionSource m_waveFormsSelection;
     SelectionSource m_flowSelection;
+    // Last: the reports are made with the rest of the view in place, and go before it.
+    modkit::ReportSet<CTernAutoAnalysis, CTernAutoReportChildWnd> m_reports;
+    modkit::ReportTemplates m_templates;
 };
 
 }  // namespace gannet

@@ -49,14 +49,16 @@ bool CTernAutoAnalysis::EraseCard() {
 
 void CTernAutoAnalysis::OnCardReadStarting() {
     if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.ShowWindow(SW_HIDE);
-    if (m_pCurrentReport && m_pCurrentReport->GetSafeHwnd()) m_pCurrentReport->ShowWindow(SW_HIDE);
+    if (CTernAutoReportChildWnd* current = GetCurrentReport(); current && current->GetSafeHwnd())
+        current->ShowWindow(SW_HIDE);
 }
 
 void CTernAutoAnalysis::OnCardReadFinished() {
     // An earlier read's data comes back on screen whatever this one's outcome.
     if (!m_pData) return;
     if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.ShowWindow(SW_SHOW);
-    if (m_pCurrentReport && m_pCurrentReport->GetSafeHwnd()) m_pCurrentReport->ShowWindow(SW_SHOW);
+    if (CTernAutoReportChildWnd* current = GetCurrentReport(); current && current->GetSafeHwnd())
+        current->ShowWindow(SW_SHOW);
 }
 
 }  // namespace gannet

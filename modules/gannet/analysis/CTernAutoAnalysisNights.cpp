@@ -121,10 +121,8 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
         m_ComplianceGraph.AddCurve(curve);
     }
     m_ComplianceGraph.SetYAxisRange(LoadText(kTextHoursPerDay), 0, modkit::UsageAxisTop(longest), 1.0, u"%.f");
-    for (CTernAutoReportChildWnd* report :
-         {m_pGlobalInfoReport.get(), m_pSettingsReport.get(), m_pSynthesisReport.get(), m_pPressureReport.get(),
-          m_pWaveFormsReport.get()})
-        if (report && report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
+    for (CTernAutoReportChildWnd* report : m_reports.With(modkit::kHiddenOnNewNights))
+        if (report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
     m_ComplianceGraph.SelectAllItems();
     ReadSelectionFromGraph();
     UpdateSelectionParameters();
@@ -164,9 +162,7 @@ void CTernAutoAnalysis::UpdateSelectionParameters() {
         if (CTernAutoSession* last = m_Nights[static_cast<std::size_t>(selection.LastSelected())]->GetLastSessionPtr())
             m_pLastSettings = &last->GetSessionSettings();
 
-    for (CTernAutoReportChildWnd* report : {m_pGlobalInfoReport.get(), m_pPressureReport.get(), m_pSettingsReport.get(),
-                                            m_pSynthesisReport.get(), m_pWaveFormsReport.get(), m_pFlowHRReport.get()})
-        if (report) report->SetDataChanged();
+    m_reports.MarkStale(modkit::kStaleOnSelection);
 }
 
 void CTernAutoAnalysis::OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result) {
@@ -177,7 +173,7 @@ void CTernAutoAnalysis::OnComplianceGraphSelChanged(NMHDR* notification, LRESULT
     ReadSelectionFromGraph();
     if (single && m_arSelectedNights.GetSize() == 1 && m_arSelectedNights[0] == remembered) return;
     UpdateSelectionParameters();
-    if (m_pCurrentReport) m_pCurrentReport->SelectDates(m_arSelectedNights);
+    if (CTernAutoReportChildWnd* current = GetCurrentReport()) current->SelectDates(m_arSelectedNights);
 }
 
 void CTernAutoAnalysis::SelectNights(const CArray<CMyOleDateTime>& nights) {

@@ -31,7 +31,6 @@ namespace gannet {
 namespace {
 
 constexpr UINT kTextSelectPeriod = 2059;
-constexpr UINT kTextDefaultTemplate = 2639;
 constexpr UINT kTextWaveforms = 2034;
 constexpr UINT kTextFlow = 2503;
 constexpr UINT kTextPdfFile = 2143;
@@ -39,53 +38,14 @@ constexpr UINT kTextTextFile = 2048;
 constexpr UINT kTextModel2470 = 2696;
 constexpr UINT kTextModel2460 = 2695;
 
-const modkit::ReportTemplates& Templates() {
-    static const modkit::ReportTemplates templates(u"Auto_",
-                                                   {{PRINT_INFO, u"Info", 1},
-                                                    {PRINT_NOTES, u"Notes", 1},
-                                                    {PRINT_CALENDAR, u"Calendar", 0},
-                                                    {PRINT_SYNTHESIS, u"Synthesis", 1},
-                                                    {PRINT_PRESSURE, u"Pressure", 0},
-                                                    {PRINT_PRESSURE_G, u"PressureG", 0},
-                                                    {PRINT_WAVEFORMS, u"Waveforms", 0},
-                                                    {PRINT_WAVEFORMS_G, u"WaveformsG", 0},
-                                                    {PRINT_FLOW_HR, u"FlowHR", 0},
-                                                    {PRINT_SETTINGS, u"Settings", 0},
-                                                    {PRINT_GLOBAL, u"Global", 0}},
-                                                   kTextDefaultTemplate);
-    return templates;
-}
-
-ANALYSIS_REPORT ReportOfItem(int type) {
-    switch (type) {
-        case PRINT_CALENDAR:
-        case PRINT_SYNTHESIS:
-            return AR_SYNTHESIS;
-        case PRINT_PRESSURE:
-        case PRINT_PRESSURE_G:
-            return AR_PRESSURE;
-        case PRINT_WAVEFORMS:
-        case PRINT_WAVEFORMS_G:
-            return AR_WAVEFORMS;
-        case PRINT_FLOW_HR:
-            return AR_FLOWHR;
-        case PRINT_SETTINGS:
-            return AR_SETTINGS;
-        case PRINT_GLOBAL:
-            return AR_GLOBAL_INFO;
-        default:
-            return AR_NONE;
-    }
-}
-
 }  // namespace
 
 void CTernAutoAnalysis::ReadReportTemplates() {
-    Templates().Read(m_mapModele, m_strCurrentModele);
+    m_templates.Read(m_mapModele, m_strCurrentModele);
 }
 
 void CTernAutoAnalysis::InitDefaultModel(CString& name) {
-    Templates().InitDefaultModel(name);
+    m_templates.InitDefaultModel(name);
 }
 
 void CTernAutoAnalysis::OnBnClickedButtonEdition() {
@@ -93,11 +53,7 @@ void CTernAutoAnalysis::OnBnClickedButtonEdition() {
         AfxMessageBox(kTextSelectPeriod, MB_ICONWARNING);
         return;
     }
-    std::vector<STRUCT_PRINT_ITEM> offered;
-    for (PRINT_ITEM_TYPE type :
-         {PRINT_INFO, PRINT_NOTES, PRINT_CALENDAR, PRINT_SYNTHESIS, PRINT_PRESSURE, PRINT_PRESSURE_G, PRINT_WAVEFORMS,
-          PRINT_WAVEFORMS_G, PRINT_FLOW_HR, PRINT_SETTINGS, PRINT_GLOBAL})
-        offered.push_back({type, 1, CString()});
+    const std::vector<STRUCT_PRINT_ITEM> offered = m_reports.OfferedItems();
     CMyOleDateTime first = m_arSelectedNights[0], last = m_arSelectedNights[m_arSelectedNights.GetSize() - 1];
     first.ToNCDate();
     last.ToNCDate();
@@ -112,7 +68,7 @@ void CTernAutoAnalysis::OnBnClickedButtonEdition() {
         m_mapModele = dialog.getMapModele();
     }
     m_pDlgEditionReport = nullptr;
-    if (result != IDCANCEL) Templates().Write(m_mapModele, m_strCurrentModele);
+    if (result != IDCANCEL) m_templates.Write(m_mapModele, m_strCurrentModele);
 }
 
 LRESULT CTernAutoAnalysis::OnActionEdition(WPARAM action, LPARAM) {
@@ -176,7 +132,7 @@ void CTernAutoAnalysis::GeneratePDFReport(bool print, int openChoice, const CStr
 
 int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selectionOnly, bool flow) {
     CWaitCursor wait;
-    const ANALYSIS_REPORT remembered = m_nCurrentReport;
+    const ANALYSIS_REPORT remembered = GetCurrentReportKind();
     const CArray<CMyOleDateTime> saved = [&] {
         CArray<CMyOleDateTime> copy;
         copy.Copy(m_arSelectedNights);
@@ -236,7 +192,7 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
             UpdateSelectionParameters();
         };
         steps.bringForward = [&](int type) {
-            const ANALYSIS_REPORT kind = ReportOfItem(type);
+            const ANALYSIS_REPORT kind = static_cast<ANALYSIS_REPORT>(m_reports.KindOfItem(type));
             if (kind != AR_NONE) {
                 selectionMoved = true;
                 SwitchChildReport(kind, true);
@@ -250,7 +206,8 @@ int CTernAutoAnalysis::MakePDF(const CString& path, bool protect, bool selection
                 ExportPDFNotes(d, y);
             // The item's own report: one not built leaves the shown report current, which must
             // not print its part in the item's place.
-            else if (CTernAutoReportChildWnd* report = GetReport(ReportOfItem(type)))
+            else if (CTernAutoReportChildWnd* report =
+                         GetReport(static_cast<ANALYSIS_REPORT>(m_reports.KindOfItem(type))))
                 report->ExportPDF(d, y, type, from, to, mode);
         };
         if (!modkit::WritePdfItems(doc, path, *m_pDlgEditionReport, options, steps)) {

@@ -196,10 +196,23 @@ TEST_F(AnalysisView, AReportIsMadeOnceAndGivenTheSelectionEachTimeItIsShown) {
     View().SwitchChildReport(gannet::AR_SYNTHESIS, true);
     EXPECT_EQ(synthesis.rebuilds, 1);
 
-    // A kind without a report shows nothing and keeps nothing current.
+    // A kind without a report shows nothing and keeps nothing current: the hidden report no
+    // longer takes the selection, and its own button brings it back.
     View().SwitchChildReport(static_cast<ANALYSIS_REPORT>(4), false);
     EXPECT_EQ(View().GetCurrentReportKind(), 4);
+    EXPECT_EQ(View().GetCurrentReport(), nullptr);
     EXPECT_FALSE(synthesis.IsWindowVisible());
+    const int hiddenSelects = synthesis.selects;
+    CCalendarGraph& graph = View().GetComplianceGraph();
+    NMHDR header{graph.GetSafeHwnd(), CTernAutoAnalysis::kIdComplianceGraph, 100};
+    graph.SelectItems({CMyOleDateTime(2024, 3, 2, 0, 0, 0)});
+    View().OnComplianceGraphSelChanged(&header, nullptr);
+    EXPECT_EQ(View().GetSelectedNightCount(), 1);
+    EXPECT_EQ(synthesis.selects, hiddenSelects);
+    View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdSynthesis, 0);
+    EXPECT_EQ(View().GetCurrentReport(), &synthesis);
+    EXPECT_TRUE(synthesis.IsWindowVisible());
+    EXPECT_EQ(synthesis.lastNights, 1);
 }
 
 TEST_F(AnalysisView, TakesTheDataObjectEachHandOverGivesAndItsPatient) {
