@@ -315,6 +315,32 @@ TEST_F(LinkSetup, PortsMatchWholeNamesAndAnUnknownTypeIsKept) {
         "saved with no link type chosen");
 }
 
+// A program started in a process group of its own, and ended with all it started (flock(1) runs
+// its command as a child, which would outlive flock and keep the test's output open).
+class ProcessGroup {
+public:
+    explicit ProcessGroup(char** argv) {
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attr, 0);
+        if (posix_spawnp(&m_pid, argv[0], nullptr, &attr, argv, environ) != 0) m_pid = -1;
+        posix_spawnattr_destroy(&attr);
+    }
+    ~ProcessGroup() {
+        if (m_pid <= 0) return;
+        kill(-m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+    }
+    ProcessGroup(const ProcessGroup&) = delete;
+    ProcessGroup& operator=(const ProcessGroup&) = delete;
+    bool Started() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
 // Another program holding COM7 (here flock(1), which locks the device node as the port's users
 // of this system do) keeps it out of the list; the scan leaves it held.
 TEST_F(LinkSetup, APortHeldByAnotherProgramIsLeftOut) {
@@ -323,8 +349,8 @@ TEST_F(LinkSetup, APortHeldByAnotherProgramIsLeftOut) {
     char seconds[] = "30";
     std::string path = com7.slave;
     char* argv[] = {flock, path.data(), sleep, seconds, nullptr};
-    pid_t holder = -1;
-    if (posix_spawnp(&holder, "flock", nullptr, nullptr, argv, environ) != 0) GTEST_SKIP() << "no flock(1) here";
+    const ProcessGroup holder(argv);
+    if (!holder.Started()) GTEST_SKIP() << "no flock(1) here";
     const auto held = [&] {
         const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
@@ -340,9 +366,6 @@ TEST_F(LinkSetup, APortHeldByAnotherProgramIsLeftOut) {
     EXPECT_EQ(dlg.m_RS232Port, u"COM3");
     EXPECT_EQ(dlg.m_ExtPort, u"COM3");
     EXPECT_TRUE(held()) << "still held by the other program";
-    kill(holder, SIGTERM);
-    int status = 0;
-    waitpid(holder, &status, 0);
 }
 
 TEST_F(LinkSetup, NoPortThatOpensLeavesOnlyNocom) {
