@@ -63,6 +63,7 @@ CWaveFormChannel& CWaveFormChannel::operator=(const CWaveFormChannel& other) {
     if (this == &other) return *this;
     m_samples = other.m_samples;
     SamplesChanged();
+    m_summary = other.m_summary;
     m_id = other.m_id;
     m_name = other.m_name;
     m_unit = other.m_unit;
@@ -120,6 +121,8 @@ void CWaveFormChannel::SetSecondUnit(CString unit, CString valueFormat, double f
 void CWaveFormChannel::CopyData(const CArray<UINT>& values) {
     m_samples = values;
     SamplesChanged();
+    if (m_type != CHANNEL_ZONE && m_type != CHANNEL_CHANGES)
+        m_summary.Build(m_samples.GetData(), static_cast<std::size_t>(m_samples.GetSize()));
 }
 
 UINT CWaveFormChannel::GetAt(int index) const {

@@ -4,8 +4,8 @@
 // channels of the same graph (a twin for an overlay, the channels a zone or a settings change is
 // drawn across). It draws itself into the strip its graph gives it, on screen or on a PDF page.
 //
-// A screen drawing reduces the samples to one low/high pair per pixel column, so its cost follows
-// the strip's width, not the record's length.
+// A screen drawing reduces the samples to one low/high pair per pixel column, read from a summary
+// of the samples by blocks, so its cost follows the strip's width, not the record's length.
 
 #include <utility>
 #include <vector>
@@ -13,6 +13,7 @@
 #include "common/base/CColor.h"
 #include "common/graphs/CDoubleRect.h"
 #include "common/waveforms/DisplayCoef.h"
+#include "common/waveforms/MinMaxSummary.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -116,6 +117,8 @@ public:
         SamplesChanged();
     }
     const CArray<UINT>& GetData() const { return m_samples; }
+    // What the curves' summary of the samples takes.
+    std::size_t GetSummaryBytes() const { return m_summary.Bytes(); }
 
     // Links to other channels of the same graph (not owned). GetPropagationZoneAt outside the
     // list throws CInvalidArgException*.
@@ -205,9 +208,13 @@ private:
     // The same for a zone's spans (left and right the zone's first strip and the legend column).
     PointsKey m_zoneKey;
     std::vector<std::pair<int, int>> m_zoneSpans;
+    // The low and high of the samples by blocks, for the curves' reduction; made when the data is
+    // set and whenever a reduction finds it made from other samples.
+    wave::MinMaxSummary m_summary;
     void SamplesChanged() {
         m_pointsKey = {};
         m_zoneKey = {};
+        m_summary.Clear();
     }
     CString m_name, m_unit, m_secondUnit;
     CString m_secondUnitValueFormat = u"%.0f";

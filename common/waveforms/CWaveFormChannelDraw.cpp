@@ -4,12 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 #include "common/waveforms/CWaveFormChannel.h"
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/MinMaxSummary.h"
 #include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CBitmap.h"
@@ -21,59 +18,6 @@ namespace {
 
 bool IsCurveKind(CHANNEL_TYPE type) {
     return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY;
-}
-
-void FoldLowHighPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-    UINT lo = low, hi = high;
-    for (; p != end; ++p) {
-        lo = std::min(lo, *p);
-        hi = std::max(hi, *p);
-    }
-    low = lo;
-    high = hi;
-}
-
-#if defined(__x86_64__)
-// The baseline instruction set has no unsigned 32-bit minimum or maximum: its loop takes twice a
-// plain loop's time. Sixteen samples a step in two chains, where the processor has the vector
-// unit for it.
-__attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-    if (end - p >= 16) {
-        __m256i lo0 = _mm256_set1_epi32(static_cast<int>(low)), hi0 = _mm256_set1_epi32(static_cast<int>(high));
-        __m256i lo1 = lo0, hi1 = hi0;
-        for (; end - p >= 16; p += 16) {
-            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 8));
-            lo0 = _mm256_min_epu32(lo0, a);
-            hi0 = _mm256_max_epu32(hi0, a);
-            lo1 = _mm256_min_epu32(lo1, b);
-            hi1 = _mm256_max_epu32(hi1, b);
-        }
-        lo0 = _mm256_min_epu32(lo0, lo1);
-        hi0 = _mm256_max_epu32(hi0, hi1);
-        __m128i l = _mm_min_epu32(_mm256_castsi256_si128(lo0), _mm256_extracti128_si256(lo0, 1));
-        __m128i h = _mm_max_epu32(_mm256_castsi256_si128(hi0), _mm256_extracti128_si256(hi0, 1));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
-        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
-        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
-        low = static_cast<UINT>(_mm_cvtsi128_si32(l));
-        high = static_cast<UINT>(_mm_cvtsi128_si32(h));
-    }
-    FoldLowHighPlain(p, end, low, high);
-}
-#endif
-
-// The low and high of a run folded into low and high.
-void FoldLowHigh(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        FoldLowHighAvx2(p, end, low, high);
-        return;
-    }
-#endif
-    FoldLowHighPlain(p, end, low, high);
 }
 
 }  // namespace
@@ -112,6 +56,10 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
         return col < 0 ? 0 : (col > lastCol ? lastCol : col);
     };
     const UINT* samples = m_samples.GetData();
+    // Samples added one by one since the summary was made: made again once, for this view and
+    // the ones after it.
+    if (rule == CHANNEL_OVERLAY && m_summary.SampleCount() != static_cast<std::size_t>(GetDataCount()))
+        m_summary.Build(samples, static_cast<std::size_t>(GetDataCount()));
 
     // The mapping only grows with the index, so each column is a run of consecutive samples: the
     // run's end is found from the mapping and checked against it, and the run is folded in one
@@ -157,7 +105,8 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
             case CHANNEL_ZONE:
                 break;
             default:
-                FoldLowHigh(run, runEnd, acc.low, acc.high);
+                m_summary.Fold(samples, static_cast<std::size_t>(run - samples), static_cast<std::size_t>(next),
+                               acc.low, acc.high);
                 break;
         }
         i = next;
