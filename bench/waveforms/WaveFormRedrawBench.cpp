@@ -1,12 +1,12 @@
-// Waveforms of a whole night (8 h at 25 Hz, 720,000 samples a channel) on a 1600 x 600 memory
-// context: four plain curves redrawn; and the device panes' night (four strips, the set pressure
-// over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width,
-// a cursor moved on it (a repaint from state), and its time axis alone. Beside them, in the same
-// run, the floor: the bare min/max reduction of the same four channels to the screen's columns,
-// and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves'
-// redraw also prints the process's memory: as a bare Qt process before the night is loaded
-// (qt_MiB), its peak while the night was filled from the caller's arrays (fill_peak_MiB), and
-// its peak during a redraw of the loaded night (peak_MiB).
+// Waveforms of a whole night on a 1600 x 600 memory context: four plain curves redrawn, at 25 Hz
+// (720,000 samples a channel) and at 100 Hz (2,880,000); and the device panes' night at 25 Hz (four strips, the set
+// pressure over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width, a cursor moved
+// on it (a repaint from state), and its time axis alone. Beside them, in the same run, the floor: every sample of the
+// same four channels folded to the screen's columns with the program's own instructions (bench/Floors.h), read from the
+// graph's own samples, and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves'
+// redraw also prints the process's memory: as a bare Qt process before the night is loaded (qt_MiB), its peak while the
+// night was filled from the caller's arrays (fill_peak_MiB), its peak during a redraw of the loaded night (peak_MiB),
+// and the samples' summaries (summary_MiB).
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/Floors.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CBitmap.h"
@@ -38,51 +39,31 @@ public:
     using CWaveFormGraph::DrawXAxisLegendDC;
 };
 
-constexpr double kFrameMs = 1000.0 / 60;
+using bench::kFrameMs;
 
 UINT Sample(int i, int k) {
     return static_cast<UINT>(100 + 60 * std::sin(i / (40.0 + 7 * k)));
 }
 
-// The floor's data: the four curves' samples.
-const std::vector<std::vector<UINT>>& FloorSamples() {
-    static const std::vector<std::vector<UINT>> samples = [] {
-        std::vector<std::vector<UINT>> v(4, std::vector<UINT>(static_cast<size_t>(kNight) * 25));
-        for (int k = 0; k < 4; ++k)
-            for (size_t i = 0; i < v[0].size(); ++i) v[static_cast<size_t>(k)][i] = Sample(static_cast<int>(i), k);
-        return v;
-    }();
-    return samples;
-}
-
-// The least any redraw does: each channel's samples folded into a low and a high per column.
-UINT ReduceToColumns(const std::vector<std::vector<UINT>>& channels, int columns) {
-    std::vector<UINT> lo(static_cast<size_t>(columns)), hi(static_cast<size_t>(columns));
+// The floor over a graph's own samples, so that it adds no array of its own to the memory figure.
+UINT ReduceToColumns(CWaveFormGraph& g, int columns) {
     UINT check = 0;
-    for (const auto& c : channels) {
-        const size_t n = c.size();
-        for (int col = 0; col < columns; ++col) {
-            const size_t from = n * static_cast<size_t>(col) / static_cast<size_t>(columns);
-            const size_t to = n * static_cast<size_t>(col + 1) / static_cast<size_t>(columns);
-            const auto [mn, mx] = std::minmax_element(c.begin() + static_cast<std::ptrdiff_t>(from),
-                                                      c.begin() + static_cast<std::ptrdiff_t>(to));
-            lo[static_cast<size_t>(col)] = *mn;
-            hi[static_cast<size_t>(col)] = *mx;
-        }
-        check += lo[0] + hi[static_cast<size_t>(columns) - 1];
+    for (int k = 0; k < g.GetChannelCount(); ++k) {
+        const CArray<UINT>& d = g.GetChannel(k).GetData();
+        check += bench::ReduceToColumns(d.GetData(), static_cast<std::size_t>(d.GetSize()), columns);
     }
     return check;
 }
 
-double FloorMs() {
+double FloorMs(CWaveFormGraph& g) {
     std::vector<double> runs;
     for (int r = 0; r < 15; ++r)
-        runs.push_back(Milliseconds([] { benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth)); }));
+        runs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(ReduceToColumns(g, kWidth)); }));
     return Median(runs);
 }
 
 // Times each iteration of `work`: median and slowest, against the floor and a frame.
-void Timed(benchmark::State& state, const auto& work, bool againstFloor) {
+void Timed(benchmark::State& state, const auto& work, CWaveFormGraph* againstFloor) {
     std::vector<double> runs;
     for (auto _ : state) runs.push_back(Milliseconds(work));
     const double median = Median(runs);
@@ -90,21 +71,22 @@ void Timed(benchmark::State& state, const auto& work, bool againstFloor) {
     state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
     state.counters["x_frame"] = median / kFrameMs;
     if (againstFloor) {
-        const double floor = FloorMs();
+        const double floor = FloorMs(*againstFloor);
         state.counters["floor_ms"] = floor;
         state.counters["x_floor"] = median / floor;
     }
 }
 
-// Four plain curves of a night, for the figure of four channels alone.
-void FillFourCurves(CWaveFormGraph& g, CFont* font) {
+// Four plain curves of a night at `hertz`, for the figure of four channels alone.
+void FillFourCurves(CWaveFormGraph& g, CFont* font, int hertz) {
     for (int k = 0; k < 4; ++k) {
         CWaveFormChannel c(g, u"Flow", CHANNEL_CURVE, CColor(BC_BLUE, CS_RGB), font, u"l/min", u"%d", true, 0, 200, 20,
                            0, 1, true);
         g.AddChannel(c);
     }
-    const int count = kNight * 25;
-    CArray<CMilliSecDateTime> times = wavetest::Stamps(CMilliSecDateTime(2013, 6, 14, 22, 47, 30, 0), count, 40);
+    const int count = kNight * hertz;
+    CArray<CMilliSecDateTime> times =
+        wavetest::Stamps(CMilliSecDateTime(2013, 6, 14, 22, 47, 30, 0), count, 1000 / hertz);
     CArray<bool> enabled;
     enabled.SetSize(count);
     std::vector<CArray<UINT>> values(4);
@@ -119,15 +101,16 @@ void FillFourCurves(CWaveFormGraph& g, CFont* font) {
 }
 
 struct Screen {
-    explicit Screen(bool fourCurves) {
+    // hertz 0: the device panes' night; else four plain curves at that rate.
+    explicit Screen(int hertz) {
         heron::RegisterStringTable();
         platform::ui::EnsureApplication();
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
         old = dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
-        if (fourCurves) {
-            FillFourCurves(graph, &font.font);
+        if (hertz > 0) {
+            FillFourCurves(graph, &font.font, hertz);
         } else {
             wavetest::DefineNightChannels(graph, &font.font);
             wavetest::FillNight(graph, kNight, 25, 600);
@@ -147,35 +130,21 @@ struct Screen {
 };
 
 Screen& TheScreen() {
-    static Screen screen(false);
+    static Screen screen(0);
     return screen;
 }
 
-// A figure of /proc/self/status ("VmRSS", "VmHWM") in MiB.
-double StatusMiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) {
-            std::istringstream in(line.substr(key.size() + 1));
-            double kB = 0;
-            in >> kB;
-            return kB / 1024;
-        }
-    return 0;
-}
-
-// The peak from now on is measured afresh.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// Four curves of a whole night on the screen.
+// Four curves of a whole night on the screen, at the rate of the argument. Each rate's figures
+// come from a process of its own (--benchmark_filter), so that one night's memory is not the
+// other's.
 void RedrawFourCurves(benchmark::State& state) {
     heron::RegisterStringTable();
     platform::ui::EnsureApplication();
-    static const double qt = StatusMiB("VmRSS");
-    static Screen s(true);
-    static const double fillPeak = StatusMiB("VmHWM");
+    const int hertz = static_cast<int>(state.range(0));
+    const double qt = bench::StatusMiB("VmRSS");
+    bench::ResetPeak();
+    Screen s(hertz);
+    const double fillPeak = bench::StatusMiB("VmHWM");
     // The view moves by one sample each time: a repaint of an unchanged view reuses its reduction.
     const UINT total = static_cast<UINT>(s.graph.GetTotalValueCount());
     UINT start = 0;
@@ -187,18 +156,21 @@ void RedrawFourCurves(benchmark::State& state) {
             s.graph.SetDiplayedPointCountDC(total - 1, true);
             s.graph.DrawGraphDataDC(s.dc, &s.font.font);
         },
-        true);
-    ResetPeak();
+        &s.graph);
+    bench::ResetPeak();
     s.graph.SetStartOfDisplayDC(1 - start);
     s.graph.DrawGraphDataDC(s.dc, &s.font.font);
     state.counters["qt_MiB"] = qt;
     state.counters["fill_peak_MiB"] = fillPeak;
-    state.counters["peak_MiB"] = StatusMiB("VmHWM");
+    state.counters["peak_MiB"] = bench::StatusMiB("VmHWM");
+    state.counters["summary_MiB"] =
+        static_cast<double>(s.graph.GetChannel(0).GetSummaryBytes()) * s.graph.GetChannelCount() / (1024.0 * 1024.0);
 }
 
-// The floor alone.
+// The floor alone, over the four curves at 25 Hz.
 void MinMaxReduction(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ReduceToColumns(FloorSamples(), kWidth));
+    static Screen s(25);
+    for (auto _ : state) benchmark::DoNotOptimize(ReduceToColumns(s.graph, kWidth));
 }
 
 // The whole night on the screen, less a sample at one end or the other, so that no redraw reuses
@@ -244,7 +216,7 @@ void MoveCursorNight(benchmark::State& state) {
             s.graph.DrawCursorDC(s.dc, true);
             cursor = (cursor + 7919) % s.graph.GetTotalValueCount();
         },
-        false);
+        nullptr);
 }
 
 // The time axis and graduation alone: one pass over every displayed stamp.
@@ -257,7 +229,7 @@ void TimeAxisNight(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(RedrawFourCurves)->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawFourCurves)->Arg(25)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(MinMaxReduction)->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawNight)->Unit(benchmark::kMillisecond);
 BENCHMARK(PanHour)->Unit(benchmark::kMillisecond);
