@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace platform {
 namespace {
@@ -474,9 +475,75 @@ void SyncFolderOf(const std::string& path) {
     ::close(fd);
 }
 
+namespace {
+
+// The journal of the folders outside the swept ones where replacement files were made.
+struct TemporaryJournal {
+    std::mutex lock;
+    std::string path;                       // empty: none kept
+    std::vector<std::string> swept;         // resolved, without a trailing separator
+    std::unordered_set<std::string> noted;  // by this process
+};
+
+TemporaryJournal& Journal() {
+    static TemporaryJournal journal;
+    return journal;
+}
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool IsSweptFolder(const TemporaryJournal& j, const std::string& folder) {
+    for (const std::string& root : j.swept) {
+        if (folder == root) return true;
+        // A direct sub-folder (a patient's folder) is swept with its root.
+        if (folder.size() > root.size() + 1 && folder.compare(0, root.size(), root) == 0 &&
+            folder[root.size()] == '/' && folder.find('/', root.size() + 1) == std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+void NoteTemporaryFolder(const std::string& folder) {
+    TemporaryJournal& j = Journal();
+    std::lock_guard<std::mutex> guard(j.lock);
+    if (j.path.empty() || folder.empty() || folder[0] != '/' || IsSweptFolder(j, folder)) return;
+    if (!j.noted.insert(folder).second) return;
+    // One line appended in one write: a crash leaves at most a last line cut short, which names
+    // no folder and is dropped.
+    const int fd = ::open(j.path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const std::string line = folder + "\n";
+    if (::write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) j.noted.erase(folder);
+    ::close(fd);
+}
+
+}  // namespace
+
 int CreateTemporaryBeside(const std::string& target, std::string& temp) {
-    temp = FolderOf(target) + "/" + kTemporaryHead + std::string(kTemporaryRandom, 'X') + kTemporaryTail;
-    return ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryTail)), O_CLOEXEC);
+    const std::string folder = FolderOf(target);
+    temp = folder + "/" + kTemporaryHead + std::string(kTemporaryRandom, 'X') + kTemporaryTail;
+    const int fd = ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryTail)), O_CLOEXEC);
+    if (fd >= 0) {
+        char resolved[PATH_MAX];
+        if (::realpath(folder.c_str(), resolved)) NoteTemporaryFolder(resolved);
+    }
+    return fd;
+}
+
+void SetTemporaryJournal(const CString& journal, const std::vector<CString>& swept) {
+    TemporaryJournal& j = Journal();
+    std::lock_guard<std::mutex> guard(j.lock);
+    j.path = journal.IsEmpty() ? std::string() : ResolvePath(journal).ToUtf8();
+    j.swept.clear();
+    for (const CString& folder : swept) {
+        const std::string f = ResolvePath(folder).ToUtf8();
+        char resolved[PATH_MAX];
+        j.swept.push_back(WithoutTrailingSlash(::realpath(f.c_str(), resolved) ? std::string(resolved) : f));
+    }
+    j.noted.clear();
 }
 
 mode_t CurrentUmask() {
@@ -496,16 +563,21 @@ mode_t CurrentUmask() {
     return mask;
 }
 
-int SweepOrphanedTemporaries(const CString& folder, int depth, int olderThanSeconds) {
+int SweepOrphanedTemporaries(const CString& folder, int depth, int olderThanSeconds, const std::atomic<bool>* stop) {
     const std::string root = ResolvePath(folder).ToUtf8();
     DIR* dir = ::opendir(root.c_str());
     if (!dir) return 0;
     int removed = 0;
     const time_t now = ::time(nullptr);
     std::vector<std::string> subfolders;
+    // The names alone decide what is looked at: a patient's folder of a hundred downloads costs
+    // its listing, not a hundred file look-ups.
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
+        const bool ours = IsOurTemporary(name);
+        const bool folderEntry = entry->d_type == DT_DIR;
+        if (!ours && !(depth > 0 && (folderEntry || entry->d_type == DT_UNKNOWN))) continue;
         const std::string path = root + "/" + name;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0) continue;
@@ -513,13 +585,66 @@ int SweepOrphanedTemporaries(const CString& folder, int depth, int olderThanSeco
             if (depth > 0) subfolders.push_back(path);
             continue;
         }
-        if (!S_ISREG(st.st_mode) || !IsOurTemporary(name)) continue;
+        if (!ours || !S_ISREG(st.st_mode)) continue;
         if (now - st.st_mtime < olderThanSeconds) continue;  // a write that may still be going on
         if (::unlink(path.c_str()) == 0) ++removed;
     }
     ::closedir(dir);
-    for (const std::string& sub : subfolders)
-        removed += SweepOrphanedTemporaries(CString::FromUtf8(sub), depth - 1, olderThanSeconds);
+    for (const std::string& sub : subfolders) {
+        if (stop && stop->load()) break;
+        removed += SweepOrphanedTemporaries(CString::FromUtf8(sub), depth - 1, olderThanSeconds, stop);
+    }
+    return removed;
+}
+
+int SweepJournalledFolders(int olderThanSeconds, const std::atomic<bool>* stop) {
+    TemporaryJournal& j = Journal();
+    std::string path;
+    {
+        std::lock_guard<std::mutex> guard(j.lock);
+        path = j.path;
+    }
+    if (path.empty()) return 0;
+    std::vector<std::string> folders;
+    if (std::FILE* in = std::fopen(path.c_str(), "re")) {
+        char line[PATH_MAX + 2];
+        while (std::fgets(line, sizeof line, in)) {
+            std::string folder = line;
+            if (folder.empty() || folder.back() != '\n') continue;  // cut short by a crash
+            folder.pop_back();
+            if (folder.empty() || folder[0] != '/') continue;
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        }
+        std::fclose(in);
+    }
+    int removed = 0;
+    std::vector<std::string> keep;
+    for (const std::string& folder : folders) {
+        if (stop && stop->load()) {
+            keep.push_back(folder);
+            continue;
+        }
+        removed += SweepOrphanedTemporaries(CString::FromUtf8(folder), 0, olderThanSeconds, stop);
+        // Young replacement files left for a later start.
+        bool left = false;
+        if (DIR* dir = ::opendir(folder.c_str())) {
+            while (const dirent* entry = ::readdir(dir))
+                if (IsOurTemporary(entry->d_name)) left = true;
+            ::closedir(dir);
+        }
+        if (left) keep.push_back(folder);
+    }
+    std::lock_guard<std::mutex> guard(j.lock);
+    for (const std::string& folder : j.noted)
+        if (std::find(keep.begin(), keep.end(), folder) == keep.end()) keep.push_back(folder);
+    std::string bytes;
+    for (const std::string& folder : keep) bytes += folder + "\n";
+    std::string temp = FolderOf(path) + "/" + kTemporaryHead + std::string(kTemporaryRandom, 'X') + kTemporaryTail;
+    const int fd = ::mkostemps(temp.data(), static_cast<int>(std::strlen(kTemporaryTail)), O_CLOEXEC);
+    if (fd < 0) return removed;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!written || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
     return removed;
 }
 

@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,17 @@ int CreateTemporaryBeside(const std::string& target, std::string& temp);
 mode_t CurrentUmask();
 // Removes the replacement files that writes interrupted by a crash left in `folder` (and its
 // sub-folders, `depth` levels down), when they have not changed for `olderThanSeconds`; the
-// number removed. Nothing but files of that naming is touched. Run at start-up.
-int SweepOrphanedTemporaries(const CString& folder, int depth = 1, int olderThanSeconds = 3600);
+// number removed. Nothing but files of that naming is touched, and only they are looked at
+// beyond their folder's listing. Run after start-up; `stop`, when set, ends it early.
+int SweepOrphanedTemporaries(const CString& folder, int depth = 1, int olderThanSeconds = 3600,
+                             const std::atomic<bool>* stop = nullptr);
+// The folders outside the swept ones where a replacement file was made (a report saved in the
+// user's documents) are noted, once each, in `journal`, so that the next start sweeps them too.
+// `swept` are the folders swept anyway, with their direct sub-folders.
+void SetTemporaryJournal(const CString& journal, const std::vector<CString>& swept);
+// SweepOrphanedTemporaries on each folder the journal names; the journal then keeps the folders
+// that still hold a replacement file, or that this process has noted. The number removed.
+int SweepJournalledFolders(int olderThanSeconds = 3600, const std::atomic<bool>* stop = nullptr);
 
 // A new empty file "<TempFolder><PPP>XXXXXX.tmp" readable by its owner only, with the first three
 // characters of prefix. Its path, or empty on failure.

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,46 @@ TEST_F(FileSystemTest, AReplacementIsMadeBesideItsTargetForItsOwnerOnly) {
     EXPECT_EQ(fs::path(temp).parent_path().string(), m_dir);
     EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(platform::SweepOrphanedTemporaries(Path(""), 0, 0), 1) << temp;
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The folders outside the swept ones where a replacement was made are noted once; the next
+// start sweeps them, then keeps only those still holding one, and a line cut short by a crash
+// names nothing.
+TEST_F(FileSystemTest, ReplacementsOutsideTheSweptFoldersAreSweptNextTime) {
+    const std::string journal = m_dir + "/journal";
+    for (const char* folder : {"swept/PUID0001/deeper", "outside", "young"})
+        fs::create_directories(m_dir + "/" + folder);
+    platform::SetTemporaryJournal(Path("journal"), {Path("swept")});
+    std::vector<std::string> temps;
+    for (const char* target : {"swept/a.ini", "swept/PUID0001/b.dat", "swept/PUID0001/deeper/c.pdf", "outside/r.pdf",
+                               "outside/s.pdf", "young/t.pdf"}) {
+        std::string temp;
+        const int fd = platform::CreateTemporaryBeside(m_dir + "/" + target, temp);
+        ASSERT_GE(fd, 0) << target;
+        ::close(fd);
+        temps.push_back(temp);
+    }
+    const std::string deeper = fs::canonical(m_dir + "/swept/PUID0001/deeper").string();
+    const std::string outside = fs::canonical(m_dir + "/outside").string();
+    const std::string young = fs::canonical(m_dir + "/young").string();
+    EXPECT_EQ(ReadAll(journal), deeper + "\n" + outside + "\n" + young + "\n");
+    std::ofstream(journal, std::ios::app) << "/cut/short";
+    for (std::size_t i = 0; i + 1 < temps.size(); ++i)
+        fs::last_write_time(temps[i], fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+    platform::SetTemporaryJournal(Path("journal"), {Path("swept")});  // as the next start does
+    EXPECT_EQ(platform::SweepJournalledFolders(), 3);
+    EXPECT_TRUE(fs::exists(temps[0])) << "left to the swept folders' own sweep";
+    EXPECT_FALSE(fs::exists(temps[3]));
+    EXPECT_FALSE(fs::exists(temps[4]));
+    EXPECT_TRUE(fs::exists(temps[5])) << "a write that may still be going on";
+    EXPECT_EQ(ReadAll(journal), young + "\n");
+    platform::SetTemporaryJournal(CString(), {});
 }
 
 }  // namespace
