@@ -1,7 +1,13 @@
 #include "common/reports/CPDFPrintFile.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -43,4 +49,42 @@ bool CPDFPrintFile::Print(const CString& printer) {
     }
     m_error.Empty();
     return true;
+}
+
+namespace {
+
+// The prefixes the program prints with (platform::CreateTempFile keeps three characters).
+constexpr const char* kPrintPrefixes[] = {"KRM", "NTR", "QLT", "PAT"};
+constexpr std::size_t kRandom = 6;  // mkstemps' characters
+
+}  // namespace
+
+bool CPDFPrintFile::IsPrintFileName(const std::string& name) {
+    if (name.size() != 3 + kRandom + 4 || name.compare(3 + kRandom, 4, ".tmp") != 0) return false;
+    bool prefix = false;
+    for (const char* p : kPrintPrefixes) prefix = prefix || name.compare(0, 3, p) == 0;
+    if (!prefix) return false;
+    for (std::size_t i = 3; i < 3 + kRandom; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+int CPDFPrintFile::SweepOrphaned(int olderThanSeconds, const std::atomic<bool>* stop) {
+    // The temporary folder is everybody's: only our names, only regular files of our own.
+    const std::string folder = platform::TempFolder().ToUtf8();
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (stop && stop->load()) break;
+        if (!IsPrintFileName(entry->d_name)) continue;
+        const std::string path = folder + entry->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) continue;
+        if (now - st.st_mtime < olderThanSeconds) continue;  // a print that may still be going on
+        if (::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(dir);
+    return removed;
 }

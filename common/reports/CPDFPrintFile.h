@@ -2,6 +2,9 @@
 // A document written only to be printed: a temporary file that only its user can read, handed to
 // the print spooler ("lp", started without a shell) and removed again.
 
+#include <atomic>
+#include <string>
+
 #include "platform/core/CString.h"
 
 class CPDFPrintFile {
@@ -22,6 +25,13 @@ public:
     // False when the spooler could not be started or refused the file; GetErrMsg tells why.
     bool Print(const CString& printer = CString());
     const CString& GetErrMsg() const { return m_error; }
+
+    // Removes the print files a crash left in the temporary folder: files of the user's own, of
+    // the print files' naming (a prefix the program prints with, six characters, ".tmp"), that
+    // have not changed for `olderThanSeconds`. The number removed.
+    static int SweepOrphaned(int olderThanSeconds = 3600, const std::atomic<bool>* stop = nullptr);
+    // Whether `name` is of the print files' naming.
+    static bool IsPrintFileName(const std::string& name);
 
 private:
     void Remove();

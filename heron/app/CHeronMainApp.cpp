@@ -73,9 +73,8 @@ BOOL CHeronMainApp::InitInstance() {
     platform::LanguageModules::Instance().SetFolder(std::filesystem::path(m_strProgramFolder.ToUtf8()));
     // The language page's buttons are framed with the pictures of the program's image folder.
     CLanguageButton::SetBmpFilesPath(CEnhancedView::ImageFolder());
-    // Writes interrupted by a crash leave their replacement files behind.
-    platform::SweepOrphanedTemporaries(m_strDataFolder, 1);
-    platform::SweepOrphanedTemporaries(m_strPatientRoot, 1);
+    // Replacement files made outside the two swept folders are noted for the next start's sweep.
+    platform::SetTemporaryJournal(StartupSweep::JournalPath(m_strDataFolder), {m_strDataFolder, m_strPatientRoot});
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(kDocTemplateId, RUNTIME_CLASS(CHeronMainDoc),
                                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(PatientMgrView));
     CDocument* document = m_pDocTemplate->OpenDocumentFile(nullptr, FALSE);
@@ -96,6 +95,9 @@ BOOL CHeronMainApp::InitInstance() {
     // A data file dropped on the window becomes the document's, as one named on the command line.
     frame->DragAcceptFiles();
     frame->RestoreWindowPlacement();
+    // What writes cut short by a crash left behind goes once the window is up, in the background.
+    m_sweep = std::make_unique<StartupSweep>(m_strDataFolder, m_strPatientRoot);
+    m_sweep->Start();
     return TRUE;
 }
 
@@ -106,6 +108,7 @@ CDocument* CHeronMainApp::OpenDocumentFile(LPCTSTR path) {
 }
 
 int CHeronMainApp::ExitInstance() {
+    if (m_sweep) m_sweep->Stop();
     return CWinApp::ExitInstance();
 }
 

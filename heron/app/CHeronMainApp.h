@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "heron/app/StartupSweep.h"
 #include "platform/core/CString.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CWinApp.h"
@@ -46,6 +47,8 @@ public:
     // The manual of a language in the program's "help" folder; empty for one without a manual.
     static CString ManualFileName(int language);
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+    // The sweep of what crashes left behind, started once the window shows; null before.
+    StartupSweep* GetStartupSweep() const { return m_sweep.get(); }
 
     // Fills the paths, makes the profile the framework's, and creates the default patient root
     // and its "PRT" folder (owner-only) when missing. A folder that cannot be created is told in
@@ -78,6 +81,7 @@ private:
     CString m_strProfilePath;
     CString m_strPatientRoot;
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
+    std::unique_ptr<StartupSweep> m_sweep;  // started once the window shows
 };
 
 // The running application object, or null when there is none or it is of another class.

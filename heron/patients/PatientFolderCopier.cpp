@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -139,7 +140,7 @@ PatientFolderCopier::Result PatientFolderCopier::Copy(const CString& puid) {
 
 PatientFolderCopier::Result PatientFolderCopier::CopyFolder(const CString& sourceFolder, const CString& name,
                                                             const CString& recordName, const CString& newPUID) {
-    std::string pattern = (m_target + u".~heroncopy-XXXXXX").ToUtf8();
+    std::string pattern = (m_target + CString::FromUtf8(kCopyFolderHead) + u"XXXXXX").ToUtf8();
     if (!::mkdtemp(pattern.data())) {
         ShowFailure(name);
         return Result::kFailed;
@@ -162,6 +163,31 @@ PatientFolderCopier::Result PatientFolderCopier::CopyFolder(const CString& sourc
     }
     platform::SyncFolderOf((m_target + name).ToUtf8());
     return Result::kCopied;
+}
+
+int PatientFolderCopier::SweepInterruptedCopies(const CString& root, int olderThanSeconds) {
+    const std::string head = kCopyFolderHead;
+    std::error_code error;
+    const fs::path folder(WithSeparator(root).ToUtf8());
+    const auto now = fs::file_time_type::clock::now();
+    std::vector<fs::path> old;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != head.size() + 6 || name.compare(0, head.size(), head) != 0) continue;
+        // A link of that name is not ours to follow.
+        if (!fs::is_directory(it->symlink_status(error))) continue;
+        const auto changed = fs::last_write_time(it->path(), error);
+        if (error || now - changed < std::chrono::seconds(olderThanSeconds)) continue;
+        old.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& copy : old) {
+        std::error_code removeError;
+        // remove_all takes the links inside a folder away without following them.
+        fs::remove_all(copy, removeError);
+        if (!removeError) ++removed;
+    }
+    return removed;
 }
 
 PatientFolderCopier::Result PatientFolderCopier::AddMissingDownloads(const CString& sourceFolder,

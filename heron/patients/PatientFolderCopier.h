@@ -29,6 +29,12 @@ public:
     // new identities; else a registry that cannot be written is reported (2302).
     PatientFolderCopier(const CString& sourceRoot, const CString& targetRoot, bool import);
 
+    // The name a patient folder is copied under before it takes its own: this and six characters.
+    static constexpr const char* kCopyFolderHead = ".~heroncopy-";
+    // Removes the copies an interrupted import left in `root`: folders of that naming that have
+    // not changed for `olderThanSeconds`, with what they hold. The number removed.
+    static int SweepInterruptedCopies(const CString& root, int olderThanSeconds = 3600);
+
     // The folders of `root` that hold a patient record, by name.
     static std::vector<CString> ListPatientFolders(const CString& root);
 
