@@ -120,6 +120,8 @@ function(heron_module)
     endforeach()
     list(REMOVE_DUPLICATES ARG_DATA_LINK)
   endif()
+  # The program links every module's data target (heron/CMakeLists.txt).
+  set_property(GLOBAL APPEND PROPERTY HERON_MODULES ${ARG_NAME})
   set(data_dirs link data card)
   set(data_sources "")
   foreach(dir ${data_dirs})

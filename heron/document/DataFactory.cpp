@@ -3,15 +3,14 @@
 #include <deque>
 #include <mutex>
 
-#include "modules/gannet/data/CTernAutoData.h"
+#include "heron/document/ModuleClasses.h"
 
 namespace heron {
 namespace {
 
 struct Table {
     Table() {
-        // The auto-CPAP models; each class of two models is told which one it holds.
-        entries.push_back(MakeDataClass<gannet::CTernAutoData>(2460, 2470, true));
+        for (const ModuleClasses& row : ModuleClassTable()) entries.push_back(row.data);
     }
     std::mutex lock;
     // The modules' classes join here as their data objects come into the tree. A deque keeps the
@@ -24,17 +23,17 @@ Table& Classes() {
     return table;
 }
 
-bool Serves(const DataClass& entry, int code) {
+}  // namespace
+
+bool DataClassServes(const DataClass& entry, int code) {
     return code >= entry.firstCode && code <= entry.lastCode && (code - entry.firstCode) % 10 == 0;
 }
-
-}  // namespace
 
 const DataClass* FindDataClass(int code) {
     Table& table = Classes();
     std::lock_guard guard(table.lock);
     for (auto it = table.entries.rbegin(); it != table.entries.rend(); ++it)
-        if (Serves(*it, code)) return &*it;
+        if (DataClassServes(*it, code)) return &*it;
     return nullptr;
 }
 

@@ -3,8 +3,8 @@
 // module's class comes from that module's library (one definition), so that the class checks
 // below hold across the program and the module.
 //
-// A module whose data object is not in the tree yet has no entry: the document's factory answers
-// -1 for its codes.
+// The classes are those of the modules' table (ModuleClasses.h); a module whose data object is
+// not in the tree yet has no entry: the document's factory answers -1 for its codes.
 
 #include <typeinfo>
 
@@ -36,6 +36,8 @@ DataClass MakeDataClass(int firstCode, int lastCode, bool setsDeviceType) {
                      }};
 }
 
+// Whether the class serves the device code.
+bool DataClassServes(const DataClass& entry, int code);
 // The class of a device code, or null.
 const DataClass* FindDataClass(int code);
 // The class of the object's own dynamic type, or null.

@@ -3,11 +3,10 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/MsgDlg.h"
 #include "heron/document/CHeronMainDoc.h"
+#include "heron/document/ModuleClasses.h"
 #include "heron/patients/PatientListModel.h"
 #include "heron/patients/PatientMgrView.h"
 #include "heron/patients/PatientPageIds.h"
-#include "modules/gannet/card/CTernAutoSCard.h"
-#include "modules/gannet/data/CTernAutoSettings.h"
 #include "platform/ui/CWinApp.h"
 #include "plover/card/CardSettingsMask.h"
 #include "plover/dialogs/CSetLanguageDlg.h"
@@ -53,16 +52,19 @@ CardCheckListPage::CardCheckListPage(PatientMgrView& view) : PatientPage(view) {
 
 bool CardCheckListPage::MakeCardObjects(int code, std::unique_ptr<CTernBaseSettings>& settings,
                                         std::unique_ptr<CTernDeviceSCard>& card) {
-    // Only the models whose card class the program holds can have a card programmed.
-    switch (code) {
-        case SOMNIVALE_BIRCH:
-        case SOMNIVALE_CEDAR:
-            settings = std::make_unique<gannet::CTernAutoSettings>(static_cast<DeviceType>(code));
-            card = std::make_unique<gannet::CTernAutoSCard>();
-            return true;
-        default:
-            return false;
-    }
+    // Only the models whose card class the program holds can have a card programmed, and the
+    // page programs the Tern platform's cards only.
+    std::unique_ptr<CPPCSettings> anySettings;
+    std::unique_ptr<CDeviceSCard> anyCard;
+    if (!heron::MakeCardClasses(code, anySettings, anyCard)) return false;
+    auto* ternSettings = dynamic_cast<CTernBaseSettings*>(anySettings.get());
+    auto* ternCard = dynamic_cast<CTernDeviceSCard*>(anyCard.get());
+    if (!ternSettings || !ternCard) return false;
+    anySettings.release();
+    anyCard.release();
+    settings.reset(ternSettings);
+    card.reset(ternCard);
+    return true;
 }
 
 void CardCheckListPage::CardLines(CTernBaseSettings& settings, const CTernDeviceSCard& card, CStringArray& lines) {

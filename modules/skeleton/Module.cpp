@@ -4,7 +4,6 @@
 
 #include "modules/kit/ModuleExport.h"
 #include "modules/skeleton/screens/CSkeletonView.h"
-#include "platform/core/LanguagePack.h"
 #include "platform/core/ResourceRegistration.h"
 
 HERON_DECLARE_EMBEDDED_RESOURCES(skeleton)
@@ -24,23 +23,6 @@ const platform::ResourceRegistration g_resources(Resources(), HERON_EMBEDDED_RES
 }  // namespace
 }  // namespace skeleton
 
-HERON_MODULE_EXPORT void SetDLLLanguage(LANGID language) {
-    HERON_MODULE_SCOPE();
-    platform::ResourceChain::Instance().SetCurrent(
-        platform::DeviceLanguageModule(language, platform::LanguageModules::Instance()));
-}
-
 // The skeleton has one screen, handed out by all three entries.
-HERON_MODULE_EXPORT int InitDll(CRuntimeClass** out) {
-    HERON_MODULE_SCOPE();
-    if (out) *out = const_cast<CRuntimeClass*>(skeleton::CSkeletonView::GetThisClass());
-    return 0;
-}
-
-HERON_MODULE_EXPORT int InitDllSettings(CRuntimeClass** out) {
-    return InitDll(out);
-}
-
-HERON_MODULE_EXPORT int InitDllAnalysis(CRuntimeClass** out) {
-    return InitDll(out);
-}
+HERON_MODULE_ENTRIES(skeleton::CSkeletonView, skeleton::CSkeletonView, skeleton::CSkeletonView,
+                     modkit::LanguageLoad::Checked);

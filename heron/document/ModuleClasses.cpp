@@ -1,0 +1,32 @@
+#include "heron/document/ModuleClasses.h"
+
+#include "modules/gannet/card/CTernAutoSCard.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
+
+namespace heron {
+
+std::span<const ModuleClasses> ModuleClassTable() {
+    static const ModuleClasses table[] = {
+        // The auto-CPAP models; each class of two models is told which one it holds.
+        {MakeDataClass<gannet::CTernAutoData>(2460, 2470, true), &MakeSettings<gannet::CTernAutoSettings>,
+         &MakeCard<gannet::CTernAutoSCard>},
+    };
+    return table;
+}
+
+const ModuleClasses* FindModuleClasses(int code) {
+    for (const ModuleClasses& row : ModuleClassTable())
+        if (DataClassServes(row.data, code)) return &row;
+    return nullptr;
+}
+
+bool MakeCardClasses(int code, std::unique_ptr<CPPCSettings>& settings, std::unique_ptr<CDeviceSCard>& card) {
+    const ModuleClasses* row = FindModuleClasses(code);
+    if (!row || !row->createSettings || !row->createCard) return false;
+    settings.reset(row->createSettings(static_cast<DeviceType>(code)));
+    card.reset(row->createCard());
+    return true;
+}
+
+}  // namespace heron
