@@ -580,7 +580,7 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
     Grab(frame, "road-8-analysis");
 
     // The synthesis as a PDF, read back as a reader sees it.
-    const std::string pdf = Output("road-synthesis.pdf");
+    const std::string pdf = Output("road-synthesis" + shotSuffix + ".pdf");
     fs::remove(pdf);
     driver.QueueFileAnswer(CString::FromUtf8(pdf));
     frame->GetActiveView()->SendMessage(WM_COMMAND, 971, 0);
