@@ -53,3 +53,16 @@ void CDlgPrintCaddy::GetItems(CArray<STRUCT_PRINT_ITEM>& items) const {
         items.Add(item);
     }
 }
+
+bool CDlgPrintCaddy::GetItemToPrint(int index, PRINT_ITEM_TYPE& type, CMyOleDateTime&, CMyOleDateTime&,
+                                    int& mode) const {
+    int marked = 0;
+    for (const STRUCT_PRINT_ITEM& item : m_list.GetItems()) {
+        if (!item.flag) continue;
+        if (marked++ != index) continue;
+        type = item.type;
+        mode = MODE_NONE;
+        return true;
+    }
+    return false;
+}

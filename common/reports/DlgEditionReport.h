@@ -15,13 +15,12 @@
 #include "common/dialogs/CNTRDialog.h"
 #include "common/reports/PrintItem.h"
 #include "common/reports/PrintItemList.h"
+#include "common/reports/PrintList.h"
 #include "platform/ui/CListBox.h"
 
-class DlgEditionReport : public CNTRDialog {
+class DlgEditionReport : public CNTRDialog, public PrintList {
     DECLARE_DYNAMIC(DlgEditionReport)
 public:
-    // Period modes of GetItemToPrint.
-    enum : int { MODE_NONE = -1, MODE_MEMORIZED = 0, MODE_WHOLE = 1, MODE_PERIOD = 2 };
     // Actions sent with UM_ACTION_EDITION.
     enum : int { ACTION_EXPORT = 1, ACTION_OPTIONS = 2, ACTION_PDF = 3, ACTION_PRINT = 4 };
 
@@ -46,7 +45,8 @@ public:
     bool PrepareItemsForPrinting();
     // False past the end of the print list. Mode -1 no period, 0 "S0", 1 "*0" (from and to: the
     // dialog's range), 2 a period of its own (the part of that range it covers).
-    bool GetItemToPrint(int index, PRINT_ITEM_TYPE& type, CMyOleDateTime& from, CMyOleDateTime& to, int& mode) const;
+    bool GetItemToPrint(int index, PRINT_ITEM_TYPE& type, CMyOleDateTime& from, CMyOleDateTime& to,
+                        int& mode) const override;
 
     BOOL OnInitDialog() override;
 

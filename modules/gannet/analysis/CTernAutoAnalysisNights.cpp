@@ -11,6 +11,7 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/analysis/AnchoredGraphs.h"
 #include "modules/kit/analysis/CalendarGraphPanes.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/data/NightGrouping.h"
@@ -21,22 +22,6 @@ namespace {
 
 constexpr UINT kTextDays = 2428;
 constexpr UINT kTextHoursPerDay = 2473;
-constexpr UINT kTextPressureAxis = 2331;
-constexpr UINT kTextTotalUsage = 2433;
-constexpr UINT kTextLeaks = 2500;
-constexpr UINT kTextLitresPerMinute = 2680;
-constexpr UINT kTextLimitLeak = 2778;
-constexpr UINT kTextObstructive = 2042;
-constexpr UINT kTextCentral = 2043;
-constexpr UINT kTextSnoring = 2509;
-constexpr UINT kTextFlowLimitation = 2499;
-constexpr UINT kTextIndex = 2223;
-constexpr double kGroupGraphWidth = 280;
-constexpr double kGroupGraphHeight = 100;
-constexpr int kFirstLevelPressure = 3;
-
-const CMyOleDateTimeSpan kHalfDay(0, 12, 0, 0);
-const CMyOleDateTimeSpan kNightLength(0, 23, 59, 59);
 
 std::vector<CTernAutoSession*> SessionsOf(CTernAutoData& data) {
     std::vector<CTernAutoSession*> sessions;
@@ -56,11 +41,6 @@ void Assign(CArray<CMyOleDateTime>& dates, const std::vector<CMyOleDateTime>& fr
     for (const CMyOleDateTime& d : from) dates.Add(d);
 }
 
-// The night date of an averaged night, dated at noon of its day.
-CMyOleDateTime NightDate(const CTernAutoAvSession& night) {
-    return (night.GetDateTime() - kHalfDay).GetTruncate('d');
-}
-
 CCurve* NewCurve(CURVE_CHART chart, const CColor& color) {
     auto* curve = new CCurve;
     curve->SetChart(chart);
@@ -72,20 +52,11 @@ CCurve* NewCurve(CURVE_CHART chart, const CColor& color) {
 
 void CTernAutoAnalysis::Sort24HSessions() {
     if (!m_pData) return;
-    m_Nights.clear();
     ++m_nNightListVersion;
     const std::vector<CTernAutoSession*> sessions = SessionsOf(*m_pData);
     // Grouped by the night's date, so that sessions out of time order still give one night each.
-    const auto nights = modkit::GroupByNight<CTernAutoSession>(
+    m_Nights = modkit::AverageNights<CTernAutoSession, CTernAutoAvSession>(
         std::span<CTernAutoSession* const>(sessions), [](const CTernAutoSession& s) { return s.GetDateTime(); });
-    CArray<CTernAutoSession*> all;
-    for (CTernAutoSession* s : sessions) all.Add(s);
-    for (const auto& night : nights) {
-        auto average = std::make_unique<CTernAutoAvSession>();
-        const CMyOleDateTime from = night.date + kHalfDay;
-        average->ProcessAverageSession(all, from, from + kNightLength);
-        m_Nights.push_back(std::move(average));
-    }
 }
 
 void CTernAutoAnalysis::UpdateComplianceGraph() {
@@ -138,30 +109,17 @@ void CTernAutoAnalysis::ReadSelectionFromGraph() {
 
 void CTernAutoAnalysis::UpdateSelectionParameters() {
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
-    m_nCompliantNights = 0;
-    m_nSelectedNightCount = 0;
-    m_bSelectionNotEmpty = false;
-    m_dEffectivePressure = 0;
+    auto selection = modkit::SelectAveragedNights(m_Nights, ToVector(m_arSelectedNights), criteria);
+    m_nCompliantNights = selection.nights.compliantCount;
+    m_nSelectedNightCount = selection.nights.SelectedCount();
+    m_bSelectionNotEmpty = selection.nights.NotEmpty();
+    m_SelectionAverage = std::move(selection.average);
+    m_dEffectivePressure = selection.effectivePressure;
     m_pLastSettings = nullptr;
-
-    std::vector<modkit::NightUse> uses;
-    uses.reserve(m_Nights.size());
-    for (const auto& night : m_Nights) uses.push_back({NightDate(*night), night->GetUsageDuration()});
-    const modkit::SelectionResult selection =
-        modkit::SelectNights(uses, ToVector(m_arSelectedNights), criteria.hoursNumber);
-    m_nCompliantNights = selection.compliantCount;
-    m_nSelectedNightCount = selection.SelectedCount();
-    m_bSelectionNotEmpty = selection.NotEmpty();
-
-    CArray<CTernAutoAvSession*> chosen;
-    for (int index : selection.nights) chosen.Add(m_Nights[static_cast<std::size_t>(index)].get());
-    m_SelectionAverage = CTernAutoAvSession();
-    m_SelectionAverage.ProcessAverageSession(chosen);
-    m_dEffectivePressure = m_SelectionAverage.ProcessPressureEfficient(criteria.timePercent);
-    if (selection.NotEmpty())
-        if (CTernAutoSession* last = m_Nights[static_cast<std::size_t>(selection.LastSelected())]->GetLastSessionPtr())
+    if (selection.nights.NotEmpty())
+        if (CTernAutoSession* last =
+                m_Nights[static_cast<std::size_t>(selection.nights.LastSelected())]->GetLastSessionPtr())
             m_pLastSettings = &last->GetSessionSettings();
-
     m_reports.MarkStale(modkit::kStaleOnSelection);
 }
 
@@ -272,34 +230,17 @@ void CTernAutoAnalysis::UpdateNightCalendar(CNightCalendar& calendar) {
 void CTernAutoAnalysis::UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
                                                      int lastPressure, CString font, const double* values) {
     graph.ResetGraph();
-    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
-    CCurve* curve = NewCurve(CC_HISTOGRAM, CColor(BC_DARK_BLUE, CS_RGB));
-    graph.SetXAxisFont(font, 8);
-    graph.SetYAxisFont(font, 8);
-    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetYAxisRange(u"% " + LoadText(kTextTotalUsage), 0, 100, 10, u"%.f");
+    modkit::AnchorGraph(report, graph, group);
     const auto& shares = m_SelectionAverage.GetPressuresPercentageArray();
-    for (std::size_t i = 0; i < shares.size(); ++i)
-        curve->AddItem(firstPressure + static_cast<double>(i), values ? values[i] : shares[i]);
-    graph.AddCurve(curve);
+    modkit::FillPressuresGraph(
+        graph, firstPressure, lastPressure, font,
+        values ? std::span<const double>(values, shares.size()) : std::span<const double>(shares));
 }
 
 void CTernAutoAnalysis::UpdateAnchoredLeaksGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
                                                  int lastPressure, CString font, const double* values) {
     graph.ResetGraph();
-    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
-    CCurve* leaks = NewCurve(CC_HISTOGRAM, CColor(BC_MAGENTA, CS_RGB));
-    CCurve* limit = NewCurve(CC_PLOT_LINE, CColor(BC_RED, CS_RGB));
-    limit->SetCurveWidth(1);
-    limit->SetPlotWidth(1.5);
-    const CString legend = LoadText(kTextLimitLeak);
-    limit->SetLegend(legend);
-    graph.SetTranslateLegende(-5 * legend.GetLength(), 0);
-    graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
-    graph.SetXAxisFont(font, 8);
-    graph.SetYAxisFont(font, 8);
-    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetYAxisRange(LoadText(kTextLeaks) + u" (" + LoadText(kTextLitresPerMinute) + u")", 0, 155, 10, u"%.0f");
+    modkit::AnchorGraph(report, graph, group);
     int a = 0;
     int b = 0;
     if (m_pData) {
@@ -307,14 +248,9 @@ void CTernAutoAnalysis::UpdateAnchoredLeaksGraph(CReportWnd& report, CGraph& gra
         b = m_pData->CurrentSettings().GetCoefficient_B_fuite();
     }
     const auto& average = m_SelectionAverage.GetAvLeakPressPerPressArray();
-    for (std::size_t i = 0; i < average.size(); ++i) {
-        const double value = values ? values[i] : average[i];
-        const double p = static_cast<double>(i) + kFirstLevelPressure;
-        leaks->AddItem(p, value / 100 * 60);
-        limit->AddItem(p, value > 0 ? (p * a + b * 10) / 10 : -1);
-    }
-    graph.AddCurve(leaks);
-    graph.AddCurve(limit);
+    std::array<double, kPressureLevelCount> leaks{};
+    for (std::size_t i = 0; i < leaks.size(); ++i) leaks[i] = values ? values[i] : average[i];
+    modkit::FillLeaksGraph(graph, firstPressure, lastPressure, font, leaks, a, b);
 }
 
 void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure,
@@ -322,56 +258,12 @@ void CTernAutoAnalysis::UpdateAnchoredIndexGraph(CReportWnd& report, CGraph& gra
                                                  const std::array<std::array<UINT, 18>, 4>* counters,
                                                  bool showCentralRow) {
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
-    const bool allEvents = criteria.toutEvenement == 1;
-    const bool central = showCentralRow || criteria.withoutHypopneaCNT == 0;
     const auto& table = counters ? *counters : m_SelectionAverage.GetIndexArray();
     graph.ResetGraph();
-    report.SetGroupGraph(group, &graph, kGroupGraphWidth, kGroupGraphHeight);
-    struct Row {
-        int index;
-        CColor color;
-        UINT legend;
-        bool present;
-        bool labelled;
-    };
-    CColor obstructive;
-    obstructive.LoadColor(BYTE{235}, BYTE{182}, BYTE{137});
-    CColor snoring;
-    snoring.LoadColor(BYTE{255}, BYTE{112}, BYTE{255});
-    CColor runs;
-    runs.LoadColor(BYTE{137}, BYTE{207}, BYTE{129});
-    const Row rows[] = {
-        {0, obstructive, kTextObstructive, true, true},
-        {1, CColor(BC_BLUE, CS_RGB), kTextCentral, central, true},
-        {2, snoring, kTextSnoring, allEvents, allEvents},
-        {3, runs, kTextFlowLimitation, allEvents, allEvents},
-    };
-    graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetXAxisFont(font, 8);
-    graph.SetYAxisFont(font, 8);
-    graph.SetCurvesLegendsFont(font, 8, TXT_FONT_NORMAL);
-    // A selection without use has no index: its bars stay at 0 rather than going infinite.
+    modkit::AnchorGraph(report, graph, group);
     const double hours = m_SelectionAverage.GetGlobalDuration().GetTotalMinutes() / 60;
-    std::array<double, 18> tops{};
-    double highest = 0;
-    for (const Row& row : rows) {
-        if (!row.present) continue;
-        auto* curve = new CCurve;
-        curve->SetChart(CC_BAR);
-        curve->SetColor(row.color);
-        if (row.labelled) curve->SetLegend(LoadText(row.legend));
-        for (std::size_t i = 0; i < tops.size(); ++i) {
-            const double value = hours > 0 ? table[static_cast<std::size_t>(row.index)][i] / hours : 0;
-            CCurveItem item;
-            item.SetX(firstPressure + static_cast<double>(i));
-            item.SetYRange(tops[i], tops[i] + value);
-            curve->AddItem(item);
-            tops[i] += value;
-            highest = std::max(highest, tops[i]);
-        }
-        graph.AddCurve(curve);
-    }
-    graph.SetYAxisRange(LoadText(kTextIndex), 0, highest + 1, 0.5, u"%.1f");
+    modkit::FillIndexGraph(graph, firstPressure, lastPressure, font, {table[0], table[1], table[2], table[3]}, hours,
+                           showCentralRow || criteria.withoutHypopneaCNT == 0, criteria.toutEvenement == 1);
 }
 
 void CTernAutoAnalysis::SetCurrentGraphPos(const CMyOleDateTime& position) {

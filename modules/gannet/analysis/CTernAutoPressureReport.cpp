@@ -15,6 +15,7 @@
 #include "modules/kit/analysis/CalendarReportPanes.h"
 #include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/tern/analysis/EventRows.h"
 
 namespace gannet {
 
@@ -27,62 +28,6 @@ void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& 
     item.SetCaption(caption);
     item.SetText(text);
     report.AddItemToGroup(group, item);
-}
-
-struct EventRow {
-    UINT caption = 0;  // 0: the spacer
-    double index = 0;
-    UINT count = 0;
-    bool shown = true;
-};
-
-// The ten event rows, with the ramp or without, and what the central-event options leave of them
-// for a selection that holds data; without data all ten stand.
-std::array<EventRow, 10> EventRows(const CTernAutoAvSession& av, const modkit::ComplianceCriteria& c, bool withData) {
-    const bool withRamp = c.actionTypeVisuRampe == 1;
-    std::array<EventRow, 10> rows;
-    if (withRamp)
-        rows = {{{2044, av.GetAHIndex(), av.GetAH()},
-                 {2042, av.GetAH_OBSIndex(), av.GetAH_OBS()},
-                 {2043, av.GetAH_CNTIndex(), av.GetAH_CNT()},
-                 {},
-                 {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
-                 {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
-                 {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
-                 {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
-                 {2035, av.GetSnoringsIndex(), av.GetSnorings()},
-                 {2499, av.GetRunsIndex(), av.GetRuns()}}};
-    else
-        rows = {{{2044, av.GetAHIndex_HR(), av.GetAH_HR()},
-                 {2042, av.GetAH_OBSIndex_HR(), av.GetAH_OBS_HR()},
-                 {2043, av.GetAH_CNTIndex_HR(), av.GetAH_CNT_HR()},
-                 {},
-                 {2037},
-                 {2038},
-                 {2040},
-                 {2041},
-                 {2035, av.GetSnoringsIndex_HR(), av.GetSnorings_HR()},
-                 {2499, av.GetRunsIndex_HR(), av.GetRuns_HR()}}};
-    if (!withData) return rows;
-    auto hide = [&](std::initializer_list<int> numbers) {
-        for (int n : numbers) rows[static_cast<std::size_t>(n)].shown = false;
-    };
-    if (withRamp) {
-        if (c.withoutHypopneaCNT == 1 && c.withoutApneaCNT == 1) {
-            hide({0, 2, 5, 7});
-        } else if (c.withoutHypopneaCNT == 1) {
-            rows[2] = {2038, av.GetApneasCAIndex(), av.GetApneasCA()};
-            hide({0, 7});
-        } else if (c.withoutApneaCNT == 1) {
-            rows[2] = {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()};
-            hide({0, 5});
-        }
-    } else {
-        // The individual apnoeas and hypopnoeas have no figures outside the ramp.
-        hide({4, 5, 6, 7});
-        if (c.withoutHypopneaCNT == 1) hide({0, 2});
-    }
-    return rows;
 }
 
 }  // namespace
@@ -267,7 +212,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
     item.SetTextProperties(&headers);
     AddRow(report, g, item, CString(), LoadText(2480) + u"\t" + LoadText(2479));
     item.SetTextProperties(&values);
-    for (const EventRow& row : EventRows(average, criteria, withData)) {
+    for (const modkit::tern::EventRow& row : modkit::tern::EventRows(average, criteria, withData)) {
         if (!row.shown) continue;
         if (row.caption == 0) {
             AddRow(report, g, item, CString(), CString());

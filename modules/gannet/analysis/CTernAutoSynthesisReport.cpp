@@ -12,6 +12,7 @@
 #include "modules/gannet/data/CTernAutoSettings.h"
 #include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/tern/analysis/EventRows.h"
 #include "platform/ui/CWinApp.h"
 
 namespace gannet {
@@ -37,65 +38,6 @@ struct Styles {
     CDCTxtBox header, value, highlight;
     CTextBox plain;
 };
-
-struct EventRow {
-    UINT caption = 0;  // 0: the blank separator
-    double index = 0;
-    UINT count = 0;
-    bool highlight = false;
-};
-
-std::vector<EventRow> EventRows(const CTernAutoAvSession& av, const modkit::ComplianceCriteria& c, bool anySession) {
-    const bool withRamp = c.actionTypeVisuRampe == 1;
-    std::vector<EventRow> rows;
-    if (withRamp) {
-        rows = {{2044, av.GetAHIndex(), av.GetAH()},
-                {2042, av.GetAH_OBSIndex(), av.GetAH_OBS(), true},
-                {2043, av.GetAH_CNTIndex(), av.GetAH_CNT()},
-                {},
-                {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
-                {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
-                {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
-                {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
-                {2035, av.GetSnoringsIndex(), av.GetSnorings()},
-                {2499, av.GetRunsIndex(), av.GetRuns()}};
-    } else {
-        rows = {{2044, av.GetAHIndex_HR(), av.GetAH_HR()},
-                {2042, av.GetAH_OBSIndex_HR(), av.GetAH_OBS_HR(), true},
-                {2043, av.GetAH_CNTIndex_HR(), av.GetAH_CNT_HR()},
-                {},
-                {2037, av.GetApneasOBSIndex(), av.GetApneasOBS()},
-                {2038, av.GetApneasCAIndex(), av.GetApneasCA()},
-                {2040, av.GetHypopneasOBSIndex(), av.GetHypopneasOBS()},
-                {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()},
-                {2035, av.GetSnoringsIndex_HR(), av.GetSnorings_HR()},
-                {2499, av.GetRunsIndex_HR(), av.GetRuns_HR()}};
-    }
-    if (!anySession) return rows;
-    // Rows are numbered from 1 as they stand above.
-    std::vector<bool> keep(rows.size(), true);
-    auto drop = [&](std::initializer_list<int> numbers) {
-        for (int n : numbers) keep[static_cast<std::size_t>(n - 1)] = false;
-    };
-    if (withRamp) {
-        if (c.withoutHypopneaCNT == 1 && c.withoutApneaCNT == 1) {
-            drop({1, 3, 6, 8});
-        } else if (c.withoutHypopneaCNT == 1) {
-            rows[2] = {2038, av.GetApneasCAIndex(), av.GetApneasCA()};
-            drop({1, 8});
-        } else if (c.withoutApneaCNT == 1) {
-            rows[2] = {2041, av.GetHypopneasCAIndex(), av.GetHypopneasCA()};
-            drop({1, 6});
-        }
-    } else {
-        drop({5, 6, 7, 8});
-        if (c.withoutHypopneaCNT == 1) drop({1, 3});
-    }
-    std::vector<EventRow> kept;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (keep[i]) kept.push_back(rows[i]);
-    return kept;
-}
 
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
     item.SetCaption(caption);
@@ -330,7 +272,8 @@ void CTernAutoSynthesisReport::BuildItems() {
     report.SetTitleToRect(g, 1);
     look(nullptr, &st.header);
     AddRow(report, g, item, CString(), LoadText(2480) + u"\t" + LoadText(2479));
-    for (const EventRow& row : EventRows(average, criteria, anySession)) {
+    for (const modkit::tern::EventRow& row : modkit::tern::EventRows(average, criteria, anySession)) {
+        if (!row.shown) continue;
         if (row.highlight)
             look(&st.highlight, &st.highlight);
         else

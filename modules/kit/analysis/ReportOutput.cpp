@@ -7,7 +7,7 @@
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFPageSize.h"
-#include "common/reports/DlgEditionReport.h"
+#include "common/reports/PrintList.h"
 #include "modules/kit/data/TextExport.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Process.h"
@@ -24,19 +24,19 @@ void PrintItemPageSize(int type, const CPDFOptions& options, double& width, doub
     height = PDFMmToPoint(landscape ? 210 : 297);
 }
 
-int WritePdfItems(CPDFDocument& doc, const CString& path, const DlgEditionReport& dialog, const CPDFOptions& options,
+int WritePdfItems(CPDFDocument& doc, const CString& path, const PrintList& list, const CPDFOptions& options,
                   const PdfItemSteps& steps) {
-    int lastMode = DlgEditionReport::MODE_WHOLE;
+    int lastMode = PrintList::MODE_WHOLE;
     CMyOleDateTime lastFrom, lastTo;
     double y = 0;
     bool open = false;
     PRINT_ITEM_TYPE type{};
     CMyOleDateTime from, to;
-    int mode = DlgEditionReport::MODE_NONE;
-    for (int i = 0; dialog.GetItemToPrint(i, type, from, to, mode); ++i) {
+    int mode = PrintList::MODE_NONE;
+    for (int i = 0; list.GetItemToPrint(i, type, from, to, mode); ++i) {
         if (type == PRINT_FLOW_HR && steps.skip && steps.skip(type)) continue;
         if (mode > 0 && type != PRINT_FLOW_HR &&
-            (mode != lastMode || (mode == DlgEditionReport::MODE_PERIOD && (from != lastFrom || to != lastTo)))) {
+            (mode != lastMode || (mode == PrintList::MODE_PERIOD && (from != lastFrom || to != lastTo)))) {
             if (steps.selectPeriod) steps.selectPeriod(mode, from, to);
             lastMode = mode;
             lastFrom = from;

@@ -1,8 +1,7 @@
 #pragma once
-// The road every report takes to paper: the PDF document built item by item from the
-// report-choice dialog's print list (the pages of each item, the period each item asks for, the
-// report that prints it), the names proposed for the PDF and text files, printing through the
-// spooler and opening a written document with the desktop's viewer.
+// The road every report takes to paper: the PDF document built item by item from a print list
+// (the pages of each item, the period each item asks for, the report that prints it), the names proposed for the PDF
+// and text files, printing through the spooler and opening a written document with the desktop's viewer.
 
 #include <functional>
 
@@ -11,10 +10,9 @@
 
 class CPDFDocument;
 class CPDFOptions;
-class DlgEditionReport;
+class PrintList;
 
 namespace modkit {
-
 // What a view does for the item loop.
 struct PdfItemSteps {
     // True for an item that cannot print now (the flow item without its buffer).
@@ -34,9 +32,9 @@ bool PrintItemStartsPage(int type, const CPDFOptions& options);
 // in points.
 void PrintItemPageSize(int type, const CPDFOptions& options, double& width, double& height);
 
-// The document at `path` from the dialog's print list. 0 when the document could not be
-// begun; PDF failures are thrown (CPDFException*) as by the document.
-int WritePdfItems(CPDFDocument& doc, const CString& path, const DlgEditionReport& dialog, const CPDFOptions& options,
+// The document at `path` from a print list (the template dialog's or the print caddy's). 0 when
+// the document could not be begun; PDF failures are thrown (CPDFException*) as by the document.
+int WritePdfItems(CPDFDocument& doc, const CString& path, const PrintList& list, const CPDFOptions& options,
                   const PdfItemSteps& steps);
 
 // "Last, First[ - kind - selection].pdf", cut before the first character a file name cannot

@@ -346,7 +346,28 @@ TEST_F(ReportDialogs, PrintCaddyOrdersAndMarks) {
         EXPECT_EQ(items[2].type, PRINT_NOTES);
         EXPECT_EQ(items[2].flag, 1);
         EXPECT_EQ(items[1].flag, 1);
+        // As a print list: the marked items in the user's order, none with a period.
+        const PrintList& list = dialog;
+        std::vector<PRINT_ITEM_TYPE> listed;
+        PRINT_ITEM_TYPE type{};
+        CMyOleDateTime from, to;
+        int mode = 7;
+        for (int i = 0; list.GetItemToPrint(i, type, from, to, mode); ++i) {
+            listed.push_back(type);
+            EXPECT_EQ(mode, PrintList::MODE_NONE);
+        }
+        EXPECT_EQ(listed, (std::vector<PRINT_ITEM_TYPE>{PRINT_SYNTHESIS, PRINT_INFO, PRINT_NOTES}));
     }
+    // Items left unmarked are not in the print list.
+    CArray<STRUCT_PRINT_ITEM> items;
+    for (const auto& p : {P(1, 1), P(2, 0), P(4, 1, u"M3")}) items.Add(p);
+    const CDlgPrintCaddy unopened(items, &owner, false);
+    PRINT_ITEM_TYPE type{};
+    CMyOleDateTime from, to;
+    int mode = 0;
+    ASSERT_TRUE(unopened.GetItemToPrint(1, type, from, to, mode));
+    EXPECT_EQ(type, PRINT_SYNTHESIS);
+    EXPECT_FALSE(unopened.GetItemToPrint(2, type, from, to, mode));
 }
 
 }  // namespace
