@@ -1,44 +1,10 @@
 #pragma once
-// One real-time sample of the auto-CPAP device ("@F"); the command decides the scaling.
+// One real-time sample of the auto-CPAP device ("@F").
 
-#include <cstdint>
+#include "modules/kit/data/TernSample.h"
 
 namespace gannet {
 
-class CTernAutoSample {
-public:
-    CTernAutoSample() = default;
-    CTernAutoSample(const CTernAutoSample&) = default;
-    CTernAutoSample& operator=(const CTernAutoSample&) = default;
-    ~CTernAutoSample() = default;
-
-    void InitMembers() { *this = CTernAutoSample(); }
-
-    const uint32_t& GetPressure() const { return m_Pressure; }
-    void SetPressure(const uint32_t& v) { m_Pressure = v; }
-    const uint32_t& GetBlowerSpeed() const { return m_BlowerSpeed; }
-    void SetBlowerSpeed(const uint32_t& v) { m_BlowerSpeed = v; }
-    const uint32_t& GetPrescribedPressure() const { return m_PrescribedPressure; }
-    void SetPrescribedPressure(const uint32_t& v) { m_PrescribedPressure = v; }
-    const uint32_t& GetFlow() const { return m_Flow; }
-    void SetFlow(const uint32_t& v) { m_Flow = v; }
-    const uint32_t& GetBlowerTemperature() const { return m_BlowerTemperature; }
-    void SetBlowerTemperature(const uint32_t& v) { m_BlowerTemperature = v; }
-    const uint32_t& GetFLBase() const { return m_FLBase; }
-    void SetFLBase(const uint32_t& v) { m_FLBase = v; }
-    const uint32_t& GetLeaks() const { return m_Leaks; }
-    void SetLeaks(const uint32_t& v) { m_Leaks = v; }
-
-    bool operator==(const CTernAutoSample&) const = default;
-
-private:
-    uint32_t m_Pressure = 0;
-    uint32_t m_BlowerSpeed = 0;
-    uint32_t m_PrescribedPressure = 0;
-    uint32_t m_Flow = 0;
-    uint32_t m_BlowerTemperature = 0;
-    uint32_t m_FLBase = 0;
-    uint32_t m_Leaks = 0;
-};
+using CTernAutoSample = modkit::TernSample;
 
 }  // namespace gannet

@@ -1,5 +1,7 @@
 #include "modules/kit/data/Statistics.h"
 
+#include "common/base/CDM.h"
+
 namespace modkit {
 
 double PerHourOfUse(double count, double usageDays) {
@@ -26,6 +28,30 @@ double PressureForShare(std::span<const double> shares, double percentage, doubl
 double PressureForShare(std::span<const double> shares, double percentage, double first, double step, double highest) {
     const double level = PressureForShare(shares, percentage, first, step);
     return highest > 0 && level > highest ? highest : level;
+}
+
+std::size_t RespRateBin(unsigned rate) {
+    if (rate < 2) return 0;
+    const std::size_t bin = rate - 2;
+    return bin < kRespRateBinCount ? bin : kRespRateBinCount - 1;
+}
+
+namespace {
+std::size_t TenthsBin(unsigned value) {
+    return value / 10 + (value % 10 > 5 ? 1 : 0);
+}
+}  // namespace
+
+std::size_t LeakBinLS(unsigned leak) {
+    return TenthsBin(leak);
+}
+
+std::size_t LeakBinLMin(unsigned leak) {
+    return TenthsBin(static_cast<unsigned>(CDM::Round(leak * 0.6)));
+}
+
+double BreathWeightedMean(double sumOfSquares, double sum) {
+    return sumOfSquares > 0 && sum > 0 ? sumOfSquares / sum : 0.0;
 }
 
 }  // namespace modkit

@@ -3,6 +3,7 @@
 // nothing: a count per hour of use, a share, a whole-number mean, and the pressure reached for
 // a share of the time.
 
+#include <cstddef>
 #include <span>
 
 namespace modkit {
@@ -20,5 +21,18 @@ double PressureForShare(std::span<const double> shares, double percentage, doubl
 // for its whole value, which can lie above every pressure it holds (9.9 falls in the level of
 // 10), while the share is reached at the highest pressure at the latest.
 double PressureForShare(std::span<const double> shares, double percentage, double first, double step, double highest);
+
+// The bins of a minute's breathing and leak, as the bilevel records and the waveform report count
+// them. Rate bin i holds a rate of i + 2 breaths per minute; the first bin also takes the rates
+// below, the last those above.
+inline constexpr std::size_t kRespRateBinCount = 30;
+std::size_t RespRateBin(unsigned rate);
+// A leak in hundredths of l/s, in bins of 0.1 l/s and of 10 l/min (after rounding to whole l/min);
+// a remainder above 5 goes up one bin.
+std::size_t LeakBinLS(unsigned leak);
+std::size_t LeakBinLMin(unsigned leak);
+// Σr² / Σr, each rate weighted by itself (a breath-weighted mean, as the device's tools take it);
+// 0 unless both sums are above 0.
+double BreathWeightedMean(double sumOfSquares, double sum);
 
 }  // namespace modkit
