@@ -1,10 +1,10 @@
 #pragma once
 // One real-time sample of the auto-CPAP device ("@F").
 
-#include "modules/kit/data/TernSample.h"
+#include "modules/kit/tern/data/TernSample.h"
 
 namespace gannet {
 
-using CTernAutoSample = modkit::TernSample;
+using CTernAutoSample = modkit::tern::TernSample;
 
 }  // namespace gannet

@@ -5,7 +5,7 @@
 #include "common/base/CDM.h"
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/HourlyMeans.h"
-#include "modules/kit/data/SessionRecord.h"
+#include "modules/kit/tern/data/SessionRecord.h"
 
 namespace petrel {
 
@@ -343,11 +343,11 @@ bool CTernBilSession::operator!=(const CTernBilSession& other) const {
 }
 
 bool CTernBilSession::operator<(const CTernBilSession& other) const {
-    return modkit::StartsBefore(*this, other);
+    return modkit::tern::StartsBefore(*this, other);
 }
 
 bool CTernBilSession::operator>(const CTernBilSession& other) const {
-    return modkit::StartsAfter(*this, other);
+    return modkit::tern::StartsAfter(*this, other);
 }
 
 }  // namespace petrel

@@ -2,6 +2,7 @@
 
 #include "modules/kit/data/IERatio.h"
 #include "modules/kit/data/SettingsRecord.h"
+#include "modules/kit/tern/data/SettingsRecord.h"
 
 namespace petrel {
 
@@ -71,11 +72,11 @@ void CTernBilSettings::Assign(const CPPCSettings& other) {
 }
 
 int CTernBilSettings::ChangeDeviceType(DeviceType code) {
-    return modkit::ChangeDeviceType(*this, code);
+    return modkit::tern::ChangeDeviceType(*this, code);
 }
 
 void CTernBilSettings::SetLedButtonState(const BYTE& state) {
-    modkit::SetLedButtonState(*this, state);
+    modkit::tern::SetLedButtonState(*this, state);
 }
 
 CTernBilSettings& CTernBilSettings::operator=(const CTernBilSettings& other) {

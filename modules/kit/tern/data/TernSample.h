@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace modkit {
+namespace modkit::tern {
 
 class TernSample {
 public:
@@ -42,4 +42,4 @@ private:
     uint32_t m_Leaks = 0;
 };
 
-}  // namespace modkit
+}  // namespace modkit::tern

@@ -3,7 +3,7 @@
 
 #include "plover/tern/CTernBaseSession.h"
 
-namespace modkit {
+namespace modkit::tern {
 
 inline bool StartsBefore(const CTernBaseSession& a, const CTernBaseSession& b) {
     return a.GetDateTime() < b.GetDateTime();
@@ -13,4 +13,4 @@ inline bool StartsAfter(const CTernBaseSession& a, const CTernBaseSession& b) {
     return a.GetDateTime() > b.GetDateTime();
 }
 
-}  // namespace modkit
+}  // namespace modkit::tern
