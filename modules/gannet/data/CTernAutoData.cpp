@@ -9,6 +9,7 @@
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/TextExport.h"
+#include "modules/kit/tern/data/DeviceImageHead.h"
 #include "platform/core/CArchive.h"
 
 namespace gannet {
@@ -17,59 +18,12 @@ IMPLEMENT_SERIAL_NAMED(CTernAutoData, "CTernAutoData", CObject, 1)
 
 namespace {
 
-// The head of a download image.
-constexpr std::size_t kImageStart = 1;        // LE24 download start, in words
-constexpr std::size_t kSramStart = 7;         // LE24
-constexpr std::size_t kSramLength = 10;       // LE24
-constexpr std::size_t kPreviousSession = 13;  // LE24
-constexpr std::size_t kCurrentSession = 16;   // LE24
-constexpr std::size_t kSessionWords = 19;
-constexpr std::size_t kIdentityAddress = 24;  // the "@w" pairs: BE16 size, BE24 address
-constexpr std::size_t kPatientInfoSize = 27;
-constexpr std::size_t kPatientInfoAddress = 29;
-constexpr std::size_t kPatientRefAddress = 44;
-constexpr std::size_t kRingAddress = 52;  // the "@x" answer
-constexpr std::size_t kRingCount = 55;
-constexpr std::size_t kRingUnused = 56;
-constexpr std::size_t kRingNewest = 57;
-constexpr std::size_t kFlowInfo = 58;  // "@J": three numbers of six hexadecimal digits
-constexpr int kFlowDigits = 6;
-
-// Within the identity block, in words; the stacks in bytes from its start.
-constexpr std::size_t kInventoryWord = 20;
-constexpr std::size_t kInventoryLength = 10;
-constexpr std::size_t kInfosStackOffset = 70;
-constexpr std::size_t kErrorsStackOffset = 136;
-constexpr std::size_t kHHErrorsStackOffset = 244;
-constexpr std::size_t kIdentityBytes = 304;  // through the humidifier-error stack
-constexpr std::size_t kPatientRefLength = 8;
+using modkit::tern::DeviceImageHead;
+using modkit::tern::LowBytesText;
+using modkit::tern::WordOffset;
 
 // A settings-change minute.
 constexpr WORD kSettingsChanged = 0x80;
-
-DWORD LE24(const BYTE* p) {
-    return static_cast<DWORD>(p[0] | p[1] << 8 | p[2] << 16);
-}
-DWORD BE24(const BYTE* p) {
-    return static_cast<DWORD>(p[0] << 16 | p[1] << 8 | p[2]);
-}
-
-// The image offset of device word `address`, when `words` words from it lie in the image.
-bool WordOffset(const CByteArray& image, DWORD base, DWORD address, std::size_t words, std::size_t& offset) {
-    if (address < base) return false;
-    const unsigned long long at = CTernAutoData::kImageHeadSize + 2ULL * (address - base);
-    const unsigned long long size = static_cast<unsigned long long>(image.GetSize());
-    if (at > size || 2ULL * words > size - at) return false;
-    offset = static_cast<std::size_t>(at);
-    return true;
-}
-
-// The low bytes of `count` words as text, up to the first NUL.
-CString LowBytesText(const BYTE* words, std::size_t count) {
-    std::string bytes;
-    for (std::size_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(words[2 * i + 1]));
-    return CString::FromAnsi(bytes, true);
-}
 
 const std::vector<WORD>* MinuteFlags(CTernBaseSession* session) {
     auto* autoSession = dynamic_cast<CTernAutoSession*>(session);
@@ -276,38 +230,39 @@ int CTernAutoData::SortSessionFromDLD() {
 
 int CTernAutoData::ParseDeviceImage() {
     const CByteArray& image = m_RawData;
-    if (static_cast<std::size_t>(image.GetSize()) < kImageHeadSize) return -1;
-    const BYTE* head = image.GetData();
-    const DWORD base = LE24(head + kImageStart);
-
-    const DWORD flowStart = CDM::htoi(head + kFlowInfo, kFlowDigits);
-    const DWORD flowWords = CDM::htoi(head + kFlowInfo + kFlowDigits, kFlowDigits);
-    m_FlowHR.InitDataFlowHR(base, flowStart, flowWords, image, static_cast<DWORD>(kImageHeadSize));
+    DeviceImageHead head;
+    if (!modkit::tern::ReadDeviceImageHead(image, head)) return -1;
+    m_FlowHR.InitDataFlowHR(head.base, head.flowStart, head.flowEnd, image, static_cast<DWORD>(kImageHeadSize));
 
     std::size_t ringOffset = 0;
-    const unsigned int ringCount = head[kRingCount];
+    const unsigned int ringCount = head.stackCount;
     if (ringCount > 0 &&
-        (!WordOffset(image, base, BE24(head + kRingAddress), ringCount * (kRingRecordBytes / 2), ringOffset) ||
-         !ParseLastSettingsBuf(ringCount, head[kRingUnused], ringOffset, head[kRingNewest])))
+        (!WordOffset(image, head.base, head.stackAddress, ringCount * (kRingRecordBytes / 2), ringOffset) ||
+         !ParseLastSettingsBuf(ringCount, head.stackRecordWords, ringOffset, head.stackIndex)))
         return -1;
 
-    int result = ParseSessions(base, LE24(head + kSramStart), LE24(head + kSramLength), LE24(head + kPreviousSession),
-                               LE24(head + kCurrentSession), head[kSessionWords], static_cast<DWORD>(kImageHeadSize));
+    int result = ParseSessions(head.base, head.ringStart, head.ringLength, head.lastSession, head.nextSession,
+                               head.sessionWords, static_cast<DWORD>(kImageHeadSize));
 
     std::size_t identity = 0;
-    if (!WordOffset(image, base, BE24(head + kIdentityAddress), kIdentityBytes / 2, identity)) return -1;
-    m_InventoryNumber += LowBytesText(image.GetData() + identity + 2 * kInventoryWord, kInventoryLength);
-    LoadDeviceInfosStack(static_cast<unsigned int>(identity + kInfosStackOffset));
-    LoadDeviceErrorsStack(static_cast<unsigned int>(identity + kErrorsStackOffset));
-    LoadDeviceHHErrorsStack(static_cast<unsigned int>(identity + kHHErrorsStackOffset));
+    if (!WordOffset(image, head.base, head.configurationAddress, DeviceImageHead::kConfigurationBytes / 2, identity))
+        return -1;
+    m_InventoryNumber += LowBytesText(image.GetData() + identity + 2 * DeviceImageHead::kInventoryWord,
+                                      DeviceImageHead::kInventoryLength);
+    LoadDeviceInfosStack(static_cast<unsigned int>(identity + DeviceImageHead::kInfosStackOffset));
+    LoadDeviceErrorsStack(static_cast<unsigned int>(identity + DeviceImageHead::kErrorsStackOffset));
+    LoadDeviceHHErrorsStack(static_cast<unsigned int>(identity + DeviceImageHead::kHHErrorsStackOffset));
 
     std::size_t reference = 0;
-    if (!WordOffset(image, base, BE24(head + kPatientRefAddress), kPatientRefLength, reference)) return -1;
-    m_CurrentSettings.SetPatientReference(LowBytesText(image.GetData() + reference, kPatientRefLength));
+    if (!WordOffset(image, head.base, head.patientReferenceAddress, DeviceImageHead::kPatientReferenceLength,
+                    reference))
+        return -1;
+    m_CurrentSettings.SetPatientReference(
+        LowBytesText(image.GetData() + reference, DeviceImageHead::kPatientReferenceLength));
 
-    const std::size_t infoWords = static_cast<std::size_t>(head[kPatientInfoSize] << 8 | head[kPatientInfoSize + 1]);
+    const std::size_t infoWords = head.patientWords;
     std::size_t info = 0;
-    if (!WordOffset(image, base, BE24(head + kPatientInfoAddress), infoWords, info)) return -1;
+    if (!WordOffset(image, head.base, head.patientAddress, infoWords, info)) return -1;
     m_InfosPat.SetSize(static_cast<INT_PTR>(infoWords));
     for (std::size_t i = 0; i < infoWords; ++i) m_InfosPat.GetData()[i] = image.GetData()[info + 2 * i + 1];
     return result;
