@@ -82,7 +82,6 @@ modkit::AcqLayout Page_RLTView::RecordLayout() {
     };
     layout.extensionRoom = 7;
     layout.eventSections = true;
-    layout.cleanupExtensions = {u"FL", u"PR", u"LK", u"IND", u"CMD", u"CYC", u"RES", u"FLO", u"CMF", u"RUN", u"CH6"};
     layout.unitSeconds = 10;
     return layout;
 }

@@ -34,7 +34,6 @@ modkit::AcqLayout Page_SamplingView::RecordLayout() {
     }
     layout.extensionRoom = 19;
     layout.eventSections = false;
-    layout.cleanupExtensions = {u"FLW", u"PR", u"LK", u"PC", u"CMD", u"DET"};
     layout.unitSeconds = 1;
     return layout;
 }

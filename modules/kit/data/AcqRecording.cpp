@@ -72,8 +72,10 @@ bool WriteWhole(const CString& path, const std::string& bytes, CString& error) {
         else
             done += static_cast<std::size_t>(n);
     }
+    if (ok && ::fsync(fd) != 0) ok = false;
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
+    if (ok) platform::SyncFolderOf(target);
     if (!ok) {
         if (!temp.empty()) ::unlink(temp.c_str());
         error = u"The record descriptor cannot be written: " + path;
@@ -104,7 +106,6 @@ bool AcqRecording::IsValidExtension(const CString& extension, int room) {
 }
 
 void AcqRecording::Durations(long seconds, long& programmed, long& real) {
-    if (seconds > kMaxSeconds) seconds = kLongSeconds;
     programmed = seconds / 3600 + 1;
     real = seconds;
 }
@@ -115,8 +116,12 @@ CString AcqRecording::DataFolder() const {
 
 void AcqRecording::CreateAcqSettingsFile() {
     if (platform::Exists(m_SettingsPath)) return;
+    // One write of the whole file, its owner's only from the first byte.
+    platform::ProfileDocument settings;
     for (const AcqChannel& c : m_Layout.channels)
-        if (c.key) WritePrivateProfileString(kSettingsSection, c.key, c.defaultExtension, m_SettingsPath);
+        if (c.key) settings.Write(kSettingsSection, c.key, c.defaultExtension);
+    CString ignored;  // a failed profile write is not told; the defaults then serve
+    WriteWhole(m_SettingsPath, settings.Bytes(), ignored);
 }
 
 CString AcqRecording::ChannelExtension(const AcqChannel& channel) const {
@@ -133,7 +138,7 @@ CString AcqRecording::ChannelExtension(const AcqChannel& channel) const {
 AcqRecording::Prepared AcqRecording::Prepare(const CString& name, const CString& descriptorExtension) {
     if (!IsValidRecordName(name)) return Prepared::BadName;
     const CString folder = DataFolder();
-    if (!platform::IsFolder(folder)) platform::CreateFolder(folder);
+    if (!platform::IsFolder(folder)) platform::CreateFolder(folder, 0700);
     m_SettingsPath = m_BaseFolder + kSettingsFileName;
     CreateAcqSettingsFile();
     m_RecordName = name;
@@ -144,11 +149,40 @@ AcqRecording::Prepared AcqRecording::Prepare(const CString& name, const CString&
     return Prepared::Ready;
 }
 
+std::vector<CString> AcqRecording::NamedChannelFiles(const CString& descriptor) const {
+    std::vector<CString> files;
+    for (int i = 0; i < kChannelSections; ++i) {
+        CString section;
+        section.Format(u"Chan%d", i);
+        std::u16string buffer(static_cast<std::size_t>(kMaxExtensionRoom) + 2, u'\0');
+        const DWORD n = GetPrivateProfileString(section, u"Name", u"", buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                descriptor);
+        const CString name(buffer.substr(0, n).c_str());
+        if (name.IsEmpty() || name == u"NO") continue;
+        // A channel of fixed name ("C07") lies in a file of another extension ("CH7").
+        std::vector<CString> extensions{name};
+        for (const AcqChannel& c : m_Layout.channels)
+            if (!c.key && c.fixedName == name) extensions = {c.fixedExtension};
+        if (extensions.front() == name && name.GetLength() == 3 && name[0] == u'C' && name[1] >= u'0' &&
+            name[1] <= u'9' && name[2] >= u'0' && name[2] <= u'9') {
+            CString fixed;
+            fixed.Format(u"CH%d", (name[1] - u'0') * 10 + (name[2] - u'0'));
+            extensions.push_back(fixed);
+        }
+        for (const CString& extension : extensions)
+            if (IsValidExtension(extension, kMaxExtensionRoom)) files.push_back(m_RecordBasePath + u"." + extension);
+    }
+    return files;
+}
+
 void AcqRecording::DeleteOldRecord() {
     if (m_RecordBasePath.IsEmpty()) return;
-    platform::RemoveFile(m_RecordBasePath + u".INI");
-    for (const char16_t* extension : m_Layout.cleanupExtensions)
-        platform::RemoveFile(m_RecordBasePath + u"." + extension);
+    for (const char16_t* kind : {u".INI", u".$$$"}) {
+        const CString descriptor = m_RecordBasePath + kind;
+        if (!platform::Exists(descriptor)) continue;
+        for (const CString& file : NamedChannelFiles(descriptor)) platform::RemoveFile(file);
+        platform::RemoveFile(descriptor);
+    }
 }
 
 bool AcqRecording::StartRecord(const CMyOleDateTime& start) {
@@ -168,7 +202,7 @@ bool AcqRecording::StartRecord(const CMyOleDateTime& start) {
         const CString file = m_RecordBasePath + u"." + extension;
         CFile created;
         CFileException error;
-        if (!created.Open(file, CFile::modeCreate | CFile::modeWrite, &error)) {
+        if (!created.Open(file, CFile::modeCreate | CFile::modeWrite | CFile::modeOwnerOnly, &error)) {
             CString text;
             if (!error.GetErrorMessage(text) || text.IsEmpty()) text = u"The file cannot be created: " + file;
             m_LastError = text;

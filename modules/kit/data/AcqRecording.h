@@ -50,11 +50,10 @@ struct AcqChannel {
 };
 
 struct AcqLayout {
-    std::vector<AcqChannel> channels;                // [Chan0] on; the rest up to [Chan31] are fillers
-    int extensionRoom = 7;                           // characters an extension may have in "ACQ_AUTO.INI"
-    bool eventSections = false;                      // [EVENT6] to [EVENT9]
-    std::vector<const char16_t*> cleanupExtensions;  // deleted when a record is overwritten
-    int unitSeconds = 10;                            // one data unit in seconds
+    std::vector<AcqChannel> channels;  // [Chan0] on; the rest up to [Chan31] are fillers
+    int extensionRoom = 7;             // characters an extension may have in "ACQ_AUTO.INI"
+    bool eventSections = false;        // [EVENT6] to [EVENT9]
+    int unitSeconds = 10;              // one data unit in seconds
 };
 
 class AcqRecording {
@@ -64,8 +63,8 @@ public:
     static constexpr const char16_t* kDataFolderName = u"DATA";
     static constexpr int kChannelSections = 32;
     static constexpr int kMaxNameLength = 8;
-    static constexpr long kMaxSeconds = 86399;
-    static constexpr long kLongSeconds = 82800;  // written for a recording longer than a day
+    // The longest extension a descriptor of any page may name.
+    static constexpr int kMaxExtensionRoom = 19;
 
     enum class Prepared { Ready, Exists, BadName };
 
@@ -73,7 +72,8 @@ public:
 
     static bool IsValidRecordName(const CString& name);
     static bool IsValidExtension(const CString& extension, int room);
-    // Hours written as "Programmed Record Duration" and seconds as "Real Record Duration".
+    // Hours written as "Programmed Record Duration" and seconds as "Real Record Duration", for
+    // any length of recording.
     static void Durations(long seconds, long& programmed, long& real);
 
     // The folder that holds "ACQ_AUTO.INI" and "DATA" (the program's data folder unless set).
@@ -84,7 +84,8 @@ public:
     // Exists: a descriptor of the name (".INI" or ".$$$") is there; the caller asks, then calls
     // DeleteOldRecord or gives up.
     Prepared Prepare(const CString& name, const CString& descriptorExtension);
-    // The ".INI" descriptor and the channel files of the fixed extensions; never a ".$$$".
+    // Both descriptors of the name (".INI" and ".$$$") and exactly the channel files they name,
+    // whichever extensions wrote them; no other file.
     void DeleteOldRecord();
     // Writes "ACQ_AUTO.INI" with the layout's defaults when it does not exist.
     void CreateAcqSettingsFile();
@@ -114,6 +115,8 @@ public:
 
 private:
     CString DataFolder() const;
+    // The channel files a descriptor's [ChanN] "Name" keys name.
+    std::vector<CString> NamedChannelFiles(const CString& descriptor) const;
 
     AcqLayout m_Layout;
     CString m_BaseFolder;

@@ -32,7 +32,6 @@ AcqLayout SmallLayout() {
     fixed.fixedExtension = u"CH2";
     layout.channels.push_back(fixed);
     layout.extensionRoom = 7;
-    layout.cleanupExtensions = {u"PR", u"FLW"};
     layout.unitSeconds = 10;
     return layout;
 }
@@ -98,11 +97,11 @@ TEST(AcqRecordingRules, NamesAndExtensionsStayInsideData) {
     EXPECT_FALSE(AcqRecording::IsValidExtension(u"..", 7));
 }
 
-TEST(AcqRecordingRules, DurationsCapADayAt82800Seconds) {
+TEST(AcqRecordingRules, DurationsAreTheTrueLengthOfTheRecording) {
     const struct {
         long seconds, programmed, real;
-    } cases[] = {{0, 1, 0},          {30, 1, 30},        {3599, 1, 3599},   {3600, 2, 3600},
-                 {86399, 24, 86399}, {86400, 24, 82800}, {90000, 24, 82800}};
+    } cases[] = {{0, 1, 0},          {30, 1, 30},        {3599, 1, 3599},    {3600, 2, 3600},
+                 {86399, 24, 86399}, {86400, 25, 86400}, {90000, 26, 90000}, {259200, 73, 259200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         long programmed = -1;
@@ -215,14 +214,17 @@ TEST_F(AcqRecordingTest, ExtensionsComeFromTheSettingsFileOnlyWhenTheyAreSafe) {
     // The existing settings file is left as it was.
     EXPECT_EQ(ReadAll(m_root / "ACQ_AUTO.INI"), "[Aq]\r\nPressure=PRS\r\nFlow=../../x\r\n");
     m_record.WriteRecordDuration();
+    std::ofstream(Data() / "REC2.TXT") << "the user's own";
 
-    // Overwriting the record cleans up the fixed extensions only.
+    // Overwriting the record deletes the files its descriptor names, whatever extension the
+    // settings give now, and nothing else.
+    std::ofstream(m_root / "ACQ_AUTO.INI") << "[Aq]\r\nPressure=PR\r\n";
     ASSERT_EQ(m_record.Prepare(u"REC2", u".INI"), AcqRecording::Prepared::Exists);
     m_record.DeleteOldRecord();
-    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"REC2.CH2", "REC2.PRS"}));
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"REC2.TXT"}));
 }
 
-TEST_F(AcqRecordingTest, RefusedNamesTouchNothingAndAnArmedDescriptorStays) {
+TEST_F(AcqRecordingTest, RefusedNamesTouchNothingAndAnOverwriteTakesTheArmedDescriptorToo) {
     EXPECT_EQ(m_record.Prepare(u"../../x", u".INI"), AcqRecording::Prepared::BadName);
     EXPECT_FALSE(fs::exists(Data()));
 
@@ -230,9 +232,38 @@ TEST_F(AcqRecordingTest, RefusedNamesTouchNothingAndAnArmedDescriptorStays) {
     ASSERT_TRUE(m_record.StartRecord(CMyOleDateTime::GetTickCount()));
     m_record.WriteRecordDuration();
     EXPECT_EQ(DataFiles(), (std::vector<std::string>{"SYNC.$$$", "SYNC.CH2", "SYNC.FLW", "SYNC.PR"}));
-    ASSERT_EQ(m_record.Prepare(u"SYNC", u".INI"), AcqRecording::Prepared::Exists);
-    m_record.DeleteOldRecord();
-    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"SYNC.$$$", "SYNC.CH2"}));
+    // Another page, whose channels differ, overwrites it: the armed descriptor and every file it
+    // names go, the fixed channel "C02" in "CH2" too.
+    AcqLayout other;
+    other.channels = {AcqChannel(u"Leak", u"LK", u"Leak", u"12", u"-", u"0", u"255")};
+    AcqRecording overwrite(other);
+    overwrite.SetBaseFolder(m_record.GetBaseFolder());
+    ASSERT_EQ(overwrite.Prepare(u"SYNC", u".INI"), AcqRecording::Prepared::Exists);
+    overwrite.DeleteOldRecord();
+    EXPECT_EQ(DataFiles(), std::vector<std::string>{});
+    ASSERT_TRUE(overwrite.StartRecord(CMyOleDateTime::GetTickCount()));
+    EXPECT_EQ(DataFiles(), (std::vector<std::string>{"SYNC.INI", "SYNC.LK"}));
+}
+
+// Recordings hold patient data: the folder and every file are their owner's only from their
+// first byte, whatever the creation mask lets others have.
+TEST_F(AcqRecordingTest, TheFolderAndEveryFileAreTheOwnersOnly) {
+    for (const mode_t mask : {mode_t{022}, mode_t{002}}) {
+        SCOPED_TRACE(mask);
+        fs::remove_all(m_root);
+        fs::create_directories(m_root);
+        const mode_t before = ::umask(mask);
+        ASSERT_EQ(m_record.Prepare(u"PERM", u".INI"), AcqRecording::Prepared::Ready);
+        ASSERT_TRUE(m_record.StartRecord(CMyOleDateTime::GetTickCount()));
+        ASSERT_TRUE(m_record.WriteUnit({{1}, {2, 0}, {3}}));
+        m_record.WriteRecordDuration();
+        ::umask(before);
+        EXPECT_EQ(fs::status(Data()).permissions() & fs::perms::all, fs::perms::owner_all);
+        for (const fs::path& file : {m_root / "ACQ_AUTO.INI", Data() / "PERM.INI", Data() / "PERM.PR",
+                                     Data() / "PERM.FLW", Data() / "PERM.CH2"})
+            EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+                << file;
+    }
 }
 
 TEST_F(AcqRecordingTest, AFailedUnitLeavesEveryChannelAsItWas) {
