@@ -233,7 +233,12 @@ void ProtocolRSThread::SetThreadProtocol(NewProtocol* other) {
     if (!other) return;
     m_core->msgStrID = 0;
     NewProtocol* own = m_core->protocol.get();
-    if (!own) return;
+    // Without a link to share the view cannot reach the device: it must say so, not go on mute.
+    if (!own || !own->GetSerialLink()) {
+        other->SetSerialLink(nullptr);
+        m_core->msgStrID = kNoLinkMessage;
+        return;
+    }
     other->SetSerialLink(own->GetSerialLink());
     other->CopyPortParam(own);
 }

@@ -44,8 +44,10 @@ public:
     bool Start();
     bool Stop();
     bool Kill();
-    // Lends the worker's link and port settings to another command set.
+    // Lends the worker's link and port settings to another command set. A worker without a link
+    // lends nothing and sets the message id to kNoLinkMessage.
     void SetThreadProtocol(NewProtocol* other);
+    static constexpr UINT kNoLinkMessage = 2363;  // "No connection\nPlease verify the cable ..."
 
     bool IsBegin() const;
     bool GetRunState() const;

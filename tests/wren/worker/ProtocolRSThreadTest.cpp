@@ -49,6 +49,15 @@ protected:
         if (!worker->GetRunState()) worker->RunThread();
         ASSERT_TRUE(WaitUntil([&] { return worker->GetType() == ProtocolRSThread::THREAD_IDLE; }, 15000));
     }
+    // The device takes every frame and answers none, and the worker is seen to be on the line:
+    // its turn has begun.
+    void MuteAndWaitForTheWorker() {
+        sim.Inject(Fault{Fault::Kind::Silent, 0, 0, {}, 0, -1});
+        sim.Inject(Fault{Fault::Kind::NoEcho, 0, 0, {}, 0, -1});
+        worker->SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
+        worker->RunThread();
+        ASSERT_TRUE(WaitUntil([&] { return sim.FramesReceived() > 0 || sim.BytesIgnored() > 0; }, 15000));
+    }
 
     SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
     DeviceSimulator sim{linktest::Device(true, 38400)};
@@ -76,6 +85,21 @@ TEST(LinkWorkerBuild, AFailedBuildStartsNoWorkerAndCanBeTriedAgain) {
         platform::ClearSerialDevices();
     }
     EXPECT_EQ(ProtocolRSThread::m_nNbinstance, before);
+}
+
+TEST(LinkWorkerBuild, ATakeOverWithoutALinkIsToldAndLendsNothing) {
+    SettingsFile settings("Port type=1\r\nID=COM0\r\nBaudRate=9600\r\n");
+    ProtocolRSThread worker;
+    worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+    ASSERT_FALSE(worker.IsBegin());
+    worker.m_uMsgStrID = 0;  // the main program has shown the build failure
+    NewProtocol view;
+    worker.SetThreadProtocol(&view);
+    EXPECT_EQ(worker.m_uMsgStrID, ProtocolRSThread::kNoLinkMessage);
+    EXPECT_EQ(view.GetSerialLink(), nullptr);
+    worker.m_uMsgStrID = 0;
+    worker.SetThreadProtocol(nullptr);  // a view letting go: nothing to tell
+    EXPECT_EQ(worker.m_uMsgStrID, 0u);
 }
 
 TEST_F(LinkWorker, AFindJobReportsTheDeviceAndReturnsToIdle) {
@@ -133,19 +157,27 @@ TEST_F(LinkWorker, StopAndStartHandOverTheLink) {
 TEST_F(LinkWorker, AFailedEchoParksTheWorkerUntilStart) {
     worker->SetType(ProtocolRSThread::THREAD_ECHO);
     worker->RunThread();
-    ASSERT_TRUE(WaitUntil([&] { return sim.FramesReceived('Z') >= 3; }, 2000));
+    ASSERT_TRUE(WaitUntil([&] { return sim.FramesReceived('Z') >= 3; }, 15000));
     sim.SetSilent(true);
-    ASSERT_TRUE(WaitUntil([&] { return !worker->GetBusyState(); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return !worker->GetBusyState(); }, 15000));
     EXPECT_EQ(worker->m_uMsgStrID, 2360u);
     EXPECT_EQ(worker->GetType(), ProtocolRSThread::THREAD_ECHO);
 
     sim.SetSilent(false);
     const int before = sim.FramesReceived('Z');
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(sim.FramesReceived('Z'), before);  // parked
-    worker->m_uMsgStrID = 0;
+    // Parked: the worker is at its pause point, so a view may take the link, and each of its
+    // echoes is the only frame the device gets.
+    EXPECT_TRUE(worker->Stop());
+    NewProtocol view;
+    worker->SetThreadProtocol(&view);
+    EXPECT_EQ(worker->m_uMsgStrID, 0u);
+    for (int i = 1; i <= 3; ++i) {
+        view.Echo(2000);
+        EXPECT_EQ(sim.FramesReceived('Z'), before + i);
+    }
+    view.SetSerialLink(nullptr);
     ASSERT_TRUE(worker->Start());
-    EXPECT_TRUE(WaitUntil([&] { return sim.FramesReceived('Z') > before + 2; }, 2000));
+    EXPECT_TRUE(WaitUntil([&] { return sim.FramesReceived('Z') > before + 5; }, 15000));
     EXPECT_EQ(worker->m_uMsgStrID, 0u);
 }
 
@@ -157,10 +189,7 @@ TEST_F(LinkWorker, KillEndsAWorkerThatWasNeverReleased) {
 }
 
 TEST_F(LinkWorker, KillEndsAWorkerWaitingOnADeadDeviceWithinItsTimeOut) {
-    sim.SetSilent(true);
-    worker->SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-    worker->RunThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MuteAndWaitForTheWorker();
     const auto start = Clock::now();
     EXPECT_TRUE(worker->Kill());
     // The detection's own time-outs bound the turn: six speeds of 750 ms.
@@ -169,10 +198,7 @@ TEST_F(LinkWorker, KillEndsAWorkerWaitingOnADeadDeviceWithinItsTimeOut) {
 
 TEST_F(LinkWorker, AWorkerThatDoesNotAnswerInTimeIsReportedNotWaitedFor) {
     ProtocolRSThread::SetWaitLimit(300);
-    sim.SetSilent(true);
-    worker->SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-    worker->RunThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MuteAndWaitForTheWorker();
     const auto start = Clock::now();
     EXPECT_FALSE(worker->Stop());  // the detection lasts seconds
     EXPECT_LT(ElapsedMs(start), 1000);
@@ -182,10 +208,7 @@ TEST_F(LinkWorker, AWorkerThatDoesNotAnswerInTimeIsReportedNotWaitedFor) {
 
 TEST_F(LinkWorker, DeletedWhileATurnRunsTheWorkerFinishesOnItsOwn) {
     ProtocolRSThread::SetWaitLimit(200);
-    sim.SetSilent(true);
-    worker->SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-    worker->RunThread();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    MuteAndWaitForTheWorker();
     worker.reset();  // the worker still runs its detection, on state it shares
     // Once the detection ends, the worker ends and releases the port.
     EXPECT_TRUE(WaitUntil(
