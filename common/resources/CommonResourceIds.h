@@ -75,6 +75,12 @@ constexpr UINT IDB_PATIENT_MODIFY_FOCUS = 6153;
 // The identity band's collapse button, 16 x 16, normal and focus.
 constexpr UINT IDB_BAND_COLLAPSE = 6159;
 constexpr UINT IDB_BAND_COLLAPSE_FOCUS = 6160;
+// The stop button's icon of a card download, 20 x 20 on magenta.
+constexpr UINT IDB_STOP_ICON = 6163;
+// The upper-airway status legends of the waveform and flow reports, 22 x 12 on white: the lowest
+// value (an open airway) and the highest (a closed one).
+constexpr UINT IDB_UA_STATUS_LOW = 6509;
+constexpr UINT IDB_UA_STATUS_HIGH = 6508;
 
 // Icons.
 constexpr UINT IDI_PROGRESS_FIRST = 6013;  // eight frames, 6013 to 6020

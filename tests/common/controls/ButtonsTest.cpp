@@ -2,6 +2,7 @@
 // service shortcut, framed and language buttons, and the graphic button's notification.
 
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include "common/base/CommonLibrary.h"
@@ -242,6 +243,52 @@ TEST_F(Buttons, FramedButtonCentresItsLabelOnThePicture) {
     };
     EXPECT_TRUE(dark(10, 16));
     EXPECT_TRUE(dark(34, 40));
+}
+
+// The pictures the reports' upper-airway status rows and the card download's stop button ask
+// the library for exist, at the sizes their places are laid out for.
+TEST_F(Buttons, TheStatusLegendsAndTheStopIconAreInTheLibrary) {
+    const struct {
+        UINT id;
+        CSize size;
+    } pictures[] = {{common::res::IDB_UA_STATUS_LOW, {22, 12}},
+                    {common::res::IDB_UA_STATUS_HIGH, {22, 12}},
+                    {common::res::IDB_STOP_ICON, {20, 20}}};
+    QImage sheet(3 * 26 * 8, 22 * 8, QImage::Format_RGB32);
+    sheet.fill(QColor(228, 233, 235));
+    QPainter painter(&sheet);
+    int x = 0;
+    for (const auto& p : pictures) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(p.id)) << p.id;
+        BITMAP info{};
+        ASSERT_TRUE(bitmap.GetBitmap(&info));
+        EXPECT_EQ(CSize(info.bmWidth, info.bmHeight), p.size) << p.id;
+        ASSERT_NE(bitmap.GetImage(), nullptr);
+        const QImage& picture = *bitmap.GetImage();
+        painter.drawImage(QRect(x, 8, picture.width() * 8, picture.height() * 8), picture);
+        x += 26 * 8;
+    }
+    painter.end();
+    shots::Save(sheet, "heron-status-and-stop-pictures.png");
+}
+
+TEST_F(Buttons, TheStopButtonShowsItsIconBesideTheLabel) {
+    QTemporaryDir dir;
+    WriteFaces(dir, "but_frame30", "u");
+    Host host;
+    ASSERT_TRUE(host.Make());
+    MyButton button;
+    ASSERT_EQ(button.CreateFrame(CString::FromUtf8(dir.path().toStdString() + "/"), BW_FRAME30, CRect(0, 0, 1, 1),
+                                 &host, u"Stop", 1140, static_cast<int>(common::res::IDB_STOP_ICON)),
+              1);
+    const QImage image = Grab(button);
+    SavePng(button, "heron-stop-button.png");
+    // The icon's white square on its red disc, ten pixels in; its magenta corners show the face.
+    EXPECT_EQ(PixelOf(image, 20, image.height() / 2), RGB(255, 255, 255));
+    EXPECT_GT(qRed(image.pixel(12, image.height() / 2)), 150);
+    EXPECT_LT(qGreen(image.pixel(12, image.height() / 2)), 80);
+    EXPECT_NE(PixelOf(image, 10, image.height() / 2 - 10), RGB(255, 0, 255));
 }
 
 TEST_F(Buttons, LanguageButtonNeedsItsFolderAndStartsHidden) {
