@@ -104,14 +104,14 @@ bool CPDFOptions::Read() {
 }
 
 bool CPDFOptions::Write() const {
-    bool ok = true;
-    for (const IntKey& k : kIntKeys)
-        ok = WritePrivateProfileString(kSection, k.key, IntText(this->*k.field), m_file) && ok;
-    for (const TextKey& k : kTextKeys) ok = WritePrivateProfileString(kSection, k.key, this->*k.field, m_file) && ok;
-    // With encryption on and no password to give, the stored one is kept: writing an empty one
-    // would silently leave every later report unprotected.
-    if (!(ENCRYPT == 1 && m_password.IsEmpty()))
-        ok = WritePrivateProfileString(kSection, kPasswordKey, ScramblePassword(m_password), m_file) && ok;
+    // One write of the whole file: a crash never leaves options of two saves mixed.
+    const bool ok = platform::EditProfileFile(m_file, [this](platform::ProfileDocument& file) {
+        for (const IntKey& k : kIntKeys) file.Write(kSection, k.key, IntText(this->*k.field));
+        for (const TextKey& k : kTextKeys) file.Write(kSection, k.key, this->*k.field);
+        // With encryption on and no password to give, the stored one is kept: writing an empty
+        // one would silently leave every later report unprotected.
+        if (!(ENCRYPT == 1 && m_password.IsEmpty())) file.Write(kSection, kPasswordKey, ScramblePassword(m_password));
+    });
     if (ok) OwnerOnly(m_file);
     return ok;
 }

@@ -125,11 +125,16 @@ int CHeronMainDoc::SavePractitioner(const CString& programFolder, const CString&
         {u"Fax", practitioner.m_sFax},
         {u"Email", practitioner.m_sEmail},
     };
-    for (const auto& [key, value] : keys)
-        if (!WritePrivateProfileString(kSection, key, value, file)) {
-            ShowAccessDenied(file);
-            return -1;
-        }
+    // One write of the whole file, its owner's only: a crash leaves the previous practitioner or
+    // the new one, never half of each, and nobody else reads it.
+    platform::MarkOwnerOnlyProfile(file);
+    const bool written = platform::EditProfileFile(file, [&keys](platform::ProfileDocument& document) {
+        for (const auto& [key, value] : keys) document.Write(kSection, key, value);
+    });
+    if (!written) {
+        ShowAccessDenied(file);
+        return -1;
+    }
     return 0;
 }
 

@@ -521,6 +521,32 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     return err == 0;
 }
 
+namespace platform {
+
+BOOL EditProfileFile(const CString& file, const std::function<void(ProfileDocument&)>& edit) {
+    int err = file.IsEmpty() ? EINVAL : 0;
+    if (!err) {
+        std::lock_guard lock(FileMutex());
+        const std::string path = file.ToUtf8();
+        std::string bytes;
+        ForgetProfile(path);
+        err = ReadAll(path, bytes);
+        const bool exists = err == 0;
+        if (err == ENOENT) err = 0;
+        if (!err) {
+            ProfileDocument document(bytes);
+            edit(document);
+            // Deletions alone from a file that is not there leave it not there.
+            const bool changed = document.Bytes() != bytes;
+            if (changed || (!exists && !document.Bytes().empty())) err = ReplaceFile(path, document.Bytes());
+        }
+    }
+    errno = err;
+    return err == 0;
+}
+
+}  // namespace platform
+
 DWORD GetLastError() {
     return static_cast<DWORD>(errno);
 }

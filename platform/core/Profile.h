@@ -14,6 +14,7 @@
 // only when a new text has a character that the code page cannot hold, rather than losing it.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +71,15 @@ namespace platform {
 // Writes of `file` from now on create it, and keep it, readable and writable by its owner only
 // (a settings file that holds a password).
 void MarkOwnerOnlyProfile(const CString& file);
+
+class ProfileDocument;
+// Many edits of one file as one write: `edit` changes the file's current contents in memory
+// (through the document only: it must not call the functions above), and the result replaces
+// the file at once through the temporary file renamed into place, so that a reader or a crash
+// finds the file as it was before every edit or after all of them. The bytes are those the
+// same edits made one by one through WritePrivateProfileString would leave. False on failure,
+// with the reason in GetLastError(); nothing is then changed.
+BOOL EditProfileFile(const CString& file, const std::function<void(ProfileDocument&)>& edit);
 
 // How many times a lookup has read a profile file from disk (tests).
 std::size_t ProfileFileReads();

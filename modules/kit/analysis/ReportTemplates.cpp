@@ -33,19 +33,20 @@ bool ReportTemplates::IsStorableName(const CString& name) {
 }
 
 void ReportTemplates::InitDefaultModel(CString& name) const {
-    const CWinAppProfile profile;
     name.LoadString(m_defaultNameId);
-    profile.WriteProfileString(m_listSection, nullptr, nullptr);
-    profile.WriteProfileString(m_listSection, kCurrent, name);
-    profile.WriteProfileString(m_listSection, ParamKey(0), name);
     const CString section = TemplateSection(name);
-    CString order;
-    for (const PrintItemKey& k : m_keys) {
-        profile.WriteProfileInt(section, k.key, k.defaultFlag);
-        if (!order.IsEmpty()) order += u";";
-        order += k.key;
-    }
-    profile.WriteProfileString(section, kOrder, order);
+    platform::EditProfileFile(GetProfileFile(), [&](platform::ProfileDocument& file) {
+        file.Write(m_listSection, nullptr, nullptr);
+        file.Write(m_listSection, kCurrent, name);
+        file.Write(m_listSection, ParamKey(0), name);
+        CString order;
+        for (const PrintItemKey& k : m_keys) {
+            file.Write(section, k.key, CString::Formatted(u"%d", k.defaultFlag));
+            if (!order.IsEmpty()) order += u";";
+            order += k.key;
+        }
+        file.Write(section, kOrder, order);
+    });
 }
 
 void ReportTemplates::Read(ReportModelMap& models, CString& current) const {
@@ -86,35 +87,37 @@ void ReportTemplates::Read(ReportModelMap& models, CString& current) const {
 }
 
 void ReportTemplates::Write(const ReportModelMap& models, const CString& current) const {
-    const CWinAppProfile profile;
-    std::set<CString> before;
-    for (int n = 0;; ++n) {
-        const CString name = profile.GetProfileString(m_listSection, ParamKey(n), u"");
-        if (name.IsEmpty()) break;
-        before.insert(name);
-    }
-    profile.WriteProfileString(m_listSection, nullptr, nullptr);
-    profile.WriteProfileString(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
-    for (const CString& old : before)
-        if (!models.count(old) && IsStorableName(old))
-            profile.WriteProfileString(TemplateSection(old), nullptr, nullptr);
-    int n = 0;
-    for (const auto& [name, model] : models) {
-        if (!IsStorableName(name)) continue;
-        profile.WriteProfileString(m_listSection, ParamKey(n++), name);
-        const CString section = TemplateSection(name);
-        CString order;
-        for (const STRUCT_PRINT_ITEM& item : model) {
-            const PrintItemKey* key = nullptr;
-            for (const PrintItemKey& k : m_keys)
-                if (k.type == item.type) key = &k;
-            if (!key) continue;
-            profile.WriteProfileString(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
-            if (!order.IsEmpty()) order += u";";
-            order += key->key;
+    // One write of the whole file: a crash leaves the list as it was or as it is now, never
+    // half deleted.
+    platform::EditProfileFile(GetProfileFile(), [&](platform::ProfileDocument& file) {
+        std::set<CString> before;
+        for (int n = 0;; ++n) {
+            CString name;
+            if (!file.Find(m_listSection, ParamKey(n), name) || name.IsEmpty()) break;
+            before.insert(name);
         }
-        profile.WriteProfileString(section, kOrder, order);
-    }
+        file.Write(m_listSection, nullptr, nullptr);
+        file.Write(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
+        for (const CString& old : before)
+            if (!models.count(old) && IsStorableName(old)) file.Write(TemplateSection(old), nullptr, nullptr);
+        int n = 0;
+        for (const auto& [name, model] : models) {
+            if (!IsStorableName(name)) continue;
+            file.Write(m_listSection, ParamKey(n++), name);
+            const CString section = TemplateSection(name);
+            CString order;
+            for (const STRUCT_PRINT_ITEM& item : model) {
+                const PrintItemKey* key = nullptr;
+                for (const PrintItemKey& k : m_keys)
+                    if (k.type == item.type) key = &k;
+                if (!key) continue;
+                file.Write(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
+                if (!order.IsEmpty()) order += u";";
+                order += key->key;
+            }
+            file.Write(section, kOrder, order);
+        }
+    });
 }
 
 }  // namespace modkit
