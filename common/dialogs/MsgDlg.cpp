@@ -1,6 +1,10 @@
 #include "common/dialogs/MsgDlg.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "common/base/MessageDialog.h"
 #include "common/dialogs/DialogSizing.h"
@@ -23,6 +27,48 @@ const common::MessageDialogRoutine g_previous = common::SetMessageDialog(
 
 void Show(CWnd* dialog, UINT id, bool show) {
     if (CWnd* item = dialog->GetDlgItem(static_cast<int>(id))) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+QLabel* LabelOf(CWnd* dialog, UINT id) {
+    CWnd* item = dialog->GetDlgItem(static_cast<int>(id));
+    return item ? qobject_cast<QLabel*>(item->GetQWidget()) : nullptr;
+}
+
+// The width a line takes in its own control: the control lays its text out in fractions of a
+// pixel, so a width measured in whole pixels can fall short of it and push the last word onto a
+// second line.
+int LaidOutWidth(CWnd* dialog, UINT id, const CString& text) {
+    QLabel* label = LabelOf(dialog, id);
+    if (!label || text.IsEmpty()) return 0;
+    return static_cast<int>(std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())));
+}
+
+// A line that still needs more room than its control has (a text of several lines) gets the
+// height it wraps to, and whatever lies below it moves down with the window's bottom.
+void GiveLinesTheirHeight(CWnd* dialog, const UINT* ids, int count) {
+    for (int i = 0; i < count; ++i) {
+        QLabel* label = LabelOf(dialog, ids[i]);
+        if (!label || !label->isVisibleTo(label->parentWidget())) continue;
+        const int extra = label->heightForWidth(label->width()) - label->height();
+        if (extra <= 0) continue;
+        CWnd* line = dialog->GetDlgItem(static_cast<int>(ids[i]));
+        CRect r;
+        line->GetWindowRect(&r);
+        dialog->ScreenToClient(&r);
+        const int below = r.bottom;
+        line->MoveWindow(r.left, r.top, r.Width(), r.Height() + extra, TRUE);
+        for (CWnd* child : dialog->GetChildren()) {
+            if (child == line) continue;
+            CRect c;
+            child->GetWindowRect(&c);
+            dialog->ScreenToClient(&c);
+            if (c.top >= below) child->MoveWindow(c.left, c.top + extra, c.Width(), c.Height(), TRUE);
+        }
+        CRect window;
+        dialog->GetWindowRect(&window);
+        window.bottom += extra;
+        common::dialogs::SetDialogWindowPos(*dialog, window);
+    }
 }
 
 }  // namespace
@@ -72,6 +118,8 @@ BOOL MsgDlg::OnInitDialog() {
     int widest = 0;
     for (const CString* line : {&m_line1, &m_line2, &m_line3})
         widest = std::max<int>(widest, screen.GetTextExtent(*line).cx);
+    widest = std::max({widest, LaidOutWidth(this, IDC_MSG_LINE1, m_line1), LaidOutWidth(this, IDC_MSG_LINE2, m_line2),
+                       LaidOutWidth(this, IDC_MSG_LINE3, m_line3)});
 
     bool line4 = false;
     bool warning = false;
@@ -87,7 +135,8 @@ BOOL MsgDlg::OnInitDialog() {
         case IDS_INFORMATION:
             m_line4 = LoadText(IDS_CREATED_FILES) + u":";
             SetDlgItemText(IDC_MSG_LINE4, m_line4.GetString());
-            widest = std::max<int>(widest, screen.GetTextExtent(m_line4).cx);
+            widest = std::max({widest, static_cast<int>(screen.GetTextExtent(m_line4).cx),
+                               LaidOutWidth(this, IDC_MSG_LINE4, m_line4)});
             line4 = true;
             break;
         default:
@@ -127,6 +176,7 @@ BOOL MsgDlg::OnInitDialog() {
             width += widest - line1Width;
         child->MoveWindow(client.Width() / 2 - width / 2, r.top, width, r.Height(), TRUE);
     }
+    GiveLinesTheirHeight(this, texts, static_cast<int>(std::size(texts)));
 
     if (CWnd* ok = GetDlgItem(IDOK)) {
         ok->EnableWindow(TRUE);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <string>
 
 #include "common/base/CommonLibrary.h"
@@ -245,6 +246,46 @@ TEST_F(CommonDialogs, MessageBoxWidensToItsLongestLineAndCentresItsControls) {
         d.EndDialog(IDOK);
     });
     box.DoModal(2629, longLine, CString(u"short"), CString(), TRUE);
+}
+
+// Every line of a message shows whole: none is cut to the first of the lines its control wraps
+// it into, whichever line it is and however long.
+TEST_F(CommonDialogs, MessageBoxShowsEveryLineWhole) {
+    const CString texts[] = {
+        u"Do you want to erase all sessions on the device",
+        u"Warning. You are about to change device settings.",
+        u"Do you want to continue ?",
+        u"x",
+        u"A message line much longer than the box is wide, so that it has to grow on both sides",
+        u"A text of two lines:\nthe second one",
+    };
+    for (const CString& text : texts) {
+        for (int place = 0; place < 3; ++place) {
+            SCOPED_TRACE(testing::Message() << text.ToUtf8() << " as line " << place + 1);
+            CString lines[3] = {u"Warning", u"Do you want to continue ?", CString()};
+            lines[place] = text;
+            MsgDlg box;
+            driver.OnNextDialog([&](CDialog& d) {
+                int bottom = 0;
+                for (UINT id : {IDC_MSG_LINE1, IDC_MSG_LINE2, IDC_MSG_LINE3}) {
+                    auto* label = qobject_cast<QLabel*>(d.GetDlgItem(static_cast<int>(id))->GetQWidget());
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_LE(label->heightForWidth(label->width()), label->height()) << id;
+                    const CRect r = ClientRectOf(d, static_cast<int>(id));
+                    EXPECT_GE(r.top, bottom) << id << ": the lines do not overlap";
+                    bottom = r.bottom;
+                }
+                EXPECT_GE(ClientRectOf(d, IDOK).top, bottom);
+                CRect client;
+                d.GetClientRect(&client);
+                EXPECT_LE(ClientRectOf(d, IDCANCEL).bottom, client.bottom);
+                if (place == 0 && text == texts[0]) driver.GrabToPng(&d, TempPng("heron-msgdlg-erase.png"));
+                if (place == 1 && text == texts[5]) driver.GrabToPng(&d, TempPng("heron-msgdlg-two-lines.png"));
+                d.EndDialog(IDOK);
+            });
+            box.DoModal(2628, lines[0], lines[1], lines[2], TRUE);
+        }
+    }
 }
 
 TEST_F(CommonDialogs, PasswordPromptTakesTheCaptionAndGivesThePassword) {
