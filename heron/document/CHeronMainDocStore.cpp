@@ -124,6 +124,12 @@ constexpr UINT kTextPuidCharacters = 2297;
 constexpr UINT kTextPuidEmpty = 2298;
 constexpr UINT kTextNumberExists = 2627;
 
+// A question that could not be asked (the program is ending): the store goes no further, and
+// nothing has been written yet.
+bool Unanswered(INT_PTR result) {
+    return result != IDOK && result != IDCANCEL;
+}
+
 void ShowIdentity(const CPUIDIdentity& identity, CQLDataPatient* patient) {
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(UM_SET_IDENTITY, reinterpret_cast<WPARAM>(&identity), reinterpret_cast<LPARAM>(patient));
@@ -155,7 +161,9 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
         }
         CString line1;
         line1.Format(u"%s : %s (%s = %s)", LoadText(kTextIdentifierAssigned), name, LoadText(kTextFolder), target);
-        if (ConfirmBox(line1, LoadText(kTextNewPatientProposal), kPictureSave, true) != IDOK) {
+        const int answer = ConfirmBox(line1, LoadText(kTextNewPatientProposal), kPictureSave, true);
+        if (Unanswered(answer)) return -1;
+        if (answer != IDOK) {
             askUser = true;
             refused = true;
             earlier = target;
@@ -178,7 +186,7 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
             }
         }
         for (;;) {
-            manager.DoModal();
+            if (Unanswered(manager.DoModal())) return -1;
             if (manager.GetMode() == CMgrComplianceDlg::kExistingPatient) {
                 target = manager.GetExistingPuid();
                 break;
@@ -193,7 +201,9 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
             bool accepted = false;
             for (;;) {
                 newPatient.SetPatientID(proposal);
-                if (newPatient.DoModal() != IDOK) break;
+                const INT_PTR answer = newPatient.DoModal();
+                if (Unanswered(answer)) return -1;
+                if (answer != IDOK) break;
                 const CString typed = newPatient.GetPatientID();
                 CPUIDIdentity existing;
                 if (typed.IsEmpty()) {

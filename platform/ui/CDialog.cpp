@@ -1,10 +1,14 @@
 #include "platform/ui/CDialog.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "platform/core/ResourceScope.h"
 #include "platform/ui/CButton.h"
@@ -19,6 +23,45 @@
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 using platform::ui::DialogTemplate;
+
+namespace {
+
+std::vector<QEventLoop*>& RunningLoops() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+bool g_abandoned = false;
+int g_modalDepth = 0;
+
+}  // namespace
+
+void platform::ui::AbandonModalLoops() {
+    g_abandoned = true;
+    for (QEventLoop* loop : RunningLoops()) loop->exit();
+    // The boxes and choosers that run their own loops.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+}
+
+void platform::ui::ResumeModalLoops() {
+    g_abandoned = false;
+}
+
+bool platform::ui::ModalLoopsAbandoned() {
+    return g_abandoned;
+}
+
+int platform::ui::ModalLoopDepth() {
+    return g_modalDepth;
+}
+
+platform::ui::detail::ModalWait::ModalWait() {
+    ++g_modalDepth;
+}
+
+platform::ui::detail::ModalWait::~ModalWait() {
+    --g_modalDepth;
+}
 
 CDialog::CDialog() = default;
 
@@ -99,6 +142,7 @@ BOOL CDialog::CreateFromTemplate(const DialogTemplate& t, CWnd* parent, bool mod
 }
 
 INT_PTR CDialog::DoModal() {
+    if (platform::ui::ModalLoopsAbandoned()) return -1;
     const platform::ResourceScope scope(platform::ui::detail::CreationScope(*this));
     std::optional<DialogTemplate> t = m_template;
     if (!t) t = platform::ui::FindDialogTemplate(m_nIDTemplate);
@@ -120,10 +164,16 @@ INT_PTR CDialog::DoModal() {
         ShowWindow(SW_SHOW);
         if (const auto& hook = platform::ui::detail::Hooks().dialogShown)
             QTimer::singleShot(0, q, [this, hook] { hook(*this); });
-        if (!m_ended) loop.exec();
+        if (!m_ended && !platform::ui::ModalLoopsAbandoned()) {
+            const platform::ui::detail::ModalWait wait;
+            RunningLoops().push_back(&loop);
+            loop.exec();
+            RunningLoops().erase(std::find(RunningLoops().begin(), RunningLoops().end(), &loop));
+        }
         m_loop = nullptr;
     }
-    const int result = m_nModalResult;
+    // A loop that ended without EndDialog (the application quitting) answered nothing.
+    const int result = m_ended ? m_nModalResult : -1;
     // The controls stayed until the loop ended; now the window goes.
     if (m_hWnd) DestroyWindow();
     return result;

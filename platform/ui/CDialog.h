@@ -13,6 +13,20 @@
 
 class QEventLoop;
 
+namespace platform::ui {
+
+// The program asked to end while dialogs wait for the user (a termination signal): every modal
+// loop running ends at once, its DoModal returning -1 as for a dialog that could not run, and
+// every dialog, message box (0) and file chooser (IDCANCEL) asked for afterwards returns so
+// without showing, until ResumeModalLoops.
+void AbandonModalLoops();
+void ResumeModalLoops();
+bool ModalLoopsAbandoned();
+// How many modal dialogs and boxes wait for the user now, one inside the other.
+int ModalLoopDepth();
+
+}  // namespace platform::ui
+
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -20,7 +34,8 @@ public:
     explicit CDialog(UINT templateId, CWnd* parent = nullptr);
     ~CDialog() override;
 
-    // The code given to EndDialog; -1 when the template cannot be found or built.
+    // The code given to EndDialog; -1 when the template cannot be found or built, or when the
+    // loop ended without it (the application quit, or its modal loops were abandoned).
     virtual INT_PTR DoModal();
     // Modeless: the window is shown when the template's style is visible; the caller destroys it.
     BOOL Create(UINT templateId, CWnd* parent = nullptr);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/detail/ModalHooks.h"
 #include "platform/ui/detail/QtText.h"
 #include "platform/ui/detail/Queue.h"
@@ -73,6 +74,7 @@ CString CFileDialog::GetFolderPath() const {
 }
 
 INT_PTR CFileDialog::DoModal() {
+    if (platform::ui::ModalLoopsAbandoned()) return IDCANCEL;
     std::optional<CString> chosen;
     platform::ui::detail::FileDialogRequest request{
         m_open,      m_defaultExt, m_fileName,
@@ -94,6 +96,7 @@ INT_PTR CFileDialog::DoModal() {
         if (m_ofn.lpstrTitle) dialog.setWindowTitle(ToQ(m_ofn.lpstrTitle));
         if (!m_fileName.IsEmpty()) dialog.selectFile(ToQ(m_fileName));
         platform::ui::detail::LoopFrame frame;
+        const platform::ui::detail::ModalWait wait;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = FromQ(dialog.selectedFiles().front());
     }

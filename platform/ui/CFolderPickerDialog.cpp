@@ -3,6 +3,7 @@
 #include <QFileDialog>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/detail/ModalHooks.h"
 #include "platform/ui/detail/QtText.h"
 #include "platform/ui/detail/Queue.h"
@@ -16,6 +17,7 @@ CFolderPickerDialog::CFolderPickerDialog(LPCTSTR folder, DWORD flags, CWnd* pare
 }
 
 INT_PTR CFolderPickerDialog::DoModal() {
+    if (platform::ui::ModalLoopsAbandoned()) return IDCANCEL;
     std::optional<CString> chosen;
     platform::ui::detail::FileDialogRequest request{true, CString(), CString(), m_ofn.Flags, CString(), m_folder};
     request.folder = true;
@@ -31,6 +33,7 @@ INT_PTR CFolderPickerDialog::DoModal() {
         if (!m_folder.IsEmpty()) dialog.setDirectory(ToQ(m_folder));
         if (m_ofn.lpstrTitle) dialog.setWindowTitle(ToQ(m_ofn.lpstrTitle));
         platform::ui::detail::LoopFrame frame;
+        const platform::ui::detail::ModalWait wait;
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = FromQ(dialog.selectedFiles().front());
     }

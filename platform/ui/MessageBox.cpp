@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/core/CException.h"
+#include "platform/ui/CDialog.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/detail/ModalHooks.h"
@@ -50,6 +51,8 @@ std::vector<BoxButton> ButtonsOf(UINT type) {
 }
 
 int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UINT type) {
+    // Nobody is there to answer: as a box that could not be made.
+    if (ModalLoopsAbandoned()) return 0;
     detail::MessageBoxRequest request{owner ? owner->m_hWnd : nullptr, text, caption, type};
     if (auto& hook = detail::Hooks().messageBox)
         if (const std::optional<int> answer = hook(request)) return *answer;
@@ -88,7 +91,11 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
     if (type & (MB_TOPMOST | MB_SYSTEMMODAL)) box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     box.setWindowModality(Qt::ApplicationModal);
     detail::LoopFrame frame;
-    box.exec();
+    {
+        const detail::ModalWait wait;
+        box.exec();
+    }
+    if (ModalLoopsAbandoned()) return 0;
     const QAbstractButton* clicked = box.clickedButton();
     for (const BoxButton& b : buttons)
         if (clicked == box.button(b.button)) return b.result;

@@ -79,8 +79,9 @@ TestDriver::TestDriver() {
             m_dialogScripts.pop_front();
             script(dialog);
         }
-        // A dialog that the script left open would wait for a user: cancel it.
-        if (dialog.IsModalLoopRunning()) dialog.EndDialog(IDCANCEL);
+        // A dialog that the script left open would wait for a user: cancel it (unless the
+        // script had its loop abandoned, which answers nothing).
+        if (dialog.IsModalLoopRunning() && !platform::ui::ModalLoopsAbandoned()) dialog.EndDialog(IDCANCEL);
     };
     hooks.fileDialog = [this](const detail::FileDialogRequest& r) -> std::optional<std::optional<CString>> {
         m_files.push_back({r.open, r.defaultExt, r.fileName, r.filter, r.folder});

@@ -48,4 +48,13 @@ struct ModalHooks {
 
 ModalHooks& Hooks();
 
+// Counts a modal wait for ModalLoopDepth while it lives.
+class ModalWait {
+public:
+    ModalWait();
+    ~ModalWait();
+    ModalWait(const ModalWait&) = delete;
+    ModalWait& operator=(const ModalWait&) = delete;
+};
+
 }  // namespace platform::ui::detail

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/base/CEncodedFile.h"
 #include "common/base/HeronMessages.h"
@@ -13,6 +14,7 @@
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/registry/CPUIDFinder.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CDialog.h"
 #include "plover/dialogs/CMgrComplianceDlg.h"
 #include "plover/patient/CNewPatientFastDlg.h"
 #include "plover/patient/PatientResourceIds.h"
@@ -188,6 +190,7 @@ protected:
     std::vector<Box> boxes;
     std::vector<std::string> proposals;
     std::vector<std::string> prefilled;
+    std::vector<std::string> asked;
 };
 
 TEST_F(Store, KnownSerialAcceptedGoesToItsPatient) {
@@ -299,6 +302,56 @@ TEST_F(Store, CancelledNewPatientShowsTheManagerAgainAndBadIdentifiersAreRefused
     EXPECT_EQ(Files("Patient 7").size(), 1u);
     EXPECT_EQ(RegistryOrder(), (std::vector<std::string>{"PAT00000001:SN-1", "Patient 7:SN-9"}));
     EXPECT_FALSE(fs::exists(Root() + "PAT00000002"));
+}
+
+// A question that cannot be answered any more (the program ending while it is open) stops the
+// store where it is: nothing written, and no question asked again.
+TEST_F(Store, AQuestionLeftUnansweredStoresNothingAndAsksNothingMore) {
+    const auto leave = [this](CDialog& d) {
+        asked.push_back(d.GetRuntimeClass()->m_lpszClassName);
+        platform::ui::AbandonModalLoops();
+    };
+    struct Case {
+        const char* name;
+        const char16_t* serial;
+        std::function<void()> script;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {"registered patient", u"SN-1", [&] { driver.OnNextDialog(leave); }, {"CDlgConfirmation"}},
+        {"compliance manager", u"SN-9", [&] { driver.OnNextDialog(leave); }, {"CMgrComplianceDlg"}},
+        {"new patient",
+         u"SN-9",
+         [&] {
+             ChooseNew();
+             driver.OnNextDialog(leave);
+         },
+         {"CNewPatientFastDlg"}},
+        {"a refused identifier",
+         u"SN-9",
+         [&] {
+             ChooseNew();
+             NewPatient(u"");
+             driver.OnNextDialog(leave);
+         },
+         {"CDlgConfirmation"}},
+    };
+    MakePatient(u"PAT00000001", u"Martin", u"Paul", u"SN-1");
+    const std::vector<std::string> registry = RegistryOrder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        c.script();
+        const std::size_t before = driver.DialogsShown().size();
+        EXPECT_EQ(StoreData(Incoming(c.serial)), -1);
+        platform::ui::ResumeModalLoops();
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_LE(driver.DialogsShown().size() - before, 3u) << "no question asked again";
+        EXPECT_EQ(RegistryOrder(), registry);
+        EXPECT_TRUE(Files("PAT00000001").empty());
+        EXPECT_FALSE(fs::exists(Root() + "PAT00000002"));
+        EXPECT_EQ(Downloads(u"PAT00000001"), 0);
+    }
 }
 
 TEST_F(Store, RepeatedDownloadIsNotWrittenAgain) {

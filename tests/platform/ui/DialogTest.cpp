@@ -21,6 +21,7 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DialogTemplate.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -267,6 +268,36 @@ TEST_F(Dialogs, RefusedOkKeepsTheDialogUntilTheFieldIsRight) {
     EXPECT_EQ(dlg.initCalls, 1);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(driver.DialogsShown(), std::vector<UINT>{13411});
+}
+
+// The program ending while dialogs wait: the open ones, one inside the other, end at once with
+// -1, and nothing asked afterwards waits for a user; once resumed, dialogs run again.
+TEST_F(Dialogs, AbandonedModalLoopsEndAndNothingWaitsUntilResumed) {
+    ClockDlg outer;
+    ClockDlg inner;
+    INT_PTR innerResult = 0;
+    int depthInside = 0;
+    driver.OnNextDialog([&](CDialog&) {
+        driver.OnNextDialog([&](CDialog&) {
+            depthInside = platform::ui::ModalLoopDepth();
+            platform::ui::AbandonModalLoops();
+        });
+        innerResult = inner.DoModal();
+    });
+    EXPECT_EQ(outer.DoModal(), -1);
+    EXPECT_EQ(innerResult, -1);
+    EXPECT_EQ(depthInside, 2);
+    EXPECT_EQ(platform::ui::ModalLoopDepth(), 0);
+    EXPECT_EQ(outer.m_hWnd, nullptr);
+    const std::size_t shown = driver.DialogsShown().size();
+    ClockDlg later;
+    EXPECT_EQ(later.DoModal(), -1);
+    EXPECT_EQ(AfxMessageBox(u"Save?", MB_YESNO), 0);
+    EXPECT_EQ(driver.DialogsShown().size(), shown) << "nothing shown";
+    EXPECT_TRUE(driver.Boxes().empty());
+    platform::ui::ResumeModalLoops();
+    driver.OnNextDialog([](CDialog& d) { d.EndDialog(IDOK); });
+    EXPECT_EQ(later.DoModal(), IDOK);
 }
 
 TEST_F(Dialogs, KeysCloseAndCustomCodesEndTheRun) {
