@@ -81,7 +81,17 @@ public:
     CPPCSettings* GetSettings() const { return m_pSettings.get(); }
     CDeviceSCard* GetCard() const { return m_pCard.get(); }
     int GetDeviceCode() const { return m_nDeviceCode; }
-    const std::vector<std::unique_ptr<CPPCData>>& GetDownloads() const { return m_downloads; }
+    // A download of the history whose class can be filtered: what the data page selects by and
+    // where its body is read from once it is opened.
+    struct Download {
+        CString path;
+        CString serial;
+        CQLDataObservance summary;
+        DeviceType GetDeviceType() const { return static_cast<DeviceType>(summary.m_nDeviceType); }
+    };
+    const std::vector<Download>& GetDownloads() const { return m_downloads; }
+    // The download's body read from its file; null when it no longer loads.
+    std::unique_ptr<CPPCData> LoadDownload(const Download& download);
     void SetDataFileName(const CString& name) { m_strDataFileName = name; }
     CString GetDataFileName() const { return m_strDataFileName; }
     CString GetDataFilePath() const { return m_strDataFilePath; }
@@ -154,6 +164,6 @@ private:
     std::unique_ptr<CQLDataPatient> m_pPatient;
     CString m_strDataFileName;
     CString m_strDataFilePath;
-    std::vector<std::unique_ptr<CPPCData>> m_downloads;
+    std::vector<Download> m_downloads;
     std::unique_ptr<CDeviceSCard> m_pCard;
 };

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
 
 #include "common/base/CEncodedFile.h"
 #include "common/records/RecordFiles.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/data/DataFileFormat.h"
+#include "heron/data/DownloadIndex.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/document/DataFactory.h"
 #include "platform/core/CArchive.h"
@@ -229,6 +231,9 @@ bool CHeronMainDoc::LoadLastDownloadSettings(CPPCSettings* target) {
     return false;
 }
 
+// Each file is read whole only when the index beside the files has no entry for it as it is now
+// (its size and change time); a body is summarised and dropped again, so that the history of
+// hundreds of downloads holds no download. The index is written again when an entry changed.
 int CHeronMainDoc::RebuildDownloadHistory() {
     if (!m_pPatient) return -1;
     CWaitCursor wait;
@@ -239,21 +244,45 @@ int CHeronMainDoc::RebuildDownloadHistory() {
         CStringArray names;
         ListDataFiles(folder, false, names);
         FreeDownloads();
+        std::vector<heron::data::DownloadIndexEntry> indexed;
+        const bool haveIndex = heron::data::DownloadIndex::Read(folder, indexed);
+        std::unordered_map<std::u16string, const heron::data::DownloadIndexEntry*> byName;
+        for (const auto& e : indexed) byName.emplace(e.name.str(), &e);
+        std::vector<heron::data::DownloadIndexEntry> entries;
+        bool changed = !haveIndex;
         for (int i = 0; i < names.GetSize(); ++i) {
             const CString path = folder + u"/" + names[i];
-            int code = -1;
-            CString puid;
-            if (ReadDataFileHeader(path, code, puid) != 0) continue;
-            CPPCData* raw = nullptr;
-            if (CreateData(raw, code) != 0) continue;
-            std::unique_ptr<CPPCData> data(raw);
-            if (LoadDataFile(data.get(), path) != 0) continue;
-            CQLDataObservance summary;
-            SummariseDownload(data.get(), summary);
-            summary.m_sFileName = names[i];
-            m_pPatient->AddDownload(summary);
-            if (data->IsFiltrable()) m_downloads.push_back(std::move(data));
+            heron::data::DownloadIndexEntry entry;
+            entry.name = names[i];
+            const bool stamped = heron::data::DownloadIndex::Stamp(path, entry.size, entry.changed);
+            const auto found = byName.find(names[i].str());
+            if (stamped && found != byName.end() && found->second->size == entry.size &&
+                found->second->changed == entry.changed) {
+                entry = *found->second;
+                // What reading the header did to the document, as when the file is read.
+                m_nDeviceCode = entry.code;
+            } else {
+                changed = true;
+                int code = -1;
+                CString puid;
+                if (ReadDataFileHeader(path, code, puid) != 0) continue;
+                CPPCData* raw = nullptr;
+                if (CreateData(raw, code) != 0) continue;
+                std::unique_ptr<CPPCData> data(raw);
+                if (LoadDataFile(data.get(), path) != 0) continue;
+                SummariseDownload(data.get(), entry.summary);
+                entry.summary.m_sFileName = names[i];
+                entry.code = code;
+                entry.filtrable = data->IsFiltrable();
+                entry.serial = data->GetSerialNumber();
+                // A file that changed while it was read is read again next time.
+                if (!stamped) entry.changed = -1;
+            }
+            m_pPatient->AddDownload(entry.summary);
+            if (entry.filtrable) m_downloads.push_back(Download{path, entry.serial, entry.summary});
+            entries.push_back(std::move(entry));
         }
+        if (changed || entries.size() != indexed.size()) heron::data::DownloadIndex::Write(folder, entries);
         if (m_pPatient->Save(false) != 0) return -2;
     } catch (CException* e) {
         e->Delete();
@@ -262,6 +291,20 @@ int CHeronMainDoc::RebuildDownloadHistory() {
         return -1;
     }
     return 0;
+}
+
+std::unique_ptr<CPPCData> CHeronMainDoc::LoadDownload(const Download& download) {
+    int code = -1;
+    CString puid;
+    if (ReadDataFileHeader(download.path, code, puid) != 0) return nullptr;
+    // The class of the header's code, made as CreateData makes it, without changing the
+    // document's device code: opening a download for a period is no download of its own.
+    const heron::DataClass* cls = heron::FindDataClass(code);
+    if (!cls) return nullptr;
+    std::unique_ptr<CPPCData> data(cls->create());
+    if (cls->setsDeviceType) data->SetDeviceType(static_cast<DeviceType>(code));
+    if (LoadDataFile(data.get(), download.path) != 0) return nullptr;
+    return data;
 }
 
 int CHeronMainDoc::SummariseDownload(CPPCData* data, CQLDataObservance& summary) {

@@ -45,19 +45,16 @@ CString DateText(const CMyOleDateTime& d) {
 }
 
 // The downloads of the newest download's device (code and serial), oldest first.
-std::vector<CPPCData*> NewestDeviceDownloads(CHeronMainDoc& doc) {
-    std::vector<CPPCData*> all;
-    for (const auto& d : doc.GetDownloads())
-        if (d && d->IsFiltrable()) all.push_back(d.get());
+std::vector<const CHeronMainDoc::Download*> NewestDeviceDownloads(CHeronMainDoc& doc) {
+    std::vector<const CHeronMainDoc::Download*> all;
+    for (const auto& d : doc.GetDownloads()) all.push_back(&d);
     std::stable_sort(all.begin(), all.end(),
-                     [](CPPCData* a, CPPCData* b) { return a->GetDownloadDateTime() < b->GetDownloadDateTime(); });
+                     [](const auto* a, const auto* b) { return a->summary.m_dtDownload < b->summary.m_dtDownload; });
     if (all.empty()) return all;
-    CPPCData* newest = all.back();
-    const DeviceType type = newest->GetDeviceType();
-    const CString serial = newest->GetSerialNumber();
-    std::vector<CPPCData*> same;
-    for (CPPCData* d : all)
-        if (d->GetDeviceType() == type && d->GetSerialNumber() == serial) same.push_back(d);
+    const CHeronMainDoc::Download* newest = all.back();
+    std::vector<const CHeronMainDoc::Download*> same;
+    for (const auto* d : all)
+        if (d->GetDeviceType() == newest->GetDeviceType() && d->serial == newest->serial) same.push_back(d);
     return same;
 }
 
@@ -246,33 +243,33 @@ void PatientDataPage::Fill() {
 }
 
 bool PatientDataPage::AvailableRange(CHeronMainDoc& doc, CMyOleDateTime& first, CMyOleDateTime& last) {
-    const std::vector<CPPCData*> downloads = NewestDeviceDownloads(doc);
+    const auto downloads = NewestDeviceDownloads(doc);
     bool any = false;
-    for (CPPCData* d : downloads) {
-        const int count = d->GetSessionCount();
-        for (int i = 0; i < count; ++i) {
-            const CPPCSession* s = d->GetSession(i);
-            if (!s) continue;
-            const CMyOleDateTime night = s->GetNCDate();
-            if (!any || night < first) first = night;
-            if (!any || night > last) last = night;
-            any = true;
-        }
+    // A download's first and last nights are those of its sessions.
+    for (const auto* d : downloads) {
+        const CQLDataObservance& s = d->summary;
+        if (s.m_nSessionCount <= 0) continue;
+        if (!any || s.m_dtFirstNight < first) first = s.m_dtFirstNight;
+        if (!any || s.m_dtLastNight > last) last = s.m_dtLastNight;
+        any = true;
     }
     return !downloads.empty() && any;
 }
 
 std::unique_ptr<CPPCData> PatientDataPage::BuildPeriod(CHeronMainDoc& doc, const CMyOleDateTime& from,
                                                        const CMyOleDateTime& to) {
-    const std::vector<CPPCData*> downloads = NewestDeviceDownloads(doc);
+    const auto downloads = NewestDeviceDownloads(doc);
     if (downloads.empty()) return nullptr;
-    CPPCData* newest = downloads.back();
+    const CHeronMainDoc::Download* newest = downloads.back();
     CPPCData* raw = nullptr;
     if (doc.CreateData(raw, newest->GetDeviceType()) != 0 || !raw) return nullptr;
     std::unique_ptr<CPPCData> period(raw);
     period->SetDeviceType(newest->GetDeviceType());
-    period->SetSerialNumber(newest->GetSerialNumber());
-    for (CPPCData* d : downloads) period->ConcatenateWith(d, 0, 0);  // a refused one is left out
+    period->SetSerialNumber(newest->serial);
+    // Each body read when the period is made, and dropped once it is joined.
+    for (const auto* d : downloads)
+        if (std::unique_ptr<CPPCData> body = doc.LoadDownload(*d))
+            period->ConcatenateWith(body.get(), 0, 0);  // a refused one is left out
     CMyOleDateTime start = from, end = to;
     period->SetFilterBounds(start, end);
     return period;

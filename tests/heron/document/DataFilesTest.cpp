@@ -5,8 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "common/base/CEncodedFile.h"
+#include "heron/data/DownloadIndex.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "tests/heron/HeronTestSupport.h"
 
@@ -229,6 +233,78 @@ TEST_F(DataFiles, SummaryOfADownloadWithoutSessionsKeepsItsEmptyValues) {
     EXPECT_EQ(summary.m_nSessionCount, 0);
     EXPECT_EQ(summary.m_nDeviceType, 2460);
     EXPECT_EQ(summary.m_nSettingsCount, 1);
+}
+
+// What the history shows, read from the index beside the files, is what reading every file whole
+// gives; a damaged, missing or outdated index, or a file changed under it, is read from the
+// files again, never trusted over them.
+TEST_F(DataFiles, HistoryFromTheIndexEqualsTheOneFromWholeFiles) {
+    for (int day = 10; day < 16; ++day) {
+        auto d = Download(day, day);
+        d->serial = day < 13 ? u"SN-OLD" : u"SN-NEW";
+        if (day == 12) d->sessions.pop_back();
+        Write("PAT00000012_2013071" + std::to_string(day - 10) + "1432.pat2", *d);
+    }
+    std::ofstream(Folder() + "PAT00000012_201307191432.pat2");  // empty: never in the history
+    const std::string index = Folder() + Text(heron::data::DownloadIndex::kFileName);
+
+    // Every field of each row and of each kept download, in order.
+    const auto history = [&] {
+        EXPECT_EQ(doc.RebuildDownloadHistory(), 0);
+        std::vector<std::string> rows;
+        CQLDataPatient* patient = doc.GetPatient();
+        for (POSITION pos = patient->m_lstObservance.GetHeadPosition(); pos;) {
+            const CQLDataObservance& o = patient->m_lstObservance.GetNext(pos);
+            CMemFile bytes;
+            {
+                CArchive ar(&bytes, CArchive::store);
+                const_cast<CQLDataObservance&>(o).Serialize(ar);
+            }
+            rows.emplace_back(bytes.Data().begin(), bytes.Data().end());
+        }
+        for (const CHeronMainDoc::Download& d : doc.GetDownloads())
+            rows.push_back(Text(d.path) + "|" + Text(d.serial) + "|" + Text(d.summary.m_sFileName));
+        rows.push_back("code " + std::to_string(doc.GetDeviceCode()));
+        return rows;
+    };
+    const std::vector<std::string> whole = history();
+    ASSERT_EQ(whole.size(), 6u + 6u + 1u);
+    ASSERT_TRUE(fs::exists(index));
+    struct stat st {};
+    ASSERT_EQ(::stat(index.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "patient data: its owner's only";
+    EXPECT_EQ(history(), whole) << "from the index";
+
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"missing", [&] { fs::remove(index); }},
+        {"cut short", [&] { fs::resize_file(index, fs::file_size(index) / 2); }},
+        {"garbage", [&] { std::ofstream(index, std::ios::binary) << "not an index at all"; }},
+        {"bytes after the entries", [&] { std::ofstream(index, std::ios::binary | std::ios::app) << "x"; }},
+    };
+    for (const auto& c : cases) {
+        c.spoil();
+        EXPECT_EQ(history(), whole) << c.name;
+        EXPECT_EQ(history(), whole) << c.name << ", made anew";
+    }
+
+    // A file replaced by another download under the same name: the index's entry is not taken.
+    auto replaced = Download(3, 20);
+    replaced->serial = u"SN-NEW";
+    replaced->sessions.resize(1);
+    Write("PAT00000012_201307111432.pat2", *replaced);
+    const std::vector<std::string> after = history();
+    EXPECT_NE(after, whole);
+    fs::remove(index);
+    EXPECT_EQ(history(), after) << "as read from the files";
+    // A file gone: its row goes.
+    fs::remove(Folder() + "PAT00000012_201307101432.pat2");
+    const std::vector<std::string> fewer = history();
+    EXPECT_EQ(fewer.size(), after.size() - 2);
+    fs::remove(index);
+    EXPECT_EQ(history(), fewer);
 }
 
 }  // namespace
