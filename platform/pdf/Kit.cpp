@@ -34,9 +34,11 @@ namespace {
 constexpr double kMaxPageSide = 14400;
 constexpr double kSmallestFitSize = 4;
 constexpr double kFitStep = 0.5;
-// Page contents are deflated when a stay on the page ends, at zlib's fastest level: on a page of
-// curves it takes a fifth of the default level's time for a fifth more bytes.
-constexpr int kContentLevel = 1;
+// Page contents are deflated when a stay on the page ends, by default at zlib's fastest level: on
+// a page of curves it takes a fifth of the default level's time for a fifth more bytes.
+int ContentLevel(Compression compression) {
+    return compression == Compression::Default ? 6 : 1;
+}
 // The outline stroked around a glyph whose face has no bold of its own, in parts of the size.
 constexpr double kEmboldening = 0.03;
 
@@ -241,7 +243,7 @@ struct Kit::Impl {
             for (std::size_t open = states.size(); open > 1; --open) content += "Q\n";
             content += "Q\n";
             const int object = writer->Reserve();
-            writer->Stream(object, "", content, true, kContentLevel);
+            writer->Stream(object, "", content, true, ContentLevel(info.compression));
             page().contents.push_back(object);
         }
         content.clear();
@@ -516,6 +518,7 @@ void Kit::begin_document(const std::string& path, const DocumentInfo& info) {
     d->out = out;
     d->info = info;
     d->writer = std::make_unique<ObjectWriter>(out, VersionOf(info));
+    d->writer->SetDeflate(info.compression != Compression::None);
     d->catalog = d->writer->Reserve();
     d->pageTree = d->writer->Reserve();
     d->infoObject = d->writer->Reserve();

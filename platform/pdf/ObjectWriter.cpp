@@ -106,6 +106,7 @@ void ObjectWriter::End() {
 }
 
 void ObjectWriter::Stream(int object, std::string_view entries, std::string_view data, bool deflate, int level) {
+    deflate = deflate && m_deflate;
     std::string packed;
     if (deflate) {
         packed = Deflate(data, level);

@@ -35,6 +35,9 @@ public:
     // A whole stream object; `entries` are the dictionary's own besides /Length (and /Filter when
     // deflated).
     void Stream(int object, std::string_view entries, std::string_view data, bool deflate, int level = 6);
+    // false: every stream is written as it is, whatever its caller asks (a document without
+    // compression).
+    void SetDeflate(bool deflate) { m_deflate = deflate; }
     // The cross-reference table and the trailer; objects reserved and never written become null.
     void Finish(int root, int info);
 
@@ -43,6 +46,7 @@ public:
 private:
     std::FILE* m_out;
     std::uint64_t m_offset = 0;
+    bool m_deflate = true;
     std::vector<std::uint64_t> m_offsets{0};  // by object number; 0: not written
 };
 

@@ -76,8 +76,16 @@ struct TableCell {
 
 enum class OpenMode { ActualSize, FitPage, FitWidth };
 
+// How the file's streams are compressed (zlib's deflate).
+enum class Compression {
+    None,     // nothing compressed
+    Fastest,  // the pages' contents at zlib's fastest level, fonts and images at its default
+    Default,  // everything at zlib's default level
+};
+
 struct DocumentInfo {
     std::u16string creator;
+    Compression compression = Compression::Fastest;
     std::string pdfVersion = "1.7";  // the least version written
     OpenMode openMode = OpenMode::ActualSize;
 };

@@ -2,10 +2,14 @@
 
 #include <QImage>
 #include <QProcess>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "platform/pdf/Kit.h"
 #include "tests/platform/pdf/PdfProbe.h"
@@ -48,6 +52,46 @@ TEST_F(KitTest, PagesKeepTheirExactSizesInOrder) {
         EXPECT_NEAR(got.width, sizes[i].width, 0.01) << "page " << i + 1;
         EXPECT_NEAR(got.height, sizes[i].height, 0.01) << "page " << i + 1;
     }
+}
+
+// Each compression makes a file that reads back the same: none deflates nothing, and the pages'
+// contents take fewer bytes at the default level than at the fastest.
+TEST_F(KitTest, EachCompressionWritesTheSameDocument) {
+    struct Case {
+        const char* name;
+        Compression compression;
+        bool deflated;
+    };
+    std::map<std::string, std::uintmax_t> sizes;
+    QImage first;
+    for (const Case c : {Case{"none", Compression::None, false}, Case{"fastest", Compression::Fastest, true},
+                         Case{"default", Compression::Default, true}}) {
+        DocumentInfo info;
+        info.compression = c.compression;
+        Open(info);
+        kit.begin_page(300, 300);
+        kit.setcolor(ColorTarget::Stroke, Color::Rgb(1, 0, 0));
+        std::vector<Point> points;
+        for (int i = 0; i < 2000; ++i) points.push_back({10 + i * 0.14, 150 + 100 * std::sin(i * 0.05)});
+        kit.polyline(points);
+        kit.stroke();
+        kit.fit_textflow(kit.create_textflow(u"Compressed", TextStyle{}), {10, 10, 200, 30}, Fit::None);
+        kit.end_document();
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(bytes.find("/FlateDecode") != std::string::npos, c.deflated) << c.name;
+        const std::string check = pdfprobe::Run("qpdf", {"--check", QString::fromStdString(file)}).out;
+        EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << c.name << check;
+        EXPECT_NE(pdfprobe::Text(file, 1).find("Compressed"), std::string::npos) << c.name;
+        const QImage page = Page(1);
+        if (first.isNull())
+            first = page;
+        else
+            EXPECT_TRUE(page == first) << c.name << ": drawn as without compression";
+        sizes[c.name] = bytes.size();
+    }
+    EXPECT_LT(sizes["fastest"], sizes["none"]);
+    EXPECT_LE(sizes["default"], sizes["fastest"]);
 }
 
 TEST_F(KitTest, ShapesLandAtTheirPointsFromTheTopLeftInEachColourSpace) {
