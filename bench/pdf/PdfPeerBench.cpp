@@ -1,7 +1,10 @@
 // The PDF kit beside a C PDF library (libharu) doing the same drawing in the same run: 30 A4
 // pages of six framed curves of 2,000 points each, every sample, and a line of text a page; and
 // 30 pages of tables of 300 framed text cells, their values repeating as a report's do, and the
-// same with no two cells alike. Printed: the median time of a document
+// same with no two cells alike; each at equal compression in both (the benchmark's argument:
+// 0 none, 1 zlib's fastest level, 2 its default level; libharu has no level of its own, so at
+// the fastest its time is that of its uncompressed document and of the file's bytes deflated at
+// that level). Printed: the median time of a document
 // (median_ms), the library's (peer_ms) and the ratio (x_time); the process's peak memory while
 // each document is made, above what it held before (peak_MiB, peer_peak_MiB, x_peak); the file
 // sizes (HERON_PDF_KEEP=1 keeps the measured documents, to look at). Without libharu (its development package) the
@@ -16,13 +19,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/BenchTiming.h"
+#include "bench/Floors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/pdf/Kit.h"
+#include "platform/pdf/ObjectWriter.h"
 
 #ifdef HERON_HAVE_HPDF
 #include <hpdf.h>
@@ -83,9 +89,19 @@ std::u16string Utf16(const std::string& s) {
 
 // ---- the kit ---------------------------------------------------------------------------
 
+// The compression of the documents being made: the benchmark's argument.
+int g_level = 1;
+
+pdf::DocumentInfo Info() {
+    pdf::DocumentInfo info;
+    info.compression =
+        g_level == 0 ? pdf::Compression::None : (g_level == 1 ? pdf::Compression::Fastest : pdf::Compression::Default);
+    return info;
+}
+
 void KitCurves(const std::string& path) {
     pdf::Kit kit;
-    kit.begin_document(path, pdf::DocumentInfo{});
+    kit.begin_document(path, Info());
     pdf::TextStyle style;
     style.font = u"Arial";
     style.size = 10;
@@ -116,7 +132,7 @@ void KitCurves(const std::string& path) {
 
 void KitTablesOf(const std::string& path, bool distinct) {
     pdf::Kit kit;
-    kit.begin_document(path, pdf::DocumentInfo{});
+    kit.begin_document(path, Info());
     pdf::TextStyle style;
     style.font = u"Arial";
     style.size = 8;
@@ -151,9 +167,24 @@ void KitDistinctTables(const std::string& path) {
 #ifdef HERON_HAVE_HPDF
 void HpdfError(HPDF_STATUS, HPDF_STATUS, void*) {}
 
+// libharu deflates at zlib's default level or not at all.
+void SetCompression(HPDF_Doc doc) {
+    HPDF_SetCompressionMode(doc, g_level == 2 ? HPDF_COMP_ALL : HPDF_COMP_NONE);
+}
+
+// At the fastest level, the uncompressed file's bytes deflated at that level, as libharu would
+// if it had the level.
+void Save(HPDF_Doc doc, const std::string& path) {
+    HPDF_SaveToFile(doc, path.c_str());
+    if (g_level != 1) return;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    benchmark::DoNotOptimize(pdf::Deflate(bytes, 1));
+}
+
 void PeerCurves(const std::string& path) {
     HPDF_Doc doc = HPDF_New(HpdfError, nullptr);
-    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+    SetCompression(doc);
     HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
     for (int page = 0; page < kPages; ++page) {
         HPDF_Page p = HPDF_AddPage(doc);
@@ -182,13 +213,13 @@ void PeerCurves(const std::string& path) {
             HPDF_Page_Stroke(p);
         }
     }
-    HPDF_SaveToFile(doc, path.c_str());
+    Save(doc, path);
     HPDF_Free(doc);
 }
 
 void PeerTablesOf(const std::string& path, bool distinct) {
     HPDF_Doc doc = HPDF_New(HpdfError, nullptr);
-    HPDF_SetCompressionMode(doc, HPDF_COMP_ALL);
+    SetCompression(doc);
     HPDF_Font font = HPDF_GetFont(doc, "Helvetica", nullptr);
     const double cellW = 515.0 / kColumns, cellH = 760.0 / kRows;
     for (int page = 0; page < kPages; ++page) {
@@ -209,7 +240,7 @@ void PeerTablesOf(const std::string& path, bool distinct) {
                 HPDF_Page_EndText(p);
             }
     }
-    HPDF_SaveToFile(doc, path.c_str());
+    Save(doc, path);
     HPDF_Free(doc);
 }
 
@@ -224,17 +255,7 @@ void PeerDistinctTables(const std::string& path) {
 
 // ---- measuring -------------------------------------------------------------------------
 
-double StatusMiB(const std::string& key) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind(key + ":", 0) == 0) {
-            std::istringstream in(line.substr(key.size() + 1));
-            double kB = 0;
-            in >> kB;
-            return kB / 1024;
-        }
-    return 0;
-}
+using bench::StatusMiB;
 
 // The memory figures of one document, each made in a process of its own (this program again,
 // told by HERON_PDF_PEAK what to make): its peak in all, and its peak above what it held after
@@ -245,7 +266,8 @@ struct Peak {
 
 Peak PeakOf(const std::string& what) {
     Peak peak;
-    const std::string command = "HERON_PDF_PEAK=" + what + " /proc/" + std::to_string(::getpid()) + "/exe";
+    const std::string command = "HERON_PDF_PEAK=" + what + " HERON_PDF_LEVEL=" + std::to_string(g_level) + " /proc/" +
+                                std::to_string(::getpid()) + "/exe";
     if (std::FILE* child = ::popen(command.c_str(), "r")) {
         if (std::fscanf(child, "%lf %lf", &peak.total, &peak.above) != 2) peak = Peak{};
         ::pclose(child);
@@ -260,6 +282,7 @@ double FileBytes(const std::string& path) {
 
 void Compare(benchmark::State& state, const char* name, void (*kit)(const std::string&),
              void (*peer)(const std::string&)) {
+    g_level = static_cast<int>(state.range(0));
     const std::string path = (platform::TempFolder() + u"heron-bench-kit.pdf").ToUtf8();
     const std::string peerPath = (platform::TempFolder() + u"heron-bench-peer.pdf").ToUtf8();
     kit(path);  // fonts and the renderer warmed up
@@ -314,6 +337,7 @@ const bool g_peakChild = [] {
     const char* what = std::getenv("HERON_PDF_PEAK");
     if (!what) return false;
     const std::string w = what;
+    if (const char* level = std::getenv("HERON_PDF_LEVEL")) g_level = std::atoi(level);
     void (*make)(const std::string&) = w == "curves-kit"      ? KitCurves
                                        : w == "tables-kit"    ? KitTables
                                        : w == "curves-peer"   ? kPeerCurves
@@ -347,7 +371,7 @@ const bool g_peakChild = [] {
             HPDF_Free(doc);
         }
 #endif
-        std::ofstream("/proc/self/clear_refs") << "5";
+        bench::ResetPeak();
         const double before = StatusMiB("VmRSS");
         make(path);
         const double peak = StatusMiB("VmHWM");
@@ -363,6 +387,6 @@ const bool g_peakChild = [] {
 
 }  // namespace
 
-BENCHMARK(CurvesEverySample)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(TablesOfTextCells)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(TablesOfDistinctTextCells)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(CurvesEverySample)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablesOfTextCells)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TablesOfDistinctTextCells)->DenseRange(0, 2)->Iterations(5)->Unit(benchmark::kMillisecond);
