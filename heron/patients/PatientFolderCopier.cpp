@@ -1,8 +1,11 @@
 #include "heron/patients/PatientFolderCopier.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -34,7 +37,38 @@ bool IsRealFolder(const fs::path& path) {
     return !error && fs::is_directory(status);
 }
 
+// A copy of a patient file, its owner's only from its first byte whatever the source's mode:
+// a copy sets the mode, it never inherits it. `replace` empties a file already at `to`.
+bool CopyOwnerOnly(const fs::path& from, const fs::path& to, bool replace) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (replace ? O_TRUNC : O_EXCL), 0600);
+    bool ok = out >= 0 && ::fchmod(out, 0600) == 0;
+    char buffer[1 << 16];
+    while (ok) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            ok = errno == EINTR;
+            continue;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w > 0)
+                done += w;
+            else
+                ok = w < 0 && errno == EINTR;
+        }
+    }
+    if (ok && ::fsync(out) != 0) ok = false;
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    ::close(in);
+    return ok;
+}
+
 // Folders and regular files of `from` into `to` (which exists); links and anything else left out.
+// Every folder and file made is its owner's only.
 bool CopyTree(const fs::path& from, const fs::path& to) {
     std::error_code error;
     for (fs::directory_iterator it(from, error), end; !error && it != end; it.increment(error)) {
@@ -42,9 +76,11 @@ bool CopyTree(const fs::path& from, const fs::path& to) {
         if (error) return false;
         const fs::path target = to / it->path().filename();
         if (fs::is_directory(status)) {
-            if (!fs::create_directory(target, error) || !CopyTree(it->path(), target)) return false;
+            if (::mkdir(target.c_str(), 0700) != 0 || ::chmod(target.c_str(), 0700) != 0 ||
+                !CopyTree(it->path(), target))
+                return false;
         } else if (fs::is_regular_file(status)) {
-            if (!fs::copy_file(it->path(), target, fs::copy_options::none, error)) return false;
+            if (!CopyOwnerOnly(it->path(), target, false)) return false;
         }
     }
     return !error;
@@ -152,10 +188,8 @@ PatientFolderCopier::Result PatientFolderCopier::CopyFolder(const CString& sourc
         fs::rename(temp / (recordName + u".dat").ToUtf8(), temp / (newPUID + u".dat").ToUtf8(), error);
         done = !error;
     }
-    if (done) {
-        fs::permissions(temp, static_cast<fs::perms>(0777 & ~platform::CurrentUmask()), error);
-        done = platform::Rename(CString::FromUtf8(temp.string()), m_target + name);
-    }
+    // The folder keeps the owner-only mode it was made with.
+    if (done) done = platform::Rename(CString::FromUtf8(temp.string()), m_target + name);
     if (!done) {
         fs::remove_all(temp, error);
         ShowFailure(name);
@@ -204,10 +238,10 @@ PatientFolderCopier::Result PatientFolderCopier::AddMissingDownloads(const CStri
         const int fd = platform::CreateTemporaryBeside(final, temp);
         if (fd < 0) break;
         ::close(fd);
-        std::error_code copyError;
-        const bool copied = fs::copy_file(it->path(), temp, fs::copy_options::overwrite_existing, copyError) &&
+        const bool copied = CopyOwnerOnly(it->path(), temp, true) &&
                             platform::Rename(CString::FromUtf8(temp), CString::FromUtf8(final));
         if (!copied) {
+            std::error_code copyError;
             fs::remove(temp, copyError);
             ShowFailure(name);
             return Result::kFailed;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -210,6 +211,65 @@ TEST_F(CopyPages, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
     ASSERT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageHome, 0), 0);
     EXPECT_EQ(View().SendMessage(UM_GOTO_PAGE, heron::patients::kPageExport, 0), 0);
     EXPECT_EQ(View().GetCurrentPage(), heron::patients::kPageExport);
+}
+
+// Patient data is its owner's only from its first byte: a copy sets the modes, it never takes
+// the source's, whatever the creation mask.
+TEST_F(CopyPages, ImportedFoldersAndFilesAreTheOwnersOnlyWhateverTheSourceAndTheMask) {
+    const fs::path source = Other();
+    const auto open = [](const fs::path& root) {
+        for (const auto& e : fs::recursive_directory_iterator(root))
+            fs::permissions(e.path(), e.is_directory() ? fs::perms(0775) : fs::perms(0664));
+    };
+    const auto notOwnerOnly = [](const fs::path& folder) {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(folder)) {
+            const auto mode = fs::symlink_status(e.path()).permissions() & fs::perms::all;
+            if (mode != (e.is_directory() ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write))
+                found.push_back(e.path().string());
+        }
+        if ((fs::status(folder).permissions() & fs::perms::all) != fs::perms::owner_all) found.push_back(folder);
+        return found;
+    };
+    const struct {
+        mode_t mask;
+        Person person;
+    } cases[] = {{022, Person{"PAT00000007", "Dunmore", "Ivy", 1972, 5, 6}},
+                 {002, Person{"PAT00000008", "Elwood", "Jude", 1980, 9, 10}}};
+    for (const auto& c : cases) {
+        WriteIn(source, c.person);
+        const fs::path from = source / c.person.puid;
+        fs::create_directories(from / "Pictures");
+        std::ofstream(from / "Pictures" / "a.png") << "png";
+        std::ofstream(from / "D1.pat2") << "download 1";
+    }
+    open(source);
+    Start();
+    PatientCopyPage& page = Show(heron::patients::kPageImport);
+    driver.QueueFileAnswer(CString::FromUtf8(source.string() + "/"));
+    page.BrowseButton().SendMessage(BM_CLICK);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        const fs::path from = source / c.person.puid;
+        const mode_t before = ::umask(c.mask);
+        page.List().SetSel(-1, FALSE);
+        const auto listed = page.Listed();
+
+        const auto at = std::find(listed.begin(), listed.end(), CString::FromUtf8(c.person.puid));
+        ASSERT_NE(at, listed.end());
+        page.List().SetSel(static_cast<int>(at - listed.begin()), TRUE);
+        EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kCopied});
+        // A download the source has since is added to the copy, under the same rule.
+        std::ofstream(from / "D2.pat2") << "download 2";
+        open(source);
+        driver.QueueBoxAnswer(IDYES);
+        page.List().SetSel(static_cast<int>(at - listed.begin()), TRUE);
+        EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kAdded});
+        ::umask(before);
+        const fs::path copy = Local() / c.person.puid;
+        EXPECT_EQ(Read(copy / "D2.pat2"), "download 2");
+        EXPECT_EQ(notOwnerOnly(copy), std::vector<std::string>{});
+    }
 }
 
 TEST_F(CopyPages, ATargetRegistryThatCannotBeWrittenIsReported) {
