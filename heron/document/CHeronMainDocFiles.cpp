@@ -1,6 +1,8 @@
 // The patient data files of the document: naming, writing, reading, listing, the newest settings
 // and the download history.
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
@@ -14,9 +16,14 @@
 #include "heron/document/DataFactory.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/core/FileSystem.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 
 namespace {
+
+// Downloads and card images are tens of KiB; a data file is never near this.
+constexpr ULONGLONG kMaxDataFileBytes = 16u << 20;
 
 constexpr const char16_t* kNameDateFormat = u"%Y%m%d%H%M";
 
@@ -125,6 +132,15 @@ int CHeronMainDoc::SaveDataFile(CPPCData* data, CString path, const CString& pui
 }
 
 int CHeronMainDoc::ReadDataFile(const CString& path, int& code, CString& puid, CPPCData* data) {
+    // The scrambled file is read whole: a file far beyond any download is refused before that.
+    struct stat info {};
+    if (::stat(platform::ResolvePath(path).ToUtf8().c_str(), &info) == 0 &&
+        static_cast<ULONGLONG>(info.st_size) > kMaxDataFileBytes) {
+        CString text;
+        text.Format(u"The file %s is far larger than any device data file and is not read.", path);
+        AfxMessageBox(text, MB_OK | MB_ICONERROR);
+        return -1;
+    }
     CEncodedFile file;
     if (!file.Open(path, CFile::modeRead)) {
         ShowAccessDenied(path);

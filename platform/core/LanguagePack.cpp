@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -227,6 +228,12 @@ std::unique_ptr<ResourceTable> ParseLanguagePack(std::string name, std::span<con
 }
 
 std::unique_ptr<ResourceTable> LoadLanguagePack(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(file, error);
+    if (!error && size > kMaxLanguagePackBytes) {
+        std::cerr << "language pack " << file << " is " << size << " bytes, far beyond any pack: not loaded\n";
+        return nullptr;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) return nullptr;
     const std::vector<BYTE> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -18,6 +18,7 @@
 // refused as a whole: a half-read translation would mix languages on screen.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,8 @@ std::optional<std::filesystem::path> FindLanguagePackFile(const std::filesystem:
 
 // Nullptr when the bytes are not one whole, sound pack.
 std::unique_ptr<ResourceTable> ParseLanguagePack(std::string name, std::span<const BYTE> bytes);
+// Packs are a few MiB at most; a file beyond this is refused unread (and said so on stderr).
+inline constexpr std::uintmax_t kMaxLanguagePackBytes = 64u << 20;
 std::unique_ptr<ResourceTable> LoadLanguagePack(const std::filesystem::path& file);
 // The pack form of a table (for whoever builds packs); ids above 0xFFFF throw std::out_of_range.
 std::vector<BYTE> WriteLanguagePack(const ResourceTable& table);

@@ -138,6 +138,17 @@ TEST_F(DataFiles, UnknownFirstValueLegacyAndBrokenFiles) {
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(Text(driver.Boxes()[0].text), "Access file " + Folder() + "missing.pat2 denied!");
     EXPECT_EQ(doc.LoadDataFile(nullptr, CString::FromUtf8(Folder() + "cut.pat2")), -1);
+
+    // A file far beyond any download is refused unread, and said so: a sound download with a
+    // gigabyte after it would otherwise be read whole into memory.
+    Write("huge.pat2", *data);
+    fs::resize_file(Folder() + "huge.pat2", std::uintmax_t{1} << 30);
+    driver.ClearBoxes();
+    TestData huge;
+    EXPECT_EQ(doc.LoadDataFile(&huge, CString::FromUtf8(Folder() + "huge.pat2")), -1);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_NE(Text(driver.Boxes()[0].text).find("huge.pat2"), std::string::npos);
+    EXPECT_TRUE(huge.sessions.empty());
 }
 
 TEST_F(DataFiles, ListingIsSortedByCharactersAndSkipsHiddenFiles) {

@@ -171,6 +171,19 @@ TEST(LanguagePack, ADamagedPackIsRefusedWhole) {
     }
 }
 
+TEST(LanguagePack, APackFileFarBeyondAnyPackIsRefusedUnread) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "heron-pack-size";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "sound.pack";
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(kSmallPack.data()), static_cast<std::streamsize>(kSmallPack.size()));
+    EXPECT_NE(platform::LoadLanguagePack(file), nullptr);
+    // The same pack with a gigabyte of nothing after it: refused before a byte is read.
+    std::filesystem::resize_file(file, std::uintmax_t{1} << 30);
+    EXPECT_EQ(platform::LoadLanguagePack(file), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
 TEST(LanguagePack, LanguageCodesAreTheOriginalPlatformsAbbreviations) {
     const struct {
         LANGID id;
