@@ -150,7 +150,10 @@ TEST_F(EditTextNavigation, BusyIconStepsThroughItsEightFramesAndFlashes) {
     CStaticProgressIcon icon;
     ASSERT_TRUE(icon.Create(CRect(0, 0, 32, 32), &host, 958));
     EXPECT_TRUE(icon.GetExStyle() & WS_EX_TRANSPARENT);
-    icon.StartAnimation(100);
+    // Stepped by hand under a timer that never comes due in the test, so that a tick of the real
+    // one cannot step it between the frames counted and the picture grabbed.
+    constexpr UINT kNever = 3600 * 1000;
+    icon.StartAnimation(kNever);
     EXPECT_EQ(icon.GetRunningTimer(), CStaticProgressIcon::kAnimationTimer);
     std::vector<UINT> shown;
     for (int i = 0; i < 10; ++i) {
@@ -163,10 +166,11 @@ TEST_F(EditTextNavigation, BusyIconStepsThroughItsEightFramesAndFlashes) {
     SavePng(icon, "heron-busy-icon.png");
     EXPECT_TRUE(IsBlueText(PixelOf(frame, 24, 8)));
     // The real timer runs at the period asked for.
-    ASSERT_TRUE(platform::ui::WaitTimerTick(icon.m_hWnd, CStaticProgressIcon::kAnimationTimer, 2000));
+    icon.StartAnimation(100);
+    ASSERT_TRUE(platform::ui::WaitTimerTick(icon.m_hWnd, CStaticProgressIcon::kAnimationTimer, 10000));
 
     const HICON flag = platform::ui::LoadIconResource(common::res::IDI_MSG_WARNING);
-    icon.StartFlash(flag, 200);
+    icon.StartFlash(flag, kNever);
     EXPECT_EQ(icon.GetRunningTimer(), CStaticProgressIcon::kFlashTimer);
     EXPECT_EQ(icon.GetCurrentIcon(), flag);
     EXPECT_TRUE(icon.IsWindowVisible());

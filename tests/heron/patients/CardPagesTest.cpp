@@ -254,8 +254,12 @@ TEST_F(CardRoads, PcscReader) {
     Roads([&card] { return card->Image(); });
     // The card taken out while the write runs: the failure, and no "Write done".
     card->SetDelay(std::chrono::milliseconds(20));
-    std::thread pull([&card] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // Pulled once the write has reached the card, whatever the machine's speed.
+    const int before = card->Commands();
+    std::thread pull([&card, before] {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (card->Commands() < before + 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         card->Remove();
     });
     std::vector<std::string> lines;

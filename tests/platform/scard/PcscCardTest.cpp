@@ -130,14 +130,18 @@ TEST_F(PcscCardTest, StopInterruptsAReadUnderWay) {
     CEvent cancel;
     CByteArray buffer;
     int count = 0;
-    const auto start = std::chrono::steady_clock::now();
+    const int before = m_card->Commands();
     auto reading = std::async(std::launch::async, [&] { return card.Read(buffer, count, cancel); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Stopped once the read has reached the card.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (m_card->Commands() < before + 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto start = std::chrono::steady_clock::now();
     cancel.SetEvent();
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(5)), std::future_status::ready);
     EXPECT_EQ(reading.get(), scard::kCancelled);
     EXPECT_EQ(count, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "a whole read would take 2.5 s";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "the rest of a read takes 2.5 s";
 }
 
 TEST_F(PcscCardTest, CardTakenOutIsAFailureAndAnotherCardIsReadAgain) {

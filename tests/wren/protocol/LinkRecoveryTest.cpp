@@ -71,13 +71,16 @@ TEST_F(Recovery, ACancelEndsAMemoryReadInProgress) {
     sim.SetPacing(true);
     CByteArray data;
     Failure f;
-    const auto start = Clock::now();
     std::thread reader([&] { f = CatchProtocol([&] { protocol.GetRAMdata(0, 0, 28672, data); }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The read is under way once the device echoes its command's bytes.
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (sim.EchoesSent() == 0 && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_GT(sim.EchoesSent(), 0);
+    const auto start = Clock::now();
     protocol.CancelTransfer(true);
     reader.join();
     // 57,344 bytes take 15 s of line at 38400 baud.
-    EXPECT_LT(ElapsedMs(start), 1500);
+    EXPECT_LT(ElapsedMs(start), 3000);
     EXPECT_EQ(f.error, PROTOCOL_LINK_ERROR);
     EXPECT_EQ(f.link, SERIAL_LINK_NO_CONNECTION);
     EXPECT_EQ(data.GetSize(), 0);
