@@ -30,7 +30,8 @@ DWORD CSerialLink::ReadSome(BYTE* buffer, DWORD capacity, DWORD timeout) {
     }
 }
 
-void CSerialLink::ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, const std::atomic<bool>* cancel) {
+void CSerialLink::ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, const std::atomic<bool>* cancel,
+                            std::atomic<DWORD>* received) {
     const auto start = Clock::now();
     auto last = start;
     DWORD done = 0;
@@ -44,6 +45,7 @@ void CSerialLink::ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, c
         const DWORD got = ReadSome(buffer + done, count - done, slice);
         if (got > 0) {
             done += got;
+            if (received) received->store(done);
             last = Clock::now();
         }
     }

@@ -52,8 +52,10 @@ public:
 
     // A long transfer of exactly `count` bytes, taken as the line delivers them. It fails with
     // SERIAL_LINK_TIMEOUT when no byte comes for `gap` ms or the whole has not come within
-    // `total` ms, and with SERIAL_LINK_NO_CONNECTION as soon as `cancel` is set.
-    void ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, const std::atomic<bool>* cancel = nullptr);
+    // `total` ms, and with SERIAL_LINK_NO_CONNECTION as soon as `cancel` is set. `received`, when
+    // given, counts the bytes as they come, for another thread to show.
+    void ReadBlock(BYTE* buffer, DWORD count, DWORD gap, DWORD total, const std::atomic<bool>* cancel = nullptr,
+                   std::atomic<DWORD>* received = nullptr);
     // The time a transfer of `count` bytes may take at the line's speed: twice the line time
     // (ten bits a byte), plus `gap` for the device to start.
     DWORD TransferTimeout(DWORD count, DWORD gap);

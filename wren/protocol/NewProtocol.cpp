@@ -324,8 +324,9 @@ void NewProtocol::Answer(DWORD timeout, DWORD& bytesRead, BYTE& checksum) {
                 if (data + 3 > kBufferSize) ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
                 // The per-byte time-out alone would let a device that drips its bytes hold the
                 // link for hours: the whole answer must come within what its length takes.
+                m_received = 0;
                 m_link->ReadBlock(&m_receive[bytesRead], data, timeout, m_link->TransferTimeout(data, timeout),
-                                  &m_cancel);
+                                  &m_cancel, &m_received);
                 bytesRead += data;
             } else {
                 m_link->Read(&m_receive[bytesRead], timeout, one);

@@ -107,6 +107,10 @@ public:
     // is cleared.
     void CancelTransfer(bool cancel);
     bool IsTransferCancelled() const { return m_cancel.load(); }
+    // The data bytes of the memory answer being read, or of the last one, that have arrived so
+    // far; any thread may ask.
+    DWORD GetTransferProgress() const { return m_received.load(); }
+    void ResetTransferProgress() { m_received = 0; }
 
     DWORD GetNumberByteRead() const { return m_bytesRead; }
     DWORD GetSpeed() const { return m_speed; }
@@ -148,4 +152,5 @@ protected:
     CSerialLink::SerialPortType m_portType;
     bool m_ownsLink = false;
     std::atomic<bool> m_cancel{false};
+    std::atomic<DWORD> m_received{0};
 };

@@ -172,7 +172,7 @@ void CTernAutoDevice::RunCycle(int mode) {
             m_Protocol.Echo(kEchoTimeout);
             break;
         case MODE_DOWNLOAD:
-            DownloadCycle();
+            m_Download.RunCycle();
             break;
         case MODE_CONFIGURATION:
             ConfigurationCycle();
@@ -209,31 +209,6 @@ void CTernAutoDevice::ConfigurationCycle() {
         if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, ID_UPDATE_PROGRESS, 0);
     });
     Worker().Rest(kPollingRest);
-}
-
-void CTernAutoDevice::DownloadCycle() {
-    if (Worker().Rest(kDownloadRest)) return;
-    CByteArray block;
-    if (m_nBlockIndex < m_nBlockCount) {
-        m_Protocol.GetRAMdata(0, m_nNextAddress, m_nBlockSize, block);
-        AppendToStreamBuffer(block);
-        m_nNextAddress += m_nBlockSize;
-        ++m_nBlockIndex;
-        PostCommand(this, ID_UPDATE_PROGRESS);
-    } else if (m_nBlockIndex == m_nBlockCount && m_nRemainder != 0) {
-        m_Protocol.GetRAMdata(0, m_nNextAddress, m_nRemainder, block);
-        AppendToStreamBuffer(block);
-        ++m_nBlockIndex;
-        PostCommand(this, ID_UPDATE_PROGRESS);
-        PostCommand(this, ID_END_DOWNLOAD);
-    } else if (m_nBlockIndex == m_nBlockCount) {
-        ++m_nBlockIndex;
-        PostCommand(this, ID_END_DOWNLOAD);
-    } else {
-        // Read to the end; the view has not paused the worker yet.
-        m_Protocol.Echo(kEchoTimeout);
-        Worker().Rest(kDownloadRest);
-    }
 }
 
 void CTernAutoDevice::RealTimeCycle() {
@@ -311,7 +286,9 @@ void CTernAutoDevice::OnLeaveDevicePage() {
         return;
     m_Pages.ShowSamplingPage(SW_HIDE);
     m_Pages.ShowRealTimePage(SW_HIDE);
-    if (m_bDownloadRunning) PostMessage(WM_COMMAND, ID_END_DOWNLOAD, 0);
+    // A download is cancelled; its end step sets the polling mode again, without a wait here.
+    const bool downloading = m_bDownloadRunning;
+    if (downloading) OnEndDownload();
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
         const CWinAppProfile profile;
         if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
@@ -328,6 +305,7 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
     ShowWindow(SW_SHOW);
     m_Pages.SetStreamBuffer(nullptr);
+    if (downloading) return;
     if (!PauseOrDisconnect()) return;
     // Leaving ends an armed recording too: the worker no longer waits for the outside recorder,
     // which would keep the real-time page without buffers when it is opened again.

@@ -20,6 +20,7 @@
 #include "modules/kit/device/CTernDeviceView.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/service/MenuLoop.h"
+#include "modules/kit/tern/device/MemoryDownload.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -33,7 +34,7 @@ namespace gannet {
 
 class ConfigSet;
 
-class CTernAutoDevice : public modkit::tern::CTernDeviceView {
+class CTernAutoDevice : public modkit::tern::CTernDeviceView, protected modkit::tern::MemoryDownload::Host {
     DECLARE_DYNCREATE(CTernAutoDevice)
 
 public:
@@ -123,6 +124,14 @@ protected:
     void KeepAlivePoll() override;
     void SyncWorkerData() override;
     void MovePages(const CRect& page) override;
+    void OnKeepAliveTick() override;
+    void OnWorkerFailed() override;
+
+    // The download's hooks.
+    void ReadDownloadValues() override;
+    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
+    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
+    void PostToView(UINT command) override { PostCommand(this, command); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnDestroy() override;
@@ -176,7 +185,6 @@ protected:
     void EndProgrammedSets();
 
     // Worker cycles.
-    void DownloadCycle();
     void ConfigurationCycle();
     void RealTimeCycle();
     void SamplingCycle();
@@ -203,12 +211,9 @@ protected:
     CProgressCtrl m_ProgressBar;
     CStatic m_StatusText;
     CButton m_CancelButton;
-    // Download counters, set by the user-interface thread while the worker is paused.
-    UINT m_nBlockIndex = 0;
-    UINT m_nBlockSize = kDownloadBlockWords;
-    UINT m_nBlockCount = 0;
-    UINT m_nRemainder = 0;
-    UINT m_nNextAddress = 0;
+    // The memory download; its worker-side reads go into m_DownloadData, which the end step takes.
+    modkit::tern::MemoryDownload m_Download{*this, m_Protocol, Worker(), {}};
+    CTernAutoData m_DownloadData;
     bool m_bDownloadRunning = false;
     bool m_bHiddenOptionsUnlocked = false;
     int m_nDisplayChannelMask = 0;
@@ -220,13 +225,13 @@ protected:
     LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
     void CreateDownloadControls();
     void DestroyDownloadControls();
+    // The screen back to its main page, the download given up; nothing of it is kept.
+    void AbandonDownload();
     void ShowMainPageAfterSettings();
     void CurrentSessionCycle();
     void StoredSessionCycle();
     // Reads the ring's parts in order into `out`, no read longer than a download block.
     void ReadRingParts(const std::vector<modkit::tern::SessionRing::Read>& reads, CByteArray& out);
-    // Length of the download in words, as "@Y" gave it.
-    UINT m_nDownloadLength = 0;
     // A complete download whose parse found sessions waits for the frame to store it before the
     // device's sessions may go.
     bool m_bErasePending = false;

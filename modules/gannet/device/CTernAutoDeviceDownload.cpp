@@ -45,6 +45,7 @@ void CTernAutoDevice::OnDownloadCompliance() {
     m_bDownloadRunning = true;
     m_bEndRequested = false;
     DownloadCompliance();
+    if (!m_bDownloadRunning) return;  // the screen disconnected
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
     CreateDownloadControls();
 }
@@ -52,6 +53,11 @@ void CTernAutoDevice::OnDownloadCompliance() {
 void CTernAutoDevice::CreateDownloadControls() {
     CRect client;
     GetClientRect(&client);
+    const CRect bar((client.Width() - kProgressWidth) / 2, (client.Height() - kProgressHeight) / 2,
+                    (client.Width() + kProgressWidth) / 2, (client.Height() + kProgressHeight) / 2);
+    if (!m_ProgressBar.GetSafeHwnd()) m_ProgressBar.Create(WS_CHILD | WS_VISIBLE, bar, this, kProgressBarId);
+    m_ProgressBar.SetRange32(0, m_Download.ProgressUpper());
+    m_ProgressBar.SetPos(0);
     const int middle = client.Height() / 2;
     const CRect status(0, middle + 40, client.Width(), middle + 80);
     if (!m_StatusText.GetSafeHwnd()) {
@@ -73,105 +79,92 @@ void CTernAutoDevice::DestroyDownloadControls() {
         if (w->GetSafeHwnd()) w->DestroyWindow();
 }
 
+// Everything that waits on the line runs in the worker: here the worker only takes its new mode.
 void CTernAutoDevice::DownloadCompliance() {
-    CWaitCursor wait;
-    RunPaused([&] {
-        Worker().SetMode(MODE_KEEP_ALIVE);
-        CTernAutoSettings& s = m_Data.CurrentSettings();
-        m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-        s.SetPatientReference(m_Protocol.GetPatientReference());
-        const CString serial = m_Protocol.GetSerialNumber();
-        s.SetSerialNumber(serial);
-        m_Data.SetSerialNumber(serial);
-        CString inventory;
-        m_Protocol.GetInventoryNumber(inventory);
-        m_Data.SetInventoryNumber(inventory);
-        s.SetClientNumber(m_Data.GetInventoryNumber());
+    if (!PauseOrDisconnect()) {
+        m_bDownloadRunning = false;
+        return;
+    }
+    m_DownloadData = m_Data;
+    EmptyStreamBuffer();
+    m_Download.Begin();
+    Worker().SetMode(MODE_DOWNLOAD);
+    // A worker parked by an earlier failure takes up its cycles again for the download.
+    const bool revived = Worker().IsParkedAfterFailure();
+    if (revived) ReleaseWorkerThread();
+    if ((revived && !Worker().IsRunning()) || (!revived && !ResumeOrDisconnect())) {
+        if (revived) {
+            AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);
+            OnDeviceDisconnection();
+        }
+        m_Download.Finish();
+        m_bDownloadRunning = false;
+    }
+}
 
-        int hours = 0;
-        int minutes = 0;
-        m_Protocol.GetHourMeter(hours, minutes);
-        s.SetTimeCounterHour(hours);
-        s.SetTimeCounterMinute(minutes);
-        m_Data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
+void CTernAutoDevice::ReadDownloadValues() {
+    CTernAutoSettings& s = m_DownloadData.CurrentSettings();
+    m_DownloadData.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(m_Protocol.GetPatientReference());
+    const CString serial = m_Protocol.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    m_DownloadData.SetSerialNumber(serial);
+    CString inventory;
+    m_Protocol.GetInventoryNumber(inventory);
+    m_DownloadData.SetInventoryNumber(inventory);
+    s.SetClientNumber(m_DownloadData.GetInventoryNumber());
 
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-        m_Protocol.ReadAdvancedSettings(m_Data);
-        m_Protocol.GetDeviceUserSettings(m_Data);
+    int hours = 0;
+    int minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    s.SetTimeCounterHour(hours);
+    s.SetTimeCounterMinute(minutes);
+    m_DownloadData.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
 
-        UINT complianceHours = 0;
-        UINT complianceMinutes = 0;
-        UINT sessions = 0;
-        m_Protocol.GetGlobalOBS(complianceHours, complianceMinutes, sessions);
-        m_Data.SetComplianceDuration(
-            CMyOleDateTimeSpan(0, static_cast<int>(complianceHours), static_cast<int>(complianceMinutes), 0));
-        m_Data.SetTotalSessionsCount(sessions);
+    m_Protocol.GetDeviceCurrentConfiguration(m_DownloadData);
+    m_Protocol.ReadAdvancedSettings(m_DownloadData);
+    m_Protocol.GetDeviceUserSettings(m_DownloadData);
 
-        CMyOleDateTime first;
-        UINT firstHours = 0;
-        UINT firstMinutes = 0;
-        m_Protocol.GetConfigData(first, firstHours, firstMinutes);
-        m_Data.SetDateTime1stCompliance(first);
-        m_Data.SetHourMeterAt1stCompliance(
-            CMyOleDateTimeSpan(0, static_cast<int>(firstHours), static_cast<int>(firstMinutes), 0));
+    UINT complianceHours = 0;
+    UINT complianceMinutes = 0;
+    UINT sessions = 0;
+    m_Protocol.GetGlobalOBS(complianceHours, complianceMinutes, sessions);
+    m_DownloadData.SetComplianceDuration(
+        CMyOleDateTimeSpan(0, static_cast<int>(complianceHours), static_cast<int>(complianceMinutes), 0));
+    m_DownloadData.SetTotalSessionsCount(sessions);
 
-        DownloadImage::Head head;
-        UINT start = 0;
-        m_Protocol.GetSRAMSizeAdr(head.length, head.ringStart, head.ringLength, head.currentSession, start);
-        head.start = start;
-        m_nDownloadLength = head.length;
-        const DownloadImage::Counters counters = DownloadImage::Split(head.length, start, kDownloadBlockWords);
-        m_nBlockSize = counters.blockSize;
-        m_nBlockCount = counters.blockCount;
-        m_nRemainder = counters.remainder;
-        m_nNextAddress = counters.nextAddress;
-        m_nBlockIndex = counters.blockIndex;
-
-        int sessionWords = 0;
-        m_Protocol.GetSessionSize(sessionWords);
-        head.sessionSize = static_cast<BYTE>(sessionWords);
-
-        UINT currentSize = 0;
-        UINT currentAddress = 0;
-        m_Protocol.GetSizeAdrCurrentSession(currentSize, currentAddress);
-        CByteArray header;
-        m_Protocol.GetRAMdata(0, currentAddress, currentSize, header);
-        // A header too short for the pointer leaves it 0: the parse then finds no session.
-        DownloadImage::PreviousSessionPointer(header, DownloadImage::kTernAutoPointer, head.previousSession);
-
-        m_Protocol.GetAllDataAddress(head.dataAddresses);
-        m_Protocol.GetRAMFlashDateBufferInfo(head.flashDate);
-        m_Protocol.GetSettingsStackInfoBuffer(head.settingsStack);
-        m_Protocol.GetFlowBufferInfo(head.flowInfo);
-        CByteArray image;
-        if (!DownloadImage::WriteHead(head, image))
-            m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
-        ReplaceStreamBuffer(image);
-
-        CRect client;
-        GetClientRect(&client);
-        const CRect bar((client.Width() - kProgressWidth) / 2, (client.Height() - kProgressHeight) / 2,
-                        (client.Width() + kProgressWidth) / 2, (client.Height() + kProgressHeight) / 2);
-        if (!m_ProgressBar.GetSafeHwnd()) m_ProgressBar.Create(WS_CHILD | WS_VISIBLE, bar, this, kProgressBarId);
-        m_ProgressBar.SetRange32(0, DownloadImage::ProgressUpper(counters));
-        m_ProgressBar.SetPos(0);
-        Worker().SetMode(MODE_DOWNLOAD);
-    });
+    CMyOleDateTime first;
+    UINT firstHours = 0;
+    UINT firstMinutes = 0;
+    m_Protocol.GetConfigData(first, firstHours, firstMinutes);
+    m_DownloadData.SetDateTime1stCompliance(first);
+    m_DownloadData.SetHourMeterAt1stCompliance(
+        CMyOleDateTimeSpan(0, static_cast<int>(firstHours), static_cast<int>(firstMinutes), 0));
 }
 
 void CTernAutoDevice::EndDownload() {
-    if (!PauseOrDisconnect()) return;
+    if (!PauseOrDisconnect()) {
+        AbandonDownload();
+        return;
+    }
     Worker().SetMode(MODE_KEEP_ALIVE);
-    ResumeOrDisconnect();
+    if (!ResumeOrDisconnect()) {
+        AbandonDownload();
+        return;
+    }
     DestroyDownloadControls();
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
     m_bDownloadRunning = false;
     m_bErasePending = false;
 
+    // What the preparation read is the device's as it is now, also for a cancelled download.
+    if (m_Download.IsPrepared()) m_Data = m_DownloadData;
     // The worker no longer appends: the buffer is the image as it came.
     CByteArray image;
     CopyStreamBuffer(image);
-    if (image.GetSize() > 0 && DownloadImage::IsComplete(image, m_nDownloadLength)) {
+    const bool complete = m_Download.IsComplete(image);
+    m_Download.Finish();
+    if (complete) {
         m_Data.SetDateTimeDownload(CMyOleDateTime::GetTickCount());
         m_Data.SetRawData(image);
         EmptyStreamBuffer();
@@ -197,9 +190,27 @@ void CTernAutoDevice::EndDownload() {
         EmptyStreamBuffer();
     }
 
-    if (!PauseOrDisconnect()) return;
-    Worker().SetMode(MODE_CONFIGURATION);
-    ResumeOrDisconnect();
+    RunPaused([this] { Worker().SetMode(MODE_CONFIGURATION); });
+}
+
+void CTernAutoDevice::AbandonDownload() {
+    if (!m_bDownloadRunning) return;
+    DestroyDownloadControls();
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+    m_bDownloadRunning = false;
+    m_bEndRequested = false;
+    m_Download.Finish();
+    EmptyStreamBuffer();
+}
+
+void CTernAutoDevice::OnWorkerFailed() {
+    // A failed block or preparation: the screen is idle again before the user reads why, and the
+    // next download starts from nothing.
+    AbandonDownload();
+}
+
+void CTernAutoDevice::OnKeepAliveTick() {
+    if (m_bDownloadRunning) OnUpdateProgress();
 }
 
 LRESULT CTernAutoDevice::OnDeviceDataStored(WPARAM, LPARAM) {
@@ -235,12 +246,24 @@ void CTernAutoDevice::EraseDeviceSessions() {
 void CTernAutoDevice::OnEndDownload() {
     // A second request (Cancel pressed as the last block came) must not start a new download.
     if (!m_bDownloadRunning || m_bEndRequested) return;
+    // Cancel while the worker reads a block: it reads no further one and posts the end itself, so
+    // that nobody waits here for the line.
+    if (!m_Download.IsEndPosted() && Worker().IsRunning() && m_Download.Cancel()) {
+        if (m_CancelButton.GetSafeHwnd()) m_CancelButton.EnableWindow(FALSE);
+        return;
+    }
+    if (!m_Download.IsEndPosted() && Worker().IsRunning()) return;  // cancelled already; the end comes
     m_bEndRequested = true;
     PostMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
 }
 
 void CTernAutoDevice::OnUpdateProgress() {
-    if (m_ProgressBar.GetSafeHwnd()) m_ProgressBar.SetPos(static_cast<int>(m_nBlockIndex));
+    if (!m_ProgressBar.GetSafeHwnd()) return;
+    int lower = 0;
+    int upper = 0;
+    m_ProgressBar.GetRange(lower, upper);
+    if (const int wanted = m_Download.ProgressUpper(); wanted != upper) m_ProgressBar.SetRange32(0, wanted);
+    m_ProgressBar.SetPos(m_Download.ProgressPosition());
 }
 
 }  // namespace gannet

@@ -109,8 +109,10 @@ LRESULT CTernDeviceView::OnWorkerResult(WPARAM, LPARAM lParam) {
 LRESULT CTernDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
     // The worker has parked itself; the keep-alive timer polls from now on, once the user has
     // read why (not from inside this box, which a second failure would bury).
+    OnWorkerFailed();
     m_bShowingWorkerFailure = true;
-    AfxMessageBox(LoadText(static_cast<UINT>(wParam)), MB_OK);
+    m_nToldFailure = static_cast<UINT>(wParam);
+    AfxMessageBox(LoadText(m_nToldFailure), MB_OK);
     m_bShowingWorkerFailure = false;
     return 0;
 }
@@ -186,13 +188,21 @@ void CTernDeviceView::OnTimer(UINT_PTR id) {
         return;
     }
     KillKeepAliveTimer();
+    OnKeepAliveTick();
     // Parked after a failure, whatever mode a command has set since: nobody else polls then.
     if (m_Worker.IsParkedAfterFailure() && !m_bShowingWorkerFailure) {
         PauseWorkerThread();  // nothing to pause in that state
         try {
             KeepAlivePoll();
+            m_nToldFailure = 0;
         } catch (ProtocolException* e) {
-            DisplayProtocolErrorMessage(e);
+            // The failure the worker has just told is not told a second time.
+            if (m_nToldFailure != 0 && CommandSet().GetMsgStrID() == m_nToldFailure) {
+                e->Delete();
+                OnDeviceDisconnection();
+            } else {
+                DisplayProtocolErrorMessage(e);
+            }
         }
     }
     ArmKeepAliveTimer();

@@ -118,6 +118,11 @@ protected:
     virtual void SyncWorkerData() {}
     // Moves the module's pages onto the page rectangle.
     virtual void MovePages(const CRect& page) { (void)page; }
+    // Every keep-alive period, on the user-interface thread, whatever the worker does.
+    virtual void OnKeepAliveTick() {}
+    // The worker has parked itself after a link failure, before the user is told: what waited on
+    // the worker goes back to rest.
+    virtual void OnWorkerFailed() {}
 
     // On the worker thread: `apply` runs on the user-interface thread, unless the worker was
     // paused or resumed since this cycle began.
@@ -183,6 +188,8 @@ private:
     unsigned m_nCycleGeneration = 0;  // the worker thread's own
     bool m_bDisconnected = false;
     bool m_bShowingWorkerFailure = false;
+    // The text of the worker's failure the user was last told, until the link answers again.
+    UINT m_nToldFailure = 0;
     CByteArray m_StreamBuffer;
     mutable std::mutex m_StreamLock;
 };

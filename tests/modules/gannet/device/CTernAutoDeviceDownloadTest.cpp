@@ -157,7 +157,8 @@ TEST_F(Download, ACancelABrokenBlockAndAnUnplugPostNothingAndEraseNothing) {
         s.frame->posted[0]->GetRawData(raw);
         EXPECT_EQ(raw.GetSize(), 76 + 2 * 0xA000);
     }
-    // A block answer that loses a byte: the worker parks and says so; Cancel then posts nothing.
+    // A block answer that loses a byte: the worker parks and says so, the screen is idle again
+    // with nothing posted, and the next download on the same connection is taken whole.
     {
         Screen s(ThreeNightsAcrossTheRingEnd);
         ASSERT_NE(s.view, nullptr);
@@ -170,13 +171,19 @@ TEST_F(Download, ACancelABrokenBlockAndAnUnplugPostNothingAndEraseNothing) {
         s.sim->Inject(lost);
         ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure(); }));
         ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
-        EXPECT_TRUE(s.view->IsDownloadRunning()) << "the user ends it";
-        s.Command(CTernAutoDevice::ID_END_DOWNLOAD);
-        ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }));
+        EXPECT_FALSE(s.view->IsDownloadRunning());
+        EXPECT_EQ(s.view->GetDlgItem(10544), nullptr);
+        EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
         driver.PumpFor(300);
         EXPECT_TRUE(s.frame->posted.empty());
         EXPECT_EQ(Erasures(s), 0);
         EXPECT_EQ(DeviceSessions(s), 3);
+        s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+        ASSERT_TRUE(Downloaded(s));
+        CByteArray raw;
+        s.frame->posted[0]->GetRawData(raw);
+        EXPECT_EQ(raw.GetSize(), 76 + 2 * 0xA000);
+        EXPECT_EQ(s.frame->posted[0]->GetSessionCount(), 3);
     }
     // Unplugged while the blocks come: the failure is told and the screen disconnects.
     {

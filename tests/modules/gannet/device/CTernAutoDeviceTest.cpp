@@ -44,20 +44,14 @@ class RecordingDevice : public CTernAutoDevice {
 public:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
         commands.push_back(static_cast<UINT>(wParam));
+        // The end of a download kept from the screen: the worker's cycles after it are seen.
+        if (holdEnd && wParam == ID_END_DOWNLOAD) return TRUE;
         return CTernAutoDevice::OnCommand(wParam, lParam);
     }
     int CountOf(UINT command) const { return static_cast<int>(std::count(commands.begin(), commands.end(), command)); }
-    // What the download sets up while the worker is paused.
-    void SetUpDownload(UINT blockSize, UINT blockCount, UINT remainder) {
-        m_nBlockIndex = 0;
-        m_nBlockSize = blockSize;
-        m_nBlockCount = blockCount;
-        m_nRemainder = remainder;
-        m_nNextAddress = 0;
-        EmptyStreamBuffer();
-    }
     void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     std::vector<UINT> commands;
+    bool holdEnd = false;
 };
 IMPLEMENT_DYNCREATE(RecordingDevice, CTernAutoDevice)
 
@@ -116,6 +110,11 @@ public:
     DeviceFrame() {
         AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
             ++taskDevice;
+            return LRESULT(0);
+        });
+        // A download's data object is the frame's once posted.
+        AddMessage(UM_SET_ANALYSIS_DATA, [](WPARAM w, LPARAM) {
+            delete reinterpret_cast<gannet::CTernAutoData*>(w);
             return LRESULT(0);
         });
     }
@@ -568,33 +567,39 @@ TEST_F(DeviceView, TheDownloadReadsItsBlocksAndTheRemainderOnceAndEndsOnce) {
     RecordingDevice& view = *link.view;
     const struct {
         UINT remainder;
-        int progress;  // 10028 posted to the view
-    } cases[] = {{0x80, 3}, {0, 2}};
+        int progress;  // 10028 posted to the view: the head's, then one a block
+    } cases[] = {{0x400, 4}, {0, 3}};
+    view.holdEnd = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remainder);
-        ASSERT_TRUE(view.PauseWorkerThread());
-        view.SetUpDownload(0x1000, 2, c.remainder);
-        view.Worker().SetMode(CTernAutoDevice::MODE_DOWNLOAD);
+        const UINT words = 2 * 0x4000 + c.remainder;
+        link.sim->Update([&](devsim::DeviceState&) { link.gannet->Resize(words); });
         view.commands.clear();
-        ASSERT_TRUE(view.ResumeWorkerThread());
+        view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE, 0);
         ASSERT_TRUE(Until([&] { return view.CountOf(CTernAutoDevice::ID_END_DOWNLOAD) >= 1; }));
         // The view is slow to stop the worker: the cycles after the end only keep the link alive.
-        driver.PumpFor(500);
+        const int echoes = link.Count("@Z");
+        ASSERT_TRUE(Until([&] { return link.Count("@Z") > echoes; }));
         ASSERT_TRUE(view.PauseWorkerThread());
         EXPECT_EQ(view.CountOf(CTernAutoDevice::ID_END_DOWNLOAD), 1);
         EXPECT_EQ(view.CountOf(CTernAutoDevice::ID_UPDATE_PROGRESS), c.progress);
         CByteArray image;
         view.CopyStreamBuffer(image);
-        const UINT words = 2 * 0x1000 + c.remainder;
-        ASSERT_EQ(image.GetSize(), static_cast<INT_PTR>(2 * words));
+        constexpr INT_PTR kHead = 76;
+        ASSERT_EQ(image.GetSize(), kHead + static_cast<INT_PTR>(2 * words));
         std::vector<std::uint16_t> memory;
         link.sim->Update([&](devsim::DeviceState&) { memory = link.gannet->memory; });
         bool same = true;
         for (UINT i = 0; i < words && same; ++i)
-            same = image[2 * i] == (memory[i] >> 8) && image[2 * i + 1] == (memory[i] & 0xFF);
+            same = image[kHead + 2 * i] == (memory[i] >> 8) && image[kHead + 2 * i + 1] == (memory[i] & 0xFF);
         EXPECT_TRUE(same) << "the image holds the memory, two bytes a word";
-        view.Worker().SetMode(CTernAutoDevice::MODE_CONFIGURATION);
         ASSERT_TRUE(view.ResumeWorkerThread());
+        // The end let through: the screen takes the download and polls again.
+        view.holdEnd = false;
+        view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_END_DOWNLOAD, 0);
+        ASSERT_TRUE(Until([&] { return !view.IsDownloadRunning(); }));
+        EXPECT_EQ(view.Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
+        view.holdEnd = true;
     }
 }
 
