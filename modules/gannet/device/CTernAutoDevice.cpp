@@ -258,7 +258,11 @@ void CTernAutoDevice::SamplingCycle() {
 
 void CTernAutoDevice::KeepAlivePoll() {
     m_Protocol.Echo(kEchoTimeout);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+}
+
+void CTernAutoDevice::ShowKeepAlivePoll() {
+    m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();
     // Its settings as well as its display: the page shows what was read.
     m_Pages.UpdateMainPage();
 }

@@ -122,6 +122,7 @@ protected:
     void ReadIdentification() override;
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
+    void ShowKeepAlivePoll() override;
     void SyncWorkerData() override;
     void MovePages(const CRect& page) override;
     void OnKeepAliveTick() override;

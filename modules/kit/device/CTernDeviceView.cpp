@@ -29,12 +29,14 @@ CTernDeviceView::CTernDeviceView() {
     MapMessage(UM_SET_PROTOCOL_THREAD, &CTernDeviceView::OnSetProtocolThread);
     MapMessage(UM_WORKER_RESULT, &CTernDeviceView::OnWorkerResult);
     MapMessage(UM_WORKER_FAILURE, &CTernDeviceView::OnWorkerFailureMessage);
+    MapMessage(UM_KEEP_ALIVE_DONE, &CTernDeviceView::OnKeepAliveDone);
     MapCommand(ID_DEVICE_CONNECTION, &CTernDeviceView::OnDeviceConnection);
     MapCommand(ID_DEVICE_DISCONNECTION, &CTernDeviceView::OnDeviceDisconnection);
 }
 
 CTernDeviceView::~CTernDeviceView() {
     // A view destroyed without its window's destruction still ends its worker first.
+    JoinKeepAlivePoll();
     m_Worker.Stop();
 }
 
@@ -45,23 +47,27 @@ bool CTernDeviceView::StartWorkerThread(AFX_THREADPROC procedure, int mode) {
 }
 
 void CTernDeviceView::ReleaseWorkerThread() {
+    JoinKeepAlivePoll();
     ++m_nWorkerGeneration;
     SyncWorkerData();
     m_Worker.Release();
 }
 
 bool CTernDeviceView::PauseWorkerThread() {
+    JoinKeepAlivePoll();
     ++m_nWorkerGeneration;
     return m_Worker.Pause();
 }
 
 bool CTernDeviceView::ResumeWorkerThread() {
+    JoinKeepAlivePoll();
     ++m_nWorkerGeneration;
     if (m_Worker.IsReleased() && !m_Worker.IsRunning()) SyncWorkerData();
     return m_Worker.Resume();
 }
 
 bool CTernDeviceView::StopWorkerThread() {
+    JoinKeepAlivePoll();
     ++m_nWorkerGeneration;
     return m_Worker.Stop();
 }
@@ -189,23 +195,56 @@ void CTernDeviceView::OnTimer(UINT_PTR id) {
     }
     KillKeepAliveTimer();
     OnKeepAliveTick();
-    // Parked after a failure, whatever mode a command has set since: nobody else polls then.
-    if (m_Worker.IsParkedAfterFailure() && !m_bShowingWorkerFailure) {
-        PauseWorkerThread();  // nothing to pause in that state
-        try {
-            KeepAlivePoll();
-            m_nToldFailure = 0;
-        } catch (ProtocolException* e) {
-            // The failure the worker has just told is not told a second time.
-            if (m_nToldFailure != 0 && CommandSet().GetMsgStrID() == m_nToldFailure) {
+    // Parked after a failure, whatever mode a command has set since: nobody else polls then. The
+    // next tick after the poll's end polls again.
+    if (m_Worker.IsParkedAfterFailure() && !m_bShowingWorkerFailure && !m_KeepAlivePoll.joinable()) {
+        SyncWorkerData();  // the poll reads into the worker's copy, from the screen's data of now
+        const HWND window = m_hWnd;
+        const auto generation = static_cast<LPARAM>(m_nWorkerGeneration.load());
+        m_KeepAlivePoll = std::thread([this, window, generation] {
+            UINT failure = 0;
+            try {
+                KeepAlivePoll();
+            } catch (ProtocolException* e) {
+                failure = CommandSet().GetMsgStrID();
                 e->Delete();
-                OnDeviceDisconnection();
-            } else {
-                DisplayProtocolErrorMessage(e);
+                if (failure == 0) failure = IDS_TIMEOUT_ERROR;
             }
-        }
+            ::PostMessage(window, UM_KEEP_ALIVE_DONE, failure, generation);
+        });
+        return;  // armed again once the poll is over
     }
     ArmKeepAliveTimer();
+}
+
+void CTernDeviceView::JoinKeepAlivePoll() {
+    if (m_KeepAlivePoll.joinable()) m_KeepAlivePoll.join();
+}
+
+LRESULT CTernDeviceView::OnKeepAliveDone(WPARAM wParam, LPARAM lParam) {
+    JoinKeepAlivePoll();
+    if (m_bDisconnected) return 0;
+    // A command of the user ran since the poll began: what it brought stands, and the next poll
+    // tells whether the link still answers.
+    if (static_cast<unsigned>(lParam) != m_nWorkerGeneration.load()) {
+        ArmKeepAliveTimer();
+        return 0;
+    }
+    const auto failure = static_cast<UINT>(wParam);
+    if (failure == 0) {
+        m_nToldFailure = 0;
+        ShowKeepAlivePoll();
+    } else if (failure == m_nToldFailure) {
+        // The failure the worker has just told is not told a second time.
+        OnDeviceDisconnection();
+        return 0;
+    } else {
+        AfxMessageBox(LoadText(failure), MB_OK);
+        OnDeviceDisconnection();
+        return 0;
+    }
+    ArmKeepAliveTimer();
+    return 0;
 }
 
 void CTernDeviceView::OnDestroy() {

@@ -4,7 +4,9 @@
 // identifies the device by the module's reads, runs one worker thread whose mode word the
 // user-interface thread sets while it is paused, keeps the link alive from a 100 ms timer once
 // the worker has parked itself after a failure, and disconnects itself (command 1055) after any
-// link failure, telling the main window with UM_TASK_DEVICE.
+// link failure, telling the main window with UM_TASK_DEVICE. That keep-alive poll runs on a
+// thread of its own, never on the user-interface thread, which only shows what it read; a
+// command of the user waits for a poll under way before it uses the link.
 //
 // A module's view derives from it and gives its command set, its model bytes, its
 // identification reads, its worker cycles and its pages.
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "modules/kit/device/DeviceWorker.h"
@@ -57,8 +60,9 @@ public:
     static constexpr UINT IDS_SETUP_FINISHED = 2566;
 
     // Messages from the worker to its view (posted), inside the kit.
-    static constexpr UINT UM_WORKER_RESULT = 0x8070;   // lParam a heap WorkerResult, adopted
-    static constexpr UINT UM_WORKER_FAILURE = 0x8071;  // wParam the failure's text id
+    static constexpr UINT UM_WORKER_RESULT = 0x8070;    // lParam a heap WorkerResult, adopted
+    static constexpr UINT UM_WORKER_FAILURE = 0x8071;   // wParam the failure's text id
+    static constexpr UINT UM_KEEP_ALIVE_DONE = 0x8072;  // wParam the failure's text id, 0 when none
 
     ~CTernDeviceView() override;
 
@@ -111,10 +115,13 @@ protected:
     virtual void ReadIdentification() = 0;
     // One cycle of the worker in `mode` (on the worker thread).
     virtual void RunCycle(int mode) = 0;
-    // The keep-alive poll while the worker is parked after a failure (on the user-interface
-    // thread); a link failure leaves it.
+    // The keep-alive poll while the worker is parked after a failure, on the poll's own thread:
+    // it reads into the worker's data only; a link failure leaves it.
     virtual void KeepAlivePoll() = 0;
-    // The worker is parked and about to run again: it takes the user-interface side's data.
+    // On the user-interface thread, after a poll that went through: what it read is shown.
+    virtual void ShowKeepAlivePoll() {}
+    // The worker is parked and about to run again, or a keep-alive poll begins: the worker's copy
+    // takes the user-interface side's data.
     virtual void SyncWorkerData() {}
     // Moves the module's pages onto the page rectangle.
     virtual void MovePages(const CRect& page) { (void)page; }
@@ -182,6 +189,9 @@ protected:
 private:
     LRESULT OnWorkerResult(WPARAM wParam, LPARAM lParam);
     LRESULT OnWorkerFailureMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnKeepAliveDone(WPARAM wParam, LPARAM lParam);
+    // Waits for a keep-alive poll under way (bounded by the link's own time-outs).
+    void JoinKeepAlivePoll();
 
     DeviceWorker m_Worker{*this};
     std::atomic<unsigned> m_nWorkerGeneration{0};
@@ -190,6 +200,7 @@ private:
     bool m_bShowingWorkerFailure = false;
     // The text of the worker's failure the user was last told, until the link answers again.
     UINT m_nToldFailure = 0;
+    std::thread m_KeepAlivePoll;
     CByteArray m_StreamBuffer;
     mutable std::mutex m_StreamLock;
 };

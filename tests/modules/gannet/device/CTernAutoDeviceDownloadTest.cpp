@@ -5,8 +5,13 @@
 // nothing.
 
 #include <QImage>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -240,6 +245,162 @@ TEST_F(Download, BackDuringADownloadCancelsItAndTheScreenShowsItsProgress) {
     EXPECT_TRUE(s.frame->posted.empty());
     EXPECT_EQ(s.view->GetDlgItem(10544), nullptr);
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The user-interface thread's longest pause while `run` pumps it: a 10 ms timer of its own
+// measures the gaps between its ticks.
+class PauseMeter {
+public:
+    PauseMeter() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            m_longest = std::max(m_longest, now - m_last);
+            m_last = now;
+        });
+        m_timer.start(10);
+    }
+    // Restarts the measure.
+    void Reset() {
+        m_last = std::chrono::steady_clock::now();
+        m_longest = {};
+    }
+    long LongestMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(m_longest).count(); }
+
+private:
+    QTimer m_timer;
+    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration m_longest{};
+};
+
+// What the user-interface thread may spend at once on anything that waits on the line.
+constexpr long kLongestPauseMs = 500;
+
+class DownloadFaults : public screentest::ScreenTest {
+protected:
+    DownloadFaults() : ScreenTest("Port type=1\r\nID=COM1\r\nBaudRate=115200\r\n") {}
+};
+
+using Kind = devsim::Fault::Kind;
+
+struct BlockFault {
+    const char* name;
+    Kind kind;
+    int delayMs;
+    std::size_t size;
+    bool fails;  // false: the download goes on and is taken whole
+};
+
+const BlockFault kBlockFaults[] = {
+    {"DroppedByte", Kind::DropByte, 0, 0, true},
+    {"InvertedByte", Kind::CorruptByte, 0, 0, true},
+    {"NoTerminator", Kind::NoTerminator, 0, 0, true},
+    {"WrongChecksum", Kind::BadChecksum, 0, 0, true},
+    {"Silent", Kind::Silent, 0, 0, true},
+    {"APausePastTheByteTimeOut", Kind::DelayByte, 3000, 0, true},
+    {"APauseWithinIt", Kind::DelayByte, 1500, 0, false},
+    {"Flood", Kind::Flood, 0, 70000, true},
+};
+
+class BlockFaults : public DownloadFaults, public ::testing::WithParamInterface<BlockFault> {};
+
+TEST_P(BlockFaults, ReturnTheScreenToIdleWithoutFreezingItAndTheNextDownloadIsTaken) {
+    const BlockFault& c = GetParam();
+    Screen s(ThreeNightsAcrossTheRingEnd, false, 115200);
+    ASSERT_NE(s.view, nullptr);
+    PauseMeter meter;
+    const int before = s.sim->FramesReceived('U');
+    s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    // The first block is asked for, after the three memory reads of the preparation.
+    ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('U') >= before + 4; }));
+    devsim::Fault fault;
+    fault.kind = c.kind;
+    fault.index = 3000;
+    fault.delayMs = c.delayMs;
+    fault.size = c.size;
+    s.sim->Inject(fault);
+    meter.Reset();
+    if (c.fails) {
+        ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 40000));
+        ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
+        EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+        EXPECT_EQ(s.view->GetDlgItem(10544), nullptr);
+        EXPECT_TRUE(s.frame->posted.empty());
+        EXPECT_EQ(s.frame->taskDevice, 0) << "a failed block does not end the connection";
+        s.sim->ClearFaults();
+        s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    }
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty() && !s.view->IsDownloadRunning(); }, 40000))
+        << "the download is taken";
+    CByteArray raw;
+    s.frame->posted[0]->GetRawData(raw);
+    EXPECT_EQ(raw.GetSize(), 76 + 2 * 0xA000);
+    EXPECT_LT(meter.LongestMs(), kLongestPauseMs);
+    EXPECT_EQ(driver.Boxes().size(), c.fails ? 1u : 0u) << "one failure, one box";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BlockFaults, ::testing::ValuesIn(kBlockFaults),
+                         [](const ::testing::TestParamInfo<BlockFault>& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadFaults, ADeviceThatFallsSilentForGoodIsToldOnceAndTheScreenDisconnectsWithoutFreezing) {
+    Screen s(ThreeNightsAcrossTheRingEnd, true, 115200);
+    ASSERT_NE(s.view, nullptr);
+    PauseMeter meter;
+    const int before = s.sim->FramesReceived('U');
+    s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('U') >= before + 4; }));
+    devsim::Fault silent;
+    silent.kind = devsim::Fault::Kind::Silent;
+    silent.count = -1;
+    s.sim->Inject(silent);
+    meter.Reset();
+    ASSERT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 40000));
+    driver.PumpFor(300);
+    EXPECT_LT(meter.LongestMs(), kLongestPauseMs) << "the keep-alive poll waits on the line, not the window";
+    ASSERT_EQ(driver.Boxes().size(), 1u) << "one failure, one box";
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"Timeout error."));
+    EXPECT_FALSE(s.view->IsDownloadRunning());
+    EXPECT_TRUE(s.frame->posted.empty());
+    EXPECT_TRUE(s.view->IsDisconnected());
+}
+
+TEST_F(DownloadFaults, CancelIsTakenBetweenBlocksWhileTheBarMovesAndPostsNothing) {
+    Screen s(ThreeNightsAcrossTheRingEnd, true, 115200);
+    ASSERT_NE(s.view, nullptr);
+    PauseMeter meter;
+    const int before = s.sim->FramesReceived('U');
+    s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    EXPECT_LT(meter.LongestMs(), kLongestPauseMs) << "the preparation's reads are the worker's";
+    ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('U') >= before + 4; }));
+    auto* bar = dynamic_cast<CProgressCtrl*>(s.view->GetDlgItem(10040));
+    ASSERT_NE(bar, nullptr);
+    // A block takes about three seconds at this speed: the bar moves while it comes.
+    std::vector<int> positions;
+    ASSERT_TRUE(Until([&] {
+        const int p = bar->GetPos();
+        if (positions.empty() || positions.back() != p) positions.push_back(p);
+        return positions.size() >= 4;
+    })) << ::testing::PrintToString(positions);
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << ::testing::PrintToString(positions);
+    int lower = 0, upper = 0;
+    bar->GetRange(lower, upper);
+    EXPECT_LT(positions.back(), upper);
+
+    meter.Reset();
+    const int reads = s.sim->FramesReceived('U');
+    s.view->SendMessage(WM_COMMAND, CTernAutoDevice::ID_END_DOWNLOAD, 0);
+    EXPECT_LT(meter.LongestMs(), kLongestPauseMs) << "Cancel does not wait on the line";
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 20000));
+    driver.PumpFor(300);
+    EXPECT_EQ(s.sim->FramesReceived('U'), reads) << "no block after the one on the line";
+    EXPECT_TRUE(s.frame->posted.empty());
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
+    EXPECT_LT(meter.LongestMs(), kLongestPauseMs);
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 }  // namespace
