@@ -157,7 +157,7 @@ function(heron_module)
   add_library(${ARG_NAME} MODULE $<TARGET_OBJECTS:${objects}>)
   target_link_libraries(${ARG_NAME} PRIVATE ${data} ${ARG_LINK})
   # A symbol the plug-in lacks fails its link, not its load in front of the user.
-  if(NOT HERON_SANITIZE AND NOT HERON_FUZZ)
+  if(NOT HERON_SANITIZE AND NOT HERON_TSAN AND NOT HERON_FUZZ)
     target_link_options(${ARG_NAME} PRIVATE -Wl,--no-undefined)
   endif()
 endfunction()
