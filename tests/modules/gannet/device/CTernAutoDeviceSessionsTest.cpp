@@ -58,7 +58,10 @@ TEST_F(Sessions, TheSessionInProgressWithItsFlowRecordsAcrossTheRingEnd) {
     EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
     EXPECT_EQ(display->m_CurrentSessionSize, 40u);
     EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CURRENT_SESSION);
+    // Cleared between two cycles, so that the reads seen are one cycle's from its first.
+    ASSERT_TRUE(s.view->PauseWorkerThread());
     s.sim->ClearReceived();
+    ASSERT_TRUE(s.view->ResumeWorkerThread());
     ASSERT_TRUE(Until([&] { return s.MemoryReads().size() >= 3; }));
     ASSERT_TRUE(s.view->PauseWorkerThread());
     const unsigned P = s.Device([](GannetDevice& g) { return g.writePosition; });

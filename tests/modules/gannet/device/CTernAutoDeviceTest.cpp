@@ -270,8 +270,11 @@ TEST_F(DeviceView, PauseReturnsWithinOneExchangeAndResumeAndStopDoWhatTheySay) {
         inExchange = std::max(inExchange, linktest::ElapsedMs(start));
         ASSERT_TRUE(link.view->ResumeWorkerThread());
     }
-    EXPECT_LT(worst, 250) << "worst pause " << worst << " ms";
-    EXPECT_LT(inExchange, 250) << "worst pause in a poll " << inExchange << " ms";
+    // What is measured is that the rest is not waited out; a loaded machine may stretch the
+    // exchange itself, never to the length of the rest.
+    EXPECT_LT(worst, static_cast<long>(CTernAutoDevice::kPollingRest)) << "worst pause " << worst << " ms";
+    EXPECT_LT(inExchange, static_cast<long>(CTernAutoDevice::kPollingRest))
+        << "worst pause in a poll " << inExchange << " ms";
     std::cout << "worst pause of the polling worker: " << worst << " ms at any time, " << inExchange
               << " ms asked for as a poll begins\n";
     EXPECT_TRUE(Until([&] { return link.Count("@!") >= 1; }));

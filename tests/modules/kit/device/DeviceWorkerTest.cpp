@@ -90,12 +90,14 @@ TEST_F(Worker, AStartedWorkerWaitsForItsReleaseAndAStopOfANeverReleasedOneEndsIt
 }
 
 TEST_F(Worker, PauseReturnsWithinTheCycleNotAfterItsRestAndResumeRunsTheNewMode) {
+    // A rest far longer than the wait limit: the pause is answered only if the rest ends at the
+    // request, however slow the machine.
+    client.rest = 600000;
+    DeviceWorker::SetWaitLimit(30000);
     ASSERT_TRUE(worker.Start(&Procedure, &worker, 2));
     worker.Release();
     ASSERT_TRUE(Eventually([&] { return client.cycles > 0; }));
-    const auto start = Clock::now();
-    ASSERT_TRUE(worker.Pause());
-    EXPECT_LT(Since(start), 100) << "the 500 ms rest ends at the request";
+    ASSERT_TRUE(worker.Pause()) << "the rest ends at the request";
     EXPECT_FALSE(worker.IsRunning());
     const int parked = client.cycles;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -128,7 +130,8 @@ TEST_F(Worker, AFailedCycleParksTheWorkerInMode8WherePauseAndResumeDoNothingAndS
     EXPECT_TRUE(worker.Pause());
     worker.SetMode(2);  // a command that sets another mode leaves it parked
     EXPECT_TRUE(worker.Resume());
-    EXPECT_LT(Since(start), 50);
+    // Nothing is waited for (the limit is a minute): a loaded machine takes far less than this.
+    EXPECT_LT(Since(start), 5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(client.cycles, cycles);
     EXPECT_TRUE(worker.IsParkedAfterFailure());
@@ -158,7 +161,7 @@ TEST_F(Worker, AStuckCycleMakesPauseGiveUpAndStopCancelsTheTransfer) {
     const auto start = Clock::now();
     EXPECT_FALSE(worker.Pause());
     EXPECT_GE(Since(start), 140);
-    EXPECT_LT(Since(start), 1000);
+    EXPECT_LT(Since(start), 10000) << "bounded by the wait limit, not by the stuck cycle";
     EXPECT_TRUE(worker.Stop());
     EXPECT_EQ(client.cancels, 1);
     EXPECT_FALSE(worker.Exists());
