@@ -4,6 +4,7 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
+#include "modules/kit/tern/data/IdentityRead.h"
 #include "platform/core/CException.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
@@ -136,20 +137,7 @@ void CTernAutoDevice::SetIdentifiedDeviceCode(int code) {
 }
 
 void CTernAutoDevice::ReadIdentification() {
-    CTernAutoSettings& s = m_Data.CurrentSettings();
-    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-    s.SetPatientReference(m_Protocol.GetPatientReference());
-    const CString serial = m_Protocol.GetSerialNumber();
-    s.SetSerialNumber(serial);
-    m_Data.SetSerialNumber(serial);
-    CString inventory;
-    m_Protocol.GetInventoryNumber(inventory);
-    s.SetClientNumber(inventory);
-    int hours = 0;
-    int minutes = 0;
-    m_Protocol.GetHourMeter(hours, minutes);
-    s.SetTimeCounterHour(hours);
-    s.SetTimeCounterMinute(minutes);
+    modkit::tern::ReadIdentity(m_Protocol, m_Data);
     m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     m_Protocol.ReadAdvancedSettings(m_Data);
     int cardType = 0;

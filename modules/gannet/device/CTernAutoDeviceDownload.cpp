@@ -8,7 +8,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
-#include "modules/kit/device/DownloadImage.h"
+#include "modules/kit/tern/data/IdentityRead.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
@@ -16,8 +16,6 @@
 #include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
-
-using modkit::tern::DownloadImage;
 
 namespace {
 
@@ -103,24 +101,7 @@ void CTernAutoDevice::DownloadCompliance() {
 }
 
 void CTernAutoDevice::ReadDownloadValues() {
-    CTernAutoSettings& s = m_DownloadData.CurrentSettings();
-    m_DownloadData.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-    s.SetPatientReference(m_Protocol.GetPatientReference());
-    const CString serial = m_Protocol.GetSerialNumber();
-    s.SetSerialNumber(serial);
-    m_DownloadData.SetSerialNumber(serial);
-    CString inventory;
-    m_Protocol.GetInventoryNumber(inventory);
-    m_DownloadData.SetInventoryNumber(inventory);
-    s.SetClientNumber(m_DownloadData.GetInventoryNumber());
-
-    int hours = 0;
-    int minutes = 0;
-    m_Protocol.GetHourMeter(hours, minutes);
-    s.SetTimeCounterHour(hours);
-    s.SetTimeCounterMinute(minutes);
-    m_DownloadData.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
-
+    modkit::tern::ReadIdentity(m_Protocol, m_DownloadData);
     m_Protocol.GetDeviceCurrentConfiguration(m_DownloadData);
     m_Protocol.ReadAdvancedSettings(m_DownloadData);
     m_Protocol.GetDeviceUserSettings(m_DownloadData);

@@ -1,0 +1,32 @@
+#pragma once
+// The identity of a Tern device, read the one way the identification and the download read it:
+// software version, patient reference, serial number, inventory number and hour meter, into a
+// module's data object and its current settings, in the order the devices expect.
+
+#include "common/base/CMyOleDateTime.h"
+#include "modules/kit/link/CommonCommandSet.h"
+#include "platform/core/CString.h"
+
+namespace modkit::tern {
+
+template <class Data>
+void ReadIdentity(CommonCommandSet& commands, Data& data) {
+    auto& s = data.CurrentSettings();
+    data.SetSoftwareVersion(commands.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(commands.GetPatientReference());
+    const CString serial = commands.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    data.SetSerialNumber(serial);
+    CString inventory;
+    commands.GetInventoryNumber(inventory);
+    data.SetInventoryNumber(inventory);
+    s.SetClientNumber(inventory);
+    int hours = 0;
+    int minutes = 0;
+    commands.GetHourMeter(hours, minutes);
+    s.SetTimeCounterHour(hours);
+    s.SetTimeCounterMinute(minutes);
+    data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
+}
+
+}  // namespace modkit::tern
