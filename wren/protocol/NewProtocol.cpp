@@ -280,9 +280,11 @@ void NewProtocol::Resynchronise(DWORD timeout) {
     if (!m_link) return;
     try {
         // A device that answers late does so within about the time-out; half of it without a
-        // byte tells that nothing more is coming.
+        // byte tells that nothing more is coming. The drain has a short bound of its own, not the
+        // time a whole answer would take: a device that keeps talking past it fails the next
+        // command, which tells the user, instead of holding the line for minutes.
         const DWORD quiet = std::min<DWORD>(std::max<DWORD>(timeout / 2, 20), 1000);
-        m_link->Drain(quiet, m_link->TransferTimeout(kBufferSize, quiet));
+        m_link->Drain(quiet, 2 * quiet);
     } catch (CSerialLinkException* e) {
         // The failure being reported is the one that counts.
         e->Delete();

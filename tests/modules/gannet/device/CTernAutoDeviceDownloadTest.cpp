@@ -286,28 +286,36 @@ protected:
 
 using Kind = devsim::Fault::Kind;
 
+// How the download ends after the fault.
+enum class Ending {
+    Taken,        // the download goes on and is taken whole
+    NextTaken,    // it fails, the next one on the same connection is taken whole
+    Disconnected  // the device keeps talking: the failure is told and the screen disconnects
+};
+
 struct BlockFault {
     const char* name;
     Kind kind;
     int delayMs;
     std::size_t size;
-    bool fails;  // false: the download goes on and is taken whole
+    Ending ending;
 };
 
 const BlockFault kBlockFaults[] = {
-    {"DroppedByte", Kind::DropByte, 0, 0, true},
-    {"InvertedByte", Kind::CorruptByte, 0, 0, true},
-    {"NoTerminator", Kind::NoTerminator, 0, 0, true},
-    {"WrongChecksum", Kind::BadChecksum, 0, 0, true},
-    {"Silent", Kind::Silent, 0, 0, true},
-    {"APausePastTheByteTimeOut", Kind::DelayByte, 3000, 0, true},
-    {"APauseWithinIt", Kind::DelayByte, 1500, 0, false},
-    {"Flood", Kind::Flood, 0, 70000, true},
+    {"DroppedByte", Kind::DropByte, 0, 0, Ending::NextTaken},
+    {"InvertedByte", Kind::CorruptByte, 0, 0, Ending::NextTaken},
+    {"NoTerminator", Kind::NoTerminator, 0, 0, Ending::NextTaken},
+    {"WrongChecksum", Kind::BadChecksum, 0, 0, Ending::NextTaken},
+    {"Silent", Kind::Silent, 0, 0, Ending::NextTaken},
+    {"APausePastTheByteTimeOut", Kind::DelayByte, 3000, 0, Ending::NextTaken},
+    {"APauseWithinIt", Kind::DelayByte, 1500, 0, Ending::Taken},
+    {"Flood", Kind::Flood, 0, 70000, Ending::NextTaken},
+    {"Dripping", Kind::Drip, 40, 0, Ending::Disconnected},
 };
 
 class BlockFaults : public DownloadFaults, public ::testing::WithParamInterface<BlockFault> {};
 
-TEST_P(BlockFaults, ReturnTheScreenToIdleWithoutFreezingItAndTheNextDownloadIsTaken) {
+TEST_P(BlockFaults, EndAsTheTableSaysWithTheWindowResponsive) {
     const BlockFault& c = GetParam();
     Screen s(ThreeNightsAcrossTheRingEnd, false, 115200);
     ASSERT_NE(s.view, nullptr);
@@ -323,7 +331,15 @@ TEST_P(BlockFaults, ReturnTheScreenToIdleWithoutFreezingItAndTheNextDownloadIsTa
     fault.size = c.size;
     s.sim->Inject(fault);
     meter.Reset();
-    if (c.fails) {
+    if (c.ending == Ending::Disconnected) {
+        ASSERT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 60000));
+        EXPECT_FALSE(driver.Boxes().empty());
+        EXPECT_FALSE(s.view->IsDownloadRunning());
+        EXPECT_TRUE(s.frame->posted.empty());
+        EXPECT_LT(meter.LongestMs(), kLongestPauseMs);
+        return;
+    }
+    if (c.ending == Ending::NextTaken) {
         ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 40000));
         ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
         EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
@@ -339,7 +355,7 @@ TEST_P(BlockFaults, ReturnTheScreenToIdleWithoutFreezingItAndTheNextDownloadIsTa
     s.frame->posted[0]->GetRawData(raw);
     EXPECT_EQ(raw.GetSize(), 76 + 2 * 0xA000);
     EXPECT_LT(meter.LongestMs(), kLongestPauseMs);
-    EXPECT_EQ(driver.Boxes().size(), c.fails ? 1u : 0u) << "one failure, one box";
+    EXPECT_EQ(driver.Boxes().size(), c.ending == Ending::NextTaken ? 1u : 0u) << "one failure, one box";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlockFaults, ::testing::ValuesIn(kBlockFaults),
