@@ -10,39 +10,10 @@ namespace devsim::gannet {
 namespace {
 
 using L = Layout;
-
-bool Hex(const std::string& text, std::size_t from, std::size_t count, unsigned& value) {
-    if (from + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        const char c = text[i];
-        unsigned d;
-        if (c >= '0' && c <= '9')
-            d = static_cast<unsigned>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        value = value * 16 + d;
-    }
-    return true;
-}
-
-// Pairs of hexadecimal digits, exactly `count` of them.
-bool HexBytes(const std::string& text, std::size_t from, std::size_t count, std::vector<std::uint8_t>& out) {
-    if (text.size() != from + 2 * count) return false;
-    out.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        unsigned v = 0;
-        if (!Hex(text, from + 2 * i, 2, v)) return false;
-        out.push_back(static_cast<std::uint8_t>(v));
-    }
-    return true;
-}
-
-std::uint8_t Bcd(int value) {
-    return static_cast<std::uint8_t>((value / 10) % 10 * 16 + value % 10);
-}
+using tern::Bcd;
+using tern::Format;
+using tern::Hex;
+using tern::HexBytes;
 
 std::string Raw(const std::uint8_t* bytes, std::size_t count) {
     return std::string(reinterpret_cast<const char*>(bytes), count);
@@ -51,12 +22,6 @@ std::string Raw(const std::uint8_t* bytes, std::size_t count) {
 template <std::size_t N>
 std::string Raw(const std::array<std::uint8_t, N>& bytes) {
     return Raw(bytes.data(), N);
-}
-
-std::string Format(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0, unsigned d = 0, unsigned e = 0) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, a, b, c, d, e);
-    return text;
 }
 
 // Configuration byte positions within GannetDevice::configuration ("@!" byte - 2).
@@ -145,10 +110,6 @@ void Initialise(GannetDevice& g) {
     g.AddSession(16, 3, 24, 22, 30, 20, 100);
 }
 
-unsigned CurrentSessionSize(const GannetDevice& g) {
-    return g.writePosition + L::kHeaderWords + 2 <= g.ringStart + g.ringSize ? L::kHeaderWords + 2 : 0;
-}
-
 Reply Configuration(DeviceState&, GannetDevice& g) {
     return Reply::Answer("@!" + Raw(g.configuration));
 }
@@ -194,48 +155,6 @@ Reply WriteGroup(std::array<std::uint8_t, N>& group, const char* echo, const Com
     if (!HexBytes(c.parameters, 0, count, v)) return Reply::Error("01");
     for (std::size_t i = 0; i < count && i < N; ++i) group[i] = v[i];
     return Reply::Answer(echo);
-}
-
-Reply WriteMemory(GannetDevice& g, const Command& c) {
-    const std::string& p = c.parameters;
-    unsigned bank = 0, count = 0, address = 0;
-    if (!Hex(p, 0, 1, bank) || !Hex(p, 1, 2, count) || !Hex(p, 3, 6, address) || count == 0 || count > 12 ||
-        p.size() != 9 + 4 * count)
-        return Reply::Error("01");
-    if (bank != 0 || address + count > g.memory.size()) return Reply::Error("02");
-    for (unsigned i = 0; i < count; ++i) {
-        unsigned word = 0;
-        if (!Hex(p, 9 + 4 * i, 4, word)) return Reply::Error("01");
-        g.memory[address + i] = static_cast<std::uint16_t>(word);
-    }
-    return Reply::Answer("@I");
-}
-
-void Clear(GannetDevice& g, unsigned from, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) g.memory[from + i] = 0;
-}
-
-Reply Erase(GannetDevice& g, const Command& c) {
-    unsigned code = 0;
-    if (c.parameters.size() != 2 || !Hex(c.parameters, 0, 2, code)) return Reply::Error("01");
-    if (code & 0x01) g.EmptyRing(0);
-    if (code & 0x02) Clear(g, L::kCompliance, L::kComplianceSize);
-    if (code & 0x04) {
-        for (std::size_t i = 0; i < 7; ++i) g.configuration[i] = g.defaults[i == 4 ? 49 : i < 4 ? i : i - 1];
-        g.configuration[kComfort] = g.defaults[49];
-    }
-    if (code & 0x08) {
-        Clear(g, L::kIdentity + L::kInfoStack, 30);
-        Clear(g, L::kIdentity + L::kErrorStack, 30);
-    }
-    if (code & 0x10)
-        for (std::size_t i : {11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25}) g.userSettings[i] = 0;
-    if (code & 0x20) Clear(g, g.patientInfoAddress, g.patientInfoSize);
-    if (code & 0x80) {
-        const std::size_t table = std::size_t{g.setSize} * g.setCount;
-        Clear(g, L::kProgrammedSets, static_cast<unsigned>(std::min(table, g.memory.size() - L::kProgrammedSets)));
-    }
-    return Reply::Answer("@o");
 }
 
 Reply FirstHalfOfSet(GannetDevice& g, const Command& c) {
@@ -298,64 +217,9 @@ Reply LiveVariables(GannetDevice& g) {
     return Reply::Answer("@?" + Raw(bytes, sizeof bytes));
 }
 
-Reply RealTimeBuffer(GannetDevice& g) {
-    if (g.realTimeBusy > 0) {
-        --g.realTimeBusy;
-        return Reply::Answer("@p!");
-    }
-    if (g.realTimeScripted) {
-        if (g.realTimeCounters.empty()) return Reply::Answer("@p!");
-        const int counter = g.realTimeCounters.front();
-        g.realTimeCounters.pop_front();
-        ++g.realTimeBuffers;
-        std::string answer = "@p";
-        answer += static_cast<char>(0x80 | (g.realTimeBuffers & 0x7F));
-        answer += '\0';
-        for (std::uint8_t b : ScriptedBuffer(counter)) {
-            answer += '\0';
-            answer += static_cast<char>(b);
-        }
-        return Reply::Answer(answer);
-    }
-    ++g.realTimeBuffers;
-    std::string answer = "@p";
-    answer += static_cast<char>(0x80 | (g.realTimeBuffers & 0x7F));  // never '!' here
-    answer += '\0';
-    for (int i = 0; i < 1502; ++i) {
-        answer += static_cast<char>(i & 1);
-        answer += static_cast<char>((g.configuration[kCons] + i + g.realTimeBuffers) & 0xFF);
-    }
-    return Reply::Answer(answer);
-}
-
-std::string StreamFrame(GannetDevice& g) {
-    ++g.streamFrames;
-    std::string frame = "@:";
-    for (int i = 0; i < 22; ++i) frame += static_cast<char>((g.streamFrames * g.streamStep + i) & 0xFF);
-    return frame;
-}
-
-Reply ReadBankZero(GannetDevice& g, const Command& c, const Handler& others, DeviceSimulator& sim, DeviceState& s) {
-    unsigned bank = 0, address = 0, length = 0;
-    if (c.parameters.size() != 11 || !Hex(c.parameters, 0, 1, bank) || !Hex(c.parameters, 1, 6, address) ||
-        !Hex(c.parameters, 7, 4, length))
-        return Reply::Error("01");
-    if (bank != 0) return others ? others(sim, s, c) : Reply::Error("02");
-    if (address + length > g.memory.size()) return Reply::Error("02");
-    std::string answer = "@U";
-    answer.reserve(2 + 2 * length);
-    for (unsigned i = 0; i < length; ++i) {
-        answer += static_cast<char>(g.memory[address + i] >> 8);
-        answer += static_cast<char>(g.memory[address + i] & 0xFF);
-    }
-    return Reply::Answer(answer);
-}
-
 }  // namespace
 
 void GannetDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
-    const unsigned words = L::kHeaderWords + 2 + 3 * static_cast<unsigned>(minutes);
-    if (words > ringSize) return;
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);
     const int values[] = {Bcd(day),
                           Bcd(month),
@@ -376,9 +240,6 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
                           1,
                           0};
     for (std::size_t i = 0; i < std::size(values); ++i) header[i] = static_cast<std::uint16_t>(values[i]);
-    const unsigned previous = sessionCount > 0 ? newestSession : 0;
-    header[18] = static_cast<std::uint16_t>(previous & 0xFFFF);
-    header[19] = static_cast<std::uint16_t>(previous >> 16);
     header[22] = static_cast<std::uint16_t>(minutes);
     const int tail[] = {pressure, pressure, 60, 15, 45, 0x09, 200, 40, 0x30, 0x3C, 100, 0x13};
     for (std::size_t i = 0; i < std::size(tail); ++i) header[25 + i] = static_cast<std::uint16_t>(tail[i]);
@@ -390,23 +251,24 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
             static_cast<std::uint8_t>(m % 13 == 0 ? 1 : 0), 0};
         records.insert(records.end(), r, r + 6);
     }
-    // The device's checksum: the low byte of the sum of header words 0-36 and every record byte.
-    unsigned sum = 0;
-    for (unsigned i = 0; i < 37; ++i) sum += header[i];
-    for (std::uint8_t b : records) sum += b;
-    header[37] = static_cast<std::uint16_t>(sum & 0xFF);
+    WriteSession(std::move(header), records);
+}
 
-    unsigned at = writePosition;
-    RingWord(at++) = 0xFEA1;
-    for (std::uint16_t w : header) RingWord(at++) = w;
-    RingWord(at++) = 0x0392;
-    for (std::size_t i = 0; i < records.size(); i += 2)
-        RingWord(at++) = static_cast<std::uint16_t>(records[i] << 8 | records[i + 1]);
-    newestSession = writePosition;
-    writePosition = ringStart + (at - ringStart) % ringSize;
-    ++sessionCount;
+void GannetDevice::SessionCountChanged() {
     SetSessionCount(*this);
-    SetCurrentSession(0);
+}
+
+void GannetDevice::EraseOwn(unsigned code) {
+    if (code & 0x04) {
+        for (std::size_t i = 0; i < 7; ++i) configuration[i] = defaults[i == 4 ? 49 : i < 4 ? i : i - 1];
+        configuration[kComfort] = defaults[49];
+    }
+    if (code & 0x10)
+        for (std::size_t i : {11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25}) userSettings[i] = 0;
+}
+
+std::uint8_t GannetDevice::RealTimeSeed() const {
+    return configuration[kCons];
 }
 
 void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
@@ -421,45 +283,6 @@ void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16str
     };
     put(last, 0, 30);
     put(first, 60, 20);
-}
-
-std::uint16_t& GannetDevice::RingWord(unsigned address) {
-    return memory[ringStart + (address - ringStart) % ringSize];
-}
-
-void GannetDevice::SetCurrentSession(unsigned records) {
-    for (unsigned i = 0; i < L::kHeaderWords; ++i) RingWord(writePosition + i) = 0;
-    const unsigned previous = sessionCount > 0 ? newestSession : 0;
-    RingWord(writePosition + 18) = static_cast<std::uint16_t>(previous & 0xFFFF);
-    RingWord(writePosition + 19) = static_cast<std::uint16_t>(previous >> 16);
-    RingWord(writePosition + 22) = static_cast<std::uint16_t>(records);
-    for (unsigned r = 0; r < records; ++r)
-        for (unsigned w = 0; w < 12; ++w)
-            RingWord(writePosition + L::kHeaderWords + 12 * r + w) = static_cast<std::uint16_t>(r * 16 + w);
-}
-
-void GannetDevice::EmptyRing(unsigned offset) {
-    for (unsigned i = 0; i < ringSize; ++i) memory[ringStart + i] = 0;
-    writePosition = newestSession = ringStart + offset % ringSize;
-    sessionCount = 0;
-    SetSessionCount(*this);
-    SetCurrentSession(0);
-}
-
-std::vector<std::uint8_t> ScriptedBuffer(int counter) {
-    std::vector<std::uint8_t> bytes(1502, 0);
-    bytes[0] = static_cast<std::uint8_t>(counter >> 8);
-    bytes[1] = static_cast<std::uint8_t>(counter & 0xFF);
-    for (int k = 0; k < 250; ++k) {
-        std::uint8_t* f = &bytes[static_cast<std::size_t>(2 + 6 * k)];
-        f[0] = static_cast<std::uint8_t>(k + counter);
-        f[1] = static_cast<std::uint8_t>(counter * 7 + k);
-        f[2] = static_cast<std::uint8_t>(255 - k);
-        f[3] = static_cast<std::uint8_t>(k * 37 + counter);
-        f[4] = static_cast<std::uint8_t>(k * 53 + counter * 3);
-        f[5] = static_cast<std::uint8_t>((counter >> 8) ^ k);
-    }
-    return bytes;
 }
 
 std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
@@ -479,10 +302,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
                      [device, f](DeviceSimulator& d, DeviceState& s, const Command& c) { return f(d, s, *device, c); });
     };
     using G = GannetDevice;
-    const Handler others = sim.HandlerFor('U');
-    on('U', [others](DeviceSimulator& d, DeviceState& s, G& g, const Command& c) {
-        return ReadBankZero(g, c, others, d, s);
-    });
+    tern::InstallWordMemory(sim, device);
     on('!', [](DeviceSimulator&, DeviceState& s, G& g, const Command&) { return Configuration(s, g); });
     on('#', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteConfiguration(g, c); });
     on('t', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@t" + Raw(g.defaults)); });
@@ -530,37 +350,6 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         ++g.reboots;
         return Reply::Answer("@D");
     });
-    on('y', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        return Reply::Answer(Format("@y%04X%06X", L::kHeaderWords, g.newestSession));
-    });
-    on('w', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        std::string answer = "@w0000";
-        answer += Format("%04X%06X", L::kIdentitySize, L::kIdentity);
-        answer += Format("%04X%06X", g.patientInfoSize, g.patientInfoAddress);
-        answer += Format("%04X%06X", CurrentSessionSize(g), g.writePosition);
-        answer += Format("%04X%06X", L::kComplianceSize, L::kCompliance);
-        answer += Format("%04X%06X", L::kConfigBlockSize, L::kConfigBlock);
-        return Reply::Answer(answer);
-    });
-    on('x', [](DeviceSimulator&, DeviceState&, G&, const Command&) {
-        return Reply::Answer(
-            Format("@x%06X%02X%02X%02X", L::kSettingsStack, L::kSettingsEntries, L::kSettingsEntrySize, 2));
-    });
-    on('Y', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        return Reply::Answer(Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(g.memory.size() / 1024),
-                                    g.ringStart, g.ringSize, g.writePosition, 0));
-    });
-    on('/', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        return Reply::Answer(Format("@/%04X%06X%02X%02X", g.setSize, L::kProgrammedSets, g.setCount, 0));
-    });
-    on('I', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteMemory(g, c); });
-    on('o', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return Erase(g, c); });
-    on('n', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        std::string answer = "@n";
-        for (unsigned stack : {L::kInfoStack, L::kErrorStack})
-            for (unsigned i = 0; i < 30; ++i) answer += static_cast<char>(g.memory[L::kIdentity + stack + i] & 0xFF);
-        return Reply::Answer(answer);
-    });
     on('B', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@B" + Raw(g.voltages)); });
     on('}', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@}" + Raw(g.motor)); });
     on('{', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
@@ -597,20 +386,6 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         g.motor[24] = offsets[2];
         g.motor[25] = offsets[3];
         return calibrate ? calibrate(d, s, c) : Reply::Answer("@A");
-    });
-    on('q', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        g.realTimeBuffers = 0;
-        return Reply::Answer("@q");
-    });
-    on('p', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return RealTimeBuffer(g); });
-    on(':', [device](DeviceSimulator&, DeviceState&, G&, const Command&) {
-        return Reply{"@:", [device](DeviceSimulator& d) {
-                         d.StartStream(20, [device](DeviceState&) { return StreamFrame(*device); });
-                     }};
-    });
-    on('Z', [](DeviceSimulator& d, DeviceState&, G&, const Command&) {
-        d.StopStream();
-        return Reply::Answer("@Z");
     });
     on(']', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
         if (!c.parameters.empty() && c.parameters[0] == 'B') return SecondHalfOfSet(g, c);

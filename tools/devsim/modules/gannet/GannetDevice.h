@@ -1,21 +1,18 @@
 #pragma once
 // The auto-CPAP device of the Tern platform (2460 Birch, 2470 Cedar) as the simulator plays it:
 // its configuration, user settings, defaults, algorithm groups, flags, inventory number, motor
-// block and programmed sets are kept as written and answered back; its memory bank 0 is a word
-// memory laid out as the device keeps it (session ring, current session, identity block with its
-// three stacks, patient information, configuration and compliance blocks, settings stack,
-// programmed-sets table, flow ring), described by "@Y", "@y", "@w", "@x", "@J" and "@/". Bank 0 is
-// answered as the device does, two bytes a word, high byte first.
+// block and programmed sets are kept as written and answered back; its memory bank 0 is the Tern
+// word memory (tools/devsim/modules/tern) in Gannet's layout.
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tools/devsim/modules/tern/TernMemory.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace devsim::gannet {
@@ -51,7 +48,36 @@ struct Layout {
     static constexpr unsigned kHeaderWords = 38;  // a session header, between its two markers
 };
 
-struct GannetDevice {
+// Gannet's layout of bank 0.
+inline constexpr tern::MemoryLayout kMemoryLayout{Layout::kWords,
+                                                  Layout::kIdentity,
+                                                  Layout::kIdentitySize,
+                                                  Layout::kInfoStack,
+                                                  Layout::kErrorStack,
+                                                  Layout::kHHErrorStack,
+                                                  Layout::kInventory,
+                                                  Layout::kPatientInfo,
+                                                  Layout::kPatientInfoSize,
+                                                  Layout::kCompliance,
+                                                  Layout::kComplianceSize,
+                                                  Layout::kConfigBlock,
+                                                  Layout::kConfigBlockSize,
+                                                  Layout::kSettingsStack,
+                                                  Layout::kSettingsEntries,
+                                                  Layout::kSettingsEntrySize,
+                                                  2,
+                                                  Layout::kProgrammedSets,
+                                                  Layout::kSetSize,
+                                                  Layout::kSetCount,
+                                                  Layout::kRing,
+                                                  Layout::kRingSize,
+                                                  Layout::kFlow,
+                                                  Layout::kFlowSize,
+                                                  Layout::kHeaderWords};
+
+struct GannetDevice : tern::WordMemory {
+    GannetDevice() : WordMemory(kMemoryLayout) {}
+
     // "@!" answer bytes 2-32: the configuration, flags, memory byte, session count, LEDs, LCD.
     std::array<std::uint8_t, 31> configuration{};
     // "@d" answer bytes 2-29.
@@ -73,58 +99,26 @@ struct GannetDevice {
     std::array<std::uint8_t, 15> voltages{};
     // "@}" answer bytes 2-30.
     std::array<std::uint8_t, 29> motor{};
-    // Bank 0, one word a unit.
-    std::vector<std::uint16_t> memory = std::vector<std::uint16_t>(Layout::kWords, 0);
-    // The session ring, where the next session will start (the session in progress has its
-    // header there and its flow records behind it), and the newest complete one.
-    unsigned ringStart = Layout::kRing;
-    unsigned ringSize = Layout::kRingSize;
-    unsigned writePosition = Layout::kRing;
-    unsigned newestSession = Layout::kRing;
-    int sessionCount = 0;
-    // The ten-second buffer: busy answers before the next buffer, and the buffers sent.
-    int realTimeBusy = 0;
-    int realTimeBuffers = 0;
-    // When set, "@p" serves the buffers of these counters one by one (ScriptedBuffer) and
-    // answers busy once they are served, as the device does between two buffers.
-    bool realTimeScripted = false;
-    std::deque<int> realTimeCounters;
     // Live variables: the mask pressure (1/100 cmH2O) follows the commanded pressure.
     int maskPressure = 0;
-    int streamFrames = 0;
-    // How far the stream's frame counter (its first byte) moves from one frame to the next.
-    int streamStep = 3;
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
-    // The patient information area's place and size in words, as "@w" reports them.
-    unsigned patientInfoAddress = Layout::kPatientInfo;
-    unsigned patientInfoSize = Layout::kPatientInfoSize;
-    // The programmed-sets table as "@/" describes it: a slot's size in words and the slots.
-    unsigned setSize = Layout::kSetSize;
-    unsigned setCount = Layout::kSetCount;
     int reboots = 0;
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its
     // checksum the device's; a session that passes the ring's end goes on at its start.
     void AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
-    // The session in progress: its header at the write position with `records` flow records of
-    // twelve words behind it, wrapping in the ring; record r's words are r * 16 + word.
-    void SetCurrentSession(unsigned records);
-    // Bank 0 made `words` long (a multiple of 1024: "@Y" gives it in kilowords).
-    void Resize(unsigned words) { memory.resize(words, 0); }
-    // An empty ring whose next session starts `offset` words into it.
-    void EmptyRing(unsigned offset);
     // The patient information area of 512 words that the device keeps, holding the patient's last
     // and first names (30 and 20 characters, two words a character: high byte, low byte) and two
     // empty physician fields.
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
-    // The ring word at `address`, wrapped.
-    std::uint16_t& RingWord(unsigned address);
+
+    void SessionCountChanged() override;
+    void EraseOwn(unsigned code) override;
+    std::uint8_t RealTimeSeed() const override;
 };
 
-// The 1502 bytes of a scripted ten-second buffer: the counter, most significant byte first, then
-// 250 frames of six bytes that follow from it and the frame's place, every status bit in turn.
-std::vector<std::uint8_t> ScriptedBuffer(int counter);
+using tern::ScriptedBuffer;
 
 // Makes the simulator a Gannet device of the model byte given ('(' 2460, ')' 2470), with three
 // nights in memory; the state it answers from.

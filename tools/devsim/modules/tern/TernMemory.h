@@ -1,0 +1,115 @@
+#pragma once
+// The word memory of a Tern-platform device as the simulator plays it: bank 0, one word a unit,
+// laid out by the personality (session ring, current session, identity block with its three
+// stacks, patient information, configuration and compliance blocks, settings stack,
+// programmed-sets table, flow ring). It answers what reads, writes, describes and erases that
+// memory ("@U", "@I", "@Y", "@y", "@w", "@x", "@/", "@n", "@o"), the ten-second buffers ("@q",
+// "@p", scripted by their counters) and the channel stream ("@:", "@Z"); bank 0 is answered as
+// the device does, two bytes a word, high byte first. A personality gives the layout, writes its
+// sessions' headers and records, and registers its own letters on top.
+//
+// The state is read and changed under the simulator's lock (DeviceSimulator::Update).
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace devsim::tern {
+
+// Word addresses and sizes of bank 0.
+struct MemoryLayout {
+    unsigned words;  // the whole of bank 0, downloaded from 0
+    unsigned identity, identitySize;
+    unsigned infoStack, errorStack, hhErrorStack, inventory;  // words into the identity block
+    unsigned patientInfo, patientInfoSize;
+    unsigned compliance, complianceSize;
+    unsigned configBlock, configBlockSize;
+    unsigned settingsStack, settingsEntries, settingsEntrySize, settingsNewest;
+    unsigned programmedSets, setSize, setCount;
+    unsigned ring, ringSize;
+    unsigned flow, flowSize;
+    unsigned headerWords;  // a session header, between its two markers
+    // Header words of the previous session's address (low word first) and of the current
+    // session's record count; the words of one record of the current session.
+    unsigned previousWord = 18, recordCountWord = 22, currentRecordWords = 12;
+};
+
+struct WordMemory {
+    explicit WordMemory(const MemoryLayout& layout);
+    virtual ~WordMemory() = default;
+    WordMemory(const WordMemory&) = default;
+    WordMemory& operator=(const WordMemory&) = default;
+
+    MemoryLayout layout;
+    std::vector<std::uint16_t> memory;
+    // The session ring, where the next session will start (the session in progress has its
+    // header there and its records behind it), and the newest complete one.
+    unsigned ringStart;
+    unsigned ringSize;
+    unsigned writePosition;
+    unsigned newestSession;
+    int sessionCount = 0;
+    // The ten-second buffer: busy answers before the next buffer, and the buffers sent.
+    int realTimeBusy = 0;
+    int realTimeBuffers = 0;
+    // When set, "@p" serves the buffers of these counters one by one (ScriptedBuffer) and
+    // answers busy once they are served, as the device does between two buffers.
+    bool realTimeScripted = false;
+    std::deque<int> realTimeCounters;
+    int streamFrames = 0;
+    // How far the stream's frame counter (its first byte) moves from one frame to the next.
+    int streamStep = 3;
+    // The patient information area's place and size in words, as "@w" reports them.
+    unsigned patientInfoAddress;
+    unsigned patientInfoSize;
+    // The programmed-sets table as "@/" describes it: a slot's size in words and the slots.
+    unsigned setSize;
+    unsigned setCount;
+
+    // Appends a session to the ring: its start marker 0xFEA1, the header (whose last word becomes
+    // the device's checksum: the low byte of the sum of the other header words and of every record
+    // byte), the marker 0x0392 and the records two bytes a word; a session that passes the ring's
+    // end goes on at its start. False, nothing written, when it does not fit in the ring. The
+    // header's previous-session words are set here.
+    bool WriteSession(std::vector<std::uint16_t> header, const std::vector<std::uint8_t>& records);
+    // The session in progress: its header at the write position with `records` records behind it,
+    // wrapping in the ring; record r's words are r * 16 + word.
+    void SetCurrentSession(unsigned records);
+    // Bank 0 made `words` long (a multiple of 1024: "@Y" gives it in kilowords).
+    void Resize(unsigned words) { memory.resize(words, 0); }
+    // An empty ring whose next session starts `offset` words into it.
+    void EmptyRing(unsigned offset);
+    // The ring word at `address`, wrapped.
+    std::uint16_t& RingWord(unsigned address);
+    // The words of the session in progress that "@w" reports: 0 once the ring has no room for it.
+    unsigned CurrentSessionSize() const;
+
+    // What the personality keeps outside the memory: told when the session count changed, asked
+    // to erase its own parts of an "@o" code (defaults, user settings), and the byte that seeds
+    // an unscripted ten-second buffer.
+    virtual void SessionCountChanged() {}
+    virtual void EraseOwn(unsigned /*code*/) {}
+    virtual std::uint8_t RealTimeSeed() const { return 0; }
+};
+
+// The 1502 bytes of a scripted ten-second buffer: the counter, most significant byte first, then
+// 250 frames of six bytes that follow from it and the frame's place, every status bit in turn.
+std::vector<std::uint8_t> ScriptedBuffer(int counter);
+
+// Registers the memory's letters on the simulator; a read of another bank goes to the handler
+// that "@U" had before.
+void InstallWordMemory(DeviceSimulator& sim, const std::shared_ptr<WordMemory>& memory);
+
+// Hexadecimal digits of a command, upper case, exactly `count` of them from `from`.
+bool Hex(const std::string& text, std::size_t from, std::size_t count, unsigned& value);
+// Pairs of hexadecimal digits, exactly `count` of them, ending the text.
+bool HexBytes(const std::string& text, std::size_t from, std::size_t count, std::vector<std::uint8_t>& out);
+std::uint8_t Bcd(int value);
+// printf into a short answer.
+std::string Format(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0, unsigned d = 0, unsigned e = 0);
+
+}  // namespace devsim::tern
