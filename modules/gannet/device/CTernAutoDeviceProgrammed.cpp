@@ -8,6 +8,7 @@
 
 #include "common/base/MessageDialog.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/gannet/link/ProgrammedSetFields.h"
 #include "modules/gannet/screens/ConfigSetVisuDlg.h"
 #include "modules/kit/link/ProgrammedSetRewrite.h"
 #include "modules/kit/link/ProgrammedSetTable.h"
@@ -31,10 +32,6 @@ constexpr UINT kChangeSettingsText = 2127;
 constexpr UINT kContinueText = 2128;
 constexpr UINT kAreaProblemText = 2604;
 constexpr UINT kSetsDoneText = 2605;
-constexpr UINT kModeOffset = 13;
-// The set in force is read from slot 0 unless its set and patient pressures are both 0.
-constexpr UINT kSetPressureOffset = 5;
-constexpr UINT kPatientPressureOffset = 6;
 
 constexpr const char16_t* kAreaRefused =
     u"The device describes its programmed settings sets in a way that cannot be read: nothing was changed.";
@@ -47,58 +44,7 @@ constexpr const char16_t* kNotRestored = u"Its previous programmed settings sets
 constexpr const char16_t* kHeld = u"The device holds %d of its %d previous programmed settings sets.";
 constexpr const char16_t* kHeldUnknown = u"What the device now holds could not be read.";
 
-// Gannet's slot: the date in its first five bytes, then these fields.
-const Field kSlotFields[] = {
-    {5, [](const S& s) { return s.GetConsPressure(); }, [](S& s, int v) { s.SetConsPressure(v); }},
-    {6, [](const S& s) { return static_cast<int>(s.GetPatientPressure()); },
-     [](S& s, int v) { s.SetPatientPressure(static_cast<unsigned>(v)); }},
-    {7, [](const S& s) { return static_cast<int>(s.GetComfortPressure()); },
-     [](S& s, int v) { s.SetComfortPressure(static_cast<DWORD>(v)); }},
-    {8, [](const S& s) { return static_cast<int>(s.GetRampTime()); },
-     [](S& s, int v) { s.SetRampTime(static_cast<DWORD>(v)); }},
-    {9, [](const S& s) { return static_cast<int>(s.GetMaxRampTime()); },
-     [](S& s, int v) { s.SetMaxRampTime(static_cast<DWORD>(v)); }},
-    {10, [](const S& s) { return s.GetEnableDisableFlag(); }, [](S& s, int v) { s.SetEnableDisableFlag(v); }},
-    {11, [](const S& s) { return s.GetMaxPressure(); }, [](S& s, int v) { s.SetMaxPressure(v); }},
-    {12, [](const S& s) { return s.GetMinPressure(); }, [](S& s, int v) { s.SetMinPressure(v); }},
-    {kModeOffset, [](const S& s) { return s.GetModeOsprey(); }, [](S& s, int v) { s.SetModeOsprey(v, false); }},
-    {14, [](const S& s) { return s.GetOspreyMemory(); }, [](S& s, int v) { s.SetOspreyMemory(v, false); }},
-    {15, [](const S& s) { return s.GetPresMaxCmdPause(); }, [](S& s, int v) { s.SetPresMaxCmdPause(v); }},
-    {16, [](const S& s) { return s.GetCalibrationFlag(); }, [](S& s, int v) { s.SetCalibrationFlag(v); }},
-    {17, [](const S& s) { return s.GetNormalLimit(); }, [](S& s, int v) { s.SetNormalLimit(v); }},
-    {18, [](const S& s) { return s.GetFlowLimit(); }, [](S& s, int v) { s.SetFlowLimit(v); }},
-    {19, [](const S& s) { return s.GetExpertLimit(); }, [](S& s, int v) { s.SetExpertLimit(v); }},
-    {20, [](const S& s) { return s.GetSurfaceLimit(); }, [](S& s, int v) { s.SetSurfaceLimit(v); }},
-    {24, [](const S& s) { return s.GetIncremFl(); }, [](S& s, int v) { s.SetIncremFl(v); }},
-    {26, [](const S& s) { return s.GetIncremRonflHyp(); }, [](S& s, int v) { s.SetIncremRonflHyp(v); }},
-    {27, [](const S& s) { return s.GetPressionHauteMaxi(); }, [](S& s, int v) { s.SetPressionHauteMaxi(v); }},
-    {28, [](const S& s) { return s.GetTempsMiniRonfHaut(); }, [](S& s, int v) { s.SetTempsMiniRonfHaut(v); }},
-    {29, [](const S& s) { return s.GetIncreRonfl(); }, [](S& s, int v) { s.SetIncreRonfl(v); }},
-    {30, [](const S& s) { return s.GetTpsAttenteRonfl(); }, [](S& s, int v) { s.SetTpsAttenteRonfl(v); }},
-    {31, [](const S& s) { return s.GetDureePressionHaute(); }, [](S& s, int v) { s.SetDureePressionHaute(v); }},
-    {32, [](const S& s) { return s.GetPourCentDimAmpl(); }, [](S& s, int v) { s.SetPourCentDimAmpl(v); }},
-    {33, [](const S& s) { return s.GetTpsMiniHypop(); }, [](S& s, int v) { s.SetTpsMiniHypop(v); }},
-    {34, [](const S& s) { return s.GetIncremHypop(); }, [](S& s, int v) { s.SetIncremHypop(v); }},
-    {35, [](const S& s) { return s.GetIncrePause(); }, [](S& s, int v) { s.SetIncrePause(v); }},
-    {36, [](const S& s) { return s.GetDeltaTpsAug(); }, [](S& s, int v) { s.SetDeltaTpsAug(v); }},
-    {37, [](const S& s) { return s.GetTpsPause(); }, [](S& s, int v) { s.SetTpsPause(v); }},
-    {39, [](const S& s) { return s.GetDecremConsigne(); }, [](S& s, int v) { s.SetDecremConsigne(v); }},
-    {40, [](const S& s) { return s.GetDeltaTpsDim(); }, [](S& s, int v) { s.SetDeltaTpsDim(v); }},
-    {41, [](const S& s) { return s.GetSeuilDetPauseCentrale(); }, [](S& s, int v) { s.SetSeuilDetPauseCentrale(v); }},
-    {42, [](const S& s) { return s.GetDecremConsSlow(); }, [](S& s, int v) { s.SetDecremConsSlow(v); }},
-    {43, [](const S& s) { return s.GetCoefficient_A_fuite(); }, [](S& s, int v) { s.SetCoefficient_A_fuite(v); }},
-    {44, [](const S& s) { return s.GetCoefficient_B_fuite(); }, [](S& s, int v) { s.SetCoefficient_B_fuite(v); }},
-    {45, [](const S& s) { return s.GetRunRefractoryPeriode(); }, [](S& s, int v) { s.SetRunRefractoryPeriode(v); }},
-    {46, [](const S& s) { return s.GetCmdSurXiemeRun(); }, [](S& s, int v) { s.SetCmdSurXiemeRun(v); }},
-    {47, [](const S& s) { return s.GetCmdSurNiemeCycleEnRun(); }, [](S& s, int v) { s.SetCmdSurNiemeCycleEnRun(v); }},
-    {48, [](const S& s) { return s.GetNbreCycleMaxRunBas(); }, [](S& s, int v) { s.SetNbreCycleMaxRunBas(v); }},
-    {49, [](const S& s) { return s.GetDeltaTmpEvent(); }, [](S& s, int v) { s.SetDeltaTmpEvent(v); }},
-    {50, [](const S& s) { return s.GetMaskPressureLimit(); }, [](S& s, int v) { s.SetMaskPressureLimit(v); }},
-    {51, [](const S& s) { return s.GetMaxCmdOnSnoring(); }, [](S& s, int v) { s.SetMaxCmdOnSnoring(v); }},
-    {52, [](const S& s) { return s.GetSensibiliteInspi(); }, [](S& s, int v) { s.SetSensibiliteInspi(v); }},
-    {53, [](const S& s) { return s.GetSensibiliteExpi(); }, [](S& s, int v) { s.SetSensibiliteExpi(v); }},
-};
-constexpr std::span<const Field> kFields(kSlotFields);
+const std::span<const Field> kFields = ProgrammedSetFields();
 
 // A year the set's date keeps through the device's two digits.
 bool DateKept(const CMyOleDateTime& date) {
@@ -143,7 +89,7 @@ void DecodeSets(const CTernAutoProtocol& protocol, const std::vector<BYTE>& valu
         }
         s.SetConfigDateTime(date);
         ProgrammedSetTable::DecodeSlot(slot, kFields, s);
-        s.SetModeOsprey(code == SOMNIVALE_BIRCH ? 0 : protocol.ModeFromDevice(slot[kModeOffset]), false);
+        s.SetModeOsprey(code == SOMNIVALE_BIRCH ? 0 : protocol.ModeFromDevice(slot[kSetModeOffset]), false);
         s.SetDeviceType(code);
         ConfigSet set(s, h);
         sets.insert(std::upper_bound(sets.begin(), sets.end(), set), set);

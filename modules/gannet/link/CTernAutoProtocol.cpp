@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/base/CDM.h"
+#include "modules/gannet/link/ProgrammedSetFields.h"
 #include "platform/core/Sync.h"
 
 namespace gannet {
@@ -132,12 +133,6 @@ constexpr DWORD kDefaultsModeByte = 36;
 std::string Hex2(int value) {
     char text[16];
     std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
-    return text;
-}
-
-std::string Dec2(int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
 
@@ -410,125 +405,10 @@ CTernAutoSample CTernAutoProtocol::ProcessAverageSample(const CArray<CTernAutoSa
 
 void CTernAutoProtocol::SetConfigReglage(const int& setNumber, CTernAutoData& data) {
     const CTernAutoSettings& s = data.CurrentSettings();
-    const int patient = static_cast<int>(s.GetPatientPressure());
-    const int comfort = static_cast<int>(s.GetComfortPressure());
-    const int ramp = static_cast<int>(s.GetRampTime());
-    const int maxRamp = static_cast<int>(s.GetMaxRampTime());
-    const int summed[] = {patient,
-                          s.GetConsPressure(),
-                          s.GetMinPressure(),
-                          s.GetMaxPressure(),
-                          comfort,
-                          ramp,
-                          maxRamp,
-                          s.GetModeOsprey(),
-                          s.GetOspreyMemory(),
-                          s.GetPresMaxCmdPause(),
-                          s.GetEnableDisableFlag(),
-                          s.GetNormalLimit(),
-                          s.GetFlowLimit(),
-                          s.GetExpertLimit(),
-                          s.GetSurfaceLimit(),
-                          s.GetIncremFl(),
-                          s.GetIncremRonflHyp(),
-                          s.GetPressionHauteMaxi(),
-                          s.GetTempsMiniRonfHaut(),
-                          s.GetIncreRonfl(),
-                          s.GetTpsAttenteRonfl(),
-                          s.GetDureePressionHaute(),
-                          s.GetPourCentDimAmpl(),
-                          s.GetTpsMiniHypop(),
-                          s.GetIncremHypop(),
-                          s.GetIncrePause(),
-                          s.GetDeltaTpsAug(),
-                          s.GetTpsPause(),
-                          s.GetDecremConsigne(),
-                          s.GetDeltaTpsDim(),
-                          s.GetSeuilDetPauseCentrale(),
-                          s.GetDecremConsSlow(),
-                          s.GetCoefficient_A_fuite(),
-                          s.GetCoefficient_B_fuite(),
-                          s.GetRunRefractoryPeriode(),
-                          s.GetCmdSurXiemeRun(),
-                          s.GetCmdSurNiemeCycleEnRun(),
-                          s.GetNbreCycleMaxRunBas(),
-                          s.GetDeltaTmpEvent(),
-                          s.GetMaskPressureLimit(),
-                          s.GetMaxCmdOnSnoring(),
-                          s.GetSensibiliteInspi(),
-                          s.GetSensibiliteExpi(),
-                          s.GetCalibrationFlag()};
-    static_assert(std::size(summed) == 44);
-    uint32_t check = 0;
-    for (int v : summed) check += static_cast<uint32_t>(v);
-
-    const int first[] = {setNumber,
-                         s.GetConsPressure(),
-                         patient,
-                         comfort,
-                         ramp,
-                         maxRamp,
-                         s.GetEnableDisableFlag(),
-                         s.GetMaxPressure(),
-                         s.GetMinPressure(),
-                         s.GetModeOsprey(),  // host order: this table is read by the host only
-                         s.GetOspreyMemory(),
-                         s.GetPresMaxCmdPause(),
-                         s.GetCalibrationFlag(),
-                         s.GetNormalLimit(),
-                         s.GetFlowLimit(),
-                         s.GetExpertLimit(),
-                         s.GetSurfaceLimit(),
-                         0,
-                         0,
-                         0,
-                         s.GetIncremFl(),
-                         0,
-                         s.GetIncremRonflHyp(),
-                         s.GetPressionHauteMaxi(),
-                         s.GetTempsMiniRonfHaut(),
-                         s.GetIncreRonfl(),
-                         s.GetTpsAttenteRonfl(),
-                         s.GetDureePressionHaute(),
-                         s.GetPourCentDimAmpl()};
-    std::string a = "@]A";
-    for (int v : first) a += Hex2(v);
-
-    const int second[] = {s.GetTpsMiniHypop(),
-                          s.GetIncremHypop(),
-                          s.GetIncrePause(),
-                          s.GetDeltaTpsAug(),
-                          s.GetTpsPause(),
-                          0,
-                          s.GetDecremConsigne(),
-                          s.GetDeltaTpsDim(),
-                          s.GetSeuilDetPauseCentrale(),
-                          s.GetDecremConsSlow(),
-                          s.GetCoefficient_A_fuite(),
-                          s.GetCoefficient_B_fuite(),
-                          s.GetRunRefractoryPeriode(),
-                          s.GetCmdSurXiemeRun(),
-                          s.GetCmdSurNiemeCycleEnRun(),
-                          s.GetNbreCycleMaxRunBas(),
-                          s.GetDeltaTmpEvent(),
-                          s.GetMaskPressureLimit(),
-                          s.GetMaxCmdOnSnoring(),
-                          s.GetSensibiliteInspi(),
-                          s.GetSensibiliteExpi(),
-                          0,
-                          static_cast<int>(check & 0xFF)};
-    // The set number is decimal here, hexadecimal in the first half: the device reads it so.
-    std::string b = "@]B" + Dec2(setNumber);
-    for (int v : second) b += Hex2(v);
-    const CMyOleDateTime& date = s.GetConfigDateTime();
-    const std::string year = std::to_string(date.GetYear());
-    b += Dec2(date.GetDay()) + Dec2(date.GetMonth()) + (year.size() > 2 ? year.substr(2) : year) +
-         Dec2(date.GetHour()) + Dec2(date.GetMinute());
-
     // Both halves are made before the first goes out: one the device could not take would
     // otherwise fail only after the first half of the set is written.
-    constexpr std::size_t kHalfLength = 61;
-    if (a.size() != kHalfLength || b.size() != kHalfLength || date.GetStatus() != COleDateTime::valid)
+    std::string a, b;
+    if (!modkit::ProgrammedSetTable::SetFrames(setNumber, ProgrammedSetFields(), s, s.GetConfigDateTime(), a, b))
         ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
     SendText(a.c_str());
     SendText(b.c_str());

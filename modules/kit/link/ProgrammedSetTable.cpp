@@ -1,5 +1,7 @@
 #include "modules/kit/link/ProgrammedSetTable.h"
 
+#include <cstdio>
+
 #include "wren/protocol/NewProtocol.h"
 
 namespace modkit {
@@ -32,6 +34,28 @@ bool ProgrammedSetTable::SlotDated(const BYTE* slot, const CMyOleDateTime& date)
     return SlotDate(slot, held) && date.GetStatus() == COleDateTime::valid && held.GetYear() == date.GetYear() &&
            held.GetMonth() == date.GetMonth() && held.GetDay() == date.GetDay() && held.GetHour() == date.GetHour() &&
            held.GetMinute() == date.GetMinute();
+}
+
+std::string ProgrammedSetTable::Hex2(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::string ProgrammedSetTable::Dec2(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+bool ProgrammedSetTable::DateWritable(const CMyOleDateTime& date) {
+    return date.GetStatus() == COleDateTime::valid && date.GetYear() >= 1000;
+}
+
+std::string ProgrammedSetTable::DateDigits(const CMyOleDateTime& date) {
+    // The year as the device takes it: its decimal text from the third character on.
+    const std::string year = std::to_string(date.GetYear());
+    return Dec2(date.GetDay()) + Dec2(date.GetMonth()) + year.substr(2) + Dec2(date.GetHour()) + Dec2(date.GetMinute());
 }
 
 }  // namespace modkit

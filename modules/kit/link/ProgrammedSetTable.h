@@ -6,6 +6,7 @@
 // module's settings record.
 
 #include <span>
+#include <string>
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
@@ -48,6 +49,42 @@ public:
     static void DecodeSlot(const BYTE* slot, std::span<const SlotField<Settings>> fields, Settings& settings) {
         for (const auto& f : fields) f.set(settings, slot[f.offset]);
     }
+    // The slot bytes that "@]A" carries (from the date's end) and those "@]B" carries after them.
+    static constexpr UINT kFirstHalfBytes = 28;
+    static constexpr UINT kSecondHalfBytes = 22;
+
+    // The two commands that write a set into slot `setNumber`, 61 characters each, made from the
+    // same fields as a slot is read with: "@]A", the set number in hexadecimal and the first half's
+    // slot bytes; "@]B", the set number in decimal, the second half's bytes, the low byte of the
+    // sum of every field's value, and the date (day, month, the year's last two digits, hour,
+    // minute, decimal). Bytes no field holds go as 0. False, nothing made, when a value is not a
+    // byte, a field lies outside the two halves, the set number is not 0 to 99 or the date is not
+    // valid.
+    template <class Settings>
+    static bool SetFrames(int setNumber, std::span<const SlotField<Settings>> fields, const Settings& settings,
+                          const CMyOleDateTime& date, std::string& first, std::string& second) {
+        constexpr UINT secondFrom = kDateBytes + kFirstHalfBytes;
+        constexpr UINT end = secondFrom + kSecondHalfBytes;
+        if (setNumber < 0 || setNumber > 99) return false;
+        std::vector<int> slot(end, 0);
+        unsigned sum = 0;
+        for (const auto& f : fields) {
+            const int v = f.get(settings);
+            if (f.offset < kDateBytes || f.offset >= end || v < 0 || v > 0xFF) return false;
+            slot[f.offset] = v;
+            sum += static_cast<unsigned>(v);
+        }
+        if (!DateWritable(date)) return false;
+        std::string a = "@]A" + Hex2(setNumber);
+        for (UINT i = kDateBytes; i < secondFrom; ++i) a += Hex2(slot[i]);
+        std::string b = "@]B" + Dec2(setNumber);
+        for (UINT i = secondFrom; i < end; ++i) b += Hex2(slot[i]);
+        b += Hex2(static_cast<int>(sum & 0xFF)) + DateDigits(date);
+        first = std::move(a);
+        second = std::move(b);
+        return true;
+    }
+
     // Whether the slot holds, byte for byte, the date and the fields of `settings` as a write of
     // them leaves it.
     template <class Settings>
@@ -58,6 +95,13 @@ public:
             if (slot[f.offset] != f.get(settings)) return false;
         return true;
     }
+
+private:
+    static std::string Hex2(int value);
+    static std::string Dec2(int value);
+    static bool DateWritable(const CMyOleDateTime& date);
+    // Day, month, the year's last two digits, hour and minute, as the set's second half ends.
+    static std::string DateDigits(const CMyOleDateTime& date);
 };
 
 }  // namespace modkit

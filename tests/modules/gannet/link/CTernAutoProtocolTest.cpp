@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -654,6 +655,139 @@ TEST_F(GannetProtocol, LiveVariablesAndCalibration) {
     protocol.AutoCalibration();
     EXPECT_GE(linktest::ElapsedMs(start), 3000);
     EXPECT_EQ(sim.Snapshot().sensorOffsetRecomputations, 1);
+}
+
+// Both halves of a set, every field its own value, against the frames written out here: a field
+// sent in another's place, or left out, shows by its name.
+TEST_F(GannetProtocol, AProgrammedSetsHalvesCarryEachFieldInItsPlace) {
+    CTernAutoData data;
+    CTernAutoSettings& s = data.CurrentSettings();
+    s.SetConsPressure(0x45);
+    s.SetPatientPressure(0x46);
+    s.SetComfortPressure(0x47);
+    s.SetRampTime(0x48);
+    s.SetMaxRampTime(0x49);
+    s.SetEnableDisableFlag(0x4A);
+    s.SetMaxPressure(0x4B);
+    s.SetMinPressure(0x4C);
+    s.SetModeOsprey(0x8C, false);
+    s.SetOspreyMemory(0xB4, false);
+    s.SetPresMaxCmdPause(0x4F);
+    s.SetCalibrationFlag(0x50);
+    s.SetNormalLimit(0x51);
+    s.SetFlowLimit(0x52);
+    s.SetExpertLimit(0x53);
+    s.SetSurfaceLimit(0x54);
+    s.SetIncremFl(0x58);
+    s.SetIncremRonflHyp(0x5A);
+    s.SetPressionHauteMaxi(0x5B);
+    s.SetTempsMiniRonfHaut(0x5C);
+    s.SetIncreRonfl(0x5D);
+    s.SetTpsAttenteRonfl(0x5E);
+    s.SetDureePressionHaute(0x5F);
+    s.SetPourCentDimAmpl(0x60);
+    s.SetTpsMiniHypop(0x61);
+    s.SetIncremHypop(0x62);
+    s.SetIncrePause(0x63);
+    s.SetDeltaTpsAug(0x64);
+    s.SetTpsPause(0x65);
+    s.SetDecremConsigne(0x67);
+    s.SetDeltaTpsDim(0x68);
+    s.SetSeuilDetPauseCentrale(0x69);
+    s.SetDecremConsSlow(0x6A);
+    s.SetCoefficient_A_fuite(0x6B);
+    s.SetCoefficient_B_fuite(0x6C);
+    s.SetRunRefractoryPeriode(0x6D);
+    s.SetCmdSurXiemeRun(0x6E);
+    s.SetCmdSurNiemeCycleEnRun(0x6F);
+    s.SetNbreCycleMaxRunBas(0x70);
+    s.SetDeltaTmpEvent(0x71);
+    s.SetMaskPressureLimit(0x72);
+    s.SetMaxCmdOnSnoring(0x73);
+    s.SetSensibiliteInspi(0x74);
+    s.SetSensibiliteExpi(0x75);
+    s.SetConfigDateTime(CMyOleDateTime(2024, 11, 3, 21, 30, 0));
+    sim.Register(']', [](DeviceSimulator&, DeviceState&, const Command&) { return Reply::Answer("@]"); });
+    Sent();
+    protocol.SetConfigReglage(12, data);
+    const Texts sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+
+    struct Field {
+        const char* name;
+        const char* text;
+    };
+    const Field first[] = {
+        {"set number", "0C"},
+        {"ConsPressure", "45"},
+        {"PatientPressure", "46"},
+        {"ComfortPressure", "47"},
+        {"RampTime", "48"},
+        {"MaxRampTime", "49"},
+        {"EnableDisableFlag", "4A"},
+        {"MaxPressure", "4B"},
+        {"MinPressure", "4C"},
+        {"ModeOsprey", "8C"},
+        {"OspreyMemory", "B4"},
+        {"PresMaxCmdPause", "4F"},
+        {"CalibrationFlag", "50"},
+        {"NormalLimit", "51"},
+        {"FlowLimit", "52"},
+        {"ExpertLimit", "53"},
+        {"SurfaceLimit", "54"},
+        {"0", "00"},
+        {"0", "00"},
+        {"0", "00"},
+        {"IncremFl", "58"},
+        {"0", "00"},
+        {"IncremRonflHyp", "5A"},
+        {"PressionHauteMaxi", "5B"},
+        {"TempsMiniRonfHaut", "5C"},
+        {"IncreRonfl", "5D"},
+        {"TpsAttenteRonfl", "5E"},
+        {"DureePressionHaute", "5F"},
+        {"PourCentDimAmpl", "60"},
+    };
+    const Field second[] = {
+        {"set number", "12"},
+        {"TpsMiniHypop", "61"},
+        {"IncremHypop", "62"},
+        {"IncrePause", "63"},
+        {"DeltaTpsAug", "64"},
+        {"TpsPause", "65"},
+        {"0", "00"},
+        {"DecremConsigne", "67"},
+        {"DeltaTpsDim", "68"},
+        {"SeuilDetPauseCentrale", "69"},
+        {"DecremConsSlow", "6A"},
+        {"Coefficient_A_fuite", "6B"},
+        {"Coefficient_B_fuite", "6C"},
+        {"RunRefractoryPeriode", "6D"},
+        {"CmdSurXiemeRun", "6E"},
+        {"CmdSurNiemeCycleEnRun", "6F"},
+        {"NbreCycleMaxRunBas", "70"},
+        {"DeltaTmpEvent", "71"},
+        {"MaskPressureLimit", "72"},
+        {"MaxCmdOnSnoring", "73"},
+        {"SensibiliteInspi", "74"},
+        {"SensibiliteExpi", "75"},
+        {"0", "00"},
+        {"sum", "B1"},
+        {"day", "03"},
+        {"month", "11"},
+        {"year", "24"},
+        {"hour", "21"},
+        {"minute", "30"},
+    };
+    auto check = [](const std::string& frame, const char* head, std::span<const Field> fields) {
+        ASSERT_EQ(frame.size(), 3 + 2 * fields.size()) << frame;
+        EXPECT_EQ(frame.substr(0, 3), head);
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            EXPECT_EQ(frame.substr(3 + 2 * i, 2), fields[i].text)
+                << head << " field " << i + 1 << ", " << fields[i].name;
+    };
+    check(sent[0], "@]A", first);
+    check(sent[1], "@]B", second);
 }
 
 TEST_F(GannetProtocol, AProgrammedSetIsWrittenInTwoHalves) {

@@ -73,3 +73,67 @@ TEST(PatientInfoArea, FieldsAreCutToTheirWidthAndTheImageToTheArea) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FakeSettings {
+    int values[60] = {};
+};
+
+// A set's two halves from a few fields, and what refuses them before anything is sent.
+TEST(ProgrammedSetTable, SetFramesCarryTheFieldsTheSumAndTheDate) {
+    // Fields read the settings' value at their own offset.
+    static constexpr auto get = [](const FakeSettings& s, UINT offset) { return s.values[offset]; };
+    const modkit::SlotField<FakeSettings> fields[] = {
+        {5, [](const FakeSettings& s) { return get(s, 5); }, nullptr},
+        {32, [](const FakeSettings& s) { return get(s, 32); }, nullptr},
+        {33, [](const FakeSettings& s) { return get(s, 33); }, nullptr},
+        {54, [](const FakeSettings& s) { return get(s, 54); }, nullptr},
+    };
+    FakeSettings s;
+    s.values[5] = 0x12;
+    s.values[32] = 0xFF;
+    s.values[33] = 0x01;
+    s.values[54] = 0x80;
+    const CMyOleDateTime date(1999, 12, 31, 23, 59, 0);
+    std::string a, b;
+    ASSERT_TRUE(ProgrammedSetTable::SetFrames<FakeSettings>(7, fields, s, date, a, b));
+    EXPECT_EQ(a,
+              "@]A07"
+              "12" +
+                  std::string(2 * 26, '0') + "FF");
+    EXPECT_EQ(b,
+              "@]B07"
+              "01" +
+                  std::string(2 * 20, '0') +
+                  "80"
+                  "92"
+                  "3112992359");  // 0x192: 92
+
+    struct Refused {
+        const char* why;
+        int setNumber;
+        int value;  // at offset 5
+        CMyOleDateTime date;
+    };
+    const Refused refused[] = {
+        {"a value past a byte", 7, 0x100, date},
+        {"a negative value", 7, -1, date},
+        {"set 100", 100, 0, date},
+        {"a negative set", -1, 0, date},
+        {"30 February", 7, 0, CMyOleDateTime(2009, 2, 30, 0, 0, 0)},
+    };
+    for (const Refused& r : refused) {
+        s.values[5] = r.value;
+        std::string x = "kept", y = "kept";
+        EXPECT_FALSE(ProgrammedSetTable::SetFrames<FakeSettings>(r.setNumber, fields, s, r.date, x, y)) << r.why;
+        EXPECT_EQ(x + y, "keptkept") << r.why;
+    }
+    s.values[5] = 0;
+    for (UINT outside : {4u, 55u}) {
+        const modkit::SlotField<FakeSettings> stray[] = {{outside, [](const FakeSettings&) { return 1; }, nullptr}};
+        EXPECT_FALSE(ProgrammedSetTable::SetFrames<FakeSettings>(1, stray, s, date, a, b)) << outside;
+    }
+}
+
+}  // namespace
