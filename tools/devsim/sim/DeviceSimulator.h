@@ -46,6 +46,10 @@ struct Reply {
 
 using Handler = std::function<Reply(DeviceSimulator& sim, DeviceState& state, const Command& command)>;
 
+// `count` upper-case hexadecimal digits of a command from `from`, as the device reads them; false
+// on any other byte or past the end.
+bool ParseHex(const std::string& text, std::size_t from, std::size_t count, unsigned& value);
+
 struct Fault {
     enum class Kind {
         DropByte,      // byte `index` of the answer is not sent

@@ -6,9 +6,6 @@
 
 namespace devsim {
 
-namespace {
-
-// Upper-case hexadecimal digits as the device reads them; false on any other byte.
 bool ParseHex(const std::string& text, std::size_t from, std::size_t count, unsigned& value) {
     if (from + count > text.size()) return false;
     value = 0;
@@ -25,6 +22,8 @@ bool ParseHex(const std::string& text, std::size_t from, std::size_t count, unsi
     }
     return true;
 }
+
+namespace {
 
 std::string Fixed(const std::string& text, std::size_t width) {
     std::string out = text.substr(0, width);

@@ -12,7 +12,6 @@ namespace {
 using L = Layout;
 using tern::Bcd;
 using tern::Format;
-using tern::Hex;
 using tern::HexBytes;
 
 std::string Raw(const std::uint8_t* bytes, std::size_t count) {
@@ -131,8 +130,8 @@ Reply WriteUserConfig(GannetDevice& g, const Command& c) {
     const std::string& p = c.parameters;
     unsigned unit = 0, language = 0, defined = 0, reminders = 0;
     std::vector<std::uint8_t> rest;
-    if (p.size() != 25 || !Hex(p, 0, 2, unit) || !Hex(p, 2, 2, language) || !Hex(p, 4, 8, defined) ||
-        !Hex(p, 12, 1, reminders) || !HexBytes(p.substr(13), 0, 6, rest))
+    if (p.size() != 25 || !ParseHex(p, 0, 2, unit) || !ParseHex(p, 2, 2, language) || !ParseHex(p, 4, 8, defined) ||
+        !ParseHex(p, 12, 1, reminders) || !HexBytes(p.substr(13), 0, 6, rest))
         return Reply::Error("01");
     if (unit != 0x00 && unit != 0xFF) return Reply::Error("02");
     auto& u = g.userSettings;
@@ -317,7 +316,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     on('v', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group3, "@v", c, 15); });
     on('H', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
         unsigned boot = 0, bt = 0;
-        if (c.parameters.size() != 4 || !Hex(c.parameters, 0, 2, boot) || !Hex(c.parameters, 2, 2, bt))
+        if (c.parameters.size() != 4 || !ParseHex(c.parameters, 0, 2, boot) || !ParseHex(c.parameters, 2, 2, bt))
             return Reply::Error("01");
         g.firstBoot = static_cast<std::uint8_t>(boot);
         g.bluetooth = static_cast<std::uint8_t>(bt);
@@ -340,7 +339,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     });
     on('j', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
         unsigned v = 0;
-        if (c.parameters.size() != 2 || !Hex(c.parameters, 0, 2, v)) return Reply::Error("01");
+        if (c.parameters.size() != 2 || !ParseHex(c.parameters, 0, 2, v)) return Reply::Error("01");
         if (v > 5) return Reply::Error("02");
         g.complianceDelay = 5 - static_cast<int>(v);
         return Reply::Answer("@j");
@@ -359,18 +358,18 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         std::size_t at = 0;
         for (std::size_t i = 0; i < 20; ++i, at += 2) {
             unsigned v = 0;
-            if (!Hex(p, at, 2, v)) return Reply::Error("01");
+            if (!ParseHex(p, at, 2, v)) return Reply::Error("01");
             motor[i] = static_cast<std::uint8_t>(v);
         }
         for (std::size_t i = 0; i < 3; ++i, at += 4) {
             unsigned v = 0;
-            if (!Hex(p, at, 4, v)) return Reply::Error("01");
+            if (!ParseHex(p, at, 4, v)) return Reply::Error("01");
             motor[20 + 2 * i] = static_cast<std::uint8_t>(v >> 8);
             motor[21 + 2 * i] = static_cast<std::uint8_t>(v);
         }
         for (std::size_t i = 0; i < 3; ++i, at += 2) {
             unsigned v = 0;
-            if (!Hex(p, at, 2, v)) return Reply::Error("01");
+            if (!ParseHex(p, at, 2, v)) return Reply::Error("01");
             motor[26 + i] = static_cast<std::uint8_t>(v);
         }
         g.motor = motor;

@@ -5,29 +5,12 @@
 
 namespace devsim::tern {
 
-bool Hex(const std::string& text, std::size_t from, std::size_t count, unsigned& value) {
-    if (from + count > text.size()) return false;
-    value = 0;
-    for (std::size_t i = from; i < from + count; ++i) {
-        const char c = text[i];
-        unsigned d;
-        if (c >= '0' && c <= '9')
-            d = static_cast<unsigned>(c - '0');
-        else if (c >= 'A' && c <= 'F')
-            d = static_cast<unsigned>(c - 'A' + 10);
-        else
-            return false;
-        value = value * 16 + d;
-    }
-    return true;
-}
-
 bool HexBytes(const std::string& text, std::size_t from, std::size_t count, std::vector<std::uint8_t>& out) {
     if (text.size() != from + 2 * count) return false;
     out.clear();
     for (std::size_t i = 0; i < count; ++i) {
         unsigned v = 0;
-        if (!Hex(text, from + 2 * i, 2, v)) return false;
+        if (!ParseHex(text, from + 2 * i, 2, v)) return false;
         out.push_back(static_cast<std::uint8_t>(v));
     }
     return true;
@@ -132,13 +115,13 @@ namespace {
 Reply WriteMemory(WordMemory& m, const Command& c) {
     const std::string& p = c.parameters;
     unsigned bank = 0, count = 0, address = 0;
-    if (!Hex(p, 0, 1, bank) || !Hex(p, 1, 2, count) || !Hex(p, 3, 6, address) || count == 0 || count > 12 ||
-        p.size() != 9 + 4 * count)
+    if (!ParseHex(p, 0, 1, bank) || !ParseHex(p, 1, 2, count) || !ParseHex(p, 3, 6, address) || count == 0 ||
+        count > 12 || p.size() != 9 + 4 * count)
         return Reply::Error("01");
     if (bank != 0 || address + count > m.memory.size()) return Reply::Error("02");
     for (unsigned i = 0; i < count; ++i) {
         unsigned word = 0;
-        if (!Hex(p, 9 + 4 * i, 4, word)) return Reply::Error("01");
+        if (!ParseHex(p, 9 + 4 * i, 4, word)) return Reply::Error("01");
         m.memory[address + i] = static_cast<std::uint16_t>(word);
     }
     return Reply::Answer("@I");
@@ -150,7 +133,7 @@ void Clear(WordMemory& m, unsigned from, unsigned count) {
 
 Reply Erase(WordMemory& m, const Command& c) {
     unsigned code = 0;
-    if (c.parameters.size() != 2 || !Hex(c.parameters, 0, 2, code)) return Reply::Error("01");
+    if (c.parameters.size() != 2 || !ParseHex(c.parameters, 0, 2, code)) return Reply::Error("01");
     const MemoryLayout& l = m.layout;
     if (code & 0x01) m.EmptyRing(0);
     if (code & 0x02) Clear(m, l.compliance, l.complianceSize);
@@ -207,8 +190,8 @@ std::string StreamFrame(WordMemory& m) {
 
 Reply ReadBankZero(WordMemory& m, const Command& c, const Handler& others, DeviceSimulator& sim, DeviceState& s) {
     unsigned bank = 0, address = 0, length = 0;
-    if (c.parameters.size() != 11 || !Hex(c.parameters, 0, 1, bank) || !Hex(c.parameters, 1, 6, address) ||
-        !Hex(c.parameters, 7, 4, length))
+    if (c.parameters.size() != 11 || !ParseHex(c.parameters, 0, 1, bank) || !ParseHex(c.parameters, 1, 6, address) ||
+        !ParseHex(c.parameters, 7, 4, length))
         return Reply::Error("01");
     if (bank != 0) return others ? others(sim, s, c) : Reply::Error("02");
     if (address + length > m.memory.size()) return Reply::Error("02");

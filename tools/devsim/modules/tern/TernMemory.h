@@ -104,8 +104,6 @@ std::vector<std::uint8_t> ScriptedBuffer(int counter);
 // that "@U" had before.
 void InstallWordMemory(DeviceSimulator& sim, const std::shared_ptr<WordMemory>& memory);
 
-// Hexadecimal digits of a command, upper case, exactly `count` of them from `from`.
-bool Hex(const std::string& text, std::size_t from, std::size_t count, unsigned& value);
 // Pairs of hexadecimal digits, exactly `count` of them, ending the text.
 bool HexBytes(const std::string& text, std::size_t from, std::size_t count, std::vector<std::uint8_t>& out);
 std::uint8_t Bcd(int value);
