@@ -79,8 +79,8 @@ BOOL SetHourDlg::OnInitDialog() {
 void SetHourDlg::ShowPCTime() {
     CString label;
     label.LoadString(plover::texts::IDS_PC_DATE_HOUR);
-    CString date;
-    date.Format(u"%02d/%02d/%04d", m_PCDateTime.GetDay(), m_PCDateTime.GetMonth(), m_PCDateTime.GetYear());
+    // In the language's own date order, as every other date of the program.
+    const CString date = m_PCDateTime.FormatDate();
     CString time;
     time.Format(u" %02d:%02d", m_PCDateTime.GetHour(), m_PCDateTime.GetMinute());
     SetDlgItemText(IDC_PC_TIME, label + u": " + date + time);

@@ -5,6 +5,7 @@
 // browsing back are added to the data object as copies, so that its export holds them.
 
 #include <memory>
+#include <vector>
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
@@ -40,8 +41,11 @@ public:
     static bool ParserInput(const CByteArray& buffer, int headerBytes, bool current, CByteArray& out,
                             unsigned long& version);
 
-    // Month first for US English (primary language 9, sublanguage 1), day first for any other.
-    static bool UsesUsDateOrder(LANGID language);
+    // The session's start date in the language's date format, as every other date of the program.
+    static CString StartDateText(const CMyOleDateTime& start);
+    // Whether a grid label `height` high standing on `bottom` clears every label already written
+    // in the same column (given by the y each stands on).
+    static bool GridLabelFits(const std::vector<int>& written, int bottom, int height);
 
 protected:
     bool HasSession() const override { return m_pSession != nullptr; }

@@ -57,8 +57,14 @@ int WholeHours(const CMyOleDateTimeSpan& span) {
 
 }  // namespace
 
-bool CDisplaySessionView::UsesUsDateOrder(LANGID language) {
-    return (language & 0x3FF) == 9 && (language >> 10) == 1;
+bool CDisplaySessionView::GridLabelFits(const std::vector<int>& written, int bottom, int height) {
+    for (int other : written)
+        if (bottom > other - height && bottom - height < other) return false;
+    return true;
+}
+
+CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start) {
+    return start.FormatDate();
 }
 
 void CDisplaySessionView::DrawSession(CDC* dc) {
@@ -94,10 +100,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     const CMyOleDateTime start = s.GetDateTime();
     if (s.GetState() == SESSION_VALID || m_CurrentSessionSize != 0) {
         dc->TextOut(x, y, L(2491));
-        const CString date = UsesUsDateOrder(m_LangID)
-                                 ? F(u"%02d/%02d/%04d", start.GetMonth(), start.GetDay(), start.GetYear())
-                                 : F(u"%02d/%02d/%04d", start.GetDay(), start.GetMonth(), start.GetYear());
-        Line(dc, x + W, y, CString(u" : ") + date);
+        Line(dc, x + W, y, CString(u" : ") + StartDateText(start));
     } else {
         Line(dc, x + W, y, L(2673));
     }
@@ -240,18 +243,24 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
         int end;
         bool pressure;
     } grids[] = {{pressureScale, 255, true}, {leakScale, 153, false}};
+    // The labels of both graphs stand in one column: one that would overlap a label already
+    // written (the leak graph's 0 over the pressure graph's top value on a short view) is left out.
+    std::vector<int> written;
     for (const auto& g : grids) {
         const int k = static_cast<int>(e00.cy / (10 * std::fabs(g.scale.ay))) + 1;
         for (int v = 0; v < g.end; v += 10) {
             if (v % (10 * k) != 0) continue;
             const int yv = Rd(g.scale.Y(v));
+            const int bottom = yv + e00.cy / 2;
             dc->SelectObject(&grey);
             dc->MoveTo(r.left + 1, yv);
             dc->LineTo(r.right, yv);
             dc->SelectObject(&black);
             dc->MoveTo(r.right - 3, yv);
             dc->LineTo(r.right + 3, yv);
-            dc->TextOut(r.right + e00.cx / 2 + 3, yv + e00.cy / 2, F(u"%d", g.pressure ? v / 10 : v));
+            if (!GridLabelFits(written, bottom, e00.cy)) continue;
+            written.push_back(bottom);
+            dc->TextOut(r.right + e00.cx / 2 + 3, bottom, F(u"%d", g.pressure ? v / 10 : v));
         }
     }
 

@@ -44,7 +44,7 @@ TEST_F(ClockDialogs, SetHourShowsThePresetAndTakesTheChosenDayAndTypedTime) {
     dlg.m_DateTime = CMyOleDateTime(2026, 3, 15, 7, 5, 42);
     driver.OnNextDialog([&](CDialog& d) {
         ExpectTemplateSize(d, 224, 256);
-        EXPECT_EQ(ItemText(d, SetHourDlg::IDC_PC_TIME), u"PC Date/Hour: 04/05/2026 09:30");
+        EXPECT_EQ(ItemText(d, SetHourDlg::IDC_PC_TIME), u"PC Date/Hour: 05/04/2026 09:30");
         EXPECT_EQ(ItemText(d, SetHourDlg::IDC_HOUR), u"07");
         EXPECT_EQ(ItemText(d, SetHourDlg::IDC_MINUTE), u"05");
         EXPECT_EQ(ItemText(d, SetHourDlg::IDC_TIME_LABEL), u"Time");
@@ -150,7 +150,7 @@ TEST_F(ClockDialogs, SetHourRefusedOkKeepsTheDialogAndItsClockRunning) {
             // The PC clock line keeps following the clock.
             dlg.clock = CMyOleDateTime(2026, 5, 4, 9, 31, 2);
             EXPECT_TRUE(driver.PumpUntil(
-                [&] { return ItemText(d, SetHourDlg::IDC_PC_TIME) == u"PC Date/Hour: 04/05/2026 09:31"; }, 3000))
+                [&] { return ItemText(d, SetHourDlg::IDC_PC_TIME) == u"PC Date/Hour: 05/04/2026 09:31"; }, 3000))
                 << r.what;
             driver.ClickDlgItem(&d, IDCANCEL);
         });

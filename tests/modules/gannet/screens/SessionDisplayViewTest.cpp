@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/base/HeronMessages.h"
@@ -14,6 +15,7 @@
 #include "modules/gannet/screens/CDisplaySessionView.h"
 #include "platform/ui/MessageQueue.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
+#include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
 namespace {
@@ -175,6 +177,21 @@ TEST_F(SessionDisplay, BrowsingDownShowsEachSessionOnceAndStopsAddingAfterTheFir
     view.m_SessionNumber = 2;
     Deliver(Stored(6, 2));
     EXPECT_EQ(data.GetSessionCount(), 4);
+}
+
+// A stored session in the room the device screen has in a main window of its default size (1024
+// x 700) and its smallest on this screen: pictures to look at.
+TEST_F(SessionDisplay, AStoredSessionIsDrawnAtTheDefaultWindowSize) {
+    for (const CSize size : {CSize(935, 680), CSize(715, 680)}) {
+        view.MoveWindow(0, 0, size.cx, size.cy);
+        Browse(3);
+        view.StartSessionLoad();
+        Deliver(Stored(7, 3));
+        view.Invalidate();
+        const QImage image = driver.Grab(&view);
+        EXPECT_EQ(image.width(), size.cx);
+        shots::Save(image, "gannet-session-display-" + std::to_string(size.cx) + ".png");
+    }
 }
 
 TEST_F(SessionDisplay, CurrentSessionTitleCarriesTheCountAndTheComplianceState) {
@@ -373,13 +390,26 @@ TEST(SessionDisplayParserInput, LaysTheBufferOutForTheRecordVersionItIsParsedAs)
 
 namespace {
 
-TEST(SessionDisplayDates, MonthFirstOnlyForUsEnglish) {
+// The two graphs' labels share a column: a label that would overlap one written is left out,
+// while labels one text height apart both stay.
+TEST(SessionDisplayGrid, ALabelOverlappingOneWrittenIsLeftOut) {
+    const std::vector<int> pressure = {200, 170, 140, 110};  // bottoms, 13 pixels high
     const struct {
-        LANGID language;
-        bool monthFirst;
-    } cases[] = {{1033, true}, {1036, false}, {2057, false}, {1031, false}, {4105, false}};
+        int bottom;
+        bool fits;
+    } cases[] = {{110, false}, {115, false}, {123, true}, {97, true}, {98, false}, {155, true}, {300, true}};
     for (const auto& c : cases)
-        EXPECT_EQ(gannet::CDisplaySessionView::UsesUsDateOrder(c.language), c.monthFirst) << c.language;
+        EXPECT_EQ(gannet::CDisplaySessionView::GridLabelFits(pressure, c.bottom, 13), c.fits) << c.bottom;
+    EXPECT_TRUE(gannet::CDisplaySessionView::GridLabelFits({}, 50, 13));
+}
+
+// One date order in the whole program: the language's date format of the text table, which for
+// US English puts the month first.
+TEST(SessionDisplayDates, FollowTheLanguagesDateFormat) {
+    heron::RegisterStringTable();
+    const CMyOleDateTime start(2024, 3, 14, 23, 5, 0);
+    EXPECT_EQ(gannet::CDisplaySessionView::StartDateText(start), start.FormatDate());
+    EXPECT_EQ(gannet::CDisplaySessionView::StartDateText(start), CString(u"03/14/2024"));
 }
 
 }  // namespace
