@@ -164,8 +164,7 @@ int NewPatientPage::CreatePatient(bool ignoreSimilar) {
     }
     CMyOleDateTime birth;
     if (!ParseDate(birthText, birth)) {
-        AfxMessageBox(Text(2006) + u" : " + birthText + u"\n" + heron::patients::DateFormatHint(),
-                      MB_OK | MB_ICONWARNING);
+        AfxMessageBox(heron::patients::BirthDateMessage(birthText), MB_OK | MB_ICONWARNING);
         return -1;
     }
     if (!ignoreSimilar) {

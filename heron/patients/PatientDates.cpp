@@ -16,7 +16,9 @@ CString DateFormatHint() {
     return format;
 }
 
-bool ParseDate(const CString& text, CMyOleDateTime& out) {
+namespace {
+
+bool ParseDay(const CString& text, CMyOleDateTime& out, bool upToToday) {
     if (text.IsEmpty()) {
         out = CMyOleDateTime(0.0);
         out.SetStatus(COleDateTime::null);
@@ -60,9 +62,21 @@ bool ParseDate(const CString& text, CMyOleDateTime& out) {
     if (date.SetDate(year, month, day) != COleDateTime::valid) return false;
     // A day the conversion rolled over (31 April) is not the day typed.
     if (date.GetDay() != day || date.GetMonth() != month || date.GetYear() != year) return false;
-    if (date > CMyOleDateTime::GetTickCount()) return false;
+    if (upToToday && date > CMyOleDateTime::GetTickCount()) return false;
     out = date;
     return true;
+}
+
+}  // namespace
+
+bool ParseDate(const CString& text, CMyOleDateTime& out) {
+    return ParseDay(text, out, true);
+}
+
+CString BirthDateMessage(const CString& text) {
+    CMyOleDateTime day;
+    const bool later = ParseDay(text, day, false);
+    return LoadText(2006) + u" : " + text + u"\n" + (later ? LoadText(2129) : DateFormatHint());
 }
 
 }  // namespace heron::patients

@@ -15,4 +15,8 @@ bool ParseDate(const CString& text, CMyOleDateTime& out);
 // The date format as a user reads it: "mm/dd/yyyy" for "%m/%d/%Y".
 CString DateFormatHint();
 
+// What the user is told of a birth date that ParseDate refused: the text typed, then the format
+// for a text that is no date, or 2129 "Please enter a valid value." for a day after today.
+CString BirthDateMessage(const CString& text);
+
 }  // namespace heron::patients

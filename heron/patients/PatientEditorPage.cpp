@@ -253,10 +253,7 @@ bool PatientEditorPage::Collect(Contents& out, bool tell) const {
     birth.Trim();
     CMyOleDateTime date;
     if (!heron::patients::ParseDate(birth, date)) {
-        if (tell) {
-            const CString example = heron::patients::DateFormatHint();
-            AfxMessageBox(Text(2006) + u" : " + birth + u"\n" + example, MB_OK | MB_ICONWARNING);
-        }
+        if (tell) AfxMessageBox(heron::patients::BirthDateMessage(birth), MB_OK | MB_ICONWARNING);
         return false;
     }
     // A date that reads as the one shown stays as it was, to the second.

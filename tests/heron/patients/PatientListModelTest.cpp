@@ -65,4 +65,25 @@ TEST(PatientDates, BirthDatesAreTakenOnlyAsRealPastDays) {
     EXPECT_EQ(heron::patients::DateFormatHint().ToUtf8(), "mm/dd/yyyy");
 }
 
+// A refused birth date is told for what it is: a day to come is a day, not a wrong format.
+TEST(PatientDates, ARefusedBirthDateIsToldWhyItIsRefused) {
+    heron::RegisterStringTable();
+    const CString tomorrow = (CMyOleDateTime::GetTickCount() + COleDateTimeSpan(1, 0, 0, 0)).FormatDate();
+    const struct {
+        CString text;
+        const char* told;
+    } cases[] = {
+        {u"03/04/3000", "Please enter a valid value."},
+        {tomorrow, "Please enter a valid value."},
+        {u"04/31/1950", "mm/dd/yyyy"},
+        {u"abc", "mm/dd/yyyy"},
+    };
+    for (const auto& c : cases) {
+        CMyOleDateTime date;
+        EXPECT_FALSE(heron::patients::ParseDate(c.text, date)) << c.text.ToUtf8();
+        EXPECT_EQ(heron::patients::BirthDateMessage(c.text).ToUtf8(),
+                  "Date of Birth : " + c.text.ToUtf8() + "\n" + c.told);
+    }
+}
+
 }  // namespace
