@@ -20,6 +20,23 @@ void DrawTransparent(CDC& dc, CBitmap& bitmap, int x, int y, int width, int heig
     memory.SelectObject(old);
 }
 
+// The texts keep clear of the frame around them: the title below its top line, the last glyph of
+// the widest line left of its right one.
+constexpr int kFrameInset = 3;
+
+void DisplayFramed(CDC& dc, TextItemGroup& group, const CRect& frame) {
+    CRect inside = frame;
+    inside.DeflateRect(kFrameInset, kFrameInset);
+    group.Display(dc, inside, false, nullptr, BORDER_NONE);
+    if (group.GetPenWidth() <= 0) return;
+    CPen pen(PS_SOLID, group.GetPenWidth(), RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CGdiObject* oldBrush = dc.SelectStockObject(NULL_BRUSH);
+    dc.Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+    dc.SelectObject(oldPen);
+    if (oldBrush) dc.SelectObject(oldBrush);
+}
+
 }  // namespace
 
 LOGFONT PageFont(const char16_t* face, LONG height, LONG weight) {
@@ -211,10 +228,11 @@ void MainPageFrame::DrawInfoTexts(CDC& dc) {
     const CSize b = m_SettingsGroup.GetTextExtent(dc);
     const int W = std::max(a.cx, b.cx);
     const int H = std::max(a.cy, b.cy);
-    CRect identity(20, m_PictureHeight + 10, 20 + W, m_PictureHeight + 10 + H);
     if (W == 0 && H == 0) return;
+    const int top = m_PictureHeight + 10;
+    const CRect identity(20, top, 20 + W + 2 * kFrameInset, top + H + 2 * kFrameInset);
     CRect settings = identity;
-    settings.OffsetRect(W + 20, 0);
+    settings.OffsetRect(identity.Width() + 20, 0);
     CRect area = identity;
     area.InflateRect(2, 2);
     CRect grown = settings;
@@ -223,8 +241,10 @@ void MainPageFrame::DrawInfoTexts(CDC& dc) {
     if (area != m_GroupsArea) InvalidateRect(&m_GroupsArea);
     m_GroupsArea = area;
     dc.FillSolidRect(&m_GroupsArea, kGroupsBackground);
-    m_IdentityGroup.Display(dc, identity, true, nullptr, BORDER_RECTANGLE);
-    m_SettingsGroup.Display(dc, settings, true, nullptr, BORDER_RECTANGLE);
+    m_IdentityFrame = identity;
+    m_SettingsFrame = settings;
+    DisplayFramed(dc, m_IdentityGroup, identity);
+    DisplayFramed(dc, m_SettingsGroup, settings);
 }
 
 void MainPageFrame::OnLButtonUp(UINT flags, CPoint point) {

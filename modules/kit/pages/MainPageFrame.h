@@ -80,6 +80,9 @@ public:
     const TextItemGroup& IdentityGroup() const { return m_IdentityGroup; }
     const TextItemGroup& SettingsGroup() const { return m_SettingsGroup; }
     const CRect& GroupsArea() const { return m_GroupsArea; }
+    // The frames of the two groups as the last painting drew them.
+    const CRect& IdentityFrame() const { return m_IdentityFrame; }
+    const CRect& SettingsFrame() const { return m_SettingsFrame; }
     const MainPageLayout& Layout() const { return m_Layout; }
 
 protected:
@@ -112,6 +115,8 @@ private:
     std::vector<std::unique_ptr<CBitmap>> m_Icons;
     CPoint m_PictureOrigin;
     CRect m_GroupsArea;
+    CRect m_IdentityFrame;
+    CRect m_SettingsFrame;
 };
 
 // The main pages' text fonts: a LOGFONT of the face, height and weight, TrueType output precision,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -165,6 +166,30 @@ TEST_F(MainPageTest, BottomBlockSitsUnderTheTextGroups) {
         EXPECT_EQ(r.left, 10 + (place.column - 1) * (settings.Width() + 4));
         EXPECT_EQ(r.top, groups.bottom + 4 + (place.row - 1) * (settings.Height() + 4));
     }
+}
+
+// No text of a group touches its frame: the title stays below the top line, the widest line's
+// last glyph ("cmH2O") left of the right one.
+TEST_F(MainPageTest, TheGroupsTextsKeepClearOfTheirFrames) {
+    m_page.Invalidate();
+    const QImage image = m_driver.Grab(&m_page);
+    for (const CRect& frame : {m_page.IdentityFrame(), m_page.SettingsFrame()}) {
+        SCOPED_TRACE(testing::Message() << frame.left << "," << frame.top);
+        ASSERT_FALSE(frame.IsRectEmpty());
+        ASSERT_LE(frame.right, image.width());
+        const QRgb inside = image.pixel(frame.left + 1, frame.bottom - 2);
+        int touching = 0;
+        // The row under the top line and the column left of the right line: only background.
+        for (int x = frame.left + 1; x < frame.right - 1; ++x)
+            if (image.pixel(x, frame.top + 1) != inside) ++touching;
+        for (int y = frame.top + 1; y < frame.bottom - 1; ++y)
+            if (image.pixel(frame.right - 2, y) != inside) ++touching;
+        EXPECT_EQ(touching, 0);
+        // The frame itself is drawn.
+        EXPECT_EQ(QColor(image.pixel(frame.right - 1, frame.top + frame.Height() / 2)), QColor(Qt::black));
+        EXPECT_EQ(QColor(image.pixel(frame.left + frame.Width() / 2, frame.top)), QColor(Qt::black));
+    }
+    shots::Save(image, "gannet-main-page-groups.png");
 }
 
 TEST(MainPageDisplay, CodesBecomeBlanksAndRaiseIcons) {
