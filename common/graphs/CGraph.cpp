@@ -396,8 +396,21 @@ void CGraph::ComputeProjections() {
     }
     const double w = r.Width();
     const double v = r.Height();
-    const double a = m_reverseX ? 0.3 * w : 0.1 * w;
+    double a = m_reverseX ? 0.3 * w : 0.1 * w;
     const double b = m_reverseX ? 0.1 * w : 0.3 * w;
+    // A narrow graph's tenth cannot hold its widest Y label ("100" of a percentage, cut to
+    // "00"): on the screen the plot then starts right of it.
+    if (!m_reverseX && m_drawYAxis && IsDC()) {
+        CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_RIGHT, TXT_ALIGN_CENTER);
+        double widest = 0;
+        for (double value : Graduations(m_yMin, m_yMax, m_yStep)) {
+            CString text;
+            text.Format(m_yFormat, value);
+            widest = std::max(widest, box.GetTextWidth(m_dc, text));
+        }
+        // The labels end 4 points left of the axis.
+        a = std::max(a, widest + 5);
+    }
     m_plotLeft = r.left + a;
     m_plotRight = r.right - b;
     m_plotTop = r.top + 0.15 * v;

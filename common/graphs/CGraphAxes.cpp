@@ -100,7 +100,9 @@ XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)
     const double gap = in.fontSize / 2;
     double lastEdge = in.reverseX ? in.drawRight : in.drawLeft;
     bool first = true;
+    std::size_t upperEnd = values.size();
     for (double v : values) {
+        if (in.limited && isMax(v)) upperEnd = a.labels.size();
         XAxisLayout::Label l;
         const double p = projectX(v);
         l.left = p - widest / 2;
@@ -129,6 +131,19 @@ XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)
         l.tick = in.histogram ? p - a.w / 2 : p;
         l.k = l.drawn ? 1.0 : 0.5;
         a.labels.push_back(l);
+    }
+    // The upper end's label is always drawn: a label before it that leaves it no room gives way,
+    // so that "19" and ">20" do not run into each other.
+    if (upperEnd < a.labels.size()) {
+        const XAxisLayout::Label& end = a.labels[upperEnd];
+        for (std::size_t i = upperEnd; i-- > 0;) {
+            XAxisLayout::Label& l = a.labels[i];
+            if (!l.drawn) continue;
+            const bool clear = in.reverseX ? l.left >= end.right + gap : l.right + gap <= end.left;
+            if (clear || l.limitEnd) break;
+            l.drawn = false;
+            l.k = 0.5;
+        }
     }
     if (in.histogram && !a.labels.empty()) {
         a.hasClosingTick = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "common/base/CDM.h"
 #include "platform/ui/CGdiObject.h"
@@ -145,12 +146,24 @@ void Histo::Draw(CDC* dc, const CRect& rect, CFont* font, int labelShift, int la
             const int w = dc->GetTextExtent(Number(xHigh / labelDivisor)).cx;
             every = LabelEvery(w, px.scale, xStep) * xStep;
         }
+        // The end texts stay whole: a number that would run into one of them ("20" into ">20")
+        // is left out; a blank's width stays between them.
+        int numbersFrom = std::numeric_limits<int>::min(), numbersTo = std::numeric_limits<int>::max();
+        if (form == Form::EndTexts) {
+            const int spare = std::max(2, static_cast<int>(dc->GetTextExtent(CString(u" ")).cx));
+            numbersFrom = px(static_cast<double>(xLow) - xStep) + shift + dc->GetTextExtent(*extras.first).cx + spare;
+            numbersTo = px(xHigh) + shift - 4 - spare;
+        }
         dc->SetTextAlign(TA_TOP | TA_CENTER);
         for (long long v = static_cast<long long>(xLow) + xStep; v < xHigh; v += xStep) {
             const int x = px(static_cast<double>(v));
             dc->MoveTo(x, r.bottom + 1);
             dc->LineTo(x, r.bottom - t);
-            if (xNumbers && v % every == 0) dc->TextOut(x + shift, r.bottom, Number(v / labelDivisor));
+            if (!xNumbers || v % every != 0) continue;
+            const CString number = Number(v / labelDivisor);
+            const int half = dc->GetTextExtent(number).cx / 2;
+            if (x + shift - half < numbersFrom || x + shift + half > numbersTo) continue;
+            dc->TextOut(x + shift, r.bottom, number);
         }
     }
     dc->MoveTo(r.right, r.bottom);

@@ -63,6 +63,32 @@ TEST_F(GraphPdf, ALimitedAxisShowsItsEndsAsOpenValues) {
     EXPECT_GT(caption.xMin, last.xMax) << "the caption follows the axis";
 }
 
+// The pressure histogram of a narrow report panel: the label before the upper end gives way to
+// it rather than running into it.
+TEST_F(GraphPdf, TheUpperEndOfALimitedAxisKeepsRoomBeforeIt) {
+    for (const double width : {150.0, 200.0, 260.0, 500.0}) {
+        SCOPED_TRACE(width);
+        CPDFDocument page;
+        const std::string name = dir.File("narrow-" + std::to_string(static_cast<int>(width)) + ".pdf");
+        ASSERT_EQ(page.NewDocument(CString::FromUtf8(name)), 1);
+        ProbeGraph g;
+        g.AddCurve(ProbeGraph::Curve(CC_HISTOGRAM, {{3, 10}, {9, 40}, {21, 5}}));
+        g.SetXAxisRange(u"", 3, 21, 1, u"%.f");
+        g.SetYAxisRange(u"", 0, 100, 10, u"%.f");
+        g.SetXAxisLimited();
+        g.ExportPDF(&page, CDoubleRect(50, 100, 50 + width, 200));
+        page.Close();
+        const auto words = pdfprobe::Words(name, 1);
+        ASSERT_TRUE(Has(words, ">20")) << "the end is always labelled";
+        const pdfprobe::Word end = pdfprobe::FindWord(words, ">20");
+        double before = 0;
+        for (const auto& w : words)
+            if (w.yMin > end.yMin - 2 && w.yMax < end.yMax + 2 && w.xMax < end.xMin) before = std::max(before, w.xMax);
+        ASSERT_GT(before, 0) << "a label before the end";
+        EXPECT_GT(end.xMin - before, 2.0) << "half a character at least";
+    }
+}
+
 TEST_F(GraphPdf, LabelsThatWouldOverlapAreDropped) {
     ProbeGraph g;
     g.AddCurve(ProbeGraph::Curve(CC_LINE, {{0, 1}, {100, 2}}));

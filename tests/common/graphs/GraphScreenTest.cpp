@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/graphs/GraphResourceIds.h"
+#include "common/reports/CDCTxtBox.h"
 #include "tests/common/graphs/GraphTestSupport.h"
 #include "tests/support/TestDriver.h"
 
@@ -184,6 +185,24 @@ TEST_F(GraphScreen, LabelsOfAnUnsetRangeStandApart) {
             EXPECT_LE(to - from + 1, label + 4) << "a run at " << from << " of " << width;
         EXPECT_GT(runs.front().first, 2);
         EXPECT_LT(runs.back().second, width - 3);
+    }
+}
+
+// The side panel's percentage histogram, narrow: "100" keeps its first digit.
+TEST_F(GraphScreen, ANarrowGraphKeepsRoomForItsWidestYLabel) {
+    for (const int width : {120, 160, 280, 600}) {
+        SCOPED_TRACE(width);
+        Canvas canvas(width, 120);
+        ProbeGraph g;
+        g.AddCurve(ProbeGraph::Curve(CC_HISTOGRAM, {{4, 20}, {9, 60}, {20, 5}}));
+        g.SetXAxisRange(u"", 3, 21, 1, u"%.f");
+        g.SetYAxisRange(u"", 0, 100, 20, u"%.f");
+        g.Draw(&canvas.dc, CRect(0, 0, width, 120));
+        // In points: the Y axis of a histogram stands at the plot's left edge, its labels end 4
+        // points left of it, in the axis font (Arial, 8 points), and the graph starts at 0.
+        CDCTxtBox font(u"Arial", 8, CColor(BC_BLACK, CS_RGB), TXT_ALIGN_RIGHT, TXT_ALIGN_CENTER);
+        const double label = font.GetTextWidth(&canvas.dc, u"100");
+        EXPECT_GE(g.GetPlotArea().left - 4 - label, 0) << "room for the label between the frame and the axis";
     }
 }
 

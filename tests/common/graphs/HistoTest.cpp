@@ -332,6 +332,32 @@ TEST_F(HistoDraw, LabelsSkipStepsWhereTheyWouldOverlap) {
     EXPECT_EQ(Diff(drawn, expected, CRect(0, 0, 39, 322)), "") << "y labels every " << m << " steps";
 }
 
+// The session display's pressure histogram, 3 to 21 in 220 pixels with "<4" and ">20" at its
+// ends: no number runs into an end text.
+TEST_F(HistoDraw, NumbersLeaveTheEndTextsWhole) {
+    const COLORREF color = kBlue;
+    const CRect bar(8, 33, 9, 0);
+    Histo h(CPoint(3, 21), CPoint(0, 101), CPoint(1, 10), &color, &bar, 1);
+    const CRect plot(40, 20, 260, 120);
+    Canvas c(320, 160);
+    Show(h, c, Form::EndTexts, plot, 1, 1, 1, {u"<4", u">20"});
+    CFont* old = c.dc.SelectObject(&font);
+    const CSize end = c.dc.GetTextExtent(u">20"), start = c.dc.GetTextExtent(u"<4");
+    c.dc.SelectObject(old);
+    // Columns of ink under the axis, in runs split by two blank columns or more.
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < 320; ++x) {
+        if (Ink(c, CRect(x, plot.bottom + 2, x + 1, plot.bottom + end.cy)) == 0) continue;
+        if (!runs.empty() && x - runs.back().second <= 2)
+            runs.back().second = x;
+        else
+            runs.push_back({x, x});
+    }
+    ASSERT_GE(runs.size(), 3u);
+    EXPECT_LE(runs.back().second - runs.back().first + 1, end.cx + 1) << "\">20\" alone in its run";
+    EXPECT_LE(runs.front().second - runs.front().first + 1, start.cx + 1) << "\"<4\" alone in its run";
+}
+
 TEST_F(HistoDraw, TextsNameTheBarsOrTheAxisEnds) {
     // x 0..8 step 2 over 140..540 (50 pixels a unit), a label shift of 2: half of it is 50
     // pixels.
