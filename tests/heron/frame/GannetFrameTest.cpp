@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "common/base/HeronMessages.h"
 #include "heron/document/CHeronMainDoc.h"
@@ -46,12 +47,26 @@ protected:
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(GannetFrame, AStoredDownloadOpensInTheAutoCpapAnalysisViewWithItsButtons) {
+// The main window wide, at its default size, and at the smallest its frame allows on this screen
+// (0 x 0: asked of the frame).
+class GannetFrameAtSize : public GannetFrame, public ::testing::WithParamInterface<CSize> {};
+
+TEST_P(GannetFrameAtSize, AStoredDownloadOpensInTheAutoCpapAnalysisViewWithItsButtons) {
     ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so")) << "the module beside the program";
     ASSERT_TRUE(app.InitInstance());
     frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
     ASSERT_NE(frame, nullptr);
-    frame->SetWindowPos(nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
+    CSize size = GetParam();
+    if (size.cx == 0) {
+        MINMAXINFO limits{};
+        frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        size = CSize(limits.ptMinTrackSize.x, limits.ptMinTrackSize.y);
+    }
+    frame->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER);
+    const std::string shot =
+        "heron_main_gannet_analysis" +
+        (GetParam().cx == 1200 ? std::string() : "-" + std::to_string(size.cx) + "x" + std::to_string(size.cy)) +
+        ".png";
     auto* doc = dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);
     const CString puid = u"PAT00000001";
@@ -89,11 +104,18 @@ TEST_F(GannetFrame, AStoredDownloadOpensInTheAutoCpapAnalysisViewWithItsButtons)
     EXPECT_EQ(doc->GetData()->GetSessionCount(), 14);
     EXPECT_EQ(frame->GetTaskBar().GetDeviceCode(), 2470);
     EXPECT_TRUE(frame->GetTaskBar().AnalysisButton(0).IsWindowVisible());
-    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_gannet_analysis.png")));
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(shot)));
 
     // Home again: the buttons go with the analysis view.
     frame->SendMessage(WM_COMMAND, CMainFrame::kCmdHome);
     EXPECT_EQ(frame->GetTaskBar().GetDeviceCode(), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, GannetFrameAtSize, ::testing::Values(CSize(1200, 800), CSize(1024, 700), CSize(0, 0)),
+                         [](const ::testing::TestParamInfo<CSize>& info) {
+                             return info.param.cx == 0
+                                        ? std::string("Smallest")
+                                        : std::to_string(info.param.cx) + "x" + std::to_string(info.param.cy);
+                         });
 
 }  // namespace
