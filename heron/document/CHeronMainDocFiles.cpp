@@ -343,6 +343,8 @@ int CHeronMainDoc::SummariseDownload(CPPCData* data, CQLDataObservance& summary)
         if (night > summary.m_dtLastNight) summary.m_dtLastNight = night;
         if (usage.GetStatus() == COleDateTimeSpan::valid) summary.m_tsUsage += usage;
     }
+    // Without a session the download itself says where it came from.
+    if (first) summary.m_nDataOrigin = data->GetDataOrigin();
     summary.m_dtDownload = data->GetDownloadDateTime();
     summary.m_nSessionCount = count;
     summary.m_nSettingsCount = data->GetApparentSettingsCount();

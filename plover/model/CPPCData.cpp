@@ -4,6 +4,10 @@ bool CPPCData::IsDataModified() {
     return false;
 }
 
+int CPPCData::GetDataOrigin() {
+    return 0;
+}
+
 bool CPPCData::IsFiltrable() {
     return false;
 }

@@ -46,4 +46,7 @@ public:
     // Joins another download of the same device into this one; -1: not supported.
     virtual int ConcatenateWith(CPPCData* other, int first, int second);
     virtual void SetFilterBounds(CMyOleDateTime& from, CMyOleDateTime& to);
+    // How the download reached the program (ORIGIN_DEVICE, ORIGIN_MEMORY_CARD) when it holds no
+    // session that says so; 0 when the data cannot tell.
+    virtual int GetDataOrigin();
 };

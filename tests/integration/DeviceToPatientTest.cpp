@@ -732,6 +732,52 @@ TEST_F(DeviceToPatient, TheDevicesSessionsAreErasedOnlyOnceTheDataFileExists) {
     EXPECT_EQ(DataFiles(Folder()).size(), 1u);
 }
 
+// A device whose sessions were erased: the download says that it found no valid session and is
+// stored all the same, as the link and the model it came from.
+TEST_F(DeviceToPatient, ADownloadWithoutSessionsIsToldAndStoredAsWhatItIs) {
+    sim->Update([&](devsim::DeviceState& s) {
+        s.deviceType = '(';  // a Birch
+        device->EmptyRing(0);
+    });
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    EXPECT_TRUE(Saw("box", "No valid session.")) << ShownText();
+    const std::vector<fs::path> files = DataFiles(Folder());
+    ASSERT_EQ(files.size(), 1u) << ShownText();
+    gannet::CTernAutoData loaded;
+    {
+        CEncodedFile in;
+        ASSERT_TRUE(in.Open(CString::FromUtf8(files[0].string()), CFile::modeRead));
+        CArchive ar(&in, CArchive::load);
+        int version = 0, code = 0;
+        CString puid;
+        ar >> version >> code >> puid;
+        loaded.Serialize(ar);
+        ar.Close();
+    }
+    loaded.SortSessionFromDLD();
+    EXPECT_EQ(loaded.GetSessionCount(), 0);
+    EXPECT_EQ(loaded.GetDeviceType(), 2460);
+    EXPECT_EQ(loaded.CurrentSettings().GetDeviceType(), 2460) << "the model the reports name";
+
+    driver.Click(&frame->GetTaskBar().TaskButton(0));
+    driver.Pump();
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageData);
+    CSmartList2Ctrl& history = Manager()->DataPage().List();
+    UINT rows = 0;
+    history.GetRowNumber(rows);
+    ASSERT_EQ(rows, 1u);
+    const std::vector<std::string> row = RowTexts(history, 0);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[1], "Somnivale\u2122 Birch");
+    EXPECT_EQ(row[2], "Direct link");
+    EXPECT_EQ(row[5], "0");
+    Grab(frame, "road-empty-device-data-page");
+}
+
 TEST_F(DeviceToPatient, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     ASSERT_NO_FATAL_FAILURE(Start());
     SetAfterDownload(u"1");

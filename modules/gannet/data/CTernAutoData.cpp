@@ -218,8 +218,15 @@ void CTernAutoData::Serialize(CArchive& ar) {
         ar >> m_DeprecatedLayout;
 }
 
+int CTernAutoData::GetDataOrigin() {
+    if (m_RawData.GetSize() == 0) return 0;
+    return m_RawData[0] == 1 ? ORIGIN_DEVICE : ORIGIN_MEMORY_CARD;
+}
+
 int CTernAutoData::SortSessionFromDLD() {
     if (m_RawData.GetSize() == 0) return -1;
+    // The model is the download's, with sessions or without (each session sets it again).
+    if (GetDeviceType() != -1) m_CurrentSettings.SetDeviceType(GetDeviceType());
     const int result = m_RawData[0] != 1 ? CTernAutoSCard::ParseData(*this, m_RawData) : ParseDeviceImage();
     TimeStampAndRegisterSettings();
     if (const int count = m_Settings.GetCount(); count > 0)

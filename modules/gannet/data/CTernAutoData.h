@@ -51,6 +51,8 @@ public:
     int GetApparentSettingsCount() override;
     void Serialize(CArchive& ar) override;
     int SortSessionFromDLD() override;
+    // A device image begins with 1, a card image does not.
+    int GetDataOrigin() override;
     // This module's record, so that its screens reach its fields without a cast.
     CTernAutoSettings* GetCurrentSettings() override { return &m_CurrentSettings; }
     // Another module's data object, or a base merge that fails, gives -1 and changes nothing.
