@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Floors.h"
 #include "common/graphs/CPressureGraph.h"
 #include "common/reports/CPDFDocument.h"
 #include "heron/resources/ProgramResources.h"
@@ -50,7 +51,7 @@ void Screen(benchmark::State& state) {
     if (!runs.empty()) {
         state.counters["median_ms"] = runs[runs.size() / 2];
         state.counters["max_ms"] = runs.back();
-        state.counters["x_frame"] = runs[runs.size() / 2] / (1000.0 / 60);
+        state.counters["x_frame"] = runs[runs.size() / 2] / bench::kFrameMs;
     }
 }
 
