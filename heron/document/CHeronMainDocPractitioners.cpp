@@ -71,6 +71,8 @@ CString CHeronMainDoc::PractitionerFolder() const {
 int CHeronMainDoc::ReadPractitioner(const CString& folder, const CString& fileName, CQLDataPhysician& out) {
     CString file;
     if (!records::JoinInside(WithoutTrailingSeparator(folder), fileName, CString(), file)) return 0;
+    // The keys written back keep the file its owner's only.
+    platform::MarkOwnerOnlyProfile(file);
     ReadChoice(file, u"Title", 2, out.m_nTitle);
     ReadText(file, u"Name", out.m_sName);
     ReadText(file, u"Initials", out.m_sInitials);

@@ -70,6 +70,9 @@ TEST_F(Practitioners, ReadingWritesBackMissingAndEmptyKeysAndKeeps98Characters) 
     const std::string after = Content("PRT00000003.ini");
     EXPECT_NE(after.find("Speciality=0\r\n"), std::string::npos);
     EXPECT_NE(after.find("Email=\r\n"), std::string::npos);
+    EXPECT_EQ(fs::status(Folder() + "PRT00000003.ini").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "a file written back is its owner's only";
 
     Put("PRT00000004.ini", "[Practitioner]\r\nTitle=7\r\n");
     read.m_nTitle = 1;
