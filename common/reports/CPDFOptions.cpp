@@ -43,9 +43,9 @@ struct TextKey {
 
 const TextKey kTextKeys[] = {{u"COMPAT", &CPDFOptions::COMPAT}, {u"MARGIN_FONT", &CPDFOptions::MARGIN_FONT}};
 
-bool ReadText(const CString& file, const char16_t* key, CString& value) {
+bool ReadText(const platform::ProfileDocument& file, const char16_t* key, CString& value) {
     char16_t buffer[512];
-    GetPrivateProfileString(kSection, key, kMissing, buffer, 512, file);
+    file.GetString(kSection, key, kMissing, buffer, 512);
     if (CString(buffer) == kMissing) return false;
     value = buffer;
     return true;
@@ -81,37 +81,50 @@ void CPDFOptions::SetDefaults() {
 bool CPDFOptions::Read() {
     SetDefaults();
     m_fileFound = platform::Exists(m_file);
-    bool rewrite = !m_fileFound;
+    bool missing = false;
+    Parse(platform::ReadProfileFile(m_file), missing);
+    m_rewriteFailed = (missing || !m_fileFound) && !Write();
+    return m_fileFound;
+}
+
+void CPDFOptions::Parse(const platform::ProfileDocument& file, bool& missing) {
+    missing = false;
     for (const IntKey& k : kIntKeys) {
         CString text;
-        if (ReadText(m_file, k.key, text))
-            this->*k.field = GetPrivateProfileInt(kSection, k.key, this->*k.field, m_file);
+        if (ReadText(file, k.key, text))
+            this->*k.field = file.GetInt(kSection, k.key, this->*k.field);
         else
-            rewrite = true;
+            missing = true;
     }
     for (const TextKey& k : kTextKeys) {
-        if (!ReadText(m_file, k.key, this->*k.field)) rewrite = true;
+        if (!ReadText(file, k.key, this->*k.field)) missing = true;
     }
     CString stored;
-    if (ReadText(m_file, kDefaultPasswordKey, stored)) UnscramblePassword(stored, m_defaultPassword);
-    m_passwordFound = ReadText(m_file, kPasswordKey, stored) && UnscramblePassword(stored, m_password);
+    if (ReadText(file, kDefaultPasswordKey, stored)) UnscramblePassword(stored, m_defaultPassword);
+    m_passwordFound = ReadText(file, kPasswordKey, stored) && UnscramblePassword(stored, m_password);
     if (!m_passwordFound) {
         RestoreDefaultPassword();
-        rewrite = true;
+        missing = true;
     }
-    m_rewriteFailed = rewrite && !Write();
-    return m_fileFound;
+}
+
+CPDFOptions CPDFOptions::FromDocument(const platform::ProfileDocument& file, bool& missing) {
+    CPDFOptions options{DefaultsOnly{}};
+    options.Parse(file, missing);
+    return options;
+}
+
+void CPDFOptions::WriteTo(platform::ProfileDocument& file) const {
+    for (const IntKey& k : kIntKeys) file.Write(kSection, k.key, IntText(this->*k.field));
+    for (const TextKey& k : kTextKeys) file.Write(kSection, k.key, this->*k.field);
+    // With encryption on and no password to give, the stored one is kept: writing an empty one
+    // would silently leave every later report unprotected.
+    if (!(ENCRYPT == 1 && m_password.IsEmpty())) file.Write(kSection, kPasswordKey, ScramblePassword(m_password));
 }
 
 bool CPDFOptions::Write() const {
     // One write of the whole file: a crash never leaves options of two saves mixed.
-    const bool ok = platform::EditProfileFile(m_file, [this](platform::ProfileDocument& file) {
-        for (const IntKey& k : kIntKeys) file.Write(kSection, k.key, IntText(this->*k.field));
-        for (const TextKey& k : kTextKeys) file.Write(kSection, k.key, this->*k.field);
-        // With encryption on and no password to give, the stored one is kept: writing an empty
-        // one would silently leave every later report unprotected.
-        if (!(ENCRYPT == 1 && m_password.IsEmpty())) file.Write(kSection, kPasswordKey, ScramblePassword(m_password));
-    });
+    const bool ok = platform::EditProfileFile(m_file, [this](platform::ProfileDocument& file) { WriteTo(file); });
     if (ok) OwnerOnly(m_file);
     return ok;
 }

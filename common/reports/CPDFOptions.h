@@ -10,6 +10,10 @@
 
 #include "platform/core/CString.h"
 
+namespace platform {
+class ProfileDocument;
+}
+
 class CPDFOptions {
 public:
     // Defaults, then the file in the data folder.
@@ -25,6 +29,10 @@ public:
     bool Read();
     // Writes every key; false when the file cannot be written.
     bool Write() const;
+    // The options a file's contents hold (the defaults for what is missing), without the disk;
+    // `missing` tells whether a key or a readable password was missing. And the keys Write sets.
+    static CPDFOptions FromDocument(const platform::ProfileDocument& file, bool& missing);
+    void WriteTo(platform::ProfileDocument& file) const;
     // What the last Read found: the file, and a readable password in it.
     bool FileWasFound() const { return m_fileFound; }
     bool PasswordWasFound() const { return m_passwordFound; }
@@ -74,6 +82,7 @@ public:
     int ENCRYPT = 0;  // 1: saved documents are protected
 
 private:
+    void Parse(const platform::ProfileDocument& file, bool& missing);
     struct DefaultsOnly {};
     explicit CPDFOptions(DefaultsOnly) {}
 

@@ -1,16 +1,16 @@
-// Arbitrary bytes as the print and PDF options file. Read, the missing keys are written back;
-// reading the file again must give the same options, and a protected setting must stay
-// protected.
+// Arbitrary bytes as the print and PDF options file, parsed from memory. The keys that a read
+// writes back, written into the same contents, must read back as the same options, and a
+// protected setting must stay protected.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "common/reports/CPDFOptions.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/core/Profile.h"
 
 namespace {
 
@@ -29,21 +29,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string path = fuzz::ScratchFolder() + "GraphicNTR.ini";
-    fuzz::WriteFile(path, data, size);
-    const CString file = CString::FromUtf8(path);
-    const CPDFOptions first(file);
-    const CPDFOptions again(file);
+    platform::ProfileDocument file(std::string(reinterpret_cast<const char*>(data), size));
+    bool missing = false;
+    const CPDFOptions first = CPDFOptions::FromDocument(file, missing);
+    first.WriteTo(file);
+    bool missingAgain = false;
+    const CPDFOptions again = CPDFOptions::FromDocument(file, missingAgain);
     // A value read as text ends at a NUL byte, with the blanks before it: written back they
     // become the line's end and are trimmed on the next read, as the platform's reader does.
     const bool nul = std::memchr(data, 0, size) != nullptr;
-    if (!first.RewriteFailed() && !nul && !Same(first, again)) std::abort();
+    if (!nul && !Same(first, again)) std::abort();
 
     CString back;
     if (!first.GetPassword().IsEmpty() &&
         (!CPDFOptions::UnscramblePassword(CPDFOptions::ScramblePassword(first.GetPassword()), back) ||
          back != first.GetPassword()))
         std::abort();
-    std::filesystem::remove(path);
     return 0;
 }

@@ -415,6 +415,12 @@ bool ProfileDocument::Find(LPCTSTR section, LPCTSTR key, CString& value) const {
     return true;
 }
 
+INT ProfileDocument::GetInt(LPCTSTR section, LPCTSTR key, INT defaultValue) const {
+    CString value;
+    if (!Find(section, key, value)) return defaultValue;
+    return value.IsEmpty() ? defaultValue : LeadingInteger(value).value_or(defaultValue);
+}
+
 DWORD ProfileDocument::GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, LPTSTR buffer, DWORD size) const {
     if (!buffer || size == 0) return 0;
     if (!section || !key) {
@@ -491,12 +497,8 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText,
 }
 
 INT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR file) {
-    CString value;
-    {
-        std::lock_guard lock(platform::FileMutex());
-        if (!platform::Load(file)->Find(section, key, value)) return defaultValue;
-    }
-    return value.IsEmpty() ? defaultValue : platform::LeadingInteger(value).value_or(defaultValue);
+    std::lock_guard lock(platform::FileMutex());
+    return platform::Load(file)->GetInt(section, key, defaultValue);
 }
 
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR file) {
@@ -522,6 +524,11 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
 }
 
 namespace platform {
+
+ProfileDocument ReadProfileFile(const CString& file) {
+    std::lock_guard lock(FileMutex());
+    return *Load(file);
+}
 
 BOOL EditProfileFile(const CString& file, const std::function<void(ProfileDocument&)>& edit) {
     int err = file.IsEmpty() ? EINVAL : 0;

@@ -73,6 +73,9 @@ namespace platform {
 void MarkOwnerOnlyProfile(const CString& file);
 
 class ProfileDocument;
+// The file's contents as the functions above read them (empty when it is missing), for readers
+// that take many values at once.
+ProfileDocument ReadProfileFile(const CString& file);
 // Many edits of one file as one write: `edit` changes the file's current contents in memory
 // (through the document only: it must not call the functions above), and the result replaces
 // the file at once through the temporary file renamed into place, so that a reader or a crash
@@ -97,6 +100,8 @@ public:
 
     // As GetPrivateProfileString.
     DWORD GetString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, LPTSTR buffer, DWORD size) const;
+    // As GetPrivateProfileInt.
+    INT GetInt(LPCTSTR section, LPCTSTR key, INT defaultValue) const;
     // The value whole; false when the section or the key is missing.
     bool Find(LPCTSTR section, LPCTSTR key, CString& value) const;
     // As WritePrivateProfileString; returns whether the bytes changed.
