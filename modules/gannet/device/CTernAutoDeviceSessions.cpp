@@ -7,8 +7,8 @@
 
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CDisplaySessionView.h"
-#include "modules/kit/device/DownloadImage.h"
 #include "modules/kit/export/TextExportCommand.h"
+#include "modules/kit/tern/device/DownloadImage.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
 

@@ -13,7 +13,7 @@
 #include <atomic>
 
 #include "modules/kit/device/DeviceWorker.h"
-#include "modules/kit/device/DownloadImage.h"
+#include "modules/kit/tern/device/DownloadImage.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 

@@ -1,4 +1,4 @@
-#include "modules/kit/device/CTernDeviceView.h"
+#include "modules/kit/tern/device/CTernDeviceView.h"
 
 #include "common/base/HeronMessages.h"
 #include "platform/core/Profile.h"

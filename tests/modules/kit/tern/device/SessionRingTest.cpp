@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "modules/kit/device/SessionRing.h"
+#include "modules/kit/tern/device/SessionRing.h"
 
 namespace {
 

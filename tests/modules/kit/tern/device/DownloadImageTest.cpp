@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "modules/kit/device/DownloadImage.h"
+#include "modules/kit/tern/device/DownloadImage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "modules/kit/device/SessionRing.h"
+#include "modules/kit/tern/device/SessionRing.h"
 
 #include <algorithm>
 

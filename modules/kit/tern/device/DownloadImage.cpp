@@ -1,4 +1,4 @@
-#include "modules/kit/device/DownloadImage.h"
+#include "modules/kit/tern/device/DownloadImage.h"
 
 namespace modkit::tern {
 
