@@ -116,6 +116,9 @@ LRESULT CTernDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
     // The worker has parked itself; the keep-alive timer polls from now on, once the user has
     // read why (not from inside this box, which a second failure would bury).
     OnWorkerFailed();
+    // A worker that failed after the screen had disconnected itself (a pause it did not answer,
+    // a failure already told) has nothing new to tell.
+    if (m_bDisconnected) return 0;
     m_bShowingWorkerFailure = true;
     m_nToldFailure = static_cast<UINT>(wParam);
     AfxMessageBox(LoadText(m_nToldFailure), MB_OK);

@@ -378,6 +378,9 @@ TEST_F(DeviceView, AWorkerThatDoesNotParkInTimeEndsInTheDisconnectionWithAMessag
     // The worker leaves once its exchange is over; the command set works again afterwards.
     ASSERT_TRUE(Until([&] { return link.view->StopWorkerThread(); }, 5000));
     EXPECT_FALSE(link.view->GetProtocol().IsTransferCancelled());
+    // Whatever the worker met on its way out was posted before it ended: nothing more is told.
+    driver.Pump();
+    EXPECT_EQ(driver.Boxes().size(), 1u) << "one failure, one box";
 }
 
 TEST_F(DeviceView, AReadThatFailsDuringIdentificationKeepsWhatCameBeforeAndDisconnects) {
