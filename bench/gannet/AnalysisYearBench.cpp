@@ -21,7 +21,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "common/resources/CommonResourceIds.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "tests/modules/gannet/analysis/ReportData.h"
 
 namespace {
@@ -189,19 +189,19 @@ void PdfOfTheYear(benchmark::State& state) {
         const bool period = type != PRINT_INFO && type != PRINT_NOTES;
         items.push_back({type, 1, period ? CString(u"*0") : CString()});
     }
-    const modkit::ReportTemplates store(u"Auto_",
-                                        {{PRINT_INFO, u"Info", 1},
-                                         {PRINT_NOTES, u"Notes", 1},
-                                         {PRINT_CALENDAR, u"Calendar", 1},
-                                         {PRINT_SYNTHESIS, u"Synthesis", 1},
-                                         {PRINT_PRESSURE, u"Pressure", 1},
-                                         {PRINT_PRESSURE_G, u"PressureG", 1},
-                                         {PRINT_WAVEFORMS, u"Waveforms", 1},
-                                         {PRINT_WAVEFORMS_G, u"WaveformsG", 1},
-                                         {PRINT_FLOW_HR, u"FlowHR", 1},
-                                         {PRINT_SETTINGS, u"Settings", 1},
-                                         {PRINT_GLOBAL, u"Global", 1}},
-                                        2639);
+    const modkit::tern::ReportTemplates store(u"Auto_",
+                                              {{PRINT_INFO, u"Info", 1},
+                                               {PRINT_NOTES, u"Notes", 1},
+                                               {PRINT_CALENDAR, u"Calendar", 1},
+                                               {PRINT_SYNTHESIS, u"Synthesis", 1},
+                                               {PRINT_PRESSURE, u"Pressure", 1},
+                                               {PRINT_PRESSURE_G, u"PressureG", 1},
+                                               {PRINT_WAVEFORMS, u"Waveforms", 1},
+                                               {PRINT_WAVEFORMS_G, u"WaveformsG", 1},
+                                               {PRINT_FLOW_HR, u"FlowHR", 1},
+                                               {PRINT_SETTINGS, u"Settings", 1},
+                                               {PRINT_GLOBAL, u"Global", 1}},
+                                              2639);
     store.Write(ReportModelMap{{u"Everything", items}}, u"Everything");
     // The view reads its templates when it is made.
     year.Open();

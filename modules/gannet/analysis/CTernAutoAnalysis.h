@@ -17,7 +17,7 @@
 #include "modules/gannet/data/CTernAutoAvSession.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/kit/analysis/ReportTable.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Collections.h"
 
 class CGraph;
@@ -215,7 +215,7 @@ private:
     SelectionSource m_flowSelection;
     // Last: the reports are made with the rest of the view in place, and go before it.
     modkit::ReportSet<CTernAutoAnalysis, CTernAutoReportChildWnd> m_reports;
-    modkit::ReportTemplates m_templates;
+    modkit::tern::ReportTemplates m_templates;
 };
 
 }  // namespace gannet

@@ -9,7 +9,7 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
-#include "modules/kit/analysis/FlowSampleWalk.h"
+#include "modules/kit/tern/analysis/FlowSampleWalk.h"
 #include "plover/panes/PaneResourceIds.h"
 
 namespace gannet {
@@ -55,9 +55,9 @@ enum TableColumn : int {
     TC_COUNT
 };
 
-modkit::FlowSampleTable MakeTable() {
-    using modkit::FlowRole;
-    return modkit::FlowSampleTable(
+modkit::tern::FlowSampleTable MakeTable() {
+    using modkit::tern::FlowRole;
+    return modkit::tern::FlowSampleTable(
         {FlowRole::Sample, FlowRole::AtMinute, FlowRole::AtMinute, FlowRole::AtMinute, FlowRole::AtMinute,
          FlowRole::Held, FlowRole::Mark, FlowRole::Held, FlowRole::Held, FlowRole::AtMinute},
         3);
@@ -177,12 +177,12 @@ void CTernAutoFlowHRReport::BuildItems() {
     const CTernFlowHRInterpreter& flow = data->GetFlowHR();
     CMyOleDateTime from, to;
     const bool filtered = data->GetFilterBounds(from, to);
-    const modkit::FlowShownRange range = modkit::ShownFlowSessions(flow, filtered, from, to);
+    const modkit::tern::FlowShownRange range = modkit::tern::ShownFlowSessions(flow, filtered, from, to);
     m_nFirstShown = range.first;
     m_nLastShown = range.last;
     if (range.Empty()) return;
 
-    modkit::FlowSampleTable table = MakeTable();
+    modkit::tern::FlowSampleTable table = MakeTable();
     INT_PTR total = 0;
     for (int j = range.first; j <= range.last; ++j) total += flow.GetSessionAt(j)->GetValueCount();
     table.Reserve(total);
@@ -222,8 +222,8 @@ void CTernAutoFlowHRReport::SelectDates(const CArray<CMyOleDateTime>&) {
 
     CMyOleDateTime start, end;
     CTernAutoData* data = m_pOwner->GetData();
-    const modkit::FlowShownRange range{m_nFirstShown, m_nLastShown};
-    if (!data || !modkit::FlowNightSpan(data->GetFlowHR(), range, start, end)) {
+    const modkit::tern::FlowShownRange range{m_nFirstShown, m_nLastShown};
+    if (!data || !modkit::tern::FlowNightSpan(data->GetFlowHR(), range, start, end)) {
         graph.SelectItems(std::vector<CMyOleDateTime>());
     } else {
         graph.SelectItems(start, end, 1);

@@ -6,7 +6,7 @@
 // disabled while the report is shown. It shares a time position with the waveform report.
 
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
-#include "modules/kit/analysis/FlowReportPanes.h"
+#include "modules/kit/tern/analysis/FlowReportPanes.h"
 
 namespace gannet {
 
@@ -67,7 +67,7 @@ private:
     LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
     LRESULT OnReportUpdate(WPARAM wParam, LPARAM lParam);
 
-    modkit::FlowReportPanes m_Panes;
+    modkit::tern::FlowReportPanes m_Panes;
     int m_nFirstShown = -1;
     int m_nLastShown = -1;
 };

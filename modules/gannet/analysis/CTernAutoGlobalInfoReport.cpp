@@ -59,59 +59,17 @@ void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& 
 
 }  // namespace
 
-CTernAutoGlobalInfoReport::CTernAutoGlobalInfoReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
-    m_nCtrlID = kControlId;
-    MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoGlobalInfoReport::OnCalendarSelChanged);
-    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoGlobalInfoReport::OnCalendarDblClk);
-}
+// What this report shows does not follow the selection, only its calendar does.
+CTernAutoGlobalInfoReport::CTernAutoGlobalInfoReport(CTernAutoAnalysis* owner)
+    : CalendarPanesReport(owner, {kControlId, kIdReport, false, false}) {}
 
 CTernAutoGlobalInfoReport::~CTernAutoGlobalInfoReport() = default;
-
-int CTernAutoGlobalInfoReport::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
-    CString font;
-    GetReportFontName(font);
-    return m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage, kIdReport) ? 0 : -1;
-}
-
-void CTernAutoGlobalInfoReport::OnSize(UINT type, int cx, int cy) {
-    CTernAutoReportChildWnd::OnSize(type, cx, cy);
-    m_Panes.Layout(cx, cy);
-}
-
-void CTernAutoGlobalInfoReport::UpdateReport() {
-    CWaitCursor wait;
-    FillNightCalendar(m_Panes.Calendar());
-    BuildItems();
-}
-
-void CTernAutoGlobalInfoReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
-    // The rows do not follow the selection, but they must follow new data: a report built once
-    // would otherwise go on showing the device of an earlier download.
-    if (m_bStale) {
-        m_bStale = false;
-        FillNightCalendar(m_Panes.Calendar());
-        BuildItems();
-    }
-    SelectNights(m_Panes.Calendar(), nights);
-}
 
 void CTernAutoGlobalInfoReport::ExportPDF(CPDFDocument& doc, double& y, int, const CMyOleDateTime&,
                                           const CMyOleDateTime&, int) {
     if (!doc.GetPDFAPI()) return;
     m_Panes.Report().ExportPDF(doc, y, GetPDFOptions().PageBreak == 0);
     y += 10;
-}
-
-void CTernAutoGlobalInfoReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
-    // What this report shows does not follow the selection.
-    if (m_pOwner && m_pOwner->OnNightCalendarSelChanged(m_Panes.Calendar(), notification, result)) m_bStale = false;
-}
-
-void CTernAutoGlobalInfoReport::OnCalendarDblClk(NMHDR* notification, LRESULT* result) {
-    if (m_pOwner) m_pOwner->OnNightCalendarItemDblClk(notification, result);
 }
 
 int CTernAutoGlobalInfoReport::GlobalPeriod(bool anySession, const CMyOleDateTime& firstCompliance,

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
-#include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/analysis/CalendarPanesReport.h"
 
 namespace gannet {
 
-class CTernAutoGlobalInfoReport : public CTernAutoReportChildWnd {
+class CTernAutoGlobalInfoReport : public modkit::CalendarPanesReport<CTernAutoReportChildWnd> {
 public:
     static constexpr UINT kControlId = 986;
     static constexpr UINT kIdReport = 984;
@@ -20,11 +20,9 @@ public:
     explicit CTernAutoGlobalInfoReport(CTernAutoAnalysis* owner);
     ~CTernAutoGlobalInfoReport() override;
 
-    void UpdateReport() override;
-    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
     void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
                    int periodMode) override;
-    void BuildItems();
+    void BuildItems() override;
 
     // The nights from the first compliance to the end of the last session, a night that runs
     // past midnight counted once; at least 1, and -1 without a session or without both dates.
@@ -38,19 +36,6 @@ public:
     static DeviceIdentity ReadPatientBlock(const CByteArray& block);
     // The notes' lines: carriage returns and line feeds both end a line, and no line is empty.
     static std::vector<CString> NoteLines(const CString& notes);
-
-    CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
-    CReportWnd& GetReportWnd() { return m_Panes.Report(); }
-
-protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-
-private:
-    void OnCalendarSelChanged(NMHDR* notification, LRESULT* result);
-    void OnCalendarDblClk(NMHDR* notification, LRESULT* result);
-
-    modkit::CalendarReportPanes m_Panes;
 };
 
 }  // namespace gannet

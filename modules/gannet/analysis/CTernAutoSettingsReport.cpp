@@ -22,64 +22,16 @@ constexpr UINT kTextDateTime = 2352;
 
 }  // namespace
 
-CTernAutoSettingsReport::CTernAutoSettingsReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
-    m_nCtrlID = kControlId;
-    MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoSettingsReport::OnCalendarSelChanged);
-    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoSettingsReport::OnCalendarDblClk);
-    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoSettingsReport::OnReportEraseBkgnd);
-}
+CTernAutoSettingsReport::CTernAutoSettingsReport(CTernAutoAnalysis* owner)
+    : CalendarPanesReport(owner, {kControlId, kIdReport, true, true}) {}
 
 CTernAutoSettingsReport::~CTernAutoSettingsReport() = default;
-
-int CTernAutoSettingsReport::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
-    CString font;
-    GetReportFontName(font);
-    return m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage, kIdReport) ? 0 : -1;
-}
-
-void CTernAutoSettingsReport::OnSize(UINT type, int cx, int cy) {
-    CTernAutoReportChildWnd::OnSize(type, cx, cy);
-    m_Panes.Layout(cx, cy);
-}
-
-void CTernAutoSettingsReport::UpdateReport() {
-    CWaitCursor wait;
-    FillNightCalendar(m_Panes.Calendar());
-    BuildItems();
-    m_bStale = false;
-}
-
-void CTernAutoSettingsReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
-    if (!m_bStale) return;
-    m_bStale = false;
-    if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
-    SelectNights(m_Panes.Calendar(), nights);
-    BuildItems();
-}
 
 void CTernAutoSettingsReport::ExportPDF(CPDFDocument& doc, double& y, int, const CMyOleDateTime&, const CMyOleDateTime&,
                                         int) {
     if (!doc.GetPDFAPI()) return;
     m_Panes.Report().ExportPDF(doc, y, GetPDFOptions().PageBreak == 0);
     y += 20;
-}
-
-void CTernAutoSettingsReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
-    if (m_pOwner && m_pOwner->OnNightCalendarSelChanged(m_Panes.Calendar(), notification, result)) {
-        BuildItems();
-        m_bStale = false;
-    }
-}
-
-void CTernAutoSettingsReport::OnCalendarDblClk(NMHDR* notification, LRESULT* result) {
-    if (m_pOwner) m_pOwner->OnNightCalendarItemDblClk(notification, result);
-}
-
-LRESULT CTernAutoSettingsReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
-    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
 }
 
 std::vector<const CTernAutoSettings*> CTernAutoSettingsReport::SettingsInForce(CTernAutoData& data,

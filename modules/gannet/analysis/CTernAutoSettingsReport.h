@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
-#include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/analysis/CalendarPanesReport.h"
 
 namespace gannet {
 
 class CTernAutoData;
 class CTernAutoSettings;
 
-class CTernAutoSettingsReport : public CTernAutoReportChildWnd {
+class CTernAutoSettingsReport : public modkit::CalendarPanesReport<CTernAutoReportChildWnd> {
 public:
     static constexpr UINT kControlId = 970;
     static constexpr UINT kIdReport = 984;
@@ -21,30 +21,14 @@ public:
     explicit CTernAutoSettingsReport(CTernAutoAnalysis* owner);
     ~CTernAutoSettingsReport() override;
 
-    void UpdateReport() override;
-    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
     void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
                    int periodMode) override;
-    void BuildItems();
+    void BuildItems() override;
 
     // The records of this module in force between `start` and `end` (both included), newest
     // first: those dated within, and the one already in force at `start`.
     static std::vector<const CTernAutoSettings*> SettingsInForce(CTernAutoData& data, const CMyOleDateTime& start,
                                                                  const CMyOleDateTime& end);
-
-    CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
-    CReportWnd& GetReportWnd() { return m_Panes.Report(); }
-
-protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-
-private:
-    void OnCalendarSelChanged(NMHDR* notification, LRESULT* result);
-    void OnCalendarDblClk(NMHDR* notification, LRESULT* result);
-    LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
-
-    modkit::CalendarReportPanes m_Panes;
 };
 
 }  // namespace gannet

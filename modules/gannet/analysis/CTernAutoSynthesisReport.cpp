@@ -47,69 +47,26 @@ void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& 
 
 }  // namespace
 
-CTernAutoSynthesisReport::CTernAutoSynthesisReport(CTernAutoAnalysis* owner) : CTernAutoReportChildWnd(owner) {
-    m_nCtrlID = kControlId;
+CTernAutoSynthesisReport::CTernAutoSynthesisReport(CTernAutoAnalysis* owner)
+    : CalendarPanesReport(owner, {kControlId, modkit::CalendarReportPanes::kIdReport, true, true}) {
     m_LeaksGraph.SetXAxisLimited();
     m_LeaksGraph.SetXCaptionUnderAxis();
     m_IndexGraph.SetXAxisLimited();
-    MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoSynthesisReport::OnCalendarSelChanged);
-    MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
-              &CTernAutoSynthesisReport::OnCalendarDblClk);
     MapNotify(104, modkit::CalendarReportPanes::kIdReport, &CTernAutoSynthesisReport::OnReportRClick);
-    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoSynthesisReport::OnReportEraseBkgnd);
 }
 
 CTernAutoSynthesisReport::~CTernAutoSynthesisReport() = default;
 
-int CTernAutoSynthesisReport::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
-    CString font;
-    GetReportFontName(font);
-    if (!m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage)) return -1;
+void CTernAutoSynthesisReport::OnPanesCreated() {
     if (m_wLanguage == kJapanese) {
         m_LeaksGraph.SetCaptionStyle(TXT_FONT_NORMAL);
         m_IndexGraph.SetCaptionStyle(TXT_FONT_NORMAL);
     }
-    return 0;
-}
-
-void CTernAutoSynthesisReport::OnSize(UINT type, int cx, int cy) {
-    CTernAutoReportChildWnd::OnSize(type, cx, cy);
-    m_Panes.Layout(cx, cy);
-}
-
-void CTernAutoSynthesisReport::UpdateReport() {
-    CWaitCursor wait;
-    FillNightCalendar(m_Panes.Calendar());
-    BuildItems();
-    m_bStale = false;
-}
-
-void CTernAutoSynthesisReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
-    if (!m_bStale) return;
-    m_bStale = false;
-    // The calendar is filled when the report is first shown; nights of new data (another
-    // download or a card read while the report exists) would otherwise never reach it.
-    if (NightListChanged()) FillNightCalendar(m_Panes.Calendar());
-    SelectNights(m_Panes.Calendar(), nights);
-    BuildItems();
 }
 
 void CTernAutoSynthesisReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
                                          const CMyOleDateTime&, int) {
     m_Panes.ExportPDF(doc, y, itemType);
-}
-
-void CTernAutoSynthesisReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
-    if (m_pOwner && m_pOwner->OnNightCalendarSelChanged(m_Panes.Calendar(), notification, result)) {
-        BuildItems();
-        m_bStale = false;
-    }
-}
-
-void CTernAutoSynthesisReport::OnCalendarDblClk(NMHDR* notification, LRESULT* result) {
-    if (m_pOwner) m_pOwner->OnNightCalendarItemDblClk(notification, result);
 }
 
 void CTernAutoSynthesisReport::OnReportRClick(NMHDR* notification, LRESULT* result) {
@@ -121,10 +78,6 @@ void CTernAutoSynthesisReport::OnReportRClick(NMHDR* notification, LRESULT* resu
         BuildItems();
         m_bStale = false;
     }
-}
-
-LRESULT CTernAutoSynthesisReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
-    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
 }
 
 void CTernAutoSynthesisReport::BuildItems() {

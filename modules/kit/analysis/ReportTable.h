@@ -16,11 +16,17 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/reports/PrintItem.h"
-#include "modules/kit/analysis/ReportTemplates.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CWnd.h"
 
 namespace modkit {
+
+// A print item as a template of the main settings file names it.
+struct PrintItemKey {
+    PRINT_ITEM_TYPE type;
+    const char16_t* key;
+    int defaultFlag;  // in the default template
+};
 
 // What a view does with a report besides showing it.
 enum ReportRole : unsigned {

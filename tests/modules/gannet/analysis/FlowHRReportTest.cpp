@@ -20,7 +20,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoFlowHRReport.h"
 #include "modules/gannet/analysis/CTernAutoWaveFormsReport.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "plover/panes/PaneResourceIds.h"
@@ -453,8 +453,8 @@ TEST_F(FlowReport, ItemTwelvePrintsFlowPagesOfFlScaleMinutesAndLeavesThePaneAsIt
 }
 
 TEST_F(FlowReport, ATemplatesFlowItemPrintsItsPagesOnceBesideAReportNotThere) {
-    const modkit::ReportTemplates store(u"Auto_", {{PRINT_FLOW_HR, u"FlowHR", 1}, {PRINT_SETTINGS, u"Settings", 1}},
-                                        2639);
+    const modkit::tern::ReportTemplates store(u"Auto_",
+                                              {{PRINT_FLOW_HR, u"FlowHR", 1}, {PRINT_SETTINGS, u"Settings", 1}}, 2639);
     store.Write(ReportModelMap{{u"Flow", {{PRINT_FLOW_HR, 1, u"*0"}, {PRINT_SETTINGS, 1, u"*0"}}}}, u"Flow");
     frame->DestroyWindow();
     driver.Pump();

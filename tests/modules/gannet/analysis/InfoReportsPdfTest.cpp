@@ -14,7 +14,7 @@
 #include "common/resources/CommonResourceIds.h"
 #include "modules/gannet/analysis/CTernAutoGlobalInfoReport.h"
 #include "modules/gannet/analysis/CTernAutoSettingsReport.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "tests/modules/gannet/analysis/ReportData.h"
 #include "tests/platform/pdf/PdfProbe.h"
 
@@ -41,7 +41,7 @@ protected:
             keys.push_back({type, PrintItemName(type), 1});
             model.push_back({type, 1, CString()});
         }
-        const modkit::ReportTemplates store(u"Auto_", keys, 2639);
+        const modkit::tern::ReportTemplates store(u"Auto_", keys, 2639);
         store.Write(ReportModelMap{{u"Printed", model}}, u"Printed");
         frame->DestroyWindow();
         driver.Pump();

@@ -23,7 +23,7 @@
 #include "common/resources/CommonResourceIds.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoPressureReport.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
@@ -601,8 +601,8 @@ TEST_F(PressureReport, PiecesWrittenOnlyIntoAnOpenDocument) {
 
 TEST_F(PressureReport, ItemsSixAndSevenOnPaper) {
     // The two items alone, the calendar first.
-    const modkit::ReportTemplates store(u"Auto_",
-                                        {{PRINT_PRESSURE_G, u"PressureG", 1}, {PRINT_PRESSURE, u"Pressure", 1}}, 2639);
+    const modkit::tern::ReportTemplates store(
+        u"Auto_", {{PRINT_PRESSURE_G, u"PressureG", 1}, {PRINT_PRESSURE, u"Pressure", 1}}, 2639);
     ReportModelMap models{{u"Pressures", {{PRINT_PRESSURE_G, 1, CString()}, {PRINT_PRESSURE, 1, CString()}}}};
     store.Write(models, u"Pressures");
     Make(1100, 800);
@@ -758,8 +758,8 @@ TEST_F(PressureMonth, TheCardsMonthOnScreenAndOnPaper) {
     }
 
     // Items 7 then 6 of a template of their own, from the same month.
-    const modkit::ReportTemplates store(u"Auto_",
-                                        {{PRINT_PRESSURE_G, u"PressureG", 1}, {PRINT_PRESSURE, u"Pressure", 1}}, 2639);
+    const modkit::tern::ReportTemplates store(
+        u"Auto_", {{PRINT_PRESSURE_G, u"PressureG", 1}, {PRINT_PRESSURE, u"Pressure", 1}}, 2639);
     ReportModelMap models{{u"Pressures", {{PRINT_PRESSURE_G, 1, u"*0"}, {PRINT_PRESSURE, 1, u"*0"}}}};
     store.Write(models, u"Pressures");
     frame->DestroyWindow();

@@ -17,7 +17,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoSynthesisReport.h"
 #include "modules/kit/analysis/ReportOutput.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
@@ -145,7 +145,8 @@ TEST_F(ReportOutput, TemplatesReadByExactKeysWithTheMissingOnesLastAndRoundTrip)
 
     // Written back and read again the same; a name the file cannot hold is left out, and a
     // template gone loses its section.
-    const modkit::ReportTemplates store(u"Auto_", {{PRINT_INFO, u"Info", 1}, {PRINT_SYNTHESIS, u"Synthesis", 1}}, 2639);
+    const modkit::tern::ReportTemplates store(u"Auto_", {{PRINT_INFO, u"Info", 1}, {PRINT_SYNTHESIS, u"Synthesis", 1}},
+                                              2639);
     ReportModelMap written{{u"Mine", {{PRINT_SYNTHESIS, 1, u"S0"}, {PRINT_INFO, 0, CString()}}},
                            {u"Bad]Name", {{PRINT_INFO, 1, CString()}}}};
     store.Write(written, u"Mine");
@@ -162,7 +163,7 @@ TEST_F(ReportOutput, TemplatesReadByExactKeysWithTheMissingOnesLastAndRoundTrip)
     EXPECT_EQ(again.at(u"Mine")[0].period, CString(u"S0"));
     EXPECT_EQ(again.at(u"Mine")[1].flag, 0);
     for (const char* name : {"a]b", "a=b", "a;b", "a\nb", ""})
-        EXPECT_FALSE(modkit::ReportTemplates::IsStorableName(CString::FromUtf8(name))) << name;
+        EXPECT_FALSE(modkit::tern::ReportTemplates::IsStorableName(CString::FromUtf8(name))) << name;
 }
 
 TEST_F(ReportOutput, SuggestedNamesAreCutAndCleaned) {
@@ -232,7 +233,7 @@ TEST_F(ReportOutput, TheCalendarPageShowsItsPalette) {
     Make();
     GiveMonth();
     // Calendar on, the rest off.
-    const modkit::ReportTemplates store(u"Auto_", {{PRINT_CALENDAR, u"Calendar", 1}}, 2639);
+    const modkit::tern::ReportTemplates store(u"Auto_", {{PRINT_CALENDAR, u"Calendar", 1}}, 2639);
     ReportModelMap models{{u"Nights", {{PRINT_CALENDAR, 1, CString()}}}};
     store.Write(models, u"Nights");
     frame->DestroyWindow();

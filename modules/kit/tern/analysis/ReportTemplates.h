@@ -7,20 +7,15 @@
 #include <vector>
 
 #include "common/reports/PrintItem.h"
+#include "modules/kit/analysis/ReportTable.h"
 #include "platform/core/CString.h"
 
-namespace modkit {
-
-struct PrintItemKey {
-    PRINT_ITEM_TYPE type;
-    const char16_t* key;
-    int defaultFlag;  // in the default template
-};
+namespace modkit::tern {
 
 class ReportTemplates {
 public:
     // `keys` in their canonical order; `defaultNameId` names the default template.
-    ReportTemplates(CString prefix, std::vector<PrintItemKey> keys, UINT defaultNameId);
+    ReportTemplates(CString prefix, std::vector<modkit::PrintItemKey> keys, UINT defaultNameId);
 
     // The templates and the current one; the default template is written first when there is
     // no current one.
@@ -39,8 +34,8 @@ public:
 private:
     CString m_prefix;
     CString m_listSection;
-    std::vector<PrintItemKey> m_keys;
+    std::vector<modkit::PrintItemKey> m_keys;
     UINT m_defaultNameId;
 };
 
-}  // namespace modkit
+}  // namespace modkit::tern

@@ -1,4 +1,4 @@
-#include "modules/kit/analysis/FlowSampleWalk.h"
+#include "modules/kit/tern/analysis/FlowSampleWalk.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "plover/flow/CTernFlowHRInterpreter.h"
 #include "plover/flow/CTernFlowSessionInterpreter.h"
 
-namespace modkit {
+namespace modkit::tern {
 
 namespace {
 
@@ -129,4 +129,4 @@ CArray<CArray<UINT>*> FlowSampleTable::OverviewArrays() {
     return arrays;
 }
 
-}  // namespace modkit
+}  // namespace modkit::tern

@@ -17,7 +17,7 @@
 class CPDFDocument;
 class CWnd;
 
-namespace modkit {
+namespace modkit::tern {
 
 class FlowSampleTable;
 
@@ -91,4 +91,4 @@ private:
     CTabloidBarTitledWaveForm m_OverviewPane;
 };
 
-}  // namespace modkit
+}  // namespace modkit::tern

@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "common/waveforms/CWaveFormChannel.h"
-#include "modules/kit/analysis/FlowReportPanes.h"
-#include "modules/kit/analysis/FlowSampleWalk.h"
+#include "modules/kit/tern/analysis/FlowReportPanes.h"
+#include "modules/kit/tern/analysis/FlowSampleWalk.h"
 #include "plover/flow/CTernFlowHRInterpreter.h"
 #include "tests/plover/flow/FlowFixtures.h"
 
 namespace {
 
 using flow_test::Bytes;
-using modkit::FlowRole;
-using modkit::FlowSampleTable;
+using modkit::tern::FlowRole;
+using modkit::tern::FlowSampleTable;
 
 struct Start {
     int year, month, day, hour, minute, minutes;
@@ -67,7 +67,7 @@ TEST(FlowSampleWalk, TheFilterWindowKeepsTheSessionsOfItsNights) {
         {true, 1, 4, 0, 3, false},
     };
     for (const Case& c : cases) {
-        const modkit::FlowShownRange r = modkit::ShownFlowSessions(
+        const modkit::tern::FlowShownRange r = modkit::tern::ShownFlowSessions(
             flow.Get(), c.filtered, Day(2024, 3, std::max(c.fromDay, 1)), Day(2024, 3, std::max(c.toDay, 1)));
         EXPECT_EQ(r.first, c.first) << c.fromDay << "-" << c.toDay;
         EXPECT_EQ(r.last, c.last) << c.fromDay << "-" << c.toDay;
@@ -90,12 +90,12 @@ TEST(FlowSampleWalk, TheNightsCoveredRunFromTheFirstStartToTheLastEnd) {
         const Flow flow({c.first, c.last});
         const int lastIndex = flow.Get().GetSessionCount() - 1;
         CMyOleDateTime start, end;
-        ASSERT_TRUE(modkit::FlowNightSpan(flow.Get(), {0, lastIndex}, start, end));
+        ASSERT_TRUE(modkit::tern::FlowNightSpan(flow.Get(), {0, lastIndex}, start, end));
         EXPECT_EQ(start.GetDay(), c.startDay) << c.first.day << " " << c.first.hour;
         EXPECT_EQ(end.GetDay(), c.endDay) << c.last.day << " " << c.last.hour << " " << c.last.minutes;
     }
     CMyOleDateTime start, end;
-    EXPECT_FALSE(modkit::FlowNightSpan(Flow({}).Get(), {0, -1}, start, end));
+    EXPECT_FALSE(modkit::tern::FlowNightSpan(Flow({}).Get(), {0, -1}, start, end));
 }
 
 // The flow pane's four kinds of channel and one overview channel.
@@ -197,7 +197,7 @@ TEST(FlowSampleWalk, APrintPeriodTakesTheNewestSamplesThatExist) {
         {2, CMyOleDateTimeSpan(0, 1, 0, 0), 0, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(modkit::FlowReportPanes::PrintedSampleCount(from, from + c.span, c.mode, c.total), c.expected)
+        EXPECT_EQ(modkit::tern::FlowReportPanes::PrintedSampleCount(from, from + c.span, c.mode, c.total), c.expected)
             << c.mode << " " << static_cast<double>(c.span);
 }
 
@@ -211,7 +211,7 @@ TEST(FlowSampleWalk, ThePeriodTextCountsTenthsOfASecond) {
         {36001, "20240301@22H05_1h0min."}, {9000, "20240301@22H05_0h14min."}, {288001, "20240301@22H05_8h0min."},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(modkit::FlowReportPanes::PeriodName(start, c.count, u"min.").ToUtf8(), c.expected) << c.count;
+        EXPECT_EQ(modkit::tern::FlowReportPanes::PeriodName(start, c.count, u"min.").ToUtf8(), c.expected) << c.count;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 
 #include <set>
 
 #include "platform/core/Profile.h"
 
-namespace modkit {
+namespace modkit::tern {
 
 namespace {
 
@@ -17,7 +17,7 @@ CString ParamKey(int n) {
 
 }  // namespace
 
-ReportTemplates::ReportTemplates(CString prefix, std::vector<PrintItemKey> keys, UINT defaultNameId)
+ReportTemplates::ReportTemplates(CString prefix, std::vector<modkit::PrintItemKey> keys, UINT defaultNameId)
     : m_prefix(std::move(prefix)),
       m_listSection(m_prefix + u"ListModel"),
       m_keys(std::move(keys)),
@@ -40,7 +40,7 @@ void ReportTemplates::InitDefaultModel(CString& name) const {
         file.Write(m_listSection, kCurrent, name);
         file.Write(m_listSection, ParamKey(0), name);
         CString order;
-        for (const PrintItemKey& k : m_keys) {
+        for (const modkit::PrintItemKey& k : m_keys) {
             file.Write(section, k.key, CString::Formatted(u"%d", k.defaultFlag));
             if (!order.IsEmpty()) order += u";";
             order += k.key;
@@ -108,7 +108,7 @@ void ReportTemplates::Write(const ReportModelMap& models, const CString& current
             CString order;
             for (const STRUCT_PRINT_ITEM& item : model) {
                 const PrintItemKey* key = nullptr;
-                for (const PrintItemKey& k : m_keys)
+                for (const modkit::PrintItemKey& k : m_keys)
                     if (k.type == item.type) key = &k;
                 if (!key) continue;
                 file.Write(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
@@ -120,4 +120,4 @@ void ReportTemplates::Write(const ReportModelMap& models, const CString& current
     });
 }
 
-}  // namespace modkit
+}  // namespace modkit::tern

@@ -1,13 +1,13 @@
-#include "modules/kit/analysis/FlowReportPanes.h"
+#include "modules/kit/tern/analysis/FlowReportPanes.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "common/reports/CPDFDocument.h"
-#include "modules/kit/analysis/FlowSampleWalk.h"
+#include "modules/kit/tern/analysis/FlowSampleWalk.h"
 #include "platform/ui/CWnd.h"
 
-namespace modkit {
+namespace modkit::tern {
 
 namespace {
 
@@ -186,4 +186,4 @@ void FlowReportPanes::GetPeriodName(CString& out) {
     out = PeriodName(m_FlowPane.GetTimeAt(start), m_FlowPane.GetDisplayedPointCountDC(), LoadText(kTextMinutes));
 }
 
-}  // namespace modkit
+}  // namespace modkit::tern

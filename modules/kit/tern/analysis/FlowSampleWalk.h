@@ -16,7 +16,7 @@
 class CTernFlowHRInterpreter;
 class CTernFlowSessionInterpreter;
 
-namespace modkit {
+namespace modkit::tern {
 
 // The shown flow sessions, by index into the interpreter's sessions.
 struct FlowShownRange {
@@ -82,4 +82,4 @@ private:
     INT_PTR m_stored = 0;
 };
 
-}  // namespace modkit
+}  // namespace modkit::tern
