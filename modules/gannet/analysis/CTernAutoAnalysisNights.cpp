@@ -41,13 +41,6 @@ void Assign(CArray<CMyOleDateTime>& dates, const std::vector<CMyOleDateTime>& fr
     for (const CMyOleDateTime& d : from) dates.Add(d);
 }
 
-CCurve* NewCurve(CURVE_CHART chart, const CColor& color) {
-    auto* curve = new CCurve;
-    curve->SetChart(chart);
-    curve->SetColor(color);
-    return curve;
-}
-
 }  // namespace
 
 void CTernAutoAnalysis::Sort24HSessions() {
@@ -86,8 +79,8 @@ void CTernAutoAnalysis::UpdateComplianceGraph() {
         m_ComplianceGraph.GetColorFromValue(night->GetPressure() / 10, color);
         const double hours = night->GetGlobalDuration().GetTotalMinutes() / 60;
         longest = std::max(longest, hours);
-        CCurve* curve = NewCurve(CC_HISTOGRAM, color);
-        curve->SetCurveWidth(1.0);
+        auto* curve = new CCurve;
+        curve->SetChart(CC_HISTOGRAM, color, 1.0);
         curve->AddItem(day, hours);
         m_ComplianceGraph.AddCurve(curve);
     }

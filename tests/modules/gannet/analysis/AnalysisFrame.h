@@ -5,6 +5,11 @@
 // refuse it, asks for the card page again), presses the analysis button the view names, and
 // answers the compliance-criteria question as the test says. It also stands as the main window.
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,11 +19,16 @@
 #include "common/base/HeronMessages.h"
 #include "common/records/RecordFiles.h"
 #include "heron/data/DataFileFormat.h"
+#include "heron/resources/ProgramResources.h"
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
 
 namespace analysis_test {
 
@@ -174,6 +184,56 @@ protected:
         ++wheels;
         return TRUE;
     }
+};
+
+// What every analysis test starts from: the program's settings file in a folder of the test's
+// own, the frame showing the view made from its run-time class (at once, or when the test says),
+// and the test driver. A test's fixture adds what it reads and writes.
+class ViewTest : public ::testing::Test {
+protected:
+    explicit ViewTest(int width = 1000, int height = 700, bool makeAtOnce = true)
+        : m_width(width), m_height(height), m_makeAtOnce(makeAtOnce) {}
+
+public:
+    static void SetUpTestSuite() {
+        platform::ui::EnsureApplication();
+        heron::RegisterStringTable();
+    }
+    void SetUp() override {
+        m_dir =
+            std::filesystem::temp_directory_path() / ("heron-analysis-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_dir);
+        m_profileBefore = GetProfileFile();
+        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
+        if (m_makeAtOnce) Make(m_width, m_height);
+    }
+    void TearDown() override {
+        if (frame) frame->DestroyWindow();
+        frame = nullptr;
+        driver.Pump();
+        SetProfileFile(m_profileBefore);
+        if (m_keepDocuments) shots::KeepDocuments(m_dir.string());
+        std::filesystem::remove_all(m_dir);
+    }
+    void Make(int width, int height) {
+        frame = new AnalysisFrame;
+        ASSERT_TRUE(frame->Make(gannet::CTernAutoAnalysis::GetThisClass(), width, height));
+        driver.Pump();
+    }
+    void Make() { Make(m_width, m_height); }
+    gannet::CTernAutoAnalysis& View() { return *frame->View(); }
+    // The program's settings file, written whole.
+    void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini", std::ios::binary) << text; }
+
+    int m_width, m_height;
+    bool m_makeAtOnce;
+    // The documents a test wrote are kept for the gallery.
+    bool m_keepDocuments = false;
+    std::filesystem::path m_dir;
+    CString m_profileBefore;
+    AnalysisFrame* frame = nullptr;
+    platform::ui::TestDriver driver;
 };
 
 }  // namespace analysis_test

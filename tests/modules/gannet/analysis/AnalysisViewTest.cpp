@@ -35,29 +35,8 @@ using gannet::CTernAutoAnalysis;
 using gannet::CTernAutoData;
 using gannet_test::NightPlan;
 
-class AnalysisView : public ::testing::Test {
+class AnalysisView : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-analysis-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make());
-        driver.Pump();
-    }
-    void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
-    }
-    CTernAutoAnalysis& View() { return *frame->View(); }
-    void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini") << text; }
     // Probes in every report slot; returned in the order of the kinds.
     std::map<ANALYSIS_REPORT, ProbeReport*> InstallProbes() {
         std::map<ANALYSIS_REPORT, ProbeReport*> probes;
@@ -85,11 +64,6 @@ protected:
         parent.ScreenToClient(&r);
         return r;
     }
-
-    fs::path m_dir;
-    CString m_profileBefore;
-    AnalysisFrame* frame = nullptr;
-    platform::ui::TestDriver driver;
 };
 
 NightPlan Night(int day, int hour, int minute, int minutes, BYTE pressure = 90) {

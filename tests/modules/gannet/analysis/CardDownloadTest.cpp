@@ -86,31 +86,17 @@ private:
     std::shared_ptr<HeldCardState> m_state;
 };
 
-class CardDownload : public ::testing::Test {
+class CardDownload : public analysis_test::ViewTest {
 public:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-card-download-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
+        ViewTest::SetUp();
         m_cardPath = (m_dir / "card.img").string();
         CSCard::UseCardImage(m_cardPath);
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make());
-        driver.Pump();
     }
     void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
+        ViewTest::TearDown();
         CSCard::UseReader();
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
     }
-    CTernAutoAnalysis& View() { return *frame->View(); }
     void Action(int action) {
         std::ofstream(m_dir / "cfmain.ini") << "[General]\r\nActionAfterMemcardDownload=" << action << "\r\n";
     }
@@ -143,11 +129,7 @@ public:
         return state;
     }
 
-    fs::path m_dir;
-    CString m_profileBefore;
     std::string m_cardPath;
-    AnalysisFrame* frame = nullptr;
-    platform::ui::TestDriver driver;
 };
 
 TEST_F(CardDownload, AGoodCardIsHandedToTheFrameAndShownOnceStored) {

@@ -52,30 +52,17 @@ NightPlan Night(int day, int hour, int minute, int minutes) {
     return n;
 }
 
-class FlowReport : public ::testing::Test {
+class FlowReport : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
+    FlowReport() : ViewTest(1100, 800) {}
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-flow-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
         m_flScaleBefore = GetPDFOptions().FL_SCALE;
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make(CTernAutoAnalysis::GetThisClass(), 1100, 800));
-        driver.Pump();
+        ViewTest::SetUp();
     }
     void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
+        ViewTest::TearDown();
         GetPDFOptions().FL_SCALE = m_flScaleBefore;
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
     }
-    CTernAutoAnalysis& View() { return *frame->View(); }
     Flow& Report() { return *dynamic_cast<Flow*>(View().GetReport(gannet::AR_FLOWHR)); }
     CZoomedBarTitledWaveForm& Pane() { return Report().GetFlowPane(); }
     CWaveFormGraph& Graph() { return Pane().GetGraph(); }
@@ -115,12 +102,8 @@ protected:
     }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
 
-    fs::path m_dir;
-    CString m_profileBefore;
     int m_flScaleBefore = 15;
-    AnalysisFrame* frame = nullptr;
     CQLDataPatient patient;
-    platform::ui::TestDriver driver;
 };
 
 TEST_F(FlowReport, PanesHoldTheFlowOfEachMatchedSessionBesideItsMinutes) {

@@ -93,34 +93,12 @@ Night Auto(int day, bool settingsChange = false) {
     return n;
 }
 
-class PressureReport : public ::testing::Test {
+class PressureReport : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-pressure-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-    }
-    void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
-    }
-    void Make(int width = 1000, int height = 700) {
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make(CTernAutoAnalysis::GetThisClass(), width, height));
-        driver.Pump();
-    }
-    CTernAutoAnalysis& View() { return *frame->View(); }
+    PressureReport() : ViewTest(1000, 700, false) {}
     CTernAutoPressureReport& Report() {
         return *dynamic_cast<CTernAutoPressureReport*>(View().GetReport(gannet::AR_PRESSURE));
     }
-    void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini") << text; }
     void Give(const std::vector<Night>& nights) {
         auto data = std::make_unique<CTernAutoData>();
         unsigned number = 1;
@@ -168,11 +146,6 @@ protected:
         return out;
     }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
-
-    fs::path m_dir;
-    CString m_profileBefore;
-    AnalysisFrame* frame = nullptr;
-    platform::ui::TestDriver driver;
 };
 
 const std::string kEventsOff = "Detected events (excluding time in ramp)";

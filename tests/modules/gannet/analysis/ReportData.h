@@ -197,32 +197,10 @@ inline Rows GroupRows(const CReportWnd& report, const char* title) {
 
 // A test with the program's settings file of its own (in a scratch folder) and a frame showing
 // the analysis view; Give hands it data as the frame does once a patient's data is loaded.
-class ReportViewTest : public ::testing::Test {
+class ReportViewTest : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
-    void SetUp() override {
-        m_dir =
-            std::filesystem::temp_directory_path() / ("heron-report-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-        frame = new analysis_test::AnalysisFrame;
-        ASSERT_TRUE(frame->Make(gannet::CTernAutoAnalysis::GetThisClass(), m_width, m_height));
-        driver.Pump();
-    }
-    void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
-        SetProfileFile(m_profileBefore);
-        shots::KeepDocuments(m_dir.string());
-        std::filesystem::remove_all(m_dir);
-    }
+    ReportViewTest() : ViewTest(1100, 800) { m_keepDocuments = true; }
 
-    gannet::CTernAutoAnalysis& View() { return *frame->View(); }
     void Give(std::unique_ptr<gannet::CTernAutoData> data, CQLDataPatient* withPatient = nullptr) {
         frame->document = std::move(data);
         View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()),
@@ -245,20 +223,8 @@ protected:
         View().OnComplianceGraphSelChanged(&header, &result);
         driver.Pump();
     }
-    // The program's settings file, written whole.
-    void Settings(const std::string& text) {
-        FILE* f = std::fopen((m_dir / "cfmain.ini").string().c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(text.data(), 1, text.size(), f);
-        std::fclose(f);
-    }
 
-    int m_width = 1100, m_height = 800;
-    std::filesystem::path m_dir;
-    CString m_profileBefore;
-    analysis_test::AnalysisFrame* frame = nullptr;
     CQLDataPatient patient;
-    platform::ui::TestDriver driver;
 };
 
 // --- The high-resolution flow buffer ---------------------------------------------------------

@@ -41,30 +41,9 @@ std::string Slurp(const fs::path& path) {
     return s.str();
 }
 
-class ReportOutput : public ::testing::Test {
+class ReportOutput : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-output-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-    }
-    void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
-    }
-    void Make() {
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make(CTernAutoAnalysis::GetThisClass(), 1100, 800));
-        driver.Pump();
-    }
-    CTernAutoAnalysis& View() { return *frame->View(); }
+    ReportOutput() : ViewTest(1100, 800, false) {}
     // A month of nights for a patient with notes.
     void GiveMonth() {
         patient.m_PatientInfo.m_sLastName = u"Marchetti";
@@ -98,11 +77,7 @@ protected:
     }
     std::string Path(const char* name) const { return (m_dir / name).string(); }
 
-    fs::path m_dir;
-    CString m_profileBefore;
-    AnalysisFrame* frame = nullptr;
     CQLDataPatient patient;
-    platform::ui::TestDriver driver;
 };
 
 TEST_F(ReportOutput, TheDefaultTemplateIsWrittenAsTheSettingsFileKeepsIt) {

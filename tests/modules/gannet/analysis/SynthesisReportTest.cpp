@@ -44,32 +44,11 @@ NightPlan Night(int day, int minutes, BYTE pressure = 90) {
     return n;
 }
 
-class SynthesisReport : public ::testing::Test {
+class SynthesisReport : public analysis_test::ViewTest {
 protected:
-    static void SetUpTestSuite() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-    }
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("heron-synthesis-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_profileBefore = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-        frame = new AnalysisFrame;
-        ASSERT_TRUE(frame->Make());
-        driver.Pump();
-    }
-    void TearDown() override {
-        if (frame) frame->DestroyWindow();
-        driver.Pump();
-        SetProfileFile(m_profileBefore);
-        fs::remove_all(m_dir);
-    }
-    CTernAutoAnalysis& View() { return *frame->View(); }
     CTernAutoSynthesisReport& Report() {
         return *dynamic_cast<CTernAutoSynthesisReport*>(View().GetReport(gannet::AR_SYNTHESIS));
     }
-    void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini") << text; }
     void Give(const std::vector<NightPlan>& nights) {
         auto data = std::make_unique<CTernAutoData>();
         unsigned number = 1;
@@ -107,11 +86,6 @@ protected:
         for (const auto& row : rows) out.push_back(row.first);
         return out;
     }
-
-    fs::path m_dir;
-    CString m_profileBefore;
-    AnalysisFrame* frame = nullptr;
-    platform::ui::TestDriver driver;
 };
 
 TEST_F(SynthesisReport, NewDataReachesTheCalendarOfTheReportShown) {
