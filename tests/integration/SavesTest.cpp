@@ -18,7 +18,7 @@
 
 #include "common/reports/CPDFOptions.h"
 #include "heron/document/CHeronMainDoc.h"
-#include "modules/kit/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
 #include "tests/heron/HeronTestSupport.h"
 
@@ -72,7 +72,7 @@ void SavePractitioner(const fs::path& folder, int version) {
 
 void SaveTemplates(const fs::path& folder, int version) {
     SetProfileFile(CString::FromUtf8((folder / "cfmain.ini").string()));
-    const modkit::ReportTemplates store(
+    const modkit::tern::ReportTemplates store(
         u"Auto_", {{PRINT_INFO, u"Info", 1}, {PRINT_SYNTHESIS, u"Synthesis", 1}, {PRINT_CALENDAR, u"Calendar", 0}},
         2639);
     ReportModelMap models;
