@@ -72,7 +72,8 @@ std::uint16_t& WordMemory::RingWord(unsigned address) {
 
 void WordMemory::SetCurrentSession(unsigned records) {
     for (unsigned i = 0; i < layout.headerWords; ++i) RingWord(writePosition + i) = 0;
-    const unsigned previous = sessionCount > 0 ? newestSession : 0;
+    // With no session kept (an erased ring) the chain ends inside the ring, where nothing follows.
+    const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
     RingWord(writePosition + layout.previousWord) = static_cast<std::uint16_t>(previous & 0xFFFF);
     RingWord(writePosition + layout.previousWord + 1) = static_cast<std::uint16_t>(previous >> 16);
     RingWord(writePosition + layout.recordCountWord) = static_cast<std::uint16_t>(records);
