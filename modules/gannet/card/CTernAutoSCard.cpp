@@ -6,7 +6,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/kit/card/CardSections.h"
-#include "modules/kit/data/Bcd.h"
+#include "modules/kit/tern/card/TernCardBlocks.h"
 
 namespace gannet {
 
@@ -16,11 +16,6 @@ using modkit::CardSection;
 using modkit::CardSectionReader;
 
 // Bytes each section must hold for what is read from it.
-constexpr std::size_t kClockBytes = 7;
-constexpr std::size_t kComplianceBytes = 6;
-constexpr std::size_t kTempParametersBytes = 30;
-constexpr std::size_t kFirstComplianceBytes = 30;
-constexpr std::size_t kIdentityBytes = 306;
 constexpr std::size_t kRingRecords = 10;
 constexpr std::size_t kRingRecordBytes = 12;
 // The section after the ring is found this far from the ring's body, whatever its length says.
@@ -41,10 +36,6 @@ constexpr std::size_t kUploadTherapy = 549;
 constexpr WORD kMaskHumidifierDisabled = 0x800;
 constexpr WORD kMaskHumidifier = 0x400;
 
-int Bcd(const CardSectionReader& r, std::size_t at) {
-    return modkit::BcdToDecimal(r.U8(at));
-}
-
 // The twelve fields of a ring record, one byte each from `at`.
 void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::size_t at) {
     s.SetConsPressure(r.U8(at));
@@ -61,17 +52,10 @@ void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::si
     s.SetCalibrationFlag(r.U8(at + 11));
 }
 
-CMyOleDateTime TargetDate(const CardSectionReader& r, std::size_t at) {
-    return CMyOleDateTime(r.BE16(at + 4) + 2000, r.BE16(at + 2), r.BE16(at), 0, 0, 0);
-}
-
 }  // namespace
 
 void CTernAutoSCard::SwapWCHARCString(CString& text) {
-    for (int i = 0; i < text.GetLength(); ++i) {
-        const char16_t c = text[i];
-        text.SetAt(i, static_cast<char16_t>((c & 0xFF) << 8 | c >> 8));
-    }
+    modkit::tern::SwapWCHARCString(text);
 }
 
 int CTernAutoSCard::DownloadData(CTernAutoData& data, CEvent& cancel) {
@@ -127,85 +111,8 @@ int CTernAutoSCard::ParseInto(CTernAutoData& data, const CByteArray& image) {
     CardSectionReader r(image.GetData(), static_cast<std::size_t>(image.GetSize()));
     CardSection s;
     if (!r.ReadHeader()) return -1;
-
-    if (!r.Next(s) || s.length < kClockBytes) return -1;
-    data.SetDateTimeDownload(CMyOleDateTime(Bcd(r, s.body + 6) + 2000, Bcd(r, s.body + 5), Bcd(r, s.body + 4),
-                                            Bcd(r, s.body + 2), Bcd(r, s.body + 1), Bcd(r, s.body)));
-
-    if (!r.Next(s) || s.length < kComplianceBytes) return -1;
-    data.SetComplianceDuration(CMyOleDateTimeSpan(0, r.BE16(s.body), r.BE16(s.body + 2), 0));
-    data.SetTotalSessionsCount(r.BE16(s.body + 4));
-
-    if (!r.Next(s) || s.length < kTempParametersBytes) return -1;
     _AUTOTERN_TEMP_PARAMETERS t;
-    const std::size_t b = s.body;
-    t.Field1 = r.BE16(b);
-    t.Field2 = r.BE16(b + 2);
-    t.Field3 = r.BE16(b + 4);
-    t.Field4 = r.BE16(b + 6);
-    t.Field5 = static_cast<DWORD>(r.BE16(b + 10)) << 16 | r.BE16(b + 8);  // low word first
-    t.Field6 = static_cast<DWORD>(r.BE16(b + 14)) << 16 | r.BE16(b + 12);
-    t.Field7 = r.BE16(b + 16);
-    t.Field8 = r.BE16(b + 18);
-    t.Field9 = r.BE16(b + 20);
-    t.Field10 = r.BE16(b + 22);
-    t.Field11 = r.BE16(b + 24);
-    t.Field12 = r.BE16(b + 26);
-    t.Field13 = r.BE16(b + 28);
-    data.SetTemporaryParameters(t);
-
-    if (!r.Next(s) || s.length < kFirstComplianceBytes) return -1;
-    {
-        // Read as the original read it, low byte first, and turned round.
-        std::u16string reference;
-        for (std::size_t i = 0; i < 8; ++i) {
-            const char16_t c = static_cast<char16_t>(r.U8(s.body + 2 * i) | r.U8(s.body + 2 * i + 1) << 8);
-            if (c == 0) break;
-            reference.push_back(c);
-        }
-        CString text(std::move(reference));
-        SwapWCHARCString(text);
-        current.SetPatientReference(text);
-    }
-    data.SetDateTime1stCompliance(CMyOleDateTime(Bcd(r, s.body + 21) + 2000, Bcd(r, s.body + 19), Bcd(r, s.body + 17),
-                                                 Bcd(r, s.body + 23), Bcd(r, s.body + 25), 0));
-    data.SetHourMeterAt1stCompliance(CMyOleDateTimeSpan(0, r.BE16(s.body + 26), r.BE16(s.body + 28), 0));
-
-    if (!r.Next(s) || s.length < kIdentityBytes) return -1;
-    data.SetSerialNumber(r.Utf16BE(s.body, 20));
-    data.SetInventoryNumber(r.Utf16BE(s.body + 40, 10));
-    current.SetLanguageDefined(r.BE32(s.body + 60));
-    data.LoadDeviceInfosStack(static_cast<unsigned int>(s.body + 70), &image);
-    data.LoadDeviceErrorsStack(static_cast<unsigned int>(s.body + 136), &image);
-    data.LoadDeviceHHErrorsStack(static_cast<unsigned int>(s.body + 244), &image);
-    const WORD hours = r.BE16(s.body + 196);
-    const WORD minutes = r.BE16(s.body + 198);
-    data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
-    current.SetTimeCounterHour(hours);
-    current.SetTimeCounterMinute(minutes);
-    if (const WORD unit = r.BE16(s.body + 200); unit == 0)
-        current.SetPressureUnit(PRESSURE_UNIT_CMH2O);
-    else if (unit == 0xFF)
-        current.SetPressureUnit(PRESSURE_UNIT_HPA);
-    current.SetLanguage(static_cast<CPAP_LANGUAGE>(r.BE16(s.body + 202)));
-    const WORD filter = r.BE16(s.body + 204);
-    const WORD mask = r.BE16(s.body + 206);
-    const WORD service = r.BE16(s.body + 208);
-    const WORD card = r.BE16(s.body + 210);
-    current.SetReminderFilter(filter);
-    current.SetReminderFilterFlag(filter != 0);
-    current.SetReminderMask(mask);
-    current.SetReminderMaskFlag(mask != 0);
-    current.SetReminderService(service);
-    current.SetReminderServiceFlag(service != 0);
-    current.SetReminderMemoryCard(card);
-    current.SetReminderMemoryCardFlag(card != 0);
-    data.SetTargetDateReminderFilter(TargetDate(r, s.body + 212));
-    data.SetTargetDateReminderMask(TargetDate(r, s.body + 218));
-    data.SetTargetDateReminderService(TargetDate(r, s.body + 224));
-    data.SetTargetDateReminderMemoryCard(TargetDate(r, s.body + 230));
-    current.SetLCDContrast(static_cast<BYTE>(r.BE16(s.body + 236)));
-    current.SetHumidifierSetting(static_cast<BYTE>(r.BE16(s.body + 304)));
+    if (!modkit::tern::ReadCardBlocks(r, image, data, current, t)) return -1;
 
     if (!r.Next(s) || s.length < kRingRecords * kRingRecordBytes) return -1;
     data.RemoveAllTempSettings();

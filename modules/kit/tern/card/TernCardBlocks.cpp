@@ -1,0 +1,12 @@
+#include "modules/kit/tern/card/TernCardBlocks.h"
+
+namespace modkit::tern {
+
+void SwapWCHARCString(CString& text) {
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char16_t c = text[i];
+        text.SetAt(i, static_cast<char16_t>((c & 0xFF) << 8 | c >> 8));
+    }
+}
+
+}  // namespace modkit::tern
