@@ -1,0 +1,400 @@
+#include "modules/petrel/data/CTernBilData.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "modules/kit/data/TextExport.h"
+#include "modules/kit/tern/data/DeviceImageHead.h"
+#include "modules/petrel/card/CTernBilSCard.h"
+#include "modules/petrel/data/CTernBilSession.h"
+#include "platform/core/CArchive.h"
+
+namespace petrel {
+
+IMPLEMENT_SERIAL_NAMED(CTernBilData, "CTernBilData", CObject, 1)
+
+namespace {
+
+using modkit::tern::DeviceImageHead;
+using modkit::tern::LowBytesText;
+using modkit::tern::WordOffset;
+
+// A minute in which the settings changed.
+constexpr WORD kSettingsChanged = 0x80;
+
+const std::vector<WORD>* SettingsFlags(const CTernBaseSession* session) {
+    const auto* s = dynamic_cast<const CTernBilSession*>(session);
+    return s ? &s->GetChannel(CTernBilSession::CHANNEL_FLAGS1) : nullptr;
+}
+
+bool FirstBlockChangesSettings(const CTernBaseSession* first) {
+    const std::vector<WORD>* flags = SettingsFlags(first);
+    return flags && !flags->empty() && ((*flags)[0] & kSettingsChanged) != 0;
+}
+
+// The settings in force take the newest stack record's fourteen fields, all that a stack record
+// holds: the whole record would put its defaults over what the image, the card or the device view
+// gave them (patient reference, hour meter, languages, detection parameters, reminders).
+void TakeStackFields(CTernBilSettings& current, const CTernBilSettings& newest) {
+    current.SetConsPressure(newest.GetConsPressure());
+    current.SetPatientPressure(newest.GetPatientPressure());
+    current.SetComfortPressure(newest.GetComfortPressure());
+    current.SetRampTime(newest.GetRampTime());
+    current.SetMaxRampTime(newest.GetMaxRampTime());
+    current.SetEnableDisableFlag(newest.GetEnableDisableFlag());
+    current.SetHighPressureSetting(newest.GetIPAPSetting());
+    current.SetLowPressureSetting(newest.GetEPAPSetting());
+    current.SetBackUpFrequency(newest.GetBackUpFrequency());
+    current.SetIERatio(newest.GetIERatio());
+    current.SetSensibiliteInspiBil(newest.GetSensibiliteInspiBil());
+    current.SetSensibiliteExpiBil(newest.GetSensibiliteExpiBil());
+    current.SetRiseTime(newest.GetRiseTime());
+    current.SetCalibrationFlag(newest.GetCalibrationFlag());
+    current.SetDate(newest.GetDate());
+}
+
+// The text export's cells.
+enum : UINT {
+    kTextStateOK = 2528,
+    kTextStateEmpty = 2672,
+    kTextStateInvalid = 2673,
+    kTextStateChecksum = 2674,
+};
+
+template <class... A>
+CString Cell(const char16_t* format, const A&... args) {
+    CString text;
+    text.Format(format, args...);
+    return text;
+}
+
+CString Tenths(int value) {
+    return Cell(u"%.01f", value / 10.0);
+}
+
+CString Number(UINT value) {
+    return Cell(u"%d", static_cast<int>(value));
+}
+
+bool IsBilevel(const CTernBilSession& s) {
+    return s.GetSessionSettings().IsBilevelEnabled();
+}
+
+CString CpapOnly(const CTernBilSession& s, CString cell) {
+    return IsBilevel(s) ? CString(u"-") : cell;
+}
+
+CString BilevelOnly(const CTernBilSession& s, CString cell) {
+    return IsBilevel(s) ? cell : CString(u"-");
+}
+
+long long SpanMinutes(const COleDateTimeSpan& span) {
+    return std::llround(static_cast<double>(span) * 24 * 60);
+}
+
+CString StateText(const CTernBilSession& s) {
+    switch (static_cast<int>(s.GetState())) {
+        case 0:
+            return LoadText(kTextStateEmpty);
+        case 1:
+            return LoadText(kTextStateOK);
+        case 2:
+            return LoadText(kTextStateInvalid);
+        case 3:
+            return LoadText(kTextStateChecksum);
+        default:
+            return CString(u"N/A");
+    }
+}
+
+using Column = modkit::TextColumn<CTernBilSession>;
+const std::array<Column, 26> kExportColumns = {{
+    {2504, [](const CTernBilSession& s) { return Number(s.GetNumber()); }},
+    {2490, StateText},
+    {2491, [](const CTernBilSession& s) { return s.GetDateTime().Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT); }},
+    {2492, [](const CTernBilSession& s) { return s.GetDateTime().Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT); }},
+    {2493,
+     [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
+    // In total hours as the duration: a day of use is not dropped.
+    {2443, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
+    {2260, [](const CTernBilSession& s) { return Cell(u"%01d", static_cast<int>(s.GetTempsEnInfo01())); }},
+    {2852, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
+    {2138, [](const CTernBilSession& s) { return Cell(u"%01d", static_cast<int>(s.GetFrequenceMoyenneSeance())); }},
+    {2342, [](const CTernBilSession& s) { return Cell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
+    {2036, [](const CTernBilSession& s) { return Number(s.GetNombrePauseSncObs() + s.GetNombrePauseSncCent()); }},
+    {2039, [](const CTernBilSession& s) { return Number(s.GetNombreHypopneeSncObs() + s.GetNombreHypopneeSncCent()); }},
+    {2523, [](const CTernBilSession& s) { return Number(s.GetCompteurChangeReglage()); }},
+    {2495,
+     [](const CTernBilSession& s) {
+         CString mode;
+         s.GetSessionSettings().GetPilotModeString(mode);
+         return mode;
+     }},
+    {2497, [](const CTernBilSession& s) { return CpapOnly(s, Tenths(s.GetPressionCPAP())); }},
+    {2669, [](const CTernBilSession& s) { return CpapOnly(s, Tenths(s.GetPressionCPAPPatient())); }},
+    {2650, [](const CTernBilSession& s) { return BilevelOnly(s, Tenths(s.GetEPAPSetting())); }},
+    {2649, [](const CTernBilSession& s) { return BilevelOnly(s, Tenths(s.GetIPAPSetting())); }},
+    {2651, [](const CTernBilSession& s) { return BilevelOnly(s, Cell(u"%01d", s.GetBackUpFrequency() / 10)); }},
+    {2655,
+     [](const CTernBilSession& s) {
+         CString ratio;
+         CTernBilSettings::GetIERatioString(s.GetItoEQuotient(), ratio);
+         return BilevelOnly(s, ratio);
+     }},
+    {2654, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetRiseTime())); }},
+    {2631, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteInspiBil())); }},
+    {2633, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteExpiBil())); }},
+    {2571, [](const CTernBilSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
+    {2666, [](const CTernBilSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
+    {2667, [](const CTernBilSession& s) { return Tenths(s.GetConfortPressure()); }},
+}};
+
+}  // namespace
+
+CTernBilData::CTernBilData() = default;
+
+CTernBilData::CTernBilData(const CTernBilData& other) : CTernBaseData(), CObject() {
+    *this = other;
+}
+
+CTernBilData& CTernBilData::operator=(const CTernBilData& other) {
+    if (this == &other) return *this;
+    CTernBaseData::operator=(other);
+    m_InventoryNumber = other.m_InventoryNumber;
+    m_CurrentSettings = other.m_CurrentSettings;
+    m_DefaultSettings = other.m_DefaultSettings;
+    m_TempParameters = other.m_TempParameters;
+    m_NumberOfCurves = other.m_NumberOfCurves;
+    m_FlowHR = other.m_FlowHR;
+    m_Parsed = other.m_Parsed;
+    return *this;
+}
+
+CTernBilData::~CTernBilData() {
+    DestroySettings();
+    DestroySessions();
+    DestroyFlowHRRAW();
+}
+
+void CTernBilData::ASCIIExport(CString& text) {
+    const std::span<const Column> columns(kExportColumns);
+    modkit::AppendTextHeader(text, columns);
+    DateFilteredArray<CTernBaseSession>::PointerArray sessions;
+    m_Sessions.GetAllElements(sessions);
+    m_Sessions.GetOverlappedElements(sessions);
+    for (int i = 0; i < GetNotOKSessionCount(); ++i) sessions.Add(GetNotOKSession(i));
+    for (INT_PTR i = 0; i < sessions.GetSize(); ++i)
+        if (const auto* s = dynamic_cast<const CTernBilSession*>(sessions[i]))
+            modkit::AppendTextLine(text, columns, *s);
+    text += u"\r\n";
+}
+
+void CTernBilData::ClearParsedData() {
+    CTernBaseData::ClearParsedData();
+    m_TempParameters = _BILTERN_TEMP_PARAMETERS{};
+    m_TargetDateReminderFilter = CMyOleDateTime();
+    m_TargetDateReminderMask = CMyOleDateTime();
+    m_TargetDateReminderService = CMyOleDateTime();
+    m_TargetDateReminderMemoryCard = CMyOleDateTime();
+    m_InventoryNumber.Empty();
+    m_CurrentSettings = CTernBilSettings(SOMNIVALE_MAPLE);
+    m_DefaultSettings = CTernBilSettings(SOMNIVALE_MAPLE);
+    m_FlowHR.Reset();
+    m_Parsed = false;
+}
+
+void CTernBilData::Serialize(CArchive& ar) {
+    CTernBaseData::Serialize(ar);
+    if (ar.IsStoring())
+        ar << 0;
+    else
+        ar >> m_DeprecatedLayout;
+}
+
+int CTernBilData::SortSessionFromDLD() {
+    if (m_RawData.GetSize() == 0) return -1;
+    int result = 0;
+    if (m_RawData[0] != 1) {
+        result = CTernBilSCard::ParseData(*this, m_RawData);
+    } else {
+        // A second parse of the same object starts from nothing, so that its sessions are not
+        // added again as overlaps of themselves; what the device view read from the device itself
+        // (its session count, version, hour meter and settings) stays.
+        if (m_Parsed) {
+            const unsigned int total = GetTotalSessionsCount();
+            const CString version = GetSoftwareVersion();
+            const CMyOleDateTimeSpan hourMeter = GetHourMeter();
+            const CTernBilSettings current = m_CurrentSettings;
+            const CTernBilSettings defaults = m_DefaultSettings;
+            ClearParsedData();
+            SetTotalSessionsCount(total);
+            SetSoftwareVersion(version);
+            SetHourMeter(hourMeter);
+            m_CurrentSettings = current;
+            m_DefaultSettings = defaults;
+        }
+        result = ParseDeviceImage();
+        m_Parsed = true;
+    }
+    TimeStampAndRegisterSettings();
+    if (const int count = m_Settings.GetCount(); count > 0)
+        if (const auto* newest = dynamic_cast<const CTernBilSettings*>(m_Settings.GetAt(count - 1)))
+            TakeStackFields(m_CurrentSettings, *newest);
+    return result;
+}
+
+int CTernBilData::ParseDeviceImage() {
+    const CByteArray& image = m_RawData;
+    DeviceImageHead head;
+    if (!modkit::tern::ReadDeviceImageHead(image, head)) return -1;
+    m_FlowHR.InitDataFlowHR(head.base, head.flowStart, head.flowEnd, image, static_cast<DWORD>(kImageHeadSize));
+
+    if (head.stackCount > 0) {
+        std::size_t stack = 0;
+        const std::size_t words = static_cast<std::size_t>(head.stackCount) * head.stackRecordWords;
+        if (head.stackRecordWords < kStackRecordFields ||
+            !WordOffset(image, head.base, head.stackAddress, words, stack) ||
+            !ParseLastSettingsBuf(head.stackCount, head.stackRecordWords, stack, head.stackIndex))
+            return -1;
+    }
+
+    int result = ParseSessions(head.base, head.ringStart, head.ringLength, head.lastSession, head.nextSession,
+                               head.sessionWords, static_cast<DWORD>(kImageHeadSize));
+
+    std::size_t configuration = 0;
+    if (!WordOffset(image, head.base, head.configurationAddress, DeviceImageHead::kConfigurationBytes / 2,
+                    configuration))
+        return -1;
+    // The image's copy replaces the one the device view read ("@Q"): appended, it came out twice.
+    m_InventoryNumber = LowBytesText(image.GetData() + configuration + 2 * DeviceImageHead::kInventoryWord,
+                                     DeviceImageHead::kInventoryLength);
+    LoadDeviceInfosStack(static_cast<unsigned int>(configuration + DeviceImageHead::kInfosStackOffset));
+    LoadDeviceErrorsStack(static_cast<unsigned int>(configuration + DeviceImageHead::kErrorsStackOffset));
+    LoadDeviceHHErrorsStack(static_cast<unsigned int>(configuration + DeviceImageHead::kHHErrorsStackOffset));
+
+    std::size_t reference = 0;
+    if (!WordOffset(image, head.base, head.patientReferenceAddress, DeviceImageHead::kPatientReferenceLength,
+                    reference))
+        return -1;
+    m_CurrentSettings.SetPatientReference(
+        LowBytesText(image.GetData() + reference, DeviceImageHead::kPatientReferenceLength));
+
+    std::size_t patient = 0;
+    if (!WordOffset(image, head.base, head.patientAddress, head.patientWords, patient)) return -1;
+    m_InfosPat.SetSize(static_cast<INT_PTR>(head.patientWords));
+    for (std::size_t i = 0; i < head.patientWords; ++i) m_InfosPat.GetData()[i] = image.GetData()[patient + 2 * i + 1];
+    return result;
+}
+
+bool CTernBilData::ParseLastSettingsBuf(unsigned int count, unsigned int recordWords, std::size_t position,
+                                        unsigned int startIndex) {
+    RemoveAllTempSettings();
+    if (count == 0) return true;
+    const std::size_t size = static_cast<std::size_t>(m_RawData.GetSize());
+    const std::size_t recordBytes = 2 * static_cast<std::size_t>(recordWords);
+    // An index outside the stack would start the walk outside it.
+    if (startIndex >= count || recordWords < kStackRecordFields || position > size ||
+        count * recordBytes > size - position)
+        return false;
+    unsigned int index = startIndex;
+    for (unsigned int n = 0; n < count; ++n) {
+        const BYTE* w = m_RawData.GetData() + position + recordBytes * index;
+        auto s = std::make_unique<CTernBilSettings>(m_DeviceType == DEVICE_TYPE_NONE ? SOMNIVALE_MAPLE : m_DeviceType);
+        s->SetConsPressure(w[1]);
+        s->SetPatientPressure(w[3]);
+        s->SetComfortPressure(w[5]);
+        s->SetRampTime(w[7]);
+        s->SetMaxRampTime(w[9]);
+        s->SetEnableDisableFlag(w[11]);
+        s->SetHighPressureSetting(w[13]);
+        s->SetLowPressureSetting(w[15]);
+        s->SetBackUpFrequency(w[17]);
+        s->SetIERatio(w[19]);
+        s->SetSensibiliteInspiBil(w[21]);
+        s->SetSensibiliteExpiBil(w[23]);
+        s->SetRiseTime(w[25]);
+        s->SetCalibrationFlag(w[27]);
+        AddTempSettings(s.release());
+        index = index == 0 ? count - 1 : index - 1;
+    }
+    return true;
+}
+
+CTernBaseSession* CTernBilData::CreateAndParseSession(unsigned int number, const CByteArray& bytes, unsigned int,
+                                                      DWORD& previous) {
+    auto* session = new CTernBilSession(static_cast<int>(number), bytes.GetData(), static_cast<int>(bytes.GetSize()),
+                                        nullptr, 0, 0);
+    if (m_DeviceType != DEVICE_TYPE_NONE) {
+        session->GetSessionSettings().SetDeviceType(m_DeviceType);
+        m_CurrentSettings.SetDeviceType(m_DeviceType);
+    }
+    previous = session->GetPreviousSessionPointer();
+    return session;
+}
+
+void CTernBilData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
+    oldestIsSessionStart = false;
+    const int sessions = m_Sessions.GetCount();
+    if (sessions == 0) return;
+    for (int i = sessions - 1; i >= 0; --i) {
+        const CTernBaseSession* session = m_Sessions.GetAt(i);
+        const std::vector<WORD>* flags = SettingsFlags(session);
+        if (!flags) continue;
+        for (std::size_t m = flags->size(); m-- > 0;)
+            if ((*flags)[m] & kSettingsChanged)
+                dates.Add(session->GetDateTime() + CMyOleDateTimeSpan(0, 0, static_cast<int>(m + 1), 0));
+    }
+    if (!FirstBlockChangesSettings(m_Sessions.GetAt(0))) {
+        dates.Add(m_Sessions.GetAt(0)->GetDateTime());
+        oldestIsSessionStart = true;
+    }
+}
+
+int CTernBilData::GetApparentSettingsCount() {
+    int count = 0;
+    for (int i = 0; i < m_Sessions.GetCount(); ++i)
+        if (const std::vector<WORD>* flags = SettingsFlags(m_Sessions.GetAt(i)))
+            for (WORD f : *flags)
+                if (f & kSettingsChanged) ++count;
+    if (m_Sessions.GetCount() > 0 && FirstBlockChangesSettings(m_Sessions.GetAt(0)) && count > 0) --count;
+    return count + 1;
+}
+
+int CTernBilData::ConcatenateWith(CPPCData* otherData, int a, int b) {
+    auto* other = dynamic_cast<CTernBilData*>(otherData);
+    if (!other || other == this) return -1;
+    // Kept to be put back when the base refuses the join, which leaves everything as it was.
+    const CTernDataFlowHR flow = m_FlowHR;
+    const CString inventory = m_InventoryNumber;
+    const CTernBilSettings current = m_CurrentSettings;
+    const CTernBilSettings defaults = m_DefaultSettings;
+    const _BILTERN_TEMP_PARAMETERS temporary = m_TempParameters;
+
+    m_FlowHR.ConcatenateWith(other->m_FlowHR, a, b);
+    if (m_DownloadDate < other->m_DownloadDate) {
+        m_InventoryNumber = other->m_InventoryNumber;
+        m_CurrentSettings = other->m_CurrentSettings;
+        m_DefaultSettings = other->m_DefaultSettings;
+        m_TempParameters = other->m_TempParameters;
+    }
+    if (CTernBaseData::ConcatenateWith(other, a, b) != 0) {
+        m_FlowHR = flow;
+        m_InventoryNumber = inventory;
+        m_CurrentSettings = current;
+        m_DefaultSettings = defaults;
+        m_TempParameters = temporary;
+        return -1;
+    }
+    const auto take = [](CMyOleDateTime& mine, const CMyOleDateTime& theirs) {
+        if (theirs.GetStatus() != COleDateTime::valid) return;
+        if (mine.GetStatus() != COleDateTime::valid || !(mine > theirs)) mine = theirs;
+    };
+    take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
+    take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
+    take(m_TargetDateReminderService, other->m_TargetDateReminderService);
+    take(m_TargetDateReminderMemoryCard, other->m_TargetDateReminderMemoryCard);
+    return 0;
+}
+
+}  // namespace petrel
