@@ -3,6 +3,9 @@
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/petrel/card/CTernBilSCard.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/data/CTernBilSettings.h"
 
 namespace heron {
 
@@ -11,6 +14,9 @@ std::span<const ModuleClasses> ModuleClassTable() {
         // The auto-CPAP models; each class of two models is told which one it holds.
         {MakeDataClass<gannet::CTernAutoData>(2460, 2470, true), &MakeSettings<gannet::CTernAutoSettings>,
          &MakeCard<gannet::CTernAutoSCard>},
+        // The bilevel models, the same way.
+        {MakeDataClass<petrel::CTernBilData>(2480, 2490, true), &MakeSettings<petrel::CTernBilSettings>,
+         &MakeCard<petrel::CTernBilSCard>},
     };
     return table;
 }

@@ -89,7 +89,7 @@ TEST_F(CardPages, APatientCardIsRefusedWithTheReasonAndThePageStays) {
     } cases[] = {
         {0, "", 2131},       // no device
         {2400, "M1", 2699},  // a model of the other platform
-        {2480, "B1", 2699},  // a model whose card class is not in the program
+        {2430, "B1", 2699},  // a model whose card class is not in the program
         {2470, "", 2251},    // no serial number
     };
     for (const auto& c : cases) {
