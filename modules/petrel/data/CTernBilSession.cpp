@@ -1,6 +1,7 @@
 #include "modules/petrel/data/CTernBilSession.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/base/CDM.h"
 #include "modules/kit/data/Bcd.h"
@@ -23,10 +24,13 @@ UINT LowWordFirst(const BYTE* q, std::size_t i) {
     return Word(q, i + 2) << 16 | Word(q, i);
 }
 
-// A mean that replaces one of the header's bytes; one above what the byte holds stays at its
-// largest value rather than wrapping round to a small one.
-BYTE ByteMean(double mean) {
-    return static_cast<BYTE>(std::min(mean, 255.0));
+// A mean of the running sums that replaces one of the header's bytes, rounded half up when asked
+// (the sums are never negative). One above what the byte holds stays at its largest value rather
+// than wrapping round to a small one; the rounding is done in floating point, as sums from a
+// damaged record can lie beyond what an int holds.
+BYTE ByteMean(double mean, bool rounded) {
+    const double value = rounded ? std::floor(mean + 0.5) : std::floor(mean);
+    return static_cast<BYTE>(std::clamp(value, 0.0, 255.0));
 }
 
 // Reads the header's fields in order and keeps their running sum, the device's checksum.
@@ -209,15 +213,15 @@ bool CTernBilSession::ParseRunningSums(const BYTE* q, std::size_t size) {
 
     // The sums of the session so far give its means, where the device has counted anything.
     if (m_v.ComptEchToutePressSansInfo1 != 0)
-        m_v.PressionmoyenneSeance = ByteMean(m_v.SommeAllPressure / m_v.ComptEchToutePressSansInfo1);
+        m_v.PressionmoyenneSeance = ByteMean(m_v.SommeAllPressure / m_v.ComptEchToutePressSansInfo1, false);
     if (m_v.LeakSampleCounterSnc != 0)
-        m_v.FuitemoyenneSeance = ByteMean(
-            CDM::Round(static_cast<double>(m_v.LeakSampleSumSnc) / static_cast<double>(m_v.LeakSampleCounterSnc)));
+        m_v.FuitemoyenneSeance =
+            ByteMean(static_cast<double>(m_v.LeakSampleSumSnc) / static_cast<double>(m_v.LeakSampleCounterSnc), true);
     const double cycles = m_v.NombreCycleTotalSnc;
     if (cycles != 0) {
-        m_v.FrequenceMoyenneSeance = ByteMean(CDM::Round(m_v.SommeFrequenceSnc / cycles));
-        m_v.ISurERatioMoyenSeance = ByteMean(CDM::Round(m_v.SommeRatioIsurESnc / cycles));
-        m_v.PourcentCycleSponSnc = ByteMean(CDM::Round(m_v.CompteurCycleSpontaneTotal * 100.0 / cycles));
+        m_v.FrequenceMoyenneSeance = ByteMean(m_v.SommeFrequenceSnc / cycles, true);
+        m_v.ISurERatioMoyenSeance = ByteMean(m_v.SommeRatioIsurESnc / cycles, true);
+        m_v.PourcentCycleSponSnc = ByteMean(m_v.CompteurCycleSpontaneTotal * 100.0 / cycles, true);
     }
     return true;
 }

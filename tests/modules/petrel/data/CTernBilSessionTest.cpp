@@ -271,6 +271,17 @@ TEST(CTernBilSessionTest, SessionInProgressTakesItsMeansFromTheRunningSums) {
     EXPECT_EQ(kept.GetISurERatioMoyenSeance(), 40);
     EXPECT_EQ(kept.GetPourcentCycleSponSnc(), 30);
 
+    // Sums of a damaged record far beyond what their bytes hold: the means stay at the bytes' top.
+    Bytes huge = petrel_test::kSessionInProgress;
+    for (std::size_t at = 0x68; at < 0x74; ++at) huge[at] = 0xFF;
+    huge[0x18] = 0x00;
+    huge[0x19] = 0x01;  // one cycle
+    const CTernBilSession top = Parse(huge, 2);
+    EXPECT_EQ(top.GetFuitemoyenneSeance(), 255);
+    EXPECT_EQ(top.GetFrequenceMoyenneSeance(), 255);
+    EXPECT_EQ(top.GetISurERatioMoyenSeance(), 255);
+    EXPECT_EQ(top.GetPourcentCycleSponSnc(), 255);
+
     // Length 1: no running sums, the blocks right after the header, still no checksum test.
     Bytes one = petrel_test::kStoredSession;
     one[0x53] = 0x00;
