@@ -18,6 +18,8 @@
 #include "heron/patients/PatientPageIds.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/petrel/card/CTernBilSCard.h"
+#include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/scard/CSCard.h"
 #include "plover/dialogs/CSetTimeShiftDlg.h"
 #include "tests/heron/patients/PatientDataFiles.h"
@@ -159,6 +161,19 @@ TEST_F(CardPages, WithoutADownloadTheDefaultsAreKeptAfterTheBox) {
     EXPECT_EQ(lines[0], T(2134).ToUtf8());
     EXPECT_EQ(View().GetCurrentPage(), ids::kPageCheckList);
     EXPECT_NE(dynamic_cast<gannet::CTernAutoSettings*>(Doc().GetSettings()), nullptr);
+}
+
+TEST_F(CardPages, ABilevelPatientGetsTheBilevelCardClasses) {
+    Patient(2490, "SN2490000001", false);
+    ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, ids::kPageCardUtilities, 0), 0);
+    std::vector<std::string> lines;
+    AnswerAll(lines, 1);
+    ASSERT_EQ(View().SendMessage(UM_CARD_PATIENT), 0);
+    EXPECT_EQ(View().GetCurrentPage(), ids::kPageCheckList);
+    const auto* settings = dynamic_cast<petrel::CTernBilSettings*>(Doc().GetSettings());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetDeviceType(), SOMNIVALE_MAPLEST);
+    EXPECT_NE(dynamic_cast<petrel::CTernBilSCard*>(Doc().GetCard()), nullptr);
 }
 
 // The write and format roads on one backend; `onCard` gives the card's bytes as they lie on it.
