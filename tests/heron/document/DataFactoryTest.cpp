@@ -9,6 +9,10 @@
 #include "heron/document/DataFactory.h"
 #include "heron/document/ModuleClasses.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/data/CTernBilSession.h"
+#include "tests/modules/petrel/data/NightImages.h"
+#include "tests/plover/ArchiveBytes.h"
 
 namespace {
 
@@ -23,6 +27,48 @@ TEST(DataFactory, TheAutoCpapCodesMakeTheModulesDataObjectOfTheirModel) {
     }
     CPPCData* none = nullptr;
     EXPECT_EQ(doc.CreateData(none, 2465), -1);
+}
+
+// A bilevel download stored and read back through the factory's object: 0 written after the base
+// archive, any other value read as an older layout, and the same sessions rebuilt from the image.
+TEST(DataFactory, ABilevelDownloadRoundTripsThroughItsDataObject) {
+    CHeronMainDoc doc;
+    CPPCData* out = nullptr;
+    ASSERT_EQ(doc.CreateData(out, 2490), 0);
+    std::unique_ptr<CPPCData> data(out);
+    auto* bilevel = dynamic_cast<petrel::CTernBilData*>(data.get());
+    ASSERT_NE(bilevel, nullptr);
+    EXPECT_EQ(bilevel->GetDeviceType(), SOMNIVALE_MAPLEST);
+    const petrel_test::Bytes image = petrel_test::DeviceImage();
+    CByteArray raw;
+    raw.SetSize(static_cast<INT_PTR>(image.size()));
+    std::copy(image.begin(), image.end(), raw.GetData());
+    bilevel->SetRawData(raw);
+    bilevel->SetTotalSessionsCount(2);
+    ASSERT_EQ(bilevel->SortSessionFromDLD(), 0);
+    const petrel_test::Bytes stored = plover_test::Stored([&](CArchive& ar) { bilevel->Serialize(ar); });
+    ASSERT_GE(stored.size(), 4u);
+    EXPECT_EQ(petrel_test::Bytes(stored.end() - 4, stored.end()), (petrel_test::Bytes{0, 0, 0, 0}));
+
+    for (BYTE last : {0, 1}) {
+        petrel_test::Bytes file = stored;
+        file[file.size() - 4] = last;
+        CPPCData* again = nullptr;
+        ASSERT_EQ(doc.CreateData(again, 2490), 0);
+        std::unique_ptr<CPPCData> loaded(again);
+        auto* back = dynamic_cast<petrel::CTernBilData*>(loaded.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(plover_test::Loaded(file, [&](CArchive& ar) { back->Serialize(ar); }), 0u);
+        EXPECT_EQ(back->IsSerializeVersionDeprecated(), last == 1);
+        ASSERT_EQ(back->SortSessionFromDLD(), 0);
+        ASSERT_EQ(back->GetSessionCount(), bilevel->GetSessionCount());
+        for (int i = 0; i < back->GetSessionCount(); ++i) {
+            const auto* a = dynamic_cast<petrel::CTernBilSession*>(back->GetTernSession(i));
+            const auto* b = dynamic_cast<petrel::CTernBilSession*>(bilevel->GetTernSession(i));
+            ASSERT_TRUE(a && b);
+            EXPECT_FALSE(*a != *b) << i;
+        }
+    }
 }
 
 // Every row of the modules' table: no code served twice, and the card classes, where a module
@@ -46,6 +92,7 @@ TEST(ModuleClasses, EachCodeHasOneRowAndItsCardClassesAreOfThatModel) {
         }
     }
     EXPECT_TRUE(codes.count(2460) && codes.count(2470));
+    EXPECT_TRUE(codes.count(2480) && codes.count(2490));
     std::unique_ptr<CPPCSettings> settings;
     std::unique_ptr<CDeviceSCard> card;
     EXPECT_FALSE(heron::MakeCardClasses(2465, settings, card));
