@@ -308,9 +308,13 @@ TEST_F(CTernBilDataTest, TextExportOfBilevelCpapOverlappingAndInvalidSessions) {
                                             static_cast<unsigned long>(length), 0),
                         false);
     };
+    Bytes later = petrel_test::kStoredSession;
+    later[0x09] = 0x31;  // 22:31: two of its three minutes over the first session's
+    later[0x53] = 0x29;
     add(bilevel, 1, 0);
     add(cpap, 2, 1);  // in progress: state 0, an invalid session
     add(broken, 3, 0);
+    add(later, 4, 0);  // kept; the first session is set aside as overlapped
 
     CString text;
     data.ASCIIExport(text);
@@ -321,6 +325,8 @@ TEST_F(CTernBilDataTest, TextExportOfBilevelCpapOverlappingAndInvalidSessions) {
         u"Comfort pressure;\r\n";
     const CString expected =
         header +
+        u"4;OK;3/14/2024;10:31:00 PM;00:03;00:03;2;00:01;14;0.20;3;3;1;Bilevel;-;-;5.0;15.0;12;1/1.5 (40%);2;5;4;"
+        u"15min;45min;6.0;\r\n"
         u"1;OK;3/14/2024;10:30:00 PM;00:03;00:03;2;00:01;14;0.20;3;3;1;Bilevel;-;-;5.0;15.0;12;1/0.5 (66%);2;5;4;"
         u"15min;45min;6.0;\r\n"
         u"2;Empty;3/15/2024;10:30:00 PM;26:05;26:05;2;01:15;14;0.07;3;3;1;CPAP;8.5;8.0;-;-;-;-;-;-;-;15min;45min;"
