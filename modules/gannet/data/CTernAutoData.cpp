@@ -10,6 +10,7 @@
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/tern/data/DeviceImageHead.h"
+#include "modules/kit/tern/data/SettingsPeriods.h"
 #include "platform/core/CArchive.h"
 
 namespace gannet {
@@ -25,14 +26,9 @@ using modkit::tern::WordOffset;
 // A settings-change minute.
 constexpr WORD kSettingsChanged = 0x80;
 
-const std::vector<WORD>* MinuteFlags(CTernBaseSession* session) {
-    auto* autoSession = dynamic_cast<CTernAutoSession*>(session);
+const std::vector<WORD>* MinuteFlags(const CTernBaseSession* session) {
+    const auto* autoSession = dynamic_cast<const CTernAutoSession*>(session);
     return autoSession ? &autoSession->GetRunArray() : nullptr;
-}
-
-bool FirstMinuteChangesSettings(CTernBaseSession* first) {
-    const std::vector<WORD>* flags = MinuteFlags(first);
-    return flags && !flags->empty() && ((*flags)[0] & kSettingsChanged) != 0;
 }
 
 // The settings in force take the newest ring record's twelve fields, all that a ring record
@@ -341,10 +337,7 @@ int CTernAutoData::ConcatenateWith(CPPCData* otherData, int a, int b) {
         m_TempParameters = temporary;
         return -1;
     }
-    const auto take = [](CMyOleDateTime& mine, const CMyOleDateTime& theirs) {
-        if (theirs.GetStatus() != COleDateTime::valid) return;
-        if (mine.GetStatus() != COleDateTime::valid || !(mine > theirs)) mine = theirs;
-    };
+    const auto take = modkit::tern::TakeReminderDate;
     take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
     take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
     take(m_TargetDateReminderService, other->m_TargetDateReminderService);
@@ -353,31 +346,11 @@ int CTernAutoData::ConcatenateWith(CPPCData* otherData, int a, int b) {
 }
 
 int CTernAutoData::GetApparentSettingsCount() {
-    int count = 0;
-    for (int i = 0; i < m_Sessions.GetCount(); ++i)
-        if (const std::vector<WORD>* flags = MinuteFlags(m_Sessions.GetAt(i)))
-            for (WORD f : *flags)
-                if (f & kSettingsChanged) ++count;
-    if (m_Sessions.GetCount() > 0 && FirstMinuteChangesSettings(m_Sessions.GetAt(0)) && count > 0) --count;
-    return count + 1;
+    return modkit::tern::ApparentSettingsCount(m_Sessions, MinuteFlags, kSettingsChanged);
 }
 
 void CTernAutoData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
-    oldestIsSessionStart = false;
-    const int sessions = m_Sessions.GetCount();
-    if (sessions == 0) return;
-    for (int i = sessions - 1; i >= 0; --i) {
-        CTernBaseSession* session = m_Sessions.GetAt(i);
-        const std::vector<WORD>* flags = MinuteFlags(session);
-        if (!flags) continue;
-        for (std::size_t m = flags->size(); m-- > 0;)
-            if ((*flags)[m] & kSettingsChanged)
-                dates.Add(session->GetDateTime() + CMyOleDateTimeSpan(0, 0, static_cast<int>(m + 1), 0));
-    }
-    if (!FirstMinuteChangesSettings(m_Sessions.GetAt(0))) {
-        dates.Add(m_Sessions.GetAt(0)->GetDateTime());
-        oldestIsSessionStart = true;
-    }
+    modkit::tern::SettingsChangeDates(m_Sessions, MinuteFlags, kSettingsChanged, dates, oldestIsSessionStart);
 }
 
 bool CTernAutoData::GetSettingsMinMaxPressure(const CMyOleDateTime& date, unsigned& minimum, unsigned& maximum,

@@ -7,6 +7,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/tern/data/TempParameters.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "plover/flow/CTernDataFlowHR.h"
@@ -16,21 +17,7 @@ namespace gannet {
 
 // The card's block of temporary parameters, kept whole. Field 3 is the number of the newest
 // card session plus one, field 12 the index of the newest record of the card's settings ring.
-struct _AUTOTERN_TEMP_PARAMETERS {
-    DWORD Field1 = 0;
-    DWORD Field2 = 0;
-    WORD Field3 = 0;
-    WORD Field4 = 0;
-    DWORD Field5 = 0;
-    DWORD Field6 = 0;
-    WORD Field7 = 0;
-    WORD Field8 = 0;
-    WORD Field9 = 0;
-    WORD Field10 = 0;
-    WORD Field11 = 0;
-    WORD Field12 = 0;
-    WORD Field13 = 0;
-};
+using _AUTOTERN_TEMP_PARAMETERS = modkit::tern::TempParameters;
 
 class CTernAutoData : public CTernBaseData, public CObject {
     DECLARE_SERIAL(CTernAutoData)

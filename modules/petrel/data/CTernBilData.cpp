@@ -6,6 +6,7 @@
 
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/tern/data/DeviceImageHead.h"
+#include "modules/kit/tern/data/SettingsPeriods.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "platform/core/CArchive.h"
@@ -26,11 +27,6 @@ constexpr WORD kSettingsChanged = 0x80;
 const std::vector<WORD>* SettingsFlags(const CTernBaseSession* session) {
     const auto* s = dynamic_cast<const CTernBilSession*>(session);
     return s ? &s->GetChannel(CTernBilSession::CHANNEL_FLAGS1) : nullptr;
-}
-
-bool FirstBlockChangesSettings(const CTernBaseSession* first) {
-    const std::vector<WORD>* flags = SettingsFlags(first);
-    return flags && !flags->empty() && ((*flags)[0] & kSettingsChanged) != 0;
 }
 
 // The settings in force take the newest stack record's fourteen fields, all that a stack record
@@ -334,31 +330,11 @@ CTernBaseSession* CTernBilData::CreateAndParseSession(unsigned int number, const
 }
 
 void CTernBilData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
-    oldestIsSessionStart = false;
-    const int sessions = m_Sessions.GetCount();
-    if (sessions == 0) return;
-    for (int i = sessions - 1; i >= 0; --i) {
-        const CTernBaseSession* session = m_Sessions.GetAt(i);
-        const std::vector<WORD>* flags = SettingsFlags(session);
-        if (!flags) continue;
-        for (std::size_t m = flags->size(); m-- > 0;)
-            if ((*flags)[m] & kSettingsChanged)
-                dates.Add(session->GetDateTime() + CMyOleDateTimeSpan(0, 0, static_cast<int>(m + 1), 0));
-    }
-    if (!FirstBlockChangesSettings(m_Sessions.GetAt(0))) {
-        dates.Add(m_Sessions.GetAt(0)->GetDateTime());
-        oldestIsSessionStart = true;
-    }
+    modkit::tern::SettingsChangeDates(m_Sessions, SettingsFlags, kSettingsChanged, dates, oldestIsSessionStart);
 }
 
 int CTernBilData::GetApparentSettingsCount() {
-    int count = 0;
-    for (int i = 0; i < m_Sessions.GetCount(); ++i)
-        if (const std::vector<WORD>* flags = SettingsFlags(m_Sessions.GetAt(i)))
-            for (WORD f : *flags)
-                if (f & kSettingsChanged) ++count;
-    if (m_Sessions.GetCount() > 0 && FirstBlockChangesSettings(m_Sessions.GetAt(0)) && count > 0) --count;
-    return count + 1;
+    return modkit::tern::ApparentSettingsCount(m_Sessions, SettingsFlags, kSettingsChanged);
 }
 
 int CTernBilData::ConcatenateWith(CPPCData* otherData, int a, int b) {
@@ -386,10 +362,7 @@ int CTernBilData::ConcatenateWith(CPPCData* otherData, int a, int b) {
         m_TempParameters = temporary;
         return -1;
     }
-    const auto take = [](CMyOleDateTime& mine, const CMyOleDateTime& theirs) {
-        if (theirs.GetStatus() != COleDateTime::valid) return;
-        if (mine.GetStatus() != COleDateTime::valid || !(mine > theirs)) mine = theirs;
-    };
+    const auto take = modkit::tern::TakeReminderDate;
     take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
     take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
     take(m_TargetDateReminderService, other->m_TargetDateReminderService);

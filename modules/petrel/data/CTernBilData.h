@@ -6,6 +6,7 @@
 // and uses it as a CPPCData.
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/tern/data/TempParameters.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -14,23 +15,8 @@
 
 namespace petrel {
 
-// The card's block of temporary parameters, kept whole. Field 3 is the number of the newest card
-// session plus one, field 12 the index of the newest record of the card's settings stack.
-struct _BILTERN_TEMP_PARAMETERS {
-    DWORD Field1 = 0;
-    DWORD Field2 = 0;
-    WORD Field3 = 0;
-    WORD Field4 = 0;
-    DWORD Field5 = 0;
-    DWORD Field6 = 0;
-    WORD Field7 = 0;
-    WORD Field8 = 0;
-    WORD Field9 = 0;
-    WORD Field10 = 0;
-    WORD Field11 = 0;
-    WORD Field12 = 0;
-    WORD Field13 = 0;
-};
+// The card's block of temporary parameters, kept whole.
+using _BILTERN_TEMP_PARAMETERS = modkit::tern::TempParameters;
 
 class CTernBilData : public CTernBaseData, public CObject {
     DECLARE_SERIAL(CTernBilData)
