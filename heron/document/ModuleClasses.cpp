@@ -6,6 +6,9 @@
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSettings.h"
+#include "modules/shrike/card/CTernStdSCard.h"
+#include "modules/shrike/data/CTernStdData.h"
+#include "modules/shrike/data/CTernStdSettings.h"
 
 namespace heron {
 
@@ -17,6 +20,9 @@ std::span<const ModuleClasses> ModuleClassTable() {
         // The bilevel models, the same way.
         {MakeDataClass<petrel::CTernBilData>(2480, 2490, true), &MakeSettings<petrel::CTernBilSettings>,
          &MakeCard<petrel::CTernBilSCard>},
+        // The fixed-pressure model; its records are always of its one model.
+        {MakeDataClass<shrike::CTernStdData>(2450, 2450, true),
+         [](DeviceType) -> CPPCSettings* { return new shrike::CTernStdSettings(); }, &MakeCard<shrike::CTernStdSCard>},
     };
     return table;
 }

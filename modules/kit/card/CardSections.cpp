@@ -20,11 +20,12 @@ bool CardSectionReader::ReadHeader() {
     return true;
 }
 
-bool CardSectionReader::Next(CardSection& section) {
-    if (!Fits(m_position, 2)) return false;
-    const std::size_t length = BE16(m_position);
-    const std::size_t body = m_position + 2;
-    if (!Fits(body, length + 1) || m_image[body + length] != Sum8(m_image + body, length)) return false;
+bool CardSectionReader::Next(CardSection& section, bool sumMustMatch) {
+    if (!Fits(m_position, m_lengthWidth)) return false;
+    const std::size_t length = m_lengthWidth == 1 ? U8(m_position) : BE16(m_position);
+    const std::size_t body = m_position + m_lengthWidth;
+    if (!Fits(body, length + 1)) return false;
+    if (sumMustMatch && m_image[body + length] != Sum8(m_image + body, length)) return false;
     section = CardSection{body, length, body + length + 1};
     m_position = section.next;
     return true;

@@ -1,8 +1,9 @@
 #pragma once
 // The memory cards of the Tern platform, whose chain the Morvane cards keep too: a header of N
-// bytes with its sum, then a chain of sections (a 16-bit length L, L body bytes, the 8-bit sum of the body), a fixed
-// block and the session records, newest last. The reader checks every length and sum against the image before a byte of
-// it is read; the writer builds the image a prescription upload puts on the card. Multi-byte numbers are big-endian.
+// bytes with its sum, then a chain of sections (a 16-bit length L (8-bit on the fixed-pressure cards), L body bytes,
+// the 8-bit sum of the body), a fixed block and the session records, newest last. The reader checks every length and
+// sum against the image before a byte of it is read; the writer builds the image a prescription upload puts on the
+// card. Multi-byte numbers are big-endian.
 
 #include <cstddef>
 #include <functional>
@@ -24,13 +25,15 @@ struct CardSection {
 
 class CardSectionReader {
 public:
-    CardSectionReader(const BYTE* image, std::size_t size) : m_image(image), m_size(size) {}
+    // `lengthWidth`: the bytes of each section's length, 2 (high byte first) or 1.
+    CardSectionReader(const BYTE* image, std::size_t size, std::size_t lengthWidth = 2)
+        : m_image(image), m_size(size), m_lengthWidth(lengthWidth == 1 ? 1 : 2) {}
 
     // Byte 0 the count N, bytes 1 to N the header, byte N + 1 their sum; the chain starts after.
     bool ReadHeader();
-    // The section at the reading position, its sum checked; false when it does not fit the image
-    // or its sum differs (the position then stays).
-    bool Next(CardSection& section);
+    // The section at the reading position, its sum checked unless `sumMustMatch` is false; false
+    // when it does not fit the image or its sum differs (the position then stays).
+    bool Next(CardSection& section, bool sumMustMatch = true);
     void Seek(std::size_t offset) { m_position = offset; }
     std::size_t Position() const { return m_position; }
 
@@ -47,6 +50,7 @@ public:
 private:
     const BYTE* m_image;
     std::size_t m_size;
+    std::size_t m_lengthWidth;
     std::size_t m_position = 0;
 };
 

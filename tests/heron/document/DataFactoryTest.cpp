@@ -8,9 +8,13 @@
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/document/DataFactory.h"
 #include "heron/document/ModuleClasses.h"
+#include "heron/patients/CardCheckListPage.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
+#include "modules/shrike/card/CTernStdSCard.h"
+#include "modules/shrike/data/CTernStdData.h"
+#include "modules/shrike/data/CTernStdSettings.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/ArchiveBytes.h"
 
@@ -71,6 +75,21 @@ TEST(DataFactory, ABilevelDownloadRoundTripsThroughItsDataObject) {
     }
 }
 
+TEST(DataFactory, TheFixedPressureCodeMakesItsDataObjectAndItsCardCanBePrepared) {
+    CHeronMainDoc doc;
+    CPPCData* out = nullptr;
+    ASSERT_EQ(doc.CreateData(out, 2450), 0);
+    std::unique_ptr<CPPCData> data(out);
+    EXPECT_NE(dynamic_cast<shrike::CTernStdData*>(data.get()), nullptr);
+    EXPECT_EQ(data->GetDeviceType(), 2450);
+
+    std::unique_ptr<CTernBaseSettings> settings;
+    std::unique_ptr<CTernDeviceSCard> card;
+    ASSERT_TRUE(CardCheckListPage::MakeCardObjects(2450, settings, card));
+    EXPECT_NE(dynamic_cast<shrike::CTernStdSettings*>(settings.get()), nullptr);
+    EXPECT_NE(dynamic_cast<shrike::CTernStdSCard*>(card.get()), nullptr);
+}
+
 // Every row of the modules' table: no code served twice, and the card classes, where a module
 // has them, made for the model asked.
 TEST(ModuleClasses, EachCodeHasOneRowAndItsCardClassesAreOfThatModel) {
@@ -91,8 +110,8 @@ TEST(ModuleClasses, EachCodeHasOneRowAndItsCardClassesAreOfThatModel) {
             }
         }
     }
-    EXPECT_TRUE(codes.count(2460) && codes.count(2470));
     EXPECT_TRUE(codes.count(2480) && codes.count(2490));
+    EXPECT_TRUE(codes.count(2460) && codes.count(2470) && codes.count(2450));
     std::unique_ptr<CPPCSettings> settings;
     std::unique_ptr<CDeviceSCard> card;
     EXPECT_FALSE(heron::MakeCardClasses(2465, settings, card));
