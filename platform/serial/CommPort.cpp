@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <iostream>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/serial/SerialPortNames.h"
 #include "platform/serial/TtyDevice.h"
 
@@ -165,8 +165,9 @@ bool ReadComm(HCOMM port, void* buffer, DWORD count, DWORD& read) {
                 : std::chrono::duration_cast<Clock::duration>(std::chrono::milliseconds(t.ReadIntervalTimeout));
         r = port->tty.Read(bytes, count, done, deadline, gap);
         if (r == Result::TimedOut && unbounded && done < count)
-            std::cerr << "serial read on " << port->tty.Path() << " without a time-out gave up after "
-                      << kUnboundedLimit.count() << " s\n";
+            platform::Log(platform::LogLevel::Warning)
+                << "serial read on " << port->tty.Path() << " without a time-out gave up after "
+                << kUnboundedLimit.count() << " s";
     }
     read = static_cast<DWORD>(done);
     if (r == Result::Ok || r == Result::TimedOut) return true;

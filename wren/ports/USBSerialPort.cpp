@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <iostream>
 #include <thread>
+
+#include "platform/core/Log.h"
 
 namespace {
 
@@ -195,7 +196,9 @@ void USBSerialPort::SendCommand(SENDING_BUFFER& buffer) {
     DWORD queued = 0;
     DWORD queueStatus = 0;
     m_status = SI_CheckRXQueue(m_handle, &queued, &queueStatus);
-    if (queued > 0) std::cerr << "buffer de reception n'est pas vide!!!!! \n";
+    if (queued > 0)
+        platform::Log(platform::LogLevel::Warning)
+            << "USB bridge: " << queued << " bytes still unread before a command";
     const DWORD text = buffer.count;
     buffer.frame[buffer.count++] = 13;
     buffer.frame[buffer.count++] = Checksum(buffer.frame, text);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <memory>
 
 #include "platform/core/CException.h"
+#include "platform/core/Log.h"
 #include "platform/core/Profile.h"
 #include "wren/link/CRS232Link.h"
 #include "wren/link/CUSBLink.h"
@@ -56,7 +56,7 @@ NewProtocol::NewProtocol(RS232::RS232Port port, DWORD speed) {
 
 NewProtocol::NewProtocol(CSerialLink::SerialPortType, DWORD) {
     InitMembers();
-    std::cerr << "non\n";
+    platform::Log(platform::LogLevel::Debug) << "frame protocol: made for a port type, nothing built";
 }
 
 NewProtocol::~NewProtocol() {

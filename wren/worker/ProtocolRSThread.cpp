@@ -1,8 +1,8 @@
 #include "wren/worker/ProtocolRSThread.h"
 
 #include <exception>
-#include <iostream>
 
+#include "platform/core/Log.h"
 #include "platform/core/Sync.h"
 #include "platform/core/Thread.h"
 
@@ -14,7 +14,7 @@ std::atomic<DWORD> g_waitLimit{ProtocolRSThread::kDefaultWaitLimit};
 bool WaitAck(CEvent& event, const char* what) {
     const DWORD limit = g_waitLimit.load();
     if (WaitForSingleObject(event, limit) == WAIT_OBJECT_0) return true;
-    std::cerr << "link worker: no " << what << " after " << limit << " ms\n";
+    platform::Log(platform::LogLevel::Warning) << "link worker: no " << what << " after " << limit << " ms";
     return false;
 }
 
@@ -115,7 +115,7 @@ struct ProtocolRSThread::Core {
                 Stop();
                 e->Delete();
             } catch (const std::exception& e) {
-                std::cerr << "link worker: " << e.what() << '\n';
+                platform::Log(platform::LogLevel::Error) << "link worker: " << e.what();
                 pausedAck.SetEvent();
                 Stop();
             }
@@ -159,7 +159,7 @@ ProtocolRSThread::~ProtocolRSThread() {
     } else {
         // The worker is still inside a turn; it ends at its next look at the events and
         // takes the link down with the shared state then.
-        std::cerr << "link worker: deleted while its thread still runs\n";
+        platform::Log(platform::LogLevel::Warning) << "link worker: deleted while its thread still runs";
         core.abandoned = true;
         core.exitRequest.SetEvent();
         core.start.SetEvent();
@@ -192,7 +192,7 @@ void ProtocolRSThread::CreateDeviceThread(CSerialLink::SerialPortType) {
     auto* parameter = new std::shared_ptr<Core>(m_core);
     if (AfxBeginThread(&WorkerProcedure, parameter) == nullptr) {
         delete parameter;
-        std::cerr << "link worker: no thread could be started\n";
+        platform::Log(platform::LogLevel::Error) << "link worker: no thread could be started";
         return;
     }
     core.begun = true;

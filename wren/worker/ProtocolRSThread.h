@@ -4,8 +4,8 @@
 // view. The user-interface thread pauses it (Stop) before using the link itself and resumes it
 // (Start) afterwards; seven events order these hand-overs.
 //
-// Every hand-over wait is bounded: a worker that does not answer within the wait limit is
-// reported on stderr and the call returns false, so that the caller can disconnect instead of
+// Every hand-over wait is bounded: a worker that does not answer within the wait limit is noted
+// in the diagnostic log and the call returns false, so that the caller can disconnect instead of
 // hanging. The worker shares its state with this object, so that an object deleted while its
 // worker still finishes a turn cannot pull that state from under it.
 

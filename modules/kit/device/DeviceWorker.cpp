@@ -1,9 +1,9 @@
 #include "modules/kit/device/DeviceWorker.h"
 
 #include <exception>
-#include <iostream>
 
 #include "platform/core/CException.h"
+#include "platform/core/Log.h"
 
 namespace modkit {
 
@@ -21,7 +21,7 @@ DeviceWorker::~DeviceWorker() {
     if (m_pThread) {
         // Stop gave up on a worker held inside a device exchange: its transfer is cancelled, so
         // it leaves within the link's own time-outs; it must be gone before its client goes.
-        std::cerr << "device worker: waiting for a worker that did not stop\n";
+        platform::Log(platform::LogLevel::Warning) << "device worker: waiting for a worker that did not stop";
         m_client.CancelWorkerTransfer(true);
         m_hStopEvent.SetEvent();
         m_hResumeEvent.SetEvent();
@@ -43,7 +43,7 @@ DWORD DeviceWorker::GetWaitLimit() {
 bool DeviceWorker::WaitFor(CEvent& event, const char* what) {
     const DWORD limit = g_waitLimit.load();
     if (WaitForSingleObject(event, limit) == WAIT_OBJECT_0) return true;
-    std::cerr << "device worker: no " << what << " after " << limit << " ms\n";
+    platform::Log(platform::LogLevel::Warning) << "device worker: no " << what << " after " << limit << " ms";
     return false;
 }
 
@@ -64,7 +64,7 @@ bool DeviceWorker::Start(AFX_THREADPROC procedure, LPVOID argument, int mode) {
         m_bFailed = false;
         CWinThread* thread = AfxBeginThread(procedure, argument, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
         if (!thread) {
-            std::cerr << "device worker: no thread could be started\n";
+            platform::Log(platform::LogLevel::Error) << "device worker: no thread could be started";
             return false;
         }
         thread->m_bAutoDelete = FALSE;
@@ -170,7 +170,7 @@ void DeviceWorker::Run() {
             e->Delete();
             failed = true;
         } catch (const std::exception& e) {
-            std::cerr << "device worker: " << e.what() << '\n';
+            platform::Log(platform::LogLevel::Error) << "device worker: " << e.what();
             failure = m_client.WorkerFailureText();
             failed = true;
         }
