@@ -193,6 +193,8 @@ void ProtocolRSThread::CreateDeviceThread(CSerialLink::SerialPortType) {
     if (AfxBeginThread(&WorkerProcedure, parameter) == nullptr) {
         delete parameter;
         platform::Log(platform::LogLevel::Error) << "link worker: no thread could be started";
+        // The frame shows the worker's message; without one its box would be empty.
+        core.msgStrID = kNoLinkMessage;
         return;
     }
     core.begun = true;
