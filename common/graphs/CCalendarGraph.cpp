@@ -561,8 +561,9 @@ void CCalendarGraph::DrawXAxisDC() {
                 if (day.GetDayOfWeek() == 2) m_dc->SelectObject(&weekPen);
                 m_dc->LineTo(RATIO_X(left), RATIO_Y(axis + 1));
                 m_dc->SelectObject(&pen);
-                const double widen = i > 998 ? 10 : 0;
-                box.Draw(m_dc, text, left - widen, axis + 3, left + w + widen, m_drawRect.bottom);
+                // Past the 999th column a number needs more than its own column.
+                const double columnWiden = i > 998 ? 10 : 0;
+                box.Draw(m_dc, text, left - columnWiden, axis + 3, left + w + columnWiden, m_drawRect.bottom);
             }
         } else if ((i + 1) % step == 0) {
             box.Draw(m_dc, text, cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen, m_drawRect.bottom);

@@ -269,11 +269,11 @@ TEST(CQLDataPatient, DeletedPatients) {
 
     // A new patient of that identifier can be deleted too, under another name, but never over
     // the first one's folder, whatever the case of its name.
-    for (const char16_t* id : {u"PAT1", u"pat1"}) {
-        CQLDataPatient second(id, scratch.Folder());
+    for (const char16_t* name : {u"PAT1", u"pat1"}) {
+        CQLDataPatient second(name, scratch.Folder());
         ASSERT_EQ(second.Save(), 0);
-        EXPECT_EQ(second.RenameDirectory(CString()), -1) << CString(id).ToUtf8();
-        EXPECT_EQ(second.RenameDirectory(u"PAT1-2"), 0) << CString(id).ToUtf8();
+        EXPECT_EQ(second.RenameDirectory(CString()), -1) << CString(name).ToUtf8();
+        EXPECT_EQ(second.RenameDirectory(u"PAT1-2"), 0) << CString(name).ToUtf8();
         EXPECT_EQ(second.RenameDirectory(u"PAT1-2"), -1) << "its folder is gone";
         std::filesystem::remove_all(scratch.Path("####PAT1-2"));
     }
