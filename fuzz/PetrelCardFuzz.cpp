@@ -6,8 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "heron/resources/ProgramResources.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
+
+// The export's date cells read their formats from the string table, as the program has it loaded.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    heron::RegisterStringTable();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

@@ -5,9 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "heron/resources/ProgramResources.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+
+// The export's date cells read their formats from the string table, as the program has it loaded.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    heron::RegisterStringTable();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 22)) return 0;

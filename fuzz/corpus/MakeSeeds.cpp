@@ -32,6 +32,7 @@
 #include "plover/patient/PatientInformations.h"
 #include "plover/tern/CTernBaseData.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
+#include "tests/modules/shrike/data/CardImages.h"
 
 namespace fs = std::filesystem;
 
@@ -325,6 +326,8 @@ void Devices() {
     auto card = std::make_shared<Bytes>(512, BYTE{0});
     CTernDeviceSCard(std::make_unique<MemoryCard>(card)).FormatCard();
     Seed("Card", "formatted", Cat(0, Cat(0, Cat(0, *card))));
+
+    Seed("ShrikeCard", "card", shrike_test::ToBytes(shrike_test::BuildCard(shrike_test::CardSpec{})));
 
     Seed("GannetSession", "v0", Cat(0, gannet_test::kSessionV0));
     Seed("GannetSession", "v1", Cat(1, gannet_test::kSessionV1));
