@@ -127,13 +127,13 @@ TEST_F(CTernStdDataTest, NoSettingsNoCurrentSettings) {
 }
 
 TEST_F(CTernStdDataTest, SmallCardExportsAsWrittenByHand) {
-    CardSpec spec;
-    spec.sessions = {
+    CardSpec layout;
+    layout.sessions = {
         SessionBytes{3, 2, 26, 22, 30, 25, 0, 7, 5, 92, 10, 95},  // 25 hours: days count in the hours
         SessionBytes{4, 2, 26, 23, 0, 8, 0, 7, 50, 94, 5, 95, true},
     };
     CTernStdData data;
-    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), 0);
+    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), 0);
     CString text;
     data.ASCIIExport(text);
     const CString expected =
@@ -199,9 +199,9 @@ TEST_F(CTernStdDataTest, StoredCardIsParsedAgainOnLoad) {
 
 TEST_F(CTernStdDataTest, StoredImageThatNoLongerParsesFailsTheLoad) {
     CTernStdData data;
-    CardSpec spec;
-    spec.badSumBlock = 5;
-    data.SetRawData(BuildCard(spec));
+    CardSpec layout;
+    layout.badSumBlock = 5;
+    data.SetRawData(BuildCard(layout));
     const Bytes file = Stored(data, 0);
     CTernStdData loaded;
     EXPECT_EQ(plover_test::LoadFailure(file, [&](CArchive& ar) { loaded.Serialize(ar); }),

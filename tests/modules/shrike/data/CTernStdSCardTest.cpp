@@ -52,13 +52,13 @@ CTernStdSession* SessionAt(CTernStdData& data, int i) {
 }
 
 TEST_F(CTernStdSCardTest, GoodCardFillsTheDataObject) {
-    CardSpec spec;
-    spec.unitByte = 0xFF;
-    spec.errorArea[3] = 5;  // device counter 3
+    CardSpec layout;
+    layout.unitByte = 0xFF;
+    layout.errorArea[3] = 5;  // device counter 3
     // First entry: device error 12 at 08:05 on 2 February 2026.
-    for (int i = 0; i < 6; ++i) spec.errorArea[20 + i] = std::array<BYTE, 6>{5, 8, 2, 2, 26, 12}[i];
+    for (int i = 0; i < 6; ++i) layout.errorArea[20 + i] = std::array<BYTE, 6>{5, 8, 2, 2, 26, 12}[i];
     CTernStdData data;
-    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), 0);
+    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), 0);
 
     EXPECT_EQ(data.GetDownloadDateTime(), CMyOleDateTime(2026, 2, 10, 9, 12, 0));
     EXPECT_EQ(data.GetComplianceDuration(), CMyOleDateTimeSpan(0, 310, 25, 0));
@@ -121,10 +121,10 @@ TEST_F(CTernStdSCardTest, KeptSessionsWithTheirState) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardSpec spec;
-        spec.sessions = {c.session};
+        CardSpec layout;
+        layout.sessions = {c.session};
         CTernStdData data;
-        ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), 0);
+        ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), 0);
         const int kept = data.GetSessionCount() + data.GetNotOKSessionCount();
         ASSERT_EQ(kept, 1);
         const CTernBaseSession* s = data.GetSessionCount() == 1 ? data.GetTernSession(0) : data.GetNotOKSession(0);
@@ -135,14 +135,14 @@ TEST_F(CTernStdSCardTest, KeptSessionsWithTheirState) {
 
 TEST_F(CTernStdSCardTest, RecordLengthByteOnlyMovesTheSum) {
     // With R = 12 the sum of the first 11 bytes is looked for at byte 11, the set pressure.
-    CardSpec spec;
+    CardSpec layout;
     SessionBytes s;
     s.setPressure = static_cast<BYTE>(s.day + s.month + s.year + s.hour + s.minute + s.totalHours + s.totalMinutes +
                                       s.usageHours + s.usageMinutes + s.meanPressure + s.rampMinutes);
-    spec.sessions = {s, SessionBytes{.day = 9}};
-    spec.recordLength = 12;
+    layout.sessions = {s, SessionBytes{.day = 9}};
+    layout.recordLength = 12;
     CTernStdData data;
-    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), 0);
+    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), 0);
     ASSERT_EQ(data.GetSessionCount(), 1);
     EXPECT_EQ(data.GetTernSession(0)->GetDateTime(), CMyOleDateTime(2026, 2, 3, 22, 30, 0));
     // The second record is still read 13 bytes on: its date is its own.
@@ -176,20 +176,20 @@ TEST_F(CTernStdSCardTest, BlocksAndImageThatFailTheCard) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardSpec spec;
-        c.change(spec);
+        CardSpec layout;
+        c.change(layout);
         CTernStdData data;
-        EXPECT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), c.expected);
+        EXPECT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), c.expected);
     }
     CTernStdData data;
     EXPECT_EQ(CTernStdSCard::ParseData(data, CByteArray()), -1);
 }
 
 TEST_F(CTernStdSCardTest, EmptySessionAreaGivesOnePrescriptionAndNoSession) {
-    CardSpec spec;
-    spec.sessions.clear();
+    CardSpec layout;
+    layout.sessions.clear();
     CTernStdData data;
-    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(spec)), 0);
+    ASSERT_EQ(CTernStdSCard::ParseData(data, BuildCard(layout)), 0);
     EXPECT_EQ(data.GetSettingsCount(), 1);
     EXPECT_EQ(data.GetSessionCount(), 0);
     EXPECT_EQ(data.GetNotOKSessionCount(), 0);
@@ -232,9 +232,9 @@ TEST_F(CTernStdSCardTest, DownloadCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardSpec spec;
-        c.change(spec);
-        CTernStdSCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(spec))));
+        CardSpec layout;
+        c.change(layout);
+        CTernStdSCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(layout))));
         CTernStdData data;
         CEvent cancel;
         EXPECT_EQ(card.DownloadData(data, cancel), c.expected);

@@ -70,15 +70,15 @@ inline constexpr std::size_t kErrorAreaOffset = 8192;
 // Where the session area begins in a built card: right after block 5.
 inline constexpr std::size_t kSessionAreaOffset = 91;
 
-inline CByteArray BuildCard(const CardSpec& spec) {
-    modkit::CardImageWriter w(spec.size);
+inline CByteArray BuildCard(const CardSpec& layout) {
+    modkit::CardImageWriter w(layout.size);
     std::size_t at = 0;
     int block = 0;
     const auto put = [&](const Bytes& body) {
         w.Put(at, static_cast<BYTE>(body.size()));
         for (std::size_t i = 0; i < body.size(); ++i) w.Put(at + 1 + i, body[i]);
         BYTE sum = modkit::Sum8(body.data(), body.size());
-        if (block == spec.badSumBlock) sum = static_cast<BYTE>(sum + 1);
+        if (block == layout.badSumBlock) sum = static_cast<BYTE>(sum + 1);
         w.Put(at + 1 + body.size(), sum);
         at += body.size() + 2;
         ++block;
@@ -91,35 +91,35 @@ inline CByteArray BuildCard(const CardSpec& spec) {
         b.push_back(static_cast<BYTE>(v & 0xFF));
     };
 
-    Bytes header{spec.control, spec.version, spec.deviceType};
-    text(header, spec.softVersion, 13);
+    Bytes header{layout.control, layout.version, layout.deviceType};
+    text(header, layout.softVersion, 13);
     put(header);
-    put({spec.dlMinute, spec.dlHour, 0, spec.dlDay, spec.dlMonth, spec.dlYear});
+    put({layout.dlMinute, layout.dlHour, 0, layout.dlDay, layout.dlMonth, layout.dlYear});
     Bytes compliance;
-    be16(compliance, spec.complianceHours);
-    compliance.push_back(spec.complianceMinutes);
-    be16(compliance, spec.totalSessions);
+    be16(compliance, layout.complianceHours);
+    compliance.push_back(layout.complianceMinutes);
+    be16(compliance, layout.totalSessions);
     put(compliance);
     Bytes identity;
-    text(identity, spec.serial, 20);
-    text(identity, spec.reference, 8);
-    for (BYTE b : {spec.firstDay, spec.firstMonth, spec.firstYear, spec.firstHour, spec.firstMinute})
+    text(identity, layout.serial, 20);
+    text(identity, layout.reference, 8);
+    for (BYTE b : {layout.firstDay, layout.firstMonth, layout.firstYear, layout.firstHour, layout.firstMinute})
         identity.push_back(b);
-    be16(identity, spec.firstHourMeterHours);
-    identity.push_back(spec.firstHourMeterMinutes);
+    be16(identity, layout.firstHourMeterHours);
+    identity.push_back(layout.firstHourMeterMinutes);
     put(identity);
     Bytes meter;
-    be16(meter, spec.hourMeterHours);
-    meter.push_back(spec.hourMeterMinutes);
-    meter.push_back(spec.unitByte);
+    be16(meter, layout.hourMeterHours);
+    meter.push_back(layout.hourMeterMinutes);
+    meter.push_back(layout.unitByte);
     put(meter);
-    put(Bytes(spec.prescription.begin(), spec.prescription.end()));
+    put(Bytes(layout.prescription.begin(), layout.prescription.end()));
 
-    const WORD count = static_cast<WORD>(spec.sessionCount >= 0 ? spec.sessionCount : spec.sessions.size());
+    const WORD count = static_cast<WORD>(layout.sessionCount >= 0 ? layout.sessionCount : layout.sessions.size());
     w.PutBE16(at, count);
-    w.Put(at + 2, spec.recordLength);
+    w.Put(at + 2, layout.recordLength);
     at += 3;
-    for (const SessionBytes& s : spec.sessions) {
+    for (const SessionBytes& s : layout.sessions) {
         const Bytes r{s.day,          s.month,      s.year,         s.hour,         s.minute,      s.totalHours,
                       s.totalMinutes, s.usageHours, s.usageMinutes, s.meanPressure, s.rampMinutes, s.setPressure};
         for (std::size_t i = 0; i < r.size(); ++i) w.Put(at + i, r[i]);
@@ -128,7 +128,7 @@ inline CByteArray BuildCard(const CardSpec& spec) {
         w.Put(at + 12, sum);
         at += 13;
     }
-    for (std::size_t i = 0; i < spec.errorArea.size(); ++i) w.Put(kErrorAreaOffset + i, spec.errorArea[i]);
+    for (std::size_t i = 0; i < layout.errorArea.size(); ++i) w.Put(kErrorAreaOffset + i, layout.errorArea[i]);
     return w.Image();
 }
 
