@@ -60,7 +60,8 @@ int CHeronMainDoc::SetSettings(CPPCSettings* p, int adopt) {
         m_pSettings.reset(p);
         return 1;
     }
-    if (typeid(*p) != typeid(*m_pSettings)) return -1;
+    const CPPCSettings& current = *m_pSettings;
+    if (typeid(*p) != typeid(current)) return -1;
     try {
         m_pSettings->Assign(*p);
     } catch (const std::bad_cast&) {
@@ -77,7 +78,8 @@ int CHeronMainDoc::SetCard(CDeviceSCard* p, int adopt) {
         m_pCard.reset(p);
         return 1;
     }
-    if (typeid(*p) != typeid(*m_pCard)) return -1;
+    const CDeviceSCard& currentCard = *m_pCard;
+    if (typeid(*p) != typeid(currentCard)) return -1;
     if (typeid(*p) == typeid(CDeviceSCard)) {
         *m_pCard = *p;
     } else if (typeid(*p) == typeid(CTernDeviceSCard)) {

@@ -26,11 +26,9 @@ namespace {
 
 constexpr UINT kTextNotManaged = 2027;
 constexpr UINT kTextFunctionNotFound = 2026;
-constexpr UINT kTextNoConnection = 2363;
 constexpr UINT kTextTitle = 57344;
 constexpr UINT kPaneFirst = 0xE900;
 constexpr const char* kEntryLanguage = "SetDLLLanguage";
-constexpr const char* kEntryDevice = "InitDll";
 
 struct DeviceRow {
     int linkId;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr UINT kTextWarning = 2628;
 constexpr UINT kTextContinue = 2128;
-constexpr UINT kTextReminderChanges = 2130;  // "Reminder modifications"
 constexpr UINT kTextNoPatient = 2005;
 constexpr WORD kAllBits = 0xFFFF;
 

@@ -24,7 +24,6 @@ constexpr UINT kTextSave = 2122;       // "Save data"
 constexpr UINT kTextHome = 2053;       // "Home Address"
 constexpr UINT kTextOther = 2056;      // "Address Work/Other"
 constexpr UINT kTextInsurance = 2014;  // "Insurance"
-constexpr UINT kTextUnknown = 2070;    // "<Unknown>"
 constexpr UINT kTextBMIUnit = 2832;    // "kg/m²"
 constexpr UINT kSexTexts[] = {2070, 2466, 2467};
 // Marital states 0 to 5: unknown, single, married, separated, divorced, widowed.

@@ -124,6 +124,8 @@ public:
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
     constexpr bool operator!=(const RECT& o) const { return !(*this == o); }
+    // Without it CRect == CRect is ambiguous in C++20: both orders convert to RECT.
+    constexpr bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
     constexpr CRect operator+(POINT p) const { return {left + p.x, top + p.y, right + p.x, bottom + p.y}; }
     constexpr CRect operator-(POINT p) const { return {left - p.x, top - p.y, right - p.x, bottom - p.y}; }
     constexpr CRect operator&(const RECT& o) const {
