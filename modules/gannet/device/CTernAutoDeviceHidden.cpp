@@ -15,7 +15,6 @@
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
 #include "plover/dialogs/SetHourDlg.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -64,78 +63,68 @@ bool AskIdentity(CWnd* parent, UINT caption, int maxLength, CString& text) {
 
 void CTernAutoDevice::OnHiddenOptions() {
     const modkit::service::AccessWord word(kSettingsSection, kHiddenWordKey, kHiddenWordDefault);
-    modkit::service::HiddenOptionsMenu::Run(TechnicianMenuHost(), word, m_bHiddenOptionsUnlocked, kUnlockedText,
-                                            {
-                                                {kPrepare, [this] { return PrepareBeforeShipping(); }},
-                                                {kStacks, [this] { return ShowInfoErrorStacks(), true; }},
-                                                {kDownload,
-                                                 [this] {
-                                                     if (!IsDownloadRunning())
-                                                         SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
-                                                     return false;
-                                                 }},
-                                                {kAdvanced, [this] { return EditAdvancedParameters(); }},
-                                                {kSampling,
-                                                 [this] {
-                                                     SendMessage(WM_COMMAND, ID_SAMPLING, 0);
-                                                     return false;
-                                                 }},
-                                                {kConsole, [this] { return SendRawCommand(), true; }},
-                                                {kNoComplianceWait,
-                                                 [this] {
-                                                     if (!PauseOrDisconnect()) return false;
-                                                     m_Protocol.SetComplianceStartDelay(0);
-                                                     ResumeOrDisconnect();
-                                                     return true;
-                                                 }},
-                                                {kMotor, [this] { return ShowMotorParameters(); }},
-                                                {kLastSettings,
-                                                 [this] {
-                                                     ReadSettingsStack();
-                                                     if (IsDisconnected()) return false;
-                                                     MessageBox(SettingsStackText(), nullptr, MB_OK);
-                                                     return true;
-                                                 }},
-                                                {kRamCopy, [this] { return CopyMemoryFile(), true; }},
-                                            });
+    modkit::service::HiddenOptionsMenu::Run(
+        TechnicianMenuHost(), word, m_bHiddenOptionsUnlocked, kUnlockedText,
+        {
+            {kPrepare, [this] { return PrepareBeforeShipping(); }},
+            {kStacks, [this] { return ShowInfoErrorStacks(), true; }},
+            {kDownload,
+             [this] {
+                 if (!IsDownloadRunning()) SendMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
+                 return false;
+             }},
+            {kAdvanced, [this] { return EditAdvancedParameters(); }},
+            {kSampling,
+             [this] {
+                 SendMessage(WM_COMMAND, ID_SAMPLING, 0);
+                 return false;
+             }},
+            {kConsole, [this] { return SendRawCommand(), true; }},
+            {kNoComplianceWait, [this] { return RunPaused([this] { m_Protocol.SetComplianceStartDelay(0); }); }},
+            {kMotor, [this] { return ShowMotorParameters(); }},
+            {kLastSettings,
+             [this] {
+                 ReadSettingsStack();
+                 if (IsDisconnected()) return false;
+                 MessageBox(SettingsStackText(), nullptr, MB_OK);
+                 return true;
+             }},
+            {kRamCopy, [this] { return CopyMemoryFile(), true; }},
+        });
 }
 
 bool CTernAutoDevice::PrepareBeforeShipping() {
     if (MessageBox(kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
     CWaitCursor wait;
     CMyOleDateTime device;
-    if (!PauseOrDisconnect()) return false;
-    m_Data.CurrentSettings().SetOnline(0);
-    m_Protocol.SetConfiguration(m_Data);
-    m_Protocol.EraseAll();
-    m_Protocol.GetDeviceDateTime(device);
-    ResumeOrDisconnect();
+    if (!RunPaused([&] {
+            m_Data.CurrentSettings().SetOnline(0);
+            m_Protocol.SetConfiguration(m_Data);
+            m_Protocol.EraseAll();
+            m_Protocol.GetDeviceDateTime(device);
+        }))
+        return false;
 
     // Each Cancel ends the steps; the read-back below runs whatever was written.
     bool complete = false;
     SetHourDlg clock(nullptr);
     clock.m_DateTime = device;
     if (clock.DoModal() == IDOK) {
-        if (!PauseOrDisconnect()) return false;
-        m_Protocol.SetDeviceDateTime(clock.m_DateTime);
-        ResumeOrDisconnect();
+        if (!RunPaused([&] { m_Protocol.SetDeviceDateTime(clock.m_DateTime); })) return false;
         ChangeSerialNumberAndCounter();
         if (IsDisconnected()) return false;
         CString inventory(u"0000000000");
         if (AskIdentity(nullptr, kInventoryNumberText, kInventoryLength, inventory)) {
-            if (!PauseOrDisconnect()) return false;
-            m_Protocol.SetInventoryNumber(inventory);
-            ResumeOrDisconnect();
+            if (!RunPaused([&] { m_Protocol.SetInventoryNumber(inventory); })) return false;
             CString reference = ProposedPatientReference(m_Data.GetSerialNumber());
             if (AskIdentity(nullptr, kPatientReferenceText, kReferenceLength, reference)) {
-                if (!PauseOrDisconnect()) return false;
-                m_Protocol.SetPatientReference(reference);
-                ResumeOrDisconnect();
-                if (!PauseOrDisconnect()) return false;
-                m_Protocol.GetDeviceUserSettings(m_Data);
-                m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
-                m_Protocol.SetUserConfig(m_Data);
-                ResumeOrDisconnect();
+                if (!RunPaused([&] { m_Protocol.SetPatientReference(reference); })) return false;
+                if (!RunPaused([&] {
+                        m_Protocol.GetDeviceUserSettings(m_Data);
+                        m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
+                        m_Protocol.SetUserConfig(m_Data);
+                    }))
+                    return false;
                 complete = true;
             }
         }
@@ -147,29 +136,30 @@ bool CTernAutoDevice::PrepareBeforeShipping() {
 }
 
 bool CTernAutoDevice::EditAdvancedParameters() {
-    if (!PauseOrDisconnect()) return false;
     CDlgAdvancedSettings dialog(nullptr);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    dialog.m_Settings = m_Data.CurrentSettings();
-    dialog.m_DefaultSettings = m_Data.GetDefaultSettings();
-    ResumeOrDisconnect();
+    if (!RunPaused([&] {
+            m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+            m_Protocol.ReadAdvancedSettings(m_Data);
+            dialog.m_Settings = m_Data.CurrentSettings();
+            dialog.m_DefaultSettings = m_Data.GetDefaultSettings();
+        }))
+        return false;
     if (dialog.DoModal() != IDOK) return true;
 
     CTernAutoSettings& s = m_Data.CurrentSettings();
     s = dialog.m_Settings;
-    if (!PauseOrDisconnect()) return false;
-    // What the device holds of these two is not the dialog's to change.
-    CTernAutoData device;
-    device.SetDeviceType(m_Data.GetDeviceType());
-    device.CurrentSettings().SetDeviceType(s.GetDeviceType());
-    m_Protocol.GetDeviceCurrentConfiguration(device);
-    m_Protocol.ReadAdvancedSettings(device);
-    s.SetOnline(device.CurrentSettings().IsOnline());
-    s.SetRampActivated(device.CurrentSettings().IsRampActivated());
-    m_Protocol.WriteAdvancedSettings(m_Data);
-    m_Protocol.SetConfiguration(m_Data);
-    ResumeOrDisconnect();
+    RunPaused([&] {
+        // What the device holds of these two is not the dialog's to change.
+        CTernAutoData device;
+        device.SetDeviceType(m_Data.GetDeviceType());
+        device.CurrentSettings().SetDeviceType(s.GetDeviceType());
+        m_Protocol.GetDeviceCurrentConfiguration(device);
+        m_Protocol.ReadAdvancedSettings(device);
+        s.SetOnline(device.CurrentSettings().IsOnline());
+        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+        m_Protocol.WriteAdvancedSettings(m_Data);
+        m_Protocol.SetConfiguration(m_Data);
+    });
     return false;
 }
 
@@ -216,9 +206,12 @@ void CTernAutoDevice::CopyMemoryFile() {
     }
 
     UINT size = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
-    if (!PauseOrDisconnect()) return;
-    m_Protocol.GetSRAMSizeAdr(size, a2, a3, a4, a5);
-    ResumeOrDisconnect();
+    bool read = false;
+    RunPaused([&] {
+        m_Protocol.GetSRAMSizeAdr(size, a2, a3, a4, a5);
+        read = true;
+    });
+    if (!read) return;
     CString text;
     text.Format(kMemoryCopyDone, dialog.GetFileName().GetString(), static_cast<unsigned long long>(bytes), size);
     MessageBox(text, ModelCaption(), MB_OK);

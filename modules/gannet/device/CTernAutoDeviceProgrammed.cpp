@@ -14,7 +14,6 @@
 #include "modules/kit/link/ProgrammedSetTable.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
-#include "wren/protocol/ProtocolException.h"
 
 namespace gannet {
 
@@ -140,8 +139,7 @@ bool CTernAutoDevice::SaveFormBeforeSets() {
     if (common::ShowMessageDialog(kWarningKind, LoadText(kModificationText), LoadText(kSettingsText),
                                   LoadText(kSaveQuestionText), 1) != IDOK)
         return true;
-    if (!PauseOrDisconnect()) return false;
-    try {
+    return RunPaused([this] {
         CTernAutoData device;
         device.SetDeviceType(m_Data.GetDeviceType());
         device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
@@ -154,12 +152,7 @@ bool CTernAutoDevice::SaveFormBeforeSets() {
         s.SetRampActivated(device.CurrentSettings().IsRampActivated());
         m_Protocol.WriteAdvancedSettings(m_Data);
         m_Protocol.SetConfiguration(m_Data);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return false;
-    }
-    ResumeOrDisconnect();
-    return !IsDisconnected();
+    });
 }
 
 void CTernAutoDevice::OnProgrammedSettings() {
@@ -170,22 +163,17 @@ void CTernAutoDevice::OnProgrammedSettings() {
     std::vector<BYTE> values;
     UINT recordSize = 0, slotCount = 0;
     bool fits = false;
-    if (!PauseOrDisconnect()) return;
-    Worker().SetMode(MODE_KEEP_ALIVE);
-    try {
-        fits = ReadTable(m_Protocol, values, recordSize, slotCount);
-        m_Protocol.GetDeviceCurrentConfiguration(scratch);
-        m_Protocol.GetDefaultParameters(scratch);
-        m_Protocol.ReadAdvancedSettings(scratch);
-        CMyOleDateTime clock;
-        m_Protocol.GetDeviceDateTime(clock);
-        scratch.CurrentSettings().SetConfigDateTime(clock);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
+    if (!RunPaused([&] {
+            Worker().SetMode(MODE_KEEP_ALIVE);
+            fits = ReadTable(m_Protocol, values, recordSize, slotCount);
+            m_Protocol.GetDeviceCurrentConfiguration(scratch);
+            m_Protocol.GetDefaultParameters(scratch);
+            m_Protocol.ReadAdvancedSettings(scratch);
+            CMyOleDateTime clock;
+            m_Protocol.GetDeviceDateTime(clock);
+            scratch.CurrentSettings().SetConfigDateTime(clock);
+        }))
         return;
-    }
-    ResumeOrDisconnect();
-    if (IsDisconnected()) return;
 
     const CString caption = ModelCaption();
     if (!fits) {
@@ -199,17 +187,9 @@ void CTernAutoDevice::OnProgrammedSettings() {
     if (sets.empty()) {
         // The device announced no slot: its area is restarted, once the user agrees.
         MessageBox(LoadText(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
-        if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) !=
-                IDOK ||
-            !PauseOrDisconnect())
-            return;
-        try {
-            m_Protocol.EraseSettingsConfig();
-        } catch (ProtocolException* e) {
-            DisplayProtocolErrorMessage(e);
-            return;
-        }
-        ResumeOrDisconnect();
+        if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) ==
+            IDOK)
+            RunPaused([this] { m_Protocol.EraseSettingsConfig(); });
         return;
     }
 
@@ -289,9 +269,7 @@ bool CTernAutoDevice::WriteProgrammedSets(const std::list<ConfigSet>& edited, co
 }
 
 void CTernAutoDevice::EndProgrammedSets() {
-    if (!PauseOrDisconnect()) return;
-    Worker().SetMode(MODE_CONFIGURATION);
-    ResumeOrDisconnect();
+    if (!RunPaused([this] { Worker().SetMode(MODE_CONFIGURATION); })) return;
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->SetFocus();
 }
 

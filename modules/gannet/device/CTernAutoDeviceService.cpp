@@ -9,6 +9,7 @@
 #include "modules/gannet/screens/CDlgCalibration.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/ServiceMenu.h"
+#include "modules/kit/tern/data/IdentityRead.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CBDDSAV.h"
@@ -77,17 +78,15 @@ void CTernAutoDevice::OnSAVOptions() {
 
 void CTernAutoDevice::ReadInfoErrorStacks() {
     m_Data.ClearInfoErrorStacks();
-    if (!PauseOrDisconnect()) return;
     CByteArray humidifier;
     CByteArray stack;
-    try {
+    bool read = false;
+    RunPaused([&] {
         m_Protocol.GetHumidifierErrorStack(humidifier);
         m_Protocol.GetInfoErrorStack(stack);
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+        read = true;
+    });
+    if (!read) return;
     m_Data.SetHHErrorsFromBuffer(humidifier);
     m_Data.SetInfosErrorsFromBuffer(stack);
 }
@@ -127,23 +126,20 @@ bool CTernAutoDevice::ResetDeviceSetup() {
     CMyOleDateTime device;
     {
         CWaitCursor wait;
-        if (!PauseOrDisconnect()) return false;
-        m_Data.CurrentSettings().SetOnline(0);
-        m_Protocol.SetConfiguration(m_Data);
-        m_Protocol.EraseAll();
-        m_Protocol.GetDeviceDateTime(device);
-        ResumeOrDisconnect();
+        if (!RunPaused([&] {
+                m_Data.CurrentSettings().SetOnline(0);
+                m_Protocol.SetConfiguration(m_Data);
+                m_Protocol.EraseAll();
+                m_Protocol.GetDeviceDateTime(device);
+            }))
+            return false;
     }
     SetHourDlg clock(nullptr);
     clock.m_DateTime = device;
     if (clock.DoModal() != IDOK) return false;
     CWaitCursor wait;
-    if (!PauseOrDisconnect()) return false;
-    m_Protocol.SetDeviceDateTime(clock.m_DateTime);
-    ResumeOrDisconnect();
-    if (!PauseOrDisconnect()) return false;
-    m_Protocol.SetInventoryNumber(kBlankInventory);
-    ResumeOrDisconnect();
+    if (!RunPaused([&] { m_Protocol.SetDeviceDateTime(clock.m_DateTime); })) return false;
+    if (!RunPaused([&] { m_Protocol.SetInventoryNumber(kBlankInventory); })) return false;
 
     CDlgEdit reference(this);
     reference.m_prompt = LoadText(kPatientReferenceText);
@@ -151,35 +147,24 @@ bool CTernAutoDevice::ResetDeviceSetup() {
     reference.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
     reference.m_text = ProposedPatientReference(m_Data.GetSerialNumber());
     if (reference.DoModal() != IDOK) return false;
-    if (!PauseOrDisconnect()) return false;
-    m_Protocol.SetPatientReference(reference.m_text);
-    ResumeOrDisconnect();
-    if (!PauseOrDisconnect()) return false;
-    m_Protocol.GetDeviceUserSettings(m_Data);
-    m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
-    m_Protocol.SetUserConfig(m_Data);
-    ResumeOrDisconnect();
+    if (!RunPaused([&] { m_Protocol.SetPatientReference(reference.m_text); })) return false;
+    if (!RunPaused([&] {
+            m_Protocol.GetDeviceUserSettings(m_Data);
+            m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
+            m_Protocol.SetUserConfig(m_Data);
+        }))
+        return false;
 
     return ReadBackSetup();
 }
 
 // What a setup changed, read back from the device as the screen shows it.
 bool CTernAutoDevice::ReadBackSetup() {
-    if (!PauseOrDisconnect()) return false;
-    CTernAutoSettings& s = m_Data.CurrentSettings();
-    m_Data.SetSoftwareVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-    s.SetPatientReference(m_Protocol.GetPatientReference());
-    const CString serial = m_Protocol.GetSerialNumber();
-    s.SetSerialNumber(serial);
-    m_Data.SetSerialNumber(serial);
-    CString inventory;
-    m_Protocol.GetInventoryNumber(inventory);
-    s.SetClientNumber(inventory);
-    m_Data.SetInventoryNumber(inventory);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    ResumeOrDisconnect();
-    return !IsDisconnected();
+    return RunPaused([this] {
+        modkit::tern::ReadIdentity(m_Protocol, m_Data, modkit::tern::HourMeter::Skip);
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+        m_Protocol.ReadAdvancedSettings(m_Data);
+    });
 }
 
 void CTernAutoDevice::DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer,

@@ -25,17 +25,12 @@ constexpr int kStackEntryBytes = 24;
 void CTernAutoDevice::OnRealTimeAcq() {
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
     m_Pages.ShowRealTimePage(SW_SHOW);
-    if (!PauseOrDisconnect()) return;
-    try {
+    RunPaused([this] {
         m_Protocol.Reset10secondRealTimeBufferCounter();
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    EmptyStreamBuffer();
-    m_Pages.SetStreamBuffer(&StreamBuffer());
-    Worker().SetMode(MODE_REAL_TIME);
-    ResumeOrDisconnect();
+        EmptyStreamBuffer();
+        m_Pages.SetStreamBuffer(&StreamBuffer());
+        Worker().SetMode(MODE_REAL_TIME);
+    });
 }
 
 void CTernAutoDevice::OnSampling() {
@@ -46,53 +41,49 @@ void CTernAutoDevice::OnSampling() {
     m_Pages.SetSamplingStreaming(m_bStreaming);
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
     m_Pages.ShowSamplingPage(SW_SHOW);
-    if (!PauseOrDisconnect()) return;
-    Worker().SetMode(MODE_SAMPLING);
-    EmptyStreamBuffer();
-    m_Pages.SetStreamBuffer(&StreamBuffer());
-    try {
+    RunPaused([this] {
+        Worker().SetMode(MODE_SAMPLING);
+        EmptyStreamBuffer();
+        m_Pages.SetStreamBuffer(&StreamBuffer());
         if (m_bStreaming) m_Protocol.StartStreaming();
-    } catch (ProtocolException* e) {
-        DisplayProtocolErrorMessage(e);
-        return;
-    }
-    ResumeOrDisconnect();
+    });
 }
 
 void CTernAutoDevice::ChangeSerialNumberAndCounter() {
     CDlgSNandCounterChange dialog(this);
-    if (!PauseOrDisconnect()) return;
-    int hours = 0, minutes = 0;
-    m_Protocol.GetHourMeter(hours, minutes);
-    dialog.m_SerialNumber = m_Data.GetSerialNumber();
-    dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
-    ResumeOrDisconnect();
+    if (!RunPaused([&] {
+            int hours = 0, minutes = 0;
+            m_Protocol.GetHourMeter(hours, minutes);
+            dialog.m_SerialNumber = m_Data.GetSerialNumber();
+            dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
+        }))
+        return;
     if (dialog.DoModal() != IDOK) return;
     if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), CString(), LoadText(kContinueText), 1) !=
         IDOK)
         return;
-    if (!PauseOrDisconnect()) return;
-    CString serial = dialog.m_SerialNumber;
-    if (serial.IsEmpty())
-        for (int i = 0; i < kSerialLength; ++i) serial += u' ';
-    m_Protocol.SetSerialNumber(serial);
-    m_Data.SetSerialNumber(serial);
-    if (dialog.m_HourCounter <= kHourMeterLimit) m_Protocol.SetHourMeter(static_cast<int>(dialog.m_HourCounter), 0);
-    ResumeOrDisconnect();
+    RunPaused([&] {
+        CString serial = dialog.m_SerialNumber;
+        if (serial.IsEmpty())
+            for (int i = 0; i < kSerialLength; ++i) serial += u' ';
+        m_Protocol.SetSerialNumber(serial);
+        m_Data.SetSerialNumber(serial);
+        if (dialog.m_HourCounter <= kHourMeterLimit) m_Protocol.SetHourMeter(static_cast<int>(dialog.m_HourCounter), 0);
+    });
 }
 
 void CTernAutoDevice::ReadSettingsStack() {
-    if (!PauseOrDisconnect()) return;
-    int address = 0, count = 0, size = 0, newest = 0;
-    m_Protocol.GetSettingsStackData(address, count, size, newest);
-    // The entry size is in words, each read as two bytes; a descriptor this screen cannot decode
-    // is refused before anything is read.
-    if (count <= 0 || count > 0xFF || size * 2 != kStackEntryBytes || newest < 0 || newest >= count || address < 0)
-        m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
-    CByteArray buffer;
-    m_Protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(count * size), buffer);
-    DecodeSettingsStack(m_SettingsStack, count, buffer, newest);
-    ResumeOrDisconnect();
+    RunPaused([this] {
+        int address = 0, count = 0, size = 0, newest = 0;
+        m_Protocol.GetSettingsStackData(address, count, size, newest);
+        // The entry size is in words, each read as two bytes; a descriptor this screen cannot
+        // decode is refused before anything is read.
+        if (count <= 0 || count > 0xFF || size * 2 != kStackEntryBytes || newest < 0 || newest >= count || address < 0)
+            m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+        CByteArray buffer;
+        m_Protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(count * size), buffer);
+        DecodeSettingsStack(m_SettingsStack, count, buffer, newest);
+    });
 }
 
 CString CTernAutoDevice::SettingsStackText() const {

@@ -1,7 +1,8 @@
 #pragma once
 // The identity of a Tern device, read the one way the identification and the download read it:
 // software version, patient reference, serial number, inventory number and hour meter, into a
-// module's data object and its current settings, in the order the devices expect.
+// module's data object and its current settings, in the order the devices expect. A setup's
+// read-back reads the same texts and leaves the hour meter alone.
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/kit/link/CommonCommandSet.h"
@@ -9,8 +10,10 @@
 
 namespace modkit::tern {
 
+enum class HourMeter { Read, Skip };
+
 template <class Data>
-void ReadIdentity(CommonCommandSet& commands, Data& data) {
+void ReadIdentity(CommonCommandSet& commands, Data& data, HourMeter hourMeter = HourMeter::Read) {
     auto& s = data.CurrentSettings();
     data.SetSoftwareVersion(commands.GetEmbeddedSoftwareVersion());
     s.SetPatientReference(commands.GetPatientReference());
@@ -21,6 +24,7 @@ void ReadIdentity(CommonCommandSet& commands, Data& data) {
     commands.GetInventoryNumber(inventory);
     data.SetInventoryNumber(inventory);
     s.SetClientNumber(inventory);
+    if (hourMeter == HourMeter::Skip) return;
     int hours = 0;
     int minutes = 0;
     commands.GetHourMeter(hours, minutes);
