@@ -6,6 +6,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/kit/card/CardSections.h"
+#include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
 
 namespace gannet {
@@ -22,19 +23,6 @@ constexpr std::size_t kRingRecordBytes = 12;
 constexpr std::size_t kSettingsSectionDistance = 121;
 constexpr std::size_t kSettingsBytes = 49;
 constexpr std::size_t kPatientInfoBytes = 512;
-
-// Upload image.
-constexpr std::size_t kUploadHeaderLength = 25;
-constexpr std::size_t kUploadSerial = 4;
-constexpr std::size_t kUploadSerialLength = 20;
-constexpr std::size_t kUploadMask = 24;
-constexpr std::size_t kUploadReference = 29;
-constexpr std::size_t kUploadReferenceLength = 8;
-constexpr std::size_t kUploadPatientInfo = 37;
-constexpr std::size_t kUploadTherapy = 549;
-
-constexpr WORD kMaskHumidifierDisabled = 0x800;
-constexpr WORD kMaskHumidifier = 0x400;
 
 // The twelve fields of a ring record, one byte each from `at`.
 void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::size_t at) {
@@ -187,59 +175,36 @@ int CTernAutoSCard::UploadData(CPPCSettings* settings, const CString& lastName, 
     const auto* s = dynamic_cast<const CTernAutoSettings*>(settings);
     if (!s) return 0;
 
-    const WORD noted = GetMask();
-    BYTE humidifier = 0x10;
-    if (noted & kMaskHumidifierDisabled) {
-        ClearMask(kMaskHumidifierDisabled);
-        SetMask(kMaskHumidifier);
-    } else if (noted & kMaskHumidifier) {
-        humidifier = static_cast<BYTE>(0x30 | s->GetHumidifierLevel());
-    }
-
-    modkit::CardImageWriter w(kUploadSize);
-    w.Put(0, kUploadHeaderLength);
-    w.Put(1, GetCardType() != SCARD_PATIENT_CARD ? 9 : 1);
-    w.Put(2, 0);
-    w.Put(3, s->GetDeviceType() == SOMNIVALE_BIRCH ? HW_SOMNIVALE_BIRCH : HW_SOMNIVALE_CEDAR);
-    w.PutAnsi(kUploadSerial, s->GetSerialNumber(), kUploadSerialLength);
-    w.PutBE16(kUploadMask, GetMask());
-    w.Put(27, 2);
-    w.Put(28, 33);
-    w.PutAnsi(kUploadReference, s->GetPatientReference(), kUploadReferenceLength);
-    w.PutUtf16BE(kUploadPatientInfo + 0, lastName, 30);
-    w.PutUtf16BE(kUploadPatientInfo + 60, firstName, 20);
-    w.PutUtf16BE(kUploadPatientInfo + 100, speDoctor, 30);
-    w.PutUtf16BE(kUploadPatientInfo + 160, genDoctor, 30);
-    const std::size_t t = kUploadTherapy;
-    w.Put(t + 0, static_cast<BYTE>(s->GetConsPressure()));
-    w.Put(t + 1, static_cast<BYTE>(s->GetPatientPressure()));
-    w.Put(t + 2, static_cast<BYTE>(s->GetMaxPressure()));
-    w.Put(t + 3, static_cast<BYTE>(s->GetMinPressure()));
-    w.Put(t + 4, static_cast<BYTE>(s->GetComfortPressure()));
-    w.Put(t + 5, static_cast<BYTE>(s->GetRampTime()));
-    w.Put(t + 6, static_cast<BYTE>(s->GetMaxRampTime()));
-    w.Put(t + 7, static_cast<BYTE>(s->GetPresMaxCmdPause()));
-    w.Put(t + 8, static_cast<BYTE>(s->GetEnableDisableFlag()));
-    w.Put(t + 9, static_cast<BYTE>(s->GetCalibrationFlag()));
-    w.Put(t + 10, static_cast<BYTE>(s->GetModeOsprey()));
-    w.Put(t + 11, humidifier);
-    // A language number past the 32 bits of the field sets none.
-    const unsigned language = static_cast<unsigned>(s->GetLanguage());
-    w.PutBE32(t + 12, language < 32 ? 1u << language : 0u);
-    w.Put(t + 16, s->GetPressureUnit() == PRESSURE_UNIT_HPA ? 0xFF : 0);
-    w.Put(t + 17, static_cast<BYTE>(s->GetTimeShift()));
-    w.Put(t + 18, static_cast<BYTE>(s->GetReminderFilter()));
-    w.Put(t + 19, static_cast<BYTE>(s->GetReminderMask()));
-    w.Put(t + 20, static_cast<BYTE>(s->GetReminderService()));
-    w.Put(t + 21, static_cast<BYTE>(s->GetReminderMemoryCard()));
-    w.Put(t + 22, GetPowerON());
-    w.Put(t + 23, GetCOM_EXT());
-    w.Put(t + 24, 0);
-    w.PutChecksum(kUploadChecksumByte);
-
-    SetMask(noted);
-    if (InitContext() != 0) return 0;
-    return Write(w.Image(), kUploadSize) == 0 ? 1 : 0;
+    const BYTE hardware = s->GetDeviceType() == SOMNIVALE_BIRCH ? HW_SOMNIVALE_BIRCH : HW_SOMNIVALE_CEDAR;
+    return modkit::tern::UploadSettingsCard(*this, *s, {kUploadSize, hardware, 33},
+                                            {lastName, firstName, speDoctor, genDoctor},
+                                            [&](modkit::CardImageWriter& w, BYTE humidifier) {
+                                                const std::size_t t = modkit::tern::kUploadTherapy;
+                                                w.Put(t + 0, static_cast<BYTE>(s->GetConsPressure()));
+                                                w.Put(t + 1, static_cast<BYTE>(s->GetPatientPressure()));
+                                                w.Put(t + 2, static_cast<BYTE>(s->GetMaxPressure()));
+                                                w.Put(t + 3, static_cast<BYTE>(s->GetMinPressure()));
+                                                w.Put(t + 4, static_cast<BYTE>(s->GetComfortPressure()));
+                                                w.Put(t + 5, static_cast<BYTE>(s->GetRampTime()));
+                                                w.Put(t + 6, static_cast<BYTE>(s->GetMaxRampTime()));
+                                                w.Put(t + 7, static_cast<BYTE>(s->GetPresMaxCmdPause()));
+                                                w.Put(t + 8, static_cast<BYTE>(s->GetEnableDisableFlag()));
+                                                w.Put(t + 9, static_cast<BYTE>(s->GetCalibrationFlag()));
+                                                w.Put(t + 10, static_cast<BYTE>(s->GetModeOsprey()));
+                                                w.Put(t + 11, humidifier);
+                                                // A language number past the 32 bits of the field sets none.
+                                                const unsigned language = static_cast<unsigned>(s->GetLanguage());
+                                                w.PutBE32(t + 12, language < 32 ? 1u << language : 0u);
+                                                w.Put(t + 16, s->GetPressureUnit() == PRESSURE_UNIT_HPA ? 0xFF : 0);
+                                                w.Put(t + 17, static_cast<BYTE>(s->GetTimeShift()));
+                                                w.Put(t + 18, static_cast<BYTE>(s->GetReminderFilter()));
+                                                w.Put(t + 19, static_cast<BYTE>(s->GetReminderMask()));
+                                                w.Put(t + 20, static_cast<BYTE>(s->GetReminderService()));
+                                                w.Put(t + 21, static_cast<BYTE>(s->GetReminderMemoryCard()));
+                                                w.Put(t + 22, GetPowerON());
+                                                w.Put(t + 23, GetCOM_EXT());
+                                                w.Put(t + 24, 0);
+                                            });
 }
 
 }  // namespace gannet

@@ -315,34 +315,18 @@ CTernBaseSession* CTernAutoData::CreateAndParseSession(unsigned int index, const
 int CTernAutoData::ConcatenateWith(CPPCData* otherData, int a, int b) {
     auto* other = dynamic_cast<CTernAutoData*>(otherData);
     if (!other || other == this) return -1;
-    // Kept to be put back when the base refuses the merge, which leaves everything as it was.
-    const CTernDataFlowHR flow = m_FlowHR;
-    const CString inventory = m_InventoryNumber;
-    const CTernAutoSettings current = m_CurrentSettings;
-    const CTernAutoSettings defaults = m_DefaultParameters;
-    const _AUTOTERN_TEMP_PARAMETERS temporary = m_TempParameters;
+    return modkit::tern::JoinDownloads(JoinedFields(), other->JoinedFields(), m_DownloadDate < other->m_DownloadDate, a,
+                                       b, [&] { return CTernBaseData::ConcatenateWith(other, a, b); });
+}
 
-    m_FlowHR.ConcatenateWith(other->m_FlowHR, a, b);
-    if (m_DownloadDate < other->m_DownloadDate) {
-        m_InventoryNumber = other->m_InventoryNumber;
-        m_CurrentSettings = other->m_CurrentSettings;
-        m_DefaultParameters = other->m_DefaultParameters;
-        m_TempParameters = other->m_TempParameters;
-    }
-    if (CTernBaseData::ConcatenateWith(other, a, b) != 0) {
-        m_FlowHR = flow;
-        m_InventoryNumber = inventory;
-        m_CurrentSettings = current;
-        m_DefaultParameters = defaults;
-        m_TempParameters = temporary;
-        return -1;
-    }
-    const auto take = modkit::tern::TakeReminderDate;
-    take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
-    take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
-    take(m_TargetDateReminderService, other->m_TargetDateReminderService);
-    take(m_TargetDateReminderMemoryCard, other->m_TargetDateReminderMemoryCard);
-    return 0;
+CTernAutoData::Joined CTernAutoData::JoinedFields() {
+    return {m_FlowHR,
+            m_InventoryNumber,
+            m_CurrentSettings,
+            m_DefaultParameters,
+            m_TempParameters,
+            {&m_TargetDateReminderFilter, &m_TargetDateReminderMask, &m_TargetDateReminderService,
+             &m_TargetDateReminderMemoryCard}};
 }
 
 int CTernAutoData::GetApparentSettingsCount() {

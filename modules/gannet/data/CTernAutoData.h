@@ -7,6 +7,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/tern/data/DataJoin.h"
 #include "modules/kit/tern/data/TempParameters.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -88,6 +89,9 @@ protected:
 private:
     // Steps of a device image that can fail; -1 for an address outside the image.
     int ParseDeviceImage();
+    using Joined = modkit::tern::JoinedFields<CTernAutoSettings, _AUTOTERN_TEMP_PARAMETERS>;
+    // What a join takes and puts back beside the base.
+    Joined JoinedFields();
 
     CString m_InventoryNumber;
     CTernAutoSettings m_CurrentSettings{SOMNIVALE_CEDAR};

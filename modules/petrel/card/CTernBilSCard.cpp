@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modules/kit/card/CardSections.h"
+#include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
@@ -22,19 +23,6 @@ constexpr std::size_t kPatientInfoBytes = 512;
 // marker, then 8 bytes a block.
 const modkit::CardSessionLayout kSessionLayout{
     {0xFE, 0xA1}, {0x03, 0x92}, CTernBilSession::kHeaderSize, 52, CTernBilSession::kBlockSize};
-
-// Upload image.
-constexpr std::size_t kUploadHeaderLength = 25;
-constexpr std::size_t kUploadSerial = 4;
-constexpr std::size_t kUploadSerialLength = 20;
-constexpr std::size_t kUploadMask = 24;
-constexpr std::size_t kUploadReference = 29;
-constexpr std::size_t kUploadReferenceLength = 8;
-constexpr std::size_t kUploadPatientInfo = 37;
-constexpr std::size_t kUploadTherapy = 549;
-
-constexpr WORD kMaskHumidifierDisabled = 0x800;
-constexpr WORD kMaskHumidifier = 0x400;
 
 DeviceType ModelOf(BYTE deviceByte) {
     if (deviceByte == HW_SOMNIVALE_MAPLE) return SOMNIVALE_MAPLE;
@@ -181,61 +169,38 @@ int CTernBilSCard::UploadData(CPPCSettings* settings, const CString& lastName, c
     const unsigned language = static_cast<unsigned>(s->GetLanguage());
     if (language >= 32) return 0;
 
-    const WORD noted = GetMask();
-    BYTE humidifier = 0x10;
-    if (noted & kMaskHumidifierDisabled) {
-        ClearMask(kMaskHumidifierDisabled);
-        SetMask(kMaskHumidifier);
-    } else if (noted & kMaskHumidifier) {
-        humidifier = static_cast<BYTE>(0x30 | s->GetHumidifierLevel());
-    }
-
-    modkit::CardImageWriter w(kUploadSize);
-    w.Put(0, kUploadHeaderLength);
-    w.Put(1, GetCardType() != SCARD_PATIENT_CARD ? 9 : 1);
-    w.Put(2, 0);
-    w.Put(3, s->GetDeviceType() == SOMNIVALE_MAPLE ? HW_SOMNIVALE_MAPLE : HW_SOMNIVALE_MAPLEST);
-    w.PutAnsi(kUploadSerial, s->GetSerialNumber(), kUploadSerialLength);
-    w.PutBE16(kUploadMask, GetMask());
-    w.Put(27, 2);
-    w.Put(28, 0x23);
-    w.PutAnsi(kUploadReference, s->GetPatientReference(), kUploadReferenceLength);
-    w.PutUtf16BE(kUploadPatientInfo + 0, lastName, 30);
-    w.PutUtf16BE(kUploadPatientInfo + 60, firstName, 20);
-    w.PutUtf16BE(kUploadPatientInfo + 100, speDoctor, 30);
-    w.PutUtf16BE(kUploadPatientInfo + 160, genDoctor, 30);
-    const std::size_t t = kUploadTherapy;
-    const auto low = [](long value) { return static_cast<BYTE>(value & 0xFF); };
-    w.Put(t + 0, low(s->GetConsPressure()));
-    w.Put(t + 1, low(s->GetPatientPressure()));
-    w.Put(t + 2, low(s->GetIPAPSetting()));
-    w.Put(t + 3, low(s->GetEPAPSetting()));
-    w.Put(t + 4, low(s->GetComfortPressure()));
-    w.Put(t + 5, low(s->GetBackUpFrequency()));
-    w.Put(t + 6, low(s->GetIERatio()));
-    w.Put(t + 7, low(s->GetSensibiliteInspiBil()));
-    w.Put(t + 8, low(s->GetSensibiliteExpiBil()));
-    w.Put(t + 9, low(s->GetRiseTime()));
-    w.Put(t + 10, low(s->GetRampTime()));
-    w.Put(t + 11, low(s->GetMaxRampTime()));
-    w.Put(t + 12, low(s->GetEnableDisableFlag()));
-    w.Put(t + 13, low(s->GetCalibrationFlag()));
-    w.Put(t + 14, humidifier);
-    w.PutBE32(t + 15, 1u << language);
-    w.Put(t + 19, s->GetPressureUnit() == PRESSURE_UNIT_HPA ? 0xFF : 0);
-    w.Put(t + 20, static_cast<BYTE>(s->GetTimeShift()));
-    w.Put(t + 21, low(s->GetReminderFilter()));
-    w.Put(t + 22, low(s->GetReminderMask()));
-    w.Put(t + 23, low(s->GetReminderService()));
-    w.Put(t + 24, low(s->GetReminderMemoryCard()));
-    w.Put(t + 25, GetPowerON());
-    w.Put(t + 26, GetCOM_EXT());
-    w.Put(t + 27, 0);
-    w.PutChecksum(kUploadChecksumByte);
-
-    SetMask(noted);
-    if (InitContext() != 0) return 0;
-    return Write(w.Image(), kUploadSize) == 0 ? 1 : 0;
+    const BYTE hardware = s->GetDeviceType() == SOMNIVALE_MAPLE ? HW_SOMNIVALE_MAPLE : HW_SOMNIVALE_MAPLEST;
+    return modkit::tern::UploadSettingsCard(
+        *this, *s, {kUploadSize, hardware, 0x23}, {lastName, firstName, speDoctor, genDoctor},
+        [&](modkit::CardImageWriter& w, BYTE humidifier) {
+            const std::size_t t = modkit::tern::kUploadTherapy;
+            const auto low = [](long value) { return static_cast<BYTE>(value & 0xFF); };
+            w.Put(t + 0, low(s->GetConsPressure()));
+            w.Put(t + 1, low(s->GetPatientPressure()));
+            w.Put(t + 2, low(s->GetIPAPSetting()));
+            w.Put(t + 3, low(s->GetEPAPSetting()));
+            w.Put(t + 4, low(s->GetComfortPressure()));
+            w.Put(t + 5, low(s->GetBackUpFrequency()));
+            w.Put(t + 6, low(s->GetIERatio()));
+            w.Put(t + 7, low(s->GetSensibiliteInspiBil()));
+            w.Put(t + 8, low(s->GetSensibiliteExpiBil()));
+            w.Put(t + 9, low(s->GetRiseTime()));
+            w.Put(t + 10, low(s->GetRampTime()));
+            w.Put(t + 11, low(s->GetMaxRampTime()));
+            w.Put(t + 12, low(s->GetEnableDisableFlag()));
+            w.Put(t + 13, low(s->GetCalibrationFlag()));
+            w.Put(t + 14, humidifier);
+            w.PutBE32(t + 15, 1u << language);
+            w.Put(t + 19, s->GetPressureUnit() == PRESSURE_UNIT_HPA ? 0xFF : 0);
+            w.Put(t + 20, static_cast<BYTE>(s->GetTimeShift()));
+            w.Put(t + 21, low(s->GetReminderFilter()));
+            w.Put(t + 22, low(s->GetReminderMask()));
+            w.Put(t + 23, low(s->GetReminderService()));
+            w.Put(t + 24, low(s->GetReminderMemoryCard()));
+            w.Put(t + 25, GetPowerON());
+            w.Put(t + 26, GetCOM_EXT());
+            w.Put(t + 27, 0);
+        });
 }
 
 }  // namespace petrel

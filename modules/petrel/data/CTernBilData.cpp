@@ -340,34 +340,18 @@ int CTernBilData::GetApparentSettingsCount() {
 int CTernBilData::ConcatenateWith(CPPCData* otherData, int a, int b) {
     auto* other = dynamic_cast<CTernBilData*>(otherData);
     if (!other || other == this) return -1;
-    // Kept to be put back when the base refuses the join, which leaves everything as it was.
-    const CTernDataFlowHR flow = m_FlowHR;
-    const CString inventory = m_InventoryNumber;
-    const CTernBilSettings current = m_CurrentSettings;
-    const CTernBilSettings defaults = m_DefaultSettings;
-    const _BILTERN_TEMP_PARAMETERS temporary = m_TempParameters;
+    return modkit::tern::JoinDownloads(JoinedFields(), other->JoinedFields(), m_DownloadDate < other->m_DownloadDate, a,
+                                       b, [&] { return CTernBaseData::ConcatenateWith(other, a, b); });
+}
 
-    m_FlowHR.ConcatenateWith(other->m_FlowHR, a, b);
-    if (m_DownloadDate < other->m_DownloadDate) {
-        m_InventoryNumber = other->m_InventoryNumber;
-        m_CurrentSettings = other->m_CurrentSettings;
-        m_DefaultSettings = other->m_DefaultSettings;
-        m_TempParameters = other->m_TempParameters;
-    }
-    if (CTernBaseData::ConcatenateWith(other, a, b) != 0) {
-        m_FlowHR = flow;
-        m_InventoryNumber = inventory;
-        m_CurrentSettings = current;
-        m_DefaultSettings = defaults;
-        m_TempParameters = temporary;
-        return -1;
-    }
-    const auto take = modkit::tern::TakeReminderDate;
-    take(m_TargetDateReminderFilter, other->m_TargetDateReminderFilter);
-    take(m_TargetDateReminderMask, other->m_TargetDateReminderMask);
-    take(m_TargetDateReminderService, other->m_TargetDateReminderService);
-    take(m_TargetDateReminderMemoryCard, other->m_TargetDateReminderMemoryCard);
-    return 0;
+CTernBilData::Joined CTernBilData::JoinedFields() {
+    return {m_FlowHR,
+            m_InventoryNumber,
+            m_CurrentSettings,
+            m_DefaultSettings,
+            m_TempParameters,
+            {&m_TargetDateReminderFilter, &m_TargetDateReminderMask, &m_TargetDateReminderService,
+             &m_TargetDateReminderMemoryCard}};
 }
 
 }  // namespace petrel

@@ -6,6 +6,7 @@
 // and uses it as a CPPCData.
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/tern/data/DataJoin.h"
 #include "modules/kit/tern/data/TempParameters.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/core/CObject.h"
@@ -85,6 +86,9 @@ protected:
 private:
     static constexpr int kCurves = 8;
     int ParseDeviceImage();
+    using Joined = modkit::tern::JoinedFields<CTernBilSettings, _BILTERN_TEMP_PARAMETERS>;
+    // What a join takes and puts back beside the base.
+    Joined JoinedFields();
 
     int m_DeprecatedLayout = 0;
     CString m_InventoryNumber;

@@ -3,11 +3,16 @@
 // joining, the settings periods and the text export.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
+#include "modules/kit/data/TextExport.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "tests/modules/petrel/data/NightImages.h"
@@ -334,7 +339,22 @@ TEST_F(CTernBilDataTest, TextExportOfBilevelCpapOverlappingAndInvalidSessions) {
         u"3;Invalid data;Invalid DateTime;Invalid DateTime;00:03;00:03;2;00:01;14;0.20;3;3;1;Bilevel;-;-;5.0;15.0;"
         u"12;1/1.5 (40%);2;5;4;15min;45min;6.0;\r\n"
         u"\r\n";
-    EXPECT_EQ(text, expected);
+    // Compared as the clinician's file: UTF-16 little-endian after its byte-order mark.
+    char folder[] = "/tmp/heron-petrel-export-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/AB123.txt";
+    CFileException error;
+    ASSERT_TRUE(modkit::WriteUtf16TextFile(CString::FromUtf8(path), text, &error));
+    std::vector<unsigned char> file = {0xFF, 0xFE};
+    for (const char16_t c : expected.str()) {
+        file.push_back(static_cast<unsigned char>(c & 0xFF));
+        file.push_back(static_cast<unsigned char>(c >> 8));
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(written, file);
+    ::unlink(path.c_str());
+    ::rmdir(folder);
 
     CString none;
     CTernBilData().ASCIIExport(none);
