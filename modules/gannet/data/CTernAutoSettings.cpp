@@ -329,23 +329,10 @@ int CTernAutoSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
             lines.Add(Line(kTextPressureAlter, LoadText(m_PressureAlter == 1 ? kTextYes : kTextNo)));
             if (m_PressureAlter == 1) lines.Add(Line(kTextPatientPressure, FormatPressure(m_PatientPressure)));
         }
-        const CString minutes = LoadText(kTextMinutes);
-        CString ramp;
-        ramp.Format(u"%s : %d %s (%d %s)", LoadText(rampLabel), static_cast<int>(m_RampTime), minutes,
-                    static_cast<int>(m_MaxRampTime), minutes);
-        lines.Add(ramp);
-        lines.Add(Line(kTextComfortPressure, FormatPressure(m_ComfortPressure)));
+        modkit::tern::AddRampLines(*this, lines, rampLabel);
     }
-    if (groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED) {
-        lines.Add(LoadText(kTextDisablingHumidifier));
-    } else if (groups & SETTINGS_GROUP_HUMIDIFIER) {
-        CString level;
-        if (GetHumidifierLevel() != 0)
-            level.Format(u"%d", static_cast<int>(GetHumidifierLevel()));
-        else
-            level = LoadText(kTextOff);
-        lines.Add(Line(kTextHumidifier, level));
-    }
+    modkit::tern::AddHumidifierLine(*this, lines, groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED,
+                                    groups & SETTINGS_GROUP_HUMIDIFIER);
     if (groups & SETTINGS_GROUP_PATIENT_CIRCUIT) {
         CString circuit;
         GetCalibString(circuit);

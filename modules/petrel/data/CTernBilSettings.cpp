@@ -186,23 +186,10 @@ int CTernBilSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
             lines.Add(NumberLine(kTextInspSens, m_f.SensibiliteInspiBil));
             lines.Add(NumberLine(kTextExpSens, m_f.SensibiliteExpiBil));
         }
-        const CString minutes = LoadText(kTextMinutes);
-        CString ramp;
-        ramp.Format(u"%s : %d %s (%d %s)", LoadText(kTextRampTime), static_cast<int>(GetRampTime()), minutes,
-                    static_cast<int>(GetMaxRampTime()), minutes);
-        lines.Add(ramp);
-        lines.Add(Line(kTextComfortPressure, FormatPressure(GetComfortPressure())));
+        modkit::tern::AddRampLines(*this, lines, kTextRampTime);
     }
-    if (groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED) {
-        lines.Add(LoadText(kTextDisablingHumidifier));
-    } else if (groups & SETTINGS_GROUP_HUMIDIFIER) {
-        CString level;
-        if (GetHumidifierLevel() > 0)
-            level.Format(u"%d", static_cast<int>(GetHumidifierLevel()));
-        else
-            level = LoadText(kTextOff);
-        lines.Add(Line(kTextHumidifier, level));
-    }
+    modkit::tern::AddHumidifierLine(*this, lines, groups & SETTINGS_GROUP_HUMIDIFIER_DISABLED,
+                                    groups & SETTINGS_GROUP_HUMIDIFIER);
     if (groups & SETTINGS_GROUP_PATIENT_CIRCUIT) {
         CString circuit;
         GetCalibString(circuit);
