@@ -17,24 +17,9 @@ using modkit::tern::CTernDeviceView;
 
 IMPLEMENT_DYNCREATE_NAMED(CTernAutoDevice, "CTernAutoDevice", CTernDeviceView)
 
-namespace {
-
-constexpr const char16_t* kChannelSection = u"Display channel";
-constexpr const char16_t* kChannelKey = u"display";
-
-int ReadDisplayChannelMask() {
-    const CWinAppProfile profile;
-    return profile.GetProfileInt(kChannelSection, kChannelKey, 0);
-}
-
-}  // namespace
-
-CTernAutoDevice::CTernAutoDevice()
-    : m_Pages(m_Data, ReadDisplayChannelMask()), m_nDisplayChannelMask(m_Pages.GetDisplayChannelMask()) {
-    MapMessage(UM_REFRESH_CONFIGURATION, &CTernAutoDevice::OnRefreshConfiguration);
+CTernAutoDevice::CTernAutoDevice() {
     MapMessage(UM_GO_BACK, &CTernAutoDevice::OnGoBack);
     MapMessage(UM_DEVICE_DATA_STORED, &CTernAutoDevice::OnDeviceDataStored);
-    MapCommand(ID_EMPTY_1033, &CTernAutoDevice::OnEmptyCommand);
     MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernAutoDevice::OnLeaveDevicePage);
@@ -42,9 +27,6 @@ CTernAutoDevice::CTernAutoDevice()
     MapCommand(ID_REAL_TIME_ACQ, &CTernAutoDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &CTernAutoDevice::OnSampling);
     MapCommand(ID_UPDATE_PROGRESS, &CTernAutoDevice::OnUpdateProgress);
-    MapCommand(ID_EMPTY_10030, &CTernAutoDevice::OnEmptyCommand);
-    MapCommand(ID_CLOSE_SYNCHRO_PORT, &CTernAutoDevice::OnCloseSynchroPort);
-    MapCommand(ID_SET_DATE_HOUR, &CTernAutoDevice::OnSetDateHour);
     MapCommand(ID_ERASE_DATA, &CTernAutoDevice::OnEraseData);
     MapCommand(ID_DOWNLOAD_COMPLIANCE, &CTernAutoDevice::OnDownloadCompliance);
     MapCommand(ID_CURRENT_SESSION, &CTernAutoDevice::OnCurrentSession);
@@ -58,10 +40,6 @@ CTernAutoDevice::CTernAutoDevice()
     MapCommand(ID_PATIENT_INFORMATION, &CTernAutoDevice::OnPatientInformation);
     MapCommand(ID_USER_CONFIGURATION, &CTernAutoDevice::OnUserConfiguration);
     MapCommand(ID_EXPORT_SESSIONS, &CTernAutoDevice::OnExportSessions);
-    MapCommand(ID_TOGGLE_ONLINE, &CTernAutoDevice::OnToggleOnline);
-    MapCommand(ID_SETTINGS_KEY, &CTernAutoDevice::OnSettingsKey);
-    MapCommand(ID_SAMPLING_PAUSE, &CTernAutoDevice::OnSamplingPause);
-    MapCommand(ID_SYNCHRO_PORT, &CTernAutoDevice::OnSynchroPort);
     MapCommand(ID_END_DOWNLOAD, &CTernAutoDevice::OnEndDownload);
     MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
 }
@@ -74,13 +52,13 @@ CTernAutoDevice::~CTernAutoDevice() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernDeviceView::OnCreate(cs) == -1) return -1;
+    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
     m_Pages.Create(this, StreamBuffer(), StreamBufferLock(), m_nFlowRecordCount, m_wLanguage);
     return 0;
 }
 
 void CTernAutoDevice::OnInitialUpdate() {
-    CTernDeviceView::OnInitialUpdate();
+    DeviceViewOf::OnInitialUpdate();
     ArmKeepAliveTimer();
     m_Pages.RefreshMainPage();
     m_Pages.ShowRealTimePage(SW_HIDE);
@@ -90,51 +68,7 @@ void CTernAutoDevice::OnInitialUpdate() {
     m_Pages.ShowSessionDisplay(SW_HIDE);
 }
 
-void CTernAutoDevice::MovePages(const CRect& page) {
-    m_Pages.Move(page);
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->MoveWindow(&page, TRUE);
-}
-
-void CTernAutoDevice::OnDestroy() {
-    CTernDeviceView::OnDestroy();
-    m_nDisplayChannelMask = m_Pages.GetDisplayChannelMask();
-    CString mask;
-    mask.Format(u"%d", m_nDisplayChannelMask);
-    const CWinAppProfile profile;
-    profile.WriteProfileString(kChannelSection, kChannelKey, mask);
-    m_Pages.Destroy();
-    m_pSettingsView = nullptr;
-    EmptyStreamBuffer();
-    if (IsSynchroPortOpen()) CloseSynchroPort();
-}
-
-bool CTernAutoDevice::IsSynchroPortOpen() {
-    return m_bSynchroPortOpen;
-}
-
-void CTernAutoDevice::CloseSynchroPort() {
-    m_bSynchroPortOpen = false;
-    m_SynchroPort.Close();
-}
-
 // ---- Identification -------------------------------------------------------------------------
-
-int CTernAutoDevice::DeviceCodeFromModel(int modelByte) const {
-    switch (modelByte) {
-        case CTernAutoProtocol::kModelBirch:
-            return SOMNIVALE_BIRCH;
-        case CTernAutoProtocol::kModelCedar:
-            return SOMNIVALE_CEDAR;
-        default:
-            return -1;
-    }
-}
-
-void CTernAutoDevice::SetIdentifiedDeviceCode(int code) {
-    const auto type = static_cast<DeviceType>(code);
-    m_Data.SetDeviceType(type);
-    m_Data.CurrentSettings().SetDeviceType(type);
-}
 
 void CTernAutoDevice::ReadIdentification() {
     modkit::tern::ReadIdentity(m_Protocol, m_Data);
@@ -147,11 +81,6 @@ void CTernAutoDevice::ReadIdentification() {
 }
 
 // ---- Worker cycles --------------------------------------------------------------------------
-
-void CTernAutoDevice::SyncWorkerData() {
-    m_WorkerData.SetDeviceType(m_Data.GetDeviceType());
-    m_WorkerData.CurrentSettings() = m_Data.CurrentSettings();
-}
 
 void CTernAutoDevice::RunCycle(int mode) {
     switch (mode) {
@@ -213,14 +142,7 @@ void CTernAutoDevice::RealTimeCycle() {
     m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
     auto copy = std::make_shared<CTernAutoSettings>(m_WorkerData.CurrentSettings());
     PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-    BYTE signal = 0;
-    try {
-        m_SynchroPort.Read(&signal, kSynchroTimeout, 1);
-    } catch (CException* e) {
-        // No start signal within the time-out: the usual case.
-        e->Delete();
-        signal = 0;
-    }
+    const BYTE signal = m_SynchroPort.ReadSignal(kSynchroTimeout);
     if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
         // Posted, not sent: the worker never waits on the user-interface thread.
         PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
@@ -256,11 +178,6 @@ void CTernAutoDevice::ShowKeepAlivePoll() {
 }
 
 // ---- Commands -------------------------------------------------------------------------------
-
-LRESULT CTernAutoDevice::OnRefreshConfiguration(WPARAM, LPARAM) {
-    RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); });
-    return 0;
-}
 
 LRESULT CTernAutoDevice::OnGoBack(WPARAM, LPARAM) {
     const CWnd* main = m_Pages.MainPage();
@@ -304,20 +221,6 @@ void CTernAutoDevice::OnLeaveDevicePage() {
     if (IsSynchroPortOpen()) CloseSynchroPort();
     Worker().SetMode(MODE_CONFIGURATION);
     ResumeOrDisconnect();
-}
-
-void CTernAutoDevice::OnToggleOnline() {
-    RunPaused([this] {
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-        CTernAutoSettings& s = m_Data.CurrentSettings();
-        s.SetOnline(!s.IsOnline());
-        m_Protocol.SetConfiguration(m_Data);
-    });
-}
-
-void CTernAutoDevice::OnSettingsKey() {
-    if (!RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); })) return;
-    if (!IsDisconnected() && !m_Data.CurrentSettings().IsOnline()) SendMessage(WM_COMMAND, ID_SETTINGS, 0);
 }
 
 }  // namespace gannet

@@ -14,18 +14,17 @@
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
-#include "modules/gannet/device/DevicePageSet.h"
+#include "modules/gannet/device/DeviceTraits.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
+#include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/service/MenuLoop.h"
-#include "modules/kit/tern/device/CTernDeviceView.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
 #include "modules/kit/tern/device/SessionRing.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CStatic.h"
-#include "wren/ports/RS232.h"
 
 class CDlgEdit;
 class CPDFDocument;
@@ -34,7 +33,7 @@ namespace gannet {
 
 class ConfigSet;
 
-class CTernAutoDevice : public modkit::tern::CTernDeviceView, protected modkit::tern::MemoryDownload::Host {
+class CTernAutoDevice : public modkit::DeviceViewOf<DeviceTraits>, protected modkit::tern::MemoryDownload::Host {
     DECLARE_DYNCREATE(CTernAutoDevice)
 
 public:
@@ -61,12 +60,8 @@ public:
 
     // Commands.
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
-    static constexpr UINT ID_SETTINGS = 10010;
     static constexpr UINT ID_REAL_TIME_ACQ = 10025;
     static constexpr UINT ID_SAMPLING = 10026;
-    static constexpr UINT ID_EMPTY_10030 = 10030;
-    static constexpr UINT ID_CLOSE_SYNCHRO_PORT = 10031;
-    static constexpr UINT ID_SET_DATE_HOUR = 10032;
     static constexpr UINT ID_ERASE_DATA = 10033;
     static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
     static constexpr UINT ID_CURRENT_SESSION = 10035;
@@ -80,10 +75,6 @@ public:
     static constexpr UINT ID_PATIENT_INFORMATION = 10171;
     static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_EXPORT_SESSIONS = 10179;
-    static constexpr UINT ID_TOGGLE_ONLINE = 10184;
-    static constexpr UINT ID_SETTINGS_KEY = 10185;
-    static constexpr UINT ID_SAMPLING_PAUSE = 10489;
-    static constexpr UINT ID_SYNCHRO_PORT = 10490;
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
@@ -105,26 +96,14 @@ public:
 
     void OnInitialUpdate() override;
 
-    CTernAutoData& GetData() { return m_Data; }
-    CTernAutoProtocol& GetProtocol() { return m_Protocol; }
-    DevicePageSet& Pages() { return m_Pages; }
-    // The settings form while it exists (it frees itself with its window).
-    CPAPSettingsView* GetSettingsForm() const { return m_pSettingsView; }
     bool IsDownloadRunning() const { return m_bDownloadRunning; }
-    bool IsSynchroPortOpen();
-    void CloseSynchroPort();
 
 protected:
     // The kit core's hooks.
-    NewProtocol& CommandSet() override { return m_Protocol; }
-    int DeviceCodeFromModel(int modelByte) const override;
-    void SetIdentifiedDeviceCode(int code) override;
     void ReadIdentification() override;
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
-    void SyncWorkerData() override;
-    void MovePages(const CRect& page) override;
     void OnKeepAliveTick() override;
     void OnWorkerFailed() override;
 
@@ -135,14 +114,9 @@ protected:
     void PostToView(UINT command) override { PostCommand(this, command); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
-    void OnDestroy() override;
 
-    LRESULT OnRefreshConfiguration(WPARAM wParam, LPARAM lParam);
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
-    void OnEmptyCommand() {}
     void OnLeaveDevicePage();
-    void OnToggleOnline();
-    void OnSettingsKey();
 
     // Workflows whose handlers land with their own parts of the module.
     void OnSAVOptions();
@@ -151,8 +125,6 @@ protected:
     void OnRealTimeAcq();
     void OnSampling();
     void OnUpdateProgress();
-    void OnCloseSynchroPort();
-    void OnSetDateHour();
     void OnEraseData();
     void OnDownloadCompliance();
     void OnCurrentSession();
@@ -166,8 +138,6 @@ protected:
     void OnPatientInformation();
     void OnUserConfiguration();
     void OnExportSessions();
-    void OnSamplingPause();
-    void OnSynchroPort();
     void OnEndDownload();
     void OnPrint();
 
@@ -190,10 +160,6 @@ protected:
     void RealTimeCycle();
     void SamplingCycle();
 
-    CTernAutoProtocol m_Protocol;
-    CTernAutoData m_Data;
-    DevicePageSet m_Pages;
-    CPAPSettingsView* m_pSettingsView = nullptr;  // frees itself with its window
     // Session feeds.
     UINT m_nCurrentSessionSize = 0;
     UINT m_nCurrentSessionAddress = 0;
@@ -204,10 +170,6 @@ protected:
     UINT m_nSessionSizeWords = 0;
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
-    RS232 m_SynchroPort;
-    // Whether the synchro port is open: the worker closes it on the start character while the
-    // user-interface thread asks.
-    std::atomic<bool> m_bSynchroPortOpen{false};
     // Download progress, made by the download.
     CProgressCtrl m_ProgressBar;
     CStatic m_StatusText;
@@ -217,7 +179,6 @@ protected:
     CTernAutoData m_DownloadData;
     bool m_bDownloadRunning = false;
     bool m_bHiddenOptionsUnlocked = false;
-    int m_nDisplayChannelMask = 0;
 
     // Download, settings, clock, synchro port and session feeds.
     void DownloadCompliance();
@@ -286,11 +247,6 @@ public:
     int MakeSettingsPDF(const CString& path, int protect);
     // The sheet on the document's current page from `y` (0 the top of the page).
     void DrawSettingsSheet(CPDFDocument& document, double& y);
-
-private:
-    // The worker's own copy of the data object, which it reads the device into; what it read
-    // reaches m_Data on the user-interface thread (PostWorkerResult).
-    CTernAutoData m_WorkerData;
 };
 
 }  // namespace gannet

@@ -129,7 +129,7 @@ void CTernAutoDevice::OnAllSessions() {
         CByteArray header;
         m_Protocol.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, header);
         UINT previous = 0;
-        DownloadImage::PreviousSessionPointer(header, DownloadImage::kTernAutoPointer, previous);
+        DownloadImage::PreviousSessionPointer(header, DeviceTraits::kPreviousPointer, previous);
 
         display->m_pData = &m_Data;
         display->m_SessionNumber = count - 1;

@@ -1,16 +1,10 @@
-// The device screen's settings form and settings write, the device clock, and the synchro port
-// of an outside recording system.
+// The device screen's settings form and settings write.
 
 #include "common/base/CMyOleDateTime.h"
-#include "common/base/LinkSettingsFile.h"
 #include "common/base/MessageDialog.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
-#include "modules/gannet/screens/Page_SamplingView.h"
 #include "platform/core/Profile.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
-#include "plover/dialogs/SetHourDlg.h"
-#include "wren/ports/RS232Exception.h"
 
 namespace gannet {
 
@@ -18,18 +12,6 @@ namespace {
 
 constexpr UINT kSuccessfulKind = 2517;
 constexpr UINT kOperationDoneText = 2348;
-constexpr UINT kWarningKind = 2628;
-constexpr UINT kDateTimeText = 2617;
-constexpr UINT kPCDateText = 2530;
-constexpr UINT kDeviceDateText = 2536;
-constexpr UINT kDateFormatText = 2351;
-constexpr UINT kChangeSettingsText = 2127;
-constexpr UINT kContinueText = 2128;
-constexpr DWORD kSynchroBaudRate = 9600;
-constexpr BYTE kNoParity = 0;
-constexpr BYTE kEightBits = 8;
-constexpr BYTE kOneStopBit = 0;
-constexpr const char16_t* kSynchroMissing = u"Port de synchro absent!";
 
 }  // namespace
 
@@ -106,71 +88,6 @@ void CTernAutoDevice::ShowMainPageAfterSettings() {
     m_pSettingsView = nullptr;
     // Back on the main page, which polls the configuration again.
     OnLeaveDevicePage();
-}
-
-void CTernAutoDevice::OnSetDateHour() {
-    RunPaused([this] {
-        CMyOleDateTime device;
-        m_Protocol.GetDeviceDateTime(device);
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-        if (m_Data.CurrentSettings().IsOnline()) {
-            const CString format = LoadText(kDateFormatText);
-            const CString pc =
-                LoadText(kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
-            const CString dev = LoadText(kDeviceDateText) + u" : " + device.Format(format.GetString());
-            common::ShowMessageDialog(kWarningKind, LoadText(kDateTimeText), pc, dev, 0);
-            return;
-        }
-        SetHourDlg dialog(this);
-        dialog.m_DateTime = device;
-        if (dialog.DoModal() == IDOK && common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText),
-                                                                  CString(), LoadText(kContinueText), 1) == IDOK)
-            m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
-    });
-}
-
-void CTernAutoDevice::OnSynchroPort() {
-    namespace ls = common::linksettings;
-    if (IsSynchroPortOpen()) {
-        OnCloseSynchroPort();
-        return;
-    }
-    const CString file = ls::FilePath();
-    int port = GetPrivateProfileInt(ls::kSynchroSection, ls::kSynchroPort, -1, file);
-    if (port < 0) {
-        port = ls::kDefaultSynchroPort;
-        if (!WritePrivateProfileString(ls::kSynchroSection, ls::kSynchroPort, u"0", file)) {
-            const DWORD error = GetLastError();
-            CString text;
-            text.Format(u"%s failed with error %d: %s", u"GetFrom ini file", static_cast<int>(error),
-                        platform::SystemErrorText(error).GetString());
-            MessageBox(text, u"Error", MB_OK);
-        }
-    }
-    if (!PauseOrDisconnect()) return;
-    try {
-        m_SynchroPort.Open(port, kSynchroBaudRate, kNoParity, kEightBits, kOneStopBit);
-        m_bSynchroPortOpen = m_SynchroPort.GetCommHandle() != INVALID_COMM_HANDLE;
-    } catch (RS232Exception* e) {
-        e->Delete();
-        CloseSynchroPort();
-        AfxMessageBox(kSynchroMissing, MB_OK);
-    }
-    ResumeOrDisconnect();
-}
-
-void CTernAutoDevice::OnCloseSynchroPort() {
-    if (!PauseOrDisconnect()) return;
-    CloseSynchroPort();
-    ResumeOrDisconnect();
-}
-
-void CTernAutoDevice::OnSamplingPause() {
-    const auto* page = dynamic_cast<const Page_SamplingView*>(m_Pages.SamplingPage());
-    if (page && page->m_bFrozen)
-        PauseOrDisconnect();
-    else
-        ResumeOrDisconnect();
 }
 
 }  // namespace gannet

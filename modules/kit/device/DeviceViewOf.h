@@ -1,0 +1,229 @@
+#pragma once
+// A module's device view as a configuration: DeviceViewOf<Traits> derives from the platform's
+// view (modkit::tern::CTernDeviceView, or the Morvane one) and owns, through the traits, what
+// every such view owns (the command set, the data object and the worker's copy of it, the pages,
+// the settings form while it is open, the synchro port) and runs the commands every such view
+// runs the same way. The module's leaf class derives from it, keeps its name, its run-time class
+// and the commands of its own, and gives the hooks the platform's view asks for.
+//
+// What a module's traits give:
+//
+//   struct MyDeviceTraits {
+//       using BaseView = modkit::tern::CTernDeviceView;  // the platform's view
+//       using Data = ...;          // the data object: SetDeviceType, GetDeviceType,
+//                                  // CurrentSettings() (IsOnline, SetOnline, SetDeviceType)
+//       using Settings = ...;      // the settings record of CurrentSettings()
+//       using Protocol = ...;      // the command set, a NewProtocol: GetDeviceCurrentConfiguration
+//                                  // and SetConfiguration on Data
+//       using SettingsForm = ...;  // the settings form the view hosts (a CWnd, frees itself)
+//       using SessionView = ...;   // the session display among the pages
+//       using SamplingPage = ...;  // the sampling page (m_bFrozen: the user's pause)
+//       static constexpr const char16_t* kViewName = u"CMyDevice";  // the leaf class's name
+//       using Pages = ...;         // the page set: Pages(Data&, int channelMask), Move(CRect),
+//                                  // Destroy(), MainPage(), SamplingPage(), GetDisplayChannelMask()
+//       // The model bytes of "@g" the module serves, and the device code of each.
+//       static constexpr modkit::ModelCode kModels[] = {{'(', 2460}, {')', 2470}};
+//       // Where the running session's header keeps the previous-session pointer (the platform's
+//       // layout type: modkit::tern::DownloadImage::PointerLayout on the Tern platform).
+//       static constexpr auto kPreviousPointer = ...;
+//   };
+//
+// The shared commands (1033, 10030, 10031, 10032, 10184, 10185, 10489, 10490 and
+// UM_REFRESH_CONFIGURATION) are mapped here; they are virtual, for a module whose device
+// differs. The table maps the first handler it is given, so a module's own handler for one of
+// these ids must be an override, not a second mapping.
+
+#include <memory>
+
+#include "common/base/CMyOleDateTime.h"
+#include "common/base/HeronMessages.h"
+#include "common/base/MessageDialog.h"
+#include "modules/kit/device/SynchroPort.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "plover/model/DeviceType.h"
+#include "wren/protocol/NewProtocol.h"
+
+namespace modkit {
+
+struct ModelCode {
+    int modelByte;
+    int deviceCode;
+};
+
+// The sampling page's channel mask, kept in the application profile between two device views.
+int ReadDisplayChannelMask();
+void WriteDisplayChannelMask(int mask);
+
+// The texts of the device clock's boxes.
+namespace clocktexts {
+inline constexpr UINT kWarningKind = 2628;
+inline constexpr UINT kDateTimeText = 2617;
+inline constexpr UINT kPCDateText = 2530;
+inline constexpr UINT kDeviceDateText = 2536;
+inline constexpr UINT kDateFormatText = 2351;
+inline constexpr UINT kChangeSettingsText = 2127;
+inline constexpr UINT kContinueText = 2128;
+}  // namespace clocktexts
+
+template <class Traits>
+class DeviceViewOf : public Traits::BaseView {
+public:
+    using Base = typename Traits::BaseView;
+    using Data = typename Traits::Data;
+    using Settings = typename Traits::Settings;
+    using Protocol = typename Traits::Protocol;
+    using PageSet = typename Traits::Pages;
+    using SettingsForm = typename Traits::SettingsForm;
+    using SessionView = typename Traits::SessionView;
+
+    // Commands every device view maps.
+    static constexpr UINT ID_SETTINGS = 10010;
+    static constexpr UINT ID_EMPTY_10030 = 10030;
+    static constexpr UINT ID_CLOSE_SYNCHRO_PORT = 10031;
+    static constexpr UINT ID_SET_DATE_HOUR = 10032;
+    static constexpr UINT ID_TOGGLE_ONLINE = 10184;
+    static constexpr UINT ID_SETTINGS_KEY = 10185;
+    static constexpr UINT ID_SAMPLING_PAUSE = 10489;
+    static constexpr UINT ID_SYNCHRO_PORT = 10490;
+
+    Data& GetData() { return m_Data; }
+    Protocol& GetProtocol() { return m_Protocol; }
+    PageSet& Pages() { return m_Pages; }
+    // The settings form while it exists (it frees itself with its window).
+    SettingsForm* GetSettingsForm() const { return m_pSettingsView; }
+    bool IsSynchroPortOpen() const { return m_SynchroPort.IsOpen(); }
+    void CloseSynchroPort() { m_SynchroPort.Close(); }
+
+    // The device code of a model byte of the traits' table, or -1.
+    static int DeviceCodeOf(int modelByte) {
+        for (const ModelCode& m : Traits::kModels)
+            if (m.modelByte == modelByte) return m.deviceCode;
+        return -1;
+    }
+
+protected:
+    DeviceViewOf() : m_nDisplayChannelMask(ReadDisplayChannelMask()), m_Pages(m_Data, m_nDisplayChannelMask) {
+        m_nDisplayChannelMask = m_Pages.GetDisplayChannelMask();
+        this->MapMessage(UM_REFRESH_CONFIGURATION, &DeviceViewOf::OnRefreshConfiguration);
+        this->MapCommand(Base::ID_EMPTY_1033, &DeviceViewOf::OnEmptyCommand);
+        this->MapCommand(ID_EMPTY_10030, &DeviceViewOf::OnEmptyCommand);
+        this->MapCommand(ID_CLOSE_SYNCHRO_PORT, &DeviceViewOf::OnCloseSynchroPort);
+        this->MapCommand(ID_SET_DATE_HOUR, &DeviceViewOf::OnSetDateHour);
+        this->MapCommand(ID_TOGGLE_ONLINE, &DeviceViewOf::OnToggleOnline);
+        this->MapCommand(ID_SETTINGS_KEY, &DeviceViewOf::OnSettingsKey);
+        this->MapCommand(ID_SAMPLING_PAUSE, &DeviceViewOf::OnSamplingPause);
+        this->MapCommand(ID_SYNCHRO_PORT, &DeviceViewOf::OnSynchroPort);
+    }
+    ~DeviceViewOf() override {
+        // Before the members the worker's cycles use go.
+        this->StopWorkerThread();
+    }
+
+    // The platform view's hooks that are the same for every module.
+    NewProtocol& CommandSet() override { return m_Protocol; }
+    const char16_t* ViewName() const override { return Traits::kViewName; }
+    int DeviceCodeFromModel(int modelByte) const override { return DeviceCodeOf(modelByte); }
+    void SetIdentifiedDeviceCode(int code) override {
+        const auto type = static_cast<DeviceType>(code);
+        m_Data.SetDeviceType(type);
+        m_Data.CurrentSettings().SetDeviceType(type);
+    }
+    void SyncWorkerData() override {
+        m_WorkerData.SetDeviceType(m_Data.GetDeviceType());
+        m_WorkerData.CurrentSettings() = m_Data.CurrentSettings();
+    }
+    void MovePages(const CRect& page) override {
+        m_Pages.Move(page);
+        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->MoveWindow(&page, TRUE);
+    }
+    void OnDestroy() override {
+        Base::OnDestroy();
+        m_nDisplayChannelMask = m_Pages.GetDisplayChannelMask();
+        WriteDisplayChannelMask(m_nDisplayChannelMask);
+        m_Pages.Destroy();
+        m_pSettingsView = nullptr;
+        this->EmptyStreamBuffer();
+        if (IsSynchroPortOpen()) CloseSynchroPort();
+    }
+
+    // The shared commands.
+    void OnEmptyCommand() {}
+    virtual LRESULT OnRefreshConfiguration(WPARAM, LPARAM) {
+        this->RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); });
+        return 0;
+    }
+    // The device's online flag inverted.
+    virtual void OnToggleOnline() {
+        this->RunPaused([this] {
+            m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+            Settings& s = m_Data.CurrentSettings();
+            s.SetOnline(!s.IsOnline());
+            m_Protocol.SetConfiguration(m_Data);
+        });
+    }
+    // The configuration refreshed; the settings opened when the device is offline.
+    virtual void OnSettingsKey() {
+        if (!this->RunPaused([this] { m_Protocol.GetDeviceCurrentConfiguration(m_Data); })) return;
+        if (!this->IsDisconnected() && !m_Data.CurrentSettings().IsOnline())
+            this->SendMessage(WM_COMMAND, ID_SETTINGS, 0);
+    }
+    // The device clock: shown while the device is online, set (confirmed) while it is offline.
+    virtual void OnSetDateHour() {
+        this->RunPaused([this] {
+            namespace t = clocktexts;
+            CMyOleDateTime device;
+            m_Protocol.GetDeviceDateTime(device);
+            m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+            if (m_Data.CurrentSettings().IsOnline()) {
+                const CString format = LoadText(t::kDateFormatText);
+                const CString pc =
+                    LoadText(t::kPCDateText) + u" : " + COleDateTime::GetCurrentTime().Format(format.GetString());
+                const CString dev = LoadText(t::kDeviceDateText) + u" : " + device.Format(format.GetString());
+                common::ShowMessageDialog(t::kWarningKind, LoadText(t::kDateTimeText), pc, dev, 0);
+                return;
+            }
+            SetHourDlg dialog(this);
+            dialog.m_DateTime = device;
+            if (dialog.DoModal() == IDOK && common::ShowMessageDialog(t::kWarningKind, LoadText(t::kChangeSettingsText),
+                                                                      CString(), LoadText(t::kContinueText), 1) == IDOK)
+                m_Protocol.SetDeviceDateTime(dialog.m_DateTime);
+        });
+    }
+    virtual void OnSynchroPort() {
+        if (IsSynchroPortOpen()) {
+            OnCloseSynchroPort();
+            return;
+        }
+        const int port = SynchroPort::ConfiguredPort(*this);
+        if (!this->PauseOrDisconnect()) return;
+        m_SynchroPort.Open(port);
+        this->ResumeOrDisconnect();
+    }
+    virtual void OnCloseSynchroPort() {
+        if (!this->PauseOrDisconnect()) return;
+        CloseSynchroPort();
+        this->ResumeOrDisconnect();
+    }
+    // The worker paused or resumed as the sampling page's pause asks.
+    virtual void OnSamplingPause() {
+        const auto* page = dynamic_cast<const typename Traits::SamplingPage*>(m_Pages.SamplingPage());
+        if (page && page->m_bFrozen)
+            this->PauseOrDisconnect();
+        else
+            this->ResumeOrDisconnect();
+    }
+
+    Protocol m_Protocol;
+    Data m_Data;
+    // The worker's own copy of the data object, which it reads the device into; what it read
+    // reaches m_Data on the user-interface thread (PostWorkerResult).
+    Data m_WorkerData;
+    int m_nDisplayChannelMask;
+    PageSet m_Pages;
+    SettingsForm* m_pSettingsView = nullptr;  // frees itself with its window
+    SynchroPort m_SynchroPort;
+};
+
+}  // namespace modkit
