@@ -1,6 +1,9 @@
 // The practitioner files of the document: one INI file "PRT%.8d.ini" per practitioner, section
 // [Practitioner], in the folder "PRT" of the data folder.
 
+#include <utility>
+#include <vector>
+
 #include "common/records/RecordFiles.h"
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
@@ -28,31 +31,54 @@ CString ReadValue(const CString& file, const char16_t* key, const char16_t* defa
     return CString(buffer);
 }
 
-// A title or speciality: the listed values, anything else 0; an empty value is written back as
-// "0" and leaves the field as it was.
-void ReadChoice(const CString& file, const char16_t* key, int highest, int& field) {
-    const CString value = ReadValue(file, key, u"0");
-    if (value.IsEmpty()) {
-        WritePrivateProfileString(kSection, key, u"0", file);
-        return;
-    }
-    field = 0;
-    for (int n = 1; n <= highest; ++n) {
-        CString text;
-        text.Format(u"%d", n);
-        if (value == text) field = n;
-    }
-}
+// A practitioner file read at once, and the keys its reading writes back, written together.
+class PractitionerReader {
+public:
+    explicit PractitionerReader(const CString& file) : m_file(file), m_document(platform::ReadProfileFile(file)) {}
 
-// A missing or empty text is written back empty, so that the key shows in the file.
-void ReadText(const CString& file, const char16_t* key, CString& field) {
-    const CString value = ReadValue(file, key, u"");
-    if (value.IsEmpty()) {
-        WritePrivateProfileString(kSection, key, u"", file);
-        return;
+    // A title or speciality: the listed values, anything else 0; an empty value is written back
+    // as "0" and leaves the field as it was.
+    void Choice(const char16_t* key, int highest, int& field) {
+        const CString value = Value(key, u"0");
+        if (value.IsEmpty()) {
+            m_writeBack.push_back({key, u"0"});
+            return;
+        }
+        field = 0;
+        for (int n = 1; n <= highest; ++n) {
+            CString text;
+            text.Format(u"%d", n);
+            if (value == text) field = n;
+        }
     }
-    field = value;
-}
+    // A missing or empty text is written back empty, so that the key shows in the file.
+    void Text(const char16_t* key, CString& field) {
+        const CString value = Value(key, u"");
+        if (value.IsEmpty()) {
+            m_writeBack.push_back({key, u""});
+            return;
+        }
+        field = value;
+    }
+    // One write: a crash while the keys are added leaves the file as it was or with all of them.
+    void WriteBack() const {
+        if (m_writeBack.empty()) return;
+        platform::EditProfileFile(m_file, [this](platform::ProfileDocument& document) {
+            for (const auto& [key, value] : m_writeBack) document.Write(kSection, key, value);
+        });
+    }
+
+private:
+    CString Value(const char16_t* key, const char16_t* defaultText) const {
+        TCHAR buffer[CHeronMainDoc::kPractitionerValueBuffer] = {};
+        m_document.GetString(kSection, key, defaultText, buffer, CHeronMainDoc::kPractitionerValueBuffer);
+        return CString(buffer);
+    }
+
+    CString m_file;
+    platform::ProfileDocument m_document;
+    std::vector<std::pair<const char16_t*, const char16_t*>> m_writeBack;
+};
 
 CString IdentifierOf(CString fileName) {
     fileName.TrimRight(u".in");
@@ -73,21 +99,23 @@ int CHeronMainDoc::ReadPractitioner(const CString& folder, const CString& fileNa
     if (!records::JoinInside(WithoutTrailingSeparator(folder), fileName, CString(), file)) return 0;
     // The keys written back keep the file its owner's only.
     platform::MarkOwnerOnlyProfile(file);
-    ReadChoice(file, u"Title", 2, out.m_nTitle);
-    ReadText(file, u"Name", out.m_sName);
-    ReadText(file, u"Initials", out.m_sInitials);
-    ReadChoice(file, u"Speciality", 3, out.m_nSpeciality);
-    ReadText(file, u"Hospital", out.m_sHospital);
-    ReadText(file, u"Address", out.m_sAddress);
-    ReadText(file, u"More", out.m_sMore);
-    ReadText(file, u"State", out.m_sState);
-    ReadText(file, u"ZipCode", out.m_sZipCode);
-    ReadText(file, u"City", out.m_sCity);
-    ReadText(file, u"Country", out.m_sCountry);
-    ReadText(file, u"Phone1", out.m_sPhone1);
-    ReadText(file, u"Phone2", out.m_sPhone2);
-    ReadText(file, u"Fax", out.m_sFax);
-    ReadText(file, u"Email", out.m_sEmail);
+    PractitionerReader reader(file);
+    reader.Choice(u"Title", 2, out.m_nTitle);
+    reader.Text(u"Name", out.m_sName);
+    reader.Text(u"Initials", out.m_sInitials);
+    reader.Choice(u"Speciality", 3, out.m_nSpeciality);
+    reader.Text(u"Hospital", out.m_sHospital);
+    reader.Text(u"Address", out.m_sAddress);
+    reader.Text(u"More", out.m_sMore);
+    reader.Text(u"State", out.m_sState);
+    reader.Text(u"ZipCode", out.m_sZipCode);
+    reader.Text(u"City", out.m_sCity);
+    reader.Text(u"Country", out.m_sCountry);
+    reader.Text(u"Phone1", out.m_sPhone1);
+    reader.Text(u"Phone2", out.m_sPhone2);
+    reader.Text(u"Fax", out.m_sFax);
+    reader.Text(u"Email", out.m_sEmail);
+    reader.WriteBack();
     out.m_sPhysID = IdentifierOf(fileName);
     return 0;
 }

@@ -63,7 +63,10 @@ CString CMainFrame::ModuleFolder() {
     return folder;
 }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() {
+    // Known before the window exists, so that the settings it writes go to the one file.
+    if (CHeronMainApp* app = HeronApp()) m_strSettingsPath = app->GetProfilePath();
+}
 
 CMainFrame::~CMainFrame() = default;
 

@@ -29,10 +29,14 @@ CString ReadString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultText, DWORD size
     return CString(buffer.c_str());
 }
 
-void WriteInt(LPCTSTR section, LPCTSTR key, int value, const CString& file) {
+CString Decimal(int value) {
     CString text;
     text.Format(u"%d", value);
-    WritePrivateProfileString(section, key, text, file);
+    return text;
+}
+
+void WriteInt(LPCTSTR section, LPCTSTR key, int value, const CString& file) {
+    WritePrivateProfileString(section, key, Decimal(value), file);
 }
 
 // The three flags of an action after a download: 0 ask, 1 erase, 2 keep; other values leave them.
@@ -84,11 +88,13 @@ void CMainFrame::RestoreWindowPlacement() {
 void CMainFrame::SaveWindowPlacement() {
     CRect rect;
     GetWindowRect(&rect);
-    WriteInt(kDisplay, u"ShowCmd", m_nShowCmd, m_strSettingsPath);
-    WriteInt(kDisplay, u"Width", rect.Width(), m_strSettingsPath);
-    WriteInt(kDisplay, u"Height", rect.Height(), m_strSettingsPath);
-    WriteInt(kDisplay, u"XPos", rect.left, m_strSettingsPath);
-    WriteInt(kDisplay, u"YPos", rect.top, m_strSettingsPath);
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        file.Write(kDisplay, u"ShowCmd", Decimal(m_nShowCmd));
+        file.Write(kDisplay, u"Width", Decimal(rect.Width()));
+        file.Write(kDisplay, u"Height", Decimal(rect.Height()));
+        file.Write(kDisplay, u"XPos", Decimal(rect.left));
+        file.Write(kDisplay, u"YPos", Decimal(rect.top));
+    });
 }
 
 void CMainFrame::LoadLanguage() {
@@ -105,8 +111,10 @@ void CMainFrame::ApplyLanguageRules() {
     if (m_wLanguage != kLanguageDutch) return;
     m_nWithoutHypopneaCNT = 1;
     m_nActionTypeVisuRampe = 1;
-    WritePrivateProfileString(kCompliance, u"WithoutHypopneaCNT", u"1", m_strSettingsPath);
-    WritePrivateProfileString(kCompliance, u"ActionTypeVisuRampe", u"1", m_strSettingsPath);
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        file.Write(kCompliance, u"WithoutHypopneaCNT", u"1");
+        file.Write(kCompliance, u"ActionTypeVisuRampe", u"1");
+    });
 }
 
 void CMainFrame::LoadUnits() {
@@ -149,8 +157,11 @@ void CMainFrame::LoadComplianceCriteria() {
         int value = GetPrivateProfileInt(kCompliance, key.name, key.defaultValue, m_strSettingsPath);
         if (static_cast<unsigned>(value) >= key.limit) value = key.replacement;
         *key.field = value;
-        WriteInt(kCompliance, key.name, value, m_strSettingsPath);
     }
+    // Written back as read, in one write.
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        for (const Key& key : keys) file.Write(kCompliance, key.name, Decimal(*key.field));
+    });
 }
 
 void CMainFrame::WriteComplianceCriteria(int hours, int percent, int ramp, int allEvents, int withoutHypopnea,
@@ -161,12 +172,14 @@ void CMainFrame::WriteComplianceCriteria(int hours, int percent, int ramp, int a
     m_nToutEvenement = allEvents;
     m_nWithoutHypopneaCNT = withoutHypopnea;
     m_nWithoutApneaCNT = withoutApnea;
-    WriteInt(kCompliance, u"HoursNumber", hours, m_strSettingsPath);
-    WriteInt(kCompliance, u"TimePercent", percent, m_strSettingsPath);
-    WriteInt(kCompliance, u"ActionTypeVisuRampe", ramp, m_strSettingsPath);
-    WriteInt(kCompliance, u"ToutEvenement", allEvents, m_strSettingsPath);
-    WriteInt(kCompliance, u"WithoutHypopneaCNT", withoutHypopnea, m_strSettingsPath);
-    WriteInt(kCompliance, u"WithoutApneaCNT", withoutApnea, m_strSettingsPath);
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        file.Write(kCompliance, u"HoursNumber", Decimal(hours));
+        file.Write(kCompliance, u"TimePercent", Decimal(percent));
+        file.Write(kCompliance, u"ActionTypeVisuRampe", Decimal(ramp));
+        file.Write(kCompliance, u"ToutEvenement", Decimal(allEvents));
+        file.Write(kCompliance, u"WithoutHypopneaCNT", Decimal(withoutHypopnea));
+        file.Write(kCompliance, u"WithoutApneaCNT", Decimal(withoutApnea));
+    });
 }
 
 void CMainFrame::LoadGeneralSettings() {
@@ -195,11 +208,12 @@ void CMainFrame::WriteGeneralSettings(bool printOption, bool deviceErase, bool d
     m_bCardErase = cardErase;
     m_bCardAsk = cardAsk;
     m_bCardKeep = cardKeep;
-    WritePrivateProfileString(kGeneral, u"PrintOption", printOption ? u"1" : u"0", m_strSettingsPath);
-    WritePrivateProfileString(kGeneral, u"ActionAfterDeviceDownload", ActionText(deviceErase, deviceKeep),
-                              m_strSettingsPath);
-    WritePrivateProfileString(kGeneral, u"ActionAfterMemcardDownload", ActionText(cardErase, cardKeep),
-                              m_strSettingsPath);
+    // One write of the three keys: a crash leaves this save or the one before, never a mix.
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        file.Write(kGeneral, u"PrintOption", printOption ? u"1" : u"0");
+        file.Write(kGeneral, u"ActionAfterDeviceDownload", ActionText(deviceErase, deviceKeep));
+        file.Write(kGeneral, u"ActionAfterMemcardDownload", ActionText(cardErase, cardKeep));
+    });
 }
 
 void CMainFrame::ReadProviderInfo(CString& logo, CString& name, CString& freeText) {
@@ -212,9 +226,11 @@ void CMainFrame::WriteProviderInfo(const CString& logo, const CString& name, con
     m_strProviderLogo = logo;
     m_strProviderName = name;
     m_strProviderFreeText = freeText;
-    WritePrivateProfileString(kProvider, u"LogoFile", logo, m_strSettingsPath);
-    WritePrivateProfileString(kProvider, u"Name", name, m_strSettingsPath);
-    WritePrivateProfileString(kProvider, u"FreeText", freeText, m_strSettingsPath);
+    platform::EditProfileFile(m_strSettingsPath, [&](platform::ProfileDocument& file) {
+        file.Write(kProvider, u"LogoFile", logo);
+        file.Write(kProvider, u"Name", name);
+        file.Write(kProvider, u"FreeText", freeText);
+    });
 }
 
 void CMainFrame::ReadPatientPaths(CString& patientPath, CString& copyPath) {

@@ -289,8 +289,12 @@ void AcqRecording::WriteRecordDuration() {
     long programmed = 0;
     long real = 0;
     Durations(static_cast<long>(m_WrittenUnits) * m_Layout.unitSeconds, programmed, real);
-    WritePrivateProfileString(u"Start Record", u"Programmed Record Duration", Decimal(programmed), m_DescriptorPath);
-    WritePrivateProfileString(u"Start Record", u"Real Record Duration", Decimal(real), m_DescriptorPath);
+    // Both keys in one write: a crash never leaves the hours of one recording beside the seconds
+    // of none.
+    platform::EditProfileFile(m_DescriptorPath, [&](platform::ProfileDocument& file) {
+        file.Write(u"Start Record", u"Programmed Record Duration", Decimal(programmed));
+        file.Write(u"Start Record", u"Real Record Duration", Decimal(real));
+    });
     m_WrittenUnits = 0;
     m_bOpen = false;
 }
