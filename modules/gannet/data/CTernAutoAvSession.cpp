@@ -114,18 +114,13 @@ int CTernAutoAvSession::ProcessAverageSession(const CArray<CTernAutoSession*>& s
         if (s.GetTimeInRampe() != 0) ++m_RampCount;
         const auto& shares = s.GetPressuresPercentageArray();
         const auto& leaks = s.GetAvLeakPressPerPressArray();
-        for (std::size_t i = 0; i < kPressureLevelCount; ++i) {
-            m_LevelShares[i] += days * shares[i];
-            m_LevelLeaks[i] += days * shares[i] / 100.0 * leaks[i];
+        modkit::AddWeighted(m_LevelShares, shares, days);
+        modkit::AddWeightedLevelLeaks(m_LevelLeaks, shares, leaks, days);
+        for (std::size_t i = 0; i < kPressureLevelCount; ++i)
             for (std::size_t k = 0; k < kEventRowCount; ++k)
                 m_Events[k][i] += s.GetIndexByPressLevel(static_cast<UINT>(k), static_cast<UINT>(i));
-        }
-        const auto& pressures = s.GetPressurePerHourArray();
-        const auto& hourlyLeaks = s.GetLeakPerHourArray();
-        for (std::size_t h = 0; h < kHourCount; ++h) {
-            m_PressurePerHour[h] += days * pressures[h];
-            m_LeakPerHour[h] += days * hourlyLeaks[h];
-        }
+        modkit::AddWeighted(m_PressurePerHour, s.GetPressurePerHourArray(), days);
+        modkit::AddWeighted(m_LeakPerHour, s.GetLeakPerHourArray(), days);
         m_DatesChangeSettings.Append(s.GetArrayDatesChangeSettings());
     }
     ComputeGlobalData();
@@ -173,15 +168,12 @@ int CTernAutoAvSession::ProcessAverageSession(const CArray<CTernAutoAvSession*>&
         m_SecondInApnea += r.m_SecondInApnea;
         m_SecondInHypopnea += r.m_SecondInHypopnea;
         m_INFO1Duration += r.m_INFO1Duration;
-        for (std::size_t i = 0; i < kPressureLevelCount; ++i) {
-            m_LevelShares[i] += days * r.m_LevelShares[i];
-            m_LevelLeaks[i] += days * r.m_LevelShares[i] / 100.0 * r.m_LevelLeaks[i];
+        modkit::AddWeighted(m_LevelShares, r.m_LevelShares, days);
+        modkit::AddWeightedLevelLeaks(m_LevelLeaks, r.m_LevelShares, r.m_LevelLeaks, days);
+        for (std::size_t i = 0; i < kPressureLevelCount; ++i)
             for (std::size_t k = 0; k < kEventRowCount; ++k) m_Events[k][i] += r.m_Events[k][i];
-        }
-        for (std::size_t h = 0; h < kHourCount; ++h) {
-            m_PressurePerHour[h] += days * r.m_PressurePerHour[h];
-            m_LeakPerHour[h] += days * r.m_LeakPerHour[h];
-        }
+        modkit::AddWeighted(m_PressurePerHour, r.m_PressurePerHour, days);
+        modkit::AddWeighted(m_LeakPerHour, r.m_LeakPerHour, days);
         m_DatesChangeSettings.Append(r.m_DatesChangeSettings);
         m_Sessions.Append(r.m_Sessions);
     }
@@ -224,14 +216,9 @@ void CTernAutoAvSession::ComputeGlobalData() {
     m_Pressure = m_PressureSum / total;
     m_Leak = m_LeakSum / total;
     m_LeakOverflowPct = modkit::Percentage(m_LeakOverflowCount, m_1mnBlocks);
-    for (std::size_t i = 0; i < kPressureLevelCount; ++i) {
-        if (m_LevelShares[i] != 0) m_LevelLeaks[i] = m_LevelLeaks[i] / (m_LevelShares[i] / 100.0);
-        m_LevelShares[i] /= total;
-    }
-    for (std::size_t h = 0; h < kHourCount; ++h) {
-        m_PressurePerHour[h] /= total;
-        m_LeakPerHour[h] /= total;
-    }
+    modkit::NormaliseLevels(m_LevelShares, m_LevelLeaks, total);
+    modkit::NormaliseSums(m_PressurePerHour, total);
+    modkit::NormaliseSums(m_LeakPerHour, total);
     m_AH_OBS = m_ApneasOBS + m_HypopneasOBS;
     m_AH_CNT = m_ApneasCA + m_HypopneasCA;
     m_AH = m_AH_OBS + m_AH_CNT;
@@ -252,7 +239,7 @@ void CTernAutoAvSession::ComputeGlobalData() {
     m_RunsIndex_HR = modkit::PerHourOfUse(m_Runs_HR, usage);
     m_AverageDurationApnea = modkit::WholeMean(m_SecondInApnea, m_ApneasOBS + m_ApneasCA);
     m_AverageDurationHypopnea = modkit::WholeMean(m_SecondInHypopnea, m_HypopneasOBS + m_HypopneasCA);
-    if (m_RampCount != 0) m_AverageTimeInRamp = CMyOleDateTimeSpan(Days(m_TimeInRamp) / m_RampCount);
+    if (m_RampCount != 0) m_AverageTimeInRamp = CMyOleDateTimeSpan(modkit::MeanDays(Days(m_TimeInRamp), m_RampCount));
 }
 
 double CTernAutoAvSession::ProcessPressureEfficient(double percentage, unsigned) const {

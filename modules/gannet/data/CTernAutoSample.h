@@ -1,10 +1,10 @@
 #pragma once
 // One real-time sample of the auto-CPAP device ("@F").
 
-#include "modules/kit/tern/data/TernSample.h"
+#include "modules/kit/data/DeviceSample.h"
 
 namespace gannet {
 
-using CTernAutoSample = modkit::tern::TernSample;
+using CTernAutoSample = modkit::DeviceSample;
 
 }  // namespace gannet

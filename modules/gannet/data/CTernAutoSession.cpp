@@ -5,7 +5,7 @@
 #include "common/base/CDM.h"
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/HourlyMeans.h"
-#include "modules/kit/tern/data/SessionRecord.h"
+#include "modules/kit/data/SessionRecord.h"
 
 namespace gannet {
 
@@ -288,11 +288,11 @@ bool CTernAutoSession::operator==(const CTernAutoSession& o) const {
 }
 
 bool CTernAutoSession::operator<(const CTernAutoSession& other) const {
-    return modkit::tern::StartsBefore(*this, other);
+    return modkit::StartsBefore(*this, other);
 }
 
 bool CTernAutoSession::operator>(const CTernAutoSession& other) const {
-    return modkit::tern::StartsAfter(*this, other);
+    return modkit::StartsAfter(*this, other);
 }
 
 double CTernAutoSession::GetAveragePressure(CMyOleDateTime from, CMyOleDateTime to) const {

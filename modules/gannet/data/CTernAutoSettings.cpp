@@ -129,7 +129,7 @@ void CTernAutoSettings::Assign(const CPPCSettings& other) {
 }
 
 int CTernAutoSettings::ChangeDeviceType(DeviceType code) {
-    return modkit::tern::ChangeDeviceType(*this, code);
+    return modkit::ChangeDeviceType<CTernBaseSettings>(*this, code);
 }
 
 CTernAutoSettings& CTernAutoSettings::operator=(const CTernAutoSettings& o) {
@@ -278,7 +278,7 @@ void CTernAutoSettings::SetCCPlusConfig(bool possible, bool on) {
 }
 
 void CTernAutoSettings::SetLedButtonState(const BYTE& state) {
-    modkit::tern::SetLedButtonState(*this, state);
+    modkit::SetLedButtonState<CTernBaseSettings>(*this, state);
 }
 
 void CTernAutoSettings::GetPilotModeString(CString& text) const {

@@ -21,6 +21,9 @@ struct PressureLevelScale {
 // below 4 cmH2O, level k from 1 to 17 the pressures that round to 3 + k cmH2O, level 17 also 20
 // cmH2O and above. On graph axes level k stands for 3 + k cmH2O.
 inline constexpr PressureLevelScale kEighteenPressureLevels{18, 40, 200, 3};
+// The 20 bins of the Morvane auto-CPAP session records: bin 0 below 3 cmH2O, bin k from 1 to 18
+// the pressures that round to k + 2 cmH2O, bin 19 above 20 cmH2O.
+inline constexpr PressureLevelScale kTwentyPressureLevels{20, 30, 200, 2};
 
 // Always a level of the scale, whatever the pressure.
 int PressureLevel(const PressureLevelScale& scale, int pressure);

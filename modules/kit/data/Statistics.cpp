@@ -1,5 +1,7 @@
 #include "modules/kit/data/Statistics.h"
 
+#include <algorithm>
+
 #include "common/base/CDM.h"
 
 namespace modkit {
@@ -52,6 +54,59 @@ std::size_t LeakBinLMin(unsigned leak) {
 
 double BreathWeightedMean(double sumOfSquares, double sum) {
     return sumOfSquares > 0 && sum > 0 ? sumOfSquares / sum : 0.0;
+}
+
+namespace {
+
+template <class T>
+void AddWeightedOf(std::span<double> sums, std::span<const T> values, double days) {
+    const std::size_t n = std::min(sums.size(), values.size());
+    for (std::size_t i = 0; i < n; ++i) sums[i] += days * values[i];
+}
+
+template <class T>
+void AddWeightedLevelLeaksOf(std::span<double> leaks, std::span<const double> shares, std::span<const T> levelLeaks,
+                             double days) {
+    const std::size_t n = std::min({leaks.size(), shares.size(), levelLeaks.size()});
+    for (std::size_t i = 0; i < n; ++i) leaks[i] += days * shares[i] / 100.0 * levelLeaks[i];
+}
+
+}  // namespace
+
+void AddWeighted(std::span<double> sums, std::span<const double> values, double days) {
+    AddWeightedOf(sums, values, days);
+}
+
+void AddWeighted(std::span<double> sums, std::span<const int> values, double days) {
+    AddWeightedOf(sums, values, days);
+}
+
+void AddWeightedLevelLeaks(std::span<double> leaks, std::span<const double> shares, std::span<const double> levelLeaks,
+                           double days) {
+    AddWeightedLevelLeaksOf(leaks, shares, levelLeaks, days);
+}
+
+void AddWeightedLevelLeaks(std::span<double> leaks, std::span<const double> shares, std::span<const int> levelLeaks,
+                           double days) {
+    AddWeightedLevelLeaksOf(leaks, shares, levelLeaks, days);
+}
+
+void NormaliseLevels(std::span<double> shares, std::span<double> leaks, double totalDays) {
+    if (totalDays == 0) return;
+    const std::size_t n = std::min(shares.size(), leaks.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (shares[i] != 0) leaks[i] = leaks[i] / (shares[i] / 100.0);
+        shares[i] /= totalDays;
+    }
+}
+
+void NormaliseSums(std::span<double> sums, double totalDays) {
+    if (totalDays == 0) return;
+    for (double& s : sums) s /= totalDays;
+}
+
+double MeanDays(double days, unsigned count) {
+    return count == 0 ? 0.0 : days / count;
 }
 
 }  // namespace modkit

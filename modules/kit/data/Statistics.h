@@ -22,6 +22,25 @@ double PressureForShare(std::span<const double> shares, double percentage, doubl
 // 10), while the share is reached at the highest pressure at the latest.
 double PressureForShare(std::span<const double> shares, double percentage, double first, double step, double highest);
 
+// The duration-weighted means of a set of sessions or nights: each element's values are added
+// weighted by its duration in days, and the sums divided by the total duration at the end.
+// sums[i] += days × values[i].
+void AddWeighted(std::span<double> sums, std::span<const double> values, double days);
+void AddWeighted(std::span<double> sums, std::span<const int> values, double days);
+// The leak of each pressure level weighted by the time spent there: leaks[i] += days × shares[i]
+// / 100 × levelLeaks[i] (shares in percent).
+void AddWeightedLevelLeaks(std::span<double> leaks, std::span<const double> shares, std::span<const double> levelLeaks,
+                           double days);
+void AddWeightedLevelLeaks(std::span<double> leaks, std::span<const double> shares, std::span<const int> levelLeaks,
+                           double days);
+// The weighted level sums back to means over `totalDays`: each level's leak divided by its summed
+// share (before that is divided), then each share divided. Nothing changes when totalDays is 0.
+void NormaliseLevels(std::span<double> shares, std::span<double> leaks, double totalDays);
+// Each sum divided by `totalDays`; nothing changes when it is 0.
+void NormaliseSums(std::span<double> sums, double totalDays);
+// days / count, 0 when count is 0: the mean time in ramp of the elements that used it.
+double MeanDays(double days, unsigned count);
+
 // The bins of a minute's breathing and leak, as the bilevel records and the waveform report count
 // them. Rate bin i holds a rate of i + 2 breaths per minute; the first bin also takes the rates
 // below, the last those above.

@@ -2,10 +2,10 @@
 // One real-time sample of the bilevel device: pressure, blower speed, prescribed pressure, flow,
 // blower temperature, flow-limitation base and leaks.
 
-#include "modules/kit/tern/data/TernSample.h"
+#include "modules/kit/data/DeviceSample.h"
 
 namespace petrel {
 
-using CTernBilSample = modkit::tern::TernSample;
+using CTernBilSample = modkit::DeviceSample;
 
 }  // namespace petrel

@@ -6,7 +6,7 @@
 #include "common/base/CDM.h"
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/HourlyMeans.h"
-#include "modules/kit/tern/data/SessionRecord.h"
+#include "modules/kit/data/SessionRecord.h"
 
 namespace petrel {
 
@@ -347,11 +347,11 @@ bool CTernBilSession::operator!=(const CTernBilSession& other) const {
 }
 
 bool CTernBilSession::operator<(const CTernBilSession& other) const {
-    return modkit::tern::StartsBefore(*this, other);
+    return modkit::StartsBefore(*this, other);
 }
 
 bool CTernBilSession::operator>(const CTernBilSession& other) const {
-    return modkit::tern::StartsAfter(*this, other);
+    return modkit::StartsAfter(*this, other);
 }
 
 }  // namespace petrel

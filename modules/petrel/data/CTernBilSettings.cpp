@@ -72,11 +72,11 @@ void CTernBilSettings::Assign(const CPPCSettings& other) {
 }
 
 int CTernBilSettings::ChangeDeviceType(DeviceType code) {
-    return modkit::tern::ChangeDeviceType(*this, code);
+    return modkit::ChangeDeviceType<CTernBaseSettings>(*this, code);
 }
 
 void CTernBilSettings::SetLedButtonState(const BYTE& state) {
-    modkit::tern::SetLedButtonState(*this, state);
+    modkit::SetLedButtonState<CTernBaseSettings>(*this, state);
 }
 
 CTernBilSettings& CTernBilSettings::operator=(const CTernBilSettings& other) {

@@ -1,19 +1,20 @@
 #pragma once
-// One real-time sample of a Tern-platform device, seven values in the order the devices send them;
-// the command that reads it decides the scaling. Each module names it as its own.
+// One real-time sample ("@F") of the auto-CPAP and bilevel devices of both platforms, seven values
+// in the order the devices send them; the command that reads it decides the scaling. Each module
+// names it as its own.
 
 #include <cstdint>
 
-namespace modkit::tern {
+namespace modkit {
 
-class TernSample {
+class DeviceSample {
 public:
-    TernSample() = default;
-    TernSample(const TernSample&) = default;
-    TernSample& operator=(const TernSample&) = default;
-    ~TernSample() = default;
+    DeviceSample() = default;
+    DeviceSample(const DeviceSample&) = default;
+    DeviceSample& operator=(const DeviceSample&) = default;
+    ~DeviceSample() = default;
 
-    void InitMembers() { *this = TernSample(); }
+    void InitMembers() { *this = DeviceSample(); }
 
     const uint32_t& GetPressure() const { return m_Pressure; }
     void SetPressure(const uint32_t& v) { m_Pressure = v; }
@@ -30,7 +31,7 @@ public:
     const uint32_t& GetLeaks() const { return m_Leaks; }
     void SetLeaks(const uint32_t& v) { m_Leaks = v; }
 
-    bool operator==(const TernSample&) const = default;
+    bool operator==(const DeviceSample&) const = default;
 
 private:
     uint32_t m_Pressure = 0;
@@ -42,4 +43,4 @@ private:
     uint32_t m_Leaks = 0;
 };
 
-}  // namespace modkit::tern
+}  // namespace modkit
