@@ -1,0 +1,22 @@
+// The Osprey module: the Morvane-platform auto-CPAP devices. Its records and card live in data/
+// and card/; the module's own texts join the resource chain while it is loaded.
+
+#include "modules/osprey/Module.h"
+
+#include "platform/core/ResourceRegistration.h"
+
+HERON_DECLARE_EMBEDDED_RESOURCES(osprey)
+
+namespace osprey {
+
+platform::ResourceTable& Resources() {
+    static platform::ResourceTable table("Osprey");
+    return table;
+}
+
+namespace {
+
+const platform::ResourceRegistration g_resources(Resources(), HERON_EMBEDDED_RESOURCES(osprey), HERON_MODULE_NAME);
+
+}  // namespace
+}  // namespace osprey
