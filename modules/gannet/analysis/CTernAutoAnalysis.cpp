@@ -69,8 +69,14 @@ CTernAutoAnalysis::ReportRows CTernAutoAnalysis::Reports() {
 
 CTernAutoAnalysis::CTernAutoAnalysis()
     : modkit::AnalysisViewShell(kDeviceTasks),
-      m_reports(Reports(), this),
-      m_templates(u"Auto_", m_reports.TemplateKeys(), kTextDefaultTemplate) {
+      m_nights(m_ComplianceGraph,
+               {[this] {
+                    for (CTernAutoReportChildWnd* report : m_reports.With(modkit::kHiddenOnNewNights))
+                        if (report->GetSafeHwnd()) report->ShowWindow(SW_HIDE);
+                },
+                [this] { m_reports.MarkStale(modkit::kStaleOnSelection); }}),
+      m_output(u"Auto_", kTextDefaultTemplate, u"KRM"),
+      m_reports(Reports(), this) {
     MapMessage(UM_OPEN_PATIENT_FILE, &CTernAutoAnalysis::OnOpenPatientFile);
     MapMessage(UM_EDIT_NOTE_PAT, &CTernAutoAnalysis::OnEditNotePat);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &CTernAutoAnalysis::OnComplianceGraphSelChanged);
@@ -86,7 +92,7 @@ CTernAutoAnalysis::CTernAutoAnalysis()
     MapCommand(kCmdReportTemplates, &CTernAutoAnalysis::OnBnClickedButtonEdition);
     MapMessage(UM_ACTION_EDITION, &CTernAutoAnalysis::OnActionEdition);
     MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
-    ReadReportTemplates();
+    m_output.ReadTemplates(m_reports.TemplateKeys());
 }
 
 CTernAutoAnalysis::~CTernAutoAnalysis() {
@@ -97,11 +103,6 @@ CTernAutoAnalysis::~CTernAutoAnalysis() {
 std::vector<modkit::ReportChildWnd*> CTernAutoAnalysis::GetScrollingReports() {
     const std::vector<CTernAutoReportChildWnd*> reports = m_reports.TakingKeys();
     return {reports.begin(), reports.end()};
-}
-
-CTernAutoAvSession* CTernAutoAnalysis::GetNight(int index) const {
-    if (index < 0 || index >= GetNightCount()) return nullptr;
-    return m_Nights[static_cast<std::size_t>(index)].get();
 }
 
 int CTernAutoAnalysis::OnCreate(LPCREATESTRUCT cs) {
@@ -119,13 +120,13 @@ int CTernAutoAnalysis::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CTernAutoAnalysis::ShowReport(const ANALYSIS_REPORT& kind, int show) {
-    m_reports.Show(kind, show, m_rcReportArea, m_arSelectedNights);
+    m_reports.Show(kind, show, m_rcReportArea, m_nights.Selected());
 }
 
 void CTernAutoAnalysis::SwitchChildReport(const ANALYSIS_REPORT& kind, bool force) {
     if (m_ComplianceGraph.GetSafeHwnd()) m_ComplianceGraph.EnableWindow(TRUE);
     SetFocus();
-    m_reports.Switch(kind, force, m_rcReportArea, m_arSelectedNights);
+    m_reports.Switch(kind, force, m_rcReportArea, m_nights.Selected());
 }
 
 void CTernAutoAnalysis::OnReportButton(ANALYSIS_REPORT kind) {

@@ -17,11 +17,14 @@
 #include "modules/gannet/data/CTernAutoAvSession.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/kit/analysis/ReportTable.h"
+#include "modules/kit/tern/analysis/AnalysisNights.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/TemplateOutput.h"
 #include "platform/core/Collections.h"
 
 class CGraph;
 class CPDFDocument;
+class CPDFOptions;
 class DlgEditionReport;
 class CNightCalendar;
 class CQLDataPatient;
@@ -31,8 +34,26 @@ namespace gannet {
 
 class CTernAutoData;
 class CTernAutoSCard;
-class CTernAutoSession;
 class CTernAutoSettings;
+
+// What the analysis view's nights are made of and what their bars show.
+struct NightTraits {
+    using Data = CTernAutoData;
+    using Session = CTernAutoSession;
+    using Average = CTernAutoAvSession;
+    // The compliance bar's colour follows the night's mean pressure in cmH2O.
+    static double BarValue(const CTernAutoAvSession& night) { return night.GetPressure() / 10; }
+    static const auto& HourValues(const CTernAutoSession& session) { return session.GetPressurePerHourArray(); }
+};
+
+class CTernAutoAnalysis;
+
+// What the report output asks of this module.
+struct OutputTraits {
+    static CString ModelText(DeviceType type);
+    static void WriteDisplayedPart(CTernAutoAnalysis& view, CPDFDocument& doc, bool flow, const CPDFOptions& options);
+    static bool CanPrintItem(CTernAutoAnalysis& view, int type);
+};
 
 // The report shown; any other value shows nothing.
 enum ANALYSIS_REPORT : int {
@@ -78,6 +99,8 @@ public:
     // The module's reports, a row each.
     using ReportRows = std::vector<modkit::ReportRow<CTernAutoAnalysis, CTernAutoReportChildWnd>>;
     static ReportRows Reports();
+    using ReportSet = modkit::ReportSet<CTernAutoAnalysis, CTernAutoReportChildWnd>;
+    const ReportSet& GetReports() const { return m_reports; }
     void OnReportRClick(NMHDR* notification, LRESULT* result);
 
     // --- report templates and output ---
@@ -91,25 +114,15 @@ public:
     void ExportPDFNotes(CPDFDocument& doc, double& y);
     void OnBnClickedButtonPdfOptions();
     void OnBnClickedButtonASCIIExport();
-    const ReportModelMap& GetReportTemplates() const { return m_mapModele; }
-    const CString& GetCurrentTemplate() const { return m_strCurrentModele; }
-    DlgEditionReport* GetReportChoiceDialog() const { return m_pDlgEditionReport; }
-    // What the waveform (flow false) or flow report tells the report output: the period text of
-    // the window it shows, which names a printed window's file (empty: nothing shown), and
-    // whether it holds memorised selections. A report sets its own and clears it when it goes
-    // (unless another report has taken the place).
-    struct SelectionSource {
-        const void* report = nullptr;
-        std::function<CString()> periodName;
-        std::function<bool()> hasMemorised;
-    };
+    const ReportModelMap& GetReportTemplates() const { return m_output.Templates(); }
+    const CString& GetCurrentTemplate() const { return m_output.CurrentTemplate(); }
+    DlgEditionReport* GetReportChoiceDialog() const { return m_output.ChoiceDialog(); }
+    using Output = modkit::tern::TemplateOutput<CTernAutoAnalysis, OutputTraits>;
+    using SelectionSource = Output::SelectionSource;
     void SetSelectionNameSource(bool flow, SelectionSource source) {
-        (flow ? m_flowSelection : m_waveFormsSelection) = std::move(source);
+        m_output.SetSelectionSource(flow, std::move(source));
     }
-    void ClearSelectionNameSource(bool flow, const void* report) {
-        SelectionSource& source = flow ? m_flowSelection : m_waveFormsSelection;
-        if (source.report == report) source = SelectionSource();
-    }
+    void ClearSelectionNameSource(bool flow, const void* report) { m_output.ClearSelectionSource(flow, report); }
 
     // --- nights and the selection ---
     void Sort24HSessions();
@@ -146,18 +159,18 @@ public:
     // --- what the reports read ---
     CTernAutoData* GetData() const { return m_pData; }
     CQLDataPatient* GetPatient() const { return m_pPatient; }
-    int GetNightCount() const { return static_cast<int>(m_Nights.size()); }
-    CTernAutoAvSession* GetNight(int index) const;
+    int GetNightCount() const { return m_nights.Count(); }
+    CTernAutoAvSession* GetNight(int index) const { return m_nights.Night(index); }
     // Changes each time the nights are grouped again (new data), so that a report whose graph
     // holds the nights knows when they are no longer the ones it holds.
-    unsigned GetNightListVersion() const { return m_nNightListVersion; }
-    const CArray<CMyOleDateTime>& GetSelectedNights() const { return m_arSelectedNights; }
-    CTernAutoSettings* GetLastSettings() const { return m_pLastSettings; }
-    const CTernAutoAvSession& GetSelectionAverage() const { return m_SelectionAverage; }
-    int GetCompliantNights() const { return m_nCompliantNights; }
-    int GetSelectedNightCount() const { return m_nSelectedNightCount; }
-    double GetEffectivePressure() const { return m_dEffectivePressure; }
-    bool IsSelectionNotEmpty() const { return m_bSelectionNotEmpty; }
+    unsigned GetNightListVersion() const { return m_nights.Version(); }
+    const CArray<CMyOleDateTime>& GetSelectedNights() const { return m_nights.Selected(); }
+    CTernAutoSettings* GetLastSettings() const { return m_nights.LastSettings(); }
+    const CTernAutoAvSession& GetSelectionAverage() const { return m_nights.SelectionAverage(); }
+    int GetCompliantNights() const { return m_nights.CompliantNights(); }
+    int GetSelectedNightCount() const { return m_nights.SelectedNightCount(); }
+    double GetEffectivePressure() const { return m_nights.EffectivePressure(); }
+    bool IsSelectionNotEmpty() const { return m_nights.SelectionNotEmpty(); }
     CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
 
     // The work of the card-download thread: the card read and parsed into a new data object,
@@ -179,8 +192,7 @@ protected:
     void OnSAVOptions() override;
     int ReadCardInWorker(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) override;
     bool EraseCard() override;
-    void OnCardReadStarting() override;
-    void OnCardReadFinished() override;
+    bool HasAnalysisData() const override { return m_pData != nullptr; }
 
 private:
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
@@ -188,34 +200,21 @@ private:
     void OnReportButton(ANALYSIS_REPORT kind);
     void OnFlowHR();
     std::unique_ptr<CTernAutoSCard> MakeCard() const;
-    void SelectNightsOnGraph();
-    bool TakeReportSelection(const std::vector<CMyOleDateTime>& selected);
-    void ReadReportTemplates();
+    using Nights = modkit::tern::AnalysisNights<NightTraits>;
 
     CQLDataPatient* m_pPatient = nullptr;
     // The document's (or, until the frame hands it back, the shell's): never deleted here.
     CTernAutoData* m_pData = nullptr;
-    std::vector<std::unique_ptr<CTernAutoAvSession>> m_Nights;
-    unsigned m_nNightListVersion = 0;
     CCalendarGraph m_ComplianceGraph;
-    CArray<CMyOleDateTime> m_arSelectedNights;
-    CTernAutoSettings* m_pLastSettings = nullptr;
-    CTernAutoAvSession m_SelectionAverage;
-    int m_nCompliantNights = 0;
-    int m_nSelectedNightCount = 0;
-    double m_dEffectivePressure = 0;
-    bool m_bSelectionNotEmpty = false;
+    // The nights, the selection and its results; told of the reports through hooks.
+    Nights m_nights;
     CMyOleDateTime m_CurrentGraphPos;
     std::function<std::unique_ptr<CTernAutoSCard>()> m_cardFactory;
     SessionDialog m_sessionDialog;
-    ReportModelMap m_mapModele;
-    CString m_strCurrentModele;
-    DlgEditionReport* m_pDlgEditionReport = nullptr;
-    SelectionSource m_waveFormsSelection;
-    SelectionSource m_flowSelection;
+    // The templates, the report-choice dialog and the selection sources the reports set.
+    Output m_output;
     // Last: the reports are made with the rest of the view in place, and go before it.
-    modkit::ReportSet<CTernAutoAnalysis, CTernAutoReportChildWnd> m_reports;
-    modkit::tern::ReportTemplates m_templates;
+    ReportSet m_reports;
 };
 
 }  // namespace gannet

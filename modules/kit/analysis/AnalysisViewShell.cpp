@@ -240,6 +240,19 @@ void AnalysisViewShell::EraseAfterStore() {
     box.DoModal(kTextWarning, LoadText(kTextOperationFailed), CString(u" "), CString(u" "), 0);
 }
 
+void AnalysisViewShell::OnCardReadStarting() {
+    if (CWnd* graph = GetTopGraph(); graph && graph->GetSafeHwnd()) graph->ShowWindow(SW_HIDE);
+    if (ReportChildWnd* current = GetCurrentReportWnd(); current && current->GetSafeHwnd())
+        current->ShowWindow(SW_HIDE);
+}
+
+void AnalysisViewShell::OnCardReadFinished() {
+    if (!HasAnalysisData()) return;
+    if (CWnd* graph = GetTopGraph(); graph && graph->GetSafeHwnd()) graph->ShowWindow(SW_SHOW);
+    if (ReportChildWnd* current = GetCurrentReportWnd(); current && current->GetSafeHwnd())
+        current->ShowWindow(SW_SHOW);
+}
+
 LRESULT AnalysisViewShell::OnDownloadSCardData(WPARAM, LPARAM) {
     if (IsBusy()) return 0;
     if (m_nDeviceTasks != -1)

@@ -98,9 +98,12 @@ protected:
     virtual int ReadCardInWorker(CEvent& cancel, CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) = 0;
     // Erases the card the data came from; false when it could not.
     virtual bool EraseCard() = 0;
-    // Around a read: the screen while busy, and again after any outcome.
-    virtual void OnCardReadStarting() {}
-    virtual void OnCardReadFinished() {}
+    // Whether the view shows data (an earlier read's or a file's).
+    virtual bool HasAnalysisData() const = 0;
+    // Around a read: the top graph and the shown report hidden while busy, and back after any
+    // outcome when the view has data to show in them.
+    virtual void OnCardReadStarting();
+    virtual void OnCardReadFinished();
 
     // --- for the module ---
     // Hands the frame a new empty data object to fill from the patient's file; the view keeps it

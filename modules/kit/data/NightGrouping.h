@@ -63,7 +63,8 @@ CMyOleDateTime NightDateOf(const Average& night) {
 }
 
 // What a selection of nights comes to: the nights taken, how many reach the hour criterion, their
-// averaged record and the pressure not exceeded during the criterion's share of the time.
+// averaged record and the pressure not exceeded during the criterion's share of the time (0 where
+// the records have no pressure levels).
 template <class Average>
 struct NightSelection {
     SelectionResult nights;
@@ -83,7 +84,9 @@ NightSelection<Average> SelectAveragedNights(const std::vector<std::unique_ptr<A
     CArray<Average*> chosen;
     for (int index : out.nights.nights) chosen.Add(nights[static_cast<std::size_t>(index)].get());
     out.average.ProcessAverageSession(chosen);
-    out.effectivePressure = out.average.ProcessPressureEfficient(criteria.timePercent);
+    // A module whose records have no pressure levels has no effective pressure.
+    if constexpr (requires { out.average.ProcessPressureEfficient(criteria.timePercent); })
+        out.effectivePressure = out.average.ProcessPressureEfficient(criteria.timePercent);
     return out;
 }
 
