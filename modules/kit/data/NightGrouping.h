@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
@@ -81,7 +82,12 @@ NightSelection<Average> SelectAveragedNights(const std::vector<std::unique_ptr<A
     for (const auto& night : nights) uses.push_back({NightDateOf(*night), night->GetUsageDuration()});
     NightSelection<Average> out;
     out.nights = SelectNights(uses, selected, criteria.hoursNumber);
-    CArray<Average*> chosen;
+    // A module's record averages an array of records, or of records it cannot change.
+    constexpr bool kMutable = requires(Average & r, CArray<Average*> & a) {
+        r.ProcessAverageSession(a);
+    };
+    using Chosen = std::conditional_t<kMutable, Average*, const Average*>;
+    CArray<Chosen> chosen;
     for (int index : out.nights.nights) chosen.Add(nights[static_cast<std::size_t>(index)].get());
     out.average.ProcessAverageSession(chosen);
     // A module whose records have no pressure levels has no effective pressure.
