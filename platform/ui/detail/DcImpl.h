@@ -89,6 +89,11 @@ struct DcImpl {
     bool painterFresh = false;
     std::vector<QRect> m_spans;  // kept between strokes for its capacity
     std::vector<QRect> m_rects;
+    std::vector<QRect> m_clipRects;  // the clip's rectangles while spans are written
+    struct ColumnRun {
+        int top = 0, bottom = -1;
+    };
+    std::vector<ColumnRun> m_columnRuns;  // a column's rows being joined while spans are written
     QRect appliedBounds;
     bool appliedHasClip = false;
     QRegion appliedBase;
@@ -626,15 +631,36 @@ struct DcImpl {
             return false;
         const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
         const QRegion clip = appliedRegion.intersected(img->rect());
+        m_clipRects.assign(clip.begin(), clip.end());
         uchar* bits = img->bits();
         const qsizetype stride = img->bytesPerLine();
-        for (const QRect& span : spans) {
-            const QRect s = span.translated(shift);
-            for (const QRect& r0 : clip) {
+        const qsizetype step = stride / static_cast<qsizetype>(sizeof(quint32));
+        // A column of a curve is a run down the image, a pixel a row: written as one run, not as
+        // a fill of one pixel for each row.
+        const auto column = [&](quint32* px, int rows) {
+            switch (op) {
+                case Op::Set:
+                    for (; rows > 0; --rows, px += step) *px = operand;
+                    break;
+                case Op::Xor:
+                    for (; rows > 0; --rows, px += step) *px ^= operand;
+                    break;
+                case Op::And:
+                    for (; rows > 0; --rows, px += step) *px &= operand;
+                    break;
+            }
+        };
+        const auto write = [&](const QRect& s) {
+            for (const QRect& r0 : m_clipRects) {
                 const QRect r = s.intersected(r0);
                 if (r.isEmpty()) continue;
-                for (int y = r.top(); y <= r.bottom(); ++y) {
-                    quint32* row = reinterpret_cast<quint32*>(bits + y * stride) + r.left();
+                quint32* first = reinterpret_cast<quint32*>(bits + r.top() * stride) + r.left();
+                if (r.width() == 1) {
+                    column(first, r.height());
+                    continue;
+                }
+                for (int y = r.top(); y <= r.bottom(); ++y, first += step) {
+                    quint32* row = first;
                     quint32* const end = row + r.width();
                     switch (op) {
                         case Op::Set:
@@ -649,6 +675,39 @@ struct DcImpl {
                     }
                 }
             }
+        };
+        // A pixel drawn twice under an exclusive or is put back; a few spans are not worth joining.
+        if (op == Op::Xor || spans.size() < 64) {
+            for (const QRect& span : spans) write(span.translated(shift));
+            return true;
+        }
+        // Written once is written for good: the spans of a column that overlap or touch are
+        // joined and written once (a curve's joins lie along its column lines).
+        const int width = img->width();
+        if (m_columnRuns.size() < static_cast<std::size_t>(width)) m_columnRuns.resize(static_cast<std::size_t>(width));
+        int fromX = width, toX = -1;
+        for (const QRect& span : spans) {
+            const QRect s = span.translated(shift);
+            if (s.width() != 1 || s.left() < 0 || s.left() >= width) {
+                write(s);
+                continue;
+            }
+            fromX = std::min(fromX, s.left());
+            toX = std::max(toX, s.left());
+            ColumnRun& run = m_columnRuns[static_cast<std::size_t>(s.left())];
+            if (run.top <= run.bottom && s.top() <= run.bottom + 1 && s.bottom() + 1 >= run.top) {
+                run.top = std::min(run.top, s.top());
+                run.bottom = std::max(run.bottom, s.bottom());
+                continue;
+            }
+            if (run.top <= run.bottom) write(QRect(s.left(), run.top, 1, run.bottom - run.top + 1));
+            run = {s.top(), s.bottom()};
+        }
+        // Left empty for the next spans.
+        for (int x = fromX; x <= toX; ++x) {
+            ColumnRun& run = m_columnRuns[static_cast<std::size_t>(x)];
+            if (run.top <= run.bottom) write(QRect(x, run.top, 1, run.bottom - run.top + 1));
+            run = {};
         }
         return true;
     }
