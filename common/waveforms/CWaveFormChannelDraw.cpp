@@ -104,10 +104,20 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
                 break;
             case CHANNEL_ZONE:
                 break;
-            default:
+            default: {
+                // The block under the column edge two columns on, which the fold then reads:
+                // its samples are far from these and not in the cache.
+                const long long ahead = next + 2 * (next - i);
+                if (ahead < end) {
+                    const UINT* edge = samples + (ahead & ~static_cast<long long>(wave::MinMaxSummary::kBlock - 1));
+                    __builtin_prefetch(edge);
+                    __builtin_prefetch(edge + 16);
+                    __builtin_prefetch(edge + 31);
+                }
                 m_summary.Fold(samples, static_cast<std::size_t>(run - samples), static_cast<std::size_t>(next),
                                acc.low, acc.high);
                 break;
+            }
         }
         i = next;
     }

@@ -322,31 +322,41 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
-    // The mark, if any, of whole-second stamp at x.
-    const auto graduation = [&](const WaveTimeStamps::WholeSecond& whole, int x) {
-        const long long i = whole.index;
-        const Stamp s = StampOf(whole.value, static_cast<COleDateTime::DateTimeStatus>(whole.status), 0);
-        int a = -1, b = -1;
-        // Only the first stamp of a minute (of a second, per minute) marks it: every whole
-        // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
-        bool firstOfUnit = false;
-        if (s.valid) {
-            a = m_eachMinute ? SecondOfMinute(s) : MinuteOfHour(s);
-            b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
-            const long long unit = m_eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
-            firstOfUnit = unit != lastUnit;
-            lastUnit = unit;
-        } else {
-            lastUnit = LLONG_MIN;
-        }
-        const bool newBlock =
-            s.valid && expected.valid &&
-            (s.second > expected.second || (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
+    const bool eachMinute = m_eachMinute;
+    const auto wholeStamp = [](const WaveTimeStamps::WholeSecond& whole) {
+        return StampOf(whole.value, static_cast<COleDateTime::DateTimeStatus>(whole.status), 0);
+    };
+    const auto unitOf = [eachMinute](const Stamp& s) {
+        return eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
+    };
+    const auto placeOf = [eachMinute](const Stamp& s) { return eachMinute ? SecondOfMinute(s) : MinuteOfHour(s); };
+    // What a stamp leaves for the next one to be compared with.
+    const auto settle = [&](const Stamp& s) {
+        lastUnit = s.valid ? unitOf(s) : LLONG_MIN;
         if (s.valid) {
             expected.second = s.second + kBlockGapSeconds;
             expected.milliSeconds = s.milliSeconds;
         }
         expected.valid = s.valid;
+    };
+
+    // The mark, if any, of whole-second stamp at x.
+    const auto graduation = [&](const WaveTimeStamps::WholeSecond& whole, int x) {
+        const long long i = whole.index;
+        const Stamp s = wholeStamp(whole);
+        int a = -1, b = -1;
+        // Only the first stamp of a minute (of a second, per minute) marks it: every whole
+        // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
+        bool firstOfUnit = false;
+        if (s.valid) {
+            a = placeOf(s);
+            b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+            firstOfUnit = unitOf(s) != lastUnit;
+        }
+        const bool newBlock =
+            s.valid && expected.valid &&
+            (s.second > expected.second || (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
+        settle(s);
 
         CPen* pen = nullptr;
         COLORREF text = currentText;
@@ -410,11 +420,33 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const std::vector<WaveTimeStamps::WholeSecond>* wholeSeconds = graduate ? &times.WholeSeconds() : nullptr;
     const WaveTimeStamps::WholeSecond* whole = nullptr;
     const WaveTimeStamps::WholeSecond* wholeEnd = nullptr;
+    // Past the first stamp in view, a second whose stamp and the one before it are valid, one
+    // block, and of one unit or a unit that is not a fifth draws nothing and leaves what the one
+    // before it would leave: the walk goes from one of the others to the next.
+    const std::uint32_t* mark = nullptr;
+    const std::uint32_t* markEnd = nullptr;
     if (wholeSeconds) {
         wholeEnd = wholeSeconds->data() + wholeSeconds->size();
         whole = std::lower_bound(wholeSeconds->data(), wholeEnd, first,
                                  [](const WaveTimeStamps::WholeSecond& w, long long i) { return w.index < i; });
+        const std::vector<std::uint32_t>& marks = times.Picked(
+            eachMinute, [&](const WaveTimeStamps::WholeSecond* previous, const WaveTimeStamps::WholeSecond& w) {
+                if (!previous) return true;
+                const Stamp p = wholeStamp(*previous), s = wholeStamp(w);
+                return !p.valid || !s.valid || s.second > p.second + kBlockGapSeconds ||
+                       (unitOf(s) != unitOf(p) && placeOf(s) % 5 == 0);
+            });
+        mark = marks.data();
+        markEnd = mark + marks.size();
     }
+    // To the next stamp that may draw, leaving what the ones passed over leave.
+    const auto nextWhole = [&](const WaveTimeStamps::WholeSecond* w) {
+        const auto from = static_cast<std::uint32_t>(w - wholeSeconds->data());
+        mark = std::upper_bound(mark, markEnd, from);
+        const WaveTimeStamps::WholeSecond* to = mark == markEnd ? wholeEnd : wholeSeconds->data() + *mark;
+        if (to - w > 1) settle(wholeStamp(*(to - 1)));
+        return to;
+    };
     for (long long i = first; i < end;) {
         const int runX = xAt(i);
         long long next = i + 1;
@@ -431,7 +463,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         if (column < columns) axis[column] = times[middle];
         lastColumn = column;
         if (graduate)
-            for (; whole != wholeEnd && whole->index < next; ++whole) graduation(*whole, x);
+            for (; whole != wholeEnd && whole->index < next; whole = nextWhole(whole)) graduation(*whole, x);
         i = next;
     }
     if (askedEnd > end) AfxThrowInvalidArgException();

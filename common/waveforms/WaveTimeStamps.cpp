@@ -12,9 +12,18 @@ std::uint16_t WaveTimeStamps::Parts(const CMilliSecDateTime& stamp) {
 void WaveTimeStamps::Add(const CMilliSecDateTime& stamp) {
     m_values.push_back(static_cast<DATE>(stamp.GetDt()));
     m_parts.push_back(Parts(stamp));
-    if (m_wholeKnown && (m_parts.back() & kMsMask) == 0)
+    if (m_wholeKnown && (m_parts.back() & kMsMask) == 0) {
         m_whole.push_back({m_values.back(), static_cast<std::uint32_t>(m_values.size() - 1),
                            static_cast<std::uint32_t>(m_parts.back() >> kStatusShift)});
+        ForgetPicked();
+    }
+}
+
+void WaveTimeStamps::ForgetPicked() {
+    for (int r = 0; r < 2; ++r) {
+        m_picked[r] = {};
+        m_pickedKnown[r] = false;
+    }
 }
 
 void WaveTimeStamps::Assign(const CArray<CMilliSecDateTime>& stamps) {
@@ -30,6 +39,7 @@ void WaveTimeStamps::Assign(const CArray<CMilliSecDateTime>& stamps) {
     m_parts = std::move(parts);
     m_whole = {};
     m_wholeKnown = false;
+    ForgetPicked();
 }
 
 void WaveTimeStamps::RemoveAll() {
@@ -37,6 +47,7 @@ void WaveTimeStamps::RemoveAll() {
     m_parts = {};
     m_whole = {};
     m_wholeKnown = false;
+    ForgetPicked();
 }
 
 CMilliSecDateTime WaveTimeStamps::operator[](INT_PTR index) const {
@@ -73,4 +84,17 @@ const std::vector<WaveTimeStamps::WholeSecond>& WaveTimeStamps::WholeSeconds() c
     m_whole.shrink_to_fit();
     m_wholeKnown = true;
     return m_whole;
+}
+
+const std::vector<std::uint32_t>& WaveTimeStamps::Picked(bool rule, const Keep& keep) const {
+    std::vector<std::uint32_t>& picked = m_picked[rule ? 1 : 0];
+    bool& known = m_pickedKnown[rule ? 1 : 0];
+    if (known) return picked;
+    const std::vector<WholeSecond>& whole = WholeSeconds();
+    picked.clear();
+    for (std::size_t k = 0; k < whole.size(); ++k)
+        if (keep(k == 0 ? nullptr : &whole[k - 1], whole[k])) picked.push_back(static_cast<std::uint32_t>(k));
+    picked.shrink_to_fit();
+    known = true;
+    return picked;
 }

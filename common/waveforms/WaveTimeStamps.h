@@ -4,6 +4,7 @@
 // stamp read back is the very one stored.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "common/base/CMilliSecDateTime.h"
@@ -34,15 +35,23 @@ public:
         std::uint32_t status;
     };
     const std::vector<WholeSecond>& WholeSeconds() const;
+    // The positions in WholeSeconds() of the stamps that `keep(previous, stamp)` picks (the first
+    // with no previous), made once for each of the two `rule`s until the stamps change: a time
+    // axis walks its marks, not every second.
+    using Keep = std::function<bool(const WholeSecond* previous, const WholeSecond& stamp)>;
+    const std::vector<std::uint32_t>& Picked(bool rule, const Keep& keep) const;
 
 private:
     // A stamp's milliseconds stay below 1000: 10 bits; the status takes the bits above.
     static constexpr unsigned kStatusShift = 10;
     static constexpr unsigned kMsMask = (1u << kStatusShift) - 1;
     static std::uint16_t Parts(const CMilliSecDateTime& stamp);
+    void ForgetPicked();
 
     std::vector<DATE> m_values;
     std::vector<std::uint16_t> m_parts;
     mutable std::vector<WholeSecond> m_whole;
     mutable bool m_wholeKnown = false;
+    mutable std::vector<std::uint32_t> m_picked[2];
+    mutable bool m_pickedKnown[2] = {false, false};
 };

@@ -429,6 +429,72 @@ TEST_F(WaveFormGraph, BlockStartsWhenStampsAreMoreThan61SecondsApart) {
     }
 }
 
+// One stamp a second from 10:00:00 over 10 minutes, broken as a recording can be: the ticks
+// are at the view's first stamp (in minute 0, the hour) and at the stamps listed.
+struct BrokenAxisCase {
+    const char* name;
+    int from;          // stamps from here on are shifted ...
+    int shiftSeconds;  // ... by this much
+    int invalid;       // this stamp is not a date (-1: none)
+    std::vector<int> ticks;
+};
+
+class BrokenAxis : public ::testing::TestWithParam<BrokenAxisCase> {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+};
+
+TEST_P(BrokenAxis, TicksWhereTheStampsSayWhateverTheViewsStart) {
+    const BrokenAxisCase& t = GetParam();
+    wavetest::Font font;
+    constexpr int kCount = 600;
+    CArray<CMilliSecDateTime> times;
+    for (int i = 0; i < kCount; ++i) {
+        CMilliSecDateTime stamp(2013, 6, 14, 9, 50, 0, 0);
+        stamp.IncMilliSeconds((600 + i + (i >= t.from ? t.shiftSeconds : 0)) * 1000);
+        times.Add(stamp);
+    }
+    if (t.invalid >= 0) times[t.invalid].Dt().SetStatus(COleDateTime::invalid);
+    CArray<bool> enabled;
+    CArray<UINT> zeros;
+    for (int i = 0; i < kCount; ++i) {
+        enabled.Add(true);
+        zeros.Add(0);
+    }
+    CArray<CArray<UINT>*> values;
+    values.Add(&zeros);
+    TestGraph g;
+    CWaveFormChannel events = Channel(g, CHANNEL_EVENTS);
+    g.AddChannel(events);
+    ASSERT_FALSE(g.FillData(times, enabled, values));
+    // The later views are drawn after the first, from what it left.
+    for (int start : {0, 7, 0}) {
+        Canvas canvas(800, 200);
+        g.SetStartOfDisplayDC(static_cast<UINT>(start));
+        g.SetDiplayedPointCountDC(static_cast<UINT>(kCount - start), true);
+        Paint(g, canvas.dc, CRect(0, 0, 800, 200), &font.font);
+        const CRect strip = g.TimeStrip();
+        std::vector<int> wanted{g.MarkX(start)}, seen;
+        for (int i : t.ticks) wanted.push_back(g.MarkX(i));
+        for (int x = strip.left; x < strip.right; ++x)
+            if (canvas.dc.GetPixel(x, strip.top + 1) != kWhite) seen.push_back(x);
+        EXPECT_EQ(seen, wanted) << "view from stamp " << start;
+    }
+}
+
+const BrokenAxisCase kBrokenAxes[] = {
+    {"Whole", 0, 0, -1, {300}},
+    // 10:01:40 is followed by 10:03:40: a new block, then 10:05 and 10:10.
+    {"Gap", 100, 120, -1, {100, 180, 480}},
+    // 10:03:19 is followed by 10:00:20: minute 0 again (the hour), then 10:05 once.
+    {"Backwards", 200, -180, -1, {200, 480}},
+    // After a stamp that is no date, 10:05:02 starts a minute of its own.
+    {"NotADate", 0, 0, 301, {300, 302}},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaveFormGraph, BrokenAxis, ::testing::ValuesIn(kBrokenAxes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Stamps added after a paint are graduated by the next one: a block that starts in them is marked.
 TEST_F(WaveFormGraph, StampsAddedAfterAPaintAreGraduated) {
     wavetest::Font font;
