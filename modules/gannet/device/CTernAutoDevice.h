@@ -29,6 +29,14 @@
 class CDlgEdit;
 class CPDFDocument;
 
+namespace modkit::tern {
+struct ToolHost;
+template <class Data, class Protocol>
+class TechnicianTools;
+template <class Settings>
+struct StackLayout;
+}  // namespace modkit::tern
+
 namespace gannet {
 
 class ConfigSet;
@@ -223,7 +231,7 @@ protected:
     bool PrepareBeforeShipping();
     bool EditAdvancedParameters();
     bool ShowMotorParameters();
-    // Device tools of both menus; a link failure is the caller's to report.
+    // Device tools of both menus.
     void ChangeSerialNumberAndCounter();
     void ReadSettingsStack();
     void SendRawCommand();
@@ -234,11 +242,16 @@ protected:
     CString SettingsStackText() const;
     // How the technician menus reach this screen: its failure report and its disconnection.
     modkit::service::MenuHost TechnicianMenuHost();
+    // The kit's tools over this screen's command set and data object.
+    using TechnicianTools = modkit::tern::TechnicianTools<CTernAutoData, CTernAutoProtocol>;
+    TechnicianTools Tools();
 
 public:
     // The ten settings records from a stack buffer of `entryCount` entries of 24 bytes, newest
     // first, from entry `newest` back; an entry the buffer does not hold leaves its record clear.
     static void DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer, int newest);
+    // Where a stack entry keeps its values.
+    static const modkit::tern::StackLayout<CTernAutoSettings> kSettingsStackLayout;
     // The patient reference the device setup proposes for a serial number.
     static CString ProposedPatientReference(const CString& serial);
 

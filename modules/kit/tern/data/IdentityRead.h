@@ -3,6 +3,8 @@
 // software version, patient reference, serial number, inventory number and hour meter, into a
 // module's data object and its current settings, in the order the devices expect. A setup's
 // read-back reads the same texts and leaves the hour meter alone.
+//
+// `Commands` is the module's command set (a CommonCommandSet).
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/kit/link/CommonCommandSet.h"
@@ -10,10 +12,8 @@
 
 namespace modkit::tern {
 
-enum class HourMeter { Read, Skip };
-
-template <class Data>
-void ReadIdentity(CommonCommandSet& commands, Data& data, HourMeter hourMeter = HourMeter::Read) {
+template <class Commands, class Data>
+void ReadIdentityTexts(Commands& commands, Data& data) {
     auto& s = data.CurrentSettings();
     data.SetSoftwareVersion(commands.GetEmbeddedSoftwareVersion());
     s.SetPatientReference(commands.GetPatientReference());
@@ -24,7 +24,12 @@ void ReadIdentity(CommonCommandSet& commands, Data& data, HourMeter hourMeter = 
     commands.GetInventoryNumber(inventory);
     data.SetInventoryNumber(inventory);
     s.SetClientNumber(inventory);
-    if (hourMeter == HourMeter::Skip) return;
+}
+
+template <class Commands, class Data>
+void ReadIdentity(Commands& commands, Data& data) {
+    ReadIdentityTexts(commands, data);
+    auto& s = data.CurrentSettings();
     int hours = 0;
     int minutes = 0;
     commands.GetHourMeter(hours, minutes);

@@ -1,7 +1,7 @@
 // The device screen's service menu against the simulated device: the access word in any case and
 // nothing sent without it, the warning, the menu shown again after each option, the stack reads,
-// the voltages with the calibration dialog, the device setup in its order; and the decoding of the
-// programmed-settings stack.
+// the voltages with the calibration dialog, the device setup in its order; and Gannet's layout of
+// the programmed-settings stack.
 
 #include <QImage>
 
@@ -286,28 +286,19 @@ TEST_F(Service, ACalibrationThatLostTheDeviceEndsTheMenuDisconnectedWithNothingM
     EXPECT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 3000)) << "the main window is told (posted)";
 }
 
-TEST(SettingsStack, NewestFirstWithTheWrapAndTheModeRemapped) {
+// The order round the ring and a short buffer are the kit's contract, run over this layout too.
+TEST(SettingsStack, TheModeByteRemappedAndTheLastValueRead) {
     CByteArray buffer;
     buffer.SetSize(10 * 24);
     for (int e = 0; e < 10; ++e) {
-        buffer[e * 24 + 1] = static_cast<BYTE>(40 + e);  // set pressure names the entry
         buffer[e * 24 + 17] = e == 2 ? 0x90 : 0x43;
         buffer[e * 24 + 21] = 0x55;
     }
     gannet::CTernAutoSettings records[10];
     CTernAutoDevice::DecodeSettingsStack(records, 10, buffer, 2);
-    const int order[] = {2, 1, 0, 9, 8, 7, 6, 5, 4, 3};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(records[i].GetConsPressure(), 40 + order[i]) << i;
     EXPECT_EQ(records[0].GetModeOsprey(), 0x84);
     EXPECT_EQ(records[1].GetModeOsprey(), 0);
     EXPECT_EQ(records[3].GetPresMaxCmdPause(), 0x55);
-
-    // A buffer shorter than its entries: those it does not hold stay clear.
-    buffer.SetSize(3 * 24 + 10);
-    CTernAutoDevice::DecodeSettingsStack(records, 10, buffer, 9);
-    EXPECT_EQ(records[0].GetConsPressure(), gannet::CTernAutoSettings().GetConsPressure());
-    EXPECT_EQ(records[7].GetConsPressure(), 42);
-    CTernAutoDevice::DecodeSettingsStack(records, 0, buffer, 0);
 }
 
 TEST(AccessWordTest, TheSettingHoldsASaltedHashAndTheBuiltInWordAnswersWithoutIt) {

@@ -1,0 +1,92 @@
+#include "modules/kit/tern/device/TechnicianTools.h"
+
+#include <vector>
+
+#include "common/base/MessageDialog.h"
+#include "common/dialogs/CDlgEdit.h"
+#include "platform/core/CFile.h"
+#include "platform/ui/CFileDialog.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/UiConstants.h"
+
+namespace modkit::tern {
+
+namespace {
+
+constexpr const char16_t* kMemoryFileExtension = u"RAM";
+constexpr const char16_t* kMemoryFileName = u"RAWdata.RAM";
+constexpr const char16_t* kMemoryFileFilter = u"RAM files (*.RAM)|*.RAM||";
+constexpr const char16_t* kMemoryCopyDone =
+    u"%s: %llu bytes read.\nThe device's memory: %u words.\nNothing was written to the device.";
+constexpr UINT kReadChunk = 65536;
+
+}  // namespace
+
+bool ToolQuestions::Confirm(const CString& secondLine, UINT firstLine) {
+    return common::ShowMessageDialog(kWarningKind, LoadText(firstLine), secondLine, LoadText(kContinueText), 1) == IDOK;
+}
+
+void ToolQuestions::PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength) {
+    edit.m_prompt = LoadText(caption);
+    edit.m_text = value;
+    edit.m_maxLength = maxLength;
+    edit.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
+}
+
+bool ToolQuestions::AskIdentifier(CWnd* parent, UINT caption, int maxLength, CString& text) {
+    CDlgEdit edit(parent);
+    PrepareIdentifierEdit(edit, caption, text, maxLength);
+    if (edit.DoModal() != IDOK) return false;
+    text = edit.m_text;
+    return true;
+}
+
+CString ToolQuestions::ProposedPatientReference(const CString& serial, bool keepBlanks) {
+    CString source = serial;
+    if (!keepBlanks) source.TrimRight();
+    CString reference(u"R");
+    reference += source.Right(kReferenceLength - 1);
+    return reference;
+}
+
+bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes) {
+    return entryCount > 0 && entryCount <= 0xFF && entryWords * 2 == entryBytes && newest >= 0 && newest < entryCount &&
+           address >= 0;
+}
+
+void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption) {
+    CFileDialog dialog(TRUE, kMemoryFileExtension, kMemoryFileName,
+                       OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, kMemoryFileFilter, host.parent);
+    if (dialog.DoModal() != IDOK) return;
+    const CString path = dialog.GetPathName();
+    // The file is read through to its end; its bytes are not kept, as nothing is done with them.
+    ULONGLONG bytes = 0;
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        error.ReportError();
+    } else {
+        try {
+            std::vector<BYTE> chunk(kReadChunk);
+            for (UINT got = 0; (got = file.Read(chunk.data(), kReadChunk)) > 0;) bytes += got;
+        } catch (CFileException* e) {
+            e->ReportError();
+            e->Delete();
+            bytes = 0;
+        }
+        file.Abort();
+    }
+
+    UINT size = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+    bool read = false;
+    host.runPaused([&] {
+        commands.GetSRAMSizeAdr(size, a2, a3, a4, a5);
+        read = true;
+    });
+    if (!read) return;
+    CString text;
+    text.Format(kMemoryCopyDone, dialog.GetFileName().GetString(), static_cast<unsigned long long>(bytes), size);
+    host.parent->MessageBox(text, caption, MB_OK);
+}
+
+}  // namespace modkit::tern

@@ -1,0 +1,352 @@
+#pragma once
+// The technician tools of a Tern device screen, which its service menu and hidden options run:
+// the information and error stacks, the serial number and hour counter, the complete device
+// setup and the preparation before shipping with their read-back, the voltage references and
+// the motor parameters in the module's dialogs, the advanced parameters, the settings stack read
+// through the module's entry layout, and the memory copy. The menus, their option tables and
+// access words stay the module's.
+//
+// Each group of device commands runs through the screen's RunPaused: a link failure is told once
+// there, the screen disconnects itself and no later step runs. A dialog that talks to the device
+// itself keeps the worker parked while it is open.
+
+#include <functional>
+#include <span>
+#include <utility>
+
+#include "common/base/CMyOleDateTime.h"
+#include "modules/kit/link/CommonCommandSet.h"
+#include "modules/kit/tern/data/IdentityRead.h"
+#include "platform/core/CString.h"
+#include "platform/core/Collections.h"
+#include "platform/ui/CWinApp.h"
+#include "plover/dialogs/CDlgSNandCounterChange.h"
+#include "plover/dialogs/CTernInfosErrorsDlg.h"
+#include "plover/dialogs/SetHourDlg.h"
+#include "plover/model/DeviceEnums.h"
+#include "wren/protocol/ProtocolException.h"
+
+class CDlgEdit;
+class CWnd;
+
+namespace modkit::tern {
+
+// What a device screen lends its tools.
+struct ToolHost {
+    CWnd* parent = nullptr;
+    // The screen's RunPaused: true when the commands ran to their end and the worker runs again.
+    std::function<bool(const std::function<void()>&)> runPaused;
+    // The worker parked and run again around a dialog that talks to the device; false when the
+    // screen disconnected itself.
+    std::function<bool()> pause;
+    std::function<bool()> resume;
+    // The screen's disconnection, after a dialog that lost the link and said so.
+    std::function<void()> disconnect;
+    std::function<bool()> isDisconnected;
+};
+
+// The questions and edits of the tools, the same on every device screen.
+class ToolQuestions {
+public:
+    static constexpr UINT kWarningKind = 2628;
+    static constexpr UINT kChangeSettingsText = 2127;
+    static constexpr UINT kContinueText = 2128;
+    static constexpr UINT kEraseAllText = 2554;
+    static constexpr UINT kInventoryNumberText = 2484;
+    static constexpr UINT kPatientReferenceText = 2482;
+    static constexpr int kInventoryLength = 10;
+    static constexpr int kReferenceLength = 8;
+
+    // The warning box: `firstLine`, `secondLine`, "Do you want to continue ?"; true on OK.
+    static bool Confirm(const CString& secondLine, UINT firstLine = kChangeSettingsText);
+    // An identifier's edit: at most `maxLength` characters, those the device keeps for itself
+    // refused.
+    static void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
+    // The edit shown; on OK `text` takes what was typed.
+    static bool AskIdentifier(CWnd* parent, UINT caption, int maxLength, CString& text);
+    // "R" and the last seven characters of the serial number, its trailing blanks removed first
+    // unless `keepBlanks`.
+    static CString ProposedPatientReference(const CString& serial, bool keepBlanks = false);
+};
+
+// One value of a settings-stack entry: its byte in the entry and how the record takes it.
+template <class Settings>
+struct StackField {
+    int offset;
+    void (*store)(Settings& record, int value);
+};
+
+// How a module's device keeps its last settings: the entry size in bytes as read (two a word)
+// and the values of an entry.
+template <class Settings>
+struct StackLayout {
+    int entryBytes;
+    std::span<const StackField<Settings>> fields;
+};
+
+// Whether a stack descriptor read from the device is one the layout can decode.
+bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes);
+
+// `recordCount` records from a buffer of `entryCount` entries, newest first, from entry `newest`
+// back and round; an entry the buffer does not hold in full leaves its record clear.
+template <class Settings>
+void DecodeSettingsStack(Settings* first, int recordCount, int entryCount, const CByteArray& buffer, int newest,
+                         const StackLayout<Settings>& layout) {
+    int b = newest;
+    for (int i = 0; i < recordCount; ++i) {
+        Settings& r = first[i];
+        r.Clear();
+        const long base = static_cast<long>(b) * layout.entryBytes;
+        if (entryCount > 0 && b >= 0 && b < entryCount && base + layout.entryBytes <= buffer.GetSize())
+            for (const StackField<Settings>& f : layout.fields) f.store(r, static_cast<int>(buffer[base + f.offset]));
+        b = b - 1 < 0 ? entryCount - 1 : b - 1;
+    }
+}
+
+// The tools over a module's data object and command set.
+template <class Data, class Protocol>
+class TechnicianTools {
+public:
+    TechnicianTools(ToolHost host, Protocol& protocol, Data& data)
+        : m_Host(std::move(host)), m_Protocol(protocol), m_Data(data) {}
+
+    // The stacks emptied and read again; the data object keeps nothing of a failed read.
+    void ReadInfoErrorStacks() {
+        m_Data.ClearInfoErrorStacks();
+        CByteArray humidifier;
+        CByteArray stack;
+        bool read = false;
+        m_Host.runPaused([&] {
+            m_Protocol.GetHumidifierErrorStack(humidifier);
+            m_Protocol.GetInfoErrorStack(stack);
+            read = true;
+        });
+        if (!read) return;
+        m_Data.SetHHErrorsFromBuffer(humidifier);
+        m_Data.SetInfosErrorsFromBuffer(stack);
+    }
+
+    void ShowInfoErrorStacks() {
+        ReadInfoErrorStacks();
+        CTernInfosErrorsDlg dialog(m_Data, m_Host.parent);
+        dialog.DoModal();
+    }
+
+    // The six voltages in the module's calibration dialog, which gets the command set.
+    template <class Dialog>
+    void ShowVoltageReferences() {
+        if (!m_Host.pause()) return;
+        int ref = 0, v3 = 0, v5 = 0, battery = 0, ref15 = 0, bus = 0;
+        m_Protocol.ReadDeviceVoltageReference(ref, v3, v5, battery, ref15, bus);
+        Dialog dialog(m_Host.parent);
+        dialog.SetVoltages(ref, v3, v5, battery, ref15, bus);
+        dialog.m_pProtocol = &m_Protocol;
+        RunDeviceDialog(dialog);
+    }
+
+    // The module's motor dialog with a copy of the data object and the sensor types; false
+    // once the screen has disconnected.
+    template <class Dialog>
+    bool ShowMotorParameters() {
+        if (!m_Host.pause()) return false;
+        Dialog dialog(m_Host.parent);
+        dialog.m_Data = m_Data;
+        dialog.m_pProtocol = &m_Protocol;
+        int type = 0, gain = 0, offset = 0;
+        m_Protocol.GetPressureSensorType_GainAndOffset(type, gain, offset);
+        dialog.m_SensorDefaults.SetPressureSensorType(type);
+        m_Protocol.GetFlowSensorType_GainAndOffset(type, gain, offset);
+        dialog.m_SensorDefaults.SetFlowSensorType(type);
+        return RunDeviceDialog(dialog);
+    }
+
+    void ChangeSerialNumberAndCounter() {
+        CDlgSNandCounterChange dialog(m_Host.parent);
+        if (!m_Host.runPaused([&] {
+                int hours = 0, minutes = 0;
+                m_Protocol.GetHourMeter(hours, minutes);
+                dialog.m_SerialNumber = m_Data.GetSerialNumber();
+                dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
+            }))
+            return;
+        if (dialog.DoModal() != IDOK || !ToolQuestions::Confirm(CString())) return;
+        m_Host.runPaused([&] {
+            CString serial = dialog.m_SerialNumber;
+            if (serial.IsEmpty())
+                for (int i = 0; i < kSerialLength; ++i) serial += u' ';
+            m_Protocol.SetSerialNumber(serial);
+            m_Data.SetSerialNumber(serial);
+            if (dialog.m_HourCounter <= kHourMeterLimit)
+                m_Protocol.SetHourMeter(static_cast<int>(dialog.m_HourCounter), 0);
+        });
+    }
+
+    // The complete setup to the device's defaults; true only when it ran to its end.
+    bool ResetDeviceSetup() {
+        if (!ToolQuestions::Confirm(CString(), ToolQuestions::kEraseAllText)) return false;
+        CMyOleDateTime device;
+        {
+            CWaitCursor wait;
+            if (!EraseToStandBy(device)) return false;
+        }
+        if (!SetClock(device)) return false;
+        CWaitCursor wait;
+        if (!m_Host.runPaused([&] { m_Protocol.SetInventoryNumber(kBlankInventory); })) return false;
+        CString reference = ToolQuestions::ProposedPatientReference(m_Data.GetSerialNumber());
+        if (!ToolQuestions::AskIdentifier(m_Host.parent, ToolQuestions::kPatientReferenceText,
+                                          ToolQuestions::kReferenceLength, reference))
+            return false;
+        if (!m_Host.runPaused([&] { m_Protocol.SetPatientReference(reference); })) return false;
+        if (!ResetUserConfiguration()) return false;
+        return ReadBackSetup();
+    }
+
+    // The preparation before shipping up to its read-back, which the caller runs after it has
+    // told whether the steps ran to their end (`complete`); false once the screen has
+    // disconnected. The proposed patient reference keeps the serial number's trailing blanks
+    // when `keepSerialBlanks`.
+    bool PrepareBeforeShipping(bool& complete, bool keepSerialBlanks) {
+        complete = false;
+        CWaitCursor wait;
+        CMyOleDateTime device;
+        if (!EraseToStandBy(device)) return false;
+        // Each Cancel ends the steps.
+        SetHourDlg clock(nullptr);
+        clock.m_DateTime = device;
+        if (clock.DoModal() == IDOK) {
+            if (!m_Host.runPaused([&] { m_Protocol.SetDeviceDateTime(clock.m_DateTime); })) return false;
+            ChangeSerialNumberAndCounter();
+            if (IsDisconnected()) return false;
+            CString inventory(kBlankInventory);
+            if (ToolQuestions::AskIdentifier(nullptr, ToolQuestions::kInventoryNumberText,
+                                             ToolQuestions::kInventoryLength, inventory)) {
+                if (!m_Host.runPaused([&] { m_Protocol.SetInventoryNumber(inventory); })) return false;
+                CString reference = ToolQuestions::ProposedPatientReference(m_Data.GetSerialNumber(), keepSerialBlanks);
+                if (ToolQuestions::AskIdentifier(nullptr, ToolQuestions::kPatientReferenceText,
+                                                 ToolQuestions::kReferenceLength, reference)) {
+                    if (!m_Host.runPaused([&] { m_Protocol.SetPatientReference(reference); })) return false;
+                    if (!ResetUserConfiguration()) return false;
+                    complete = true;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The identity, configuration and advanced settings read again after a setup; false once
+    // the screen has disconnected.
+    bool ReadBackSetup() {
+        return m_Host.runPaused([this] {
+            ReadIdentityTexts(m_Protocol, m_Data);
+            m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+            m_Protocol.ReadAdvancedSettings(m_Data);
+        });
+    }
+
+    // The module's advanced-settings dialog over the device's settings; on OK they are written,
+    // with the device's own on-line and ramp flags. True when the menu is shown again.
+    template <class Dialog>
+    bool EditAdvancedParameters() {
+        Dialog dialog(nullptr);
+        if (!m_Host.runPaused([&] {
+                m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+                m_Protocol.ReadAdvancedSettings(m_Data);
+                dialog.m_Settings = m_Data.CurrentSettings();
+                dialog.m_DefaultSettings = m_Data.GetDefaultSettings();
+            }))
+            return false;
+        if (dialog.DoModal() != IDOK) return true;
+        auto& s = m_Data.CurrentSettings();
+        s = dialog.m_Settings;
+        m_Host.runPaused([&] {
+            // What the device holds of these two is not the dialog's to change.
+            Data device;
+            device.SetDeviceType(m_Data.GetDeviceType());
+            device.CurrentSettings().SetDeviceType(s.GetDeviceType());
+            m_Protocol.GetDeviceCurrentConfiguration(device);
+            m_Protocol.ReadAdvancedSettings(device);
+            s.SetOnline(device.CurrentSettings().IsOnline());
+            s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+            m_Protocol.WriteAdvancedSettings(m_Data);
+            m_Protocol.SetConfiguration(m_Data);
+        });
+        return false;
+    }
+
+    // The device's stack of last settings into `recordCount` records; a descriptor the layout
+    // cannot decode is a link failure before anything is read.
+    template <class Settings>
+    void ReadSettingsStack(Settings* first, int recordCount, const StackLayout<Settings>& layout) {
+        m_Host.runPaused([&] {
+            int address = 0, count = 0, size = 0, newest = 0;
+            m_Protocol.GetSettingsStackData(address, count, size, newest);
+            if (!StackDescriptorFits(address, count, size, newest, layout.entryBytes))
+                m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+            CByteArray buffer;
+            m_Protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(count * size), buffer);
+            DecodeSettingsStack(first, recordCount, count, buffer, newest, layout);
+        });
+    }
+
+    // The compliance start without its wait; true when the worker runs again.
+    bool CancelComplianceWait() {
+        return m_Host.runPaused([this] { m_Protocol.SetComplianceStartDelay(0); });
+    }
+
+    bool IsDisconnected() const { return m_Host.isDisconnected(); }
+    const ToolHost& Host() const { return m_Host; }
+
+private:
+    static constexpr int kSerialLength = 20;
+    static constexpr UINT kHourMeterLimit = 65535;
+    static constexpr const char16_t* kBlankInventory = u"0000000000";
+
+    // The device off line, erased whole, and its clock read.
+    bool EraseToStandBy(CMyOleDateTime& device) {
+        return m_Host.runPaused([&] {
+            m_Data.CurrentSettings().SetOnline(0);
+            m_Protocol.SetConfiguration(m_Data);
+            m_Protocol.EraseAll();
+            m_Protocol.GetDeviceDateTime(device);
+        });
+    }
+
+    // The clock dialog from the device's time; false on Cancel or once disconnected.
+    bool SetClock(const CMyOleDateTime& device) {
+        SetHourDlg clock(nullptr);
+        clock.m_DateTime = device;
+        if (clock.DoModal() != IDOK) return false;
+        CWaitCursor wait;
+        return m_Host.runPaused([&] { m_Protocol.SetDeviceDateTime(clock.m_DateTime); });
+    }
+
+    // The user configuration read and written back in cmH2O.
+    bool ResetUserConfiguration() {
+        return m_Host.runPaused([this] {
+            m_Protocol.GetDeviceUserSettings(m_Data);
+            m_Data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_CMH2O);
+            m_Protocol.SetUserConfig(m_Data);
+        });
+    }
+
+    // A dialog that talks to the device itself, the worker parked while it is open. A link the
+    // dialog lost (it has told the user) ends the connection; false then.
+    template <class Dialog>
+    bool RunDeviceDialog(Dialog& dialog) {
+        if (dialog.DoModal() == Dialog::kLostDevice) {
+            m_Host.disconnect();
+            return false;
+        }
+        return m_Host.resume();
+    }
+
+    ToolHost m_Host;
+    Protocol& m_Protocol;
+    Data& m_Data;
+};
+
+// The memory copy of the hidden options: a memory file chosen by the user read through, and the
+// device's memory described in a box with `caption`; nothing is written anywhere.
+void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption);
+
+}  // namespace modkit::tern
