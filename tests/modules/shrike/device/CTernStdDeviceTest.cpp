@@ -1,0 +1,284 @@
+// The fixed-pressure device view as the program gets it: the plug-in loaded by path, its view
+// created from the class InitDll gives, in a frame of the test's own, handed the real link worker
+// connected to the simulated device over a pseudo-terminal. The test driver answers every box.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/base/HeronMessages.h"
+#include "common/dialogs/MsgDlg.h"
+#include "heron/resources/ProgramResources.h"
+#include "platform/core/Module.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+#include "plover/dialogs/ValueDialogIds.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+#include "tests/wren/LinkTestSupport.h"
+#include "tools/devsim/modules/shrike/ShrikeDevice.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devsim::shrike::ShrikeDevice;
+using Texts = std::vector<std::string>;
+using InitEntry = int (*)(CRuntimeClass**);
+
+constexpr UINT ID_EMPTY_1033 = 1033;
+constexpr UINT ID_DEVICE_DISCONNECTION = 1055;
+constexpr UINT ID_SAV_OPTIONS = 1116;
+constexpr UINT ID_HIDDEN_OPTIONS = 1117;
+constexpr int kPasswordBox = 6036;
+constexpr int kEditBox = 6022;
+
+class Frame : public CFrameWnd {
+public:
+    Frame() {
+        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
+            ++taskDevice;
+            return LRESULT(0);
+        });
+    }
+    int taskDevice = 0;
+};
+
+class ShrikeView : public ::testing::Test {
+protected:
+    ShrikeView() : settings("Port type=1\r\nID=COM1\r\nBaudRate=9600\r\n") {
+        heron::RegisterStringTable();
+        SetProfileFile(CString::FromUtf8(profile.string()));
+        driver.AnswerBoxesWith([](const platform::ui::TestDriver::Box&) { return IDOK; });
+    }
+    ~ShrikeView() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        worker.Kill();
+        platform::ClearSerialDevices();
+        if (module) FreeLibrary(module);
+        SetProfileFile(CString());
+        fs::remove(profile);
+    }
+
+    // The plug-in's view in the frame, handed the worker that found the device.
+    void Open(bool handOver = true) {
+        module = LoadLibrary(CString(HERON_SHRIKE_PLUGIN));
+        ASSERT_NE(module, nullptr) << platform::LastModuleError();
+        const auto init = reinterpret_cast<InitEntry>(GetProcAddress(module, "InitDll"));
+        ASSERT_NE(init, nullptr);
+        CRuntimeClass* cls = nullptr;
+        ASSERT_EQ(init(&cls), 0);
+        ASSERT_NE(cls, nullptr);
+        device = devsim::shrike::Install(sim);
+        linktest::OnCom(1, sim);
+        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+        ASSERT_TRUE(worker.IsBegin());
+        worker.RunThread();
+        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
+        ASSERT_TRUE(driver.PumpUntil([&] { return worker.GetType() == ProtocolRSThread::THREAD_IDLE; }, 20000));
+        ASSERT_TRUE(worker.m_bDeviceFound.load());
+        frame = new Frame;
+        AfxSetMainWnd(frame);
+        CCreateContext context;
+        context.m_pNewViewClass = cls;
+        ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420), nullptr, nullptr, 0,
+                                  &context));
+        view = frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST));
+        ASSERT_NE(view, nullptr);
+        if (handOver) view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+        view->SendMessage(UM_SET_BASE_SETTING, 0, 0);
+        view->SendMessage(UM_SET_MEMORY_CARD, 0, 0);
+        frame->InitialUpdateFrame(nullptr, TRUE);
+        sim.ClearReceived();
+    }
+    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
+    Texts Sent() {
+        Texts t = sim.Received();
+        sim.ClearReceived();
+        return t;
+    }
+    ShrikeDevice State() {
+        ShrikeDevice copy;
+        sim.Update([&](devsim::DeviceState&) { copy = *device; });
+        return copy;
+    }
+    devsim::DeviceState DeviceState() { return sim.Snapshot(); }
+    void TypeWord(const CString& word) {
+        driver.OnNextDialog([this, word](CDialog& d) {
+            d.GetDlgItem(kPasswordBox)->SetWindowText(word);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+    }
+    void TypeCommand(const CString& text) {
+        driver.OnNextDialog([this, text](CDialog& d) {
+            d.GetDlgItem(kEditBox)->SetWindowText(text);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+    }
+    // The common message box: its lines kept, answered with `button`.
+    void AnswerNextMessage(int button) {
+        driver.OnNextDialog([this, button](CDialog& d) {
+            CString lines;
+            for (int id : {6028, 6030, 6032})
+                if (CWnd* line = d.GetDlgItem(id)) lines += line->GetWindowTextString() + u"|";
+            messages.push_back(lines);
+            driver.ClickDlgItem(&d, button);
+        });
+    }
+    bool HasBox(const char16_t* text) const {
+        for (const auto& b : driver.Boxes())
+            if (b.text.Find(text) >= 0) return true;
+        return false;
+    }
+    bool WorkerRuns() const { return worker.GetRunState(); }
+
+    platform::ui::TestDriver driver;
+    linktest::SettingsFile settings;
+    fs::path profile = fs::temp_directory_path() / ("heron-shrike-view-" + std::to_string(::getpid()) + ".ini");
+    devsim::DeviceSimulator sim{linktest::Device(true, 9600)};
+    std::shared_ptr<ShrikeDevice> device;
+    ProtocolRSThread worker;
+    HMODULE module = nullptr;
+    Frame* frame = nullptr;
+    CWnd* view = nullptr;
+    std::vector<CString> messages;
+};
+
+TEST_F(ShrikeView, TakesTheLinkTogglesEchoAndGivesItBack) {
+    Open();
+    ASSERT_FALSE(HasBox(u""));
+    EXPECT_TRUE(WorkerRuns());
+    EXPECT_EQ(worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+    EXPECT_EQ(view->SendMessage(UM_GO_BACK, 0, 0), 2);
+    shots::Save(driver.Grab(frame), "shrike_device_view.png");
+
+    Command(ID_EMPTY_1033);
+    EXPECT_EQ(worker.GetType(), ProtocolRSThread::THREAD_ECHO);
+    EXPECT_TRUE(WorkerRuns());
+    ASSERT_TRUE(driver.PumpUntil([&] { return sim.FramesReceived('Z') > 0; }, 10000)) << "the worker echoes";
+    Command(ID_EMPTY_1033);
+    EXPECT_EQ(worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+
+    // Given back, the view keeps nothing of the link: the service does not even ask its word.
+    view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0);
+    Command(ID_SAV_OPTIONS);
+    EXPECT_TRUE(driver.DialogsShown().empty());
+    EXPECT_EQ(frame->taskDevice, 0);
+}
+
+TEST_F(ShrikeView, AWorkerWithoutALinkIsToldAndNotStarted) {
+    Open(false);
+    // A worker whose link could not be built: lending it leaves its failure's text.
+    ProtocolRSThread lost;
+    lost.SetType(ProtocolRSThread::THREAD_ECHO);
+    view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&lost), 0);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_GE(driver.Boxes()[0].text.Find(u"No connection"), 0) << driver.Boxes()[0].text.ToUtf8();
+    EXPECT_EQ(lost.GetType(), ProtocolRSThread::THREAD_ECHO) << "left as it was, not set going";
+    view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0);
+}
+
+TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
+    Open();
+    // A wrong word, and the other menu's word, open nothing and send nothing.
+    for (const char16_t* wrong : {u"quilet", u"marzipan"}) {
+        TypeWord(wrong);
+        Command(ID_SAV_OPTIONS);
+    }
+    EXPECT_EQ(driver.DialogsShown().size(), 2u);
+    EXPECT_EQ(Sent(), Texts{});
+
+    // On line: told, nothing written.
+    sim.Update([&](devsim::DeviceState&) { device->prescription[6] |= 0x01; });
+    TypeWord(u"QuilLet");
+    Command(ID_SAV_OPTIONS);
+    EXPECT_TRUE(HasBox(u"Device ON"));
+    EXPECT_EQ(Sent(), Texts{"@!"});
+    EXPECT_TRUE(WorkerRuns());
+
+    sim.Update([&](devsim::DeviceState&) { device->prescription[6] &= 0xFE; });
+    TypeWord(u"quillet");
+    int shownHours = -1;
+    driver.OnNextDialog([&](CDialog& d) {
+        shownHours = std::stoi(d.GetDlgItem(plover::dialogs::IDC_SN_HOURS)->GetWindowTextString().ToUtf8());
+        shots::Save(driver.Grab(&d), "shrike_serial_dialog.png");
+        d.GetDlgItem(plover::dialogs::IDC_SN_SERIAL)->SetWindowText(u"AB123456");
+        d.GetDlgItem(plover::dialogs::IDC_SN_HOURS)->SetWindowText(u"1234");
+        d.GetDlgItem(plover::dialogs::IDC_SN_MINUTES)->SetWindowText(u"07");
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    AnswerNextMessage(IDOK);
+    Command(ID_SAV_OPTIONS);
+    EXPECT_EQ(shownHours, 300);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_GE(messages[0].Find(u"S/N: AB123456                CH: 01234h07"), 0) << messages[0].ToUtf8();
+    const Texts sent = Sent();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2], "@*AB123456" + std::string(12, ' '));
+    EXPECT_EQ(sent.back(), "@-04D207");
+    const devsim::DeviceState after = DeviceState();
+    EXPECT_EQ(after.serialNumber, "AB123456" + std::string(12, ' '));
+    EXPECT_EQ(after.hours, 1234);
+    EXPECT_EQ(after.minutes, 7);
+    EXPECT_TRUE(WorkerRuns());
+
+    // Declined at the warning: nothing written.
+    TypeWord(u"quillet");
+    driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
+    AnswerNextMessage(IDCANCEL);
+    Command(ID_SAV_OPTIONS);
+    for (const std::string& t : Sent()) EXPECT_TRUE(t.rfind("@*", 0) != 0 && t.rfind("@-", 0) != 0) << t;
+}
+
+TEST_F(ShrikeView, HiddenWordOpensTheConsole) {
+    Open();
+    TypeWord(u"marzipn");
+    Command(ID_HIDDEN_OPTIONS);
+    EXPECT_EQ(driver.DialogsShown().size(), 1u);
+
+    // The page passes the command on to the view.
+    CWnd* page = view->GetDlgItem(1031);
+    ASSERT_NE(page, nullptr);
+    TypeWord(u"MARZIPAN");
+    TypeCommand(u"@F");
+    page->SendMessage(WM_COMMAND, ID_HIDDEN_OPTIONS, 0);
+    EXPECT_EQ(Sent(), Texts{"@F"});
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    // Off line the blower rests: pressure 0, then speed 50, temperature 31, voltage and current
+    // 100, three spare bytes.
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u" 40 46 00 32 1F 64 64 00 00 00  @F021fdd000"))
+        << driver.Boxes()[0].text.ToUtf8();
+    EXPECT_TRUE(WorkerRuns());
+
+    // Not a command: nothing sent, the worker runs again.
+    TypeWord(u"marzipan");
+    TypeCommand(u"F");
+    Command(ID_HIDDEN_OPTIONS);
+    EXPECT_EQ(Sent(), Texts{});
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_TRUE(WorkerRuns());
+}
+
+TEST_F(ShrikeView, AnUnplugDisconnectsAndTellsTheFrame) {
+    Open();
+    sim.Unplug();
+    TypeWord(u"quillet");
+    Command(ID_SAV_OPTIONS);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->taskDevice == 1; }, 10000));
+    EXPECT_EQ(worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+
+    Command(ID_DEVICE_DISCONNECTION);
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->taskDevice == 2; }, 10000));
+}
+
+}  // namespace
