@@ -152,6 +152,25 @@ protected:
     std::vector<CString> messages;
 };
 
+TEST_F(ShrikeView, EntriesGiveTheModulesThreeClasses) {
+    module = LoadLibrary(CString(HERON_SHRIKE_PLUGIN));
+    ASSERT_NE(module, nullptr) << platform::LastModuleError();
+    const struct {
+        const char* entry;
+        const char* name;
+    } cases[] = {
+        {"InitDll", "CTernStdDevice"}, {"InitDllSettings", "CStdSettingView"}, {"InitDllAnalysis", "CTernStdAnalysis"}};
+    for (const auto& c : cases) {
+        const auto init = reinterpret_cast<InitEntry>(GetProcAddress(module, c.entry));
+        ASSERT_NE(init, nullptr) << c.entry;
+        CRuntimeClass* cls = nullptr;
+        EXPECT_EQ(init(&cls), 0);
+        ASSERT_NE(cls, nullptr) << c.entry;
+        EXPECT_STREQ(cls->m_lpszClassName, c.name);
+    }
+    EXPECT_NE(GetProcAddress(module, "SetDLLLanguage"), nullptr);
+}
+
 TEST_F(ShrikeView, TakesTheLinkTogglesEchoAndGivesItBack) {
     Open();
     ASSERT_FALSE(HasBox(u""));
