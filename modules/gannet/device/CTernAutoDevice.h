@@ -153,6 +153,10 @@ protected:
     // takes in an identifier.
     void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
 
+    // The settings write of 10167 and of the programmed sets, inside a pause: the form's settings
+    // (`fromForm`) become the device's, the online state and the ramp staying the device's;
+    // `withUserConfig` reads and writes the user configuration too, the dates cleared first.
+    void WriteDeviceSettings(bool fromForm, bool withUserConfig);
     // Programmed settings sets. The form's edits saved first when the user wants them: false
     // once the screen has disconnected.
     bool SaveFormBeforeSets();
@@ -183,7 +187,7 @@ protected:
     CStatic m_StatusText;
     CButton m_CancelButton;
     // The memory download; its worker-side reads go into m_DownloadData, which the end step takes.
-    modkit::tern::MemoryDownload m_Download{*this, m_Protocol, Worker(), {}};
+    modkit::tern::MemoryDownload m_Download{*this, m_Protocol, Worker(), {DeviceTraits::kPreviousPointer}};
     CTernAutoData m_DownloadData;
     bool m_bDownloadRunning = false;
     bool m_bHiddenOptionsUnlocked = false;

@@ -139,20 +139,7 @@ bool CTernAutoDevice::SaveFormBeforeSets() {
     if (common::ShowMessageDialog(kWarningKind, LoadText(kModificationText), LoadText(kSettingsText),
                                   LoadText(kSaveQuestionText), 1) != IDOK)
         return true;
-    return RunPaused([this] {
-        CTernAutoData device;
-        device.SetDeviceType(m_Data.GetDeviceType());
-        device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
-        m_Protocol.GetDeviceCurrentConfiguration(device);
-        m_Protocol.ReadAdvancedSettings(device);
-        CTernAutoSettings& s = m_Data.CurrentSettings();
-        m_pSettingsView->GetNewSettings(s);
-        // What the form shows of these two is not the user's to change here.
-        s.SetOnline(device.CurrentSettings().IsOnline());
-        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
-        m_Protocol.WriteAdvancedSettings(m_Data);
-        m_Protocol.SetConfiguration(m_Data);
-    });
+    return RunPaused([this] { WriteDeviceSettings(true, false); });
 }
 
 void CTernAutoDevice::OnProgrammedSettings() {

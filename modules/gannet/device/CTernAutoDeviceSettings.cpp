@@ -41,31 +41,32 @@ void CTernAutoDevice::OnSettings() {
     });
 }
 
+void CTernAutoDevice::WriteDeviceSettings(bool fromForm, bool withUserConfig) {
+    CTernAutoData device;
+    device.SetDeviceType(m_Data.GetDeviceType());
+    device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
+    m_Protocol.GetDeviceCurrentConfiguration(device);
+    m_Protocol.ReadAdvancedSettings(device);
+    CTernAutoSettings& s = m_Data.CurrentSettings();
+    if (withUserConfig) {
+        m_Protocol.GetDeviceUserSettings(device);
+        CMyOleDateTime none(0, 0, 0, 0, 0, 0);
+        none.SetStatus(COleDateTime::invalid);
+        s.SetDate(none);
+        s.SetConfigDateTime(none);
+    }
+    if (fromForm) m_pSettingsView->GetNewSettings(s);
+    // What the form shows of these two is not the user's to change here.
+    s.SetOnline(device.CurrentSettings().IsOnline());
+    s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+    m_Protocol.WriteAdvancedSettings(m_Data);
+    m_Protocol.SetConfiguration(m_Data);
+    if (withUserConfig) m_Protocol.SetUserConfig(m_Data);
+}
+
 void CTernAutoDevice::OnSaveSettings() {
     const bool withForm = m_pSettingsView && m_pSettingsView->GetSafeHwnd();
-    if (!RunPaused([&] {
-            CTernAutoData device;
-            device.SetDeviceType(m_Data.GetDeviceType());
-            device.CurrentSettings().SetDeviceType(m_Data.CurrentSettings().GetDeviceType());
-            m_Protocol.GetDeviceCurrentConfiguration(device);
-            m_Protocol.ReadAdvancedSettings(device);
-            CTernAutoSettings& s = m_Data.CurrentSettings();
-            if (withForm) {
-                m_Protocol.GetDeviceUserSettings(device);
-                CMyOleDateTime none(0, 0, 0, 0, 0, 0);
-                none.SetStatus(COleDateTime::invalid);
-                s.SetDate(none);
-                s.SetConfigDateTime(none);
-                m_pSettingsView->GetNewSettings(s);
-            }
-            // What the form shows of these two is not the user's to change here.
-            s.SetOnline(device.CurrentSettings().IsOnline());
-            s.SetRampActivated(device.CurrentSettings().IsRampActivated());
-            m_Protocol.WriteAdvancedSettings(m_Data);
-            m_Protocol.SetConfiguration(m_Data);
-            if (withForm) m_Protocol.SetUserConfig(m_Data);
-        }))
-        return;
+    if (!RunPaused([&] { WriteDeviceSettings(withForm, withForm); })) return;
     if (!withForm) return;
     m_Pages.RefreshMainPage();
 

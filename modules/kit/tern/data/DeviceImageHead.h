@@ -40,6 +40,33 @@ struct DeviceImageHead {
     DWORD flowEnd = 0;
 };
 
+// What the memory download writes as the head: the download's start and length, the session
+// ring, the previous and the running session's pointers and the session size as the device gave
+// them, and four raw answers, each of the size the head gives it.
+struct DeviceImageHeadParts {
+    static constexpr BYTE kDeviceImageMark = 1;
+    static constexpr std::size_t kDataAddressSize = 27;   // "@w"
+    static constexpr std::size_t kFlashDateSize = 5;      // "@y"
+    static constexpr std::size_t kSettingsStackSize = 6;  // "@x"
+    static constexpr std::size_t kFlowInfoSize = 18;      // "@J"
+
+    UINT start = 0;   // words
+    UINT length = 0;  // words
+    UINT ringStart = 0;
+    UINT ringLength = 0;
+    UINT previousSession = 0;
+    UINT currentSession = 0;
+    BYTE sessionSize = 0;      // header words
+    CByteArray dataAddresses;  // the four answers as the command set gave them
+    CByteArray flashDate;
+    CByteArray settingsStack;
+    CByteArray flowInfo;
+};
+
+// Empties `image` and writes the head, laid out as ReadDeviceImageHead reads it; false (and
+// `image` empty) when an answer does not have the size the head gives it.
+bool WriteDeviceImageHead(const DeviceImageHeadParts& parts, CByteArray& image);
+
 // False when the image is shorter than its head.
 bool ReadDeviceImageHead(const CByteArray& image, DeviceImageHead& head);
 

@@ -2,32 +2,6 @@
 
 namespace modkit::tern {
 
-namespace {
-
-void LE24(CByteArray& out, UINT value) {
-    for (int i = 0; i < 3; ++i) out.Add(static_cast<BYTE>((value >> (8 * i)) & 0xFF));
-}
-
-}  // namespace
-
-bool DownloadImage::WriteHead(const Head& head, CByteArray& image) {
-    image.RemoveAll();
-    if (static_cast<std::size_t>(head.dataAddresses.GetSize()) != kDataAddressSize ||
-        static_cast<std::size_t>(head.flashDate.GetSize()) != kFlashDateSize ||
-        static_cast<std::size_t>(head.settingsStack.GetSize()) != kSettingsStackSize ||
-        static_cast<std::size_t>(head.flowInfo.GetSize()) != kFlowInfoSize)
-        return false;
-    image.Add(kDeviceImageMark);
-    for (UINT v : {head.start, head.length, head.ringStart, head.ringLength, head.previousSession, head.currentSession})
-        LE24(image, v);
-    image.Add(head.sessionSize);
-    image.Append(head.dataAddresses);
-    image.Append(head.flashDate);
-    image.Append(head.settingsStack);
-    image.Append(head.flowInfo);
-    return true;
-}
-
 bool DownloadImage::PreviousSessionPointer(const CByteArray& header, const PointerLayout& layout, UINT& pointer) {
     pointer = 0;
     const std::size_t size = static_cast<std::size_t>(header.GetSize());

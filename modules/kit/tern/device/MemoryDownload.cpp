@@ -121,8 +121,7 @@ void MemoryDownload::Prepare() {
     m_commands.GetSettingsStackInfoBuffer(head.settingsStack);
     m_commands.GetFlowBufferInfo(head.flowInfo);
     CByteArray image;
-    if (!DownloadImage::WriteHead(head, image))
-        m_commands.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
+    if (!WriteDeviceImageHead(head, image)) m_commands.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
     m_host.ReplaceImage(image);
 
     m_nLength = head.length;

@@ -40,7 +40,7 @@ public:
     };
 
     struct Config {
-        DownloadImage::PointerLayout pointer = DownloadImage::kTernAutoPointer;
+        DownloadImage::PointerLayout pointer;  // the module's (its device traits')
         UINT blockWords = DownloadImage::kBlockWords;
         DWORD rest = 100;          // ms before each cycle
         DWORD echoTimeout = 2000;  // ms, the echo while the end is awaited

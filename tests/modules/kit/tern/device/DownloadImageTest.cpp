@@ -1,13 +1,20 @@
-// The download image's head byte for byte, the counters of a download, the previous-session
-// pointer's word order and when an image is complete.
+// The download image's head byte for byte and as its reader reads it, the counters of a download,
+// the previous-session pointer's word order and when an image is complete.
 
 #include <gtest/gtest.h>
 
+#include "modules/kit/tern/data/DeviceImageHead.h"
 #include "modules/kit/tern/device/DownloadImage.h"
 
 namespace {
 
+using modkit::tern::DeviceImageHead;
 using modkit::tern::DownloadImage;
+using modkit::tern::ReadDeviceImageHead;
+using modkit::tern::WriteDeviceImageHead;
+
+// The previous-session pointer as the auto-CPAP devices keep it: high word at byte 38.
+constexpr DownloadImage::PointerLayout kPointer{38, 36};
 
 CByteArray Bytes(std::size_t n, BYTE first) {
     CByteArray b;
@@ -29,7 +36,7 @@ TEST(DownloadImage, TheHeadIsLaidOutByteForByte) {
     h.settingsStack = Bytes(6, 0x50);
     h.flowInfo = Bytes(18, 0x60);
     CByteArray image;
-    ASSERT_TRUE(DownloadImage::WriteHead(h, image));
+    ASSERT_TRUE(WriteDeviceImageHead(h, image));
     ASSERT_EQ(image.GetSize(), 76);
     const BYTE expected[20] = {1,    0x56, 0x34, 0x12, 0x00, 0xA0, 0x00, 0x00, 0x10, 0x00,
                                0x00, 0x20, 0x00, 0x4C, 0x5D, 0x2E, 0xFF, 0x2F, 0x00, 38};
@@ -41,9 +48,22 @@ TEST(DownloadImage, TheHeadIsLaidOutByteForByte) {
     EXPECT_EQ(image[58], 0x60);
     EXPECT_EQ(image[75], 0x60 + 17);
 
+    // The reader finds what was written where it looks.
+    DeviceImageHead read;
+    ASSERT_TRUE(ReadDeviceImageHead(image, read));
+    EXPECT_EQ(read.base, 0x123456u);
+    EXPECT_EQ(read.ringStart, 0x1000u);
+    EXPECT_EQ(read.ringLength, 0x2000u);
+    EXPECT_EQ(read.lastSession, 0x2E5D4Cu);
+    EXPECT_EQ(read.nextSession, 0x2FFFu);
+    EXPECT_EQ(read.sessionWords, 38);
+    EXPECT_EQ(read.configurationAddress, 0x141516u) << "the \"@w\" answer's bytes 4-6";
+    EXPECT_EQ(read.stackAddress, 0x505152u) << "the \"@x\" answer";
+    EXPECT_EQ(read.stackIndex, 0x55);
+
     // An answer of another size: no head at all, and what the buffer held is gone.
     h.flowInfo = Bytes(17, 0);
-    EXPECT_FALSE(DownloadImage::WriteHead(h, image));
+    EXPECT_FALSE(WriteDeviceImageHead(h, image));
     EXPECT_EQ(image.GetSize(), 0);
 }
 
@@ -70,10 +90,10 @@ TEST(DownloadImage, CountersPointerAndCompleteness) {
     header[38] = 0x00;
     header[39] = 0x05;
     UINT pointer = 1;
-    EXPECT_TRUE(DownloadImage::PreviousSessionPointer(header, DownloadImage::kTernAutoPointer, pointer));
+    EXPECT_TRUE(DownloadImage::PreviousSessionPointer(header, kPointer, pointer));
     EXPECT_EQ(pointer, 0x00051234u);
     header.SetSize(39);
-    EXPECT_FALSE(DownloadImage::PreviousSessionPointer(header, DownloadImage::kTernAutoPointer, pointer));
+    EXPECT_FALSE(DownloadImage::PreviousSessionPointer(header, kPointer, pointer));
     EXPECT_EQ(pointer, 0u) << "nothing beyond the answer is read";
 
     CByteArray image = Bytes(76 + 2 * 0x500, 0);
