@@ -143,6 +143,18 @@ void PictureCanvas::ClipRoundRect(int left, int top, int right, int bottom, int 
             if (!InRoundRect(x + 0.5, y + 0.5, left, top, right, bottom, radius)) Set(x, y, outside);
 }
 
+void PictureCanvas::FillButtonFace(int radius, Rgba border, Rgba top, Rgba bottom) {
+    FillRoundRect(0, 0, m_width, m_height, radius, border);
+    const int w = m_width - 2;
+    const int h = m_height - 2;
+    const int inner = std::max(radius - 1, 1);
+    PictureCanvas fill(w, h, kMagenta);
+    fill.VerticalGradient(0, 0, w, h, top, bottom);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (fill.InRoundRect(x + 0.5, y + 0.5, 0, 0, w, h, inner)) Set(x + 1, y + 1, fill.At(x, y));
+}
+
 std::vector<BYTE> PictureCanvas::ToPng() const {
     std::vector<BYTE> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 

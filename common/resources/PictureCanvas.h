@@ -35,6 +35,9 @@ public:
     void VerticalGradient(int left, int top, int right, int bottom, Rgba topColour, Rgba bottomColour);
     // Keeps only the pixels inside the rounded rectangle; the others become `outside`.
     void ClipRoundRect(int left, int top, int right, int bottom, int radius, Rgba outside);
+    // A button face over the whole picture: the rounded rectangle of `radius` in `border`, and one
+    // pixel inside it a blend from `top` to `bottom` rounded by one pixel less (at least one).
+    void FillButtonFace(int radius, Rgba border, Rgba top, Rgba bottom);
 
     // The picture as a PNG file (8-bit RGBA, stored deflate blocks).
     std::vector<BYTE> ToPng() const;

@@ -48,14 +48,7 @@ void DrawFace(PictureCanvas& c, Face face) {
         border = kOrange;
         bottom = {232, 238, 248, 255};
     }
-    c.FillRoundRect(0, 0, w, h, radius, border);
-    PictureCanvas inner(w - 2, h - 2, kMagenta);
-    inner.FillRoundRect(0, 0, w - 2, h - 2, std::max(radius - 1, 1), kWhite);
-    PictureCanvas fill(w - 2, h - 2, kMagenta);
-    fill.VerticalGradient(0, 0, w - 2, h - 2, top, bottom);
-    for (int y = 0; y < h - 2; ++y)
-        for (int x = 0; x < w - 2; ++x)
-            if (inner.At(x, y).g == 255) c.Set(x + 1, y + 1, fill.At(x, y));
+    c.FillButtonFace(radius, border, top, bottom);
 }
 
 void Ring(PictureCanvas& c, double cx, double cy, double radius, double width, Rgba colour, double from = 0,

@@ -94,13 +94,7 @@ PictureCanvas ButtonFace(Face face) {
         bottom = {214, 214, 214, 255};
     }
     PictureCanvas c(w, h, kMagenta);
-    c.FillRoundRect(0, 0, w, h, 6, border);
-    PictureCanvas fill(w - 2, h - 2, kMagenta);
-    fill.VerticalGradient(0, 0, w - 2, h - 2, top, bottom);
-    fill.ClipRoundRect(0, 0, w - 2, h - 2, 5, kMagenta);
-    for (int y = 0; y < h - 2; ++y)
-        for (int x = 0; x < w - 2; ++x)
-            if (fill.At(x, y).g != 0 || fill.At(x, y).r != 255) c.Set(x + 1, y + 1, fill.At(x, y));
+    c.FillButtonFace(6, border, top, bottom);
     return c;
 }
 
