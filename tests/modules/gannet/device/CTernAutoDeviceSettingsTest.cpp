@@ -1,11 +1,11 @@
-// The device screen's settings form and settings write, its clock and its synchro port, against
-// the simulated device: the write keeps the device's on-line flag whatever the form shows, the
-// clock of a device on line is only shown, and the synchro port is a second pseudo-terminal on
-// which the outside recording system's start byte ends the wait.
+// The device screen's settings form and settings write, and the real-time wait on its synchro
+// port, against the simulated device: the write keeps the device's on-line flag whatever the form
+// shows, and the synchro port is a second pseudo-terminal on which the outside recording system's
+// start byte ends the wait. (The clock and the port's opening and closing are the kit's contract
+// tests'.)
 
 #include <QImage>
 
-#include "plover/dialogs/SetHourDlg.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -87,58 +87,18 @@ TEST_F(Settings, TheFormWritesTheSettingsAndKeepsTheDevicesOnlineFlag) {
     EXPECT_TRUE(driver.Boxes().empty());
 }
 
-TEST_F(Settings, TheClockOfADeviceOnLineIsOnlyShown) {
-    Screen s;
-    ASSERT_NE(s.view, nullptr);
-    SetDeviceOnline(s, 1);
-    AnswerNextMessage(IDOK);
-    s.Command(CTernAutoDevice::ID_SET_DATE_HOUR);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_GE(messages[0].Find(u"Warning | Date - Time"), 0) << messages[0].ToUtf8();
-    EXPECT_EQ(s.sim->FramesReceived('a'), 0);
-    for (UINT d : driver.DialogsShown()) EXPECT_NE(d, SetHourDlg::kTemplate);
-
-    // Off line: the dialog, the warning, then the clock is written.
-    SetDeviceOnline(s, 0);
-    messages.clear();
-    driver.OnNextDialog([this](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
-    AnswerNextMessage(IDOK);
-    s.Command(CTernAutoDevice::ID_SET_DATE_HOUR);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_GE(messages[0].Find(u"Warning. You are about to change device settings."), 0) << messages[0].ToUtf8();
-    EXPECT_EQ(s.sim->FramesReceived('a'), 1);
-    // Declined at the warning: nothing is written.
-    driver.OnNextDialog([this](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
-    AnswerNextMessage(IDCANCEL);
-    s.Command(CTernAutoDevice::ID_SET_DATE_HOUR);
-    EXPECT_EQ(s.sim->FramesReceived('a'), 1);
-    EXPECT_TRUE(s.view->Worker().IsRunning());
-    EXPECT_TRUE(driver.Boxes().empty());
-}
-
 class Synchro : public screentest::ScreenTest {
 protected:
     // The device on COM2: COM1 is the recording system's.
     Synchro() : ScreenTest("Port type=1\r\nID=COM2\r\nBaudRate=38400\r\n") {}
-    void SynchroId(const char16_t* id) {
-        WritePrivateProfileString(u"Synchro port", u"ID", id,
-                                  CString::FromUtf8("/tmp/heron-wren-" + std::to_string(::getpid()) + ".ini"));
-    }
 };
 
-TEST_F(Synchro, TheStartByteEndsTheWaitAndTheMissingKeyIsWrittenBack) {
+TEST_F(Synchro, TheStartByteEndsTheRealTimePagesWait) {
     Screen s({}, false, 38400, 2);
     ASSERT_NE(s.view, nullptr);
     SynchroLine line;
     ASSERT_FALSE(line.slave.empty());
     platform::SetSerialDevice(1, line.slave);
-
-    // No [Synchro port] ID: COM1, and the key is written back.
-    s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
-    EXPECT_NE(settings.Read().find("[Synchro port]\r\nID=0"), std::string::npos) << settings.Read();
-    ASSERT_TRUE(s.view->IsSynchroPortOpen());
-    s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
-    EXPECT_FALSE(s.view->IsSynchroPortOpen()) << "the second command closes it";
 
     // While the real-time page waits: other bytes leave the wait on, 'S' ends it.
     s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
@@ -153,19 +113,7 @@ TEST_F(Synchro, TheStartByteEndsTheWaitAndTheMissingKeyIsWrittenBack) {
     line.Send('S');
     EXPECT_TRUE(Until([&] { return !s.view->IsSynchroPortOpen(); }, 5000));
     EXPECT_EQ(s.sim->FramesReceived('q'), resets + 1) << "the ten-second buffers count from the start";
-    // 10031 closes it too.
-    s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
-    ASSERT_TRUE(s.view->IsSynchroPortOpen());
-    s.Command(CTernAutoDevice::ID_CLOSE_SYNCHRO_PORT);
-    EXPECT_FALSE(s.view->IsSynchroPortOpen());
     EXPECT_TRUE(driver.Boxes().empty());
-
-    // A port that is not there.
-    SynchroId(u"7");
-    s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, CString(u"Port de synchro absent!"));
-    EXPECT_FALSE(s.view->IsSynchroPortOpen());
     EXPECT_TRUE(s.view->Worker().IsRunning());
 }
 

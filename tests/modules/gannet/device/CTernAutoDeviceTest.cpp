@@ -420,18 +420,6 @@ TEST_F(DeviceView, AReadThatFailsDuringIdentificationKeepsWhatCameBeforeAndDisco
     platform::ClearSerialDevices();
 }
 
-TEST_F(DeviceView, AModelOfAnotherModuleIsRefusedWithoutTouchingTheLink) {
-    Connection link('*');  // a link identifier of another family
-    ASSERT_NE(link.view, nullptr);
-    EXPECT_EQ(link.handOver, -1);
-    EXPECT_TRUE(link.Sent().empty());
-    EXPECT_FALSE(link.view->Worker().Exists());
-    EXPECT_TRUE(link.worker.GetBusyState()) << "the link worker was not stopped";
-    EXPECT_TRUE(driver.Boxes().empty());
-    EXPECT_EQ(link.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
-    EXPECT_EQ(link.view->GetProtocolThread(), nullptr);
-}
-
 TEST_F(DeviceView, TheSmallHandlers) {
     Connection link(')');
     ASSERT_NE(link.view, nullptr);
@@ -443,11 +431,6 @@ TEST_F(DeviceView, TheSmallHandlers) {
     EXPECT_TRUE(view.commands.empty());
     driver.KeyUp(&view, 'S', platform::ui::TestDriver::kAlt);
     EXPECT_EQ(view.commands, std::vector<UINT>{CTernAutoDevice::ID_SAV_OPTIONS});
-    // 1036 only says it is not done.
-    driver.ClearBoxes();
-    view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_DEVICE_CONNECTION, 0);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, CString(u"CTernAutoDevice::OnDeviceConnection : implementation à faire"));
     driver.ClearBoxes();
     view.SetupFinishedMessage();
     ASSERT_EQ(driver.Boxes().size(), 1u);
@@ -475,57 +458,6 @@ TEST_F(DeviceView, TheSmallHandlers) {
     EXPECT_TRUE(view.Pages().MainPage()->IsWindowVisible());
     EXPECT_EQ(view.Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
     EXPECT_TRUE(view.Worker().IsRunning());
-}
-
-TEST_F(DeviceView, ThePictureKeysAndTheRefreshTalkToTheDeviceBetweenAPauseAndAResume) {
-    Connection link(')');
-    ASSERT_NE(link.view, nullptr);
-    RecordingDevice& view = *link.view;
-    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
-    const int online = view.GetData().CurrentSettings().IsOnline();
-    auto deviceOnline = [&] {
-        int on = 0;
-        link.sim->Update([&](devsim::DeviceState&) { on = link.gannet->configuration[10] & 0x01; });
-        return on;
-    };
-    ASSERT_EQ(deviceOnline(), online);
-    // 10184: the on/off key turns the therapy on or off, and the polls that follow agree. (The
-    // worker is paused first so that its polls cannot mingle with the command's frames; the
-    // command's own pause then finds it paused, and its resume lets it go on.)
-    ASSERT_TRUE(view.PauseWorkerThread());
-    link.Sent();
-    view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_TOGGLE_ONLINE, 0);
-    const Texts sent = link.Sent();
-    ASSERT_GE(sent.size(), 3u) << ::testing::PrintToString(sent);
-    EXPECT_EQ(Texts(sent.begin(), sent.begin() + 2), (Texts{"@g", "@!"})) << ::testing::PrintToString(sent);
-    EXPECT_EQ(sent[2].substr(0, 2), "@#") << ::testing::PrintToString(sent);
-    EXPECT_EQ(deviceOnline(), !online);
-    EXPECT_EQ(view.GetData().CurrentSettings().IsOnline(), !online);
-    EXPECT_TRUE(view.Worker().IsRunning());
-    driver.PumpFor(1200);
-    EXPECT_EQ(view.GetData().CurrentSettings().IsOnline(), !online) << "no poll of before the command overwrote it";
-    // 10185: the settings key opens the settings only while the therapy is off.
-    for (int on : {1, 0}) {
-        SCOPED_TRACE(on);
-        link.sim->Update([&](devsim::DeviceState&) {
-            link.gannet->configuration[10] = static_cast<std::uint8_t>((link.gannet->configuration[10] & ~1) | on);
-        });
-        view.commands.clear();
-        view.SendMessage(WM_COMMAND, CTernAutoDevice::ID_SETTINGS_KEY, 0);
-        const bool opened =
-            std::find(view.commands.begin(), view.commands.end(), CTernAutoDevice::ID_SETTINGS) != view.commands.end();
-        EXPECT_EQ(opened, on == 0);
-    }
-    // UM_REFRESH_CONFIGURATION, from the real-time page: the configuration read again.
-    ASSERT_TRUE(view.PauseWorkerThread());
-    link.Sent();
-    EXPECT_EQ(view.SendMessage(UM_REFRESH_CONFIGURATION, 0, 0), 0);
-    const Texts refresh = link.Sent();
-    ASSERT_GE(refresh.size(), 2u);
-    EXPECT_EQ(Texts(refresh.begin(), refresh.begin() + 2), (Texts{"@g", "@!"}));
-    EXPECT_TRUE(view.Worker().IsRunning());
-    EXPECT_TRUE(driver.Boxes().empty());
-    EXPECT_EQ(link.frame->taskDevice, 0);
 }
 
 TEST_F(DeviceView, EachModeRunsItsOwnCycle) {
@@ -607,18 +539,6 @@ TEST_F(DeviceView, TheDownloadReadsItsBlocksAndTheRemainderOnceAndEndsOnce) {
         EXPECT_EQ(view.Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
         view.holdEnd = true;
     }
-}
-
-TEST_F(DeviceView, DestructionSavesTheDisplayChannelMaskForTheNextView) {
-    const CWinAppProfile app;
-    app.WriteProfileString(u"Display channel", u"display", u"21");
-    {
-        Connection link(')');
-        ASSERT_NE(link.view, nullptr);
-        EXPECT_EQ(link.view->Pages().GetDisplayChannelMask(), 21);
-        app.WriteProfileString(u"Display channel", u"display", u"0");
-    }
-    EXPECT_EQ(app.GetProfileInt(u"Display channel", u"display", -1), 21);
 }
 
 TEST_F(DeviceView, TheDeviceScreenShowsTheIdentifiedDevice) {

@@ -1,5 +1,6 @@
 #pragma once
-// The Gannet device screen in a frame of the test's own, handed the real link worker connected to
+// A device screen (Gannet's, or another configuration of the kit's device view on the simulated
+// auto-CPAP device) in a frame of the test's own, handed the real link worker connected to
 // the simulated device over a pseudo-terminal as the program's frame hands it over; the frame
 // keeps what the screen posts it (the data objects of its downloads, its disconnections).
 
@@ -50,13 +51,14 @@ public:
 };
 
 // The simulator, the link worker that detected it and the frame with the device screen.
-class Screen {
+template <class View>
+class ScreenOf {
 public:
     // `prepare` changes the simulated device before the link worker finds it; `usb` puts it
     // behind a USB-serial bridge (the link settings file must then say so); `model` is its model
     // byte ('(' 2460, ')' 2470).
-    explicit Screen(const std::function<void(devsim::gannet::GannetDevice&)>& prepare = {}, bool paced = false,
-                    unsigned speed = 38400, int com = 1, bool usb = false, std::uint8_t model = ')') {
+    explicit ScreenOf(const std::function<void(devsim::gannet::GannetDevice&)>& prepare = {}, bool paced = false,
+                      unsigned speed = 38400, int com = 1, bool usb = false, std::uint8_t model = ')') {
         devsim::DeviceSimulator::Options o = linktest::Device(!usb, speed);
         o.pacing = paced;
         sim = std::make_unique<devsim::DeviceSimulator>(o);
@@ -72,23 +74,25 @@ public:
         worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
         const auto start = linktest::Clock::now();
         while (worker.GetType() != ProtocolRSThread::THREAD_IDLE && linktest::ElapsedMs(start) < 20000) Sleep(10);
+        sim->ClearReceived();
         frame = new ScreenFrame;
         AfxSetMainWnd(frame);
         CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CTernAutoDevice);
+        context.m_pNewViewClass = View::GetThisClass();
         if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
                            &context))
             return;
-        view = dynamic_cast<gannet::CTernAutoDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+        view = dynamic_cast<View*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
         if (!view) return;
-        view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+        handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+        handOverSent = sim->Received();
         view->SendMessage(UM_SHOW_PAGE, static_cast<WPARAM>(-1), 0);
         view->SendMessage(UM_SET_BASE_SETTING, 0, 0);
         view->SendMessage(UM_SET_MEMORY_CARD, 0, 0);
         frame->InitialUpdateFrame(nullptr, TRUE);
         sim->ClearReceived();
     }
-    ~Screen() {
+    ~ScreenOf() {
         if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
         AfxSetMainWnd(nullptr);
         worker.Kill();
@@ -119,8 +123,13 @@ public:
     std::shared_ptr<devsim::gannet::GannetDevice> gannet;
     ProtocolRSThread worker;
     ScreenFrame* frame = nullptr;
-    gannet::CTernAutoDevice* view = nullptr;
+    View* view = nullptr;
+    // What the hand-over answered and what it sent the device.
+    LRESULT handOver = 0;
+    Texts handOverSent;
 };
+
+using Screen = ScreenOf<CTernAutoDevice>;
 
 // The outside recording system's synchro line: a pseudo-terminal whose other end the test writes.
 class SynchroLine {
