@@ -9,6 +9,7 @@
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/tern/data/AvSessionTotals.h"
 #include "platform/core/Collections.h"
 
 namespace gannet {
@@ -37,13 +38,13 @@ public:
     // level shares never reach it.
     double ProcessPressureEfficient(double percentage, unsigned unused = 0) const;
 
-    CMyOleDateTime GetDateTime() const { return m_Date; }
-    CMyOleDateTimeSpan GetGlobalDuration() const { return m_GlobalDuration; }
-    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_MinGlobalDuration; }
-    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_MaxGlobalDuration; }
-    CMyOleDateTimeSpan GetUsageDuration() const { return m_UsageDuration; }
-    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_MinUsageDuration; }
-    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_MaxUsageDuration; }
+    CMyOleDateTime GetDateTime() const { return m_totals.date; }
+    CMyOleDateTimeSpan GetGlobalDuration() const { return m_totals.globalDuration; }
+    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_totals.minGlobalDuration; }
+    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_totals.maxGlobalDuration; }
+    CMyOleDateTimeSpan GetUsageDuration() const { return m_totals.usageDuration; }
+    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_totals.minUsageDuration; }
+    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_totals.maxUsageDuration; }
     double GetPressure() const { return m_Pressure; }
     double GetLeak() const { return m_Leak; }
     double GetMinPressure() const { return m_MinPressure; }
@@ -53,14 +54,14 @@ public:
     double GetMinLeak() const { return m_MinLeak; }
     double GetMaxLeak() const { return m_MaxLeak; }
     double GetLeakOverflowPct() const { return m_LeakOverflowPct; }
-    UINT Get1mnBlocks() const { return m_1mnBlocks; }
-    UINT GetApneasOBS() const { return m_ApneasOBS; }
-    UINT GetApneasCA() const { return m_ApneasCA; }
-    UINT GetHypopneasOBS() const { return m_HypopneasOBS; }
-    UINT GetHypopneasCA() const { return m_HypopneasCA; }
-    UINT GetSnorings() const { return m_Snorings; }
-    UINT GetRuns() const { return m_Runs; }
-    UINT GetSettingsChanges() const { return m_SettingsChanges; }
+    UINT Get1mnBlocks() const { return m_totals.oneMinuteBlocks; }
+    UINT GetApneasOBS() const { return m_totals.apneasOBS; }
+    UINT GetApneasCA() const { return m_totals.apneasCA; }
+    UINT GetHypopneasOBS() const { return m_totals.hypopneasOBS; }
+    UINT GetHypopneasCA() const { return m_totals.hypopneasCA; }
+    UINT GetSnorings() const { return m_totals.snorings; }
+    UINT GetRuns() const { return m_totals.runs; }
+    UINT GetSettingsChanges() const { return m_totals.settingsChanges; }
     UINT GetLeakOverflowCount() const { return m_LeakOverflowCount; }
     UINT GetSecondInApneaCounter() const { return m_SecondInApnea; }
     UINT GetSecondInHypopneaCounter() const { return m_SecondInHypopnea; }
@@ -69,9 +70,9 @@ public:
     UINT GetAH_OBS() const { return m_AH_OBS; }
     UINT GetAH_CNT() const { return m_AH_CNT; }
     UINT GetAH() const { return m_AH; }
-    UINT GetAH_OBS_HR() const { return m_AH_OBS_HR; }
-    UINT GetAH_CNT_HR() const { return m_AH_CNT_HR; }
-    UINT GetAH_HR() const { return m_AH_HR; }
+    UINT GetAH_OBS_HR() const { return m_totals.ahObsHR; }
+    UINT GetAH_CNT_HR() const { return m_totals.ahCntHR; }
+    UINT GetAH_HR() const { return m_totals.ahHR; }
     UINT GetSnorings_HR() const { return m_Snorings_HR; }
     UINT GetRuns_HR() const { return m_Runs_HR; }
     double GetSnoringsIndex_HR() const { return m_SnoringsIndex_HR; }
@@ -88,9 +89,9 @@ public:
     double GetAH_OBSIndex() const { return m_AH_OBSIndex; }
     double GetAH_CNTIndex() const { return m_AH_CNTIndex; }
     double GetAHIndex() const { return m_AHIndex; }
-    CMyOleDateTimeSpan GetINFO1Duration() const { return m_INFO1Duration; }
-    CMyOleDateTimeSpan GetTimeInRamp() const { return m_TimeInRamp; }
-    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_AverageTimeInRamp; }
+    CMyOleDateTimeSpan GetINFO1Duration() const { return m_totals.info1Duration; }
+    CMyOleDateTimeSpan GetTimeInRamp() const { return m_totals.timeInRamp; }
+    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_totals.averageTimeInRamp; }
     const LevelArray& GetPressuresPercentageArray() const { return m_LevelShares; }
     const LevelArray& GetAvLeakPressPerPressArray() const { return m_LevelLeaks; }
     const EventTable& GetIndexArray() const { return m_Events; }
@@ -98,10 +99,10 @@ public:
     UINT GetIndexByPressLevel(UINT kind, UINT level) const;
     const HourArray& GetPressuresHourPerHourArray() const { return m_PressurePerHour; }
     const HourArray& GetLeaksHourPerHourArray() const { return m_LeakPerHour; }
-    int GetDatesChangeSettingsCount() const { return static_cast<int>(m_DatesChangeSettings.GetSize()); }
-    int GetSessionCount() const { return static_cast<int>(m_Sessions.GetSize()); }
+    int GetDatesChangeSettingsCount() const { return static_cast<int>(m_totals.datesChangeSettings.GetSize()); }
+    int GetSessionCount() const { return static_cast<int>(m_totals.sessions.GetSize()); }
     // nullptr outside the list.
-    CTernAutoSession* GetSessionPtrAt(int index) const;
+    CTernAutoSession* GetSessionPtrAt(int index) const { return m_totals.SessionAt(index); }
     CTernAutoSession* GetLastSessionPtr() const { return GetSessionPtrAt(GetSessionCount() - 1); }
 
 protected:
@@ -112,16 +113,9 @@ private:
     struct Uninitialised {};
     explicit CTernAutoAvSession(Uninitialised);
     void TakeSetPressures(double lowest, double highest);
-    void TakeDurations(const CMyOleDateTimeSpan& duration, const CMyOleDateTimeSpan& usage);
     void TakeExtremes(double minPressure, double maxPressure, double minLeak, double maxLeak);
 
-    CMyOleDateTime m_Date;
-    CMyOleDateTimeSpan m_GlobalDuration;
-    CMyOleDateTimeSpan m_MinGlobalDuration;
-    CMyOleDateTimeSpan m_MaxGlobalDuration;
-    CMyOleDateTimeSpan m_UsageDuration;
-    CMyOleDateTimeSpan m_MinUsageDuration;
-    CMyOleDateTimeSpan m_MaxUsageDuration;
+    modkit::tern::AvSessionTotals<CTernAutoSession, UINT> m_totals;
     double m_Pressure = 0;
     double m_Leak = 0;
     // Duration-weighted sums until ComputeGlobalData makes them means.
@@ -134,14 +128,6 @@ private:
     double m_MinLeak = 0;
     double m_MaxLeak = 0;
     double m_LeakOverflowPct = 0;
-    UINT m_1mnBlocks = 0;
-    UINT m_ApneasOBS = 0;
-    UINT m_ApneasCA = 0;
-    UINT m_HypopneasOBS = 0;
-    UINT m_HypopneasCA = 0;
-    UINT m_Snorings = 0;
-    UINT m_Runs = 0;
-    UINT m_SettingsChanges = 0;
     UINT m_LeakOverflowCount = 0;
     UINT m_SecondInApnea = 0;
     UINT m_SecondInHypopnea = 0;
@@ -150,9 +136,6 @@ private:
     UINT m_AH_OBS = 0;
     UINT m_AH_CNT = 0;
     UINT m_AH = 0;
-    UINT m_AH_OBS_HR = 0;
-    UINT m_AH_CNT_HR = 0;
-    UINT m_AH_HR = 0;
     UINT m_Snorings_HR = 0;
     UINT m_Runs_HR = 0;
     double m_SnoringsIndex_HR = 0;
@@ -169,17 +152,11 @@ private:
     double m_AH_OBSIndex = 0;
     double m_AH_CNTIndex = 0;
     double m_AHIndex = 0;
-    CMyOleDateTimeSpan m_INFO1Duration;
-    CMyOleDateTimeSpan m_TimeInRamp;
-    CMyOleDateTimeSpan m_AverageTimeInRamp;
-    UINT m_RampCount = 0;
     LevelArray m_LevelShares{};
     LevelArray m_LevelLeaks{};
     EventTable m_Events{};
     HourArray m_PressurePerHour{};
     HourArray m_LeakPerHour{};
-    CArray<CMyOleDateTime> m_DatesChangeSettings;
-    CArray<CTernAutoSession*> m_Sessions;
 };
 
 }  // namespace gannet
