@@ -98,43 +98,19 @@ const std::vector<modkit::WaveFormReportFrame::WindowLength>& WindowLengths() {
 }  // namespace
 
 CTernAutoWaveFormsReport::CTernAutoWaveFormsReport(CTernAutoAnalysis* owner)
-    : CTernAutoReportChildWnd(owner), m_Frame(*this, kMaxPanelWidth) {
-    m_nCtrlID = kControlId;
-    m_nLeftMargin = 0;
-    m_nRightMargin = 0;
+    : WaveFormReport(
+          owner, {kControlId, kMaxPanelWidth, kCmdShowFlowReport, kTextCondensedView, kTextDateFormat, kTextMinutes}) {
     m_PressureHistogram.SetXAxisLimited();
     m_PressureHistogram.SetXCaptionUnderAxis();
     m_LeakGraph.SetXAxisLimited();
     m_LeakGraph.SetXCaptionUnderAxis();
     m_IndexGraph.SetXAxisLimited();
-    using Frame = modkit::WaveFormReportFrame;
-    MapNotify(104, Frame::kIdPanel, &CTernAutoWaveFormsReport::OnStatisticsRClick);
-    MapCommand(plover::panes::ID_WF_DISPLAY_MOVED, &CTernAutoWaveFormsReport::OnDisplayMoved);
-    MapCommand(plover::panes::ID_WF_DISPLAY_DATA_CHANGED, &CTernAutoWaveFormsReport::OnDisplayDataChanged);
-    MapCommand(kCmdShowFlowReport, &CTernAutoWaveFormsReport::OnShowFlowReport);
-    MapCommand(plover::panes::ID_WF_SELECTION_ADDED, &CTernAutoWaveFormsReport::OnAddPDFSelection);
-    MapCommand(plover::panes::ID_WF_SHOW_SELECTION, &CTernAutoWaveFormsReport::OnDisplayReportSelection);
-    MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoWaveFormsReport::OnPrintWaveForms);
-    MapMessage(UM_REPORT_UPDATE, &CTernAutoWaveFormsReport::OnReportUpdate);
-    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoWaveFormsReport::OnReportEraseBkgnd);
-    if (m_pOwner)
-        m_pOwner->SetSelectionNameSource(false, {this,
-                                                 [this] {
-                                                     CString name;
-                                                     GetPeriodName(name);
-                                                     return name;
-                                                 },
-                                                 [this] { return m_Frame.Zoomed().HasReportSelection(); }});
-}
-
-CTernAutoWaveFormsReport::~CTernAutoWaveFormsReport() {
-    if (m_pOwner) m_pOwner->ClearSelectionNameSource(false, this);
 }
 
 // ---- Creation and layout -------------------------------------------------------------------
 
 int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernAutoReportChildWnd::OnCreate(cs) == -1) return -1;
+    if (WaveFormReport::OnCreate(cs) == -1) return -1;
     m_Frame.CreateLegendFont();
     AddChannels();
     CString font;
@@ -200,67 +176,7 @@ void CTernAutoWaveFormsReport::AddChannels() {
     zoomed.SetTwinChannel(ZC_MAX_PRESSURE, ZC_PRESSURE);
 }
 
-void CTernAutoWaveFormsReport::OnSize(UINT type, int cx, int cy) {
-    CTernAutoReportChildWnd::OnSize(type, cx, cy);
-    m_Frame.Layout(cx, cy);
-}
-
-void CTernAutoWaveFormsReport::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
-    m_Frame.OnKeyDown(key, repeatCount, flags);
-    CTernAutoReportChildWnd::OnKeyDown(key, repeatCount, flags);
-}
-
-void CTernAutoWaveFormsReport::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {
-    m_Frame.OnKeyUp(key, repeatCount, flags);
-    CTernAutoReportChildWnd::OnKeyUp(key, repeatCount, flags);
-}
-
-// The point arrives in screen coordinates already, as the pane takes it.
-BOOL CTernAutoWaveFormsReport::OnMouseWheel(UINT flags, short delta, CPoint screenPoint) {
-    return m_Frame.OnMouseWheel(flags, delta, screenPoint);
-}
-
-bool CTernAutoWaveFormsReport::DrawReport(CDC*) {
-    PostMessage(UM_REPORT_UPDATE, 0, 0);
-    return true;
-}
-
-LRESULT CTernAutoWaveFormsReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
-    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
-}
-
 // ---- Nights and the panes ------------------------------------------------------------------
-
-void CTernAutoWaveFormsReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
-    if (!m_bStale) return;
-    m_bStale = false;
-    m_bNoNightSelected = nights.GetSize() == 0;
-    m_ShownSessions.clear();
-    if (m_pOwner && m_pOwner->GetData()) {
-        m_ShownSessions.reserve(100);
-        for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
-            const CTernAutoAvSession* night = m_pOwner->GetNight(i);
-            if (!night) continue;
-            const CMyOleDateTime date = night->GetDateTime() - CMyOleDateTimeSpan(0, 12, 0, 0);
-            bool chosen = false;
-            for (INT_PTR k = 0; k < nights.GetSize() && !chosen; ++k) chosen = nights[k] == date;
-            if (!chosen) continue;
-            for (int s = 0; s < night->GetSessionCount(); ++s)
-                if (CTernAutoSession* session = night->GetSessionPtrAt(s)) m_ShownSessions.push_back(session);
-        }
-        m_ShownSessions.shrink_to_fit();
-    }
-    CString title = LoadText(kTextCondensedView);
-    if (!m_ShownSessions.empty()) {
-        const CTernAutoSession& first = *m_ShownSessions.front();
-        const CTernAutoSession& last = *m_ShownSessions.back();
-        title += u" : " + (first.GetDateTime() + CMyOleDateTimeSpan(0, 0, 1, 0)).Format(kTextDateFormat) + u" / " +
-                 (last.GetDateTime() + last.GetGlobalDuration()).Format(kTextDateFormat);
-    }
-    m_Frame.Overview().SetTitle(title);
-    if (nights.GetSize() == 1) m_Frame.Zoomed().SetPageSize(0);
-    BuildItems();
-}
 
 void CTernAutoWaveFormsReport::BuildItems() {
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
@@ -575,19 +491,6 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     finish();
 }
 
-void CTernAutoWaveFormsReport::OnStatisticsRClick(NMHDR* notification, LRESULT* result) {
-    if (!m_pOwner) return;
-    LRESULT answer = 0;
-    m_pOwner->OnReportRClick(notification, &answer);
-    if (result) *result = answer;
-    if (answer == 1) {
-        UpdateReport();
-        m_bStale = false;
-    }
-}
-
-// ---- Print ---------------------------------------------------------------------------------
-
 void CTernAutoWaveFormsReport::ComputePDFPages(CUIntArray& pages) {
     const int P = modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE);
     m_Frame.Zoomed().SetPDFMaxPageSize(static_cast<UINT>(P));
@@ -597,78 +500,6 @@ void CTernAutoWaveFormsReport::ComputePDFPages(CUIntArray& pages) {
         if (s) minutes.push_back(static_cast<int>(s->GetPressureArray().size()));
     pages.RemoveAll();
     for (UINT page : modkit::ComputePDFPages(minutes, P)) pages.Add(page);
-}
-
-void CTernAutoWaveFormsReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
-                                         const CMyOleDateTime&, int periodMode) {
-    if (itemType == PRINT_WAVEFORMS_G) {
-        CUIntArray pages;
-        if (periodMode != 0) ComputePDFPages(pages);
-        m_Frame.ExportWaveForms(doc, y, periodMode, pages,
-                                static_cast<UINT>(modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE)));
-    } else if (itemType == PRINT_WAVEFORMS) {
-        m_Frame.ExportStatistics(doc, y);
-    }
-}
-
-void CTernAutoWaveFormsReport::MakePDF(CPDFDocument& doc, bool onlyWaveForms) {
-    m_Frame.MakePDF(doc, onlyWaveForms);
-}
-
-void CTernAutoWaveFormsReport::GetPeriodName(CString& out) {
-    int s = 0, n = 0;
-    if (!m_Frame.GetDisplayedWindow(s, n)) {
-        out.Empty();
-        return;
-    }
-    out = modkit::WaveFormPeriodName(m_Frame.Zoomed().GetTimeAt(s), n, LoadText(kTextMinutes));
-}
-
-// ---- The other report, memorised selections, the print button -------------------------------
-
-void CTernAutoWaveFormsReport::OnShowFlowReport() {
-    m_Frame.ShowOtherReport(m_pOwner, kCmdShowFlowReport, 0);
-}
-
-LRESULT CTernAutoWaveFormsReport::OnReportUpdate(WPARAM, LPARAM) {
-    // Posted by a paint before the report was hidden: the position is for the report shown now.
-    if (!IsWindowVisible()) return 0;
-    m_Frame.UseSharedPosition();
-    return 0;
-}
-
-void CTernAutoWaveFormsReport::OnAddPDFSelection() {
-    m_Frame.AddPDFSelection();
-}
-
-void CTernAutoWaveFormsReport::OnDisplayReportSelection() {
-    m_Frame.DisplayReportSelection();
-}
-
-LRESULT CTernAutoWaveFormsReport::OnPrintWaveForms(WPARAM, LPARAM) {
-    modkit::WaveFormReportFrame::PrintWaveForms(m_pOwner, 0);
-    return 0;
-}
-
-CMyOleDateTime CTernAutoWaveFormsReport::GetSharedPosition() const {
-    CMyOleDateTime position;
-    if (m_pOwner) m_pOwner->GetCurrentGraphPos(position);
-    return position;
-}
-
-void CTernAutoWaveFormsReport::SetSharedPosition(const CMyOleDateTime& position) {
-    if (m_pOwner) m_pOwner->SetCurrentGraphPos(position);
-}
-
-const CArray<CMyOleDateTime>& CTernAutoWaveFormsReport::GetSelectedNights() const {
-    static const CArray<CMyOleDateTime> none;
-    return m_pOwner ? m_pOwner->GetSelectedNights() : none;
-}
-
-void CTernAutoWaveFormsReport::ShowNights(const CArray<CMyOleDateTime>& nights) {
-    if (!m_pOwner) return;
-    m_pOwner->SelectNights(nights);
-    SelectDates(nights);
 }
 
 }  // namespace gannet

@@ -11,12 +11,12 @@
 #include "common/graphs/CGraph.h"
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
 #include "modules/gannet/data/CTernAutoSession.h"
-#include "modules/kit/analysis/WaveFormReportFrame.h"
+#include "modules/kit/analysis/WaveFormReport.h"
 #include "platform/core/Collections.h"
 
 namespace gannet {
 
-class CTernAutoWaveFormsReport : public CTernAutoReportChildWnd, private modkit::WaveFormReportHost {
+class CTernAutoWaveFormsReport : public modkit::WaveFormReport<CTernAutoReportChildWnd, CTernAutoSession> {
 public:
     static constexpr UINT kControlId = 968;
     static constexpr int kMaxPanelWidth = 445;
@@ -63,65 +63,26 @@ public:
     };
 
     explicit CTernAutoWaveFormsReport(CTernAutoAnalysis* owner);
-    ~CTernAutoWaveFormsReport() override;
 
     void UpdateReport() override;
-    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
-    void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
-                   int periodMode) override;
-    bool DrawReport(CDC* dc) override;
-    void BuildItems();
-    void UpdateGraphs();
-
-    // The waveform print: the zoomed window, and the figures unless only the waveforms are asked.
-    void MakePDF(CPDFDocument& doc, bool onlyWaveForms);
-    // The period text of the waveform file's name; empty while nothing is displayed.
-    void GetPeriodName(CString& out);
+    void BuildItems() override;
+    void UpdateGraphs() override;
     void ComputeStatistics();
-    void ComputePDFPages(CUIntArray& pages);
+    void ComputePDFPages(CUIntArray& pages) override;
 
     const Statistics& GetStatistics() const { return m_Stats; }
-    const std::vector<CTernAutoSession*>& GetShownSessions() const { return m_ShownSessions; }
-    bool IsNoNightSelected() const { return m_bNoNightSelected; }
-    CTabloidBarTitledWaveForm& GetOverview() { return m_Frame.Overview(); }
-    CZoomedBarTitledWaveForm& GetZoomed() { return m_Frame.Zoomed(); }
-    CReportWnd& GetStatisticsPanel() { return m_Frame.Panel(); }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-    void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
 
 private:
-    void OnStatisticsRClick(NMHDR* notification, LRESULT* result);
-    void OnDisplayMoved() { UpdateGraphs(); }
-    void OnDisplayDataChanged() { UpdateReport(); }
-    void OnShowFlowReport();
-    void OnAddPDFSelection();
-    void OnDisplayReportSelection();
-    LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
-    LRESULT OnReportUpdate(WPARAM wParam, LPARAM lParam);
-    LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
     void AddChannels();
     void BuildPanel(UINT message);
 
-    // modkit::WaveFormReportHost
-    bool HasShownSessions() const override { return !m_ShownSessions.empty(); }
-    CMyOleDateTime GetSharedPosition() const override;
-    void SetSharedPosition(const CMyOleDateTime& position) override;
-    const CArray<CMyOleDateTime>& GetSelectedNights() const override;
-    void ShowNights(const CArray<CMyOleDateTime>& nights) override;
-
-    modkit::WaveFormReportFrame m_Frame;
     Statistics m_Stats;
     CGraph m_PressureHistogram;
     CGraph m_LeakGraph;
     CGraph m_IndexGraph;
-    // The analysis view's data object's: never outlive it (rebuilt, stale, before it is replaced).
-    std::vector<CTernAutoSession*> m_ShownSessions;
-    bool m_bNoNightSelected = false;
 };
 
 }  // namespace gannet
