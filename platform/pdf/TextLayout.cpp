@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <QSet>
 #include <QTextLayout>
 #include <QTextOption>
@@ -196,10 +197,36 @@ LaidText Lay(const QString& source, const QFont& font, double baseline, const Te
 
 // A font seen before: the same font resolved for the 72-dpi device once, so that its engines
 // stay found from one layout to the next, and its baseline.
+// What a short line of plain characters needs of a font, learnt from Qt's own layouts of each
+// character and of each pair of them: its glyph, advance and overhang, and whether a pair is set
+// as the two glyphs (no ligature or fallback font) and by how much it is kerned.
+struct PlainCharacters {
+    static constexpr char16_t kFirst = 0x20, kEnd = 0x7F;
+    static constexpr int kCount = kEnd - kFirst;
+    enum class Known : std::uint8_t { Unknown, Plain, Not };
+    // Widths in 64ths of a point, as the layout adds them.
+    struct Character {
+        Known known = Known::Unknown;
+        quint32 glyph = 0;
+        std::int64_t advance = 0;
+        std::int64_t overhang = 0;  // what a line ending in it is wider than its advances
+        QGlyphRun::GlyphRunFlags flags;
+    };
+    struct Pair {
+        Known known = Known::Unknown;
+        std::int32_t kerning = 0;
+    };
+    Character characters[kCount];
+    Pair pairs[kCount][kCount];
+    QRawFont raw;
+    bool haveRaw = false;
+};
+
 struct KnownFont {
     QFont font;
     QFont onDevice;
     double baseline = 0;
+    std::shared_ptr<PlainCharacters> plain = std::make_shared<PlainCharacters>();
 };
 
 // Far more than a document uses; past it everything kept is forgotten.
@@ -380,6 +407,141 @@ std::size_t KnownFontOf(LayoutCache& cache, const QFont& font) {
     return cache.lastFont = cache.fonts.size() - 1;
 }
 
+// A width in points as the layout holds it: 64ths, the rest cut off.
+std::optional<std::int64_t> Sixtyfourths(double points) {
+    const double v = points * 64;
+    if (!(v >= 0 && v < 1e15)) return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+// The layout of `n` (1 or 2) characters when it is one run of the glyphs `glyphs` (when given)
+// on the baseline, the first at 0: the run, the second's place and the width, in 64ths.
+struct PlainRun {
+    QGlyphRun run;
+    std::int64_t second = 0, width = 0;
+};
+std::optional<PlainRun> PlainRunOf(const Piece& piece, std::size_t n, const quint32* glyphs) {
+    if (piece.runs.size() != 1) return std::nullopt;
+    const QGlyphRun& run = piece.runs.front();
+    const QList<quint32> ids = run.glyphIndexes();
+    const QList<QPointF> at = run.positions();
+    if (static_cast<std::size_t>(ids.size()) != n || static_cast<std::size_t>(at.size()) != n) return std::nullopt;
+    for (std::size_t k = 0; k < n; ++k)
+        if ((glyphs && ids[static_cast<qsizetype>(k)] != glyphs[k]) ||
+            Bits(at[static_cast<qsizetype>(k)].y()) != Bits(0.0))
+            return std::nullopt;
+    const auto exact = [](double points) -> std::optional<std::int64_t> {
+        const std::optional<std::int64_t> v = Sixtyfourths(points);
+        if (!v || Bits(static_cast<double>(*v) / 64) != Bits(points)) return std::nullopt;
+        return v;
+    };
+    const std::optional<std::int64_t> first = exact(at[0].x()), width = exact(piece.width);
+    const std::optional<std::int64_t> second = n > 1 ? exact(at[1].x()) : std::optional<std::int64_t>(0);
+    if (!first || *first != 0 || !second || !width) return std::nullopt;
+    return PlainRun{run, *second, *width};
+}
+
+const PlainCharacters::Character& Learn(PlainCharacters& plain, const QFont& font, char16_t c) {
+    PlainCharacters::Character& ch = plain.characters[c - PlainCharacters::kFirst];
+    if (ch.known != PlainCharacters::Known::Unknown) return ch;
+    ch.known = PlainCharacters::Known::Not;
+    const std::optional<PlainRun> alone = PlainRunOf(OneLine(QString(QChar(c)), font), 1, nullptr);
+    if (!alone) return ch;
+    const QRawFont raw = alone->run.rawFont();
+    const quint32 glyph = alone->run.glyphIndexes().front();
+    const QList<QPointF> advances = raw.advancesForGlyphIndexes(QList<quint32>{glyph}, QRawFont::UseDesignMetrics);
+    if (advances.size() != 1) return ch;
+    const std::optional<std::int64_t> advance = Sixtyfourths(advances.front().x());
+    if (!advance || Bits(static_cast<double>(*advance) / 64) != Bits(advances.front().x()) || alone->width < *advance)
+        return ch;
+    if (!plain.haveRaw) {
+        plain.raw = raw;
+        plain.haveRaw = true;
+    } else if (raw != plain.raw) {
+        return ch;  // set in a fallback font
+    }
+    ch = {PlainCharacters::Known::Plain, glyph, *advance, alone->width - *advance, alone->run.flags()};
+    return ch;
+}
+
+// The pair of two plain characters, laid out once.
+const PlainCharacters::Pair& PairOf(PlainCharacters& plain, const QFont& font, char16_t a, char16_t b) {
+    PlainCharacters::Pair& pair = plain.pairs[a - PlainCharacters::kFirst][b - PlainCharacters::kFirst];
+    if (pair.known != PlainCharacters::Known::Unknown) return pair;
+    pair.known = PlainCharacters::Known::Not;
+    const PlainCharacters::Character& ca = plain.characters[a - PlainCharacters::kFirst];
+    const PlainCharacters::Character& cb = plain.characters[b - PlainCharacters::kFirst];
+    const quint32 glyphs[2] = {ca.glyph, cb.glyph};
+    const char16_t text[2] = {a, b};
+    const std::optional<PlainRun> both = PlainRunOf(OneLine(QString::fromUtf16(text, 2), font), 2, glyphs);
+    if (!both || both->run.rawFont() != plain.raw || both->run.flags() != ca.flags || ca.flags != cb.flags) return pair;
+    const std::int64_t kerning = both->second - ca.advance;
+    if (kerning < INT32_MIN || kerning > INT32_MAX || both->width != both->second + cb.advance + cb.overhang)
+        return pair;
+    pair = {PlainCharacters::Known::Plain, static_cast<std::int32_t>(kerning)};
+    return pair;
+}
+
+// A short line of printable ASCII in one word or a few, left-aligned and well inside the box,
+// set from its characters' glyphs, advances and pairs' kerning without a layout: what Qt's layout
+// gives, bit for bit, for a text whose every neighbouring pair Qt sets as its two glyphs. Nothing
+// when any of that does not hold.
+std::optional<LaidText> LayPlainly(const KnownFont& known, const QString& source, const TextStyle& style,
+                                   double width) {
+    const qsizetype n = source.size();
+    if (n == 0 || n > 64 || !style.tabs.empty()) return std::nullopt;
+    if (width > 0 && style.hAlign != HAlign::Left) return std::nullopt;
+    const char16_t* text = reinterpret_cast<const char16_t*>(source.utf16());
+    if (text[0] == u' ' || text[n - 1] == u' ') return std::nullopt;
+    PlainCharacters& plain = *known.plain;
+    quint32 glyphs[64];
+    std::int64_t x[64];
+    std::int64_t total = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const char16_t c = text[k];
+        if (c < PlainCharacters::kFirst || c >= PlainCharacters::kEnd) return std::nullopt;
+        if (c == u' ' && text[k - 1] == u' ') return std::nullopt;
+        const PlainCharacters::Character& ch = Learn(plain, known.onDevice, c);
+        if (ch.known != PlainCharacters::Known::Plain) return std::nullopt;
+        if (k > 0) {
+            const PlainCharacters::Pair& pair = PairOf(plain, known.onDevice, text[k - 1], c);
+            if (pair.known != PlainCharacters::Known::Plain) return std::nullopt;
+            total += pair.kerning;
+        }
+        glyphs[k] = ch.glyph;
+        x[k] = total;
+        total += ch.advance;
+    }
+    // Well inside the box: a line near its edge is Qt's to break or not.
+    if (width > 0) {
+        const std::optional<std::int64_t> line = Sixtyfourths(width + kSlack);
+        const std::optional<std::int64_t> margin = Sixtyfourths(known.onDevice.pointSizeF());
+        if (!line || !margin || total + *margin > *line) return std::nullopt;
+    }
+    LaidText out;
+    out.size = known.onDevice.pointSizeF();
+    out.pitch = out.size * style.leading / 100.0;
+    LaidLine line;
+    const std::int64_t overhang = plain.characters[text[n - 1] - PlainCharacters::kFirst].overhang;
+    line.width = static_cast<double>(total + overhang) / 64;
+    line.sourceEnd = n;
+    QList<quint32> ids(glyphs, glyphs + n);
+    QList<QPointF> positions;
+    positions.reserve(n);
+    // The moves a laid line takes, summed as they are there.
+    const double y = (0.0 + (0.0 * out.pitch + known.baseline));
+    for (qsizetype k = 0; k < n; ++k) positions.append(QPointF(static_cast<double>(x[k]) / 64, y));
+    QGlyphRun run;
+    run.setRawFont(plain.raw);
+    run.setGlyphIndexes(ids);
+    run.setPositions(positions);
+    run.setFlags(plain.characters[text[0] - PlainCharacters::kFirst].flags);
+    line.runs.append(run);
+    out.widest = std::max(out.widest, line.width);
+    out.lines.push_back(std::move(line));
+    return out;
+}
+
 std::shared_ptr<const LaidText> Find(LayoutCache& cache, std::size_t font, const QString& source,
                                      const TextStyle& style, double width) {
     Key key{font, source, Bits(width), Bits(style.leading), style.hAlign, style.tabs};
@@ -389,7 +551,9 @@ std::shared_ptr<const LaidText> Find(LayoutCache& cache, std::size_t font, const
         return kept->laid;
     }
     const KnownFont& known = cache.fonts[font];
-    auto laid = std::make_shared<const LaidText>(Lay(source, known.onDevice, known.baseline, style, width));
+    std::optional<LaidText> plainly = LayPlainly(known, source, style, width);
+    auto laid = std::make_shared<const LaidText>(plainly ? std::move(*plainly)
+                                                         : Lay(source, known.onDevice, known.baseline, style, width));
     const std::size_t bytes = Footprint(key, *laid);
     if (bytes > kMostKeptLayoutBytes / 8) return laid;
     const bool full = cache.index.size() >= kMostKeptLayouts || cache.bytes + bytes > kMostKeptLayoutBytes;

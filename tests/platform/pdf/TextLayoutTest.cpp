@@ -88,6 +88,16 @@ std::vector<Case> Cases() {
         {"a word wider than the box", QStringLiteral("Polysomnography"), u"Arial", 12, false, false, 20, HAlign::Left,
          100, {}},
         {"no wrapping", prose, u"Arial", 8, false, false, 0, HAlign::Center, 100, {}},
+        {"a table's value", QStringLiteral("123.4"), u"Arial", 8, false, false, 51.5, HAlign::Left, 100, {}},
+        {"a value without a box", QStringLiteral("Night 42"), u"Arial", 8, false, false, 0, HAlign::Left, 100, {}},
+        {"kerned pairs in a short line", QStringLiteral("AV To 7.5"), u"Verdana", 14, false, false, 200, HAlign::Left,
+         100, {}},
+        {"ligatures", QStringLiteral("office fluff"), u"Times New Roman", 10, false, false, 200, HAlign::Left, 100, {}},
+        {"at the box's edge", QStringLiteral("1234567"), u"Arial", 8, false, false, 31.14, HAlign::Left, 100, {}},
+        {"punctuation", QStringLiteral("(12/34) -5% +6:07 [a]{b}~"), u"Arial", 8, false, false, 300, HAlign::Left, 100,
+         {}},
+        {"bold italic digits", QStringLiteral("98.6"), u"Courier New", 9, true, true, 40, HAlign::Left, 130, {}},
+        {"two spaces", QStringLiteral("12  34"), u"Arial", 8, false, false, 100, HAlign::Left, 100, {}},
     };
     // clang-format on
 }
@@ -148,6 +158,35 @@ TEST(TextLayout, KeptLayoutsAreExactlyWhatAFreshLayoutGives) {
     EXPECT_EQ(laid(12).lines.size(), 1u);
     EXPECT_TRUE(laid(13).tooWide);
     EXPECT_EQ(laid(14).lines.size(), 1u);
+}
+
+// Short texts of printable characters and values, drawn at random, in faces with and without
+// kerning, with no box and in a box: each exactly what a fresh layout gives.
+TEST(TextLayout, ShortTextsAreExactlyWhatAFreshLayoutGives) {
+    ForgetKeptLayouts();
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (const char16_t* face : {u"Arial", u"Verdana", u"Times New Roman", u"Courier New"}) {
+        for (int i = 0; i < 600; ++i) {
+            QString text;
+            const std::uint32_t length = 1 + next(6);
+            // Half of them values, as a table's are.
+            const bool value = i % 2 == 0;
+            for (std::uint32_t k = 0; k < length; ++k)
+                text += value ? QChar(u"0123456789.-: %"[next(15)]) : QChar(static_cast<char16_t>(0x20 + next(0x5F)));
+            const double size = 8 + static_cast<double>(next(3));
+            const bool bold = next(4) == 0;
+            const double width = next(2) == 0 ? 0.0 : 60.0;
+            const Case c{"random", text, face, size, bold, false, width, HAlign::Left, 100, {}};
+            const LaidText kept = LayOutText(c.text, FontOf(c), StyleOf(c), c.width);
+            const LaidText fresh = LayOutTextAfresh(c.text, FontOf(c), StyleOf(c), c.width);
+            EXPECT_EQ(Difference(kept, fresh), "")
+                << "\"" << text.toStdString() << "\" in " << QString::fromUtf16(face).toStdString();
+        }
+    }
 }
 
 TEST(TextLayout, AChangedWidthAlignmentFontOrStyleIsNotServedTheKeptLayout) {
