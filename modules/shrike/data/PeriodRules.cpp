@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modules/kit/data/Compliance.h"
+
 namespace shrike {
 
 namespace {
@@ -146,6 +148,33 @@ void ProcessAverageSession(const std::vector<const CTernStdSession*>& sessions, 
     summary.SetRampDuration(ramps != 0 ? CMyOleDateTimeSpan(Days(ramp) / ramps) : CMyOleDateTimeSpan());
     summary.SetMeanPressure(Days(total) != 0 ? weighted / Days(total) : 0.0);
     summary.SetPressure(list.back()->GetPressure());
+}
+
+SynthesisCounts CountSelectedNights(const std::vector<const CTernStdSession*>& sessions,
+                                    const std::vector<CMyOleDateTime>& selectedNights, int hoursNumber) {
+    SynthesisCounts counts;
+    const auto dayOf = [](const CMyOleDateTime& t) { return static_cast<long>(std::floor(static_cast<DATE>(t))); };
+    for (const CMyOleDateTime& selected : selectedNights) {
+        const long night = dayOf(selected);
+        std::vector<const CTernStdSession*> list;
+        for (const CTernStdSession* s : sessions) {
+            if (!s) continue;
+            CMyOleDateTime start = s->GetDateTime();
+            if (start.GetHour() < 12) start -= CMyOleDateTimeSpan(1, 0, 0, 0);
+            const long day = dayOf(start);
+            if (day > night) break;
+            if (day == night) list.push_back(s);
+        }
+        if (list.empty()) continue;
+        ++counts.nightsWithUse;
+        CMyOleDateTimeSpan use;
+        for (const CTernStdSession* s : list) use += s->GetUsingDuration();
+        // The night's total use, not the sum of its sessions' hour and minute parts.
+        if (modkit::IsCompliantNight(use, hoursNumber)) ++counts.compliantNights;
+        counts.period.insert(counts.period.end(), list.begin(), list.end());
+    }
+    counts.nightsWithoutUse = static_cast<int>(selectedNights.size()) - counts.nightsWithUse;
+    return counts;
 }
 
 }  // namespace shrike

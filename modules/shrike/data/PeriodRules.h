@@ -44,4 +44,19 @@ int ComplianceAxisTop(double longestHours);
 void ProcessAverageSession(const std::vector<const CTernStdSession*>& sessions, CTernStdSession& summary,
                            double& lowest, double& highest);
 
+struct SynthesisCounts {
+    int nightsWithUse = 0;
+    int nightsWithoutUse = 0;
+    int compliantNights = 0;
+    // The sessions of the nights with use, night by night: what the period summary is made of.
+    std::vector<const CTernStdSession*> period;
+};
+
+// The selected nights (the dates the night calendar gives) against the sessions in their stored
+// date order: a session belongs to the night of its start, or of the day before when it starts
+// before noon. A night with use is compliant when its sessions' total use reaches `hoursNumber`
+// whole hours (already clamped).
+SynthesisCounts CountSelectedNights(const std::vector<const CTernStdSession*>& sessions,
+                                    const std::vector<CMyOleDateTime>& selectedNights, int hoursNumber);
+
 }  // namespace shrike

@@ -148,4 +148,34 @@ TEST(ShrikePeriodSummary, SumsMeansAndTheFirstStateThatIsNotOk) {
     EXPECT_EQ(summary.GetMeanPressure(), 0);
 }
 
+TEST(ShrikeSynthesis, SelectedNightsWithAndWithoutUseAndTheCompliantOnes) {
+    // Night of the 1st: 2 h 40 + 0 h 40 after midnight; of the 2nd: 2 h 50; the 3rd: none; the
+    // 4th: 5 h in a session with a bad checksum (any state counts as use).
+    const Sessions sessions(
+        {{1, 21, 0, 160}, {2, 3, 0, 40}, {2, 22, 0, 170}, {4, 22, 0, 300, 80, 80, SESSION_BAD_CHECKSUM}});
+    const auto night = [](int day) { return CMyOleDateTime(2024, 3, day, 0, 0, 0); };
+    const struct {
+        const char* what;
+        std::vector<CMyOleDateTime> selected;
+        int hours;
+        int withUse, withoutUse, compliant;
+        std::size_t periodSessions;
+    } cases[] = {
+        {"nothing selected", {}, 3, 0, 0, 0, 0},
+        {"all four", {night(1), night(2), night(3), night(4)}, 3, 3, 1, 2, 4},
+        {"a night of 3 h 20 in two sessions", {night(1)}, 3, 1, 0, 1, 2},
+        {"2 h 50 is not 3 hours", {night(2)}, 3, 1, 0, 0, 1},
+        {"a night without sessions", {night(3)}, 3, 0, 1, 0, 0},
+        {"a lower threshold", {night(2)}, 2, 1, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const shrike::SynthesisCounts counts = shrike::CountSelectedNights(*sessions, c.selected, c.hours);
+        EXPECT_EQ(counts.nightsWithUse, c.withUse);
+        EXPECT_EQ(counts.nightsWithoutUse, c.withoutUse);
+        EXPECT_EQ(counts.compliantNights, c.compliant);
+        EXPECT_EQ(counts.period.size(), c.periodSessions);
+    }
+}
+
 }  // namespace
