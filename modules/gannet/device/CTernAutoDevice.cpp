@@ -53,7 +53,7 @@ CTernAutoDevice::~CTernAutoDevice() {
 
 int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
     if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this, StreamBuffer(), StreamBufferLock(), m_nFlowRecordCount, m_wLanguage);
+    m_Pages.Create(this, StreamBuffer(), StreamBufferLock(), m_Sessions.FlowRecordCount(), m_wLanguage);
     return 0;
 }
 
@@ -101,10 +101,10 @@ void CTernAutoDevice::RunCycle(int mode) {
             SamplingCycle();
             break;
         case MODE_CURRENT_SESSION:
-            CurrentSessionCycle();
+            m_Sessions.CurrentSessionCycle(m_Pages.SessionView());
             break;
         case MODE_STORED_SESSION:
-            StoredSessionCycle();
+            m_Sessions.StoredSessionCycle(m_Pages.SessionView());
             break;
         default:
             Worker().Rest(kIdleRest);

@@ -20,6 +20,7 @@
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/service/MenuLoop.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
+#include "modules/kit/tern/device/SessionFeed.h"
 #include "modules/kit/tern/device/SessionRing.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CButton.h"
@@ -41,7 +42,9 @@ namespace gannet {
 
 class ConfigSet;
 
-class CTernAutoDevice : public modkit::DeviceViewOf<DeviceTraits>, protected modkit::tern::MemoryDownload::Host {
+class CTernAutoDevice : public modkit::DeviceViewOf<DeviceTraits>,
+                        protected modkit::tern::MemoryDownload::Host,
+                        protected modkit::tern::SessionFeed<DeviceTraits>::Host {
     DECLARE_DYNCREATE(CTernAutoDevice)
 
 public:
@@ -172,14 +175,6 @@ protected:
     void RealTimeCycle();
     void SamplingCycle();
 
-    // Session feeds.
-    UINT m_nCurrentSessionSize = 0;
-    UINT m_nCurrentSessionAddress = 0;
-    UINT m_nCurrentSessionPointer = 0;
-    UINT m_nFlowRecordCount = 0;
-    UINT m_nStoredSessionEnd = 0;
-    UINT m_nStoredSessionBegin = 0;
-    UINT m_nSessionSizeWords = 0;
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
     // Download progress, made by the download.
@@ -202,19 +197,23 @@ protected:
     // The screen back to its main page, the download given up; nothing of it is kept.
     void AbandonDownload();
     void ShowMainPageAfterSettings();
-    void CurrentSessionCycle();
-    void StoredSessionCycle();
-    // Reads the ring's parts in order into `out`, no read longer than a download block.
-    void ReadRingParts(const std::vector<modkit::tern::SessionRing::Read>& reads, CByteArray& out);
     // A complete download whose parse found sessions waits for the frame to store it before the
     // device's sessions may go.
     bool m_bErasePending = false;
     // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
     bool m_bEndRequested = false;
-    // The stored session after the one shown.
-    UINT m_nNextSessionPointer = 0;
-    UINT m_nRingStart = 0;
-    UINT m_nRingLength = 0;
+    // The session display's feed: the session in progress and the stored sessions.
+    CWnd* FeedMainPage() override { return m_Pages.MainPage(); }
+    void PostFeedResult(std::function<void()> apply) override { PostWorkerResult(std::move(apply)); }
+    modkit::tern::SessionFeed<DeviceTraits> m_Sessions{*this,
+                                                       *this,
+                                                       m_Protocol,
+                                                       m_Data,
+                                                       m_WorkerData,
+                                                       {.previousPointer = DeviceTraits::kPreviousPointer,
+                                                        .blockWords = kDownloadBlockWords,
+                                                        .currentMode = MODE_CURRENT_SESSION,
+                                                        .storedMode = MODE_STORED_SESSION}};
 
     // Service helpers, also of the hidden options.
     // The access word of the service menu, and the box that asks for it.
