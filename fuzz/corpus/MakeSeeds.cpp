@@ -21,10 +21,12 @@
 #include "heron/data/DataFileFormat.h"
 #include "heron/data/PUIDListFormat.h"
 #include "heron/resources/ProgramResources.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/core/Collections.h"
 #include "platform/core/LanguagePack.h"
+#include "platform/core/Profile.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DialogTemplate.h"
 #include "plover/card/CTernDeviceSCard.h"
@@ -397,6 +399,104 @@ void Devices() {
                      "BaudRate=38400\r\n[Empty]\r\n"));
 }
 
+// --- The settings an auto-CPAP device keeps, and the buffers of its device screen's pages.
+
+// Words of bank 0 as the device sends them: the value in each word's second byte.
+void AppendWords(Bytes& to, const Bytes& values) {
+    for (BYTE v : values) Append(to, {0, v});
+}
+
+void DeviceScreens() {
+    // A table of three slots of 55 words: the set in force (no pressures of its own), a set
+    // dated 27/12/2026 19:30, and a slot without a date.
+    constexpr BYTE kRecordWords = 55;
+    Bytes table{0, kRecordWords, 3};
+    Bytes slot(kRecordWords, 0);
+    AppendWords(table, slot);
+    slot = Bytes(kRecordWords, 0);
+    const BYTE date[] = {0x27, 0x12, 0x26, 0x19, 0x30};
+    std::copy(std::begin(date), std::end(date), slot.begin());
+    for (BYTE offset = 5; offset < 54; ++offset) slot[offset] = static_cast<BYTE>(offset * 3);
+    slot[13] = 0x10;  // the mode, in the device's bit order
+    AppendWords(table, slot);
+    slot = Bytes(kRecordWords, 0xFF);
+    AppendWords(table, slot);
+    Seed("GannetSettings", "programmed-sets", table);
+    // A stack of six entries of 24 bytes, the newest the third; each value in an entry's odd bytes.
+    Bytes stack{1, 6, 2};
+    for (int entry = 0; entry < 6; ++entry)
+        for (int b = 0; b < 24; ++b) stack.push_back(static_cast<BYTE>(b % 2 ? 40 + entry * 10 + b : 0));
+    Seed("GannetSettings", "settings-stack", stack);
+
+    // Real-time buffers: counters 1, 2 and 5 (two lost), each frame's six bytes a breath's curve,
+    // the last one drawn; then the timer, a wrap of the counter and a buffer too short.
+    Bytes realTime;
+    for (int counter : {1, 2, 5}) {
+        if (counter == 5) realTime.push_back(0xC0);
+        Append(realTime, {0, 0, static_cast<BYTE>(counter), 12});
+        for (int i = 0; i < 12; ++i) realTime.push_back(static_cast<BYTE>(100 + 10 * (i % 6) + counter));
+    }
+    realTime.push_back(0xE0);
+    Append(realTime, {0, 0xFF, 0xFF, 6, 1, 2, 3, 4, 5, 6, 0, 0, 0, 6, 9, 9, 9, 9, 9, 9, 0x80, 2, 1, 2});
+    Seed("RealTimePage", "buffers", realTime);
+
+    // Streamed frames: counter, pressure, set pressure, flow (16 bits), leak, speed, events,
+    // commands, the settings block and the flags; one frame lost after the second.
+    Bytes streamed{0x80, 0xFF};
+    for (int counter : {1, 2, 4, 255, 0}) {
+        streamed.push_back(22);
+        Append(streamed, {static_cast<BYTE>(counter),
+                          104,
+                          100,
+                          0x01,
+                          0x2C,
+                          32,
+                          64,
+                          0,
+                          0,
+                          100,
+                          90,
+                          150,
+                          40,
+                          50,
+                          15,
+                          30,
+                          0x14,
+                          0x00,
+                          120,
+                          0x08,
+                          0,
+                          0x43});
+    }
+    Seed("SamplingPage", "streamed", streamed);
+    // Converter reads: eight raw values each, all channels shown; a short read.
+    Bytes converter{0x00, 0xFF};
+    for (int read = 0; read < 6; ++read) {
+        converter.push_back(8);
+        for (int c = 0; c < 8; ++c) converter.push_back(static_cast<BYTE>(30 * c + read * 4));
+    }
+    Append(converter, {3, 1, 2, 3});
+    Seed("SamplingPage", "converter", converter);
+}
+
+// --- The report templates of the analysis views in the main settings file, written by them.
+
+void Templates() {
+    const modkit::tern::ReportTemplates store(u"Auto_",
+                                              {{PRINT_INFO, u"Info", 1},
+                                               {PRINT_SYNTHESIS, u"Synthesis", 1},
+                                               {PRINT_CALENDAR, u"Calendar", 0},
+                                               {PRINT_PRESSURE, u"Pressure", 1},
+                                               {PRINT_SETTINGS, u"Settings", 0}},
+                                              2639);
+    ReportModelMap models;
+    models[u"Monthly"] = {{PRINT_SYNTHESIS, 1, u"M1"}, {PRINT_INFO, 1, CString()}, {PRINT_CALENDAR, 0, u"*0"}};
+    models[u"Default"] = {{PRINT_INFO, 1, CString()}, {PRINT_PRESSURE, 1, u"S0"}, {PRINT_SETTINGS, 0, CString()}};
+    platform::ProfileDocument file(std::string("[UI]\r\nLang=1033\r\n[Display]\r\nShowCmd=5\r\n"));
+    store.WriteTo(file, models, u"Monthly");
+    Seed("ReportTemplates", "cfmain.ini", file.Bytes());
+}
+
 // --- The program's own files: the identifier registry and a device data file, as the fuzzer of
 // their readers takes them (its first byte picks the reader).
 
@@ -443,6 +543,8 @@ int main(int argc, char** argv) {
         Records(scratch);
         Devices();
         ProgramFiles();
+        DeviceScreens();
+        Templates();
     } catch (const std::exception& e) {
         std::cerr << "fuzz_seeds: " << e.what() << '\n';
         fs::remove_all(scratch);

@@ -51,22 +51,32 @@ void ReportTemplates::InitDefaultModel(CString& name) const {
 
 void ReportTemplates::Read(ReportModelMap& models, CString& current) const {
     const CWinAppProfile profile;
-    models.clear();
     current = profile.GetProfileString(m_listSection, kCurrent, u"");
     if (current.IsEmpty()) InitDefaultModel(current);
+    const CString file = GetProfileFile();
+    ReadModels(file.IsEmpty() ? platform::ProfileDocument() : platform::ReadProfileFile(file), models);
+    if (current.IsEmpty() && !models.empty()) current = models.begin()->first;
+}
+
+void ReportTemplates::ReadModels(const platform::ProfileDocument& file, ReportModelMap& models) const {
+    models.clear();
+    const auto value = [&file](const CString& section, LPCTSTR key, LPCTSTR missing) {
+        CString text;
+        return file.Find(section, key, text) ? text : CString(missing);
+    };
     for (int n = 0;; ++n) {
-        const CString name = profile.GetProfileString(m_listSection, ParamKey(n), u"");
+        const CString name = value(m_listSection, ParamKey(n), u"");
         if (name.IsEmpty()) break;
         const CString section = TemplateSection(name);
-        const CString order = profile.GetProfileString(section, kOrder, u"");
+        const CString order = value(section, kOrder, u"");
         std::vector<bool> taken(m_keys.size(), false);
         ReportModel model;
         auto take = [&](std::size_t k) {
-            const CString value = profile.GetProfileString(section, m_keys[k].key, u"0");
+            const CString text = value(section, m_keys[k].key, u"0");
             STRUCT_PRINT_ITEM item;
             item.type = m_keys[k].type;
-            item.flag = !value.IsEmpty() && value[0] != u'0' ? 1 : 0;
-            item.period = value.GetLength() > 1 ? value.Mid(1) : CString();
+            item.flag = !text.IsEmpty() && text[0] != u'0' ? 1 : 0;
+            item.period = text.GetLength() > 1 ? text.Mid(1) : CString();
             model.push_back(item);
             taken[k] = true;
         };
@@ -83,41 +93,49 @@ void ReportTemplates::Read(ReportModelMap& models, CString& current) const {
             if (!taken[k]) take(k);
         models[name] = std::move(model);
     }
-    if (current.IsEmpty() && !models.empty()) current = models.begin()->first;
 }
 
 void ReportTemplates::Write(const ReportModelMap& models, const CString& current) const {
     // One write of the whole file: a crash leaves the list as it was or as it is now, never
     // half deleted.
-    platform::EditProfileFile(GetProfileFile(), [&](platform::ProfileDocument& file) {
-        std::set<CString> before;
+    platform::EditProfileFile(GetProfileFile(),
+                              [&](platform::ProfileDocument& file) { WriteTo(file, models, current); });
+}
+
+void ReportTemplates::WriteTo(platform::ProfileDocument& file, const ReportModelMap& models,
+                              const CString& current) const {
+    // A file that holds the list twice (edited by hand) would keep the second copy's names and
+    // show templates that were not saved: every copy goes, with the templates it named.
+    std::set<CString> before;
+    do {
         for (int n = 0;; ++n) {
             CString name;
             if (!file.Find(m_listSection, ParamKey(n), name) || name.IsEmpty()) break;
             before.insert(name);
         }
-        file.Write(m_listSection, nullptr, nullptr);
-        file.Write(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
-        for (const CString& old : before)
-            if (!models.count(old) && IsStorableName(old)) file.Write(TemplateSection(old), nullptr, nullptr);
-        int n = 0;
-        for (const auto& [name, model] : models) {
-            if (!IsStorableName(name)) continue;
-            file.Write(m_listSection, ParamKey(n++), name);
-            const CString section = TemplateSection(name);
-            CString order;
-            for (const STRUCT_PRINT_ITEM& item : model) {
-                const PrintItemKey* key = nullptr;
-                for (const modkit::PrintItemKey& k : m_keys)
-                    if (k.type == item.type) key = &k;
-                if (!key) continue;
-                file.Write(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
-                if (!order.IsEmpty()) order += u";";
-                order += key->key;
+    } while (file.Write(m_listSection, nullptr, nullptr));
+    file.Write(m_listSection, kCurrent, IsStorableName(current) ? current : CString());
+    for (const CString& old : before)
+        if (!models.count(old) && IsStorableName(old))
+            while (file.Write(TemplateSection(old), nullptr, nullptr)) {
             }
-            file.Write(section, kOrder, order);
+    int n = 0;
+    for (const auto& [name, model] : models) {
+        if (!IsStorableName(name)) continue;
+        file.Write(m_listSection, ParamKey(n++), name);
+        const CString section = TemplateSection(name);
+        CString order;
+        for (const STRUCT_PRINT_ITEM& item : model) {
+            const PrintItemKey* key = nullptr;
+            for (const modkit::PrintItemKey& k : m_keys)
+                if (k.type == item.type) key = &k;
+            if (!key) continue;
+            file.Write(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
+            if (!order.IsEmpty()) order += u";";
+            order += key->key;
         }
-    });
+        file.Write(section, kOrder, order);
+    }
 }
 
 }  // namespace modkit::tern

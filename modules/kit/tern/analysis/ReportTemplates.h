@@ -10,6 +10,10 @@
 #include "modules/kit/analysis/ReportTable.h"
 #include "platform/core/CString.h"
 
+namespace platform {
+class ProfileDocument;
+}
+
 namespace modkit::tern {
 
 class ReportTemplates {
@@ -25,6 +29,10 @@ public:
     void Write(const ReportModelMap& models, const CString& current) const;
     // The default template written in place of the whole list; its name in `name`.
     void InitDefaultModel(CString& name) const;
+    // The templates the contents of a settings file list, without the current one.
+    void ReadModels(const platform::ProfileDocument& file, ReportModelMap& models) const;
+    // The edits Write makes, on contents in memory.
+    void WriteTo(platform::ProfileDocument& file, const ReportModelMap& models, const CString& current) const;
 
     // Names holding "]", "=", ";" or a line break, and empty ones, would break the file.
     static bool IsStorableName(const CString& name);
