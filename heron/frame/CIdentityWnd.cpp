@@ -38,7 +38,9 @@ LRESULT CIdentityWnd::OnSizeParent(WPARAM, LPARAM lParam) {
     CRect button;
     m_collapseButton.GetWindowRect(&button);
     ScreenToClient(&button);
-    m_collapseButton.MoveWindow(offered.Width() - button.Width(), button.top, button.Width(), button.Height());
+    // Above the panel, which is wider than the band in a narrow window and would hide it.
+    m_collapseButton.SetWindowPos(&CWnd::wndTop, offered.Width() - button.Width(), button.top, button.Width(),
+                                  button.Height(), SWP_NOACTIVATE);
     return 0;
 }
 

@@ -531,14 +531,18 @@ TEST_F(FrameData, BackFromAnIdleAnalysisViewGoesToThePatientsDataPage) {
     EXPECT_TRUE(AtPatientManager());
 }
 
-TEST_F(FrameData, GrabOfTheFrameWithTheAnalysisButtonsOfItsFamily) {
+using FrameDataAtSizes = heron_test::AtWindowSizes<FrameData>;
+
+TEST_P(FrameDataAtSizes, GrabOfTheFrameWithTheAnalysisButtonsOfItsFamily) {
     MakePatient();
-    frame->SetWindowPos(nullptr, 0, 0, 1100, 760, SWP_NOMOVE | SWP_NOZORDER);
+    SizeMainWindow(*frame, CSize(1100, 760));
     frame->SendMessage(UM_ANALYSE_DATA, reinterpret_cast<WPARAM>(Download(14).release()));
     driver.Pump();
     ASSERT_EQ(frame->GetTaskBar().GetDeviceCode(), 2470);
     EXPECT_TRUE(frame->GetTaskBar().AnalysisButton(0).IsWindowVisible());
-    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_analysis_buttons.png")));
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(Shot("heron_main_analysis_buttons.png"))));
 }
+
+HERON_AT_WINDOW_SIZES(FrameDataAtSizes);
 
 }  // namespace

@@ -73,6 +73,7 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         driver.Pump();
+        SizeMainWindow(*frame);
     }
     // A module folder of the test's own, holding `library` under the name `file`.
     void PlaceModule(const char* library, const std::string& file) {
@@ -84,7 +85,9 @@ protected:
     CMainFrame* frame = nullptr;
 };
 
-TEST_F(MainFrame, StartsWithTheHomeViewTitleAndNoMenu) {
+using MainFrameAtSizes = heron_test::AtWindowSizes<MainFrame>;
+
+TEST_P(MainFrameAtSizes, StartsWithTheHomeViewTitleAndNoMenu) {
     Start();
     ASSERT_NE(frame->GetActiveView(), nullptr);
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
@@ -100,7 +103,7 @@ TEST_F(MainFrame, StartsWithTheHomeViewTitleAndNoMenu) {
     EXPECT_TRUE(table[27] == u"43" && table[28] == u"petrel" && table[29] == u"2490");
     EXPECT_EQ(frame->GetPortType(), 1);
     EXPECT_TRUE(Read(common::linksettings::FilePath(), u"Serial port", u"Port type") == u"2");
-    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_start.png")));
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(Shot("heron_main_start.png"))));
 }
 
 struct SettingsCase {
@@ -234,7 +237,7 @@ TEST_F(MainFrame, SelectsModulesByDeviceCodeAndLinkIdentifier) {
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
 }
 
-TEST_F(MainFrame, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
+TEST_P(MainFrameAtSizes, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
     PlaceModule(HERON_DEVICE_PLUGIN, "libGannet.so");
     Start();
     ASSERT_EQ(frame->SelectModuleByLinkID(40, "InitDllAnalysis"), 0);
@@ -243,7 +246,7 @@ TEST_F(MainFrame, LoadsAModuleFromItsFolderWithoutRegardToCaseAndReturnsHome) {
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(view->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
     EXPECT_STREQ(view->GetRuntimeClass()->m_lpszClassName, "CTestAnalysisView");
-    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("heron_main_module_view.png")));
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(Shot("heron_main_module_view.png"))));
     frame->ShowPatientManager();
     EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
     EXPECT_TRUE(frame->GetModuleName().IsEmpty());
@@ -366,5 +369,7 @@ TEST_F(MainFrame, ADataFileDroppedOnTheWindowBecomesTheDocumentsDataFile) {
     EXPECT_TRUE(driver.DropFiles(frame, {CString::FromUtf8(data.Path() + "/missing.pat2")}));
     EXPECT_EQ(doc->GetDataFilePath().ToUtf8(), good);
 }
+
+HERON_AT_WINDOW_SIZES(MainFrameAtSizes);
 
 }  // namespace

@@ -78,7 +78,9 @@ protected:
     CardCheckListPage& CheckList() { return View().CheckList(); }
 };
 
-TEST_F(CardPages, APatientCardIsRefusedWithTheReasonAndThePageStays) {
+using CardPagesAtSizes = heron_test::AtWindowSizes<CardPages>;
+
+TEST_P(CardPagesAtSizes, APatientCardIsRefusedWithTheReasonAndThePageStays) {
     Start();
     ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, ids::kPageCardUtilities, 0), 0);
     std::vector<std::string> lines;
@@ -110,7 +112,7 @@ TEST_F(CardPages, APatientCardIsRefusedWithTheReasonAndThePageStays) {
     Grab("patients_card_utilities");
 }
 
-TEST_F(CardPages, CheckListShowsTheNewestSettingsAndItsGroupEditsMarkTheCard) {
+TEST_P(CardPagesAtSizes, CheckListShowsTheNewestSettingsAndItsGroupEditsMarkTheCard) {
     Patient(2470, "SN2470000123", true);
     ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, ids::kPageCardUtilities, 0), 0);
     // The settings are found: no box.
@@ -286,5 +288,7 @@ TEST_F(CardRoads, PcscReader) {
     card.reset();
     daemon.Stop();
 }
+
+HERON_AT_WINDOW_SIZES(CardPagesAtSizes);
 
 }  // namespace

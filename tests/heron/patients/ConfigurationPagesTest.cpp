@@ -31,7 +31,9 @@ using patient_test::Person;
 
 class ConfigurationPages : public patient_test::PatientPages {};
 
-TEST_F(ConfigurationPages, PatientRootIsTakenOnlyWhenItIsAWritableFolder) {
+using ConfigurationPagesAtSizes = heron_test::AtWindowSizes<ConfigurationPages>;
+
+TEST_P(ConfigurationPagesAtSizes, PatientRootIsTakenOnlyWhenItIsAWritableFolder) {
     Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
     Start();
     CPUIDFinder finder(RootText());
@@ -63,7 +65,7 @@ TEST_F(ConfigurationPages, PatientRootIsTakenOnlyWhenItIsAWritableFolder) {
     driver.QueueFileAnswer(CString::FromUtf8((base / "Other").string()));
     driver.OnNextDialog([this, &shown](CDialog& d) {
         shown = dynamic_cast<CDlgPatientRoot*>(&d) != nullptr;
-        EXPECT_TRUE(driver.GrabToPng(&d, shots::Path("patients_root_dialog.png")));
+        EXPECT_TRUE(driver.GrabToPng(&d, shots::Path(Shot("patients_root_dialog.png"))));
         CString text;
         d.GetDlgItemText(CDlgPatientRoot::IDC_ROOT_BROWSE, text);
         EXPECT_EQ(text, T(2648));
@@ -166,7 +168,9 @@ protected:
     fs::path packs;
 };
 
-TEST_F(LanguagePages, FramedButtonsForTheLanguagesWithAPackTheCurrentOneMarkedAndAPressTellsTheFrame) {
+using LanguagePagesAtSizes = heron_test::AtWindowSizes<LanguagePages>;
+
+TEST_P(LanguagePagesAtSizes, FramedButtonsForTheLanguagesWithAPackTheCurrentOneMarkedAndAPressTellsTheFrame) {
     Start();
     UsePacks();
     ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageLanguage, 0), 0);
@@ -213,7 +217,7 @@ TEST_F(LanguagePages, FramedButtonsForTheLanguagesWithAPackTheCurrentOneMarkedAn
     EXPECT_EQ(Marked(page), std::vector<WORD>{1036});
 }
 
-TEST_F(LanguagePages, WithoutTheFramePicturesThePageHasPlainButtonsThatWorkAlike) {
+TEST_P(LanguagePagesAtSizes, WithoutTheFramePicturesThePageHasPlainButtonsThatWorkAlike) {
     QTemporaryDir empty;
     Start();
     UsePacks();
@@ -240,5 +244,8 @@ TEST_F(LanguagePages, WithoutTheFramePicturesThePageHasPlainButtonsThatWorkAlike
         ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageConfiguration, 0), 0);
     }
 }
+
+HERON_AT_WINDOW_SIZES(ConfigurationPagesAtSizes);
+HERON_AT_WINDOW_SIZES(LanguagePagesAtSizes);
 
 }  // namespace

@@ -86,7 +86,9 @@ protected:
     }
 };
 
-TEST_F(CopyPages, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
+using CopyPagesAtSizes = heron_test::AtWindowSizes<CopyPages>;
+
+TEST_P(CopyPagesAtSizes, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
     Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
     Write(Person{"PAT00000002", "Birch", "Owen", 1961, 7, 8});
     std::ofstream(Local() / "PAT00000001" / "D1.pat2") << "download";
@@ -173,7 +175,7 @@ TEST_F(CopyPages, TakenIdentifiersAreDuplicatedSkippedOrCompleted) {
     EXPECT_FALSE(fs::exists(target / "PAT00000003" / "PAT00000001.dat"));
 }
 
-TEST_F(CopyPages, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
+TEST_P(CopyPagesAtSizes, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
     const fs::path source = Other();
     WriteIn(source, Person{"PAT00000007", "Dunmore", "Ivy", 1972, 5, 6});
     const fs::path outside = fs::path(data.Path()) / "Outside";
@@ -325,5 +327,7 @@ TEST_F(CopyPages, ACopyFailingPartWayLeavesTheTargetAsItWasAndSaysSo) {
     EXPECT_EQ(names, (std::vector<std::string>{"A1.pat2", "PAT00000001.dat"}));
     EXPECT_EQ(Registered(target), 1);
 }
+
+HERON_AT_WINDOW_SIZES(CopyPagesAtSizes);
 
 }  // namespace

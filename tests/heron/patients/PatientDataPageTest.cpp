@@ -63,7 +63,9 @@ protected:
     }
 };
 
-TEST_F(PatientData, HistoryListsEachStoredDownloadAndLeavesADamagedFileOut) {
+using PatientDataAtSizes = heron_test::AtWindowSizes<PatientData>;
+
+TEST_P(PatientDataAtSizes, HistoryListsEachStoredDownloadAndLeavesADamagedFileOut) {
     WriteDownloads();
     Open();
     UINT rows = 0;
@@ -155,5 +157,7 @@ TEST_F(PatientData, WithoutDataOnlyTheHistoryIsOfferedAndWithoutPatientThePageIs
     Page().List().GetRowNumber(rows);
     EXPECT_EQ(rows, 0u);
 }
+
+HERON_AT_WINDOW_SIZES(PatientDataAtSizes);
 
 }  // namespace

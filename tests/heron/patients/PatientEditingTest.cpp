@@ -43,7 +43,9 @@ protected:
     }
 };
 
-TEST_F(PatientEditing, ANewPatientIsCheckedCreatedEditedWithPractitionersAndDeleted) {
+using PatientEditingAtSizes = heron_test::AtWindowSizes<PatientEditing>;
+
+TEST_P(PatientEditingAtSizes, ANewPatientIsCheckedCreatedEditedWithPractitionersAndDeleted) {
     Write({"pat00000007", "Old", "Patient", 1940, 1, 1});
     OpenList();
     driver.Click(&View().ListPage().NewButton());
@@ -202,7 +204,7 @@ TEST_F(PatientEditing, ANewPatientIsCheckedCreatedEditedWithPractitionersAndDele
     EXPECT_EQ(NewPage().GetProposedPUID().ToUtf8(), "PAT00000009");
 }
 
-TEST_F(PatientEditing, ASimilarProfileIsOfferedAndCanBeChosen) {
+TEST_P(PatientEditingAtSizes, ASimilarProfileIsOfferedAndCanBeChosen) {
     Write({"PAT00000001", "Durand", "Marie", 1950, 3, 4});
     Write({"PAT00000002", "Durand", "Pierre", 1950, 3, 4});
     OpenList();
@@ -295,5 +297,7 @@ TEST_F(PatientEditing, TheEditorAndTheDataPageNeedACurrentPatient) {
     EXPECT_EQ(View().SendMessage(UM_SHOW_PAGE, 77), -1);
     EXPECT_EQ(View().GetCurrentPage(), 1);
 }
+
+HERON_AT_WINDOW_SIZES(PatientEditingAtSizes);
 
 }  // namespace

@@ -78,7 +78,9 @@ protected:
     }
 };
 
-TEST_F(PatientList, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
+using PatientListAtSizes = heron_test::AtWindowSizes<PatientList>;
+
+TEST_P(PatientListAtSizes, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
     Open(kThirty);
     PatientListPage& page = Page();
     EXPECT_EQ(page.GetTitle().ToUtf8(), T(2052).ToUtf8());
@@ -133,7 +135,7 @@ TEST_F(PatientList, ShowsTheRegistryFiltersByLetterAndNameAndSorts) {
     EXPECT_EQ(Shown().size(), 30u);
 }
 
-TEST_F(PatientList, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
+TEST_P(PatientListAtSizes, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     Open(kThirty);
     PatientListPage& page = Page();
     driver.Click(&page.List(), page.List().GetLineRect(3).CenterPoint());
@@ -165,7 +167,7 @@ TEST_F(PatientList, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     EXPECT_EQ(View().GetCurrentPage(), 21);
 }
 
-TEST_F(PatientList, TheHomePageLeadsToTheListAndTheNewPatient) {
+TEST_P(PatientListAtSizes, TheHomePageLeadsToTheListAndTheNewPatient) {
     Write(kThirty[0]);
     Start();
     HomePage& home = View().Home();
@@ -281,5 +283,7 @@ TEST_F(PatientList, AFailedPrintIsTold) {
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_NE(driver.Boxes()[0].text.Find(u"lp"), -1) << driver.Boxes()[0].text.ToUtf8();
 }
+
+HERON_AT_WINDOW_SIZES(PatientListAtSizes);
 
 }  // namespace

@@ -47,6 +47,7 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
         ASSERT_NE(frame, nullptr);
         driver.Pump();
+        SizeMainWindow(*frame);
     }
     PatientMgrView& View() {
         auto* view = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
@@ -90,7 +91,7 @@ protected:
         s.LoadString(id);
         return s;
     }
-    void Grab(const char* name) { EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(name))) << name; }
+    void Grab(const char* name) { EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(Shot(name)))) << name; }
 
     CMainFrame* frame = nullptr;
     std::vector<CString> asked;
