@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/base/CDM.h"
 #include "modules/gannet/link/ProgrammedSetFields.h"
 #include "platform/core/Sync.h"
 
@@ -27,8 +26,6 @@ const modkit::CommonCommandSet::Config kConfig{kAnswerLengths, kModels, "55AA"};
 constexpr int kFlagOnline = 0x01;
 constexpr int kFlagCompliance = 0x02;
 constexpr int kFlagRamp = 0x40;
-constexpr BYTE kHumidifierPermanent = 0x20;
-constexpr BYTE kHumidifierValidated = 0x10;
 constexpr int kLcdLength = 16;
 
 using Setter = void (*)(CTernAutoSettings&, int);
@@ -138,7 +135,7 @@ std::string Hex2(int value) {
 
 }  // namespace
 
-CTernAutoProtocol::CTernAutoProtocol() : CommonCommandSet(kConfig) {}
+CTernAutoProtocol::CTernAutoProtocol() : TernCommandSet(kConfig) {}
 
 int CTernAutoProtocol::ModeFromDevice(int deviceBits) const {
     return CTernAutoSettings::AnalyzeModeOspreyFromDevice(deviceBits);
@@ -220,62 +217,11 @@ void CTernAutoProtocol::GetDefaultParameters(CTernAutoData& data) {
 }
 
 void CTernAutoProtocol::GetDeviceUserSettings(CTernAutoData& data) {
-    SendText("@d");
-    RequireAnswer(2 + 28);
-    CTernAutoSettings& s = data.CurrentSettings();
-    const BYTE* a = m_receive.data();
-    auto le32 = [a](int at) {
-        return static_cast<unsigned>(a[at]) | static_cast<unsigned>(a[at + 1]) << 8 |
-               static_cast<unsigned>(a[at + 2]) << 16 | static_cast<unsigned>(a[at + 3]) << 24;
-    };
-    // A date out of range ends the command; what came before it stays stored.
-    auto reminderDate = [this, a](int at, void (CTernBaseSettings::*set)(const CMyOleDateTime&), CTernAutoSettings& r) {
-        const int day = a[at];
-        const int month = a[at + 1];
-        const int year = a[at + 2];
-        if (day > 31 || month > 12 || year > 99) ThrowProtocolException(PROTOCOL_BAD_DATE, SERIAL_LINK_NO_ERROR);
-        const CMyOleDateTime date(2000 + year, month, day, 0, 0, 0);
-        if (date.GetStatus() == COleDateTime::valid) (r.*set)(date);
-    };
-    s.SetPressureUnit(a[2] == 0xFF ? PRESSURE_UNIT_HPA : PRESSURE_UNIT_CMH2O);
-    s.SetLanguage(static_cast<CPAP_LANGUAGE>(a[3]));
-    s.SetLanguageSelected(le32(4));
-    s.SetLanguageDefined(le32(8));
-    s.SetReminderFilter(a[12]);
-    reminderDate(13, &CTernBaseSettings::SetNextReminderFilter, s);
-    s.SetReminderMask(a[16]);
-    reminderDate(17, &CTernBaseSettings::SetNextReminderMask, s);
-    s.SetReminderService(a[20]);
-    reminderDate(21, &CTernBaseSettings::SetNextReminderService, s);
-    s.SetReminderMemoryCard(a[24]);
-    reminderDate(25, &CTernBaseSettings::SetNextReminderMemoryCard, s);
-    s.SetLCDContrast(a[28]);
-    const BYTE humidifier = a[29];
-    s.SetHumidifierSetting(humidifier & 0x0F);
-    if (!(humidifier & (kHumidifierPermanent | kHumidifierValidated))) {
-        const int board = s.IsHumidifierPCB();
-        s.SetPermanentHH(board);
-        s.SetValidatedHH(board);
-    } else if (!(humidifier & kHumidifierValidated)) {
-        s.SetPermanentHH(1);
-        s.SetValidatedHH(1);
-    } else {
-        s.SetPermanentHH(0);
-        s.SetValidatedHH((humidifier & kHumidifierPermanent) ? 1 : 0);
-    }
+    ReadUserSettings(data.CurrentSettings());
 }
 
 void CTernAutoProtocol::SetUserConfig(CTernAutoData& data) {
-    const CTernAutoSettings& s = data.CurrentSettings();
-    const int reminders = (s.IsReminderFilter() ? 0x8 : 0) | (s.IsReminderMask() ? 0x4 : 0) |
-                          (s.IsReminderService() ? 0x2 : 0) | (s.IsReminderMemoryCard() ? 0x1 : 0);
-    const int humidifier =
-        (s.GetHumidifierSetting() & 0x0F) + (s.IsPermanentHH() ? 0x20 : (s.IsValidatedHH() ? 0x30 : 0x10));
-    SendFormatted("@c%02X%02X%08X%01X%02X%02X%02X%02X%02X%02X", s.GetPressureUnit() != 0 ? 0xFFu : 0x00u,
-                  static_cast<unsigned>(s.GetLanguage()), s.GetLanguageDefined(), static_cast<unsigned>(reminders),
-                  static_cast<unsigned>(s.GetReminderFilter()), static_cast<unsigned>(s.GetReminderMask()),
-                  static_cast<unsigned>(s.GetReminderService()), static_cast<unsigned>(s.GetReminderMemoryCard()),
-                  static_cast<unsigned>(s.GetLCDContrast()), static_cast<unsigned>(humidifier));
+    WriteUserConfig(data.CurrentSettings());
 }
 
 void CTernAutoProtocol::ReadAdvancedSettings(CTernAutoData& data) {
@@ -305,51 +251,20 @@ void CTernAutoProtocol::WriteAdvancedSettings(CTernAutoData& data) {
 }
 
 void CTernAutoProtocol::SetDeviceOnline(int online) {
-    CTernAutoData scratch;
-    GetDeviceCurrentConfiguration(scratch);
-    scratch.CurrentSettings().SetOnline(online);
-    SetConfiguration(scratch);
+    SetOnlineWith<CTernAutoData>(
+        online, [this](auto& d) { GetDeviceCurrentConfiguration(d); }, [this](auto& d) { SetConfiguration(d); });
 }
 
 int CTernAutoProtocol::SetPressureAndWait(UINT pressure, DWORD timeout) {
-    CTernAutoData scratch;
-    GetDeviceCurrentConfiguration(scratch);
-    CTernAutoSettings& s = scratch.CurrentSettings();
-    if (s.GetModeOsprey() != 0) {
-        s.SetModeOsprey(0, false);
-        SetConfiguration(scratch);
-        Sleep(kPressureWaitPause);
-    }
-    s.SetOnline(1);
-    s.SetRampActivated(0);
-    s.SetConsPressure(static_cast<int>(pressure));
-    s.SetPatientPressure(pressure);
-    s.SetComfortPressure(pressure);
-    s.SetRampTime(0);
-    SetConfiguration(scratch);
-    for (DWORD elapsed = 0; elapsed < timeout; elapsed += kPressurePollPeriod) {
-        DEVICE_VAR variables;
-        GetDeviceVariable(variables);
-        if (variables.MaskPressure / 10 == static_cast<int>(pressure)) return 1;
-        Sleep(kPressurePollPeriod);
-    }
-    return 0;
-}
-
-void CTernAutoProtocol::GetDeviceVariable(DEVICE_VAR& variables) {
-    SendText("@?");
-    DEVICE_VAR read = variables;
-    read.Pressure = RawAt(2);
-    read.Voltage = RawAt(3);
-    read.MotorSpeed = WordAt(4);
-    // The current comes as its peak value; a reading past the field's range stays at its top.
-    const double current = WordAt(6) * kMotorCurrentFactor;
-    read.MotorCurrent = current >= 65535.0 ? 65535 : static_cast<uint16_t>(current);
-    read.LinearFlow = WordAt(8);
-    read.MotorTemperature = RawAt(10);
-    read.ADCPressure = static_cast<int16_t>(WordAt(11));
-    read.MaskPressure = static_cast<int16_t>(WordAt(13));
-    variables = read;
+    return HoldPressure<CTernAutoData>(
+        pressure, timeout, [this](auto& d) { GetDeviceCurrentConfiguration(d); },
+        [this](auto& d) { SetConfiguration(d); },
+        [](CTernAutoSettings& s) {
+            if (s.GetModeOsprey() == 0) return false;
+            s.SetModeOsprey(0, false);
+            return true;
+        },
+        kPressureWaitPause);
 }
 
 void CTernAutoProtocol::GetSample(CTernAutoSample& sample) {
@@ -363,44 +278,6 @@ void CTernAutoProtocol::GetSample(CTernAutoSample& sample) {
     sample.SetBlowerTemperature(a[6]);
     sample.SetFLBase(static_cast<uint32_t>((a[8] - 100) * 3));
     sample.SetLeaks(a[9]);
-}
-
-void CTernAutoProtocol::GetSamples(CArray<CTernAutoSample>& samples, DWORD duration, DWORD period) {
-    if (period == 0) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
-    for (DWORD elapsed = 0; elapsed <= duration; elapsed += period) {
-        CTernAutoSample sample;
-        GetSample(sample);
-        samples.Add(sample);
-        Sleep(period);
-        if (duration - elapsed < period) break;  // the next step would pass the duration (or wrap)
-    }
-}
-
-CTernAutoSample CTernAutoProtocol::ProcessAverageSample(const CArray<CTernAutoSample>& samples) {
-    const INT_PTR count = samples.GetSize();
-    if (count == 0) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
-    double sums[6] = {};
-    for (INT_PTR i = 0; i < count; ++i) {
-        const CTernAutoSample& s = samples[i];
-        sums[0] += s.GetPressure();
-        sums[1] += s.GetBlowerSpeed();
-        sums[2] += s.GetPrescribedPressure();
-        sums[3] += s.GetBlowerTemperature();
-        sums[4] += s.GetFLBase();
-        sums[5] += s.GetLeaks();
-    }
-    auto mean = [count](double sum) {
-        const float value = static_cast<float>(sum) / static_cast<float>(count);
-        return static_cast<uint32_t>(CDM::Round(value));
-    };
-    CTernAutoSample result;
-    result.SetPressure(mean(sums[0]));
-    result.SetBlowerSpeed(mean(sums[1]));
-    result.SetPrescribedPressure(mean(sums[2]));
-    result.SetBlowerTemperature(mean(sums[3]));
-    result.SetFLBase(mean(sums[4]));
-    result.SetLeaks(mean(sums[5]));
-    return result;
 }
 
 void CTernAutoProtocol::SetConfigReglage(const int& setNumber, CTernAutoData& data) {

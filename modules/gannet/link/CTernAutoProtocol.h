@@ -8,19 +8,17 @@
 #include "modules/gannet/data/CTernAutoSample.h"
 #include "modules/gannet/data/DEVICE_VAR.h"
 #include "modules/gannet/data/PARAM_MOTEUR.h"
-#include "modules/kit/link/CommonCommandSet.h"
+#include "modules/kit/tern/link/TernCommandSet.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 
 namespace gannet {
 
-class CTernAutoProtocol : public modkit::CommonCommandSet {
+class CTernAutoProtocol : public modkit::tern::TernCommandSet {
 public:
     static constexpr BYTE kModelBirch = '(';
     static constexpr BYTE kModelCedar = ')';
-    static constexpr DWORD kPressureWaitPause = 100;   // ms after leaving the automatic mode
-    static constexpr DWORD kPressurePollPeriod = 200;  // ms
-    static constexpr double kMotorCurrentFactor = 1.414213562;
+    static constexpr DWORD kPressureWaitPause = 100;  // ms after leaving the automatic mode
 
     CTernAutoProtocol();
 
@@ -39,14 +37,7 @@ public:
     // 1 once the mask pressure reads `pressure`, 0 when `timeout` ms went by first.
     int SetPressureAndWait(UINT pressure, DWORD timeout);
 
-    // Live variables and samples.
-    void GetDeviceVariable(DEVICE_VAR& variables);
-    void GetSample(CTernAutoSample& sample);
-    // One sample every `period` ms over `duration` ms: duration / period + 1 samples. A period of
-    // 0 is refused (106): it would never end.
-    void GetSamples(CArray<CTernAutoSample>& samples, DWORD duration, DWORD period);
-    // The mean of every field but Flow; an empty array is refused (106).
-    CTernAutoSample ProcessAverageSample(const CArray<CTernAutoSample>& samples);
+    void GetSample(CTernAutoSample& sample) override;
 
     // One programmed settings set from the current settings: "@]A", then "@]B".
     void SetConfigReglage(const int& setNumber, CTernAutoData& data);

@@ -313,12 +313,14 @@ void CommonCommandSet::GetChannelSample(CByteArray& out) {
                 ThrowLinkFailure(e);
             }
             BYTE checksum = 0;
-            ReadFormatCommand(kChannelFrameTimeout, kChannelFrameLength, checksum);
-            m_bytesRead = kChannelFrameLength - 1;
-            if (Checksum(m_receive.data(), kChannelFrameLength - 1) != checksum)
+            const DWORD length = m_config.channelFrameLength;
+            ReadFormatCommand(m_config.channelFrameTimeout, length, checksum);
+            m_bytesRead = length - 1;
+            if (Checksum(m_receive.data(), static_cast<long>(length - 1)) != checksum)
                 ThrowProtocolException(PROTOCOL_ANSWER_CHECKSUM, SERIAL_LINK_NO_ERROR);
             if (m_receive[1] != ':') ErrorProtocol();
-            for (DWORD i = 2; i < 2 + kChannelSampleSize; ++i) out.Add(m_receive[i]);
+            RequireAnswer(2 + m_config.channelSampleSize);
+            for (DWORD i = 2; i < 2 + m_config.channelSampleSize; ++i) out.Add(m_receive[i]);
             return;
         } catch (ProtocolException* e) {
             if (attempt >= kChannelAttempts) throw;
@@ -329,6 +331,43 @@ void CommonCommandSet::GetChannelSample(CByteArray& out) {
 
 void CommonCommandSet::StopStreaming() {
     Echo(kStopStreamingTimeout);
+}
+
+void CommonCommandSet::GetDeviceVariable(DEVICE_VAR& variables) {
+    SendText("@?");
+    DEVICE_VAR read;
+    read.Pressure = RawAt(2);
+    read.Voltage = RawAt(3);
+    read.MotorSpeed = WordAt(4);
+    // The current comes as its peak value; a reading past the field's range stays at its top.
+    const double current = WordAt(6) * kMotorCurrentFactor;
+    read.MotorCurrent = current >= 65535.0 ? 65535 : static_cast<uint16_t>(current);
+    read.LinearFlow = WordAt(8);
+    read.MotorTemperature = RawAt(10);
+    read.ADCPressure = static_cast<int16_t>(WordAt(11));
+    read.MaskPressure = static_cast<int16_t>(WordAt(13));
+    variables = read;
+}
+
+void CommonCommandSet::GetDeviceDebugInfo(DEBUG_VAR& state) {
+    SendText("@k");
+    RequireAnswer(21);
+    DEBUG_VAR read;
+    read.StateFlags = RawAt(2);
+    read.Byte1 = RawAt(3);
+    read.Byte2 = RawAt(4);
+    read.Byte3 = RawAt(5);
+    read.Byte4 = RawAt(6);
+    read.Word1 = WordAt(7);
+    read.Word2 = WordAt(9);
+    read.Word3 = WordAt(11);
+    read.Word4 = WordAt(13);
+    read.Word5 = WordAt(15);
+    read.Byte5 = RawAt(17);
+    read.Byte6 = RawAt(18);
+    read.Byte7 = RawAt(19);
+    read.Byte8 = RawAt(20);
+    state = read;
 }
 
 void CommonCommandSet::GetInfoErrorStack(CByteArray& out) {

@@ -12,6 +12,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/kit/data/PARAM_MOTEUR.h"
+#include "modules/kit/link/DeviceVariables.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -38,16 +39,19 @@ public:
         std::span<const AnswerLength> answerLengths;
         std::span<const ModelByte> models;
         const char* rebootWord = "55AA";
+        // The stream frame: its bytes up to the carriage return, their time-out and the sample
+        // bytes from byte 2.
+        DWORD channelFrameLength = 25;
+        DWORD channelFrameTimeout = 1000;  // ms
+        DWORD channelSampleSize = 22;
     };
 
     static constexpr BYTE kRealTimeBufferLetter = 'p';
     static constexpr int kRealTimeBufferRequests = 3;
     static constexpr DWORD kRealTimeBufferAnswer = 3009;  // up to its carriage return
     static constexpr int kRealTimeBufferSize = 1502;
-    static constexpr DWORD kChannelFrameLength = 25;
-    static constexpr DWORD kChannelFrameTimeout = 1000;  // ms
     static constexpr int kChannelAttempts = 3;
-    static constexpr int kChannelSampleSize = 22;
+    static constexpr double kMotorCurrentFactor = 1.414213562;
     static constexpr DWORD kStopStreamingTimeout = 2000;  // ms
     static constexpr UINT kWordsPerWrite = 12;
     static constexpr DWORD kCalibrationWait = 3000;  // ms
@@ -111,9 +115,13 @@ public:
     // The last of three buffers asked for; busy answers leave `out` as it was.
     void Get10secondRealTimeBuffer(CByteArray& out);
     void StartStreaming();
-    // Appends one stream frame's 22 bytes; three attempts.
+    // Appends one stream frame's sample bytes; three attempts.
     void GetChannelSample(CByteArray& out);
     void StopStreaming();
+
+    // Live variables and machine state; `variables` changes only once the whole answer is read.
+    void GetDeviceVariable(DEVICE_VAR& variables);
+    void GetDeviceDebugInfo(DEBUG_VAR& state);
 
     void GetInfoErrorStack(CByteArray& out);
     void EraseCommand(BYTE code);

@@ -9,7 +9,7 @@
 
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
-#include "tests/wren/LinkTestSupport.h"
+#include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 
 namespace {
@@ -28,50 +28,23 @@ using gannet::CTernAutoSample;
 using gannet::CTernAutoSettings;
 using linktest::CatchProtocol;
 using linktest::Failure;
-using Texts = std::vector<std::string>;
+using tern_test::Texts;
 
 std::string Text(const CByteArray& bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.GetData()), static_cast<std::size_t>(bytes.GetSize()));
 }
 
-Fault Make(Fault::Kind kind, std::size_t index = 0, const std::string& text = {}) {
-    Fault f;
-    f.kind = kind;
-    f.index = index;
-    f.text = text;
-    return f;
-}
+using tern_test::MakeFault;
 
-class GannetProtocol : public ::testing::Test {
+class GannetProtocol
+    : public tern_test::ProtocolFixture<CTernAutoProtocol, GannetDevice, devsim::gannet::Install, ')'> {
 protected:
-    void SetUp() override {
-        linktest::OnCom(1, sim);
-        protocol.Build();
-        sim.ClearReceived();
-    }
-    void TearDown() override {
-        protocol.Close();
-        platform::ClearSerialDevices();
-    }
-    // The texts the device received since the last call.
-    Texts Sent() {
-        Texts texts = sim.Received();
-        sim.ClearReceived();
-        return texts;
-    }
     template <class F>
     void Device(F&& f) {
-        sim.Update([&](DeviceState&) { f(*gannet); });
-    }
-    // Makes the device answer `letter` with exactly `text`.
-    void Answer(char letter, const std::string& text) {
-        sim.Register(letter, [text](DeviceSimulator&, DeviceState&, const Command&) { return Reply::Answer(text); });
+        OnDevice(f);
     }
 
-    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
-    DeviceSimulator sim{linktest::Device(true, 38400)};
-    std::shared_ptr<GannetDevice> gannet = devsim::gannet::Install(sim, ')');
-    CTernAutoProtocol protocol;
+    std::shared_ptr<GannetDevice>& gannet = device;
 };
 
 TEST_F(GannetProtocol, CurrentConfigurationIsDecodedAfterTheModelCheck) {
@@ -510,12 +483,12 @@ TEST_F(GannetProtocol, ChannelStreamRunsUntilTheEcho) {
     EXPECT_EQ(frames[1], static_cast<BYTE>(frames[0] + 1));
 
     // Two broken frames, then a good one: no failure.
-    sim.Inject(Make(Fault::Kind::BadChecksum));
-    sim.Inject(Make(Fault::Kind::CorruptByte, 5));
+    sim.Inject(MakeFault(Fault::Kind::BadChecksum));
+    sim.Inject(MakeFault(Fault::Kind::CorruptByte, 5));
     protocol.GetChannelSample(frames);
     EXPECT_EQ(frames.GetSize(), 66);
     // Three: the third one's failure.
-    for (int i = 0; i < 3; ++i) sim.Inject(Make(Fault::Kind::BadChecksum));
+    for (int i = 0; i < 3; ++i) sim.Inject(MakeFault(Fault::Kind::BadChecksum));
     EXPECT_EQ(CatchProtocol([&] { protocol.GetChannelSample(frames); }).error, PROTOCOL_ANSWER_CHECKSUM);
     EXPECT_EQ(frames.GetSize(), 66);
 
@@ -938,13 +911,13 @@ TEST_F(GannetProtocol, InjectedFaultsEndInTheirFailures) {
         Fault fault;
         int error;
     } cases[] = {
-        {Make(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
-        {Make(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
-        {Make(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
-        {Make(Fault::Kind::CorruptByte, 33), PROTOCOL_LINK_ERROR},  // the carriage return
-        {Make(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
-        {Make(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
-        {Make(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
+        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::CorruptByte, 33), PROTOCOL_LINK_ERROR},  // the carriage return
+        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
     };
     for (const Case& c : cases) {
         sim.Inject(c.fault);
@@ -956,10 +929,10 @@ TEST_F(GannetProtocol, InjectedFaultsEndInTheirFailures) {
         protocol.Echo(500);  // the line is clean again
     }
     // An error answer to a command read up to its carriage return is that error.
-    sim.Inject(Make(Fault::Kind::ErrorAnswer, 0, "02"));
+    sim.Inject(MakeFault(Fault::Kind::ErrorAnswer, 0, "02"));
     EXPECT_EQ(CatchProtocol([&] { protocol.SetInventoryNumber(u"X"); }).error, PROTOCOL_ERROR_02);
     // A slow answer is late.
-    Fault drip = Make(Fault::Kind::DelayByte, 3);
+    Fault drip = MakeFault(Fault::Kind::DelayByte, 3);
     drip.delayMs = 2500;
     sim.Inject(drip);
     int size = 0;

@@ -11,17 +11,8 @@ namespace {
 
 using L = Layout;
 using tern::Bcd;
-using tern::Format;
 using tern::HexBytes;
-
-std::string Raw(const std::uint8_t* bytes, std::size_t count) {
-    return std::string(reinterpret_cast<const char*>(bytes), count);
-}
-
-template <std::size_t N>
-std::string Raw(const std::array<std::uint8_t, N>& bytes) {
-    return Raw(bytes.data(), N);
-}
+using tern::Raw;
 
 // Configuration byte positions within GannetDevice::configuration ("@!" byte - 2).
 enum : std::size_t {
@@ -57,33 +48,13 @@ void Initialise(GannetDevice& g) {
     g.configuration = {80, 80, 40, 200, 60, 15, 45, 100, 0x09, 0x13, 0x02 | 0x10, 0x3C, 0, 0, 0x00};
     const char lcd[] = "SOMNIVALE  READY";
     for (int i = 0; i < 16; ++i) g.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
-    g.userSettings = {
-        0x00, 1,            // unit cmH2O, language 1
-        0x01, 0,    0, 0,   // language selected, little-endian
-        0xFF, 0x03, 0, 0,   // languages defined: slots 0 to 9
-        6,    1,    9, 24,  // filter reminder: every 6 months, next 1 September 2024
-        12,   15,   3, 26,  // mask
-        12,   9,    1, 27,  // service
-        0,    0,    0, 0,   // memory card: none (day 0)
-        5,    0x21,         // contrast 5, humidifier level 1, permanent
-    };
     g.defaults = {80,   80, 40,  200, 15, 45, 0x09, 0x02, 10, 20, 30,  40,  50, 60, 70, 2,   20,
                   30,   4,  150, 7,   20, 10, 10,   20,   15, 50, 100, 10,  10, 10, 40, 200, 0x3C,
                   0x30, 3,  5,   100, 25, 50, 4,    3,    2,  6,  9,   120, 7,  3,  4,  60,  0x13};
     g.group1 = {30, 20, 10, 10, 10, 20, 10, 15, 4, 150, 7, 10, 50, 100};
     g.group2 = {10, 20, 30, 40, 50, 60, 70, 2, 3};
     g.group3 = {3, 5, 0, 25, 50, 4, 3, 2, 6, 9, 120, 7, 3, 4, 0};
-    g.voltages = {'A', 'B', 0, 0x09, 0xC4, 0x0C, 0xE4, 0x13, 0x88, 0x2E, 0xE0, 0x05, 0xDC, 0x5D, 0xC0};
-    for (std::size_t i = 0; i < 20; ++i) g.motor[i] = static_cast<std::uint8_t>(10 + i);
-    const std::uint8_t words[] = {0x07, 0xD0, 0x02, 0x0F, 0x0D, 0x7A};  // offset 2000, gain 527, offset 3450
-    for (std::size_t i = 0; i < 6; ++i) g.motor[20 + i] = words[i];
-    g.motor[26] = 100;
-    g.motor[27] = 1;
-    g.motor[28] = 2;
-
-    // Identity block: inventory number and the three stacks.
-    for (std::size_t i = 0; i < 10; ++i)
-        g.memory[L::kIdentity + L::kInventory + i] = static_cast<std::uint8_t>(g.inventory[i]);
+    // Identity block: the three stacks.
     Stack(g, L::kInfoStack, 3, 1);
     Stack(g, L::kErrorStack, 2, 20);
     Stack(g, L::kHHErrorStack, 1, 40);
@@ -124,28 +95,6 @@ Reply WriteConfiguration(GannetDevice& g, const Command& c) {
     // Online and the mode bits come from the command; compliance and ramp stay the device's.
     g.configuration[kFlags] = static_cast<std::uint8_t>((g.configuration[kFlags] & 0x42) | (v[10] & 0xBD));
     return Reply::Answer("@#");
-}
-
-Reply WriteUserConfig(GannetDevice& g, const Command& c) {
-    const std::string& p = c.parameters;
-    unsigned unit = 0, language = 0, defined = 0, reminders = 0;
-    std::vector<std::uint8_t> rest;
-    if (p.size() != 25 || !ParseHex(p, 0, 2, unit) || !ParseHex(p, 2, 2, language) || !ParseHex(p, 4, 8, defined) ||
-        !ParseHex(p, 12, 1, reminders) || !HexBytes(p.substr(13), 0, 6, rest))
-        return Reply::Error("01");
-    if (unit != 0x00 && unit != 0xFF) return Reply::Error("02");
-    auto& u = g.userSettings;
-    u[0] = static_cast<std::uint8_t>(unit);
-    u[1] = static_cast<std::uint8_t>(language);
-    for (int i = 0; i < 4; ++i) u[6 + i] = static_cast<std::uint8_t>(defined >> (8 * i));
-    g.reminderFlags = static_cast<std::uint8_t>(reminders);
-    u[10] = rest[0];
-    u[14] = rest[1];
-    u[18] = rest[2];
-    u[22] = rest[3];
-    u[26] = rest[4];
-    u[27] = rest[5];
-    return Reply::Answer("@c");
 }
 
 template <std::size_t N>
@@ -193,29 +142,6 @@ Reply SecondHalfOfSet(GannetDevice& g, const Command& c) {
     return Reply::Answer("@]");
 }
 
-Reply LiveVariables(GannetDevice& g) {
-    const int target = (g.configuration[kFlags] & 0x01) ? g.configuration[kCons] * 10 : 0;
-    // Half the way to the commanded pressure at each reading, the last step whole.
-    const int gap = target - g.maskPressure;
-    g.maskPressure = (gap >= -50 && gap <= 50) ? target : g.maskPressure + gap / 2;
-    const int speed = 8000 + g.maskPressure * 10;
-    const std::uint8_t bytes[14] = {static_cast<std::uint8_t>(g.maskPressure / 10),
-                                    240,  // pressure, supply 24.0 V
-                                    static_cast<std::uint8_t>(speed >> 8),
-                                    static_cast<std::uint8_t>(speed),
-                                    0x00,
-                                    0x64,  // current 100
-                                    0x01,
-                                    0x90,
-                                    55,  // linear flow 400, motor 55 degrees
-                                    static_cast<std::uint8_t>(g.maskPressure >> 8),
-                                    static_cast<std::uint8_t>(g.maskPressure),
-                                    static_cast<std::uint8_t>(g.maskPressure >> 8),
-                                    static_cast<std::uint8_t>(g.maskPressure),
-                                    0};
-    return Reply::Answer("@?" + Raw(bytes, sizeof bytes));
-}
-
 }  // namespace
 
 void GannetDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
@@ -257,13 +183,16 @@ void GannetDevice::SessionCountChanged() {
     SetSessionCount(*this);
 }
 
+int GannetDevice::CommandedPressure() const {
+    return (configuration[kFlags] & 0x01) ? configuration[kCons] * 10 : 0;
+}
+
 void GannetDevice::EraseOwn(unsigned code) {
+    TernDevice::EraseOwn(code);
     if (code & 0x04) {
         for (std::size_t i = 0; i < 7; ++i) configuration[i] = defaults[i == 4 ? 49 : i < 4 ? i : i - 1];
         configuration[kComfort] = defaults[49];
     }
-    if (code & 0x10)
-        for (std::size_t i : {11, 12, 13, 15, 16, 17, 19, 20, 21, 23, 24, 25}) userSettings[i] = 0;
 }
 
 std::uint8_t GannetDevice::RealTimeSeed() const {
@@ -301,91 +230,16 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
                      [device, f](DeviceSimulator& d, DeviceState& s, const Command& c) { return f(d, s, *device, c); });
     };
     using G = GannetDevice;
-    tern::InstallWordMemory(sim, device);
+    tern::InstallTernDevice(sim, device);
     on('!', [](DeviceSimulator&, DeviceState& s, G& g, const Command&) { return Configuration(s, g); });
     on('#', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteConfiguration(g, c); });
     on('t', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@t" + Raw(g.defaults)); });
-    on('d',
-       [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@d" + Raw(g.userSettings)); });
-    on('c', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteUserConfig(g, c); });
     on('O', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@O" + Raw(g.group1)); });
     on('r', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@r" + Raw(g.group2)); });
     on('u', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@u" + Raw(g.group3)); });
     on('P', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group1, "@P", c, 14); });
     on('s', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group2, "@s", c, 9); });
     on('v', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group3, "@v", c, 15); });
-    on('H', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        unsigned boot = 0, bt = 0;
-        if (c.parameters.size() != 4 || !ParseHex(c.parameters, 0, 2, boot) || !ParseHex(c.parameters, 2, 2, bt))
-            return Reply::Error("01");
-        g.firstBoot = static_cast<std::uint8_t>(boot);
-        g.bluetooth = static_cast<std::uint8_t>(bt);
-        return Reply::Answer("@H");
-    });
-    on('K', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        return Reply::Answer(Format("@K%02X%02X", g.firstBoot, g.bluetooth));
-    });
-    on('R', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        if (c.parameters.size() != 10) return Reply::Error("01");
-        g.inventory = c.parameters;
-        for (std::size_t i = 0; i < 10; ++i)
-            g.memory[L::kIdentity + L::kInventory + i] = static_cast<std::uint8_t>(g.inventory[i]);
-        return Reply::Answer("@R");
-    });
-    on('Q', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@Q" + g.inventory); });
-    on('T', [](DeviceSimulator&, DeviceState&, G& g, const Command&) {
-        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(L::kHeaderWords), g.cardType};
-        return Reply::Answer("@T" + Raw(bytes, 2));
-    });
-    on('j', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        unsigned v = 0;
-        if (c.parameters.size() != 2 || !ParseHex(c.parameters, 0, 2, v)) return Reply::Error("01");
-        if (v > 5) return Reply::Error("02");
-        g.complianceDelay = 5 - static_cast<int>(v);
-        return Reply::Answer("@j");
-    });
-    on('D', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        if (c.parameters != "55AA") return Reply::Error("02");
-        ++g.reboots;
-        return Reply::Answer("@D");
-    });
-    on('B', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@B" + Raw(g.voltages)); });
-    on('}', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@}" + Raw(g.motor)); });
-    on('{', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        const std::string& p = c.parameters;
-        if (p.size() != 58) return Reply::Error("01");
-        std::array<std::uint8_t, 29> motor{};
-        std::size_t at = 0;
-        for (std::size_t i = 0; i < 20; ++i, at += 2) {
-            unsigned v = 0;
-            if (!ParseHex(p, at, 2, v)) return Reply::Error("01");
-            motor[i] = static_cast<std::uint8_t>(v);
-        }
-        for (std::size_t i = 0; i < 3; ++i, at += 4) {
-            unsigned v = 0;
-            if (!ParseHex(p, at, 4, v)) return Reply::Error("01");
-            motor[20 + 2 * i] = static_cast<std::uint8_t>(v >> 8);
-            motor[21 + 2 * i] = static_cast<std::uint8_t>(v);
-        }
-        for (std::size_t i = 0; i < 3; ++i, at += 2) {
-            unsigned v = 0;
-            if (!ParseHex(p, at, 2, v)) return Reply::Error("01");
-            motor[26 + i] = static_cast<std::uint8_t>(v);
-        }
-        g.motor = motor;
-        return Reply::Answer("@{");
-    });
-    on('?', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return LiveVariables(g); });
-    // The offset calibration measures both sensors at rest and keeps the offsets in the motor block.
-    const Handler calibrate = sim.HandlerFor('A');
-    on('A', [calibrate](DeviceSimulator& d, DeviceState& s, G& g, const Command& c) {
-        const std::uint8_t offsets[4] = {0x07, 0xDA, 0x0D, 0x70};  // pressure 2010, flow 3440
-        g.motor[20] = offsets[0];
-        g.motor[21] = offsets[1];
-        g.motor[24] = offsets[2];
-        g.motor[25] = offsets[3];
-        return calibrate ? calibrate(d, s, c) : Reply::Answer("@A");
-    });
     on(']', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
         if (!c.parameters.empty() && c.parameters[0] == 'B') return SecondHalfOfSet(g, c);
         return FirstHalfOfSet(g, c);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/devsim/modules/tern/TernMemory.h"
+#include "tools/devsim/modules/tern/TernDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace devsim::gannet {
@@ -75,35 +75,19 @@ inline constexpr tern::MemoryLayout kMemoryLayout{Layout::kWords,
                                                   Layout::kFlowSize,
                                                   Layout::kHeaderWords};
 
-struct GannetDevice : tern::WordMemory {
-    GannetDevice() : WordMemory(kMemoryLayout) {}
+struct GannetDevice : tern::TernDevice {
+    GannetDevice() : TernDevice(kMemoryLayout) {}
 
     // "@!" answer bytes 2-32: the configuration, flags, memory byte, session count, LEDs, LCD.
     std::array<std::uint8_t, 31> configuration{};
-    // "@d" answer bytes 2-29.
-    std::array<std::uint8_t, 28> userSettings{};
-    // The reminder nibble last written by "@c" (the device does not report it).
-    std::uint8_t reminderFlags = 0;
     // "@t" answer bytes 2-52.
     std::array<std::uint8_t, 51> defaults{};
     // "@O", "@r" and "@u" answer data.
     std::array<std::uint8_t, 14> group1{};
     std::array<std::uint8_t, 9> group2{};
     std::array<std::uint8_t, 15> group3{};
-    std::uint8_t firstBoot = 1;
-    std::uint8_t bluetooth = 0;
-    std::string inventory = "INV0000001";
-    std::uint8_t cardType = 1;
-    int complianceDelay = 0;
-    // "@B" answer bytes 2-16: sensor types, a spare byte, six voltages in millivolts.
-    std::array<std::uint8_t, 15> voltages{};
-    // "@}" answer bytes 2-30.
-    std::array<std::uint8_t, 29> motor{};
-    // Live variables: the mask pressure (1/100 cmH2O) follows the commanded pressure.
-    int maskPressure = 0;
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
-    int reboots = 0;
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its
     // checksum the device's; a session that passes the ring's end goes on at its start.
@@ -113,6 +97,7 @@ struct GannetDevice : tern::WordMemory {
     // empty physician fields.
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
 
+    int CommandedPressure() const override;
     void SessionCountChanged() override;
     void EraseOwn(unsigned code) override;
     std::uint8_t RealTimeSeed() const override;

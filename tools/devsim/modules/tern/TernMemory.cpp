@@ -71,7 +71,7 @@ std::uint16_t& WordMemory::RingWord(unsigned address) {
 }
 
 void WordMemory::SetCurrentSession(unsigned records) {
-    for (unsigned i = 0; i < layout.headerWords; ++i) RingWord(writePosition + i) = 0;
+    for (unsigned i = 0; i < layout.headerWords + layout.currentSumsWords; ++i) RingWord(writePosition + i) = 0;
     // With no session kept (an erased ring) the chain ends inside the ring, where nothing follows.
     const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
     RingWord(writePosition + layout.previousWord) = static_cast<std::uint16_t>(previous & 0xFFFF);
@@ -79,7 +79,7 @@ void WordMemory::SetCurrentSession(unsigned records) {
     RingWord(writePosition + layout.recordCountWord) = static_cast<std::uint16_t>(records);
     for (unsigned r = 0; r < records; ++r)
         for (unsigned w = 0; w < layout.currentRecordWords; ++w)
-            RingWord(writePosition + layout.headerWords + layout.currentRecordWords * r + w) =
+            RingWord(writePosition + layout.headerWords + layout.currentSumsWords + layout.currentRecordWords * r + w) =
                 static_cast<std::uint16_t>(r * 16 + w);
 }
 
@@ -92,7 +92,8 @@ void WordMemory::EmptyRing(unsigned offset) {
 }
 
 unsigned WordMemory::CurrentSessionSize() const {
-    return writePosition + layout.headerWords + 2 <= ringStart + ringSize ? layout.headerWords + 2 : 0;
+    const unsigned size = layout.headerWords + layout.currentSumsWords + 2;
+    return writePosition + size <= ringStart + ringSize ? size : 0;
 }
 
 std::vector<std::uint8_t> ScriptedBuffer(int counter) {
@@ -185,7 +186,8 @@ Reply RealTimeBuffer(WordMemory& m) {
 std::string StreamFrame(WordMemory& m) {
     ++m.streamFrames;
     std::string frame = "@:";
-    for (int i = 0; i < 22; ++i) frame += static_cast<char>((m.streamFrames * m.streamStep + i) & 0xFF);
+    for (unsigned i = 0; i < m.streamSampleBytes; ++i)
+        frame += static_cast<char>((m.streamFrames * m.streamStep + static_cast<int>(i)) & 0xFF);
     return frame;
 }
 

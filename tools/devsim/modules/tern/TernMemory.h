@@ -10,6 +10,7 @@
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -36,6 +37,8 @@ struct MemoryLayout {
     // Header words of the previous session's address (low word first) and of the current
     // session's record count; the words of one record of the current session.
     unsigned previousWord = 18, recordCountWord = 22, currentRecordWords = 12;
+    // Words between the current session's header and its records (its running sums).
+    unsigned currentSumsWords = 0;
 };
 
 struct WordMemory {
@@ -61,6 +64,8 @@ struct WordMemory {
     bool realTimeScripted = false;
     std::deque<int> realTimeCounters;
     int streamFrames = 0;
+    // The sample bytes of a stream frame, after its "@:".
+    unsigned streamSampleBytes = 22;
     // How far the stream's frame counter (its first byte) moves from one frame to the next.
     int streamStep = 3;
     // The patient information area's place and size in words, as "@w" reports them.
@@ -107,6 +112,14 @@ void InstallWordMemory(DeviceSimulator& sim, const std::shared_ptr<WordMemory>& 
 // Pairs of hexadecimal digits, exactly `count` of them, ending the text.
 bool HexBytes(const std::string& text, std::size_t from, std::size_t count, std::vector<std::uint8_t>& out);
 std::uint8_t Bcd(int value);
+// Bytes as an answer's characters.
+inline std::string Raw(const std::uint8_t* bytes, std::size_t count) {
+    return std::string(reinterpret_cast<const char*>(bytes), count);
+}
+template <std::size_t N>
+std::string Raw(const std::array<std::uint8_t, N>& bytes) {
+    return Raw(bytes.data(), N);
+}
 // printf into a short answer.
 std::string Format(const char* format, unsigned a = 0, unsigned b = 0, unsigned c = 0, unsigned d = 0, unsigned e = 0);
 

@@ -1,0 +1,432 @@
+// The bilevel command set against the simulated Petrel device over a pseudo-terminal: the texts
+// the device received, the values decoded, what was written read back, and the failures.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "modules/petrel/link/CTernBilProtocol.h"
+#include "tests/modules/kit/tern/TernProtocolFixture.h"
+#include "tools/devsim/modules/Personality.h"
+#include "tools/devsim/modules/petrel/PetrelDevice.h"
+
+namespace {
+
+using devsim::DeviceState;
+using devsim::Fault;
+using devsim::petrel::Layout;
+using devsim::petrel::PetrelDevice;
+using linktest::CatchProtocol;
+using petrel::CTernBilData;
+using petrel::CTernBilProtocol;
+using petrel::CTernBilSample;
+using petrel::CTernBilSettings;
+
+using tern_test::MakeFault;
+using tern_test::Texts;
+
+class PetrelProtocol : public tern_test::ProtocolFixture<CTernBilProtocol, PetrelDevice, devsim::petrel::Install, '*'> {
+protected:
+    template <class F>
+    void Device(F&& f) {
+        OnDevice(f);
+    }
+};
+
+TEST_F(PetrelProtocol, CurrentConfigurationIsDecodedAfterTheModelCheck) {
+    CTernBilData data;
+    data.SetDeviceType(SOMNIVALE_MAPLE);
+    Device([](PetrelDevice& p) {
+        p.configuration[14] = 0x07;  // online, compliance, ramp
+        p.configuration[15] = 0x2C;  // 300 sessions, low byte first
+        p.configuration[16] = 0x01;
+        p.configuration[17] = 0x10;      // no humidifier board
+        p.configuration[18 + 3] = 0x00;  // a zero in the display text
+    });
+    protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(Sent(), (Texts{"@g", "@!"}));
+    const CTernBilSettings& s = data.CurrentSettings();
+    const struct {
+        int value, expected;
+    } fields[] = {
+        {s.GetConsPressure(), 80},
+        {static_cast<int>(s.GetPatientPressure()), 80},
+        {s.GetIPAPSetting(), 150},
+        {s.GetEPAPSetting(), 50},
+        {static_cast<int>(s.GetComfortPressure()), 60},
+        {s.GetBackUpFrequency(), 120},
+        {s.GetIERatio(), 115},
+        {s.GetSensibiliteInspiBil(), 5},
+        {s.GetSensibiliteExpiBil(), 4},
+        {s.GetRiseTime(), 2},
+        {static_cast<int>(s.GetRampTime()), 15},
+        {static_cast<int>(s.GetMaxRampTime()), 45},
+        {s.GetEnableDisableFlag(), 0x08},
+        {s.GetCalibrationFlag(), 0x03},
+        {s.IsOnline(), 1},
+        {s.IsComplianceActivated(), 1},
+        {s.IsRampActivated(), 1},
+        {static_cast<int>(s.GetSessionCount()), 300},
+        {s.IsHumidifierPCB(), 0},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].value, fields[i].expected) << i;
+    EXPECT_EQ(s.GetLCD(), CString(u"SOM\bIVALE  MAPLE"));
+
+    // Without a device type the model is not asked.
+    CTernBilData any;
+    protocol.GetDeviceCurrentConfiguration(any);
+    EXPECT_EQ(Sent(), (Texts{"@!"}));
+}
+
+TEST_F(PetrelProtocol, ThePersonalityPlaysTheModelItIsGiven) {
+    sim.Update([](DeviceState& s) { s.deviceType = 43; });  // "--model 2490"
+    const devsim::InstallPersonality install = devsim::FindPersonality("petrel");
+    ASSERT_NE(install, nullptr);
+    install(sim);
+    CTernBilData data;
+    data.SetDeviceType(SOMNIVALE_MAPLEST);
+    protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 4u);
+}
+
+TEST_F(PetrelProtocol, AnotherModelIsRefusedBeforeTheConfigurationIsAsked) {
+    CTernBilData data;
+    data.SetDeviceType(SOMNIVALE_MAPLEST);  // the device says '*', 2480
+    Device([](PetrelDevice& p) { p.configuration[0] = 99; });
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, PROTOCOL_ERROR_03);
+    EXPECT_EQ(Sent(), (Texts{"@g"}));
+    EXPECT_EQ(data.CurrentSettings().GetConsPressure(), CTernBilSettings().GetConsPressure());
+}
+
+TEST_F(PetrelProtocol, ConfigurationIsWrittenWithTheRampFlagOfItsOwnAndReadBack) {
+    Device([](PetrelDevice& p) { p.configuration[14] = 0x07; });
+    CTernBilData data;
+    protocol.GetDeviceCurrentConfiguration(data);
+    Sent();
+    protocol.SetConfiguration(data);
+    EXPECT_EQ(Sent(), (Texts{"@#505096323C78730504020F2D080343"}));
+
+    CTernBilSettings& s = data.CurrentSettings();
+    s.SetHighPressureSetting(180);
+    s.SetRampActivated(0);
+    s.SetOnline(0);
+    protocol.SetConfiguration(data);
+    CTernBilData back;
+    protocol.GetDeviceCurrentConfiguration(back);
+    EXPECT_EQ(back.CurrentSettings().GetIPAPSetting(), 180);
+    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsOnline(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsComplianceActivated(), 1);
+
+    // A value wider than its two digits is refused before anything is sent.
+    Sent();
+    s.SetBackUpFrequency(300);
+    EXPECT_EQ(CatchProtocol([&] { protocol.SetConfiguration(data); }).error, PROTOCOL_ERROR_02);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PetrelProtocol, DefaultParametersFillTheDefaultRecordInTheirOrder) {
+    Device([](PetrelDevice& p) {
+        for (std::size_t i = 0; i < p.defaults.size(); ++i) p.defaults[i] = static_cast<std::uint8_t>(10 + i);
+    });
+    CTernBilData data;
+    protocol.GetDefaultParameters(data);
+    const CTernBilSettings& d = data.GetDefaultSettings();
+    // Each field and the answer byte it comes from: EPAP before IPAP.
+    const struct {
+        int value, byte;
+    } fields[] = {
+        {d.GetConsPressure(), 2},
+        {static_cast<int>(d.GetPatientPressure()), 3},
+        {static_cast<int>(d.GetComfortPressure()), 4},
+        {d.GetEPAPSetting(), 5},
+        {d.GetIPAPSetting(), 6},
+        {d.GetBackUpFrequency(), 7},
+        {d.GetIERatio(), 8},
+        {d.GetSensibiliteInspiBil(), 9},
+        {d.GetSensibiliteExpiBil(), 10},
+        {d.GetRiseTime(), 11},
+        {static_cast<int>(d.GetRampTime()), 12},
+        {static_cast<int>(d.GetMaxRampTime()), 13},
+        {d.GetEnableDisableFlag(), 14},
+        {d.GetHumidifierSetting(), 15},
+        {d.GetNormalLimit(), 16},
+        {d.GetFlowLimit(), 17},
+        {d.GetExpertLimit(), 18},
+        {d.GetSurfaceLimit(), 19},
+        {d.GetTempsMiniRonflHaut(), 20},
+        {d.GetTpsPause(), 21},
+        {d.GetPourcentDimAmpPause(), 22},
+        {d.GetPourcentDimAmpHypop(), 23},
+        {d.GetTpsMiniHypop(), 24},
+        {d.GetMinCPAPPressure(), 25},
+        {d.GetMaxPressure(), 26},
+        {d.GetSeuilDetPauseCentrale(), 27},
+        {d.GetMaxCPAPPressure(), 28},
+        {d.GetMinPressure(), 29},
+        {d.GetCalibrationFlag(), 30},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.value, 8 + f.byte) << "answer byte " << f.byte;
+    EXPECT_EQ(data.CurrentSettings().GetIPAPSetting(), CTernBilSettings().GetIPAPSetting());
+}
+
+TEST_F(PetrelProtocol, UserConfigurationGoesOutAndComesBack) {
+    CTernBilData data;
+    CTernBilSettings& s = data.CurrentSettings();
+    s.SetPressureUnit(PRESSURE_UNIT_HPA);
+    s.SetLanguage(static_cast<CPAP_LANGUAGE>(3));
+    s.SetLanguageDefined(0x12345678);
+    s.SetReminderFilterFlag(true);
+    s.SetReminderMaskFlag(true);
+    s.SetReminderFilter(6);
+    s.SetReminderMask(12);
+    s.SetReminderMemoryCard(3);
+    s.SetLCDContrast(7);
+    s.SetHumidifierSetting(2);
+    s.SetPermanentHH(1);
+    protocol.SetUserConfig(data);
+    EXPECT_EQ(Sent(), (Texts{"@cFF0312345678C060C00030722"}));
+
+    CTernBilData back;
+    protocol.GetDeviceUserSettings(back);
+    const CTernBilSettings& b = back.CurrentSettings();
+    EXPECT_EQ(b.GetPressureUnit(), PRESSURE_UNIT_HPA);
+    EXPECT_EQ(b.GetLanguageDefined(), 0x12345678u);
+    EXPECT_EQ(b.GetReminderMask(), 12u);
+    EXPECT_EQ(b.GetHumidifierSetting() & 0x0F, 2);
+    EXPECT_EQ(b.IsPermanentHH(), 1);
+
+    // A reminder month of 13 ends the command; the filter reminder read before it stays.
+    Device([](PetrelDevice& p) { p.userSettings[16] = 13; });
+    CTernBilData bad;
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceUserSettings(bad); }).error, PROTOCOL_BAD_DATE);
+    EXPECT_EQ(bad.CurrentSettings().GetReminderFilter(), 6u);
+}
+
+TEST_F(PetrelProtocol, DetectionSettingsAreReadAndWrittenInTheirPlaces) {
+    Device([](PetrelDevice& p) {
+        for (std::size_t i = 0; i < p.group1.size(); ++i) p.group1[i] = static_cast<std::uint8_t>(1 + i);
+        p.group2 = {21, 22, 23, 24, 0, 0, 0, 0, 0};
+    });
+    CTernBilData data;
+    protocol.ReadAdvancedSettings(data);
+    EXPECT_EQ(Sent(), (Texts{"@O", "@r"}));
+    const CTernBilSettings& s = data.CurrentSettings();
+    // "@O" byte k + 2 holds group byte k, numbered from 1 here.
+    EXPECT_EQ(s.GetSeuilDetPauseCentrale(), 3);
+    EXPECT_EQ(s.GetTpsPause(), 4);
+    EXPECT_EQ(s.GetPourcentDimAmpPause(), 5);
+    EXPECT_EQ(s.GetTempsMiniRonflHaut(), 11);
+    EXPECT_EQ(s.GetPourcentDimAmpHypop(), 13);
+    EXPECT_EQ(s.GetTpsMiniHypop(), 14);
+    EXPECT_EQ(s.GetNormalLimit(), 21);
+    EXPECT_EQ(s.GetFlowLimit(), 22);
+    EXPECT_EQ(s.GetExpertLimit(), 23);
+    EXPECT_EQ(s.GetSurfaceLimit(), 24);
+
+    protocol.WriteAdvancedSettings(data);
+    EXPECT_EQ(Sent(), (Texts{"@P00000304050000000000"
+                             "0B000D0E",
+                             "@s151617180000000000"}));
+    CTernBilData back;
+    protocol.ReadAdvancedSettings(back);
+    EXPECT_EQ(back.CurrentSettings(), data.CurrentSettings());
+}
+
+TEST_F(PetrelProtocol, AProgrammedSetCarriesItsSumInTheFirstHalfAndItsDateInTheSecond) {
+    CTernBilData data;
+    CTernBilSettings& s = data.CurrentSettings();
+    const auto fill = [&s](int base) {
+        int v = base;
+        const auto next = [&v, base] { return base == 0 ? 0 : v++; };
+        s.SetConsPressure(next());
+        s.SetPatientPressure(static_cast<unsigned>(next()));
+        s.SetComfortPressure(static_cast<DWORD>(next()));
+        s.SetRampTime(static_cast<DWORD>(next()));
+        s.SetMaxRampTime(static_cast<DWORD>(next()));
+        s.SetEnableDisableFlag(next());
+        s.SetHighPressureSetting(next());
+        s.SetLowPressureSetting(next());
+        s.SetBackUpFrequency(next());
+        s.SetIERatio(next());
+        s.SetSensibiliteInspiBil(next());
+        s.SetSensibiliteExpiBil(next());
+        s.SetRiseTime(next());
+        s.SetCalibrationFlag(next());
+        s.SetNormalLimit(next());
+        s.SetFlowLimit(next());
+        s.SetExpertLimit(next());
+        s.SetSurfaceLimit(next());
+        s.SetTempsMiniRonflHaut(next());
+        s.SetPourcentDimAmpHypop(next());
+        s.SetTpsMiniHypop(next());
+        s.SetTpsPause(next());
+        s.SetPourcentDimAmpPause(next());
+        s.SetSeuilDetPauseCentrale(next());
+    };
+    fill(1);  // the values 1 to 24 in the order they go out, summing to 300
+    s.SetConfigDateTime(CMyOleDateTime(2024, 6, 5, 7, 9, 0));
+    protocol.SetConfigReglage(3, data);
+    EXPECT_EQ(Sent(), (Texts{"@]A03"
+                             "0102030405060708090A0B0C0D0E0F101112131415161718"
+                             "00"
+                             "2C",
+                             "@]B030506240709"}));
+    Device([](PetrelDevice& p) {
+        const unsigned slot = Layout::kProgrammedSets + 3 * Layout::kSetSize;
+        EXPECT_EQ(p.memory[slot + 0], 0x05);
+        EXPECT_EQ(p.memory[slot + 2], 0x24);
+        EXPECT_EQ(p.memory[slot + 4], 0x09);
+        EXPECT_EQ(p.memory[slot + 5], 1);
+        EXPECT_EQ(p.memory[slot + 28], 24);
+        EXPECT_EQ(p.memory[slot + 30], 0x2C);
+    });
+
+    fill(0);
+    protocol.SetConfigReglage(3, data);
+    EXPECT_EQ(Sent().front(), "@]A03" + std::string(52, '0'));
+
+    // Nothing goes out for a set without a date, a value wider than a byte or a set number past 99.
+    const struct {
+        int set;
+        CMyOleDateTime date;
+        int ipap;
+    } refused[] = {
+        {3, CMyOleDateTime(2024, 2, 30, 7, 9, 0), 0},
+        {3, CMyOleDateTime(2024, 6, 5, 7, 9, 0), 256},
+        {100, CMyOleDateTime(2024, 6, 5, 7, 9, 0), 0},
+    };
+    for (const auto& r : refused) {
+        s.SetConfigDateTime(r.date);
+        s.SetHighPressureSetting(r.ipap);
+        EXPECT_EQ(CatchProtocol([&] { protocol.SetConfigReglage(r.set, data); }).error, PROTOCOL_ERROR_02) << r.set;
+        EXPECT_TRUE(Sent().empty()) << r.set;
+    }
+}
+
+TEST_F(PetrelProtocol, LiveVariablesAndMachineState) {
+    // A = 12, B = 240, C = 8000, D = 1000, E = 400, H = 55, F = -200, G = 800.
+    Answer('?', std::string("@?\x0C\xF0\x1F\x40\x03\xE8\x01\x90\x37\xFF\x38\x03\x20\x00", 16));
+    modkit::DEVICE_VAR v;
+    protocol.GetDeviceVariable(v);
+    EXPECT_EQ(v.Pressure, 12);
+    EXPECT_EQ(v.Voltage, 240);
+    EXPECT_EQ(v.MotorSpeed, 8000);
+    EXPECT_EQ(v.MotorCurrent, 1414);  // 1000 × 1.414213562, truncated
+    EXPECT_EQ(v.LinearFlow, 400);
+    EXPECT_EQ(v.MotorTemperature, 55);
+    EXPECT_EQ(v.ADCPressure, -200);
+    EXPECT_EQ(v.MaskPressure, 800);
+
+    petrel::DEBUG_VAR d;
+    protocol.GetDeviceDebugInfo(d);
+    EXPECT_EQ(Sent().back(), "@k");
+    const int got[] = {d.StateFlags, d.Byte1, d.Byte2, d.Byte3, d.Byte4, d.Word1, d.Word2,
+                       d.Word3,      d.Word4, d.Word5, d.Byte5, d.Byte6, d.Byte7, d.Byte8};
+    const int expected[] = {0x2B, 12, 45, 3, 27, 300, 150, 0x1234, 7, 256, 50, 25, 110, 30};
+    for (std::size_t i = 0; i < std::size(got); ++i) EXPECT_EQ(got[i], expected[i]) << i;
+}
+
+TEST_F(PetrelProtocol, SamplesAreScaledAndAveraged) {
+    CTernBilSample one;
+    protocol.GetSample(one);
+    EXPECT_EQ(one.GetPressure(), 80u);
+    EXPECT_EQ(one.GetBlowerSpeed(), 400u);
+    EXPECT_EQ(one.GetPrescribedPressure(), 150u);
+    EXPECT_EQ(one.GetFlow(), 30u);
+    EXPECT_EQ(one.GetBlowerTemperature(), 37u);
+    EXPECT_EQ(one.GetFLBase(), 12u);
+    EXPECT_EQ(one.GetLeaks(), 9u);
+
+    CArray<CTernBilSample> samples;
+    protocol.GetSamples(samples, 100, 50);
+    EXPECT_EQ(samples.GetSize(), 3);
+    sim.Update([](DeviceState& d) { d.adcSamples[0] = 41; });
+    CTernBilSample next;
+    protocol.GetSample(next);
+    samples.Add(next);
+    const CTernBilSample mean = protocol.ProcessAverageSample(samples);
+    EXPECT_EQ(mean.GetPressure(), 81u);  // (3 × 80 + 82) / 4 = 80.5, half away from zero
+    EXPECT_EQ(mean.GetFlow(), 0u);       // kept as it was
+    EXPECT_EQ(mean.GetLeaks(), 9u);
+
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetSamples(samples, 100, 0); }).error, PROTOCOL_ERROR_02);
+    EXPECT_EQ(CatchProtocol([&] { protocol.ProcessAverageSample(CArray<CTernBilSample>()); }).error, PROTOCOL_ERROR_02);
+}
+
+TEST_F(PetrelProtocol, StreamFramesCarryTwentyFiveBytes) {
+    protocol.StartStreaming();
+    CByteArray frames;
+    protocol.GetChannelSample(frames);
+    protocol.GetChannelSample(frames);
+    ASSERT_EQ(frames.GetSize(), 50);
+    EXPECT_EQ(frames[24], static_cast<BYTE>(frames[0] + 24));
+
+    // Two broken frames, then a good one: no failure; three: the third one's failure.
+    sim.Inject(MakeFault(Fault::Kind::BadChecksum));
+    sim.Inject(MakeFault(Fault::Kind::CorruptByte, 5));
+    protocol.GetChannelSample(frames);
+    EXPECT_EQ(frames.GetSize(), 75);
+    for (int i = 0; i < 3; ++i) sim.Inject(MakeFault(Fault::Kind::BadChecksum));
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetChannelSample(frames); }).error, PROTOCOL_ANSWER_CHECKSUM);
+    EXPECT_EQ(frames.GetSize(), 75);
+    protocol.StopStreaming();
+}
+
+TEST_F(PetrelProtocol, PressureIsSetOutsideBilevelAndWaitedFor) {
+    EXPECT_EQ(protocol.SetPressureAndWait(100, 10000), 1);
+    const Texts sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0], "@!");
+    EXPECT_EQ(sent[1], "@#505096323C78730504020F2D000302");  // bilevel off first
+    EXPECT_EQ(sent[2], "@#64649632647873050402002D000303");  // then the pressure, online, no ramp
+    for (std::size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], "@?") << i;
+
+    // No time to wait: not reached, nothing polled.
+    EXPECT_EQ(protocol.SetPressureAndWait(120, 0), 0);
+    EXPECT_EQ(Sent().size(), 2u);
+
+    protocol.SetDeviceOnline(0);
+    EXPECT_EQ(Sent().back(), "@#78789632787873050402002D000302");
+}
+
+TEST_F(PetrelProtocol, AShortAnswerStoresNothing) {
+    Device([](PetrelDevice& p) { p.group1[2] = 99; });  // "@O" answers whole
+    Answer('r', "@r12");
+    CTernBilData data;
+    EXPECT_EQ(CatchProtocol([&] { protocol.ReadAdvancedSettings(data); }).error, PROTOCOL_ERROR_01);
+    EXPECT_EQ(data.CurrentSettings(), CTernBilSettings());
+}
+
+TEST_F(PetrelProtocol, InjectedFaultsEndInTheirFailures) {
+    const struct {
+        Fault fault;
+        int error;
+    } cases[] = {
+        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
+        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::CorruptByte, 36), PROTOCOL_LINK_ERROR},  // the carriage return
+        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
+    };
+    for (const auto& c : cases) {
+        sim.Inject(c.fault);
+        CTernBilData data;
+        EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, c.error)
+            << static_cast<int>(c.fault.kind);
+        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u) << static_cast<int>(c.fault.kind);
+        sim.ClearFaults();
+        protocol.Echo(500);  // the line is clean again
+    }
+    // The machine state has a fixed length too.
+    sim.Inject(MakeFault(Fault::Kind::NoTerminator));
+    petrel::DEBUG_VAR d;
+    d.Word1 = 7;
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceDebugInfo(d); }).error, PROTOCOL_LINK_ERROR);
+    EXPECT_EQ(d.Word1, 7);
+}
+
+}  // namespace

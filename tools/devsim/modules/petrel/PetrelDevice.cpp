@@ -1,0 +1,332 @@
+#include "tools/devsim/modules/petrel/PetrelDevice.h"
+
+#include <vector>
+
+#include "tools/devsim/modules/Personality.h"
+
+namespace devsim::petrel {
+
+namespace {
+
+using L = Layout;
+using tern::Bcd;
+using tern::HexBytes;
+using tern::Raw;
+
+constexpr tern::MemoryLayout kMemoryLayout{L::kWords,
+                                           L::kIdentity,
+                                           L::kIdentitySize,
+                                           L::kInfoStack,
+                                           L::kErrorStack,
+                                           L::kHHErrorStack,
+                                           L::kInventory,
+                                           L::kPatientInfo,
+                                           L::kPatientInfoSize,
+                                           L::kCompliance,
+                                           L::kComplianceSize,
+                                           L::kConfigBlock,
+                                           L::kConfigBlockSize,
+                                           L::kSettingsStack,
+                                           L::kSettingsEntries,
+                                           L::kSettingsEntrySize,
+                                           L::kSettingsNewest,
+                                           L::kProgrammedSets,
+                                           L::kSetSize,
+                                           L::kSetCount,
+                                           L::kRing,
+                                           L::kRingSize,
+                                           L::kFlow,
+                                           L::kFlowSize,
+                                           L::kHeaderWords,
+                                           L::kPreviousWord,
+                                           L::kBlockCountWord,
+                                           L::kBlockWords,
+                                           L::kRunningSumsWords};
+
+// Configuration byte positions within PetrelDevice::configuration ("@!" byte - 2).
+enum : std::size_t {
+    kCons = 0,
+    kIPAP = 2,
+    kEPAP = 3,
+    kEnable = 12,
+    kStatus = 14,
+    kSessionsLow = 15,
+    kSessionsHigh = 16,
+    kLcd = 18,
+};
+constexpr std::uint8_t kBilevel = 0x08;
+
+void Stack(PetrelDevice& p, unsigned at, int entries, int firstNumber) {
+    for (int e = 0; e < entries; ++e) {
+        const unsigned w = L::kIdentity + at + 6u * static_cast<unsigned>(e);
+        const std::uint8_t values[6] = {
+            static_cast<std::uint8_t>(firstNumber + e), Bcd(11 + e), Bcd(4), Bcd(24), Bcd(9 + e), Bcd(20)};
+        for (int k = 0; k < 6; ++k) p.memory[w + k] = values[k];
+    }
+}
+
+void Initialise(PetrelDevice& p) {
+    p.configuration = {80, 80, 150, 50, 60, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02, 0, 0, 0x00};
+    const char lcd[] = "SOMNIVALE  MAPLE";
+    for (int i = 0; i < 16; ++i) p.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
+    p.defaults = {80, 80, 60, 50, 150, 120, 115, 5,   5,  3,   15, 45,  kBilevel, 0x21, 76,
+                  60, 90, 40, 7,  10,  80,  40,  100, 40, 250, 20, 200, 30,       0x03};
+    p.group1 = {0, 0, 20, 10, 80, 0, 0, 0, 0, 0, 7, 0, 40, 100};
+    p.group2 = {76, 60, 90, 40, 0, 0, 0, 0, 0};
+    p.debug = {0x2B, 12, 45, 3, 27, 0x01, 0x2C, 0x00, 0x96, 0x12, 0x34, 0x00, 0x07, 0x01, 0x00, 50, 25, 110, 30};
+    p.streamSampleBytes = 25;
+
+    Stack(p, L::kInfoStack, 3, 1);
+    Stack(p, L::kErrorStack, 2, 20);
+    Stack(p, L::kHHErrorStack, 1, 40);
+    // Compliance: 512 h 20 min, 31 sessions.
+    p.memory[L::kCompliance] = 512;
+    p.memory[L::kCompliance + 1] = 20;
+    p.memory[L::kCompliance + 2] = 31;
+    const char reference[] = "PAT00048";
+    for (unsigned i = 0; i < 8; ++i) p.memory[L::kConfigBlock + i] = static_cast<std::uint8_t>(reference[i]);
+    const std::uint8_t first[] = {Bcd(2), Bcd(4), Bcd(23), Bcd(8), Bcd(15)};  // 2 April 2023 08:15
+    for (unsigned i = 0; i < 5; ++i) p.memory[L::kConfigBlock + 8 + i] = first[i];
+    p.memory[L::kConfigBlock + 13] = 320;
+    p.memory[L::kConfigBlock + 14] = 10;
+    // The settings stack: three records, the newest at index 2.
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
+            p.memory[L::kSettingsStack + r * L::kSettingsEntrySize + k] = static_cast<std::uint8_t>(50 + 10 * r + k);
+    for (unsigned i = 0; i < L::kFlowSize; ++i) p.memory[L::kFlow + i] = static_cast<std::uint8_t>(90 + i % 60);
+    p.SetPatientNames(u"", u"");
+
+    p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);
+    p.AddSession(15, 4, 24, 23, 10, 45, 160, 60);
+    p.AddSession(16, 4, 24, 22, 20, 20, 90, 0);
+    p.SetSessionInProgress(3);
+}
+
+Reply WriteConfiguration(PetrelDevice& p, const Command& c) {
+    std::vector<std::uint8_t> v;
+    if (!HexBytes(c.parameters, 0, 15, v)) return Reply::Error("01");
+    // The device refuses pressures outside 3 to 25 cmH2O and an EPAP above the IPAP.
+    for (std::size_t i : {kCons, kIPAP, kEPAP})
+        if (v[i] < 30 || v[i] > 250) return Reply::Error("02");
+    if (v[kEPAP] > v[kIPAP]) return Reply::Error("02");
+    for (std::size_t i = 0; i < 14; ++i) p.configuration[i] = v[i];
+    const std::uint8_t flags = v[14];
+    p.configuration[kStatus] = static_cast<std::uint8_t>((flags & 0x01) | (flags & 0x02) | ((flags & 0x40) ? 0x04 : 0));
+    return Reply::Answer("@#");
+}
+
+template <std::size_t N>
+Reply WriteGroup(std::array<std::uint8_t, N>& group, const char* echo, const Command& c) {
+    std::vector<std::uint8_t> v;
+    if (!HexBytes(c.parameters, 0, N, v)) return Reply::Error("01");
+    for (std::size_t i = 0; i < N; ++i) group[i] = v[i];
+    return Reply::Answer(echo);
+}
+
+Reply FirstHalfOfSet(PetrelDevice& p, const Command& c) {
+    std::vector<std::uint8_t> v;
+    if (c.parameters.empty() || c.parameters[0] != 'A' || !HexBytes(c.parameters, 1, 27, v)) return Reply::Error("01");
+    if (v[0] >= p.setCount) return Reply::Error("02");
+    unsigned sum = 0;
+    for (std::size_t i = 1; i <= 24; ++i) sum += v[i];
+    if ((sum & 0xFF) != v[26]) return Reply::Error("02");
+    const unsigned slot = L::kProgrammedSets + v[0] * p.setSize;
+    for (std::size_t i = 1; i < 27; ++i) p.memory[slot + 4 + i] = v[i];
+    p.pendingSet = v[0];
+    return Reply::Answer("@]");
+}
+
+Reply SecondHalfOfSet(PetrelDevice& p, const Command& c) {
+    const std::string& t = c.parameters;
+    if (t.size() != 13 || t[0] != 'B') return Reply::Error("01");
+    int digits[6];
+    for (int i = 0; i < 6; ++i) {
+        const char hi = t[1 + 2 * i], lo = t[2 + 2 * i];
+        if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return Reply::Error("01");
+        digits[i] = (hi - '0') * 10 + (lo - '0');
+    }
+    if (digits[0] != p.pendingSet) return Reply::Error("03");
+    const unsigned slot = L::kProgrammedSets + static_cast<unsigned>(digits[0]) * p.setSize;
+    for (unsigned i = 0; i < 5; ++i) p.memory[slot + i] = Bcd(digits[1 + i]);
+    p.pendingSet = -1;
+    return Reply::Answer("@]");
+}
+
+}  // namespace
+
+PetrelDevice::PetrelDevice() : TernDevice(kMemoryLayout) {}
+
+void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap) {
+    std::vector<std::uint16_t> header(L::kHeaderWords, 0);
+    const int values[] = {Bcd(day),
+                          Bcd(month),
+                          Bcd(year),
+                          Bcd(hour),
+                          Bcd(minute),
+                          minutes / 60,
+                          minutes % 60,
+                          minutes / 60,
+                          minutes % 60,
+                          14,
+                          40,
+                          30,
+                          14 * minutes,
+                          20,
+                          2,
+                          1,
+                          3,
+                          0,
+                          5,
+                          1};
+    for (std::size_t i = 0; i < std::size(values); ++i) header[i] = static_cast<std::uint16_t>(values[i]);
+    header[22] = 1;  // settings changes
+    header[24] = 1;  // minutes in ramp
+    header[L::kBlockCountWord] = static_cast<std::uint16_t>(minutes);
+    const bool bilevel = epap != 0;
+    const int tail[] = {bilevel ? 80 : ipap,
+                        bilevel ? 80 : ipap,
+                        60,
+                        15,
+                        45,
+                        bilevel ? kBilevel : 0,
+                        ipap,
+                        bilevel ? epap : 50,
+                        120,
+                        115,
+                        5,
+                        4,
+                        2,
+                        0x03};
+    for (std::size_t i = 0; i < std::size(tail); ++i) header[27 + i] = static_cast<std::uint16_t>(tail[i]);
+    std::vector<std::uint8_t> blocks;
+    for (int m = 0; m < minutes; ++m) {
+        const std::uint8_t b[8] = {static_cast<std::uint8_t>(12 + m % 5),
+                                   static_cast<std::uint8_t>(30 + m % 20),
+                                   static_cast<std::uint8_t>(15 + m % 7),
+                                   static_cast<std::uint8_t>(m % 11 == 0 ? 0x01 : 0),
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<std::uint8_t>(40 + m % 9)};
+        blocks.insert(blocks.end(), b, b + 8);
+    }
+    WriteSession(std::move(header), blocks);
+}
+
+void PetrelDevice::SetSessionInProgress(unsigned blocks) {
+    SetCurrentSession(blocks);
+    const unsigned at = writePosition;
+    const int values[] = {
+        Bcd(17), Bcd(4), Bcd(24), Bcd(22), Bcd(50), 0, static_cast<int>(blocks), 0, static_cast<int>(blocks)};
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        RingWord(at + static_cast<unsigned>(i)) = static_cast<std::uint16_t>(values[i]);
+    RingWord(at + L::kBlockCountWord) = static_cast<std::uint16_t>(blocks);
+    // The running sums so far: mean pressure, cycle classes, pressure samples and sum (low word
+    // first), leak samples, spontaneous cycles, leak, rate and I/E sums.
+    const unsigned sums[L::kRunningSumsWords] = {
+        100,    0,           36 * blocks, 0, 0,           60 * blocks, 6000 * blocks, 0,
+        blocks, 18 * blocks, 16 * blocks, 0, 13 * blocks, 0,           40 * blocks,   0};
+    for (unsigned i = 0; i < L::kRunningSumsWords; ++i)
+        RingWord(at + L::kHeaderWords + i) = static_cast<std::uint16_t>(sums[i]);
+    for (unsigned b = 0; b < blocks; ++b) {
+        const std::uint8_t block[8] = {13, 45, 16, 0, 0, 0, 0, 42};
+        for (unsigned w = 0; w < L::kBlockWords; ++w)
+            RingWord(at + L::kHeaderWords + L::kRunningSumsWords + L::kBlockWords * b + w) =
+                static_cast<std::uint16_t>(block[2 * w] << 8 | block[2 * w + 1]);
+    }
+}
+
+void PetrelDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
+    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
+    auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
+        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
+            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
+            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
+        }
+    };
+    put(last, 0, 30);
+    put(first, 60, 20);
+}
+
+int PetrelDevice::CommandedPressure() const {
+    if (!(configuration[kStatus] & 0x01)) return 0;
+    return ((configuration[kEnable] & kBilevel) ? configuration[kIPAP] : configuration[kCons]) * 10;
+}
+
+void PetrelDevice::SessionCountChanged() {
+    configuration[kSessionsLow] = static_cast<std::uint8_t>(sessionCount & 0xFF);
+    configuration[kSessionsHigh] = static_cast<std::uint8_t>((sessionCount >> 8) & 0xFF);
+}
+
+void PetrelDevice::EraseOwn(unsigned code) {
+    TernDevice::EraseOwn(code);
+    if (code & 0x04) {
+        // "@t" holds comfort before the pressures; "@!" after them.
+        const std::size_t fromDefaults[] = {0, 1, 4, 3, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+        for (std::size_t i = 0; i < std::size(fromDefaults); ++i) configuration[i] = defaults[fromDefaults[i]];
+    }
+}
+
+std::uint8_t PetrelDevice::RealTimeSeed() const {
+    return configuration[kIPAP];
+}
+
+std::shared_ptr<PetrelDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
+    auto device = std::make_shared<PetrelDevice>();
+    Initialise(*device);
+    sim.Update([model](DeviceState& s) {
+        s.deviceType = model;
+        s.softwareVersion = "VER: B012345";
+        s.flowAddress = L::kFlow;
+        s.flowSize = L::kFlowSize;
+        s.flowThird = 0;
+        // "@F": pressure, blower speed, prescribed pressure, flow, temperature, base, leaks, a spare.
+        s.adcSamples = {40, 150, 75, 110, 37, 104, 103, 0};
+    });
+    auto on = [&sim, device](char letter, auto f) {
+        sim.Register(letter,
+                     [device, f](DeviceSimulator& d, DeviceState& s, const Command& c) { return f(d, s, *device, c); });
+    };
+    using P = PetrelDevice;
+    tern::InstallTernDevice(sim, device);
+    on('!',
+       [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@!" + Raw(p.configuration)); });
+    on('#', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteConfiguration(p, c); });
+    on('t', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@t" + Raw(p.defaults)); });
+    on('O', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@O" + Raw(p.group1)); });
+    on('r', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@r" + Raw(p.group2)); });
+    on('P', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteGroup(p.group1, "@P", c); });
+    on('s', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteGroup(p.group2, "@s", c); });
+    on('k', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@k" + Raw(p.debug)); });
+    on(']', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) {
+        if (!c.parameters.empty() && c.parameters[0] == 'B') return SecondHalfOfSet(p, c);
+        return FirstHalfOfSet(p, c);
+    });
+    return device;
+}
+
+namespace {
+
+void InstallPersonality(DeviceSimulator& sim) {
+    // The model byte the simulator was given ("--model" or "--type"); a Maple unless it names a
+    // MapleST.
+    const std::uint8_t given = sim.Snapshot().deviceType;
+    const std::shared_ptr<PetrelDevice> device =
+        Install(sim, given == std::uint8_t{0x2B} ? std::uint8_t{0x2B} : std::uint8_t{0x2A});
+    // A patient's device as it comes to the clinic: the patient's names and four nights of use.
+    sim.Update([&](DeviceState&) {
+        device->EmptyRing(0);
+        device->AddSession(10, 4, 24, 22, 40, 395, 150, 50);
+        device->AddSession(11, 4, 24, 23, 5, 402, 155, 55);
+        device->AddSession(12, 4, 24, 22, 15, 318, 90, 0);
+        device->AddSession(13, 4, 24, 22, 50, 421, 150, 50);
+        device->SetSessionInProgress(12);
+        device->SetPatientNames(u"Ekdahl", u"Sigrun");
+    });
+}
+
+const PersonalityRegistration g_petrel("petrel", &InstallPersonality);
+
+}  // namespace
+
+}  // namespace devsim::petrel

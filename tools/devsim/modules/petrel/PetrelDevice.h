@@ -1,0 +1,90 @@
+#pragma once
+// The bilevel device of the Tern platform (2480 Maple, 2490 MapleST) as the simulator plays it:
+// its configuration, defaults, detection settings and programmed sets are kept as written and
+// answered back, with its debug state, samples and 28-byte stream frames; its memory bank 0 is
+// the Tern word memory (tools/devsim/modules/tern) in Petrel's layout: nights of sessions with
+// 84-byte headers and 8-byte blocks, a session in progress with its running sums, the
+// configuration area with its stacks, a patient area of 512 words with names, the settings
+// stack, the programmed-sets table and a flow buffer.
+//
+// The state is read and changed under the simulator's lock (DeviceSimulator::Update).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tools/devsim/modules/tern/TernDevice.h"
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace devsim::petrel {
+
+// Word addresses of the memory layout.
+struct Layout {
+    static constexpr unsigned kWords = 0x4000;  // the whole of bank 0, downloaded from 0
+    static constexpr unsigned kIdentity = 0x0100;
+    static constexpr unsigned kIdentitySize = 0x0100;
+    static constexpr unsigned kInfoStack = 35;  // words into the configuration area
+    static constexpr unsigned kErrorStack = 68;
+    static constexpr unsigned kHHErrorStack = 122;
+    static constexpr unsigned kInventory = 20;
+    static constexpr unsigned kPatientInfo = 0x0800;
+    static constexpr unsigned kPatientInfoSize = 0x0200;
+    static constexpr unsigned kCompliance = 0x0300;
+    static constexpr unsigned kComplianceSize = 3;
+    static constexpr unsigned kConfigBlock = 0x0310;
+    static constexpr unsigned kConfigBlockSize = 15;
+    static constexpr unsigned kSettingsStack = 0x0400;
+    static constexpr unsigned kSettingsEntries = 10;
+    static constexpr unsigned kSettingsEntrySize = 16;
+    static constexpr unsigned kSettingsNewest = 2;
+    static constexpr unsigned kProgrammedSets = 0x0600;
+    static constexpr unsigned kSetSize = 32;
+    static constexpr unsigned kSetCount = 8;
+    static constexpr unsigned kRing = 0x1000;
+    static constexpr unsigned kRingSize = 0x2000;
+    static constexpr unsigned kFlow = 0x3000;
+    static constexpr unsigned kFlowSize = 0x0800;
+    static constexpr unsigned kHeaderWords = 42;  // a session header, between its two markers
+    static constexpr unsigned kPreviousWord = 20;
+    static constexpr unsigned kBlockCountWord = 25;
+    static constexpr unsigned kBlockWords = 4;
+    static constexpr unsigned kRunningSumsWords = 16;
+};
+
+struct PetrelDevice : tern::TernDevice {
+    PetrelDevice();
+
+    // "@!" answer bytes 2-35: the settings, status bits, session count, keys and LEDs, display.
+    std::array<std::uint8_t, 34> configuration{};
+    // "@t" answer bytes 2-30.
+    std::array<std::uint8_t, 29> defaults{};
+    // "@O" and "@r" answer data, as "@P" and "@s" wrote them.
+    std::array<std::uint8_t, 14> group1{};
+    std::array<std::uint8_t, 9> group2{};
+    // "@k" answer bytes 2-20.
+    std::array<std::uint8_t, 19> debug{};
+    // The first-half text of the set "@]A" wrote, until its "@]B": its number, or -1.
+    int pendingSet = -1;
+
+    // Appends a night of `minutes` one-minute blocks starting at the given date to the ring, its
+    // checksum the device's; bilevel with `ipap` and `epap` (tenths of cmH2O), or CPAP at `ipap`
+    // when `epap` is 0.
+    void AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap);
+    // The session in progress: `blocks` blocks behind its header and its running sums.
+    void SetSessionInProgress(unsigned blocks);
+    // The patient area's last and first names (30 and 20 characters, two words a character:
+    // high byte, low byte) and two empty physician fields.
+    void SetPatientNames(const std::u16string& last, const std::u16string& first);
+
+    int CommandedPressure() const override;
+    void SessionCountChanged() override;
+    void EraseOwn(unsigned code) override;
+    std::uint8_t RealTimeSeed() const override;
+};
+
+// Makes the simulator a Petrel device of the model byte given ('*' 2480, '+' 2490), with three
+// nights in memory; the state it answers from.
+std::shared_ptr<PetrelDevice> Install(DeviceSimulator& sim, std::uint8_t model = '*');
+
+}  // namespace devsim::petrel
