@@ -69,10 +69,10 @@ int TernCommandSet::WaitForMaskPressure(UINT pressure, DWORD timeout) {
     return 0;
 }
 
-void TernCommandSet::GetSamples(CArray<TernSample>& samples, DWORD duration, DWORD period) {
+void TernCommandSet::GetSamples(CArray<DeviceSample>& samples, DWORD duration, DWORD period) {
     if (period == 0) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
     for (DWORD elapsed = 0; elapsed <= duration; elapsed += period) {
-        TernSample sample;
+        DeviceSample sample;
         GetSample(sample);
         samples.Add(sample);
         Sleep(period);
@@ -80,12 +80,12 @@ void TernCommandSet::GetSamples(CArray<TernSample>& samples, DWORD duration, DWO
     }
 }
 
-TernSample TernCommandSet::ProcessAverageSample(const CArray<TernSample>& samples) {
+DeviceSample TernCommandSet::ProcessAverageSample(const CArray<DeviceSample>& samples) {
     const INT_PTR count = samples.GetSize();
     if (count == 0) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
     double sums[6] = {};
     for (INT_PTR i = 0; i < count; ++i) {
-        const TernSample& s = samples[i];
+        const DeviceSample& s = samples[i];
         sums[0] += s.GetPressure();
         sums[1] += s.GetBlowerSpeed();
         sums[2] += s.GetPrescribedPressure();
@@ -97,7 +97,7 @@ TernSample TernCommandSet::ProcessAverageSample(const CArray<TernSample>& sample
         const float value = static_cast<float>(sum) / static_cast<float>(count);
         return static_cast<uint32_t>(CDM::Round(value));
     };
-    TernSample result;
+    DeviceSample result;
     result.SetPressure(mean(sums[0]));
     result.SetBlowerSpeed(mean(sums[1]));
     result.SetPrescribedPressure(mean(sums[2]));

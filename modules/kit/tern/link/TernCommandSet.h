@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/DeviceSample.h"
 #include "modules/kit/link/CommonCommandSet.h"
-#include "modules/kit/tern/data/TernSample.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Sync.h"
 #include "plover/tern/CTernBaseSettings.h"
@@ -20,12 +20,12 @@ public:
     static constexpr BYTE kHumidifierValidated = 0x10;
 
     // One sample, scaled as the module's device sends it.
-    virtual void GetSample(TernSample& sample) = 0;
+    virtual void GetSample(DeviceSample& sample) = 0;
     // One sample every `period` ms over `duration` ms: duration / period + 1 samples. A period of
     // 0 is refused (106): it would never end.
-    void GetSamples(CArray<TernSample>& samples, DWORD duration, DWORD period);
+    void GetSamples(CArray<DeviceSample>& samples, DWORD duration, DWORD period);
     // The mean of every field but Flow; an empty array is refused (106).
-    TernSample ProcessAverageSample(const CArray<TernSample>& samples);
+    DeviceSample ProcessAverageSample(const CArray<DeviceSample>& samples);
 
     static constexpr DWORD kPressurePollPeriod = 200;  // ms
 
