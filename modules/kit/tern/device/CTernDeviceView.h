@@ -1,7 +1,7 @@
 #pragma once
 // The device view of the Tern platform (Gannet, Petrel): the kit's device view over a fixed
-// 915 x 630 page that scrolls, the link kept alive every 100 ms once the worker has parked
-// itself after a failure. A module's view derives from DeviceViewOf<Traits> with this as its
+// 915 x 630 page that scrolls, the link kept alive every 100 ms (or at the module's own period)
+// once the worker has parked itself after a failure. A module's view derives from DeviceViewOf<Traits> with this as its
 // traits' base view (see DeviceViewOf.h for what the module gives).
 
 #include "modules/kit/device/CDeviceView.h"
@@ -20,6 +20,8 @@ public:
 
 protected:
     CTernDeviceView() : CDeviceView(kTernDeviceView) {}
+    explicit CTernDeviceView(UINT keepAlivePeriod)
+        : CDeviceView(DeviceViewConfig{keepAlivePeriod, kTernDeviceView.pageWidth, kTernDeviceView.pageHeight}) {}
 };
 
 }  // namespace modkit::tern

@@ -391,6 +391,14 @@ TEST_F(PetrelProtocol, PressureIsSetOutsideBilevelAndWaitedFor) {
     EXPECT_EQ(Sent().back(), "@#78789632787873050402002D000302");
 }
 
+TEST_F(PetrelProtocol, ThePressureScaleWordLiesPastTheMemory) {
+    CByteArray word;
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetRAMdata(0, 0x17FFFF, 1, word); }).error, 0);
+    EXPECT_EQ(Sent(), (Texts{"@U017FFFF0001"}));
+    ASSERT_EQ(word.GetSize(), 2);
+    EXPECT_EQ(word[1], 0x01);
+}
+
 TEST_F(PetrelProtocol, AShortAnswerStoresNothing) {
     Device([](PetrelDevice& p) { p.group1[2] = 99; });  // "@O" answers whole
     Answer('r', "@r12");

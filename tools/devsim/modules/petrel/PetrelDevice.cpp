@@ -289,6 +289,14 @@ std::shared_ptr<PetrelDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
     };
     using P = PetrelDevice;
     tern::InstallTernDevice(sim, device);
+    // The pressure-scale word lies past the memory "@Y" describes.
+    const Handler memory = sim.HandlerFor('U');
+    on('U', [memory](DeviceSimulator& d, DeviceState& s, P& p, const Command& c) {
+        if (c.parameters != "017FFFF0001") return memory ? memory(d, s, c) : Reply::Error("02");
+        const std::array<std::uint8_t, 2> word{static_cast<std::uint8_t>(p.pressureScale >> 8),
+                                               static_cast<std::uint8_t>(p.pressureScale)};
+        return Reply::Answer("@U" + Raw(word));
+    });
     on('!',
        [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@!" + Raw(p.configuration)); });
     on('#', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteConfiguration(p, c); });

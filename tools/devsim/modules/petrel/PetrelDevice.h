@@ -66,6 +66,9 @@ struct PetrelDevice : tern::TernDevice {
     std::array<std::uint8_t, 19> debug{};
     // The first-half text of the set "@]A" wrote, until its "@]B": its number, or -1.
     int pendingSet = -1;
+    // The word at 0x17FFFF, outside bank 0's memory: its value byte is the pressure scale of the
+    // converter's samples.
+    std::uint16_t pressureScale = 0x0001;
 
     // Appends a night of `minutes` one-minute blocks starting at the given date to the ring, its
     // checksum the device's; bilevel with `ipap` and `epap` (tenths of cmH2O), or CPAP at `ipap`

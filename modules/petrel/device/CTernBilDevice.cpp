@@ -1,0 +1,199 @@
+#include "modules/petrel/device/CTernBilDevice.h"
+
+#include <memory>
+#include <mutex>
+
+#include "common/base/HeronMessages.h"
+#include "modules/kit/tern/data/IdentityRead.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+
+namespace petrel {
+
+using modkit::tern::CTernDeviceView;
+
+IMPLEMENT_DYNCREATE_NAMED(CTernBilDevice, "CTernBilDevice", CTernDeviceView)
+
+CTernBilDevice::CTernBilDevice() {
+    MapMessage(UM_GO_BACK, &CTernBilDevice::OnGoBack);
+    MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernBilDevice::OnLeaveDevicePage);
+}
+
+CTernBilDevice::~CTernBilDevice() {
+    // Before the members the worker's cycles use go.
+    StopWorkerThread();
+}
+
+int CTernBilDevice::OnCreate(LPCREATESTRUCT cs) {
+    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
+    m_Pages.Create(this);
+    return 0;
+}
+
+void CTernBilDevice::OnInitialUpdate() {
+    DeviceViewOf::OnInitialUpdate();
+    ArmKeepAliveTimer();
+    m_Pages.ShowAll(SW_HIDE);
+    if (Page_MainView* main = m_Pages.MainPage()) {
+        main->InitPage();
+        main->ShowWindow(SW_SHOW);
+    }
+    if (Page_RLTView* realTime = m_Pages.RealTimePage()) realTime->InitPage();
+}
+
+void CTernBilDevice::ReadIdentification() {
+    modkit::tern::ReadIdentity(m_Protocol, m_Data);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    int cardType = 0;
+    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
+    m_Protocol.GetDeviceUserSettings(m_Data);
+    m_Protocol.GetDefaultParameters(m_Data);
+}
+
+void CTernBilDevice::RunCycle(int mode) {
+    switch (mode) {
+        case MODE_KEEP_ALIVE:
+            if (Worker().Rest(kKeepAliveRest)) return;
+            m_Protocol.Echo(kEchoTimeout);
+            break;
+        case MODE_CONFIGURATION:
+            ConfigurationCycle();
+            break;
+        case MODE_REAL_TIME:
+            RealTimeCycle();
+            break;
+        case MODE_SAMPLING:
+            SamplingCycle();
+            break;
+        case MODE_REAL_CURVE:
+            RealCurveCycle();
+            break;
+        default:
+            Worker().Rest(kIdleRest);
+            break;
+    }
+}
+
+void CTernBilDevice::ConfigurationCycle() {
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+    int hours = 0;
+    int minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    CTernBilSettings& polled = m_WorkerData.CurrentSettings();
+    polled.SetTimeCounterHour(hours);
+    polled.SetTimeCounterMinute(minutes);
+    auto copy = std::make_shared<CTernBilSettings>(polled);
+    PostWorkerResult([this, copy] {
+        m_Data.CurrentSettings() = *copy;
+        if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, ID_UPDATE_PROGRESS, 0);
+    });
+    Worker().Rest(kPollingRest);
+}
+
+template <class Page>
+void CTernBilDevice::HandOver(Page* page, const CByteArray& block) {
+    if (!page || page->m_bProcessing) return;
+    const std::scoped_lock lock(page->m_StreamBufferLock, StreamBufferLock());
+    StreamBuffer().Copy(block);
+    PostCommand(page, ID_UPDATE_PROGRESS);
+}
+
+void CTernBilDevice::RealTimeCycle() {
+    if (!IsSynchroPortOpen()) {
+        CByteArray buffer;
+        m_Protocol.Get10secondRealTimeBuffer(buffer);
+        if (buffer.GetSize() != CTernBilProtocol::kRealTimeBufferSize) return;
+        if (Page_RLTView* page = m_Pages.RealTimePage()) {
+            const std::scoped_lock lock(page->m_StreamBufferLock, StreamBufferLock());
+            StreamBuffer().Copy(buffer);
+            PostCommand(page, ID_UPDATE_PROGRESS);
+        }
+        return;
+    }
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+    auto copy = std::make_shared<CTernBilSettings>(m_WorkerData.CurrentSettings());
+    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
+    const BYTE signal = m_SynchroPort.ReadSignal(kSynchroTimeout);
+    if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
+        // Posted, not sent: the worker never waits on the user-interface thread.
+        PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
+        m_Protocol.Reset10secondRealTimeBufferCounter();
+        CloseSynchroPort();
+        return;
+    }
+    Worker().Rest(kSynchroRest);
+}
+
+void CTernBilDevice::SamplingCycle() {
+    CByteArray block;
+    if (m_bStreaming) {
+        m_Protocol.GetChannelSample(block);
+    } else {
+        m_Protocol.GetADCSamples(block);
+        CByteArray word;
+        m_Protocol.GetRAMdata(0, kPressureScaleAddress, 1, word);
+        if (word.GetSize() >= 2) {
+            const BYTE flag = word[1];
+            PostWorkerResult([this, flag] {
+                if (Page_SamplingView* page = m_Pages.SamplingPage()) page->SetPressureScaleFlag(flag);
+            });
+        }
+    }
+    Worker().Rest(kSamplingRest);
+    HandOver(m_Pages.SamplingPage(), block);
+}
+
+void CTernBilDevice::RealCurveCycle() {
+    CByteArray block;
+    if (!m_bStreaming) m_Protocol.GetADCRealCurve(block);
+    Worker().Rest(kRealCurveRest);
+    HandOver(m_Pages.RealCurvePage(), block);
+}
+
+void CTernBilDevice::KeepAlivePoll() {
+    m_Protocol.Echo(kEchoTimeout);
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+}
+
+void CTernBilDevice::ShowKeepAlivePoll() {
+    m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();
+    if (Page_MainView* main = m_Pages.MainPage()) main->DrawDeviceDisplay();
+}
+
+void CTernBilDevice::ShowSetupFinished() {
+    ShowSetupFinishedMessage(m_Data.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple");
+}
+
+LRESULT CTernBilDevice::OnGoBack(WPARAM, LPARAM) {
+    const CWnd* main = m_Pages.MainPage();
+    if (main && main->IsWindowVisible()) return 2;
+    OnLeaveDevicePage();
+    return 0;
+}
+
+void CTernBilDevice::OnLeaveDevicePage() {
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
+    const Page_SamplingView* sampling = m_Pages.SamplingPage();
+    if (sampling && sampling->IsStreaming() && !RunPaused([this] {
+            m_Protocol.StopStreaming();
+            if (Page_SamplingView* page = m_Pages.SamplingPage()) page->SetStreaming(false);
+            Worker().SetMode(MODE_CONFIGURATION);
+        }))
+        return;
+    m_Pages.ShowAll(SW_HIDE);
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+        m_pSettingsView->ShowWindow(SW_HIDE);
+        m_pSettingsView->DestroyWindow();
+    }
+    m_pSettingsView = nullptr;
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+    ShowWindow(SW_SHOW);
+    m_Pages.SetStreamBuffer(nullptr);
+    if (!PauseOrDisconnect()) return;
+    if (IsSynchroPortOpen()) CloseSynchroPort();
+    Worker().SetMode(MODE_CONFIGURATION);
+    ResumeOrDisconnect();
+}
+
+}  // namespace petrel

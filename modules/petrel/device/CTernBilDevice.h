@@ -1,0 +1,79 @@
+#pragma once
+// The device screen of the Tern-platform bilevel devices (2480 Maple, 2490 MapleST): the kit's
+// device view configured with Petrel's records, command set and pages. It takes the link over,
+// identifies the device by the reads the bilevel devices expect, and polls its configuration
+// from its worker; once the worker has parked itself after a failure, the link is kept alive
+// every second instead. The screen's other commands come with the issues of their pages.
+
+#include "modules/petrel/device/DeviceTraits.h"
+
+namespace petrel {
+
+class CTernBilDevice : public modkit::DeviceViewOf<DeviceTraits> {
+    DECLARE_DYNCREATE(CTernBilDevice)
+
+public:
+    // Worker modes.
+    enum : int {
+        MODE_KEEP_ALIVE = 0,
+        MODE_DOWNLOAD = 1,
+        MODE_CONFIGURATION = 2,
+        MODE_REAL_TIME = 3,
+        MODE_SAMPLING = 5,
+        MODE_CURRENT_SESSION = 6,
+        MODE_STORED_SESSION = 7,
+        MODE_FAILED = modkit::DeviceWorker::kModeFailed,
+        MODE_REAL_CURVE = 9,
+    };
+    static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
+    static constexpr DWORD kPollingRest = 500;     // ms, mode 2
+    static constexpr DWORD kIdleRest = 100;        // ms, other modes
+    static constexpr DWORD kSamplingRest = 1;      // ms, mode 5
+    static constexpr DWORD kRealCurveRest = 100;   // ms, mode 9
+    static constexpr DWORD kSynchroTimeout = 100;  // ms, one byte of the synchro port
+    static constexpr DWORD kSynchroRest = 2;       // ms
+    // The word whose value byte tells the sampling page the pressure scale of converter samples.
+    static constexpr UINT kPressureScaleAddress = 0x17FFFF;
+
+    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+
+    CTernBilDevice();
+    ~CTernBilDevice() override;
+
+    Page_SamplingView* GetSamplingView() const { return m_Pages.SamplingPage(); }
+    Page_RealCurveView* GetRealCurveView() const { return m_Pages.RealCurvePage(); }
+    Page_RLTView* GetRLTView() const { return m_Pages.RealTimePage(); }
+    CDisplaySessionView* GetDisplaySessionView() const { return m_Pages.SessionDisplay(); }
+    // Set while the worker is paused: true, the sampling and real-curve modes take the streamed
+    // channel frames; false, the converter's samples.
+    void SetStreaming(bool streaming) { m_bStreaming = streaming; }
+    // The box after a complete device setup, captioned with the identified model's name.
+    void ShowSetupFinished();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnInitialUpdate() override;
+
+    void ReadIdentification() override;
+    void RunCycle(int mode) override;
+    void KeepAlivePoll() override;
+    void ShowKeepAlivePoll() override;
+
+    LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
+    void OnLeaveDevicePage();
+
+private:
+    void ConfigurationCycle();
+    void RealTimeCycle();
+    void SamplingCycle();
+    void RealCurveCycle();
+    // The block replaces the stream buffer for `page`, which is told, unless it is drawing.
+    template <class Page>
+    void HandOver(Page* page, const CByteArray& block);
+
+    bool m_bStreaming = true;
+};
+
+}  // namespace petrel

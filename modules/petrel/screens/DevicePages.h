@@ -1,0 +1,79 @@
+#pragma once
+// The pages the bilevel device screen hosts, as shells with their names, ids and the operations
+// the screen calls; their content comes with the screens they belong to. Each reads the screen's
+// data object and repaints on the worker's command 10028.
+
+#include <atomic>
+
+#include "modules/kit/pages/Page_BaseView.h"
+#include "platform/core/WinTypes.h"
+#include "platform/ui/CWnd.h"
+
+namespace petrel {
+
+// The main page ("MainView", 1031): the device's display and the screen's buttons.
+class Page_MainView : public modkit::Page_BaseView {
+public:
+    using Page_BaseView::Page_BaseView;
+    void InitPage() override {}
+    int UpdateDisplay() override { return 0; }
+    // The device's display redrawn from the data object.
+    void DrawDeviceDisplay() { Invalidate(FALSE); }
+};
+
+// The real-time page ("RLTView", 10025): the ten-second buffers.
+class Page_RLTView : public modkit::Page_BaseView {
+public:
+    using Page_BaseView::Page_BaseView;
+    void InitPage() override {}
+    int UpdateDisplay() override { return 0; }
+};
+
+// The sampling page ("SamplingView", 10026): the streamed or converter samples.
+class Page_SamplingView : public modkit::Page_BaseView {
+public:
+    Page_SamplingView(CPPCData* data, int channelMask) : Page_BaseView(data), m_nDisplayChannels(channelMask) {}
+    void InitPage() override {}
+    int UpdateDisplay() override { return 0; }
+    void SetDisplayChannels(int mask) { m_nDisplayChannels = mask; }
+    int GetDisplayChannels() const { return m_nDisplayChannels; }
+    bool IsStreaming() const { return m_bStreaming; }
+    void SetStreaming(bool on) { m_bStreaming = on; }
+    // The value byte of the word at 0x17FFFF that the worker reads with converter samples.
+    void SetPressureScaleFlag(BYTE flag) { m_PressureScaleFlag = flag; }
+    BYTE GetPressureScaleFlag() const { return m_PressureScaleFlag; }
+
+    // The user's pause.
+    bool m_bFrozen = false;
+    // Set while the page draws its last block: the worker does not replace it meanwhile.
+    std::atomic<bool> m_bProcessing{false};
+
+private:
+    int m_nDisplayChannels;
+    bool m_bStreaming = false;
+    BYTE m_PressureScaleFlag = 0;
+};
+
+// The real-curve page ("RealCurveView", 1266): the converter's real curve.
+class Page_RealCurveView : public modkit::Page_BaseView {
+public:
+    using Page_BaseView::Page_BaseView;
+    void InitPage() override {}
+    int UpdateDisplay() override { return 0; }
+
+    // Set while the page draws its last block: the worker does not replace it meanwhile.
+    std::atomic<bool> m_bProcessing{false};
+};
+
+// The session display (class "CurrentSessionView", window "WindowsSessionView", 10029); it frees
+// itself with its window.
+class CDisplaySessionView : public CWnd {
+public:
+    static constexpr const char16_t* kClassName = u"CurrentSessionView";
+    static constexpr const char16_t* kWindowName = u"WindowsSessionView";
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+}  // namespace petrel

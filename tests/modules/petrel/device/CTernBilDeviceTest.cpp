@@ -1,0 +1,233 @@
+// The bilevel device screen in a frame of the test's own, handed the real link worker connected
+// to the simulated Petrel device over a pseudo-terminal, as the program's frame hands it over:
+// what it reads to identify either model and in which order, the model it refuses, its worker's
+// polling, its park after a link failure with the one-second keep-alive, and its disconnection.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/base/HeronMessages.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/petrel/device/CTernBilDevice.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+#include "tests/support/TestDriver.h"
+#include "tests/wren/LinkTestSupport.h"
+#include "tools/devsim/modules/petrel/PetrelDevice.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devsim::DeviceSimulator;
+using devsim::Fault;
+using petrel::CTernBilDevice;
+using Texts = std::vector<std::string>;
+
+// The main window: counts the disconnections the screen posts it.
+class DeviceFrame : public CFrameWnd {
+public:
+    DeviceFrame() {
+        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
+            ++taskDevice;
+            return LRESULT(0);
+        });
+    }
+    int taskDevice = 0;
+};
+
+// The simulator playing the model byte given, the link worker that detected it and the frame
+// holding the device screen.
+class Connection {
+public:
+    explicit Connection(BYTE model) {
+        sim = std::make_unique<DeviceSimulator>(linktest::Device(true, 38400));
+        device = devsim::petrel::Install(*sim, model);
+        linktest::OnCom(1, *sim);
+        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+        if (!worker.IsBegin()) return;
+        worker.RunThread();
+        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
+        const auto start = linktest::Clock::now();
+        while (worker.GetType() != ProtocolRSThread::THREAD_IDLE && linktest::ElapsedMs(start) < 20000) Sleep(10);
+        sim->ClearReceived();
+        frame = new DeviceFrame;
+        AfxSetMainWnd(frame);
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CTernBilDevice);
+        if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
+                           &context))
+            return;
+        view = dynamic_cast<CTernBilDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+        if (!view) return;
+        handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+        frame->InitialUpdateFrame(nullptr, TRUE);
+    }
+    ~Connection() {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        AfxSetMainWnd(nullptr);
+        worker.Kill();
+        platform::ClearSerialDevices();
+    }
+    Texts Sent() {
+        Texts t = sim->Received();
+        sim->ClearReceived();
+        return t;
+    }
+    int Count(const std::string& text) const {
+        int n = 0;
+        for (const std::string& t : sim->Received()) n += t == text;
+        return n;
+    }
+
+    std::unique_ptr<DeviceSimulator> sim;
+    std::shared_ptr<devsim::petrel::PetrelDevice> device;
+    ProtocolRSThread worker;
+    DeviceFrame* frame = nullptr;
+    CTernBilDevice* view = nullptr;
+    LRESULT handOver = 0;
+};
+
+class BilevelDeviceView : public ::testing::Test {
+protected:
+    BilevelDeviceView() {
+        heron::RegisterStringTable();
+        SetProfileFile(CString::FromUtf8(profile.string()));
+        driver.AnswerBoxesWith([](const platform::ui::TestDriver::Box&) { return IDOK; });
+    }
+    ~BilevelDeviceView() override {
+        SetProfileFile(CString());
+        fs::remove(profile);
+    }
+    bool Until(const std::function<bool()>& done, DWORD ms = 8000) { return driver.PumpUntil(done, ms); }
+
+    platform::ui::TestDriver driver;
+    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
+    fs::path profile = fs::temp_directory_path() / ("heron-petrel-device-" + std::to_string(::getpid()) + ".ini");
+};
+
+TEST_F(BilevelDeviceView, IdentifiesBothModelsWithTheReadsInOrderAndPolls) {
+    const struct {
+        BYTE linkId;
+        DeviceType code;
+        const char16_t* caption;
+    } cases[] = {{42, SOMNIVALE_MAPLE, u"Somnivale Maple"}, {43, SOMNIVALE_MAPLEST, u"Somnivale MapleST"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Connection link(c.linkId);
+        ASSERT_NE(link.view, nullptr);
+        EXPECT_EQ(link.handOver, 0);
+        // Software version, patient reference, serial number, inventory number, hour meter,
+        // configuration (after the model check), detection settings, card type, user settings,
+        // default parameters; then the worker's first poll.
+        const Texts expected = {"@i", "@%", "@&", "@Q", "@+", "@g", "@!", "@O", "@r", "@T", "@d", "@t"};
+        const Texts sent = link.Sent();
+        ASSERT_GE(sent.size(), expected.size()) << ::testing::PrintToString(sent);
+        EXPECT_EQ(Texts(sent.begin(), sent.begin() + static_cast<long>(expected.size())), expected)
+            << ::testing::PrintToString(sent);
+
+        petrel::CTernBilData& data = link.view->GetData();
+        EXPECT_EQ(data.GetDeviceType(), c.code);
+        EXPECT_EQ(data.CurrentSettings().GetDeviceType(), c.code);
+        EXPECT_EQ(data.CurrentSettings().GetClientNumber(), CString(u"INV0000001"));
+        EXPECT_EQ(data.GetDefaultSettings().GetIPAPSetting(), 150);
+        EXPECT_EQ(link.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+        EXPECT_EQ(link.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+        EXPECT_NE(link.view->GetKeepAliveTimer(), 0u);
+        // The poll brings the hour meter into the data object on the user-interface thread.
+        link.sim->Update([](devsim::DeviceState& s) { s.hours = 4321; });
+        EXPECT_TRUE(Until([&] { return link.view->GetData().CurrentSettings().GetTimeCounterHour() == 4321; }));
+        EXPECT_TRUE(driver.Boxes().empty());
+        // The setup box names the model identified.
+        link.view->ShowSetupFinished();
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(driver.Boxes()[0].caption, CString(c.caption));
+        driver.ClearBoxes();
+        // The main page is shown: going back leaves the device screen.
+        EXPECT_EQ(link.view->SendMessage(UM_GO_BACK, 0, 0), 2);
+    }
+}
+
+TEST_F(BilevelDeviceView, EachModeRunsItsOwnCycle) {
+    Connection link(43);
+    ASSERT_NE(link.view, nullptr);
+    const struct {
+        int mode;
+        bool streaming;
+        std::string text;
+    } cases[] = {
+        {CTernBilDevice::MODE_KEEP_ALIVE, true, "@Z"},
+        {CTernBilDevice::MODE_REAL_TIME, true, "@p"},
+        // Converter samples, then the pressure-scale word.
+        {CTernBilDevice::MODE_SAMPLING, false, "@U017FFFF0001"},
+        {CTernBilDevice::MODE_REAL_CURVE, false, "@k"},
+        {CTernBilDevice::MODE_CONFIGURATION, true, "@!"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(link.view->Worker().IsParkedAfterFailure()) << c.mode;
+        ASSERT_TRUE(link.view->PauseWorkerThread());
+        link.view->SetStreaming(c.streaming);
+        link.view->Worker().SetMode(c.mode);
+        link.view->EmptyStreamBuffer();
+        link.Sent();
+        ASSERT_TRUE(link.view->ResumeWorkerThread());
+        EXPECT_TRUE(Until([&] { return link.Count(c.text) >= 1; }))
+            << c.mode << ::testing::PrintToString(link.sim->Received());
+        if (c.mode == CTernBilDevice::MODE_SAMPLING) {
+            // The converter's samples reach the page's buffer, the scale the page.
+            EXPECT_TRUE(Until([&] {
+                CByteArray b;
+                link.view->CopyStreamBuffer(b);
+                return b.GetSize() > 0;
+            }));
+            EXPECT_TRUE(Until([&] { return link.view->GetSamplingView()->GetPressureScaleFlag() == 0x01; }));
+        }
+    }
+}
+
+TEST_F(BilevelDeviceView, AModelOfAnotherModuleIsRefusedWithoutTouchingTheLink) {
+    Connection link(41);  // a Cedar's link identifier
+    ASSERT_NE(link.view, nullptr);
+    EXPECT_EQ(link.handOver, -1);
+    EXPECT_TRUE(link.Sent().empty());
+    EXPECT_FALSE(link.view->Worker().Exists());
+    EXPECT_TRUE(link.worker.GetBusyState()) << "the link worker was not stopped";
+    EXPECT_EQ(link.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+    EXPECT_EQ(link.view->GetProtocolThread(), nullptr);
+}
+
+TEST_F(BilevelDeviceView, AParkedWorkerIsKeptAliveEverySecondAndAnUnplugDisconnects) {
+    Connection link(42);
+    ASSERT_NE(link.view, nullptr);
+    ASSERT_TRUE(Until([&] { return link.Count("@!") >= 1; }));
+    Fault silent;
+    silent.kind = Fault::Kind::Silent;
+    link.sim->Inject(silent);
+    ASSERT_TRUE(Until([&] { return link.view->Worker().IsParkedAfterFailure(); }));
+    EXPECT_EQ(link.view->Worker().GetMode(), CTernBilDevice::MODE_FAILED);
+    ASSERT_TRUE(Until([&] { return !driver.Boxes().empty(); }));
+    EXPECT_EQ(link.frame->taskDevice, 0) << "a worker's failure alone does not disconnect";
+
+    // The keep-alive echoes, one a second.
+    link.Sent();
+    ASSERT_TRUE(Until([&] { return link.Count("@Z") >= 1; }));
+    link.Sent();
+    const auto first = linktest::Clock::now();
+    ASSERT_TRUE(Until([&] { return link.Count("@Z") >= 1; }));
+    EXPECT_GE(linktest::ElapsedMs(first), 800);
+    EXPECT_TRUE(link.view->Worker().IsParkedAfterFailure());
+
+    link.sim->Unplug();
+    ASSERT_TRUE(Until([&] { return link.frame->taskDevice == 1; }, 15000));
+    EXPECT_FALSE(link.view->Worker().Exists());
+    EXPECT_EQ(link.view->GetKeepAliveTimer(), 0u);
+    EXPECT_TRUE(link.view->IsDisconnected());
+}
+
+}  // namespace
