@@ -32,6 +32,7 @@
 
 #ifdef HERON_HAVE_HPDF
 #include <hpdf.h>
+#include <zlib.h>
 #endif
 
 namespace {
@@ -172,14 +173,17 @@ void SetCompression(HPDF_Doc doc) {
     HPDF_SetCompressionMode(doc, g_level == 2 ? HPDF_COMP_ALL : HPDF_COMP_NONE);
 }
 
-// At the fastest level, the uncompressed file's bytes deflated at that level, as libharu would
-// if it had the level.
+// At the fastest level, the uncompressed file's bytes deflated at that level by zlib, as libharu
+// would if it had the level.
 void Save(HPDF_Doc doc, const std::string& path) {
     HPDF_SaveToFile(doc, path.c_str());
     if (g_level != 1) return;
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    benchmark::DoNotOptimize(pdf::Deflate(bytes, 1));
+    std::vector<Bytef> packed(compressBound(static_cast<uLong>(bytes.size())));
+    uLongf size = static_cast<uLongf>(packed.size());
+    compress2(packed.data(), &size, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uLong>(bytes.size()), 1);
+    benchmark::DoNotOptimize(size);
 }
 
 void PeerCurves(const std::string& path) {

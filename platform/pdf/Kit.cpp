@@ -34,7 +34,7 @@ namespace {
 constexpr double kMaxPageSide = 14400;
 constexpr double kSmallestFitSize = 4;
 constexpr double kFitStep = 0.5;
-// Page contents are deflated when a stay on the page ends, by default at zlib's fastest level: on
+// Page contents are deflated when a stay on the page ends, by default at the fastest level: on
 // a page of curves it takes a fifth of the default level's time for a fifth more bytes.
 int ContentLevel(Compression compression) {
     return compression == Compression::Default ? 6 : 1;

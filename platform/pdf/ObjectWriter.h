@@ -17,7 +17,7 @@ void AppendNumber(std::string& out, double value, int decimals = 4);
 // Appends the four hexadecimal digits of a two-byte code (glyph ids, UTF-16 units).
 void AppendHex4(std::string& out, unsigned value);
 
-// Deflates `data` into a zlib stream.
+// Deflates `data` into a zlib stream at zlib's `level` (0 to 9; below 0, its default).
 std::string Deflate(std::string_view data, int level);
 
 // A PDF text string: plain when it is printable ASCII, else UTF-16BE with its byte-order mark.
