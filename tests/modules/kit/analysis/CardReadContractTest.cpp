@@ -1,0 +1,131 @@
+// The contracts of the analysis view's card read, run for each Tern module's card: a card of the
+// module's models gives its data and no flag; a card the module's check refuses is of another
+// model and gives no data; a reader that fails gives an aborted read; an erased card (after the
+// erase that follows a stored read) is empty; an erase on a failing reader says it failed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "heron/resources/ProgramResources.h"
+#include "modules/gannet/card/CTernAutoSCard.h"
+#include "modules/gannet/data/CTernAutoData.h"
+#include "modules/kit/analysis/CardRead.h"
+#include "modules/petrel/card/CTernBilSCard.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "platform/scard/CardMedium.h"
+#include "tests/modules/gannet/data/DataImages.h"
+#include "tests/modules/petrel/data/NightImages.h"
+#include "tests/plover/card/MemoryCard.h"
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct GannetCard {
+    using Card = gannet::CTernAutoSCard;
+    using Data = gannet::CTernAutoData;
+    static constexpr DeviceType kModel = SOMNIVALE_CEDAR;
+    static constexpr int kSessions = 1;
+    static bool IsModel(const CDeviceSCardHeader& h) {
+        return h.GetDeviceType() == HW_SOMNIVALE_BIRCH || h.GetDeviceType() == HW_SOMNIVALE_CEDAR;
+    }
+    static Bytes DeviceCard() {
+        using namespace gannet_test;
+        return MakeCard(3, 2, Join({SessionRecord(kHeaderV0, kRecords3)}));
+    }
+};
+
+struct PetrelCard {
+    using Card = petrel::CTernBilSCard;
+    using Data = petrel::CTernBilData;
+    static constexpr DeviceType kModel = SOMNIVALE_MAPLEST;
+    static constexpr int kSessions = 2;
+    static bool IsModel(const CDeviceSCardHeader& h) {
+        return h.GetDeviceType() == HW_SOMNIVALE_MAPLE || h.GetDeviceType() == HW_SOMNIVALE_MAPLEST;
+    }
+    static Bytes DeviceCard() { return petrel_test::NightsCard(); }
+};
+
+Bytes Scrambled(Bytes b) {
+    for (BYTE& x : b) x ^= 0x5A;
+    return b;
+}
+
+template <class M>
+class CardReadContract : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { heron::RegisterStringTable(); }
+    void SetUp() override {
+        state = std::make_shared<card_test::MemoryCardState>();
+        // The newest session ends at the card's end, where the backward search begins.
+        state->bytes = Scrambled(M::DeviceCard());
+    }
+    std::unique_ptr<typename M::Card> MakeCard() const {
+        return std::make_unique<typename M::Card>(std::make_unique<card_test::MemoryCard>(state));
+    }
+    // The read as the card thread runs it, with the module's check or another.
+    template <class Check>
+    int Read(Check check, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) {
+        auto card = MakeCard();
+        return modkit::ReadCardData<typename M::Data>(*card, check, cancel, flags, data);
+    }
+
+    std::shared_ptr<card_test::MemoryCardState> state;
+    CEvent cancel{FALSE, FALSE};
+};
+
+using Configs = ::testing::Types<GannetCard, PetrelCard>;
+TYPED_TEST_SUITE(CardReadContract, Configs);
+
+TYPED_TEST(CardReadContract, ACardOfTheModulesModelsGivesItsData) {
+    modkit::CardErrorFlags flags;
+    std::unique_ptr<CPPCData> data;
+    ASSERT_EQ(this->Read(TypeParam::IsModel, flags, data), 0);
+    EXPECT_FALSE(flags.Any());
+    ASSERT_NE(data, nullptr);
+    auto* typed = dynamic_cast<typename TypeParam::Data*>(data.get());
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(typed->GetDeviceType(), TypeParam::kModel);
+    EXPECT_EQ(typed->GetSessionCount(), TypeParam::kSessions);
+}
+
+TYPED_TEST(CardReadContract, WhatCannotBeReadGivesItsFlagAndNoData) {
+    struct Case {
+        const char* what;
+        bool failingReader;
+        bool refusedModel;
+        int code;  // the first flag's code
+    } cases[] = {
+        {"another model", false, true, 2},
+        {"a failing reader", true, false, 0},
+    };
+    for (const Case& c : cases) {
+        this->SetUp();
+        if (c.failingReader) this->state->failure = 0x8010000C;
+        modkit::CardErrorFlags flags;
+        std::unique_ptr<CPPCData> data;
+        const int result = c.refusedModel ? this->Read([](const CDeviceSCardHeader&) { return false; }, flags, data)
+                                          : this->Read(TypeParam::IsModel, flags, data);
+        EXPECT_NE(result, 0) << c.what;
+        EXPECT_EQ(flags.Code(), c.code) << c.what;
+        EXPECT_EQ(data, nullptr) << c.what;
+    }
+}
+
+TYPED_TEST(CardReadContract, AnErasedCardIsEmpty) {
+    auto card = this->MakeCard();
+    ASSERT_TRUE(modkit::EraseCardData(*card));
+    modkit::CardErrorFlags flags;
+    std::unique_ptr<CPPCData> data;
+    EXPECT_NE(this->Read(TypeParam::IsModel, flags, data), 0);
+    EXPECT_TRUE(flags.empty);
+    EXPECT_EQ(flags.Code(), 3);
+    EXPECT_EQ(data, nullptr);
+
+    this->state->failure = 0x8010000C;
+    EXPECT_FALSE(modkit::EraseCardData(*this->MakeCard()));
+}
+
+}  // namespace
