@@ -6,11 +6,12 @@
 // disabled while the report is shown. It shares a time position with the waveform report.
 
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
-#include "modules/kit/tern/analysis/FlowReportPanes.h"
+#include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/kit/tern/analysis/FlowReport.h"
 
 namespace gannet {
 
-class CTernAutoFlowHRReport : public CTernAutoReportChildWnd {
+class CTernAutoFlowHRReport : public modkit::tern::FlowReport<CTernAutoReportChildWnd, CTernAutoSession> {
 public:
     static constexpr UINT kControlId = 968;
 
@@ -28,48 +29,11 @@ public:
     enum OverviewChannel : int { OC_LEAKS = 0, OC_PRESSURE = 1, OC_EVENTS = 2 };
 
     explicit CTernAutoFlowHRReport(CTernAutoAnalysis* owner);
-    ~CTernAutoFlowHRReport() override;
-
-    // The content is made when the window is: nothing to rebuild here.
-    void UpdateReport() override {}
-    // The nights are the flow's own, whatever the argument.
-    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
-    // The flow pane, for any item type.
-    void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
-                   int periodMode) override;
-    bool DrawReport(CDC* dc) override;
-    void BuildItems();
-    void UpdateGraphs();
-
-    // The waveform print: the flow pane's displayed window on the page the view prepared.
-    void MakePDF(CPDFDocument& doc);
-    // The period text of the waveform print's file name.
-    void GetPeriodName(CString& out);
-    // The view holds another data object: the panes are filled again from it.
-    void DataReplaced();
-
-    int GetFirstShownSession() const { return m_nFirstShown; }
-    int GetLastShownSession() const { return m_nLastShown; }
-    CZoomedBarTitledWaveForm& GetFlowPane() { return m_Panes.Flow(); }
-    CTabloidBarTitledWaveForm& GetOverviewPane() { return m_Panes.Overview(); }
 
 protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-    void OnKeyDown(UINT key, UINT repeatCount, UINT flags) override;
-    void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
-    BOOL OnMouseWheel(UINT flags, short delta, CPoint screenPoint) override;
-
-private:
-    void AddChannels();
-    void OnDisplayMoved() { UpdateGraphs(); }
-    void OnShowWaveFormsReport();
-    LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
-    LRESULT OnReportUpdate(WPARAM wParam, LPARAM lParam);
-
-    modkit::tern::FlowReportPanes m_Panes;
-    int m_nFirstShown = -1;
-    int m_nLastShown = -1;
+    void AddChannels() override;
+    modkit::tern::FlowSampleTable MakeTable() const override;
+    void ReadMinute(const CTernAutoSession& session, int minute, std::vector<UINT>& values) const override;
 };
 
 }  // namespace gannet
