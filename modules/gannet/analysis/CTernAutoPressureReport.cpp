@@ -21,9 +21,6 @@ namespace gannet {
 
 namespace {
 
-constexpr UINT kNotifySelChanged = 100;
-constexpr UINT kNotifyRClick = 104;
-
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
     item.SetCaption(caption);
     item.SetText(text);
@@ -33,103 +30,44 @@ void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& 
 }  // namespace
 
 CTernAutoPressureReport::CTernAutoPressureReport(CTernAutoAnalysis* owner)
-    : CTernAutoReportChildWnd(owner),
-      m_Panes(m_PressureCalendar, m_ReportWnd, m_nPanelWidth, {[this] { BuildItems(); }, [this] { UpdateGraphs(); }}) {
-    m_nCtrlID = kControlId;
+    : CalendarGraphReport(owner, {kControlId, kPanelWidth, kItemPressureG, kItemPressure}) {
     m_PressureGraph.SetXAxisLimited();
     m_PressureGraph.SetXCaptionUnderAxis();
     m_LeaksGraph.SetXAxisLimited();
     m_LeaksGraph.SetXCaptionUnderAxis();
     m_IndexGraph.SetXAxisLimited();
-    MapNotify(kNotifyRClick, modkit::CalendarGraphPanes::kIdReport, &CTernAutoPressureReport::OnReportRClick);
-    MapNotify(kNotifySelChanged, modkit::CalendarGraphPanes::kIdGraph, &CTernAutoPressureReport::OnCalendarSelChanged);
-    MapMessage(UM_REPORT_ERASEBKGND, &CTernAutoPressureReport::OnReportEraseBkgnd);
 }
 
-CTernAutoPressureReport::~CTernAutoPressureReport() = default;
-
-int CTernAutoPressureReport::OnCreate(LPCREATESTRUCT cs) {
-    if (CTernAutoReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
-    CString font;
-    GetReportFontName(font);
-    if (!m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage)) return -1;
+void CTernAutoPressureReport::OnPanesCreated() {
     if (m_wLanguage == kJapanese) {
         m_PressureGraph.SetCaptionStyle(TXT_FONT_NORMAL);
         m_LeaksGraph.SetCaptionStyle(TXT_FONT_NORMAL);
     }
-    return 0;
-}
-
-void CTernAutoPressureReport::OnSize(UINT type, int cx, int cy) {
-    CTernAutoReportChildWnd::OnSize(type, cx, cy);
-    m_Panes.OnSize(cx, cy);
-}
-
-void CTernAutoPressureReport::UpdateReport() {
-    m_Panes.Refresh();
-}
-
-void CTernAutoPressureReport::SelectDates(const CArray<CMyOleDateTime>& nights) {
-    // The calendar is filled once, when the report is first shown; nights of new data (a card
-    // read while the report exists) would otherwise never reach it.
-    if (m_bStale && NightListChanged()) {
-        m_bStale = false;
-        UpdateReport();
-        return;
-    }
-    m_Panes.SelectDates(m_bStale, nights);
-}
-
-void CTernAutoPressureReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
-                                        const CMyOleDateTime&, int) {
-    m_Panes.ExportPDF(doc, y, itemType, kItemPressureG, kItemPressure);
-}
-
-void CTernAutoPressureReport::OnCalendarSelChanged(NMHDR* notification, LRESULT* result) {
-    if (result) *result = 0;
-    if (!m_pOwner || !m_pOwner->OnReportGraphSelChanged(m_PressureCalendar, notification, result)) return;
-    m_bStale = false;
-    UpdateGraphs();
-}
-
-void CTernAutoPressureReport::OnReportRClick(NMHDR* notification, LRESULT* result) {
-    if (!m_pOwner) return;
-    LRESULT answer = 0;
-    m_pOwner->OnReportRClick(notification, &answer);
-    if (result) *result = answer;
-    if (answer == 1) {
-        UpdateGraphs();
-        m_bStale = false;
-    }
-}
-
-LRESULT CTernAutoPressureReport::OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
-    return modkit::CalendarReportPanes::EraseInView(m_pOwner, wParam);
 }
 
 void CTernAutoPressureReport::BuildItems() {
-    if (!m_PressureCalendar.GetSafeHwnd() || !m_pOwner) return;
+    if (!m_Calendar.GetSafeHwnd() || !m_pOwner) return;
     NightListTaken();
-    m_PressureCalendar.ResetGraph();
+    m_Calendar.ResetGraph();
     // The reset gives the graph its own title again, in the graph's default face.
     CString font;
     GetReportFontName(font);
-    m_PressureCalendar.SetTitleFont(font);
+    m_Calendar.SetTitleFont(font);
     // Pressures are kept in tenths of cmH2O; the calendar shows cmH2O.
     for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
         const CTernAutoAvSession& night = *m_pOwner->GetNight(i);
-        m_PressureCalendar.AddItem(CAverageGraphItem(night.GetDateTime(), night.GetPressure() / 10,
-                                                     night.GetMinSetPressure() / 10, night.GetMaxSetPressure() / 10,
-                                                     night.GetMinPressure() / 10, night.GetMaxPressure() / 10,
-                                                     night.GetDatesChangeSettingsCount() > 0 ? 1 : 0));
+        m_Calendar.AddItem(CAverageGraphItem(night.GetDateTime(), night.GetPressure() / 10,
+                                             night.GetMinSetPressure() / 10, night.GetMaxSetPressure() / 10,
+                                             night.GetMinPressure() / 10, night.GetMaxPressure() / 10,
+                                             night.GetDatesChangeSettingsCount() > 0 ? 1 : 0));
     }
     CMyOleDateTime from, to;
     if (CTernAutoData* data = m_pOwner->GetData(); data && data->GetFilterBounds(from, to))
-        m_PressureCalendar.SetXAxisRange(from, to, GRAPH_STEP_DAY);
+        m_Calendar.SetXAxisRange(from, to, GRAPH_STEP_DAY);
     const CArray<CMyOleDateTime>& selected = m_pOwner->GetSelectedNights();
     std::vector<CMyOleDateTime> days;
     for (INT_PTR i = 0; i < selected.GetSize(); ++i) days.push_back(selected[i]);
-    m_PressureCalendar.SelectItems(days);
+    m_Calendar.SelectItems(days);
 }
 
 void CTernAutoPressureReport::UpdateGraphs() {
@@ -165,7 +103,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
     item.SetTextProperties(&values);
 
     CMyOleDateTime first, last;
-    if (m_PressureCalendar.GetRangeOfSelection(first, last, false) != 1) {
+    if (m_Calendar.GetRangeOfSelection(first, last, false) != 1) {
         report.AddGroup(LoadText(2059));
         finish();
         return;
@@ -181,8 +119,7 @@ void CTernAutoPressureReport::UpdateGraphs() {
     int g = report.AddGroup(LoadText(2476));
     AddRow(report, g, item, LoadText(2438), first.FormatDate());
     AddRow(report, g, item, LoadText(2439), last.FormatDate());
-    AddRow(report, g, item, LoadText(2437),
-           CString::Formatted(u"%d ", m_PressureCalendar.GetSelectedCount()) + LoadText(2428));
+    AddRow(report, g, item, LoadText(2437), CString::Formatted(u"%d ", m_Calendar.GetSelectedCount()) + LoadText(2428));
 
     g = report.AddGroup(LoadText(2624));
     if (const CTernAutoSettings* settings = view.GetLastSettings())

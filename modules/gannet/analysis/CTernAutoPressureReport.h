@@ -6,9 +6,8 @@
 
 #include "common/graphs/CGraph.h"
 #include "common/graphs/CPressureGraph.h"
-#include "common/reports/CReportWnd.h"
 #include "modules/gannet/analysis/CTernAutoReportChildWnd.h"
-#include "modules/kit/analysis/CalendarGraphPanes.h"
+#include "modules/kit/analysis/CalendarGraphReport.h"
 
 class CReportWndItem;
 
@@ -16,7 +15,7 @@ namespace gannet {
 
 class CTernAutoSettings;
 
-class CTernAutoPressureReport : public CTernAutoReportChildWnd {
+class CTernAutoPressureReport : public modkit::CalendarGraphReport<CTernAutoReportChildWnd, CPressureGraph> {
 public:
     static constexpr UINT kControlId = 967;
     static constexpr int kPanelWidth = 465;
@@ -24,40 +23,23 @@ public:
     static constexpr int kItemPressureG = 7;
 
     explicit CTernAutoPressureReport(CTernAutoAnalysis* owner);
-    ~CTernAutoPressureReport() override;
 
-    void UpdateReport() override;
-    void SelectDates(const CArray<CMyOleDateTime>& nights) override;
-    void ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime& from, const CMyOleDateTime& to,
-                   int periodMode) override;
     // The calendar's items, one per night of the owner.
-    void BuildItems();
+    void BuildItems() override;
     // The text panel and, through the owner, its three graphs.
-    void UpdateGraphs();
+    void UpdateGraphs() override;
 
-    CPressureGraph& GetPressureCalendar() { return m_PressureCalendar; }
-    CReportWnd& GetReportWnd() { return m_ReportWnd; }
-    int GetPanelWidth() const { return m_nPanelWidth; }
+    CPressureGraph& GetPressureCalendar() { return m_Calendar; }
 
 protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
+    void OnPanesCreated() override;
 
 private:
-    void OnCalendarSelChanged(NMHDR* notification, LRESULT* result);
-    void OnReportRClick(NMHDR* notification, LRESULT* result);
-    LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
     void AddSettingsRows(int group, CReportWndItem& item, const CTernAutoSettings& settings);
 
-    int m_nPanelWidth = kPanelWidth;
-    // The owner's night list the calendar was filled from.
-    CPressureGraph m_PressureCalendar;
-    CReportWnd m_ReportWnd;
     CGraph m_IndexGraph;
     CGraph m_PressureGraph;
     CGraph m_LeaksGraph;
-    // Lays out and drives the two panes above; declared last, it goes first.
-    modkit::CalendarGraphPanes m_Panes;
 };
 
 }  // namespace gannet
