@@ -4,7 +4,9 @@
 #include <mutex>
 
 #include "common/base/HeronMessages.h"
+#include "common/base/MessageDialog.h"
 #include "modules/kit/tern/data/IdentityRead.h"
+#include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
 
@@ -183,8 +185,15 @@ void CTernBilDevice::OnLeaveDevicePage() {
         return;
     m_Pages.ShowAll(SW_HIDE);
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-        m_pSettingsView->ShowWindow(SW_HIDE);
-        m_pSettingsView->DestroyWindow();
+        const CWinAppProfile profile;
+        if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
+            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
+                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
+            if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+            m_pSettingsView->ShowWindow(SW_HIDE);
+            m_pSettingsView->DestroyWindow();
+        }
     }
     m_pSettingsView = nullptr;
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);

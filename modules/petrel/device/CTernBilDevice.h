@@ -38,6 +38,11 @@ public:
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
 
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+
+    static constexpr UINT IDS_CONFIRMATION = 2629;
+    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
+    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
     CTernBilDevice();
     ~CTernBilDevice() override;
@@ -74,6 +79,8 @@ private:
     void HandOver(Page* page, const CByteArray& block);
 
     bool m_bStreaming = true;
+    // Set once the settings write has offered the printout; the way back then does not ask again.
+    bool m_bSettingsPrintOffered = false;
 };
 
 }  // namespace petrel

@@ -7,6 +7,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "tests/modules/kit/tern/SimulatorImage.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
@@ -17,54 +18,6 @@ using L = devsim::gannet::Layout;
 using gannet::CTernAutoData;
 using gannet::CTernAutoSession;
 
-void LE24(CByteArray& b, unsigned v) {
-    for (int i = 0; i < 3; ++i) b.Add(static_cast<BYTE>(v >> (8 * i)));
-}
-void BE16(CByteArray& b, unsigned v) {
-    b.Add(static_cast<BYTE>(v >> 8));
-    b.Add(static_cast<BYTE>(v));
-}
-void BE24(CByteArray& b, unsigned v) {
-    b.Add(static_cast<BYTE>(v >> 16));
-    BE16(b, v & 0xFFFF);
-}
-void Text(CByteArray& b, const char* text) {
-    for (; *text; ++text) b.Add(static_cast<BYTE>(*text));
-}
-
-CByteArray Image(const GannetDevice& g) {
-    CByteArray b;
-    b.Add(1);
-    LE24(b, 0);                // download start
-    LE24(b, L::kWords);        // length
-    LE24(b, L::kRing);         // SRAM start
-    LE24(b, L::kRingSize);     // SRAM length
-    LE24(b, g.newestSession);  // previous-session pointer: the newest complete session
-    LE24(b, g.writePosition);  // current session
-    b.Add(L::kHeaderWords);    // "@T"
-    BE16(b, 0);                // "@w"
-    BE16(b, L::kIdentitySize);
-    BE24(b, L::kIdentity);
-    BE16(b, L::kPatientInfoSize);
-    BE24(b, L::kPatientInfo);
-    BE16(b, L::kHeaderWords + 2);
-    BE24(b, g.writePosition);
-    BE16(b, L::kComplianceSize);
-    BE24(b, L::kCompliance);
-    BE16(b, L::kConfigBlockSize);
-    BE24(b, L::kConfigBlock);
-    BE16(b, L::kHeaderWords);  // "@y"
-    BE24(b, g.newestSession);
-    BE24(b, L::kSettingsStack);  // "@x"
-    b.Add(L::kSettingsEntries);
-    b.Add(L::kSettingsEntrySize);
-    b.Add(2);
-    Text(b, "003000000800000000");  // "@J": the flow ring
-    EXPECT_EQ(b.GetSize(), 76);
-    for (std::uint16_t w : g.memory) BE16(b, w);
-    return b;
-}
-
 TEST(SimulatorImage, ParsesToTheSessionsTheSimulatorHolds) {
     heron::RegisterStringTable();
     devsim::DeviceSimulator sim;
@@ -72,7 +25,7 @@ TEST(SimulatorImage, ParsesToTheSessionsTheSimulatorHolds) {
     CByteArray image;
     int sessions = 0;
     sim.Update([&](devsim::DeviceState&) {
-        image = Image(*device);
+        image = tern_test::SimulatorImage(*device);
         sessions = device->sessionCount;
     });
     ASSERT_EQ(sessions, 3);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/base/HeronMessages.h"
+#include "common/dialogs/MsgDlg.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/petrel/device/CTernBilDevice.h"
 #include "platform/core/Profile.h"
@@ -30,9 +32,32 @@ using devsim::Fault;
 using petrel::CTernBilDevice;
 using Texts = std::vector<std::string>;
 
-// The main window: counts the disconnections the screen posts it.
+// The device screen with its settings form opened as the settings command opens it.
+class SettingsOpenDevice : public CTernBilDevice {
+    DECLARE_DYNCREATE(SettingsOpenDevice)
+
+public:
+    void OpenSettingsForm() {
+        auto* form = new petrel::CPAPSettingsView;
+        if (form->Create(nullptr, u"Settings", WS_CHILD | WS_VISIBLE, GetPageRect(), this, 10010))
+            m_pSettingsView = form;
+        else
+            delete form;
+        if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+    }
+    bool HasSettingsForm() const { return m_pSettingsView != nullptr; }
+};
+IMPLEMENT_DYNCREATE(SettingsOpenDevice, CTernBilDevice)
+
+// The main window: counts the disconnections the screen posts it and keeps the commands it is
+// sent.
 class DeviceFrame : public CFrameWnd {
 public:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(static_cast<UINT>(LOWORD(wParam)));
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
+    std::vector<UINT> commands;
     DeviceFrame() {
         AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
             ++taskDevice;
@@ -60,11 +85,11 @@ public:
         frame = new DeviceFrame;
         AfxSetMainWnd(frame);
         CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CTernBilDevice);
+        context.m_pNewViewClass = RUNTIME_CLASS(SettingsOpenDevice);
         if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
                            &context))
             return;
-        view = dynamic_cast<CTernBilDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
+        view = dynamic_cast<SettingsOpenDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
         if (!view) return;
         handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
         frame->InitialUpdateFrame(nullptr, TRUE);
@@ -90,7 +115,7 @@ public:
     std::shared_ptr<devsim::petrel::PetrelDevice> device;
     ProtocolRSThread worker;
     DeviceFrame* frame = nullptr;
-    CTernBilDevice* view = nullptr;
+    SettingsOpenDevice* view = nullptr;
     LRESULT handOver = 0;
 };
 
@@ -189,6 +214,25 @@ TEST_F(BilevelDeviceView, EachModeRunsItsOwnCycle) {
             EXPECT_TRUE(Until([&] { return link.view->GetSamplingView()->GetPressureScaleFlag() == 0x01; }));
         }
     }
+}
+
+TEST_F(BilevelDeviceView, LeavingTheSettingsOffersTheirPrintoutWhenThePrintOptionIsSet) {
+    CWinAppProfile().WriteProfileInt(u"General", u"PrintOption", 1);
+    Connection link(42);
+    ASSERT_NE(link.view, nullptr);
+    link.view->OpenSettingsForm();
+    ASSERT_TRUE(link.view->HasSettingsForm());
+    // Back from the settings: the printout is asked for (answered yes), the form goes, the main
+    // page comes back and the worker polls again.
+    driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
+    EXPECT_EQ(link.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+    ASSERT_EQ(driver.DialogsShown().size(), 1u);
+    EXPECT_EQ(driver.DialogsShown()[0], MsgDlg::kTemplate);
+    EXPECT_EQ(std::count(link.frame->commands.begin(), link.frame->commands.end(), CTernBilDevice::ID_PRINT_SETTINGS),
+              1);
+    EXPECT_FALSE(link.view->HasSettingsForm());
+    EXPECT_EQ(link.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+    EXPECT_EQ(link.view->SendMessage(UM_GO_BACK, 0, 0), 2);
 }
 
 TEST_F(BilevelDeviceView, AModelOfAnotherModuleIsRefusedWithoutTouchingTheLink) {
