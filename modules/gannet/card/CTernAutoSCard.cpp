@@ -43,7 +43,7 @@ void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::si
 }  // namespace
 
 void CTernAutoSCard::SwapWCHARCString(CString& text) {
-    modkit::tern::SwapWCHARCString(text);
+    modkit::SwapWCHARCString(text);
 }
 
 int CTernAutoSCard::DownloadData(CTernAutoData& data, CEvent& cancel) {

@@ -7,8 +7,8 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/kit/data/TempParameters.h"
 #include "modules/kit/tern/data/DataJoin.h"
-#include "modules/kit/tern/data/TempParameters.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "plover/flow/CTernDataFlowHR.h"
@@ -18,7 +18,7 @@ namespace gannet {
 
 // The card's block of temporary parameters, kept whole. Field 3 is the number of the newest
 // card session plus one, field 12 the index of the newest record of the card's settings ring.
-using _AUTOTERN_TEMP_PARAMETERS = modkit::tern::TempParameters;
+using _AUTOTERN_TEMP_PARAMETERS = modkit::TempParameters;
 
 class CTernAutoData : public CTernBaseData, public CObject {
     DECLARE_SERIAL(CTernAutoData)

@@ -41,6 +41,12 @@ CString CardSectionReader::Utf16BE(std::size_t offset, std::size_t count) const 
     return CString(std::move(text));
 }
 
+CString CardSectionReader::Utf16BEFixed(std::size_t offset, std::size_t count) const {
+    std::u16string text;
+    for (std::size_t i = 0; i < count && Fits(offset + 2 * i, 2); ++i) text.push_back(BE16(offset + 2 * i));
+    return CString(std::move(text));
+}
+
 int FindCardSessions(const BYTE* image, std::size_t size, std::size_t areaStart, const CardSessionLayout& layout,
                      const std::function<void(const BYTE* bytes, std::size_t count)>& take) {
     if (size < 2 || areaStart > size - 2) return 0;

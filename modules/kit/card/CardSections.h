@@ -44,6 +44,8 @@ public:
     DWORD BE32(std::size_t offset) const { return static_cast<DWORD>(BE16(offset)) << 16 | BE16(offset + 2); }
     // `count` UTF-16 big-endian characters, up to the first NUL.
     CString Utf16BE(std::size_t offset, std::size_t count) const;
+    // Exactly `count` characters (as far as the image holds them), zero characters kept.
+    CString Utf16BEFixed(std::size_t offset, std::size_t count) const;
     const BYTE* Data() const { return m_image; }
     std::size_t Size() const { return m_size; }
 

@@ -7,6 +7,16 @@
 
 namespace modkit {
 
+CString ExportTenths(int tenths) {
+    return ExportCell(u"%.01f", tenths / 10.0);
+}
+
+CString ExportSessionState(int state) {
+    static constexpr UINT kTexts[] = {2672, 2528, 2673, 2674};
+    if (state < 0 || state > 3) return CString(u"N/A");
+    return LoadText(kTexts[state]);
+}
+
 CString FormatTotalHoursMinutes(long long totalMinutes) {
     if (totalMinutes < 0) totalMinutes = 0;
     CString text;

@@ -20,6 +20,19 @@ struct TextColumn {
 // A total duration as hours and minutes, days counted in the hours: 25 h 05 is "25:05".
 CString FormatTotalHoursMinutes(long long totalMinutes);
 
+// One cell printed with the format.
+template <class... A>
+CString ExportCell(const char16_t* format, const A&... args) {
+    CString text;
+    text.Format(format, args...);
+    return text;
+}
+// Tenths as "%.01f": 95 is "9.5".
+CString ExportTenths(int tenths);
+// A session's state by its text: 0 "Empty", 1 "OK", 2 "Invalid data", 3 "Checksum error";
+// "N/A" for any other.
+CString ExportSessionState(int state);
+
 template <class Row>
 void AppendTextHeader(CString& text, std::span<const TextColumn<Row>> columns) {
     for (const TextColumn<Row>& column : columns) {

@@ -51,7 +51,7 @@ void ReadStackFields(CTernBilSettings& s, const CardSectionReader& r, std::size_
 }  // namespace
 
 void CTernBilSCard::SwapWCHARCString(CString& text) {
-    modkit::tern::SwapWCHARCString(text);
+    modkit::SwapWCHARCString(text);
 }
 
 UINT CTernBilSCard::FailureText(int result, bool parsing) {

@@ -6,8 +6,8 @@
 // and uses it as a CPPCData.
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/TempParameters.h"
 #include "modules/kit/tern/data/DataJoin.h"
-#include "modules/kit/tern/data/TempParameters.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
@@ -17,7 +17,7 @@
 namespace petrel {
 
 // The card's block of temporary parameters, kept whole.
-using _BILTERN_TEMP_PARAMETERS = modkit::tern::TempParameters;
+using _BILTERN_TEMP_PARAMETERS = modkit::TempParameters;
 
 class CTernBilData : public CTernBaseData, public CObject {
     DECLARE_SERIAL(CTernBilData)

@@ -1,6 +1,6 @@
-#include "modules/kit/tern/card/TernCardBlocks.h"
+#include "modules/kit/card/CardHeadBlocks.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 void SwapWCHARCString(CString& text) {
     for (int i = 0; i < text.GetLength(); ++i) {
@@ -9,4 +9,4 @@ void SwapWCHARCString(CString& text) {
     }
 }
 
-}  // namespace modkit::tern
+}  // namespace modkit
