@@ -34,6 +34,8 @@
 #include "plover/patient/PatientInformations.h"
 #include "plover/tern/CTernBaseData.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
+#include "tests/modules/osprey/data/CardImages.h"
+#include "tests/modules/osprey/data/DeviceImages.h"
 #include "tests/modules/shrike/data/CardImages.h"
 
 namespace fs = std::filesystem;
@@ -330,6 +332,27 @@ void Devices() {
     Seed("Card", "formatted", Cat(0, Cat(0, Cat(0, *card))));
 
     Seed("ShrikeCard", "card", shrike_test::ToBytes(shrike_test::BuildCard(shrike_test::CardSpec{})));
+
+    // The Morvane auto-CPAP card of both versions, and a download image of three nights, one of
+    // them across the ring's end (its first byte the total session count).
+    for (BYTE version : {BYTE{0}, BYTE{1}}) {
+        osprey::test::CardSpec spec;
+        spec.version = version;
+        Seed("OspreyCard", "card-v" + std::to_string(version), osprey::test::ToBytes(osprey::test::BuildCard(spec)));
+    }
+    {
+        osprey::test::DeviceImageSpec spec;
+        spec.ringUnits = 400;
+        spec.firstUnit = 300;
+        for (BYTE day : {BYTE{0x10}, BYTE{0x11}, BYTE{0x12}}) {
+            osprey::test::DeviceNight night;
+            night.header.day = day;
+            night.minutes = osprey::test::Minutes(5);
+            spec.nights.push_back(night);
+        }
+        const CByteArray image = osprey::test::BuildDeviceImage(spec).image;
+        Seed("OspreyImage", "three-nights", Cat(3, Bytes(image.GetData(), image.GetData() + image.GetSize())));
+    }
 
     Seed("GannetSession", "v0", Cat(0, gannet_test::kSessionV0));
     Seed("GannetSession", "v1", Cat(1, gannet_test::kSessionV1));

@@ -3,6 +3,7 @@
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
+#include "modules/osprey/data/COspreyData.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSettings.h"
@@ -23,6 +24,8 @@ std::span<const ModuleClasses> ModuleClassTable() {
         // The fixed-pressure model; its records are always of its one model.
         {MakeDataClass<shrike::CTernStdData>(2450, 2450, true),
          [](DeviceType) -> CPPCSettings* { return new shrike::CTernStdSettings(); }, &MakeCard<shrike::CTernStdSCard>},
+        // The Morvane auto-CPAP models; the program prepares no card of theirs.
+        {MakeDataClass<osprey::COspreyData>(2410, 2420, true)},
     };
     return table;
 }

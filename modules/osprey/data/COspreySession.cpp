@@ -8,6 +8,7 @@
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/HourlyMeans.h"
 #include "modules/kit/data/SessionRecord.h"
+#include "modules/osprey/data/DeviceModeBits.h"
 #include "platform/core/CArchive.h"
 
 namespace osprey {
@@ -32,14 +33,6 @@ WORD BE16(const BYTE* p) {
 // Two 16-bit halves, the low half first.
 unsigned LowHalfFirst(const BYTE* p) {
     return static_cast<unsigned>(BE16(p + 2)) << 16 | BE16(p);
-}
-
-// The device's auto-mode byte in the system's bit order: apnoea and hypopnoea exchanged.
-BYTE ModeFromDevice(BYTE device) {
-    BYTE mode = device & (0x08 | 0x20 | 0x80);
-    if (device & 0x10) mode |= MODE_APNEA;
-    if (device & 0x04) mode |= MODE_HYPOPNEA;
-    return mode;
 }
 
 long long WholeMinutes(const COleDateTimeSpan& span) {

@@ -10,6 +10,7 @@
 #include "heron/document/ModuleClasses.h"
 #include "heron/patients/CardCheckListPage.h"
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/osprey/data/COspreyData.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "modules/shrike/card/CTernStdSCard.h"
@@ -31,6 +32,20 @@ TEST(DataFactory, TheAutoCpapCodesMakeTheModulesDataObjectOfTheirModel) {
     }
     CPPCData* none = nullptr;
     EXPECT_EQ(doc.CreateData(none, 2465), -1);
+}
+
+TEST(DataFactory, TheMorvaneAutoCpapCodesMakeTheOspreyDataObjectWithoutCardClasses) {
+    CHeronMainDoc doc;
+    for (int code : {2410, 2420}) {
+        CPPCData* out = nullptr;
+        ASSERT_EQ(doc.CreateData(out, code), 0) << code;
+        std::unique_ptr<CPPCData> data(out);
+        EXPECT_NE(dynamic_cast<osprey::COspreyData*>(data.get()), nullptr) << code;
+        EXPECT_EQ(data->GetDeviceType(), code);
+        std::unique_ptr<CPPCSettings> settings;
+        std::unique_ptr<CDeviceSCard> card;
+        EXPECT_FALSE(heron::MakeCardClasses(code, settings, card)) << code;
+    }
 }
 
 // A bilevel download stored and read back through the factory's object: 0 written after the base
