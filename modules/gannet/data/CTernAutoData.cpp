@@ -57,38 +57,27 @@ enum : UINT {
     kTextCommandDisabled = 2171,
     kTextDecreaseFast = 2346,
     kTextDecreaseSlow = 2347,
-    kTextStateOK = 2528,
-    kTextStateEmpty = 2672,
-    kTextStateInvalid = 2673,
-    kTextStateChecksum = 2674,
 };
 constexpr BYTE kFlowLimitationCommand = 0x20;
 constexpr BYTE kSlowDecrease = 0x08;
 
-template <class... A>
-CString Cell(const char16_t* format, const A&... args) {
-    CString text;
-    text.Format(format, args...);
-    return text;
-}
-
-CString Tenths(int value) {
-    return Cell(u"%.01f", value / 10.0);
-}
+using modkit::ExportCell;
+using modkit::ExportTenths;
 
 bool IsFixedCPAP(const CTernAutoSession& s) {
     return s.GetSessionSettings().GetModeOsprey() == 0;
 }
 
 CString FixedOnly(const CTernAutoSession& s, int tenths) {
-    return IsFixedCPAP(s) ? Tenths(tenths) : CString(u"-");
+    return modkit::ExportIfFixed(IsFixedCPAP(s), tenths);
 }
+
 CString AutoOnly(const CTernAutoSession& s, int tenths) {
-    return IsFixedCPAP(s) ? CString(u"-") : Tenths(tenths);
+    return modkit::ExportIfAuto(IsFixedCPAP(s), tenths);
 }
-// The two word columns keep a blank before the separator, as the table was always written.
+
 CString AutoWord(const CTernAutoSession& s, bool set, UINT whenSet, UINT otherwise) {
-    return IsFixedCPAP(s) ? CString(u"-") : LoadText(set ? whenSet : otherwise) + u" ";
+    return modkit::ExportAutoWord(IsFixedCPAP(s), set, whenSet, otherwise);
 }
 
 long long SpanMinutes(const COleDateTimeSpan& span) {
@@ -96,23 +85,12 @@ long long SpanMinutes(const COleDateTimeSpan& span) {
 }
 
 CString StateText(const CTernAutoSession& s) {
-    switch (static_cast<int>(s.GetState())) {
-        case 0:
-            return LoadText(kTextStateEmpty);
-        case 1:
-            return LoadText(kTextStateOK);
-        case 2:
-            return LoadText(kTextStateInvalid);
-        case 3:
-            return LoadText(kTextStateChecksum);
-        default:
-            return CString(u"N/A");
-    }
+    return modkit::ExportSessionState(s.GetState());
 }
 
 using Column = modkit::TextColumn<CTernAutoSession>;
 const std::array<Column, 28> kExportColumns = {{
-    {2504, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNumber())); }},
+    {2504, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNumber())); }},
     {2490, StateText},
     {2491, [](const CTernAutoSession& s) { return s.GetDateTime().FormatDate(); }},
     {2492, [](const CTernAutoSession& s) { return s.GetDateTime().Format(u"%H:%M"); }},
@@ -121,17 +99,17 @@ const std::array<Column, 28> kExportColumns = {{
     // Total hours: a day of use is not dropped.
     {2443,
      [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
-    {2260, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetTempsEnInfo01())); }},
+    {2260, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetTempsEnInfo01())); }},
     {2852, [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
-    {2335, [](const CTernAutoSession& s) { return Tenths(s.GetPressionmoyenneSeance()); }},
-    {2342, [](const CTernAutoSession& s) { return Cell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
-    {2037, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombrePauseSncObs())); }},
-    {2038, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombrePauseSncCent())); }},
-    {2040, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreHypopneeSncObs())); }},
-    {2041, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreHypopneeSncCent())); }},
-    {2035, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRonflementSnc())); }},
-    {2499, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetNombreRunSnc())); }},
-    {2523, [](const CTernAutoSession& s) { return Cell(u"%d", static_cast<int>(s.GetCompteurChangeReglage())); }},
+    {2335, [](const CTernAutoSession& s) { return ExportTenths(s.GetPressionmoyenneSeance()); }},
+    {2342, [](const CTernAutoSession& s) { return ExportCell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
+    {2037, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombrePauseSncObs())); }},
+    {2038, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombrePauseSncCent())); }},
+    {2040, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombreHypopneeSncObs())); }},
+    {2041, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombreHypopneeSncCent())); }},
+    {2035, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombreRonflementSnc())); }},
+    {2499, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNombreRunSnc())); }},
+    {2523, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetCompteurChangeReglage())); }},
     {2495,
      [](const CTernAutoSession& s) {
          CString mode;
@@ -152,9 +130,9 @@ const std::array<Column, 28> kExportColumns = {{
      [](const CTernAutoSession& s) {
          return AutoWord(s, (s.GetEnableDisableFlag() & kSlowDecrease) != 0, kTextDecreaseSlow, kTextDecreaseFast);
      }},
-    {2571, [](const CTernAutoSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
-    {2666, [](const CTernAutoSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
-    {2667, [](const CTernAutoSession& s) { return Tenths(s.GetConfortPressure()); }},
+    {2571, [](const CTernAutoSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
+    {2666, [](const CTernAutoSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
+    {2667, [](const CTernAutoSession& s) { return ExportTenths(s.GetConfortPressure()); }},
 }};
 
 }  // namespace

@@ -11,6 +11,18 @@ CString ExportTenths(int tenths) {
     return ExportCell(u"%.01f", tenths / 10.0);
 }
 
+CString ExportIfFixed(bool fixed, int tenths) {
+    return fixed ? ExportTenths(tenths) : CString(u"-");
+}
+
+CString ExportIfAuto(bool fixed, int tenths) {
+    return fixed ? CString(u"-") : ExportTenths(tenths);
+}
+
+CString ExportAutoWord(bool fixed, bool set, UINT whenSet, UINT otherwise) {
+    return fixed ? CString(u"-") : LoadText(set ? whenSet : otherwise) + u" ";
+}
+
 CString ExportSessionState(int state) {
     static constexpr UINT kTexts[] = {2672, 2528, 2673, 2674};
     if (state < 0 || state > 3) return CString(u"N/A");

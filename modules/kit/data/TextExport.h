@@ -29,6 +29,12 @@ CString ExportCell(const char16_t* format, const A&... args) {
 }
 // Tenths as "%.01f": 95 is "9.5".
 CString ExportTenths(int tenths);
+// The auto-CPAP columns by mode: a pressure only in fixed mode, or only in auto mode, "-"
+// otherwise; the auto mode's words keep a blank before the separator, as the table was always
+// written.
+CString ExportIfFixed(bool fixed, int tenths);
+CString ExportIfAuto(bool fixed, int tenths);
+CString ExportAutoWord(bool fixed, bool set, UINT whenSet, UINT otherwise);
 // A session's state by its text: 0 "Empty", 1 "OK", 2 "Invalid data", 3 "Checksum error";
 // "N/A" for any other.
 CString ExportSessionState(int state);

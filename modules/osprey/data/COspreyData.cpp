@@ -39,16 +39,15 @@ bool IsFixedCPAP(const COspreySession& s) {
 }
 
 CString FixedOnly(const COspreySession& s, int tenths) {
-    return IsFixedCPAP(s) ? ExportTenths(tenths) : CString(u"-");
+    return modkit::ExportIfFixed(IsFixedCPAP(s), tenths);
 }
 
 CString AutoOnly(const COspreySession& s, int tenths) {
-    return IsFixedCPAP(s) ? CString(u"-") : ExportTenths(tenths);
+    return modkit::ExportIfAuto(IsFixedCPAP(s), tenths);
 }
 
-// The two word columns keep a blank before the separator, as the table was always written.
 CString AutoWord(const COspreySession& s, bool set, UINT whenSet, UINT otherwise) {
-    return IsFixedCPAP(s) ? CString(u"-") : LoadText(set ? whenSet : otherwise) + u" ";
+    return modkit::ExportAutoWord(IsFixedCPAP(s), set, whenSet, otherwise);
 }
 
 long long SpanMinutes(const COleDateTimeSpan& span) {

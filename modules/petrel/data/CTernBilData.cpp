@@ -51,26 +51,11 @@ void TakeStackFields(CTernBilSettings& current, const CTernBilSettings& newest) 
 }
 
 // The text export's cells.
-enum : UINT {
-    kTextStateOK = 2528,
-    kTextStateEmpty = 2672,
-    kTextStateInvalid = 2673,
-    kTextStateChecksum = 2674,
-};
-
-template <class... A>
-CString Cell(const char16_t* format, const A&... args) {
-    CString text;
-    text.Format(format, args...);
-    return text;
-}
-
-CString Tenths(int value) {
-    return Cell(u"%.01f", value / 10.0);
-}
+using modkit::ExportCell;
+using modkit::ExportTenths;
 
 CString Number(UINT value) {
-    return Cell(u"%d", static_cast<int>(value));
+    return ExportCell(u"%d", static_cast<int>(value));
 }
 
 bool IsBilevel(const CTernBilSession& s) {
@@ -90,18 +75,7 @@ long long SpanMinutes(const COleDateTimeSpan& span) {
 }
 
 CString StateText(const CTernBilSession& s) {
-    switch (static_cast<int>(s.GetState())) {
-        case 0:
-            return LoadText(kTextStateEmpty);
-        case 1:
-            return LoadText(kTextStateOK);
-        case 2:
-            return LoadText(kTextStateInvalid);
-        case 3:
-            return LoadText(kTextStateChecksum);
-        default:
-            return CString(u"N/A");
-    }
+    return modkit::ExportSessionState(s.GetState());
 }
 
 using Column = modkit::TextColumn<CTernBilSession>;
@@ -114,10 +88,11 @@ const std::array<Column, 26> kExportColumns = {{
      [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
     // In total hours as the duration: a day of use is not dropped.
     {2443, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
-    {2260, [](const CTernBilSession& s) { return Cell(u"%01d", static_cast<int>(s.GetTempsEnInfo01())); }},
+    {2260, [](const CTernBilSession& s) { return ExportCell(u"%01d", static_cast<int>(s.GetTempsEnInfo01())); }},
     {2852, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
-    {2138, [](const CTernBilSession& s) { return Cell(u"%01d", static_cast<int>(s.GetFrequenceMoyenneSeance())); }},
-    {2342, [](const CTernBilSession& s) { return Cell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
+    {2138,
+     [](const CTernBilSession& s) { return ExportCell(u"%01d", static_cast<int>(s.GetFrequenceMoyenneSeance())); }},
+    {2342, [](const CTernBilSession& s) { return ExportCell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
     {2036, [](const CTernBilSession& s) { return Number(s.GetNombrePauseSncObs() + s.GetNombrePauseSncCent()); }},
     {2039, [](const CTernBilSession& s) { return Number(s.GetNombreHypopneeSncObs() + s.GetNombreHypopneeSncCent()); }},
     {2523, [](const CTernBilSession& s) { return Number(s.GetCompteurChangeReglage()); }},
@@ -127,11 +102,11 @@ const std::array<Column, 26> kExportColumns = {{
          s.GetSessionSettings().GetPilotModeString(mode);
          return mode;
      }},
-    {2497, [](const CTernBilSession& s) { return CpapOnly(s, Tenths(s.GetPressionCPAP())); }},
-    {2669, [](const CTernBilSession& s) { return CpapOnly(s, Tenths(s.GetPressionCPAPPatient())); }},
-    {2650, [](const CTernBilSession& s) { return BilevelOnly(s, Tenths(s.GetEPAPSetting())); }},
-    {2649, [](const CTernBilSession& s) { return BilevelOnly(s, Tenths(s.GetIPAPSetting())); }},
-    {2651, [](const CTernBilSession& s) { return BilevelOnly(s, Cell(u"%01d", s.GetBackUpFrequency() / 10)); }},
+    {2497, [](const CTernBilSession& s) { return CpapOnly(s, ExportTenths(s.GetPressionCPAP())); }},
+    {2669, [](const CTernBilSession& s) { return CpapOnly(s, ExportTenths(s.GetPressionCPAPPatient())); }},
+    {2650, [](const CTernBilSession& s) { return BilevelOnly(s, ExportTenths(s.GetEPAPSetting())); }},
+    {2649, [](const CTernBilSession& s) { return BilevelOnly(s, ExportTenths(s.GetIPAPSetting())); }},
+    {2651, [](const CTernBilSession& s) { return BilevelOnly(s, ExportCell(u"%01d", s.GetBackUpFrequency() / 10)); }},
     {2655,
      [](const CTernBilSession& s) {
          CString ratio;
@@ -141,9 +116,9 @@ const std::array<Column, 26> kExportColumns = {{
     {2654, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetRiseTime())); }},
     {2631, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteInspiBil())); }},
     {2633, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteExpiBil())); }},
-    {2571, [](const CTernBilSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
-    {2666, [](const CTernBilSession& s) { return Cell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
-    {2667, [](const CTernBilSession& s) { return Tenths(s.GetConfortPressure()); }},
+    {2571, [](const CTernBilSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
+    {2666, [](const CTernBilSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
+    {2667, [](const CTernBilSession& s) { return ExportTenths(s.GetConfortPressure()); }},
 }};
 
 }  // namespace
