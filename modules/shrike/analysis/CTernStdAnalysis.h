@@ -1,20 +1,99 @@
 #pragma once
-// The fixed-pressure device's analysis view: the class the program creates for the card's data.
-// Its reports come with the analysis view's own work; until then it is an empty view.
+// The analysis screen of the fixed-pressure device: a patient's data from a stored file or a
+// memory card, shown as a compliance graph over the analysis period and a night calendar, with
+// the statistics of the nights selected in either, the error-stack dialog and the session detail.
+// It stands on the kit's analysis shell (the card read in a worker, the frame's questions, the
+// road from a data file). The program creates it through its run-time class and speaks to it only
+// by window messages.
 
-#include "platform/ui/CView.h"
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/graphs/CCalendarGraph.h"
+#include "common/graphs/CNightCalendar.h"
+#include "modules/kit/analysis/AnalysisViewShell.h"
+#include "modules/shrike/data/CTernStdSession.h"
+#include "modules/shrike/data/PeriodRules.h"
+
+class CQLDataPatient;
 
 namespace shrike {
 
-class CTernStdAnalysis : public CView {
+class CTernStdData;
+class CTernStdSCard;
+
+class CTernStdAnalysis : public modkit::AnalysisViewShell {
     DECLARE_DYNCREATE(CTernStdAnalysis)
 
 public:
-    CTernStdAnalysis() = default;
-    ~CTernStdAnalysis() override = default;
+    static constexpr UINT kIdComplianceGraph = 950;
+    static constexpr UINT kIdNightCalendar = 951;
+    // The code the task bar is told for this module's analysis buttons.
+    static constexpr int kDeviceTasks = 2450;
+    static constexpr INT_PTR kPreviousSession = 10041;
+    static constexpr INT_PTR kNextSession = 10042;
+
+    CTernStdAnalysis();
+    ~CTernStdAnalysis() override;
+
+    CTernStdData* GetData() const { return m_pData; }
+    CQLDataPatient* GetPatient() const { return m_pPatient; }
+    CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
+    CNightCalendar& GetNightCalendar() { return m_NightCalendar; }
+    const CTernStdSession& GetPeriodSummary() const { return m_PeriodSummary; }
+    double GetLowestMeanPressure() const { return m_dLowestMeanPressure; }
+    double GetHighestMeanPressure() const { return m_dHighestMeanPressure; }
+    const SynthesisCounts& GetSynthesisCounts() const { return m_Counts; }
+
+    // The card the next read or erase uses (tests give one on an image file).
+    void SetCardFactory(std::function<std::unique_ptr<CTernStdSCard>()> factory) { m_cardFactory = std::move(factory); }
+    // The session detail opened on a double click: a copy of the session, 10041 for the one
+    // before, 10042 for the one after, anything else to end.
+    using SessionDialog = std::function<INT_PTR(const CTernStdSession& session, CWnd* parent)>;
+    void SetSessionDialog(SessionDialog dialog) { m_sessionDialog = std::move(dialog); }
 
 protected:
-    void OnDraw(CDC*) override {}
+    void UpdateNightCalendar();
+    void UpdateComplianceGraph();
+    void UpdateSynthesisReport();
+
+    // The shell's.
+    CWnd* GetTopGraph() override { return &m_ComplianceGraph; }
+    modkit::ReportChildWnd* GetCurrentReportWnd() override { return nullptr; }
+    std::vector<modkit::ReportChildWnd*> GetScrollingReports() override { return {}; }
+    void ShowAnalysisData(CPPCData* data, CQLDataPatient* patient) override;
+    void OnSAVOptions() override;
+    int ReadCardInWorker(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) override;
+    bool EraseCard() override;
+    bool HasAnalysisData() const override { return m_pData != nullptr; }
+    void OnCardReadStarting() override;
+    void OnCardReadFinished() override;
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+
+private:
+    std::vector<const CTernStdSession*> Sessions() const;
+    std::unique_ptr<CTernStdSCard> MakeCard() const;
+    LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
+    void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
+    void OnNightCalendarSelChanged(NMHDR* notification, LRESULT* result);
+    void OnNightCalendarItemClk(NMHDR* notification, LRESULT* result);
+    void OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result);
+
+    CTernStdData* m_pData = nullptr;  // the frame's once handed over
+    CQLDataPatient* m_pPatient = nullptr;
+    CCalendarGraph m_ComplianceGraph;
+    CNightCalendar m_NightCalendar;
+    CTernStdSession m_PeriodSummary;
+    double m_dLowestMeanPressure = 0;
+    double m_dHighestMeanPressure = 0;
+    SynthesisCounts m_Counts;
+    int m_nVScrollOffSet = 0;
+    int m_nDelta = 0;
+    std::function<std::unique_ptr<CTernStdSCard>()> m_cardFactory;
+    SessionDialog m_sessionDialog;
 };
 
 }  // namespace shrike
