@@ -182,4 +182,40 @@ TEST_F(ShrikeAnalysis, TheErrorStackOpensOnlyWithData) {
     EXPECT_EQ(driver.DialogsShown()[0], 228u);
 }
 
+TEST_F(ShrikeAnalysis, ADoubleClickBrowsesTheSessionsAndStopsAtTheEnds) {
+    Open(Month());
+    ASSERT_TRUE(Read());
+    ASSERT_TRUE(driver.PumpUntil([&] { return view->GetData() && view->GetData() == frame->document.get(); }, 10000));
+    // The dialog's answers in turn; the days of the sessions it was opened on.
+    std::vector<INT_PTR> answers{CTernStdAnalysis::kPreviousSession, CTernStdAnalysis::kPreviousSession,
+                                 CTernStdAnalysis::kNextSession, IDOK};
+    std::vector<int> days;
+    view->SetSessionDialog([&](const shrike::CTernStdSession& session, CWnd*) {
+        days.push_back(session.GetDateTime().GetDay());
+        const INT_PTR answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    const auto doubleClick = [&](const CMyOleDateTime& start) {
+        CNightCalendarItem item(start, start + CMyOleDateTimeSpan(0, 6, 0, 0), 9.0);
+        NMNIGHTCALENDAR nm{};
+        nm.hdr.hwndFrom = view->GetNightCalendar().GetSafeHwnd();
+        nm.hdr.idFrom = CTernStdAnalysis::kIdNightCalendar;
+        nm.hdr.code = graphs::NM_NC_DBLCLK;
+        nm.item = &item;
+        view->SendMessage(WM_NOTIFY, CTernStdAnalysis::kIdNightCalendar, reinterpret_cast<LPARAM>(&nm));
+    };
+    // The first session: "<" shows it again.
+    doubleClick(CMyOleDateTime(2026, 2, 1, 22, 30, 0));
+    EXPECT_EQ(days, (std::vector<int>{1, 1, 1, 2}));
+    // No session starts there: nothing opens.
+    days.clear();
+    doubleClick(CMyOleDateTime(2026, 2, 1, 23, 30, 0));
+    EXPECT_TRUE(days.empty());
+    // The last session: ">" shows it again.
+    answers = {CTernStdAnalysis::kNextSession, IDCANCEL};
+    doubleClick(CMyOleDateTime(2026, 2, 10, 22, 30, 0));
+    EXPECT_EQ(days, (std::vector<int>{10, 10}));
+}
+
 }  // namespace
