@@ -350,8 +350,12 @@ void CNightCalendar::DrawLegendStrip() {
             CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
             box.Draw(m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize, PDF_TXT_FIT_BOX);
         } else {
+            // In a narrow window the caption does not fit beside the strip on one line, and its
+            // second (the unit) was cut off: it then starts a line higher, beside the values.
             CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(m_dc, m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize + 1);
+            const bool twoLines = box.GetTextWidth(m_dc, m_xCaption) > stripLeft - 2 - r.left;
+            const double from = twoLines ? top - m_xAxisFontSize - 2 : top;
+            box.Draw(m_dc, m_xCaption, r.left, from, stripLeft - 2, from + (twoLines ? 3 : 1) * m_xAxisFontSize + 1);
         }
     }
 }
@@ -384,10 +388,17 @@ void CNightCalendar::DrawAxisDC() {
     // Hour labels.
     const double top = ProjectY(offset);
     CDCTxtBox hours(m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    // In a narrow window the hours ran together: every other one is then left out, each kept one
+    // centred on its hour over the room of both.
+    const double column = ProjectX(1.0) - ProjectX(0.0);
+    const bool everyOther = hours.GetTextWidth(m_dc, u"00") > column - 1.5;
     for (int h = -12; h <= 11; ++h) {
+        if (everyOther && h % 2 != 0) continue;
         CString text;
         text.Format(u"%02d", h < 0 ? h + 24 : h);
-        hours.Draw(m_dc, text, ProjectX(double(h)), top - m_xAxisFontSize - 2, ProjectX(double(h + 1)), top - 1);
+        const double spread = everyOther ? column / 2 : 0;
+        hours.Draw(m_dc, text, ProjectX(double(h)) - spread, top - m_xAxisFontSize - 2,
+                   ProjectX(double(h + 1)) + spread, top - 1);
     }
     // Night rows.
     CPen pen;

@@ -248,6 +248,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         w->parentWindow->children.push_back(w);
     }
     AttachWidget(w);
+    if (w->parentWindow) w->parentWindow->KeepBarsOnTop();
     // Qt shows every child that was never hidden along with its parent: one made without
     // WS_VISIBLE is hidden outright, so that it waits for ShowWindow.
     if (child && !(style & WS_VISIBLE)) widget->hide();
@@ -343,6 +344,7 @@ CWnd* CWnd::SetParent(CWnd* newParent) {
         if (newParent) {
             w->parentWindow = newParent->Window();
             w->parentWindow->children.push_back(w);
+            w->parentWindow->KeepBarsOnTop();
         }
     } else {
         w->widget->setParent(np ? np->window() : nullptr, w->widget->windowFlags());

@@ -140,6 +140,7 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
         } else if (QWidget* after = insertAfter->GetQWidget()) {
             q->stackUnder(after);
         }
+        if (w->parentWindow) w->parentWindow->KeepBarsOnTop();
     }
     QPointer<QWidget> alive(q);
     if (now.topLeft() != old.topLeft())

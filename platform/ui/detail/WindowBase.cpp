@@ -179,16 +179,14 @@ void WindowBase::LayoutBars() {
     const bool v = bars[SB_VERT] && bars[SB_VERT]->Bar()->isVisibleTo(widget);
     const bool h = bars[SB_HORZ] && bars[SB_HORZ]->Bar()->isVisibleTo(widget);
     const int cx = GetSystemMetrics(SM_CXVSCROLL), cy = GetSystemMetrics(SM_CYHSCROLL);
-    // The bars stand outside the client area: above every child, which would otherwise cover them
-    // (children made after a bar stack over it).
-    if (v) {
-        bars[SB_VERT]->Bar()->setGeometry(size.width() - cx, 0, cx, size.height() - (h ? cy : 0));
-        bars[SB_VERT]->Bar()->raise();
-    }
-    if (h) {
-        bars[SB_HORZ]->Bar()->setGeometry(0, size.height() - cy, size.width() - (v ? cx : 0), cy);
-        bars[SB_HORZ]->Bar()->raise();
-    }
+    if (v) bars[SB_VERT]->Bar()->setGeometry(size.width() - cx, 0, cx, size.height() - (h ? cy : 0));
+    if (h) bars[SB_HORZ]->Bar()->setGeometry(0, size.height() - cy, size.width() - (v ? cx : 0), cy);
+    KeepBarsOnTop();
+}
+
+void WindowBase::KeepBarsOnTop() {
+    for (const auto& bar : bars)
+        if (bar) bar->Bar()->raise();
 }
 
 bool WindowBase::DispatchFromQt(UINT message, WPARAM wParam, LPARAM lParam, QEvent* e, bool deferBase,

@@ -101,6 +101,9 @@ public:
     // Own scroll bars (WS_HSCROLL / WS_VSCROLL).
     ScrollBarBridge* Bar(int which, bool create);
     void LayoutBars();
+    // The bars stand outside the client area: above every child, which would otherwise cover
+    // them (a child made or raised after a bar stacks over it).
+    void KeepBarsOnTop();
     QRect ClientRect() const;
     std::unique_ptr<ScrollBarBridge> bars[2];
 

@@ -171,6 +171,19 @@ TEST_F(IdentityBand, DocksAtTheTopBesideTheTaskBarAndCollapsesAndExpands) {
     EXPECT_EQ(RectIn(*frame->View(), *frame).top, 32);
 }
 
+// In a window narrower than the panel the collapse button lies over the panel's right end: it
+// stays above it, where a click reaches it.
+TEST_F(IdentityBand, InANarrowWindowTheCollapseButtonStaysAboveThePanel) {
+    frame->MoveWindow(0, 0, 800, 700);
+    driver.Pump();
+    CRect button;
+    Band().CollapseButton().GetWindowRect(&button);
+    CRect panel;
+    Panel().GetWindowRect(&panel);
+    ASSERT_TRUE(panel.PtInRect(button.CenterPoint()));
+    EXPECT_EQ(CWnd::WindowFromPoint(button.CenterPoint()), &Band().CollapseButton());
+}
+
 TEST_F(IdentityBand, AFullPatientIsShownAsStoredAndTheRecordIsNotWritten) {
     auto patient = SavePatient(u"P0001", u"Marchetti");
     WritePicture(u"P0001", 200, 100);

@@ -166,6 +166,34 @@ TEST(Views, ScrollViewSettlesBothBarsWithoutReentry) {
     }
 }
 
+// The bars lie outside the client area: a child made after them, as wide as the view, is drawn
+// under them, never over them.
+TEST(Views, ScrollBarsStayAboveTheChildrenOfTheView) {
+    TestDriver driver;
+    class Red : public CWnd {
+    public:
+        void OnPaint() override {
+            CPaintDC dc(this);
+            dc.FillSolidRect(0, 0, 1000, 1000, RGB(255, 0, 0));
+        }
+    };
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
+    auto* view = new CScrollView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1));
+    view->SetScrollSizes(MM_TEXT, CSize(915, 630));
+    Red child;
+    ASSERT_TRUE(child.Create(nullptr, u"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), view, 2));
+    view->SetScrollSizes(MM_TEXT, CSize(920, 640));
+    const int bar = GetSystemMetrics(SM_CXVSCROLL);
+    const QImage shown = driver.Grab(view);
+    EXPECT_EQ(shown.pixel(100, 50), qRgb(255, 0, 0));
+    EXPECT_NE(shown.pixel(300 - bar / 2, 50), qRgb(255, 0, 0)) << "the vertical bar";
+    EXPECT_NE(shown.pixel(100, 200 - bar / 2), qRgb(255, 0, 0)) << "the horizontal bar";
+    child.DestroyWindow();
+    view->DestroyWindow();
+}
+
 TEST(Views, PaintCycleErasesOnlyWhenAskedAndClipsToTheUpdateRegion) {
     TestDriver driver;
     struct Counting : CWnd {
