@@ -1,16 +1,16 @@
 #pragma once
 // The pages the Gannet device screen hosts: the kit's page set over Gannet's main, real-time and
-// sampling pages and its session display; Gannet has no real-curve page.
+// sampling pages and its session display (the screen reaches each by its own type); Gannet has no
+// real-curve page.
 
 #include "modules/gannet/data/CTernAutoData.h"
+#include "modules/gannet/screens/CDisplaySessionView.h"
+#include "modules/gannet/screens/Page_MainView.h"
+#include "modules/gannet/screens/Page_RLTView.h"
+#include "modules/gannet/screens/Page_SamplingView.h"
 #include "modules/kit/pages/DevicePageSet.h"
 
 namespace gannet {
-
-class CDisplaySessionView;
-class Page_MainView;
-class Page_RLTView;
-class Page_SamplingView;
 
 struct DevicePageTypes {
     using Data = CTernAutoData;

@@ -65,9 +65,10 @@ public:
     void Destroy();
     void Move(const CRect& page);
 
-    CWnd* MainPage() const;
-    CWnd* RealTimePage() const;
-    CWnd* SamplingPage() const;
+    // Each page while its window exists.
+    typename Types::MainPage* MainPage() const;
+    typename Types::RealTimePage* RealTimePage() const;
+    typename Types::SamplingPage* SamplingPage() const;
     CWnd* SessionDisplay() const;
     typename Types::SessionView* SessionView() const;
     // The real-curve page; null for a module without one.
@@ -83,6 +84,8 @@ public:
     void ShowSamplingPage(int show);
     void ShowSessionDisplay(int show);
     void ShowRealCurvePage(int show);
+    // Every page's window shown or hidden, where it exists.
+    void ShowAll(int show);
     // Null detaches the pages that read the stream buffer.
     void SetStreamBuffer(CByteArray* buffer);
     // What the real-time and sampling pages hold while they copy the buffer out; the worker

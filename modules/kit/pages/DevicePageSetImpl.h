@@ -83,22 +83,23 @@ void DevicePageSet<Types>::Destroy() {
 
 template <class Types>
 void DevicePageSet<Types>::Move(const CRect& page) {
-    for (CWnd* w : {MainPage(), RealTimePage(), SamplingPage(), RealCurvePage(), SessionDisplay()})
+    for (CWnd* w : {static_cast<CWnd*>(MainPage()), static_cast<CWnd*>(RealTimePage()),
+                    static_cast<CWnd*>(SamplingPage()), RealCurvePage(), SessionDisplay()})
         if (w) w->MoveWindow(&page, TRUE);
 }
 
 template <class Types>
-CWnd* DevicePageSet<Types>::MainPage() const {
+typename Types::MainPage* DevicePageSet<Types>::MainPage() const {
     return m_pages->main.GetSafeHwnd() ? &m_pages->main : nullptr;
 }
 
 template <class Types>
-CWnd* DevicePageSet<Types>::RealTimePage() const {
+typename Types::RealTimePage* DevicePageSet<Types>::RealTimePage() const {
     return m_pages->realTime.GetSafeHwnd() ? &m_pages->realTime : nullptr;
 }
 
 template <class Types>
-CWnd* DevicePageSet<Types>::SamplingPage() const {
+typename Types::SamplingPage* DevicePageSet<Types>::SamplingPage() const {
     return m_pages->sampling.GetSafeHwnd() ? &m_pages->sampling : nullptr;
 }
 
@@ -151,6 +152,13 @@ void DevicePageSet<Types>::ShowSessionDisplay(int show) {
 template <class Types>
 void DevicePageSet<Types>::ShowRealCurvePage(int show) {
     if (CWnd* w = RealCurvePage()) w->ShowWindow(show);
+}
+
+template <class Types>
+void DevicePageSet<Types>::ShowAll(int show) {
+    for (CWnd* w : {static_cast<CWnd*>(MainPage()), static_cast<CWnd*>(RealTimePage()),
+                    static_cast<CWnd*>(SamplingPage()), RealCurvePage(), SessionDisplay()})
+        if (w) w->ShowWindow(show);
 }
 
 template <class Types>

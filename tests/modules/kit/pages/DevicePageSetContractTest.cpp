@@ -1,8 +1,8 @@
 // The contracts of a device view's page set, run for Gannet's pages and for a second, smaller
 // configuration of probe pages that has the optional real-curve page: each page a visible child
-// of the view under its name and id, moved together onto the page rectangle and destroyed
-// together; the pages that read the stream buffer attached and detached at once; a page that
-// cannot be created only beeps, and the set goes on without it.
+// of the view under its name and id, moved, hidden and destroyed together; the pages that read
+// the stream buffer attached and detached at once; a page that cannot be created only beeps, and
+// the set goes on without it.
 
 #include <gtest/gtest.h>
 
@@ -147,6 +147,9 @@ TYPED_TEST(DevicePageSetContract, EachPageAChildUnderItsIdMovedTogetherAndDestro
         EXPECT_EQ(at.Width(), page.Width()) << id;
         EXPECT_EQ(at.Height(), page.Height()) << id;
     }
+
+    this->pages.ShowAll(SW_HIDE);
+    for (auto [id, window] : this->Expected()) EXPECT_FALSE(window->IsWindowVisible()) << id;
 
     this->pages.Destroy();
     EXPECT_EQ(this->pages.MainPage(), nullptr);
