@@ -53,7 +53,7 @@ CTernAutoDevice::~CTernAutoDevice() {
 
 int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
     if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this, StreamBuffer(), StreamBufferLock(), m_Sessions.FlowRecordCount(), m_wLanguage);
+    m_Pages.Create(this, m_wLanguage);
     return 0;
 }
 

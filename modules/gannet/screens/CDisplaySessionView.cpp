@@ -69,10 +69,10 @@ bool CDisplaySessionView::CanGoBackFrom() const {
 void CDisplaySessionView::OnUpdateDisplay() {
     if (m_bUpdateGuard.exchange(true)) return;
     const CByteArray buffer = TakeBuffer();
-    const bool current = m_CurrentSessionSize != 0;
+    const bool current = CurrentSessionSize() != 0;
     CByteArray input;
     unsigned long version = 0;
-    const int headerBytes = current ? static_cast<int>(2 * m_CurrentSessionSize) : m_SessionSize;
+    const int headerBytes = current ? static_cast<int>(2 * CurrentSessionSize()) : SessionSize();
     if (buffer.GetSize() == 0 || !ParserInput(buffer, headerBytes, current, input, version)) {
         // Nothing new to show; the next update must not find the guard still set.
         EndSessionLoad();

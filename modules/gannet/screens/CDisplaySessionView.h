@@ -24,8 +24,6 @@ public:
 
     // Set by the device screen while its worker is paused.
     CTernAutoData* m_pData = nullptr;  // not owned
-    // The device screen's count of flow records of the session in progress; not owned.
-    UINT* m_pFlowRecordCount = nullptr;
     // The session shown; the device screen drops it when it changes mode.
     std::unique_ptr<CTernAutoSession> m_pSession;
 

@@ -98,7 +98,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 
     // 2. Date, time, duration.
     const CMyOleDateTime start = s.GetDateTime();
-    if (s.GetState() == SESSION_VALID || m_CurrentSessionSize != 0) {
+    if (s.GetState() == SESSION_VALID || CurrentSessionSize() != 0) {
         dc->TextOut(x, y, L(2491));
         Line(dc, x + W, y, CString(u" : ") + StartDateText(start));
     } else {
@@ -363,7 +363,7 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int y0) {
 
     const auto& levels = s.GetPressuresPercentageArray();
     const modkit::HistogramBars pressures =
-        modkit::PressureLevelBars(levels, m_MinPressure, m_MaxPressure, 3, RGB(0, 0, 255));
+        modkit::PressureLevelBars(levels, MinPressure(), MaxPressure(), 3, RGB(0, 0, 255));
     const modkit::HistogramBars leaks =
         modkit::HourlyBars(s.GetDurationHour(), s.GetDurationMin(), s.GetLeakPerHourArray(), 0.6, 153,
                            [](double) { return RGB(255, 0, 0); });
@@ -372,7 +372,7 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int y0) {
                                CColor(BASIC_COLOR(2), COLORSPACE(2)), 4, 21);
     const modkit::HistogramBars hourly =
         modkit::HourlyBars(s.GetDurationHour(), s.GetDurationMin(), s.GetPressurePerHourArray(), 1.0,
-                           m_MaxPressure / 10 + 1, [&palette](double v) {
+                           MaxPressure() / 10 + 1, [&palette](double v) {
                                CColor colour;
                                palette.GetColorFromValue(v, colour);
                                return colour.GetCOLORREF();

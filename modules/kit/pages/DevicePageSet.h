@@ -15,8 +15,7 @@
 //       using SamplingPage = ...;   // Page_BaseView, made from (Data*, channel mask): m_bProcessing,
 //                                   // m_bStreaming, GetDisplayChannels()
 //       using SessionView = ...;    // a heap window that frees itself: kClassName, kWindowName,
-//                                   // m_pData, m_pBuffer, m_pBufferLock, m_pFlowRecordCount,
-//                                   // SetLangID
+//                                   // m_pData, SetLangID (its screen's feed attaches to it)
 //       using RealCurvePage = ...;  // optional: Page_BaseView, made from Data*
 //   };
 //
@@ -59,8 +58,8 @@ public:
     DevicePageSet& operator=(const DevicePageSet&) = delete;
 
     // Visible children of `view` with an empty rectangle; a page that cannot be created only
-    // beeps. The session display reads the view's stream buffer under its lock.
-    void Create(CWnd* view, CByteArray& streamBuffer, std::mutex& streamLock, UINT& flowRecordCount, LANGID language);
+    // beeps. The session display reads the feed its screen attaches it to.
+    void Create(CWnd* view, LANGID language);
     // Destroys the pages it owns; the session display frees itself with its window.
     void Destroy();
     void Move(const CRect& page);

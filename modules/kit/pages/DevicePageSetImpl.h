@@ -48,8 +48,7 @@ template <class Types>
 DevicePageSet<Types>::~DevicePageSet() = default;
 
 template <class Types>
-void DevicePageSet<Types>::Create(CWnd* view, CByteArray& streamBuffer, std::mutex& streamLock, UINT& flowRecordCount,
-                                  LANGID language) {
+void DevicePageSet<Types>::Create(CWnd* view, LANGID language) {
     using SessionViewType = typename Types::SessionView;
     const DWORD style = WS_CHILD | WS_VISIBLE;
     const CRect none(0, 0, 0, 0);
@@ -62,9 +61,6 @@ void DevicePageSet<Types>::Create(CWnd* view, CByteArray& streamBuffer, std::mut
     if (session->Create(SessionViewType::kClassName, SessionViewType::kWindowName, style, none, view,
                         kSessionDisplayId)) {
         session->m_pData = &m_pages->data;
-        session->m_pBuffer = &streamBuffer;
-        session->m_pBufferLock = &streamLock;
-        session->m_pFlowRecordCount = &flowRecordCount;
         session->SetLangID(language);
         m_pages->session = session;
     } else {

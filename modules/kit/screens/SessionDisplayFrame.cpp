@@ -77,7 +77,7 @@ void SessionDisplayFrame::SetCurrentSessionMode(bool mode) {
 }
 
 void SessionDisplayFrame::StartSessionLoad() {
-    if (m_CurrentSessionSize != 0) return;
+    if (CurrentSessionSize() != 0) return;
     SetTimer(kLoadTimer, kLoadTimerPeriod);
     ShowItem(kPreviousButton, false);
     ShowItem(kNextButton, false);
@@ -86,7 +86,7 @@ void SessionDisplayFrame::StartSessionLoad() {
 }
 
 void SessionDisplayFrame::EndSessionLoad() {
-    if (m_CurrentSessionSize != 0) return;
+    if (CurrentSessionSize() != 0) return;
     KillTimer(kLoadTimer);
     ShowItem(kPreviousButton, true);
     ShowItem(kNextButton, true);
@@ -94,15 +94,7 @@ void SessionDisplayFrame::EndSessionLoad() {
 }
 
 CByteArray SessionDisplayFrame::TakeBuffer() {
-    CByteArray copy;
-    if (!m_pBuffer) return copy;
-    if (m_pBufferLock) {
-        const std::lock_guard<std::mutex> lock(*m_pBufferLock);
-        copy.Copy(*m_pBuffer);
-    } else {
-        copy.Copy(*m_pBuffer);
-    }
-    return copy;
+    return m_pFeed ? m_pFeed->Bytes() : CByteArray();
 }
 
 void SessionDisplayFrame::RequestRepaint(int key) {
@@ -163,7 +155,7 @@ void SessionDisplayFrame::OnSize(UINT type, int cx, int cy) {
 }
 
 void SessionDisplayFrame::OnTimer(UINT_PTR id) {
-    if (m_CurrentSessionSize == 0 && m_Progress.GetSafeHwnd()) {
+    if (CurrentSessionSize() == 0 && m_Progress.GetSafeHwnd()) {
         int lower = 0, upper = 0;
         m_Progress.GetRange(lower, upper);
         int position = m_Progress.GetPos() + 1;

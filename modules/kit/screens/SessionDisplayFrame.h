@@ -13,6 +13,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "modules/kit/device/SessionFeedSource.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -56,20 +57,20 @@ public:
     void StartSessionLoad();
     void EndSessionLoad();
 
-    bool IsCurrentSessionMode() const { return m_CurrentSessionSize != 0; }
+    bool IsCurrentSessionMode() const { return CurrentSessionSize() != 0; }
 
-    // Set by the device screen while its worker is paused.
-    CByteArray* m_pBuffer = nullptr;  // not owned; filled by the worker
-    // The device screen's lock of the buffer, held by the worker while it fills it; none: the
-    // buffer is only touched with the worker paused.
-    std::mutex* m_pBufferLock = nullptr;
+    // The feed the display reads (not owned), attached by the device screen while its worker is
+    // paused; none: nothing to read.
+    void AttachFeed(const SessionFeedSource* feed) { m_pFeed = feed; }
+    const SessionFeedSource* Feed() const { return m_pFeed; }
+    // What the feed gives, or the defaults without one.
+    int SessionSize() const { return m_pFeed ? m_pFeed->ParserSize() : 0; }
+    DWORD CurrentSessionSize() const { return m_pFeed ? m_pFeed->CurrentSessionSize() : 0; }
+    int MinPressure() const { return m_pFeed ? m_pFeed->MinPressure() : 40; }
+    int MaxPressure() const { return m_pFeed ? m_pFeed->MaxPressure() : 200; }
+
+    // Set by the device screen while its worker is paused, and by the display's own walk.
     int m_SessionNumber = 0;
-    // The size handed to the session parser: the header's size as the device screen knows it.
-    int m_SessionSize = 0;
-    int m_MinPressure = 40;   // 1/10 cmH2O, the pressure axes
-    int m_MaxPressure = 200;  // 1/10 cmH2O
-    // The session in progress's size as the device reports it; 0 for stored sessions.
-    DWORD m_CurrentSessionSize = 0;
     // Shared with the worker: it reads a stored session only while this is clear, and sets it
     // once the buffer holds one.
     std::atomic<bool> m_bSessionLoaded{false};
@@ -120,11 +121,14 @@ protected:
 
     // Repaints when the key differs from the last one, else clears the guard at once.
     void RequestRepaint(int key);
-    // The buffer's bytes, under the device screen's lock.
+    // The feed's bytes.
     CByteArray TakeBuffer();
     CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }
     void ShowItem(UINT id, bool show);
     void EnableItem(UINT id, bool enable);
+
+private:
+    const SessionFeedSource* m_pFeed = nullptr;
 };
 
 }  // namespace modkit

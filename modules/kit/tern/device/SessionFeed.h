@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "modules/kit/device/CDeviceView.h"
+#include "modules/kit/device/SessionFeedSource.h"
 #include "modules/kit/tern/device/DownloadImage.h"
 #include "modules/kit/tern/device/SessionRing.h"
 #include "platform/ui/MessageBox.h"
@@ -37,7 +38,7 @@ struct SessionFeedConfig {
 };
 
 template <class Traits>
-class SessionFeed {
+class SessionFeed : public SessionFeedSource {
 public:
     using Display = typename Traits::SessionView;
     using Data = typename Traits::Data;
@@ -67,8 +68,23 @@ public:
     SessionFeed(const SessionFeed&) = delete;
     SessionFeed& operator=(const SessionFeed&) = delete;
 
-    // The count of flow records of the session in progress, as the display reads it.
-    UINT& FlowRecordCount() { return m_nFlowRecordCount; }
+    // What the display reads.
+    CByteArray Bytes() const override {
+        CByteArray copy;
+        m_view.CopyStreamBuffer(copy);
+        return copy;
+    }
+    int ParserSize() const override {
+        return static_cast<int>(m_bCurrent ? m_nSessionSizeWords : 2 * m_nSessionSizeWords);
+    }
+    DWORD CurrentSessionSize() const override { return m_bCurrent ? m_nCurrentSessionSize : 0; }
+    int MinPressure() const override { return m_nMinPressure; }
+    int MaxPressure() const override { return m_nMaxPressure; }
+    // The flow records of the session in progress the worker read last.
+    UINT FlowRecordCount() const {
+        const std::lock_guard lock(m_view.StreamBufferLock());
+        return m_nFlowRecordCount;
+    }
 
     // With the worker paused: the display shows the session in progress, which the worker reads
     // from now on.
@@ -84,12 +100,10 @@ public:
         m_commands.GetSRAMSizeAdr(length, m_nRingStart, m_nRingLength, m_nCurrentSessionPointer, start);
         display.m_pData = &m_data;
         display.m_SessionNumber = static_cast<int>(m_data.CurrentSettings().GetSessionCount());
-        display.m_SessionSize = static_cast<int>(m_nSessionSizeWords);
-        display.m_CurrentSessionSize = m_nCurrentSessionSize;
+        m_bCurrent = true;
         m_commands.GetDefaultParameters(m_data);
-        display.m_MinPressure = m_data.GetDefaultSettings().GetLimMiniPressure();
-        display.m_MaxPressure = m_data.GetDefaultSettings().GetLimMaxiPressure();
-        display.m_pFlowRecordCount = &m_nFlowRecordCount;
+        m_nMinPressure = m_data.GetDefaultSettings().GetLimMiniPressure();
+        m_nMaxPressure = m_data.GetDefaultSettings().GetLimMaxiPressure();
         Attach(display);
         m_view.Worker().SetMode(m_config.currentMode);
     }
@@ -124,8 +138,7 @@ public:
 
         display.m_pData = &m_data;
         display.m_SessionNumber = count - 1;
-        display.m_SessionSize = static_cast<int>(2 * m_nSessionSizeWords);
-        display.m_CurrentSessionSize = 0;
+        m_bCurrent = false;
         m_nStoredSessionEnd = m_nCurrentSessionPointer;
         m_nStoredSessionBegin = previous;
         Attach(display);
@@ -247,11 +260,10 @@ private:
         display.ShowWindow(SW_SHOW);
         display.SetFocus();
     }
-    // The display reads the screen's buffer, under its lock.
+    // The display reads this feed, over the screen's buffer.
     void Attach(Display& display) {
         m_view.EmptyStreamBuffer();
-        display.m_pBuffer = &m_view.StreamBuffer();
-        display.m_pBufferLock = &m_view.StreamBufferLock();
+        display.AttachFeed(this);
         display.SetLangID(m_view.GetInterfaceLanguage());
     }
     void PollConfiguration() {
@@ -289,6 +301,10 @@ private:
     UINT m_nNextSessionPointer = 0;
     UINT m_nRingStart = 0;
     UINT m_nRingLength = 0;
+    // What the display was last handed: the session in progress or a stored one, and the axes.
+    bool m_bCurrent = false;
+    int m_nMinPressure = 40;
+    int m_nMaxPressure = 200;
 };
 
 }  // namespace modkit::tern

@@ -56,7 +56,7 @@ TEST_F(Sessions, TheSessionInProgressWithItsFlowRecordsAcrossTheRingEnd) {
     s.Command(CTernAutoDevice::ID_CURRENT_SESSION);
     EXPECT_TRUE(display->IsWindowVisible());
     EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
-    EXPECT_EQ(display->m_CurrentSessionSize, 40u);
+    EXPECT_EQ(display->CurrentSessionSize(), 40u);
     EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CURRENT_SESSION);
     // Cleared between two cycles, so that the reads seen are one cycle's from its first.
     ASSERT_TRUE(s.view->PauseWorkerThread());
@@ -114,7 +114,7 @@ TEST_F(Sessions, StoredSessionsAreWalkedBackAndForthAcrossTheRingEnd) {
     s.Command(CTernAutoDevice::ID_ALL_SESSIONS);
     EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_STORED_SESSION);
     EXPECT_EQ(display->m_SessionNumber, 2);
-    EXPECT_EQ(display->m_SessionSize, 76);
+    EXPECT_EQ(display->SessionSize(), 76);
     EXPECT_TRUE(enabled(CDisplaySessionView::kPreviousButton));
     ASSERT_TRUE(loaded());
     EXPECT_EQ(shown(), newest);

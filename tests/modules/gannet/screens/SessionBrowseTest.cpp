@@ -38,7 +38,8 @@ public:
         view.Create(View::kClassName, View::kWindowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 915, 630), this,
                     CDisplaySessionView::kViewId);
         view.m_pData = &m_data;
-        view.m_pBuffer = &m_buffer;
+        feed.buffer = &m_buffer;
+        view.AttachFeed(&feed);
     }
     // "All sessions": the last stored session first.
     void AllSessions(UINT end, UINT begin) {
@@ -48,8 +49,8 @@ public:
         m_count = static_cast<int>(m_data.GetCurrentSettings()->GetSessionCount());
         view.SetCurrentSessionMode(false);
         view.m_SessionNumber = m_count - 1;
-        view.m_SessionSize = 2 * kHeaderWords;
-        view.m_CurrentSessionSize = 0;
+        feed.parserSize = 2 * kHeaderWords;
+        feed.currentSessionSize = 0;
         view.GetDlgItem(10041)->EnableWindow(m_count > 1);
         view.GetDlgItem(10042)->EnableWindow(FALSE);
         m_end = end;
@@ -108,6 +109,8 @@ public:
         view.PostMessage(WM_COMMAND, View::ID_UPDATE_DISPLAY, 0);
     }
 
+    // What the screen's feed hands the display.
+    modkit::FixedSessionFeed feed;
     CDisplaySessionView view;
     std::vector<UINT> commands;
 
@@ -233,9 +236,9 @@ TEST_F(SessionBrowse, TheSessionInProgressIsDrawnWithItsCompliance) {
     DeviceScreen screen(protocol, data);
     CDisplaySessionView& view = screen.view;
     view.SetCurrentSessionMode(true);
-    view.m_CurrentSessionSize = kHeaderWords + 2;
-    view.m_SessionSize = kHeaderWords;
-    view.m_pBuffer = &buffer;
+    screen.feed.currentSessionSize = kHeaderWords + 2;
+    screen.feed.parserSize = kHeaderWords;
+    screen.feed.buffer = &buffer;
     view.PostMessage(WM_COMMAND, View::ID_UPDATE_DISPLAY, 0);
     Wait(screen);
     ASSERT_NE(view.m_pSession, nullptr);

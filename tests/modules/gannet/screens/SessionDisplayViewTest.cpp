@@ -89,14 +89,15 @@ protected:
         ASSERT_TRUE(view.Create(View::kClassName, View::kWindowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 880, 620),
                                 &screen, CDisplaySessionView::kViewId));
         view.m_pData = &data;
-        view.m_pBuffer = &buffer;
+        feed.buffer = &buffer;
+        view.AttachFeed(&feed);
         driver.Pump();
     }
     void Browse(int number) {
         view.SetCurrentSessionMode(false);
         view.m_SessionNumber = number;
-        view.m_SessionSize = 76;
-        view.m_CurrentSessionSize = 0;
+        feed.parserSize = 76;
+        feed.currentSessionSize = 0;
     }
     void Deliver(const Bytes& bytes) {
         buffer.SetSize(static_cast<INT_PTR>(bytes.size()));
@@ -111,6 +112,7 @@ protected:
     DeviceScreen screen;
     gannet::CTernAutoData data;
     CByteArray buffer;
+    modkit::FixedSessionFeed feed;
     CountingView view;
 };
 
@@ -123,8 +125,8 @@ TEST_F(SessionDisplay, IsCreatedUnderItsNamesWithItsControlsAndTexts) {
     view.m_Progress.GetRange(lower, upper);
     EXPECT_EQ(lower, 0);
     EXPECT_EQ(upper, 100);
-    EXPECT_EQ(view.m_MinPressure, 40);
-    EXPECT_EQ(view.m_MaxPressure, 200);
+    EXPECT_EQ(view.MinPressure(), 40);
+    EXPECT_EQ(view.MaxPressure(), 200);
     EXPECT_EQ(view.m_LastDisplayKey, -1);
 }
 
@@ -202,7 +204,7 @@ TEST_F(SessionDisplay, CurrentSessionTitleCarriesTheCountAndTheComplianceState) 
     for (const auto& c : cases) {
         data.GetCurrentSettings()->SetComplianceActivated(c.compliance);
         view.SetCurrentSessionMode(true);
-        view.m_CurrentSessionSize = 40;  // words: a header of 80 bytes before the records
+        feed.currentSessionSize = 40;  // words: a header of 80 bytes before the records
         Bytes b = Join({gannet_test::kHeaderV0, {0, 0, 0, 0}, gannet_test::kRecords3});
         Deliver(b);
         EXPECT_EQ(view.m_Title, CString(c.title));
@@ -213,7 +215,7 @@ TEST_F(SessionDisplay, CurrentSessionTitleCarriesTheCountAndTheComplianceState) 
 
 TEST_F(SessionDisplay, OneRepaintPerMinuteOfDurationAndNoneWhilePending) {
     view.SetCurrentSessionMode(true);
-    view.m_CurrentSessionSize = 40;
+    feed.currentSessionSize = 40;
     const Bytes b = Join({gannet_test::kHeaderV0, {0, 0, 0, 0}, gannet_test::kRecords3});
     Deliver(b);
     const int afterFirst = view.paints;

@@ -55,9 +55,6 @@ public:
     void SetLangID(LANGID language) { m_Language = language; }
     void PostNcDestroy() override { delete this; }
     gannet::CTernAutoData* m_pData = nullptr;
-    CByteArray* m_pBuffer = nullptr;
-    std::mutex* m_pBufferLock = nullptr;
-    UINT* m_pFlowRecordCount = nullptr;
     LANGID m_Language = 0;
 };
 
@@ -101,7 +98,7 @@ protected:
     }
     void Make() {
         ASSERT_TRUE(view.Make());
-        pages.Create(&view, buffer, lock, flowRecords, 1036);
+        pages.Create(&view, 1036);
     }
     // The pages by the ids they were created under, the optional one where the set has it.
     std::vector<std::pair<UINT, CWnd*>> Expected() const {
@@ -117,9 +114,6 @@ protected:
     gannet::CTernAutoData data;
     Set pages{data, 0x15};
     View view;
-    CByteArray buffer;
-    std::mutex lock;
-    UINT flowRecords = 0;
 };
 
 using Sets = ::testing::Types<GannetSet, SmallSet>;
@@ -181,19 +175,16 @@ TEST(DevicePageSet, APageThatCannotBeCreatedOnlyBeepsAndTheOthersAreThere) {
     gannet::CTernAutoData data;
     View view;
     ASSERT_TRUE(view.Make());
-    CByteArray buffer;
-    std::mutex lock;
-    UINT flowRecords = 0;
     g_failRealTime = true;
     {
         SmallSet pages(data, 0);
-        pages.Create(&view, buffer, lock, flowRecords, 1036);
+        pages.Create(&view, 1036);
         EXPECT_EQ(pages.RealTimePage(), nullptr);
         EXPECT_NE(pages.MainPage(), nullptr);
         EXPECT_NE(pages.SamplingPage(), nullptr);
         EXPECT_NE(pages.RealCurvePage(), nullptr);
         ASSERT_NE(pages.SessionView(), nullptr);
-        EXPECT_EQ(pages.SessionView()->m_pBuffer, &buffer);
+        EXPECT_EQ(pages.SessionView()->m_pData, &data);
         EXPECT_EQ(pages.SessionView()->m_Language, 1036);
         EXPECT_EQ(driver.Beeps().size(), 1u);
         // What is missing is asked nothing.
