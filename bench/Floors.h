@@ -3,6 +3,8 @@
 // new module uses them instead of a copy: the bare reduction of samples to columns with the
 // program's own instructions, one screen frame, and the process's memory figures.
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +101,12 @@ inline double StatusMiB(const std::string& key) {
 // The process's peak is measured afresh from now on.
 inline void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The pages of what was freed go back to the system: the allocator keeps the freed heap as the
+// process's, so a figure taken after a fixture's arrays are freed would still count them.
+inline void ReleaseFreed() {
+    ::malloc_trim(0);
 }
 
 }  // namespace bench

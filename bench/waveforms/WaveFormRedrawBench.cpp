@@ -1,12 +1,12 @@
-// Waveforms of a whole night on a 1600 x 600 memory context: four plain curves redrawn, at 25 Hz
-// (720,000 samples a channel) and at 100 Hz (2,880,000); and the device panes' night at 25 Hz (four strips, the set
-// pressure over the pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width, a cursor moved
-// on it (a repaint from state), and its time axis alone. Beside them, in the same run, the floor: every sample of the
-// same four channels folded to the screen's columns with the program's own instructions (bench/Floors.h), read from the
-// graph's own samples, and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves'
-// redraw also prints the process's memory: as a bare Qt process before the night is loaded (qt_MiB), its peak while the
-// night was filled from the caller's arrays (fill_peak_MiB), its peak during a redraw of the loaded night (peak_MiB),
-// and the samples' summaries (summary_MiB).
+// Waveforms of a whole night on a 1600 x 600 memory context: four plain curves redrawn, at 25 Hz (720,000 samples a
+// channel) and at 100 Hz (2,880,000); and the device panes' night at 25 Hz (four strips, the set pressure over the
+// pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width, a cursor moved on it (a repaint
+// from state), and its time axis alone. Beside them, in the same run, the floor: every sample of the same four channels
+// folded to the screen's columns with the program's own instructions (bench/Floors.h), read from the graph's own
+// samples, and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves' redraw also
+// prints the process's memory: as a bare Qt process before the night is loaded (qt_MiB), its peak while the night was
+// filled from the caller's arrays (fill_peak_MiB), its peak during a redraw of the loaded night once those arrays are
+// given back (peak_MiB), and the samples' summaries (summary_MiB).
 
 #include <benchmark/benchmark.h>
 
@@ -138,13 +138,21 @@ Screen& TheScreen() {
 // come from a process of its own (--benchmark_filter), so that one night's memory is not the
 // other's.
 void RedrawFourCurves(benchmark::State& state) {
-    heron::RegisterStringTable();
-    platform::ui::EnsureApplication();
+    // Taken once: the benchmark calls this more than once, and each call after the first starts
+    // with what the one before freed still in the heap.
+    static const double qt = [] {
+        heron::RegisterStringTable();
+        platform::ui::EnsureApplication();
+        return bench::StatusMiB("VmRSS");
+    }();
     const int hertz = static_cast<int>(state.range(0));
-    const double qt = bench::StatusMiB("VmRSS");
+    bench::ReleaseFreed();
     bench::ResetPeak();
     Screen s(hertz);
     const double fillPeak = bench::StatusMiB("VmHWM");
+    // The caller's arrays the night was filled from are freed, but the allocator keeps their
+    // pages: given back, so that the figures below are the graph's.
+    bench::ReleaseFreed();
     // The view moves by one sample each time: a repaint of an unchanged view reuses its reduction.
     const UINT total = static_cast<UINT>(s.graph.GetTotalValueCount());
     UINT start = 0;
