@@ -392,3 +392,69 @@ TEST(COspreySession, NewerArchiveIsRefused) {
 
 }  // namespace
 }  // namespace osprey
+
+namespace osprey {
+namespace {
+
+// The stored layout of the session's own fields after its settings: bytes, counters, then bytes,
+// each in its place (a store and a load in the same wrong order would still round-trip).
+TEST(COspreySession, ArchiveEndsWithTheHeaderFieldsInTheirOrder) {
+    SessionHeader h{.day = 0x21, .month = 0x02, .year = 0x24, .hour = 0x23, .minute = 0x45};
+    h.durationHours = 9;
+    h.durationMinutes = 10;
+    h.usageHours = 11;
+    h.usageMinutes = 12;
+    h.meanPressure = 13;
+    h.meanLeak = 14;
+    h.obstructiveApneas = 101;
+    h.centralApneas = 102;
+    h.obstructiveHypopneas = 103;
+    h.centralHypopneas = 104;
+    h.snorings = 105;
+    h.runs = 106;
+    h.settingsChanges = 15;
+    h.previousSession = 0x00123456;
+    h.maskOff = 107;
+    h.rampMinutes = 108;
+    h.comfortPressure = 16;
+    h.optionBits = 0x11;
+    h.deviceMode = 0x08;  // the same in both orders
+    h.maxCommandPressure = 18;
+    h.rememberedMode = 19;
+    h.spare = 20;
+    h.setPressure = 21;
+    h.patientPressure = 22;
+    h.maxPressure = 23;
+    h.minPressure = 24;
+    h.rampTime = 25;
+    h.maxRampTime = 26;
+    std::vector<Minute> minutes = Minutes(2);
+    minutes[0].event = 0x31;  // the totals above are not what the minutes count: no matter here
+    COspreySession s = Parse(SessionRecord(h, minutes));
+    const auto bytes = Store(s);
+    const std::vector<int> tailBytes = {
+        16, 0x11, 0x08, 18, 19, 20, 21, 22, 23, 24, 25, 26, static_cast<int>(s.GetSessionChecksum())};
+    const std::vector<unsigned> counters = {0x00123456, 107, 108, 2};
+    const std::vector<unsigned> events = {101, 102, 103, 104, 105, 106};
+    const std::vector<int> leading = {0x21, 0x02, 0x24, 0x23, 0x45, 9, 10, 11, 12, 13, 14};
+    const std::size_t tail = leading.size() + 4 * events.size() + 1 + 4 * counters.size() + tailBytes.size();
+    ASSERT_GE(bytes.size(), tail);
+    std::size_t at = bytes.size() - tail;
+    const auto u32 = [&](std::size_t p) {
+        return static_cast<unsigned>(bytes[p] | bytes[p + 1] << 8 | bytes[p + 2] << 16 | bytes[p + 3] << 24);
+    };
+    for (int v : leading) EXPECT_EQ(bytes[at++], v) << "leading byte " << at;
+    for (unsigned v : events) {
+        EXPECT_EQ(u32(at), v);
+        at += 4;
+    }
+    EXPECT_EQ(bytes[at++], 15);  // settings changes
+    for (unsigned v : counters) {
+        EXPECT_EQ(u32(at), v);
+        at += 4;
+    }
+    for (int v : tailBytes) EXPECT_EQ(bytes[at++], v) << "trailing byte " << at;
+}
+
+}  // namespace
+}  // namespace osprey

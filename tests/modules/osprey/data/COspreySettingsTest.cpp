@@ -240,3 +240,94 @@ TEST(COspreySettings, LoadMasksTheModeAndRefusesNewerVersions) {
 
 }  // namespace
 }  // namespace osprey
+
+namespace osprey {
+namespace {
+
+// The stored layout of the own part, field by field: a store and a load in the same wrong order
+// would still round-trip, while every stored file would be read out of place.
+TEST(COspreySettings, ArchiveHoldsTheFieldsInTheirOrder) {
+    using S = COspreySettings;
+    const struct {
+        const char* name;
+        void (*set)(S&, int);
+    } ints[] = {
+        {"TimeCounterMinute", [](S& s, int v) { s.SetTimeCounterMinute(v); }},
+        {"PatientPressure", [](S& s, int v) { s.SetPatientPressure(static_cast<unsigned>(v)); }},
+        {"PressureAlter", [](S& s, int v) { s.SetPressureAlter(v); }},
+        {"ConsPressure", [](S& s, int v) { s.SetConsPressure(v); }},
+        {"MaxPressure", [](S& s, int v) { s.SetMaxPressure(v); }},
+        {"MinPressure", [](S& s, int v) { s.SetMinPressure(v); }},
+        {"ModeOsprey", [](S& s, int) { s.SetModeOsprey(0x84); }},
+        {"OspreyMemory", [](S& s, int) { s.SetOspreyMemory(0x28); }},
+        {"LimMiniPressure", [](S& s, int v) { s.SetLimMiniPressure(v); }},
+        {"LimMaxiPressure", [](S& s, int v) { s.SetLimMaxiPressure(v); }},
+        {"EnableDisableFlag", [](S& s, int v) { s.SetEnableDisableFlag(v); }},
+        {"IncrePause", [](S& s, int v) { s.SetIncrePause(v); }},
+        {"IncreRonfl", [](S& s, int v) { s.SetIncreRonfl(v); }},
+        {"TpsPause", [](S& s, int v) { s.SetTpsPause(v); }},
+        {"DecremConsigne", [](S& s, int v) { s.SetDecremConsigne(v); }},
+        {"TpsAttenteRonfl", [](S& s, int v) { s.SetTpsAttenteRonfl(v); }},
+        {"DeltaTpsDim", [](S& s, int v) { s.SetDeltaTpsDim(v); }},
+        {"DeltaTpsAug", [](S& s, int v) { s.SetDeltaTpsAug(v); }},
+        {"ButeeInfPeriodeRonfl", [](S& s, int v) { s.SetButeeInfPeriodeRonfl(v); }},
+        {"ButeeSupPeriodeRonfl", [](S& s, int v) { s.SetButeeSupPeriodeRonfl(v); }},
+        {"TempsMiniRonfHaut", [](S& s, int v) { s.SetTempsMiniRonfHaut(v); }},
+        {"IncremHypop", [](S& s, int v) { s.SetIncremHypop(v); }},
+        {"PourCentDimAmpl", [](S& s, int v) { s.SetPourCentDimAmpl(v); }},
+        {"TpsMiniHypop", [](S& s, int v) { s.SetTpsMiniHypop(v); }},
+        {"DureePressionHaute", [](S& s, int v) { s.SetDureePressionHaute(v); }},
+        {"TempsMaxRonflHaut", [](S& s, int v) { s.SetTempsMaxRonflHaut(v); }},
+        {"PressionHauteMaxi", [](S& s, int v) { s.SetPressionHauteMaxi(v); }},
+        {"NormalLimit", [](S& s, int v) { s.SetNormalLimit(v); }},
+        {"FlowLimit", [](S& s, int v) { s.SetFlowLimit(v); }},
+        {"ExpertLimit", [](S& s, int v) { s.SetExpertLimit(v); }},
+        {"SurfaceLimit", [](S& s, int v) { s.SetSurfaceLimit(v); }},
+        {"PondFl", [](S& s, int v) { s.SetPondFl(v); }},
+        {"PondInt", [](S& s, int v) { s.SetPondInt(v); }},
+        {"PondNml", [](S& s, int v) { s.SetPondNml(v); }},
+        {"IncremFl", [](S& s, int v) { s.SetIncremFl(v); }},
+        {"DecremFl", [](S& s, int v) { s.SetDecremFl(v); }},
+        {"Coefficient_A_fuite", [](S& s, int v) { s.SetCoefficient_A_fuite(v); }},
+        {"Coefficient_B_fuite", [](S& s, int v) { s.SetCoefficient_B_fuite(v); }},
+        {"RunRefractoryPeriode", [](S& s, int v) { s.SetRunRefractoryPeriode(v); }},
+        {"CmdSurXiemeRun", [](S& s, int v) { s.SetCmdSurXiemeRun(v); }},
+        {"CmdSurNiemeCycleEnRun", [](S& s, int v) { s.SetCmdSurNiemeCycleEnRun(v); }},
+        {"NbreCycleMaxRunBas", [](S& s, int v) { s.SetNbreCycleMaxRunBas(v); }},
+        {"DeltaTmpEvent", [](S& s, int v) { s.SetDeltaTmpEvent(v); }},
+        {"MaskPressureLimit", [](S& s, int v) { s.SetMaskPressureLimit(v); }},
+        {"SensibiliteInspi", [](S& s, int v) { s.SetSensibiliteInspi(v); }},
+        {"SensibiliteExpi", [](S& s, int v) { s.SetSensibiliteExpi(v); }},
+        {"SeuilDetPauseCentrale", [](S& s, int v) { s.SetSeuilDetPauseCentrale(v); }},
+        {"PresMaxCmdPause", [](S& s, int v) { s.SetPresMaxCmdPause(v); }},
+        {"IncremRonflHyp", [](S& s, int v) { s.SetIncremRonflHyp(v); }},
+        {"DecremConsSlow", [](S& s, int v) { s.SetDecremConsSlow(v); }},
+        {"MaxCmdOnSnoring", [](S& s, int v) { s.SetMaxCmdOnSnoring(v); }},
+        {"LanguageDefined", [](S& s, int v) { s.SetLanguageDefined(static_cast<unsigned>(v)); }},
+        {"LanguageSelected", [](S& s, int v) { s.SetLanguageSelected(static_cast<unsigned>(v)); }},
+    };
+    ASSERT_EQ(std::size(ints), 53u);
+    COspreySettings s;
+    s.SetTimeCounterHour(4321);
+    for (std::size_t i = 0; i < std::size(ints); ++i) ints[i].set(s, 1000 + static_cast<int>(i));
+    s.SetPressureAlter(1002);  // after the option word, which sets it too
+    const plover_test::Bytes bytes = plover_test::Stored([&](CArchive& ar) { s.Serialize(ar); });
+    const std::size_t own = OwnPart(s);
+    const std::size_t texts =
+        plover_test::Stored([&](CArchive& ar) { ar << s.GetClientNumber() << s.GetLCD(); }).size();
+    const auto intAt = [&](std::size_t at) {
+        return static_cast<int>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | bytes[at + 3] << 24);
+    };
+    EXPECT_EQ(intAt(own), 1);                 // class version
+    EXPECT_EQ(intAt(own + 4 + texts), 4321);  // TimeCounterHour, as a long
+    for (std::size_t i = 0; i < std::size(ints); ++i) {
+        const int expected = i == 6 ? 0x84 : i == 7 ? 0x28 : 1000 + static_cast<int>(i);
+        EXPECT_EQ(intAt(own + 4 + texts + 4 + 4 * i), expected) << ints[i].name;
+    }
+    // The date closes the record.
+    const std::size_t date = plover_test::Stored([&](CArchive& ar) { ar << s.GetConfigDateTime(); }).size();
+    EXPECT_EQ(bytes.size(), own + 4 + texts + 4 + 4 * std::size(ints) + date);
+}
+
+}  // namespace
+}  // namespace osprey
