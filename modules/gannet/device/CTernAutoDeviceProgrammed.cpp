@@ -12,6 +12,7 @@
 #include "modules/gannet/screens/ConfigSetVisuDlg.h"
 #include "modules/kit/link/ProgrammedSetRewrite.h"
 #include "modules/kit/link/ProgrammedSetTable.h"
+#include "modules/kit/service/DeviceQuestions.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/UiConstants.h"
 
@@ -27,8 +28,6 @@ constexpr UINT kWarningKind = 2628;
 constexpr UINT kModificationText = 2607;
 constexpr UINT kSettingsText = 2448;
 constexpr UINT kSaveQuestionText = 2175;
-constexpr UINT kChangeSettingsText = 2127;
-constexpr UINT kContinueText = 2128;
 constexpr UINT kAreaProblemText = 2604;
 constexpr UINT kSetsDoneText = 2605;
 
@@ -174,9 +173,7 @@ void CTernAutoDevice::OnProgrammedSettings() {
     if (sets.empty()) {
         // The device announced no slot: its area is restarted, once the user agrees.
         MessageBox(LoadText(kAreaProblemText), caption, MB_OK | MB_ICONWARNING);
-        if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) ==
-            IDOK)
-            RunPaused([this] { m_Protocol.EraseSettingsConfig(); });
+        if (modkit::service::DeviceQuestions::Confirm(u" ")) RunPaused([this] { m_Protocol.EraseSettingsConfig(); });
         return;
     }
 
@@ -215,9 +212,7 @@ bool CTernAutoDevice::WriteProgrammedSets(const std::list<ConfigSet>& edited, co
         MessageBox(kSetsRefused, caption, MB_OK | MB_ICONWARNING);
         return true;
     }
-    if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), u" ", LoadText(kContinueText), 1) !=
-        IDOK)
-        return true;
+    if (!modkit::service::DeviceQuestions::Confirm(u" ")) return true;
 
     TableRewrite::Result result;
     {

@@ -103,7 +103,7 @@ void CTernAutoDevice::ShowVoltageReferences() {
 }
 
 CString CTernAutoDevice::ProposedPatientReference(const CString& serial) {
-    return modkit::tern::ToolQuestions::ProposedPatientReference(serial);
+    return modkit::service::DeviceQuestions::ProposedPatientReference(serial);
 }
 
 bool CTernAutoDevice::ResetDeviceSetup() {

@@ -1,7 +1,7 @@
 #include "modules/kit/service/ServiceMenu.h"
 
-#include "common/base/MessageDialog.h"
 #include "modules/kit/service/AccessWord.h"
+#include "modules/kit/service/DeviceQuestions.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CBDDSAV.h"
 
@@ -11,9 +11,7 @@ namespace {}  // namespace
 
 void ServiceMenu::Run(const MenuHost& host, const AccessWord& word, const std::vector<MenuOption>& options) {
     if (!word.Ask(host.parent)) return;
-    if (common::ShowMessageDialog(kWarningKind, LoadText(kChangeSettingsText), CString(), LoadText(kContinueText), 1) !=
-        IDOK)
-        return;
+    if (!DeviceQuestions::Confirm(CString())) return;
     CBDDSAV menu(host.parent);
     MenuLoop::Run(
         host,

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "common/base/MessageDialog.h"
-#include "common/dialogs/CDlgEdit.h"
 #include "platform/core/CFile.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWnd.h"
@@ -21,33 +19,6 @@ constexpr const char16_t* kMemoryCopyDone =
 constexpr UINT kReadChunk = 65536;
 
 }  // namespace
-
-bool ToolQuestions::Confirm(const CString& secondLine, UINT firstLine) {
-    return common::ShowMessageDialog(kWarningKind, LoadText(firstLine), secondLine, LoadText(kContinueText), 1) == IDOK;
-}
-
-void ToolQuestions::PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength) {
-    edit.m_prompt = LoadText(caption);
-    edit.m_text = value;
-    edit.m_maxLength = maxLength;
-    edit.m_refused = {u'_', u'[', u']', u'#', u'~', u'&'};
-}
-
-bool ToolQuestions::AskIdentifier(CWnd* parent, UINT caption, int maxLength, CString& text) {
-    CDlgEdit edit(parent);
-    PrepareIdentifierEdit(edit, caption, text, maxLength);
-    if (edit.DoModal() != IDOK) return false;
-    text = edit.m_text;
-    return true;
-}
-
-CString ToolQuestions::ProposedPatientReference(const CString& serial, bool keepBlanks) {
-    CString source = serial;
-    if (!keepBlanks) source.TrimRight();
-    CString reference(u"R");
-    reference += source.Right(kReferenceLength - 1);
-    return reference;
-}
 
 bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes) {
     return entryCount > 0 && entryCount <= 0xFF && entryWords * 2 == entryBytes && newest >= 0 && newest < entryCount &&

@@ -16,6 +16,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/kit/link/CommonCommandSet.h"
+#include "modules/kit/service/DeviceQuestions.h"
 #include "modules/kit/tern/data/IdentityRead.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
@@ -26,10 +27,11 @@
 #include "plover/model/DeviceEnums.h"
 #include "wren/protocol/ProtocolException.h"
 
-class CDlgEdit;
 class CWnd;
 
 namespace modkit::tern {
+
+using service::DeviceQuestions;
 
 // What a device screen lends its tools.
 struct ToolHost {
@@ -43,30 +45,6 @@ struct ToolHost {
     // The screen's disconnection, after a dialog that lost the link and said so.
     std::function<void()> disconnect;
     std::function<bool()> isDisconnected;
-};
-
-// The questions and edits of the tools, the same on every device screen.
-class ToolQuestions {
-public:
-    static constexpr UINT kWarningKind = 2628;
-    static constexpr UINT kChangeSettingsText = 2127;
-    static constexpr UINT kContinueText = 2128;
-    static constexpr UINT kEraseAllText = 2554;
-    static constexpr UINT kInventoryNumberText = 2484;
-    static constexpr UINT kPatientReferenceText = 2482;
-    static constexpr int kInventoryLength = 10;
-    static constexpr int kReferenceLength = 8;
-
-    // The warning box: `firstLine`, `secondLine`, "Do you want to continue ?"; true on OK.
-    static bool Confirm(const CString& secondLine, UINT firstLine = kChangeSettingsText);
-    // An identifier's edit: at most `maxLength` characters, those the device keeps for itself
-    // refused.
-    static void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
-    // The edit shown; on OK `text` takes what was typed.
-    static bool AskIdentifier(CWnd* parent, UINT caption, int maxLength, CString& text);
-    // "R" and the last seven characters of the serial number, its trailing blanks removed first
-    // unless `keepBlanks`.
-    static CString ProposedPatientReference(const CString& serial, bool keepBlanks = false);
 };
 
 // One value of a settings-stack entry: its byte in the entry and how the record takes it.
@@ -169,7 +147,7 @@ public:
                 dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
             }))
             return;
-        if (dialog.DoModal() != IDOK || !ToolQuestions::Confirm(CString())) return;
+        if (dialog.DoModal() != IDOK || !DeviceQuestions::Confirm(CString())) return;
         m_Host.runPaused([&] {
             CString serial = dialog.m_SerialNumber;
             if (serial.IsEmpty())
@@ -183,7 +161,7 @@ public:
 
     // The complete setup to the device's defaults; true only when it ran to its end.
     bool ResetDeviceSetup() {
-        if (!ToolQuestions::Confirm(CString(), ToolQuestions::kEraseAllText)) return false;
+        if (!DeviceQuestions::Confirm(CString(), DeviceQuestions::kEraseAllText)) return false;
         CMyOleDateTime device;
         {
             CWaitCursor wait;
@@ -192,9 +170,9 @@ public:
         if (!SetClock(device)) return false;
         CWaitCursor wait;
         if (!m_Host.runPaused([&] { m_Protocol.SetInventoryNumber(kBlankInventory); })) return false;
-        CString reference = ToolQuestions::ProposedPatientReference(m_Data.GetSerialNumber());
-        if (!ToolQuestions::AskIdentifier(m_Host.parent, ToolQuestions::kPatientReferenceText,
-                                          ToolQuestions::kReferenceLength, reference))
+        CString reference = DeviceQuestions::ProposedPatientReference(m_Data.GetSerialNumber());
+        if (!DeviceQuestions::AskIdentifier(m_Host.parent, DeviceQuestions::kPatientReferenceText,
+                                            DeviceQuestions::kReferenceLength, reference))
             return false;
         if (!m_Host.runPaused([&] { m_Protocol.SetPatientReference(reference); })) return false;
         if (!ResetUserConfiguration()) return false;
@@ -218,12 +196,13 @@ public:
             ChangeSerialNumberAndCounter();
             if (IsDisconnected()) return false;
             CString inventory(kBlankInventory);
-            if (ToolQuestions::AskIdentifier(nullptr, ToolQuestions::kInventoryNumberText,
-                                             ToolQuestions::kInventoryLength, inventory)) {
+            if (DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kInventoryNumberText,
+                                               DeviceQuestions::kInventoryLength, inventory)) {
                 if (!m_Host.runPaused([&] { m_Protocol.SetInventoryNumber(inventory); })) return false;
-                CString reference = ToolQuestions::ProposedPatientReference(m_Data.GetSerialNumber(), keepSerialBlanks);
-                if (ToolQuestions::AskIdentifier(nullptr, ToolQuestions::kPatientReferenceText,
-                                                 ToolQuestions::kReferenceLength, reference)) {
+                CString reference =
+                    DeviceQuestions::ProposedPatientReference(m_Data.GetSerialNumber(), keepSerialBlanks);
+                if (DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kPatientReferenceText,
+                                                   DeviceQuestions::kReferenceLength, reference)) {
                     if (!m_Host.runPaused([&] { m_Protocol.SetPatientReference(reference); })) return false;
                     if (!ResetUserConfiguration()) return false;
                     complete = true;

@@ -25,11 +25,11 @@
 
 namespace {
 
+using modkit::service::DeviceQuestions;
 using modkit::tern::StackField;
 using modkit::tern::StackLayout;
 using modkit::tern::TechnicianTools;
 using modkit::tern::ToolHost;
-using modkit::tern::ToolQuestions;
 
 // The command set of a configuration: each command recorded by name (a written value after a
 // colon); the command named in `failing` fails once, as a lost link does.
@@ -311,7 +311,7 @@ TYPED_TEST(TechnicianToolsContract, AStackDescriptorTheLayoutCannotDecodeIsRefus
     }
 }
 
-TEST(ToolQuestions, TheProposedReferenceIsRAndTheSerialNumbersLastSevenCharacters) {
+TEST(DeviceQuestions, TheProposedReferenceIsRAndTheSerialNumbersLastSevenCharacters) {
     struct Case {
         const char16_t* serial;
         bool keepBlanks;
@@ -325,7 +325,7 @@ TEST(ToolQuestions, TheProposedReferenceIsRAndTheSerialNumbersLastSevenCharacter
         {u"   ", false, u"R"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ToolQuestions::ProposedPatientReference(c.serial, c.keepBlanks), CString(c.proposed))
+        EXPECT_EQ(DeviceQuestions::ProposedPatientReference(c.serial, c.keepBlanks), CString(c.proposed))
             << CString(c.serial).ToUtf8() << " " << c.keepBlanks;
 }
 
