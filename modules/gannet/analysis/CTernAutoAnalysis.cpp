@@ -1,6 +1,5 @@
 #include "modules/gannet/analysis/CTernAutoAnalysis.h"
 
-#include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/MsgDlg.h"
 #include "common/records/CQLDataPatient.h"
@@ -21,7 +20,6 @@ IMPLEMENT_DYNCREATE_NAMED(CTernAutoAnalysis, "CTernAutoAnalysis", CScrollView)
 
 namespace {
 
-constexpr UINT kTextAnalysisPeriod = 2476;
 constexpr UINT kTextWarning = 2628;
 constexpr UINT kTextNoData = 2614;
 constexpr UINT kTextDefaultTemplate = 2639;
@@ -107,15 +105,7 @@ std::vector<modkit::ReportChildWnd*> CTernAutoAnalysis::GetScrollingReports() {
 
 int CTernAutoAnalysis::OnCreate(LPCREATESTRUCT cs) {
     if (modkit::AnalysisViewShell::OnCreate(cs) == -1) return -1;
-    const CRect graph(10, 10, m_rcMinimumSize.Width() - 20, 110);
-    m_ComplianceGraph.Create(graph, this, kIdComplianceGraph);
-    m_ComplianceGraph.SetTitle(LoadText(kTextAnalysisPeriod), u"Arial", 10, TXT_FONT_BOLD);
-    // The bar's colour follows the night's mean pressure in cmH2O.
-    m_ComplianceGraph.LoadShadingPalette(CColor(BC_CYAN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB), 4,
-                                         21);
-    m_ComplianceGraph.ShowNumberOnHAxis(1);
-    m_ComplianceGraph.ShowSettingsChangedSymbol(1);
-    m_ComplianceGraph.ShowWindow(SW_HIDE);
+    m_nights.CreateComplianceGraph(this, m_rcMinimumSize.Width(), kIdComplianceGraph);
     return 0;
 }
 

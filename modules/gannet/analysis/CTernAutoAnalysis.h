@@ -43,6 +43,8 @@ struct NightTraits {
     using Average = CTernAutoAvSession;
     // The compliance bar's colour follows the night's mean pressure in cmH2O.
     static double BarValue(const CTernAutoAvSession& night) { return night.GetPressure() / 10; }
+    static constexpr int kPaletteLow = 4;
+    static constexpr int kPaletteHigh = 21;
     static const auto& HourValues(const CTernAutoSession& session) { return session.GetPressurePerHourArray(); }
 };
 

@@ -7,6 +7,7 @@
 // The module says, through its traits, which records it has and what its bars show:
 //   using Data, Session, Average;          the data object, its session, its averaged session
 //   static double BarValue(const Average&);           the colour value of a night's bar
+//   static constexpr int kPaletteLow, kPaletteHigh;    the values the bars' colours run between
 //   static const auto& HourValues(const Session&);    the per-hour values of a calendar's bars
 // The view keeps the graph; it is told, through two hooks, when its reports must follow.
 
@@ -34,6 +35,7 @@ namespace modkit::tern {
 // The compliance graph's texts, the same in every Tern module.
 inline constexpr UINT kTextDays = 2428;
 inline constexpr UINT kTextHoursPerDay = 2473;
+inline constexpr UINT kTextAnalysisPeriod = 2476;
 
 template <class Traits>
 class AnalysisNights {
@@ -52,6 +54,19 @@ public:
     };
 
     AnalysisNights(CCalendarGraph& graph, Hooks hooks) : m_graph(graph), m_hooks(std::move(hooks)) {}
+
+    // The compliance graph as child `id` of the view, across a view `viewWidth` wide below its
+    // top: titled, its bars coloured from cyan over yellow to red between the module's values,
+    // day numbers and settings changes shown; hidden until data is shown.
+    void CreateComplianceGraph(CWnd* view, int viewWidth, UINT id) {
+        m_graph.Create(CRect(10, 10, viewWidth - 20, 110), view, id);
+        m_graph.SetTitle(LoadText(kTextAnalysisPeriod), u"Arial", 10, TXT_FONT_BOLD);
+        m_graph.LoadShadingPalette(CColor(BC_CYAN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB),
+                                   Traits::kPaletteLow, Traits::kPaletteHigh);
+        m_graph.ShowNumberOnHAxis(1);
+        m_graph.ShowSettingsChangedSymbol(1);
+        m_graph.ShowWindow(SW_HIDE);
+    }
 
     // --- the nights ---
     // The data's sessions of the module's class grouped by the night's date (so that sessions out

@@ -37,6 +37,8 @@ struct GannetNights {
     using Average = gannet::CTernAutoAvSession;
     using Plain = gannet::CTernAutoSession;
     static double BarValue(const Average& night) { return night.GetPressure() / 10; }
+    static constexpr int kPaletteLow = 4;
+    static constexpr int kPaletteHigh = 21;
     static const auto& HourValues(const Session& session) { return session.GetPressurePerHourArray(); }
 };
 
@@ -47,6 +49,8 @@ struct PetrelNights {
     using Average = petrel::CTernBilAvSession;
     using Plain = petrel::CTernBilSession;
     static double BarValue(const Average& night) { return night.GetRespRate(); }
+    static constexpr int kPaletteLow = 3;
+    static constexpr int kPaletteHigh = 30;
     static const auto& HourValues(const Session& session) { return session.GetRespRatePerHourArray(); }
 };
 
@@ -69,9 +73,11 @@ protected:
         frame = new CFrameWnd;
         ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 900, 700)));
         frame->ShowWindow(SW_SHOW);
-        ASSERT_TRUE(graph.Create(CRect(10, 10, 780, 110), frame, 950));
-        graph.ShowWindow(SW_HIDE);
         nights = std::make_unique<Nights>(graph, typename Nights::Hooks{[this] { ++hidden; }, [this] { ++updates; }});
+        nights->CreateComplianceGraph(frame, 800, 950);
+        ASSERT_NE(graph.GetSafeHwnd(), nullptr);
+        // Hidden until data is shown.
+        ASSERT_FALSE(graph.IsWindowVisible());
     }
     void TearDown() override {
         nights.reset();
