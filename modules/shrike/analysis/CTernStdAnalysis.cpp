@@ -149,6 +149,7 @@ void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pati
     if (!data) return;
     // The object handed over now is the one the document keeps; an earlier one may be gone.
     m_pData = data;
+    m_pData->DisplaySessionOverlapProblem();
     UpdateComplianceGraph();
     UpdateNightCalendar();
     m_NightCalendar.SelectAllItems();

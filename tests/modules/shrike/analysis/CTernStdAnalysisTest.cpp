@@ -218,4 +218,22 @@ TEST_F(ShrikeAnalysis, ADoubleClickBrowsesTheSessionsAndStopsAtTheEnds) {
     EXPECT_EQ(days, (std::vector<int>{10, 10}));
 }
 
+TEST_F(ShrikeAnalysis, OverlappingSessionsAreToldOnceWhenShown) {
+    CardSpec spec = Month();
+    SessionBytes again = spec.sessions[2];
+    again.hour = 23;  // inside the session of the 3rd
+    spec.sessions.insert(spec.sessions.begin() + 3, again);
+    Open(spec);
+    int boxes = 0;
+    driver.OnNextDialog([&](CDialog& d) {
+        ++boxes;
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    ASSERT_TRUE(Read());
+    ASSERT_TRUE(driver.PumpUntil([&] { return view->GetData() && view->GetData() == frame->document.get(); }, 10000));
+    driver.Pump();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(view->GetNightCalendar().GetItemCount(), 9) << "the overlapping session is not shown";
+}
+
 }  // namespace
