@@ -92,7 +92,7 @@ void CTernAutoDevice::RunCycle(int mode) {
             m_Download.RunCycle();
             break;
         case MODE_CONFIGURATION:
-            ConfigurationCycle();
+            ConfigurationCycle(kPollingRest);
             break;
         case MODE_REAL_TIME:
             RealTimeCycle();
@@ -110,22 +110,6 @@ void CTernAutoDevice::RunCycle(int mode) {
             Worker().Rest(kIdleRest);
             break;
     }
-}
-
-void CTernAutoDevice::ConfigurationCycle() {
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    int hours = 0;
-    int minutes = 0;
-    m_Protocol.GetHourMeter(hours, minutes);
-    CTernAutoSettings& polled = m_WorkerData.CurrentSettings();
-    polled.SetTimeCounterHour(hours);
-    polled.SetTimeCounterMinute(minutes);
-    auto copy = std::make_shared<CTernAutoSettings>(polled);
-    PostWorkerResult([this, copy] {
-        m_Data.CurrentSettings() = *copy;
-        if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, ID_UPDATE_PROGRESS, 0);
-    });
-    Worker().Rest(kPollingRest);
 }
 
 void CTernAutoDevice::RealTimeCycle() {

@@ -171,7 +171,6 @@ protected:
     void EndProgrammedSets();
 
     // Worker cycles.
-    void ConfigurationCycle();
     void RealTimeCycle();
     void SamplingCycle();
 

@@ -148,6 +148,24 @@ protected:
         if (IsSynchroPortOpen()) CloseSynchroPort();
     }
 
+    // Worker: the configuration and the hour meter read into the worker's copy; the screen takes
+    // the settings and its main page shows them. Then the worker rests `rest` ms.
+    void ConfigurationCycle(DWORD rest) {
+        m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+        int hours = 0;
+        int minutes = 0;
+        m_Protocol.GetHourMeter(hours, minutes);
+        Settings& polled = m_WorkerData.CurrentSettings();
+        polled.SetTimeCounterHour(hours);
+        polled.SetTimeCounterMinute(minutes);
+        auto copy = std::make_shared<Settings>(polled);
+        this->PostWorkerResult([this, copy] {
+            m_Data.CurrentSettings() = *copy;
+            if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, Base::ID_UPDATE_PROGRESS, 0);
+        });
+        this->Worker().Rest(rest);
+    }
+
     // The shared commands.
     void OnEmptyCommand() {}
     virtual LRESULT OnRefreshConfiguration(WPARAM, LPARAM) {

@@ -69,12 +69,10 @@ protected:
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     }
     void RunCycle(int mode) override {
-        if (mode == MODE_CONFIGURATION) {
-            m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-            auto copy = std::make_shared<gannet::CTernAutoSettings>(m_WorkerData.CurrentSettings());
-            PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-        }
-        Worker().Rest(kPollingRest);
+        if (mode == MODE_CONFIGURATION)
+            ConfigurationCycle(kPollingRest);
+        else
+            Worker().Rest(kPollingRest);
     }
     void KeepAlivePoll() override {
         m_Protocol.Echo(kEchoTimeout);
