@@ -90,9 +90,10 @@ void CBaseSession::Serialize(CArchive& ar) {
         m_nEmbeddedSettingsDeviceType = c;
         return;
     }
+    // As for the settings: a derived session would read on from a layout this class does not know.
     if (a != m_nOutClassVersion) {
         m_nClassVersion = 0;
-        return;
+        AfxThrowArchiveException(CArchiveException::badSchema);
     }
     m_nClassVersion = a;
     m_State = static_cast<SESSION_STATE>(b);

@@ -170,9 +170,11 @@ void CBaseSettings::Serialize(CArchive& ar) {
         m_nClassVersion = m_nPresetClassVersion;
     else
         ar >> m_nClassVersion;
+    // A derived record reads its own fields right after these: returning here would leave
+    // them to be read out of place from a layout this class does not know.
     if (m_nClassVersion != m_nOutClassVersion) {
         m_nClassVersion = 0;
-        return;
+        AfxThrowArchiveException(CArchiveException::badSchema);
     }
     if (preset)
         m_DeviceType = static_cast<DeviceType>(m_nPresetDeviceType);

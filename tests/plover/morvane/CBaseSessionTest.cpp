@@ -82,12 +82,17 @@ TEST(BaseSession, OlderLayoutHoldsSettingsWhereSessionsWere) {
     }
 }
 
-TEST(BaseSession, AnotherVersionReadsNothingMore) {
-    CBaseSession s;
-    const Bytes bytes = Hex("02000000 01000000 07000000" + kBody);
-    EXPECT_EQ(plover_test::Loaded(bytes, [&](CArchive& ar) { s.Serialize(ar); }), bytes.size() - 12);
-    EXPECT_TRUE(s == CBaseSession());
-    EXPECT_EQ(s.GetState(), SESSION_NOT_CHECKED);
+// A derived session would read its own fields from wherever the base stopped.
+TEST(BaseSession, AnotherVersionIsRefused) {
+    for (const char* version : {"02000000", "00000000"}) {
+        CBaseSession s;
+        EXPECT_EQ(plover_test::LoadFailure(Hex(version + (" 01000000 07000000" + kBody)),
+                                           [&](CArchive& ar) { s.Serialize(ar); }),
+                  CArchiveException::badSchema)
+            << version;
+        EXPECT_TRUE(s == CBaseSession()) << version;
+        EXPECT_EQ(s.GetState(), SESSION_NOT_CHECKED) << version;
+    }
 }
 
 TEST(BaseSession, DamagedArchivesFailAsArchives) {

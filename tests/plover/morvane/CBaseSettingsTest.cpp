@@ -141,7 +141,8 @@ TEST_F(BaseSettings, PresetVersionAndDeviceTypeAreNotReadAgain) {
 
     CBaseSettings unknown;
     unknown.__DontSerializeClassVersionAndDeviceType(2, SOMNIVALE_ALDER);
-    EXPECT_EQ(plover_test::Loaded(Hex(kFields), [&](CArchive& ar) { unknown.Serialize(ar); }), Hex(kFields).size());
+    EXPECT_EQ(plover_test::LoadFailure(Hex(kFields), [&](CArchive& ar) { unknown.Serialize(ar); }),
+              CArchiveException::badSchema);
     EXPECT_TRUE(unknown == CBaseSettings());
 }
 
@@ -153,11 +154,16 @@ TEST_F(BaseSettings, CopiesDoNotTakeThePreset) {
     EXPECT_EQ(copy.GetDeviceType(), MORVANE_BIRCH);
 }
 
-TEST_F(BaseSettings, AnotherVersionReadsOnlyItsNumber) {
-    CBaseSettings s = Sample();
-    const Bytes bytes = Hex("02000000" + kDeviceType + kFields);
-    EXPECT_EQ(plover_test::Loaded(bytes, [&](CArchive& ar) { s.Serialize(ar); }), bytes.size() - 4);
-    EXPECT_EQ(s.GetPatientReference(), CString(u"P1")) << "the record keeps what it held";
+// A derived record would read its own fields from wherever the base stopped.
+TEST_F(BaseSettings, AnotherVersionIsRefused) {
+    for (const char* version : {"02000000", "00000000", "FFFFFFFF"}) {
+        CBaseSettings s = Sample();
+        EXPECT_EQ(
+            plover_test::LoadFailure(Hex(version + kDeviceType + kFields), [&](CArchive& ar) { s.Serialize(ar); }),
+            CArchiveException::badSchema)
+            << version;
+        EXPECT_EQ(s.GetPatientReference(), CString(u"P1")) << "the record keeps what it held";
+    }
 }
 
 TEST_F(BaseSettings, DamagedArchivesFailAsArchives) {

@@ -329,5 +329,24 @@ TEST(COspreySettings, ArchiveHoldsTheFieldsInTheirOrder) {
     EXPECT_EQ(bytes.size(), own + 4 + texts + 4 + 4 * std::size(ints) + date);
 }
 
+// The own fields follow the base's: a base layout not known must not let them be read from it.
+TEST(COspreySettings, UnknownBaseVersionIsRefused) {
+    COspreySettings s = FullRecord();
+    const plover_test::Bytes good = plover_test::Stored([&](CArchive& ar) { s.Serialize(ar); });
+    ASSERT_EQ(good[0], 1);
+    const struct {
+        BYTE version;
+        int failure;
+    } cases[] = {{1, plover_test::kNoFailure}, {0, CArchiveException::badSchema}, {2, CArchiveException::badSchema}};
+    for (const auto& c : cases) {
+        plover_test::Bytes bytes = good;
+        bytes[0] = c.version;
+        COspreySettings loaded;
+        EXPECT_EQ(plover_test::LoadFailure(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), c.failure)
+            << int(c.version);
+        EXPECT_EQ(loaded == s, c.failure == plover_test::kNoFailure) << int(c.version);
+    }
+}
+
 }  // namespace
 }  // namespace osprey
