@@ -6,6 +6,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/kit/card/CardSections.h"
+#include "modules/kit/tern/card/CardRead.h"
 #include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
 
@@ -40,6 +41,12 @@ void ReadTherapyFields(CTernAutoSettings& s, const CardSectionReader& r, std::si
     s.SetCalibrationFlag(r.U8(at + 11));
 }
 
+DeviceType ModelOf(BYTE deviceByte) {
+    if (deviceByte == HW_SOMNIVALE_BIRCH) return SOMNIVALE_BIRCH;
+    if (deviceByte == HW_SOMNIVALE_CEDAR) return SOMNIVALE_CEDAR;
+    return DEVICE_TYPE_NONE;
+}
+
 }  // namespace
 
 void CTernAutoSCard::SwapWCHARCString(CString& text) {
@@ -47,42 +54,24 @@ void CTernAutoSCard::SwapWCHARCString(CString& text) {
 }
 
 int CTernAutoSCard::DownloadData(CTernAutoData& data, CEvent& cancel) {
-    CDeviceSCardHeader header;
-    if (const int result = ReadHeader(header, cancel); result != 0) return result;
-    if (header.GetControl() == SCARD_CONTROL_ERASED) return kErasedCard;
-    if (header.GetControl() != SCARD_CONTROL_DATA) return kWrongControl;
-    if (header.GetVersion() > 1) return kUnknownLayout;
-    DeviceType code = DEVICE_TYPE_NONE;
-    if (header.GetDeviceType() == HW_SOMNIVALE_BIRCH)
-        code = SOMNIVALE_BIRCH;
-    else if (header.GetDeviceType() == HW_SOMNIVALE_CEDAR)
-        code = SOMNIVALE_CEDAR;
-    else
-        return kUnknownLayout;
-    CByteArray image;
-    int count = 0;
-    if (const int result = Read(image, count, cancel); result != 0) return result;
-    // The code is set once the card is read, so that a failed read leaves the object alone.
-    data.SetDeviceType(code);
-    data.SetRawData(image);
-    return 0;
+    return modkit::tern::ReadCardImage(*this, data, cancel, {1, ModelOf, kUnknownLayout});
 }
 
 int CTernAutoSCard::ParseData(CTernAutoData& data, const CByteArray& image) {
-    if (image.GetSize() == 0) return -1;
-    CTernAutoData scratch(data);
-    if (const int result = ParseInto(scratch, image); result != 0) return result;
-    // The assignment adds to the temporary settings instead of replacing them, and carries
-    // neither the reminder dates nor (through the settings' own) the languages.
-    data.RemoveAllTempSettings();
-    data = scratch;
+    // The settings' own assignment carries no languages either: they are taken from the copy.
+    unsigned defined = 0;
+    unsigned selected = 0;
+    const int result =
+        modkit::tern::ParseCardIntoScratch(data, image, [&](CTernAutoData& scratch, const CByteArray& bytes) {
+            const int parsed = ParseInto(scratch, bytes);
+            defined = scratch.CurrentSettings().GetLanguageDefined();
+            selected = scratch.CurrentSettings().GetLanguageSelected();
+            return parsed;
+        });
+    if (result != 0) return result;
     CTernAutoSettings& current = data.CurrentSettings();
-    current.SetLanguageDefined(scratch.CurrentSettings().GetLanguageDefined());
-    current.SetLanguageSelected(scratch.CurrentSettings().GetLanguageSelected());
-    data.SetTargetDateReminderFilter(scratch.GetTargetDateReminderFilter());
-    data.SetTargetDateReminderMask(scratch.GetTargetDateReminderMask());
-    data.SetTargetDateReminderService(scratch.GetTargetDateReminderService());
-    data.SetTargetDateReminderMemoryCard(scratch.GetTargetDateReminderMemoryCard());
+    current.SetLanguageDefined(defined);
+    current.SetLanguageSelected(selected);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modules/kit/card/CardSections.h"
+#include "modules/kit/tern/card/CardRead.h"
 #include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
 #include "modules/petrel/data/CTernBilData.h"
@@ -62,35 +63,11 @@ UINT CTernBilSCard::FailureText(int result, bool parsing) {
 }
 
 int CTernBilSCard::DownloadData(CTernBilData& data, CEvent& cancel) {
-    CDeviceSCardHeader header;
-    if (const int result = ReadHeader(header, cancel); result != 0) return result;
-    if (header.GetControl() == SCARD_CONTROL_ERASED) return kErasedCard;
-    if (header.GetControl() != SCARD_CONTROL_DATA) return kWrongCard;
-    if (header.GetVersion() > 0) return kUnknownLayout;
-    const DeviceType code = ModelOf(header.GetDeviceType());
-    if (code == DEVICE_TYPE_NONE) return kWrongCard;
-    CByteArray image;
-    int count = 0;
-    if (const int result = Read(image, count, cancel); result != 0) return result;
-    // The code is set once the card is read, so that a failed read leaves the object alone.
-    data.SetDeviceType(code);
-    data.SetRawData(image);
-    return 0;
+    return modkit::tern::ReadCardImage(*this, data, cancel, {0, ModelOf, kWrongCard});
 }
 
 int CTernBilSCard::ParseData(CTernBilData& data, const CByteArray& image) {
-    if (image.GetSize() == 0) return -1;
-    CTernBilData scratch(data);
-    if (const int result = ParseInto(scratch, image); result != 0) return result;
-    // The assignment adds to the temporary settings instead of replacing them, and carries no
-    // reminder dates.
-    data.RemoveAllTempSettings();
-    data = scratch;
-    data.SetTargetDateReminderFilter(scratch.GetTargetDateReminderFilter());
-    data.SetTargetDateReminderMask(scratch.GetTargetDateReminderMask());
-    data.SetTargetDateReminderService(scratch.GetTargetDateReminderService());
-    data.SetTargetDateReminderMemoryCard(scratch.GetTargetDateReminderMemoryCard());
-    return 0;
+    return modkit::tern::ParseCardIntoScratch(data, image, ParseInto);
 }
 
 int CTernBilSCard::ParseInto(CTernBilData& data, const CByteArray& image) {
