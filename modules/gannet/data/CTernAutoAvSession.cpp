@@ -129,7 +129,7 @@ int CTernAutoAvSession::ProcessAverageSession(const CArray<CTernAutoSession*>& s
                                               const CMyOleDateTime& to) {
     if (from > to) return 0;
     const int result = ProcessAverageSession(
-        modkit::tern::InWindow(sessions, from, to, [](const CTernAutoSession& s) { return s.GetDateTime(); }));
+        modkit::InWindow(sessions, from, to, [](const CTernAutoSession& s) { return s.GetDateTime(); }));
     m_totals.date = from;
     m_totals.maxGlobalDuration = CMyOleDateTimeSpan(to - from);
     return result;
@@ -139,7 +139,7 @@ int CTernAutoAvSession::ProcessAverageSession(const CArray<CTernAutoAvSession*>&
                                               const CMyOleDateTime& to) {
     if (from > to) return 0;
     return ProcessAverageSession(
-        modkit::tern::InWindow(records, from, to, [](const CTernAutoAvSession& r) { return r.GetDateTime(); }));
+        modkit::InWindow(records, from, to, [](const CTernAutoAvSession& r) { return r.GetDateTime(); }));
 }
 
 void CTernAutoAvSession::ComputeGlobalData() {

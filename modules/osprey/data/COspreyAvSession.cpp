@@ -6,7 +6,6 @@ namespace osprey {
 
 namespace {
 
-constexpr double kMinutesPerDay = 24.0 * 60.0;
 // Bin k stands for its lower pressure 20 + 10 k tenths of cmH2O.
 constexpr double kFirstBinPressure = 20;
 constexpr double kBinStep = 10;
@@ -40,38 +39,18 @@ COspreyAvSession::COspreyAvSession() {
 }
 
 void COspreyAvSession::InitMembers() {
-    m_DateTime = CMyOleDateTime();
-    m_GlobalDuration = m_MinGlobalDuration = m_MaxGlobalDuration = CMyOleDateTimeSpan();
-    m_UsageDuration = m_MinUsageDuration = m_MaxUsageDuration = CMyOleDateTimeSpan();
+    m_totals = decltype(m_totals)();
     m_Pressure = m_Leak = m_MinPressure = m_MaxPressure = m_MinSetPressure = m_MaxSetPressure = 0;
     m_MinLeak = m_MaxLeak = 0;
-    m_ApneasOBS = m_ApneasCA = m_HypopneasOBS = m_HypopneasCA = m_Snorings = m_Runs = m_SettingsChanges = 0;
-    m_INFO1Duration = m_TimeInRamp = m_AverageTimeInRamp = CMyOleDateTimeSpan();
-    m_RampCount = 0;
     m_PressuresPercentage = {};
     m_AvLeakPressPerPress = {};
     m_PressuresHourPerHour = {};
     m_LeaksHourPerHour = {};
-    m_Sessions.RemoveAll();
-}
-
-COspreySession* COspreyAvSession::GetSessionPtrAt(int index) const {
-    if (index < 0 || index >= GetSessionCount()) return nullptr;
-    return m_Sessions[index];
 }
 
 void COspreyAvSession::FollowSetPressures(double lowest, double highest) {
     if (lowest < m_MinSetPressure) m_MinSetPressure = lowest;
     if (highest > m_MaxSetPressure) m_MaxSetPressure = highest;
-}
-
-void COspreyAvSession::FollowDurations(const CMyOleDateTimeSpan& duration, const CMyOleDateTimeSpan& usage) {
-    m_GlobalDuration += duration;
-    if (duration < m_MinGlobalDuration) m_MinGlobalDuration = duration;
-    if (duration > m_MaxGlobalDuration) m_MaxGlobalDuration = duration;
-    m_UsageDuration += usage;
-    if (usage < m_MinUsageDuration) m_MinUsageDuration = usage;
-    if (usage > m_MaxUsageDuration) m_MaxUsageDuration = usage;
 }
 
 void COspreyAvSession::FollowExtremes(double minPressure, double maxPressure, double minLeak, double maxLeak) {
@@ -85,36 +64,23 @@ int COspreyAvSession::ProcessAverageSession(const CArray<COspreySession*>& sessi
     InitMembers();
     if (sessions.GetSize() == 0) return 0;
     const COspreySession& s0 = *sessions[0];
-    m_DateTime = s0.GetDateTime();
+    m_totals.Begin(s0);
     m_MinPressure = m_MaxPressure = s0.GetPressionmoyenneSeance();
     SetPressuresOf(s0, m_MinSetPressure, m_MaxSetPressure);
     m_MinLeak = m_MaxLeak = s0.GetFuitemoyenneSeance();
-    m_MinGlobalDuration = m_MaxGlobalDuration = s0.GetGlobalDuration();
-    m_MinUsageDuration = m_MaxUsageDuration = s0.GetUsingDuration();
 
     for (INT_PTR n = 0; n < sessions.GetSize(); ++n) {
         COspreySession* session = sessions[n];
         const COspreySession& s = *session;
-        m_Sessions.Add(session);
+        m_totals.Take(*session);
         double lowest = 0, highest = 0;
         SetPressuresOf(s, lowest, highest);
         FollowSetPressures(lowest, highest);
-        FollowDurations(s.GetGlobalDuration(), s.GetUsingDuration());
         const double days = Days(s.GetGlobalDuration());
         m_Pressure += days * s.GetPressionmoyenneSeance();
         m_Leak += days * s.GetFuitemoyenneSeance();
         FollowExtremes(s.GetMinSessionPressure(), s.GetMaxSessionPressure(), s.GetMinSessionLeak(),
                        s.GetMaxSessionLeak());
-        m_ApneasOBS += s.GetNombrePauseSncObs();
-        m_ApneasCA += s.GetNombrePauseSncCent();
-        m_HypopneasOBS += s.GetNombreHypopneeSncObs();
-        m_HypopneasCA += s.GetNombreHypopneeSncCent();
-        m_Snorings += s.GetNombreRonflementSnc();
-        m_Runs += s.GetNombreRunSnc();
-        m_SettingsChanges += s.GetCompteurChangeReglage();
-        m_INFO1Duration += CMyOleDateTimeSpan(s.GetTempsEnInfo01() / kMinutesPerDay);
-        m_TimeInRamp += CMyOleDateTimeSpan(s.GetTimeInRampe() / kMinutesPerDay);
-        if (s.GetTimeInRampe() != 0) ++m_RampCount;
         modkit::AddWeighted(m_PressuresPercentage, s.GetPressuresPercentageArray(), days);
         modkit::AddWeightedLevelLeaks(m_AvLeakPressPerPress, s.GetPressuresPercentageArray(),
                                       s.GetAvLeakPressPerPressArray(), days);
@@ -129,34 +95,21 @@ int COspreyAvSession::ProcessAverageSession(const CArray<COspreyAvSession*>& nig
     InitMembers();
     if (nights.GetSize() == 0) return 0;
     const COspreyAvSession& a0 = *nights[0];
-    m_DateTime = a0.m_DateTime;
+    m_totals.BeginRecords(a0.m_totals);
     m_MinPressure = a0.m_MinPressure;
     m_MaxPressure = a0.m_MaxPressure;
     m_MinSetPressure = a0.m_MinSetPressure;
     m_MaxSetPressure = a0.m_MaxSetPressure;
     m_MinLeak = m_MaxLeak = a0.m_Leak;
-    m_MinGlobalDuration = m_MaxGlobalDuration = a0.m_GlobalDuration;
-    m_MinUsageDuration = m_MaxUsageDuration = a0.m_UsageDuration;
 
     for (INT_PTR n = 0; n < nights.GetSize(); ++n) {
         const COspreyAvSession& a = *nights[n];
-        if (a.m_DateTime < m_DateTime) m_DateTime = a.m_DateTime;
+        m_totals.TakeRecord(a.m_totals);
         FollowSetPressures(a.m_MinSetPressure, a.m_MaxSetPressure);
-        FollowDurations(a.m_GlobalDuration, a.m_UsageDuration);
-        const double days = Days(a.m_GlobalDuration);
+        const double days = Days(a.m_totals.globalDuration);
         m_Pressure += days * a.m_Pressure;
         m_Leak += days * a.m_Leak;
         FollowExtremes(a.m_MinPressure, a.m_MaxPressure, a.m_MinLeak, a.m_MaxLeak);
-        m_ApneasOBS += a.m_ApneasOBS;
-        m_ApneasCA += a.m_ApneasCA;
-        m_HypopneasOBS += a.m_HypopneasOBS;
-        m_HypopneasCA += a.m_HypopneasCA;
-        m_Snorings += a.m_Snorings;
-        m_Runs += a.m_Runs;
-        m_SettingsChanges += a.m_SettingsChanges;
-        m_INFO1Duration += a.m_INFO1Duration;
-        m_TimeInRamp += a.m_TimeInRamp;
-        if (a.m_TimeInRamp != CMyOleDateTimeSpan()) ++m_RampCount;
         modkit::AddWeighted(m_PressuresPercentage, a.m_PressuresPercentage, days);
         modkit::AddWeightedLevelLeaks(m_AvLeakPressPerPress, a.m_PressuresPercentage, a.m_AvLeakPressPerPress, days);
         modkit::AddWeighted(m_PressuresHourPerHour, a.m_PressuresHourPerHour, days);
@@ -169,30 +122,22 @@ int COspreyAvSession::ProcessAverageSession(const CArray<COspreyAvSession*>& nig
 int COspreyAvSession::ProcessAverageSession(const CArray<COspreySession*>& sessions, const CMyOleDateTime& from,
                                             const CMyOleDateTime& to) {
     if (from > to) return 0;
-    CArray<COspreySession*> inWindow;
-    for (INT_PTR n = 0; n < sessions.GetSize(); ++n) {
-        const CMyOleDateTime start = sessions[n]->GetDateTime();
-        if (start >= from && start <= to) inWindow.Add(sessions[n]);
-    }
-    const int result = ProcessAverageSession(inWindow);
-    m_DateTime = from;
-    m_MaxGlobalDuration = CMyOleDateTimeSpan(to - from);
+    const int result = ProcessAverageSession(
+        modkit::InWindow(sessions, from, to, [](const COspreySession& s) { return s.GetDateTime(); }));
+    m_totals.date = from;
+    m_totals.maxGlobalDuration = CMyOleDateTimeSpan(to - from);
     return result;
 }
 
 int COspreyAvSession::ProcessAverageSession(const CArray<COspreyAvSession*>& nights, const CMyOleDateTime& from,
                                             const CMyOleDateTime& to) {
     if (from > to) return 0;
-    CArray<COspreyAvSession*> inWindow;
-    for (INT_PTR n = 0; n < nights.GetSize(); ++n) {
-        const CMyOleDateTime date = nights[n]->GetDateTime();
-        if (date >= from && date <= to) inWindow.Add(nights[n]);
-    }
-    return ProcessAverageSession(inWindow);
+    return ProcessAverageSession(
+        modkit::InWindow(nights, from, to, [](const COspreyAvSession& a) { return a.GetDateTime(); }));
 }
 
 void COspreyAvSession::Normalise() {
-    const double total = Days(m_GlobalDuration);
+    const double total = Days(m_totals.globalDuration);
     if (total == 0) {
         m_Pressure = 0;
         m_Leak = 0;
@@ -203,7 +148,7 @@ void COspreyAvSession::Normalise() {
         modkit::NormaliseSums(m_PressuresHourPerHour, total);
         modkit::NormaliseSums(m_LeaksHourPerHour, total);
     }
-    if (m_RampCount != 0) m_AverageTimeInRamp = CMyOleDateTimeSpan(modkit::MeanDays(Days(m_TimeInRamp), m_RampCount));
+    m_totals.Finish();
 }
 
 double COspreyAvSession::ProcessPressureEfficient(unsigned percentage) const {

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/AvSessionTotals.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "platform/core/Collections.h"
 
@@ -35,13 +36,13 @@ public:
     // pressure of the bin after the first whose cumulative share reaches it; 0 when none does.
     double ProcessPressureEfficient(unsigned percentage) const;
 
-    CMyOleDateTime GetDateTime() const { return m_DateTime; }
-    CMyOleDateTimeSpan GetGlobalDuration() const { return m_GlobalDuration; }
-    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_MinGlobalDuration; }
-    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_MaxGlobalDuration; }
-    CMyOleDateTimeSpan GetUsageDuration() const { return m_UsageDuration; }
-    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_MinUsageDuration; }
-    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_MaxUsageDuration; }
+    CMyOleDateTime GetDateTime() const { return m_totals.date; }
+    CMyOleDateTimeSpan GetGlobalDuration() const { return m_totals.globalDuration; }
+    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_totals.minGlobalDuration; }
+    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_totals.maxGlobalDuration; }
+    CMyOleDateTimeSpan GetUsageDuration() const { return m_totals.usageDuration; }
+    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_totals.minUsageDuration; }
+    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_totals.maxUsageDuration; }
     double GetPressure() const { return m_Pressure; }
     double GetLeak() const { return m_Leak; }
     double GetMinPressure() const { return m_MinPressure; }
@@ -50,16 +51,16 @@ public:
     double GetMaxSetPressure() const { return m_MaxSetPressure; }
     double GetMinLeak() const { return m_MinLeak; }
     double GetMaxLeak() const { return m_MaxLeak; }
-    unsigned GetApneasOBS() const { return m_ApneasOBS; }
-    unsigned GetApneasCA() const { return m_ApneasCA; }
-    unsigned GetHypopneasOBS() const { return m_HypopneasOBS; }
-    unsigned GetHypopneasCA() const { return m_HypopneasCA; }
-    unsigned GetSnorings() const { return m_Snorings; }
-    unsigned GetRuns() const { return m_Runs; }
-    unsigned GetSettingsChanges() const { return m_SettingsChanges; }
-    CMyOleDateTimeSpan GetINFO1Duration() const { return m_INFO1Duration; }
-    CMyOleDateTimeSpan GetTimeInRamp() const { return m_TimeInRamp; }
-    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_AverageTimeInRamp; }
+    unsigned GetApneasOBS() const { return m_totals.apneasOBS; }
+    unsigned GetApneasCA() const { return m_totals.apneasCA; }
+    unsigned GetHypopneasOBS() const { return m_totals.hypopneasOBS; }
+    unsigned GetHypopneasCA() const { return m_totals.hypopneasCA; }
+    unsigned GetSnorings() const { return m_totals.snorings; }
+    unsigned GetRuns() const { return m_totals.runs; }
+    unsigned GetSettingsChanges() const { return m_totals.settingsChanges; }
+    CMyOleDateTimeSpan GetINFO1Duration() const { return m_totals.info1Duration; }
+    CMyOleDateTimeSpan GetTimeInRamp() const { return m_totals.timeInRamp; }
+    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_totals.averageTimeInRamp; }
 
     // Each empties `out`, fills it with the 20 or 24 values and returns their count.
     int GetPressuresPercentageArray(CArray<double, double>& out) const;
@@ -69,8 +70,8 @@ public:
     const BinArray& PressuresPercentage() const { return m_PressuresPercentage; }
 
     // The sessions processed (not owned); null outside the list.
-    int GetSessionCount() const { return static_cast<int>(m_Sessions.GetSize()); }
-    COspreySession* GetSessionPtrAt(int index) const;
+    int GetSessionCount() const { return static_cast<int>(m_totals.sessions.GetSize()); }
+    COspreySession* GetSessionPtrAt(int index) const { return m_totals.SessionAt(index); }
     COspreySession* GetLastSessionPtr() const { return GetSessionPtrAt(GetSessionCount() - 1); }
 
 protected:
@@ -78,17 +79,10 @@ protected:
 
 private:
     void FollowSetPressures(double lowest, double highest);
-    void FollowDurations(const CMyOleDateTimeSpan& duration, const CMyOleDateTimeSpan& usage);
     void FollowExtremes(double minPressure, double maxPressure, double minLeak, double maxLeak);
     void Normalise();
 
-    CMyOleDateTime m_DateTime;
-    CMyOleDateTimeSpan m_GlobalDuration;
-    CMyOleDateTimeSpan m_MinGlobalDuration;
-    CMyOleDateTimeSpan m_MaxGlobalDuration;
-    CMyOleDateTimeSpan m_UsageDuration;
-    CMyOleDateTimeSpan m_MinUsageDuration;
-    CMyOleDateTimeSpan m_MaxUsageDuration;
+    modkit::AvSessionTotals<COspreySession, unsigned> m_totals;
     double m_Pressure = 0;
     double m_Leak = 0;
     double m_MinPressure = 0;
@@ -97,22 +91,10 @@ private:
     double m_MaxSetPressure = 0;
     double m_MinLeak = 0;
     double m_MaxLeak = 0;
-    unsigned m_ApneasOBS = 0;
-    unsigned m_ApneasCA = 0;
-    unsigned m_HypopneasOBS = 0;
-    unsigned m_HypopneasCA = 0;
-    unsigned m_Snorings = 0;
-    unsigned m_Runs = 0;
-    unsigned m_SettingsChanges = 0;
-    CMyOleDateTimeSpan m_INFO1Duration;
-    CMyOleDateTimeSpan m_TimeInRamp;
-    CMyOleDateTimeSpan m_AverageTimeInRamp;
-    unsigned m_RampCount = 0;
     BinArray m_PressuresPercentage{};
     BinArray m_AvLeakPressPerPress{};
     HourArray m_PressuresHourPerHour{};
     HourArray m_LeaksHourPerHour{};
-    CArray<COspreySession*> m_Sessions;
 };
 
 }  // namespace osprey

@@ -172,7 +172,7 @@ int CTernBilAvSession::ProcessAverageSession(const SessionArray& sessions, const
                                              const CMyOleDateTime& to) {
     if (from > to) return 0;
     const int result = ProcessAverageSession(
-        modkit::tern::InWindow(sessions, from, to, [](const CTernBilSession& s) { return s.GetDateTime(); }));
+        modkit::InWindow(sessions, from, to, [](const CTernBilSession& s) { return s.GetDateTime(); }));
     m_totals.date = from;
     return result;
 }
@@ -181,7 +181,7 @@ int CTernBilAvSession::ProcessAverageSession(const AverageArray& averages, const
                                              const CMyOleDateTime& to) {
     if (from > to) return 0;
     return ProcessAverageSession(
-        modkit::tern::InWindow(averages, from, to, [](const CTernBilAvSession& a) { return a.GetDateTime(); }));
+        modkit::InWindow(averages, from, to, [](const CTernBilAvSession& a) { return a.GetDateTime(); }));
 }
 
 void CTernBilAvSession::ComputeMeans() {
