@@ -23,8 +23,7 @@
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
 #include "tests/modules/gannet/data/NightImages.h"
-#include "tests/platform/scard/PcscDaemon.h"
-#include "tests/platform/scard/VirtualCard.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/plover/card/MemoryCard.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -90,24 +89,18 @@ class CardDownload : public analysis_test::ViewTest {
 public:
     void SetUp() override {
         ViewTest::SetUp();
-        m_cardPath = (m_dir / "card.img").string();
-        CSCard::UseCardImage(m_cardPath);
+        m_cardFile = std::make_unique<card_test::CardImageFile>(m_dir);
     }
     void TearDown() override {
         ViewTest::TearDown();
-        CSCard::UseReader();
+        m_cardFile.reset();
     }
     void Action(int action) {
         std::ofstream(m_dir / "cfmain.ini") << "[General]\r\nActionAfterMemcardDownload=" << action << "\r\n";
     }
-    void PutCard(const Bytes& unscrambled) {
-        const Bytes card = gannet_test::ScrambledCard(unscrambled);
-        std::ofstream(m_cardPath, std::ios::binary)
-            .write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
-    }
+    void PutCard(const Bytes& unscrambled) { m_cardFile->Put(gannet_test::ScrambledCard(unscrambled)); }
     Bytes CardNow() const {
-        std::ifstream in(m_cardPath, std::ios::binary);
-        Bytes b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        Bytes b = m_cardFile->Image();
         for (BYTE& x : b) x ^= 0x5A;
         return b;
     }
@@ -129,7 +122,7 @@ public:
         return state;
     }
 
-    std::string m_cardPath;
+    std::unique_ptr<card_test::CardImageFile> m_cardFile;
 };
 
 TEST_F(CardDownload, AGoodCardIsHandedToTheFrameAndShownOnceStored) {
@@ -364,39 +357,24 @@ class CardDownloadOnPcsc : public CardDownload {
 protected:
     void SetUp() override {
         CardDownload::SetUp();
-        if (const std::string why = scard_test::PcscDaemon::CannotRun(); !why.empty())
-            GTEST_SKIP() << "PC/SC not tested: " << why;
-        if (!m_daemon.Start()) GTEST_SKIP() << "PC/SC not tested: " << m_daemon.Failure();
-        CSCard::UseReader();
+        if (const std::string why = m_reader.Start(); !why.empty()) GTEST_SKIP() << "PC/SC not tested: " << why;
     }
     void TearDown() override {
-        if (m_card) m_card->Remove();
-        m_daemon.Stop();
+        m_reader.Stop();
         CardDownload::TearDown();
     }
-    scard_test::PcscDaemon m_daemon;
-    std::unique_ptr<scard_test::VirtualCard> m_card;
+    card_test::VirtualReader m_reader;
 };
 
 TEST_F(CardDownloadOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
     Action(1);
-    m_card = std::make_unique<scard_test::VirtualCard>(
-        m_daemon.Port(), gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights())));
-    m_card->Insert();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    int result = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-        CSCard probe;
-        if ((result = probe.ConnectToCard()) == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(result, 0) << "the virtual card never showed in the reader: " << m_daemon.Log();
+    ASSERT_TRUE(m_reader.Insert(gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights()))));
     Read();
     ASSERT_TRUE(frame->Of(UM_SCARD_ERROR).empty()) << frame->Of(UM_SCARD_ERROR)[0].lParam;
     ASSERT_NE(frame->document, nullptr);
     EXPECT_EQ(frame->document->GetSessionCount(), 3);
     EXPECT_EQ(View().GetNightCount(), 3);
-    Bytes now = m_card->Image();
+    Bytes now = m_reader.Image();
     ASSERT_GT(now.size(), 2u);
     EXPECT_EQ(now[1] ^ 0x5A, SCARD_CONTROL_ERASED);
 }

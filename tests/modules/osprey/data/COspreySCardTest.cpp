@@ -4,26 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "platform/scard/CSCard.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/osprey/data/CardImages.h"
-#include "tests/platform/scard/PcscDaemon.h"
-#include "tests/platform/scard/VirtualCard.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace osprey {
 namespace {
 
-namespace fs = std::filesystem;
 using test::BuildCard;
 using test::Bytes;
 using test::CardNight;
@@ -305,62 +299,17 @@ void ReadsTheCard() {
     EXPECT_EQ(data.GetCurrentSettings()->GetPatientReference(), CString(u"REF12345"));
 }
 
-class OspreyCardImageFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        m_dir = fs::temp_directory_path() / ("heron-osprey-card-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "card.img").string();
-        CSCard::UseCardImage(m_path);
-    }
-    void TearDown() override {
-        CSCard::UseReader();
-        fs::remove_all(m_dir);
-    }
-
-    fs::path m_dir;
-    std::string m_path;
-};
+using OspreyCardImageFile = card_test::CardImageFileTest;
 
 TEST_F(OspreyCardImageFile, Reads) {
-    {
-        const Bytes card = Scrambled(ToBytes(BuildCard(CardSpec{})));
-        std::ofstream out(m_path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
-    }
+    m_file.Put(Scrambled(ToBytes(BuildCard(CardSpec{}))));
     ReadsTheCard();
 }
 
-class OspreyCardOnPcsc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        if (const std::string why = scard_test::PcscDaemon::CannotRun(); !why.empty())
-            GTEST_SKIP() << "PC/SC not tested: " << why;
-        if (!m_daemon.Start()) GTEST_SKIP() << "PC/SC not tested: " << m_daemon.Failure();
-        CSCard::UseReader();
-    }
-    void TearDown() override {
-        if (m_card) m_card->Remove();
-        m_daemon.Stop();
-    }
-
-    scard_test::PcscDaemon m_daemon;
-    std::unique_ptr<scard_test::VirtualCard> m_card;
-};
+using OspreyCardOnPcsc = card_test::CardOnPcscTest;
 
 TEST_F(OspreyCardOnPcsc, Reads) {
-    m_card = std::make_unique<scard_test::VirtualCard>(m_daemon.Port(), Scrambled(ToBytes(BuildCard(CardSpec{}))));
-    m_card->Insert();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    int result = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-        CSCard probe;
-        if ((result = probe.ConnectToCard()) == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(result, 0) << "the virtual card never showed in the reader: " << m_daemon.Log();
+    ASSERT_TRUE(m_reader.Insert(Scrambled(ToBytes(BuildCard(CardSpec{})))));
     ReadsTheCard();
 }
 

@@ -5,28 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 
-#include "heron/resources/ProgramResources.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "platform/scard/CSCard.h"
 #include "tests/modules/gannet/data/DataImages.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/petrel/data/NightImages.h"
-#include "tests/platform/scard/PcscDaemon.h"
-#include "tests/platform/scard/VirtualCard.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<BYTE>;
 
 constexpr std::size_t kCardSize = 4096;
@@ -134,36 +127,12 @@ public:
 };
 
 template <class M>
-class CardImageFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        m_dir = fs::temp_directory_path() / (std::string("heron-") + M::kName + "-card-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_path = (m_dir / "card.img").string();
-        CSCard::UseCardImage(m_path);
-    }
-    void TearDown() override {
-        CSCard::UseReader();
-        fs::remove_all(m_dir);
-    }
-    Bytes Image() const {
-        std::ifstream in(m_path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-    fs::path m_dir;
-    std::string m_path;
-};
+class CardImageFile : public card_test::CardImageFileTest {};
 TYPED_TEST_SUITE(CardImageFile, Modules, ModuleNames);
 
 TYPED_TEST(CardImageFile, ReadParseWrite) {
-    {
-        const Bytes card = Scrambled(TypeParam::DeviceCard());
-        std::ofstream out(this->m_path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(card.data()), static_cast<std::streamsize>(card.size()));
-    }
-    ReadParseWrite<TypeParam>([this] { return this->Image(); });
+    this->m_file.Put(Scrambled(TypeParam::DeviceCard()));
+    ReadParseWrite<TypeParam>([this] { return this->m_file.Image(); });
 }
 
 TYPED_TEST(CardImageFile, NoCardIsTheReadersCode) {
@@ -176,37 +145,12 @@ TYPED_TEST(CardImageFile, NoCardIsTheReadersCode) {
 }
 
 template <class M>
-class CardOnPcsc : public ::testing::Test {
-protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        if (const std::string why = scard_test::PcscDaemon::CannotRun(); !why.empty())
-            GTEST_SKIP() << "PC/SC not tested: " << why;
-        if (!m_daemon.Start()) GTEST_SKIP() << "PC/SC not tested: " << m_daemon.Failure();
-        CSCard::UseReader();
-    }
-    void TearDown() override {
-        if (m_card) m_card->Remove();
-        m_daemon.Stop();
-    }
-
-    scard_test::PcscDaemon m_daemon;
-    std::unique_ptr<scard_test::VirtualCard> m_card;
-};
+class CardOnPcsc : public card_test::CardOnPcscTest {};
 TYPED_TEST_SUITE(CardOnPcsc, Modules, ModuleNames);
 
 TYPED_TEST(CardOnPcsc, ReadParseWrite) {
-    this->m_card = std::make_unique<scard_test::VirtualCard>(this->m_daemon.Port(), Scrambled(TypeParam::DeviceCard()));
-    this->m_card->Insert();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    int result = -1;
-    while (std::chrono::steady_clock::now() < deadline) {
-        CSCard probe;
-        if ((result = probe.ConnectToCard()) == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_EQ(result, 0) << "the virtual card never showed in the reader: " << this->m_daemon.Log();
-    ReadParseWrite<TypeParam>([this] { return this->m_card->Image(); });
+    ASSERT_TRUE(this->m_reader.Insert(Scrambled(TypeParam::DeviceCard())));
+    ReadParseWrite<TypeParam>([this] { return this->m_reader.Image(); });
 }
 
 }  // namespace
