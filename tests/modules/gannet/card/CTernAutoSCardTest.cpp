@@ -12,6 +12,7 @@
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/gannet/data/NightImages.h"
+#include "tests/modules/kit/tern/card/TernCardTest.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace {
@@ -22,17 +23,8 @@ using gannet::CTernAutoSession;
 using gannet::CTernAutoSettings;
 using namespace gannet_test;
 
-CByteArray Array(const Bytes& b) {
-    CByteArray a;
-    a.SetSize(static_cast<INT_PTR>(b.size()));
-    std::copy(b.begin(), b.end(), a.GetData());
-    return a;
-}
-
-Bytes Scrambled(Bytes b) {
-    for (BYTE& x : b) x ^= 0x5A;
-    return b;
-}
+using tern_test::Array;
+using tern_test::Scrambled;
 
 struct Probe : CTernAutoData {
     using CTernBaseData::m_TempSettings;
@@ -276,11 +268,7 @@ TEST_F(CTernAutoSCardTest, SwapExchangesTheBytesOfEachCharacter) {
     EXPECT_EQ(text, CString(u"AB"));
 }
 
-class CardOnMemory : public CTernAutoSCardTest {
-protected:
-    CTernAutoSCard Card() { return CTernAutoSCard(std::make_unique<card_test::MemoryCard>(m_state)); }
-    std::shared_ptr<card_test::MemoryCardState> m_state = std::make_shared<card_test::MemoryCardState>();
-};
+using CardOnMemory = tern_test::CardOnMemoryTest<CTernAutoSCard>;
 
 TEST_F(CardOnMemory, DownloadChecksTheHeaderBeforeReadingTheCard) {
     struct Case {
@@ -370,25 +358,9 @@ TEST_F(CardOnMemory, UploadWritesThePrescriptionImage) {
     EXPECT_EQ(card.GetMask(), 0x0C80);
 
     const Bytes written = Scrambled(Bytes(m_state->bytes.begin(), m_state->bytes.begin() + 574));
-    const Bytes head = {
-        25,  // 0      header length
-        1,   // 1      control byte of a patient card
-        0,   // 2      layout version
-        41,  // 3      Cedar
-    };
-    EXPECT_EQ(Bytes(written.begin(), written.begin() + 4), head);
-    EXPECT_EQ(std::string(written.begin() + 4, written.begin() + 16), "SN2470000123");
-    EXPECT_EQ(written[16], 0);
-    EXPECT_EQ(written[24], 0x04);  // mask 0x0C80 with 0x800 turned into 0x400: 0x0480
-    EXPECT_EQ(written[25], 0x80);
-    EXPECT_EQ(written[27], 2);
+    tern_test::ExpectUploadFrame(written, 41 /* Cedar */, "SN2470000123", "PATREF01");
     EXPECT_EQ(written[28], 33);
-    EXPECT_EQ(std::string(written.begin() + 29, written.begin() + 37), "PATREF01");
     EXPECT_EQ(written[37], 0);
-    EXPECT_EQ(written[38], 'D');  // last name, UTF-16 big-endian
-    EXPECT_EQ(written[37 + 61], 'M');
-    EXPECT_EQ(written[37 + 101], 'D');
-    EXPECT_EQ(written[37 + 161], 'D');
     const Bytes therapy = {
         90,   85,   180,  50,   45, 15, 30, 110, 0x09, 0x13, 0x24,  // 549-559
         0x10,                                                       // 560  humidifier byte: disabled
@@ -399,10 +371,6 @@ TEST_F(CardOnMemory, UploadWritesThePrescriptionImage) {
         1,    0,    0,                                              // 571-573  PowerON, COM_EXT, 0
     };
     EXPECT_EQ(Bytes(written.begin() + 549, written.end()), therapy);
-    BYTE sum = 0;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        if (i != 26) sum = static_cast<BYTE>(sum + written[i]);
-    EXPECT_EQ(written[26], sum);
     EXPECT_EQ(m_state->bytes[600], 0x5A);  // the rest of the card untouched
 
     // With the humidifier group alone the byte carries the level.

@@ -11,6 +11,7 @@
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
+#include "tests/modules/kit/tern/card/TernCardTest.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/card/MemoryCard.h"
 
@@ -22,17 +23,8 @@ using petrel::CTernBilSession;
 using petrel::CTernBilSettings;
 using petrel_test::Bytes;
 
-CByteArray Array(const Bytes& b) {
-    CByteArray a;
-    a.SetSize(static_cast<INT_PTR>(b.size()));
-    std::copy(b.begin(), b.end(), a.GetData());
-    return a;
-}
-
-Bytes Scrambled(Bytes b) {
-    for (BYTE& x : b) x ^= 0x5A;
-    return b;
-}
+using tern_test::Array;
+using tern_test::Scrambled;
 
 CMyOleDateTime At(int y, int mo, int d, int h, int mi, int s = 0) {
     return CMyOleDateTime(y, mo, d, h, mi, s);
@@ -181,11 +173,7 @@ TEST_F(CTernBilSCardTest, ExtraBlockBytesAndMismatchedRecords) {
     EXPECT_EQ(one.GetTernSession(0)->GetNumber(), 2u);
 }
 
-class CardOnMemory : public CTernBilSCardTest {
-protected:
-    CTernBilSCard Card() { return CTernBilSCard(std::make_unique<card_test::MemoryCard>(m_state)); }
-    std::shared_ptr<card_test::MemoryCardState> m_state = std::make_shared<card_test::MemoryCardState>();
-};
+using CardOnMemory = tern_test::CardOnMemoryTest<CTernBilSCard>;
 
 TEST_F(CardOnMemory, DownloadChecksTheHeaderBeforeReadingTheCard) {
     const struct {
@@ -256,18 +244,8 @@ TEST_F(CardOnMemory, UploadWritesTheSettingsCard) {
     EXPECT_EQ(card.GetMask(), 0x0C80);
 
     const Bytes written = Scrambled(Bytes(m_state->bytes.begin(), m_state->bytes.begin() + 577));
-    EXPECT_EQ(Bytes(written.begin(), written.begin() + 4), (Bytes{25, 1, 0, 0x2B}));
-    EXPECT_EQ(std::string(written.begin() + 4, written.begin() + 16), "SN2490000123");
-    EXPECT_EQ(written[16], 0);
-    EXPECT_EQ(written[24], 0x04);  // mask 0x0C80 with 0x800 turned into 0x400: 0x0480
-    EXPECT_EQ(written[25], 0x80);
-    EXPECT_EQ(written[27], 2);
+    tern_test::ExpectUploadFrame(written, 0x2B, "SN2490000123", "PATREF01");
     EXPECT_EQ(written[28], 0x23);
-    EXPECT_EQ(std::string(written.begin() + 29, written.begin() + 37), "PATREF01");
-    EXPECT_EQ(written[38], 'D');  // last name, UTF-16 big-endian
-    EXPECT_EQ(written[37 + 61], 'M');
-    EXPECT_EQ(written[37 + 101], 'D');
-    EXPECT_EQ(written[37 + 161], 'D');
     const Bytes therapy = {
         90,   85,   160,  60,   45, 125, 110, 4, 7, 2, 15, 30, 0x09, 0x03,  // 549-562
         0x10,                                                               // 563  humidifier byte: disabled
@@ -278,10 +256,6 @@ TEST_F(CardOnMemory, UploadWritesTheSettingsCard) {
         1,    0,    0,                                                      // 574-576  PowerON, COM_EXT, 0
     };
     EXPECT_EQ(Bytes(written.begin() + 549, written.end()), therapy);
-    BYTE sum = 0;
-    for (std::size_t i = 0; i < written.size(); ++i)
-        if (i != 26) sum = static_cast<BYTE>(sum + written[i]);
-    EXPECT_EQ(written[26], sum);
     EXPECT_EQ(m_state->bytes[600], 0x5A);  // the rest of the card untouched
 
     // With the humidifier group alone the byte carries the level; 2480 has its own device byte.

@@ -15,6 +15,7 @@
 #include "platform/scard/CSCard.h"
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/kit/card/CardBackends.h"
+#include "tests/modules/kit/tern/card/TernCardTest.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/card/MemoryCard.h"
 
@@ -64,10 +65,7 @@ struct PetrelCard {
     }
 };
 
-Bytes Scrambled(Bytes b) {
-    for (BYTE& x : b) x ^= 0x5A;
-    return b;
-}
+using tern_test::Scrambled;
 
 template <class M>
 typename M::Settings Prescription() {
