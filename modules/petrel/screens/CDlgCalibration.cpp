@@ -1,0 +1,62 @@
+#include "modules/petrel/screens/CDlgCalibration.h"
+
+namespace petrel {
+
+namespace {
+
+constexpr modkit::PressureSensorGain kPressureGains[] = {
+    {'A', {0, 1000, 510}},
+    {'B', {0, 1000, 510}},
+    {'C', {0, 1000, 527}},
+};
+
+// One flow-offset range for the module, the sensor defaults' own: the motor dialog's wider one
+// would let the calibration write offsets the sensor defaults call out of range.
+constexpr modkit::SensorTable kSensorDefaults{
+    kPressureGains,
+    {1001, 2999, 2000},
+    {0, 200, 100},
+    {1451, 5449, 3450},
+};
+
+}  // namespace
+
+const modkit::SensorTable& SensorDefaults() {
+    return kSensorDefaults;
+}
+
+bool CDlgCalibration::s_bShowMaskPressure = false;
+
+CDlgCalibration::CDlgCalibration(CWnd* parent) : CalibrationDialog(SensorDefaults(), s_bShowMaskPressure, parent) {}
+
+CDlgCalibration::~CDlgCalibration() = default;
+
+void CDlgCalibration::SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5,
+                                  int busVoltage) {
+    const struct {
+        const char16_t* format;
+        int millivolts;
+    } lines[] = {{u"Vref  :\t%0.02fV", refVoltage}, {u"3V3   :\t%0.02fV", supply3V3},
+                 {u"5V    :\t%0.02fV", supply5V},   {u"ExtBAT:\t%0.02fV", extBattery},
+                 {u"Ref1V5:\t%0.02fV", ref1V5},     {u"VBUS  :\t%0.02fV", busVoltage}};
+    for (std::size_t i = 0; i < std::size(lines); ++i) SetVoltage(i, lines[i].format, lines[i].millivolts);
+}
+
+// Both pressures in hundredths of cmH2O, signed.
+modkit::CalibrationLiveValues CDlgCalibration::ReadLiveValues() {
+    DEVICE_VAR v;
+    m_pProtocol->GetDeviceVariable(v);
+    modkit::CalibrationLiveValues live;
+    live.sensorPressure = v.ADCPressure / 100.0;
+    live.maskPressure = v.MaskPressure / 100.0;
+    live.flow = (static_cast<double>(v.LinearFlow) - 300.0) / 100.0;
+    return live;
+}
+
+bool CDlgCalibration::IsDeviceOnline() {
+    CTernBilData configuration;
+    m_pProtocol->GetDeviceCurrentConfiguration(configuration);
+    return configuration.CurrentSettings().IsOnline() != 0;
+}
+
+}  // namespace petrel
