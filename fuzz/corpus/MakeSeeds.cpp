@@ -336,21 +336,21 @@ void Devices() {
     // The Morvane auto-CPAP card of both versions, and a download image of three nights, one of
     // them across the ring's end (its first byte the total session count).
     for (BYTE version : {BYTE{0}, BYTE{1}}) {
-        osprey::test::CardSpec spec;
-        spec.version = version;
-        Seed("OspreyCard", "card-v" + std::to_string(version), osprey::test::ToBytes(osprey::test::BuildCard(spec)));
+        osprey::test::CardSpec plan;
+        plan.version = version;
+        Seed("OspreyCard", "card-v" + std::to_string(version), osprey::test::ToBytes(osprey::test::BuildCard(plan)));
     }
     {
-        osprey::test::DeviceImageSpec spec;
-        spec.ringUnits = 400;
-        spec.firstUnit = 300;
+        osprey::test::DeviceImageSpec plan;
+        plan.ringUnits = 400;
+        plan.firstUnit = 300;
         for (BYTE day : {BYTE{0x10}, BYTE{0x11}, BYTE{0x12}}) {
             osprey::test::DeviceNight night;
             night.header.day = day;
             night.minutes = osprey::test::Minutes(5);
-            spec.nights.push_back(night);
+            plan.nights.push_back(night);
         }
-        const CByteArray image = osprey::test::BuildDeviceImage(spec).image;
+        const CByteArray image = osprey::test::BuildDeviceImage(plan).image;
         Seed("OspreyImage", "three-nights", Cat(3, Bytes(image.GetData(), image.GetData() + image.GetSize())));
     }
 

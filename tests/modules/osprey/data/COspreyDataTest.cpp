@@ -41,10 +41,10 @@ int Parse(COspreyData& data, const CByteArray& image, unsigned total) {
 }
 
 TEST_F(COspreyDataTest, WalkReadsTheRingNewestFirstAndSortsByStart) {
-    DeviceImageSpec spec;
-    spec.nights = {Night(0x10), Night(0x11, 30), Night(0x12)};
-    spec.nights[1].header.checksum = 0x00;  // a checksum error: kept with the others
-    const auto built = BuildDeviceImage(spec);
+    DeviceImageSpec plan;
+    plan.nights = {Night(0x10), Night(0x11, 30), Night(0x12)};
+    plan.nights[1].header.checksum = 0x00;  // a checksum error: kept with the others
+    const auto built = BuildDeviceImage(plan);
     COspreyData data;
     data.SetDeviceType(MORVANE_BIRCH);
     EXPECT_EQ(Parse(data, built.image, 3), 0);
@@ -112,9 +112,9 @@ TEST_F(COspreyDataTest, WalkCases) {
          3, 0, 3},
     };
     for (const auto& c : cases) {
-        DeviceImageSpec spec;
-        c.change(spec);
-        const auto built = BuildDeviceImage(spec);
+        DeviceImageSpec plan;
+        c.change(plan);
+        const auto built = BuildDeviceImage(plan);
         COspreyData data;
         EXPECT_EQ(Parse(data, built.image, c.total), c.result) << c.what;
         EXPECT_EQ(data.GetSessionCount(), c.sessions) << c.what;
@@ -124,14 +124,14 @@ TEST_F(COspreyDataTest, WalkCases) {
 }
 
 TEST_F(COspreyDataTest, WrappedRecordKeepsItsMinutes) {
-    DeviceImageSpec spec;
-    spec.ringUnits = 400;
-    spec.firstUnit = 300;
+    DeviceImageSpec plan;
+    plan.ringUnits = 400;
+    plan.firstUnit = 300;
     std::vector<Minute> minutes = Minutes(20);
     for (std::size_t i = 0; i < minutes.size(); ++i) minutes[i].pressure = static_cast<short>(60 + i);
-    spec.nights = {Night(0x10, 5), DeviceNight{.header = {.day = 0x11}, .minutes = minutes}};
+    plan.nights = {Night(0x10, 5), DeviceNight{.header = {.day = 0x11}, .minutes = minutes}};
     COspreyData data;
-    ASSERT_EQ(Parse(data, BuildDeviceImage(spec).image, 2), 0);
+    ASSERT_EQ(Parse(data, BuildDeviceImage(plan).image, 2), 0);
     ASSERT_EQ(data.GetSessionCount(), 2);
     const auto& pressure = data.GetOspreySession(1)->GetPressureChannel();
     ASSERT_EQ(pressure.size(), 20u);
@@ -143,9 +143,9 @@ TEST_F(COspreyDataTest, ImagesThatCannotBeWalked) {
     COspreyData data;
     EXPECT_EQ(data.SortSessionFromDLD(), -1);  // nothing downloaded
 
-    DeviceImageSpec spec;
-    spec.nights = {Night(0x10)};
-    const auto good = BuildDeviceImage(spec).image;
+    DeviceImageSpec plan;
+    plan.nights = {Night(0x10)};
+    const auto good = BuildDeviceImage(plan).image;
     const struct {
         const char* what;
         std::function<void(CByteArray&)> change;
@@ -179,12 +179,12 @@ plover_test::Bytes Store(COspreyData& data) {
 }
 
 TEST_F(COspreyDataTest, ArchiveRoundTripFilesSessionsByState) {
-    DeviceImageSpec spec;
-    spec.nights = {Night(0x10), Night(0x11), Night(0x12)};
-    spec.nights[0].header.checksum = 0x01;
+    DeviceImageSpec plan;
+    plan.nights = {Night(0x10), Night(0x11), Night(0x12)};
+    plan.nights[0].header.checksum = 0x01;
     COspreyData data;
     data.SetDeviceType(MORVANE_CEDAR);
-    ASSERT_EQ(Parse(data, BuildDeviceImage(spec).image, 3), 0);
+    ASSERT_EQ(Parse(data, BuildDeviceImage(plan).image, 3), 0);
     data.SetInventoryNumber(u"INV-7");
     data.AddSettings(COspreySettings(MORVANE_CEDAR));
     data.GetCurrentSettings()->SetMinPressure(55);
@@ -285,12 +285,12 @@ TEST_F(COspreyDataTest, ApparentSettingsCount) {
         int expected;
     } cases[] = {{"none", {}, 1}, {"three, none first", {1, 2, 4}, 4}, {"three, one first", {0, 2, 4}, 3}};
     for (const auto& c : cases) {
-        DeviceImageSpec spec;
+        DeviceImageSpec plan;
         DeviceNight first = Night(0x10, 6);
         for (std::size_t m : c.markers) first.minutes[m].flow = 0x80;
-        spec.nights = {first, Night(0x11)};
+        plan.nights = {first, Night(0x11)};
         COspreyData data;
-        ASSERT_EQ(Parse(data, BuildDeviceImage(spec).image, 2), 0);
+        ASSERT_EQ(Parse(data, BuildDeviceImage(plan).image, 2), 0);
         EXPECT_EQ(data.GetApparentSettingsCount(), c.expected) << c.what;
     }
 }
@@ -311,7 +311,7 @@ TEST_F(COspreyDataTest, ClearParsedDataLeavesFreshCedarSettings) {
 }
 
 TEST_F(COspreyDataTest, TextExport) {
-    DeviceImageSpec spec;
+    DeviceImageSpec plan;
     DeviceNight fixed = Night(0x10, 2);
     fixed.header.deviceMode = 0;
     fixed.header.setPressure = 95;
@@ -324,9 +324,9 @@ TEST_F(COspreyDataTest, TextExport) {
     automatic.header.optionBits = 0x08;
     DeviceNight broken = Night(0x12, 2);
     broken.header.checksum = 0;
-    spec.nights = {fixed, automatic, broken};
+    plan.nights = {fixed, automatic, broken};
     COspreyData data;
-    ASSERT_EQ(Parse(data, BuildDeviceImage(spec).image, 3), 0);
+    ASSERT_EQ(Parse(data, BuildDeviceImage(plan).image, 3), 0);
     CString text = u"before\r\n";
     data.ASCIIExport(text);
     const CString date10 = data.GetOspreySession(0)->GetDateTime().Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT);

@@ -35,17 +35,17 @@ Bytes Scrambled(Bytes b) {
     return b;
 }
 
-int Parse(COspreyData& data, const CardSpec& spec) {
-    return COspreySCard::ParseData(data, BuildCard(spec));
+int Parse(COspreyData& data, const CardSpec& plan) {
+    return COspreySCard::ParseData(data, BuildCard(plan));
 }
 
 TEST_F(COspreySCardTest, GoodCardFillsTheDataObject) {
     for (BYTE version : {BYTE{0}, BYTE{1}}) {
         SCOPED_TRACE(version);
-        CardSpec spec;
-        spec.version = version;
+        CardSpec plan;
+        plan.version = version;
         COspreyData data;
-        ASSERT_EQ(Parse(data, spec), 0);
+        ASSERT_EQ(Parse(data, plan), 0);
         EXPECT_EQ(data.GetDeviceType(), MORVANE_CEDAR);
         EXPECT_EQ(data.GetDownloadDateTime(), CMyOleDateTime(2026, 2, 10, 9, 12, 5));
         EXPECT_EQ(data.GetComplianceDuration(), CMyOleDateTimeSpan(0, 310, 25, 0));
@@ -105,13 +105,13 @@ TEST_F(COspreySCardTest, GoodCardFillsTheDataObject) {
 }
 
 TEST_F(COspreySCardTest, PrescriptionRingNewestFirst) {
-    CardSpec spec;
-    spec.temp[11] = 3;
-    spec.slots[3][1] = 0;     // the newest has no patient pressure: current, not history
-    spec.slots[3][8] = 0x10;  // device order: apnoea
-    spec.slots[7][8] = 0xFF;
+    CardSpec plan;
+    plan.temp[11] = 3;
+    plan.slots[3][1] = 0;     // the newest has no patient pressure: current, not history
+    plan.slots[3][8] = 0x10;  // device order: apnoea
+    plan.slots[7][8] = 0xFF;
     COspreyData data;
-    ASSERT_EQ(Parse(data, spec), 0);
+    ASSERT_EQ(Parse(data, plan), 0);
     EXPECT_EQ(data.GetCurrentSettings()->GetConsPressure(), 83);
     EXPECT_EQ(data.GetCurrentSettings()->GetModeOsprey(), MODE_APNEA);
     ASSERT_EQ(data.GetSettingsCount(), 9);
@@ -123,9 +123,9 @@ TEST_F(COspreySCardTest, PrescriptionRingNewestFirst) {
     EXPECT_EQ(data.GetSettings(5)->GetModeOsprey(), 0xBC);
 
     // A Birch card: the data and its current settings are a Birch's, the history Cedar records.
-    spec.deviceType = 0x23;
+    plan.deviceType = 0x23;
     COspreyData birch;
-    ASSERT_EQ(Parse(birch, spec), 0);
+    ASSERT_EQ(Parse(birch, plan), 0);
     EXPECT_EQ(birch.GetDeviceType(), MORVANE_BIRCH);
     EXPECT_EQ(birch.GetCurrentSettings()->GetDeviceType(), MORVANE_BIRCH);
     EXPECT_EQ(birch.GetSettings(0)->GetDeviceType(), MORVANE_CEDAR);
@@ -137,10 +137,10 @@ TEST_F(COspreySCardTest, PressureUnitWord) {
         CPAP_PRESSURE_UNIT unit;
     } cases[] = {{0, PRESSURE_UNIT_CMH2O}, {0xFF, PRESSURE_UNIT_HPA}, {1, PRESSURE_UNIT_CMH2O}};
     for (const auto& c : cases) {
-        CardSpec spec;
-        spec.unitWord = c.word;
+        CardSpec plan;
+        plan.unitWord = c.word;
         COspreyData data;
-        ASSERT_EQ(Parse(data, spec), 0);
+        ASSERT_EQ(Parse(data, plan), 0);
         EXPECT_EQ(data.GetCurrentSettings()->GetPressureUnit(), c.unit) << c.word;
     }
 }
@@ -169,10 +169,10 @@ TEST_F(COspreySCardTest, SessionSearch) {
          {99, 98}},
     };
     for (const auto& c : cases) {
-        CardSpec spec;
-        c.change(spec);
+        CardSpec plan;
+        c.change(plan);
         COspreyData data;
-        ASSERT_EQ(Parse(data, spec), 0) << c.what;
+        ASSERT_EQ(Parse(data, plan), 0) << c.what;
         ASSERT_EQ(data.GetSessionCount(), static_cast<int>(c.numbers.size())) << c.what;
         for (std::size_t i = 0; i < c.numbers.size(); ++i)
             EXPECT_EQ(data.GetOspreySession(static_cast<int>(i))->GetNumber(), c.numbers[i]) << c.what;
@@ -182,11 +182,11 @@ TEST_F(COspreySCardTest, SessionSearch) {
 TEST_F(COspreySCardTest, EqualStartsKeepTheRuleOfTheList) {
     // Three records starting together: the working list holds them last first; the first element
     // is taken while it is among the earliest.
-    CardSpec spec;
-    spec.nights = {CardNight{.header = {.day = 0x12}}, CardNight{.header = {.day = 0x12}},
+    CardSpec plan;
+    plan.nights = {CardNight{.header = {.day = 0x12}}, CardNight{.header = {.day = 0x12}},
                    CardNight{.header = {.day = 0x11}}};
     COspreyData data;
-    ASSERT_EQ(Parse(data, spec), 0);
+    ASSERT_EQ(Parse(data, plan), 0);
     ASSERT_EQ(data.GetSessionCount(), 3);
     // Found 99 (day 11), 98, 97. 99 goes first; then 98 (first element, earliest); then 97.
     EXPECT_EQ(data.GetOspreySession(0)->GetNumber(), 99u);
@@ -211,11 +211,11 @@ TEST_F(COspreySCardTest, RefusedCards) {
          }},
     };
     for (const auto& c : cases) {
-        CardSpec spec;
-        c.change(spec);
+        CardSpec plan;
+        c.change(plan);
         COspreyData data;
         data.SetInventoryNumber(u"BEFORE");
-        EXPECT_EQ(Parse(data, spec), -1) << c.what;
+        EXPECT_EQ(Parse(data, plan), -1) << c.what;
         // Nothing of a refused card reaches the data object.
         EXPECT_EQ(data.GetInventoryNumber(), CString(u"BEFORE")) << c.what;
         EXPECT_EQ(data.GetSessionCount(), 0) << c.what;
@@ -262,9 +262,9 @@ TEST_F(COspreySCardTest, DownloadCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CardSpec spec;
-        c.change(spec);
-        COspreySCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(spec))));
+        CardSpec plan;
+        c.change(plan);
+        COspreySCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(plan))));
         COspreyData data;
         CEvent cancel;
         EXPECT_EQ(card.DownloadData(data, cancel), c.expected);

@@ -41,21 +41,21 @@ struct BuiltImage {
     std::vector<DWORD> addresses;  // each night's record, oldest first
 };
 
-inline BuiltImage BuildDeviceImage(const DeviceImageSpec& spec) {
+inline BuiltImage BuildDeviceImage(const DeviceImageSpec& plan) {
     using modkit::morvane::DownloadImageHead;
     // The unit at the copy's end is the ring's end: never written, the ring continues at its start.
-    const DWORD copyUnits = spec.areaOffset + spec.ringUnits + 1;
-    const DWORD areaStart = spec.copyStart + spec.areaOffset;
+    const DWORD copyUnits = plan.areaOffset + plan.ringUnits + 1;
+    const DWORD areaStart = plan.copyStart + plan.areaOffset;
     std::vector<BYTE> units(2 * static_cast<std::size_t>(copyUnits), 0);
     const auto unitAt = [&](DWORD ringUnit) -> std::size_t {
-        return 2 * static_cast<std::size_t>(spec.areaOffset + ringUnit % spec.ringUnits);
+        return 2 * static_cast<std::size_t>(plan.areaOffset + ringUnit % plan.ringUnits);
     };
     BuiltImage built;
-    DWORD u = spec.firstUnit;
-    DWORD previousAddress = areaStart + spec.firstUnit % spec.ringUnits;  // the oldest points at itself
+    DWORD u = plan.firstUnit;
+    DWORD previousAddress = areaStart + plan.firstUnit % plan.ringUnits;  // the oldest points at itself
     DWORD last = 0, end = 0;
-    for (const DeviceNight& night : spec.nights) {
-        const DWORD address = areaStart + u % spec.ringUnits;
+    for (const DeviceNight& night : plan.nights) {
+        const DWORD address = areaStart + u % plan.ringUnits;
         SessionHeader h = night.header;
         h.previousSession = night.previous.value_or(previousAddress);
         const std::vector<BYTE> record = SessionRecord(h, night.minutes);
@@ -66,7 +66,7 @@ inline BuiltImage BuildDeviceImage(const DeviceImageSpec& spec) {
         oneByte(night.startMarker ? 0xFE : 0x00);
         oneByte(0xA1);
         for (std::size_t i = 0; i < 72; ++i) oneByte(record[i]);
-        for (std::size_t i = 72; i < 2 * std::size_t{spec.headerFields}; ++i) oneByte(0);
+        for (std::size_t i = 72; i < 2 * std::size_t{plan.headerFields}; ++i) oneByte(0);
         oneByte(night.endMarker ? 0x03 : 0x00);
         oneByte(0x92);
         for (std::size_t i = 72; i + 1 < record.size(); i += 2) {
@@ -77,21 +77,21 @@ inline BuiltImage BuildDeviceImage(const DeviceImageSpec& spec) {
         built.addresses.push_back(address);
         previousAddress = address;
         last = address;
-        end = areaStart + u % spec.ringUnits;
+        end = areaStart + u % plan.ringUnits;
     }
-    for (std::size_t i = 0; i < spec.patientInfo.size(); ++i)
-        units[2 * (spec.patientInfoUnit + i) + 1] = spec.patientInfo[i];
+    for (std::size_t i = 0; i < plan.patientInfo.size(); ++i)
+        units[2 * (plan.patientInfoUnit + i) + 1] = plan.patientInfo[i];
 
     DownloadImageHead head;
-    head.copyStart = spec.copyStart;
+    head.copyStart = plan.copyStart;
     head.copyUnits = copyUnits;
     head.sessionArea = areaStart;
     head.lastSession = last;
     head.sessionEnd = end;
-    head.headerFields = spec.headerFields;
-    const DWORD infoAddress = spec.copyStart + spec.patientInfoUnit;
-    head.layout[7] = static_cast<BYTE>(spec.patientInfo.size() >> 8);
-    head.layout[8] = static_cast<BYTE>(spec.patientInfo.size());
+    head.headerFields = plan.headerFields;
+    const DWORD infoAddress = plan.copyStart + plan.patientInfoUnit;
+    head.layout[7] = static_cast<BYTE>(plan.patientInfo.size() >> 8);
+    head.layout[8] = static_cast<BYTE>(plan.patientInfo.size());
     head.layout[9] = static_cast<BYTE>(infoAddress >> 16);
     head.layout[10] = static_cast<BYTE>(infoAddress >> 8);
     head.layout[11] = static_cast<BYTE>(infoAddress);

@@ -63,9 +63,9 @@ protected:
     ~ShrikeAnalysis() override {
         if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
     }
-    void Open(const CardSpec& spec) {
+    void Open(const CardSpec& plan) {
         card = std::make_shared<card_test::MemoryCardState>();
-        for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(spec))) card->bytes.push_back(b ^ 0x5A);
+        for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(plan))) card->bytes.push_back(b ^ 0x5A);
         frame = new Frame;
         CCreateContext context;
         context.m_pNewViewClass = CTernStdAnalysis::GetThisClass();
@@ -95,8 +95,8 @@ protected:
 };
 
 CardSpec Month() {
-    CardSpec spec;
-    spec.sessions.clear();
+    CardSpec plan;
+    plan.sessions.clear();
     // Ten nights of February 2026, 6 h 10 to 8 h 40 of use, the set pressure raised on the 6th;
     // one record with a bad sum.
     for (BYTE day = 1; day <= 10; ++day) {
@@ -110,9 +110,9 @@ CardSpec Month() {
         s.meanPressure = static_cast<BYTE>(80 + 4 * day);
         s.setPressure = day < 6 ? 95 : 110;
         s.badSum = day == 8;
-        spec.sessions.push_back(s);
+        plan.sessions.push_back(s);
     }
-    return spec;
+    return plan;
 }
 
 TEST_F(ShrikeAnalysis, ACardsNightsAreShownAllSelected) {
@@ -153,9 +153,9 @@ TEST_F(ShrikeAnalysis, ACardThatCannotBeShownIsToldOnceAndNothingPosted) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        CardSpec spec;
-        c.change(spec);
-        Open(spec);
+        CardSpec plan;
+        c.change(plan);
+        Open(plan);
         ASSERT_TRUE(Read());
         ASSERT_EQ(frame->Count(UM_SCARD_ERROR), 1);
         for (const Heard& h : frame->heard) {
@@ -219,11 +219,11 @@ TEST_F(ShrikeAnalysis, ADoubleClickBrowsesTheSessionsAndStopsAtTheEnds) {
 }
 
 TEST_F(ShrikeAnalysis, OverlappingSessionsAreToldOnceWhenShown) {
-    CardSpec spec = Month();
-    SessionBytes again = spec.sessions[2];
+    CardSpec plan = Month();
+    SessionBytes again = plan.sessions[2];
     again.hour = 23;  // inside the session of the 3rd
-    spec.sessions.insert(spec.sessions.begin() + 3, again);
-    Open(spec);
+    plan.sessions.insert(plan.sessions.begin() + 3, again);
+    Open(plan);
     int boxes = 0;
     driver.OnNextDialog([&](CDialog& d) {
         ++boxes;

@@ -25,8 +25,8 @@ protected:
         input.counts = &counts;
         input.summary = &summary;
     }
-    void Load(const CardSpec& spec) {
-        ASSERT_EQ(shrike::CTernStdSCard::ParseData(data, shrike_test::BuildCard(spec)), 0);
+    void Load(const CardSpec& plan) {
+        ASSERT_EQ(shrike::CTernStdSCard::ParseData(data, shrike_test::BuildCard(plan)), 0);
     }
     std::vector<SynthesisRow> Rows() {
         bool complete = false;
@@ -54,16 +54,16 @@ protected:
 };
 
 TEST_F(ShrikeSynthesisRows, PeriodAndAveragesOverTheShiftedDays) {
-    CardSpec spec;
+    CardSpec plan;
     // First compliance 1 March 2013 09:00; the last session ends on 10 March at 07:00.
-    spec.firstDay = 1, spec.firstMonth = 3, spec.firstYear = 13, spec.firstHour = 9, spec.firstMinute = 0;
-    spec.firstHourMeterHours = 200, spec.firstHourMeterMinutes = 0;
-    spec.hourMeterHours = 300, spec.hourMeterMinutes = 30;
+    plan.firstDay = 1, plan.firstMonth = 3, plan.firstYear = 13, plan.firstHour = 9, plan.firstMinute = 0;
+    plan.firstHourMeterHours = 200, plan.firstHourMeterMinutes = 0;
+    plan.hourMeterHours = 300, plan.hourMeterMinutes = 30;
     SessionBytes last;
     last.day = 9, last.month = 3, last.year = 13, last.hour = 22, last.minute = 0;
     last.totalHours = 9, last.totalMinutes = 0;
-    spec.sessions = {last};
-    Load(spec);
+    plan.sessions = {last};
+    Load(plan);
     const auto rows = Rows();
     EXPECT_TRUE(complete);
     EXPECT_EQ(Value(rows, u"Total  period"), "10 days ( 02/28/2013 - 03/09/2013 )");
@@ -131,9 +131,9 @@ TEST_F(ShrikeSynthesisRows, TheAnalysisPeriodAndAPeriodThatIsNotOk) {
 }
 
 TEST_F(ShrikeSynthesisRows, WhereTheReportStops) {
-    CardSpec spec;
-    spec.totalSessions = 0;
-    Load(spec);
+    CardSpec plan;
+    plan.totalSessions = 0;
+    Load(plan);
     auto rows = Rows();
     EXPECT_FALSE(complete);
     EXPECT_EQ(rows.size(), 5u) << "the title and the first four rows";
