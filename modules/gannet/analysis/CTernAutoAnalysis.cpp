@@ -20,7 +20,6 @@ IMPLEMENT_DYNCREATE_NAMED(CTernAutoAnalysis, "CTernAutoAnalysis", CScrollView)
 
 namespace {
 
-constexpr UINT kTextWarning = 2628;
 constexpr UINT kTextNoData = 2614;
 constexpr UINT kTextDefaultTemplate = 2639;
 
