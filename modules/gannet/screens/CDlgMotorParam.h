@@ -18,7 +18,7 @@ class CDlgMotorParam : public modkit::MotorParamDialog {
 
 public:
     // The block's fields but the mode byte, which the radios show.
-    static constexpr std::size_t kFieldCount = 25;
+    static constexpr std::size_t kFieldCount = modkit::motor::kFieldCount;
 
     explicit CDlgMotorParam(CWnd* parent = nullptr);
     ~CDlgMotorParam() override;

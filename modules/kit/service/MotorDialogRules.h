@@ -4,6 +4,8 @@
 // the speed-mode conversions and the heights of the two live traces. The field tables, the
 // sensor ranges and the reading of "@?" are each module's.
 
+#include <array>
+#include <cstddef>
 #include <span>
 
 #include "modules/kit/data/PARAM_MOTEUR.h"
@@ -23,6 +25,45 @@ struct Field {
     int step;
     const char16_t* defaultText;
 };
+
+// The block's fields but the mode byte, which the radios show.
+inline constexpr std::size_t kFieldCount = 25;
+
+// The blower fields of the Tern-platform devices in the order the block's read fills them and the
+// checks run (bytes 0 to 6, 8 to 19, then the words and the last bytes). The four sensor fields
+// take their defaults, and all but the flow offset their ranges too, from the module's sensor
+// table; the flow-offset range is the module's own.
+constexpr std::array<Field, kFieldCount> TernFields(int flowOffsetMin, int flowOffsetMax) {
+    // clang-format off
+    return {{
+        {10359, 0, u"%1d", 10, 99, 1, u"60"},     // MotorMaxFreq
+        {10360, 1, u"%1d", 0, 99, 1, u"70"},      // MotorMinVoltage
+        {10358, 2, u"%1d", 20, 99, 1, u"50"},     // MaxCurrent
+        {10356, 3, u"%1d", 5, 90, 5, u"15"},      // IsrMotorFrequency
+        {10340, 4, u"%1d", 0, 99, 1, u"3"},       // Kslide
+        {10341, 5, u"%1d", 0, 99, 1, u"7"},       // Kslf
+        {10362, 6, u"%1d", 0, 99, 1, u"4"},       // OpenLoopRampDelay
+        {10364, 8, u"%1d", 0, 99, 1, u"50"},      // PID IKp
+        {10363, 9, u"%1d", 0, 99, 1, u"15"},      // PID IKi
+        {10312, 10, u"%1d", 0, 99, 1, u"10"},     // PID Imax
+        {10311, 11, u"%1d", 0, 99, 1, u"10"},     // PID Imin
+        {10372, 12, u"%1d", 0, 99, 1, u"10"},     // PID SKp
+        {10371, 13, u"%1d", 0, 99, 1, u"40"},     // PID SKi
+        {10343, 14, u"%1d", 0, 99, 1, u"40"},     // PID Smax
+        {10373, 15, u"%1d", 0, 99, 1, u"40"},     // PID Smin
+        {10370, 16, u"%1d", 0, 99, 1, u"6"},      // PID PKp
+        {10318, 17, u"%1d", 0, 99, 1, u"20"},     // PID PKi
+        {10345, 18, u"%1d", 0, 99, 1, u"95"},     // PID Pmax
+        {10344, 19, u"%1d", 0, 99, 1, u"20"},     // PID Pmin
+        {10375, 20, u"%4d", 1001, 2999, 1, nullptr},  // PressureSensorOffset
+        {10374, 22, u"%4d", 0, 1000, 1, nullptr},     // PressureSensorGain
+        {10355, 24, u"%4d", flowOffsetMin, flowOffsetMax, 1, nullptr},  // FlowSensorOffset
+        {10354, 26, u"%2d", 0, 200, 1, nullptr},      // FlowSensorGain
+        {10353, 27, u"%2d", 6, 99, 1, u"30"},     // DelayI2C
+        {10330, 28, u"%2d", 10, 99, 1, u"30"},    // WriteDelayI2C
+    }};
+    // clang-format on
+}
 
 // Optional blanks and sign, then decimal digits; 0 when there are none.
 int LeadingInteger(const CString& text);
