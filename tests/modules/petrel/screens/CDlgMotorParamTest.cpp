@@ -13,6 +13,7 @@
 #include "modules/petrel/link/CTernBilProtocol.h"
 #include "modules/petrel/screens/CDlgMotorParam.h"
 #include "platform/core/ResourceRegistration.h"
+#include "platform/ui/CScrollBar.h"
 #include "platform/ui/DialogTemplate.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -169,6 +170,32 @@ TEST_F(PetrelMotorParam, ARefusedFieldKeepsTheDialogOpenAndWritesNothing) {
         EXPECT_EQ(Count('#'), 0) << r.control << ": the blower left alone";
         EXPECT_EQ(Held(), kMotor) << r.control;
     }
+}
+
+TEST_F(PetrelMotorParam, TheBlowerAndTheSetPointGoThroughThisDevicesConfiguration) {
+    const auto held = [&](std::size_t at) {
+        std::uint8_t b = 0;
+        sim.Update([&](DeviceState&) { b = device->configuration[at]; });
+        return b;
+    };
+    constexpr std::size_t kCons = 0, kStatus = 14;
+    CDlgMotorParam d;
+    Prepare(d);
+    driver.OnNextDialog([&](CDialog& dlg) {
+        driver.ClickDlgItem(&dlg, 10409);
+        EXPECT_EQ(held(kStatus) & 0x01, 1) << "on";
+        auto* bar = static_cast<CScrollBar*>(dlg.GetDlgItem(10197));
+        dlg.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 118), reinterpret_cast<LPARAM>(bar->GetSafeHwnd()));
+        EXPECT_EQ(Item(dlg, 10350), CString(u"12.0")) << "118 snaps up to 120";
+        driver.ClickDlgItem(&dlg, 10379);
+        EXPECT_EQ(held(kCons), 120);
+        EXPECT_EQ(held(kStatus) & 0x01, 1) << "the set point leaves the blower running";
+        driver.ClickDlgItem(&dlg, 10408);
+        EXPECT_EQ(held(kStatus) & 0x01, 0) << "off";
+        driver.ClickDlgItem(&dlg, IDCANCEL);
+    });
+    EXPECT_EQ(d.DoModal(), IDCANCEL);
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 TEST_F(PetrelMotorParam, APollThatLosesTheLinkEndsTheDialogWithTheLostDevice) {
