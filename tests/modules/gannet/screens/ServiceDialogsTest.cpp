@@ -139,7 +139,13 @@ TEST_F(ServiceDialogs, MotorDialogShowsTheDeviceBlockAndLiveValuesAndPollsTheTra
         EXPECT_EQ(Item(dlg, 10480), CString(u"1")) << "flow 400: the general float text";
         // The blower on: the pressure climbs, the traces run.
         driver.ClickDlgItem(&dlg, 10409);
-        driver.PumpFor(1500);
+        EXPECT_TRUE(driver.PumpUntil(
+            [&] {
+                return Item(dlg, 10357) == CString(u"8.0") && Item(dlg, 10361) == CString(u"16000") &&
+                       d.m_PressureTraceX > 0;
+            },
+            20000))
+            << "the blower never came up to pressure";
         EXPECT_EQ(Item(dlg, 10480), CString(u"1.00")) << "two decimals at each poll";
         EXPECT_EQ(Item(dlg, 10357), CString(u"8.0"));
         EXPECT_EQ(Item(dlg, 10361), CString(u"16000"));
