@@ -1,5 +1,7 @@
 #include "modules/gannet/screens/CDlgMotorParam.h"
 
+#include "modules/kit/tern/device/ServiceDialogLink.h"
+
 namespace gannet {
 
 namespace {
@@ -28,15 +30,7 @@ const std::array<Field, CDlgMotorParam::kFieldCount>& CDlgMotorParam::Fields() {
 modkit::MotorLiveValues CDlgMotorParam::ReadLiveValues() {
     DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    modkit::MotorLiveValues live;
-    live.pressure = v.Pressure / 10.0;
-    live.voltage = v.Voltage / 10.0;
-    live.current = v.MotorCurrent / 100.0;
-    live.speed = v.MotorSpeed;
-    live.linearFlow = (static_cast<float>(v.LinearFlow) - 300.0f) / 100.0f;
-    live.temperature = v.MotorTemperature;
-    live.currentTrace = static_cast<float>(v.MotorCurrent) * 4.0f;
-    return live;
+    return modkit::tern::MotorLiveValuesOf(v, 1);
 }
 
 void CDlgMotorParam::SetPointSettings(int& lower, int& upper, int& setPoint) const {
@@ -51,19 +45,11 @@ void CDlgMotorParam::ReadConfiguration() {
 }
 
 void CDlgMotorParam::WriteSetPoint(int pressure) {
-    CTernAutoSettings& settings = m_Data.CurrentSettings();
-    settings.SetConsPressure(pressure);
-    settings.SetPatientPressure(static_cast<unsigned>(pressure));
-    m_pProtocol->SetConfiguration(m_Data);
+    modkit::tern::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
 }
 
 void CDlgMotorParam::SetBlowerOnline(bool on, bool onlyWhenChanged) {
-    CTernAutoData configuration;
-    configuration.SetDeviceType(m_Data.GetDeviceType());
-    m_pProtocol->GetDeviceCurrentConfiguration(configuration);
-    if (onlyWhenChanged && (configuration.CurrentSettings().IsOnline() != 0) == on) return;
-    configuration.CurrentSettings().SetOnline(on ? 1 : 0);
-    m_pProtocol->SetConfiguration(configuration);
+    modkit::tern::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
 }
 
 }  // namespace gannet

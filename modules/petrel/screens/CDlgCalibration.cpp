@@ -1,5 +1,7 @@
 #include "modules/petrel/screens/CDlgCalibration.h"
 
+#include "modules/kit/tern/device/ServiceDialogLink.h"
+
 namespace petrel {
 
 namespace {
@@ -33,13 +35,7 @@ CDlgCalibration::~CDlgCalibration() = default;
 
 void CDlgCalibration::SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5,
                                   int busVoltage) {
-    const struct {
-        const char16_t* format;
-        int millivolts;
-    } lines[] = {{u"Vref  :\t%0.02fV", refVoltage}, {u"3V3   :\t%0.02fV", supply3V3},
-                 {u"5V    :\t%0.02fV", supply5V},   {u"ExtBAT:\t%0.02fV", extBattery},
-                 {u"Ref1V5:\t%0.02fV", ref1V5},     {u"VBUS  :\t%0.02fV", busVoltage}};
-    for (std::size_t i = 0; i < std::size(lines); ++i) SetVoltage(i, lines[i].format, lines[i].millivolts);
+    modkit::tern::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
 }
 
 // Both pressures in hundredths of cmH2O, signed.
@@ -54,9 +50,7 @@ modkit::CalibrationLiveValues CDlgCalibration::ReadLiveValues() {
 }
 
 bool CDlgCalibration::IsDeviceOnline() {
-    CTernBilData configuration;
-    m_pProtocol->GetDeviceCurrentConfiguration(configuration);
-    return configuration.CurrentSettings().IsOnline() != 0;
+    return modkit::tern::IsBlowerOnline<CTernBilData>(*m_pProtocol);
 }
 
 }  // namespace petrel

@@ -1,0 +1,68 @@
+#pragma once
+// What the Tern modules' motor and calibration dialogs ask of their device, alike but for the
+// module's data type: the live "@?" values as the motor dialog shows them, the set point and
+// the blower switch through the configuration, and the voltage lines of the service menu.
+
+#include <cstddef>
+#include <iterator>
+
+#include "modules/kit/link/DeviceVariables.h"
+#include "modules/kit/service/CalibrationDialog.h"
+#include "modules/kit/service/MotorParamDialog.h"
+
+namespace modkit::tern {
+
+// `pressureStep` is the pressure byte's unit in tenths of cmH2O (1 or 2 by model).
+inline MotorLiveValues MotorLiveValuesOf(const DEVICE_VAR& v, int pressureStep) {
+    MotorLiveValues live;
+    live.pressure = v.Pressure * pressureStep / 10.0;
+    live.voltage = v.Voltage / 10.0;
+    live.current = v.MotorCurrent / 100.0;
+    live.speed = v.MotorSpeed;
+    live.linearFlow = (static_cast<float>(v.LinearFlow) - 300.0f) / 100.0f;
+    live.temperature = v.MotorTemperature;
+    live.currentTrace = static_cast<float>(v.MotorCurrent) * 4.0f;
+    return live;
+}
+
+template <class Data, class Protocol>
+void WriteMotorSetPoint(Data& data, Protocol& protocol, int pressure) {
+    auto& settings = data.CurrentSettings();
+    settings.SetConsPressure(pressure);
+    settings.SetPatientPressure(static_cast<unsigned>(pressure));
+    protocol.SetConfiguration(data);
+}
+
+// The blower is switched on a fresh read of the configuration, so that nothing else the
+// dialog's copy holds is written back.
+template <class Data, class Protocol>
+void SetBlowerOnline(Data& data, Protocol& protocol, bool on, bool onlyWhenChanged) {
+    Data configuration;
+    configuration.SetDeviceType(data.GetDeviceType());
+    protocol.GetDeviceCurrentConfiguration(configuration);
+    if (onlyWhenChanged && (configuration.CurrentSettings().IsOnline() != 0) == on) return;
+    configuration.CurrentSettings().SetOnline(on ? 1 : 0);
+    protocol.SetConfiguration(configuration);
+}
+
+template <class Data, class Protocol>
+bool IsBlowerOnline(Protocol& protocol) {
+    Data configuration;
+    protocol.GetDeviceCurrentConfiguration(configuration);
+    return configuration.CurrentSettings().IsOnline() != 0;
+}
+
+// The six supply voltages in the service menu's order, as the calibration dialog lists them.
+template <class Dialog>
+void SetSupplyVoltages(Dialog& dialog, int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5,
+                       int busVoltage) {
+    const struct {
+        const char16_t* format;
+        int millivolts;
+    } lines[] = {{u"Vref  :\t%0.02fV", refVoltage}, {u"3V3   :\t%0.02fV", supply3V3},
+                 {u"5V    :\t%0.02fV", supply5V},   {u"ExtBAT:\t%0.02fV", extBattery},
+                 {u"Ref1V5:\t%0.02fV", ref1V5},     {u"VBUS  :\t%0.02fV", busVoltage}};
+    for (std::size_t i = 0; i < std::size(lines); ++i) dialog.SetVoltage(i, lines[i].format, lines[i].millivolts);
+}
+
+}  // namespace modkit::tern
