@@ -21,6 +21,7 @@
 namespace {
 
 using devsim::DeviceState;
+using devsim::Fault;
 using devsim::petrel::PetrelDevice;
 using petrel::CDlgCalibration;
 using Motor = std::array<std::uint8_t, 29>;
@@ -130,6 +131,21 @@ TEST_F(PetrelCalibration, ShowsTheDeviceAndWritesAChangedGainIntoItsMotorBlock) 
 }
 
 TEST_F(PetrelCalibration, AutomaticOffsetsRunOnADeviceThatIsOff) {
+    protocol.SetDeviceOnline(1);
+    {
+        CDlgCalibration d;
+        d.m_pProtocol = &protocol;
+        driver.OnNextDialog([&](CDialog& dlg) {
+            driver.ClickDlgItem(&dlg, 10555);
+            driver.ClickDlgItem(&dlg, IDOK);
+        });
+        EXPECT_EQ(d.DoModal(), IDOK);
+        ASSERT_EQ(driver.Boxes().size(), 1u) << "the blower is running";
+        EXPECT_EQ(driver.Boxes()[0].text, CString(u"Please SwitchOFF the device and wait 5s before to proceed!"));
+        EXPECT_EQ(Count('A'), 0);
+    }
+    protocol.SetDeviceOnline(0);
+    driver.ClearBoxes();
     CDlgCalibration d;
     d.m_pProtocol = &protocol;
     driver.OnNextDialog([&](CDialog& dlg) {
@@ -140,6 +156,30 @@ TEST_F(PetrelCalibration, AutomaticOffsetsRunOnADeviceThatIsOff) {
     });
     EXPECT_EQ(d.DoModal(), IDOK);
     EXPECT_EQ(Count('A'), 1);
+}
+
+TEST_F(PetrelCalibration, LinkFailuresAreToldOnce) {
+    // At opening: nothing to calibrate from.
+    Fault refused;
+    refused.kind = Fault::Kind::ErrorAnswer;
+    refused.text = "02";
+    sim.Inject(refused);
+    {
+        CDlgCalibration d;
+        d.m_pProtocol = &protocol;
+        EXPECT_EQ(d.DoModal(), IDCANCEL);
+        EXPECT_EQ(driver.Boxes().size(), 1u);
+    }
+    // While polling: told once, and the dialog ends for the opener to disconnect.
+    driver.ClearBoxes();
+    CDlgCalibration d;
+    d.m_pProtocol = &protocol;
+    driver.OnNextDialog([&](CDialog&) {
+        sim.SetSilent(true);
+        driver.PumpUntil([&] { return !d.IsModalLoopRunning(); }, 15000);
+    });
+    EXPECT_EQ(d.DoModal(), CDlgCalibration::kLostDevice);
+    EXPECT_EQ(driver.Boxes().size(), 1u);
 }
 
 }  // namespace

@@ -24,7 +24,11 @@ HERON_DECLARE_EMBEDDED_RESOURCES(petrel)
 
 namespace {
 
+using devsim::Command;
+using devsim::DeviceSimulator;
 using devsim::DeviceState;
+using devsim::Fault;
+using devsim::Reply;
 using devsim::petrel::PetrelDevice;
 using petrel::CDlgMotorParam;
 using Motor = std::array<std::uint8_t, 29>;
@@ -208,6 +212,37 @@ TEST_F(PetrelMotorParam, APollThatLosesTheLinkEndsTheDialogWithTheLostDevice) {
     EXPECT_EQ(d.DoModal(), CDlgMotorParam::kLostDevice);
     EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
     EXPECT_FALSE(d.m_bRunning);
+}
+
+TEST_F(PetrelMotorParam, AnInterruptedWriteTellsTheLinkErrorAndShowsWhatTheDeviceHolds) {
+    // The device kept the block but its answer was lost; the device refused the block.
+    for (bool refused : {false, true}) {
+        sim.Update([&](DeviceState&) { device->motor = kMotor; });
+        const devsim::Handler write = sim.HandlerFor('{');
+        if (refused)
+            sim.Register('{', [](DeviceSimulator&, DeviceState&, const Command&) { return Reply::Error("02"); });
+        driver.ClearBoxes();
+        CDlgMotorParam d;
+        Prepare(d);
+        driver.OnNextDialog([&](CDialog& dlg) {
+            Type(dlg, 10359, u"70");
+            if (!refused) {
+                Fault lost;
+                lost.kind = Fault::Kind::ErrorAnswer;
+                lost.text = "02";
+                sim.Inject(lost);
+            }
+            driver.ClickDlgItem(&dlg, 10415);
+            EXPECT_EQ(Item(dlg, 10359), CString(refused ? u"60" : u"70")) << "what the device holds, read back";
+            driver.ClickDlgItem(&dlg, IDCANCEL);
+        });
+        d.DoModal();
+        sim.Register('{', write);
+        ASSERT_EQ(driver.Boxes().size(), 1u) << refused;
+        EXPECT_NE(driver.Boxes()[0].text, CString(u"Ecriture OK"));
+        EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
+        EXPECT_EQ(Held()[0], refused ? 60 : 70);
+    }
 }
 
 }  // namespace
