@@ -154,7 +154,9 @@ Reply SecondHalfOfSet(PetrelDevice& p, const Command& c) {
 
 }  // namespace
 
-PetrelDevice::PetrelDevice() : TernDevice(kMemoryLayout) {}
+PetrelDevice::PetrelDevice() : TernDevice(kMemoryLayout) {
+    pressureStepsPerCmH2O = 5;
+}
 
 void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap) {
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);

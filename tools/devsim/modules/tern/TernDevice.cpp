@@ -57,7 +57,7 @@ Reply LiveVariables(TernDevice& t) {
     const int gap = target - t.maskPressure;
     t.maskPressure = (gap >= -50 && gap <= 50) ? target : t.maskPressure + gap / 2;
     const int speed = 8000 + t.maskPressure * 10;
-    const std::uint8_t bytes[14] = {static_cast<std::uint8_t>(t.maskPressure / 10),
+    const std::uint8_t bytes[14] = {static_cast<std::uint8_t>(t.maskPressure * t.pressureStepsPerCmH2O / 100),
                                     240,  // pressure, supply 24.0 V
                                     static_cast<std::uint8_t>(speed >> 8),
                                     static_cast<std::uint8_t>(speed),

@@ -35,6 +35,8 @@ struct TernDevice : WordMemory {
     std::array<std::uint8_t, 29> motor{};
     // Live variables: the mask pressure (1/100 cmH2O) follows the commanded pressure.
     int maskPressure = 0;
+    // Steps of the live pressure byte per cmH2O: tenths, or fifths on a bilevel model.
+    int pressureStepsPerCmH2O = 10;
     int reboots = 0;
 
     // The pressure the device is set to hold, hundredths of cmH2O; 0 when it does not run.
