@@ -1,11 +1,12 @@
 // The pictures of the device view's pages, drawn when the module loads: the device's photograph
 // (a Cedar seen from the front, its display window left for the page to fill), the display's
-// icons (grey on magenta, 8 x 10) and the pages' framed button face.
+// icons (the kit's); the pages' button face is the kit's too.
 
 #include "modules/gannet/screens/PagePictures.h"
 
 #include "common/resources/PictureCanvas.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/pages/DisplayIcons.h"
 #include "platform/core/ResourceRegistration.h"
 
 namespace gannet::pages {
@@ -15,8 +16,6 @@ using common::resources::kMagenta;
 using common::resources::PictureCanvas;
 using common::resources::Rgba;
 using platform::ResourceType;
-
-constexpr Rgba kIconGrey{96, 96, 96, 255};
 
 PictureCanvas Photograph() {
     PictureCanvas c(379, 321, kMagenta);
@@ -54,63 +53,15 @@ PictureCanvas Photograph() {
     return c;
 }
 
-PictureCanvas Icon(void (*draw)(PictureCanvas&)) {
-    PictureCanvas c(8, 10, kMagenta);
-    draw(c);
-    return c;
-}
-
-void Staircase(PictureCanvas& c) {
-    for (int step = 0; step < 4; ++step) c.FillRect(step * 2, 8 - step * 2, step * 2 + 2, 10, kIconGrey);
-}
-void LowerBar(PictureCanvas& c) {
-    c.FillRect(1, 6, 7, 9, kIconGrey);
-}
-void UpperBar(PictureCanvas& c) {
-    c.FillRect(1, 1, 7, 4, kIconGrey);
-}
-void BothBars(PictureCanvas& c) {
-    UpperBar(c);
-    LowerBar(c);
-}
-
-enum class Face { Up, Down, Focus, Disabled };
-
-PictureCanvas ButtonFace(Face face) {
-    constexpr int w = 160;
-    constexpr int h = 24;
-    Rgba border{120, 138, 164, 255};
-    Rgba top{255, 255, 255, 255};
-    Rgba bottom{206, 217, 232, 255};
-    if (face == Face::Down) {
-        border = {40, 70, 120, 255};
-        top = {178, 200, 230, 255};
-        bottom = {138, 166, 210, 255};
-    } else if (face == Face::Focus) {
-        border = {232, 140, 40, 255};
-    } else if (face == Face::Disabled) {
-        border = {170, 172, 176, 255};
-        top = {236, 236, 236, 255};
-        bottom = {214, 214, 214, 255};
-    }
-    PictureCanvas c(w, h, kMagenta);
-    c.FillButtonFace(6, border, top, bottom);
-    return c;
-}
-
 platform::ResourceTable& Fill(platform::ResourceTable& table) {
     const auto add = [&table](UINT id, const PictureCanvas& canvas) {
         table.AddData(ResourceType::Bitmap, id, canvas.ToPng());
     };
     add(IDB_DEVICE_PHOTO, Photograph());
-    add(IDB_LCD_STAIRCASE, Icon(Staircase));
-    add(IDB_LCD_LOWER_BAR, Icon(LowerBar));
-    add(IDB_LCD_UPPER_BAR, Icon(UpperBar));
-    add(IDB_LCD_BOTH_BARS, Icon(BothBars));
-    add(IDB_PAGE_BUTTON_UP, ButtonFace(Face::Up));
-    add(IDB_PAGE_BUTTON_DOWN, ButtonFace(Face::Down));
-    add(IDB_PAGE_BUTTON_FOCUS, ButtonFace(Face::Focus));
-    add(IDB_PAGE_BUTTON_DISABLED, ButtonFace(Face::Disabled));
+    add(IDB_LCD_STAIRCASE, modkit::DrawDisplayIcon(modkit::DisplayIcon::Staircase));
+    add(IDB_LCD_LOWER_BAR, modkit::DrawDisplayIcon(modkit::DisplayIcon::LowerBlock));
+    add(IDB_LCD_UPPER_BAR, modkit::DrawDisplayIcon(modkit::DisplayIcon::UpperBlock));
+    add(IDB_LCD_BOTH_BARS, modkit::DrawDisplayIcon(modkit::DisplayIcon::BothBlocks));
     return table;
 }
 

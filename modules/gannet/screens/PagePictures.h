@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the device view's pages, drawn by the module when it loads: the device's
-// photograph, the display's icons and a framed button face.
+// photograph and the display's icons.
 
 #include "platform/core/ResourceChain.h"
 

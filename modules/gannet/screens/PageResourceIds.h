@@ -13,11 +13,6 @@ constexpr UINT IDB_LCD_BOTH_BARS = 10491;
 constexpr UINT IDB_LCD_UPPER_BAR = 10492;
 // The up and down arrows come from the Common library.
 constexpr UINT IDB_LCD_UP_DOWN = 6354;
-// The framed button faces, used when the program's picture folder holds none.
-constexpr UINT IDB_PAGE_BUTTON_UP = 10493;
-constexpr UINT IDB_PAGE_BUTTON_DOWN = 10494;
-constexpr UINT IDB_PAGE_BUTTON_FOCUS = 10495;
-constexpr UINT IDB_PAGE_BUTTON_DISABLED = 10496;
 
 // Page windows as the device view creates them.
 constexpr UINT IDC_MAIN_PAGE = 1031;

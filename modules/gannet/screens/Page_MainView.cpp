@@ -1,8 +1,8 @@
 #include "modules/gannet/screens/Page_MainView.h"
 
 #include "modules/gannet/data/CTernAutoData.h"
-#include "modules/gannet/screens/PageButtons.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/pages/PageButtons.h"
 #include "platform/ui/MessageBox.h"
 
 namespace gannet {
@@ -36,7 +36,7 @@ modkit::MainPageLayout Page_MainView::PageLayout() {
     };
     layout.forwarded = {ID_PRINT};
     layout.makeButton = [](MyButton& button, CWnd* parent, UINT label, UINT command, bool visible) {
-        return CreatePageButton(button, parent, label, command, visible);
+        return modkit::CreatePageButton(button, parent, label, command, visible);
     };
     layout.photograph = IDB_DEVICE_PHOTO;
     layout.display = CRect(146, 131, 146 + 87, 131 + 61);

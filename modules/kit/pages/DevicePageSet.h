@@ -40,6 +40,17 @@ concept HasRealCurvePage = requires {
     typename Types::RealCurvePage;
 };
 
+// The real-curve page's type where the module has one, else a plain window (always null).
+template <class Types>
+struct RealCurvePageOf {
+    using type = CWnd;
+};
+template <class Types>
+requires HasRealCurvePage<Types>
+struct RealCurvePageOf<Types> {
+    using type = typename Types::RealCurvePage;
+};
+
 template <class Types>
 class DevicePageSet {
 public:
@@ -71,7 +82,7 @@ public:
     CWnd* SessionDisplay() const;
     typename Types::SessionView* SessionView() const;
     // The real-curve page; null for a module without one.
-    CWnd* RealCurvePage() const;
+    typename RealCurvePageOf<Types>::type* RealCurvePage() const;
 
     // The main page's refresh operation (its content rebuilt from the data object).
     void RefreshMainPage();

@@ -15,6 +15,7 @@ template <class Types>
 struct RealCurveSlot {
     explicit RealCurveSlot(typename Types::Data*) {}
     CWnd* Window() { return nullptr; }
+    CWnd* Page() { return nullptr; }
     void SetStreamBuffer(CByteArray*) {}
 };
 
@@ -23,6 +24,7 @@ requires HasRealCurvePage<Types>
 struct RealCurveSlot<Types> {
     explicit RealCurveSlot(typename Types::Data* data) : page(data) {}
     CWnd* Window() { return &page; }
+    typename Types::RealCurvePage* Page() { return &page; }
     void SetStreamBuffer(CByteArray* buffer) { page.SetStreamBuffer(buffer); }
     typename Types::RealCurvePage page;
 };
@@ -80,7 +82,7 @@ void DevicePageSet<Types>::Destroy() {
 template <class Types>
 void DevicePageSet<Types>::Move(const CRect& page) {
     for (CWnd* w : {static_cast<CWnd*>(MainPage()), static_cast<CWnd*>(RealTimePage()),
-                    static_cast<CWnd*>(SamplingPage()), RealCurvePage(), SessionDisplay()})
+                    static_cast<CWnd*>(SamplingPage()), static_cast<CWnd*>(RealCurvePage()), SessionDisplay()})
         if (w) w->MoveWindow(&page, TRUE);
 }
 
@@ -100,8 +102,8 @@ typename Types::SamplingPage* DevicePageSet<Types>::SamplingPage() const {
 }
 
 template <class Types>
-CWnd* DevicePageSet<Types>::RealCurvePage() const {
-    CWnd* page = m_pages->realCurve.Window();
+typename RealCurvePageOf<Types>::type* DevicePageSet<Types>::RealCurvePage() const {
+    auto* page = m_pages->realCurve.Page();
     return page && page->GetSafeHwnd() ? page : nullptr;
 }
 
@@ -153,7 +155,7 @@ void DevicePageSet<Types>::ShowRealCurvePage(int show) {
 template <class Types>
 void DevicePageSet<Types>::ShowAll(int show) {
     for (CWnd* w : {static_cast<CWnd*>(MainPage()), static_cast<CWnd*>(RealTimePage()),
-                    static_cast<CWnd*>(SamplingPage()), RealCurvePage(), SessionDisplay()})
+                    static_cast<CWnd*>(SamplingPage()), static_cast<CWnd*>(RealCurvePage()), SessionDisplay()})
         if (w) w->ShowWindow(show);
 }
 

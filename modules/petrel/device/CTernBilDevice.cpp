@@ -28,7 +28,7 @@ CTernBilDevice::~CTernBilDevice() {
 
 int CTernBilDevice::OnCreate(LPCREATESTRUCT cs) {
     if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this);
+    m_Pages.Create(this, GetInterfaceLanguage());
     return 0;
 }
 

@@ -50,7 +50,7 @@ public:
     Page_SamplingView* GetSamplingView() const { return m_Pages.SamplingPage(); }
     Page_RealCurveView* GetRealCurveView() const { return m_Pages.RealCurvePage(); }
     Page_RLTView* GetRLTView() const { return m_Pages.RealTimePage(); }
-    CDisplaySessionView* GetDisplaySessionView() const { return m_Pages.SessionDisplay(); }
+    CDisplaySessionView* GetDisplaySessionView() const { return m_Pages.SessionView(); }
     // Set while the worker is paused: true, the sampling and real-curve modes take the streamed
     // channel frames; false, the converter's samples.
     void SetStreaming(bool streaming) { m_bStreaming = streaming; }

@@ -9,9 +9,9 @@
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
-#include "modules/gannet/screens/PageButtons.h"
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/gannet/screens/Page_MainView.h"
+#include "modules/kit/pages/PageButtons.h"
 #include "platform/core/FileSystem.h"
 #include "tests/modules/gannet/screens/PageHost.h"
 #include "tests/support/Shots.h"
@@ -102,12 +102,12 @@ TEST_F(MainPageTest, PageButtonsAreFramedFromTheProgramsPicturesElseFromTheModul
     };
     for (const auto& c : cases) {
         MyButton button;
-        ASSERT_TRUE(gannet::pages::CreatePageButton(button, &m_host, 2448, 4321, true, c.folder)) << c.name;
+        ASSERT_TRUE(modkit::CreatePageButton(button, &m_host, 2448, 4321, true, c.folder)) << c.name;
         EXPECT_EQ(button.GetWindowTextString() == CString(u"but_frame"), c.framed) << c.name;
         EXPECT_EQ(button.GetLabel(), CString(u"Settings")) << c.name;
         for (MyButton::State state : {MyButton::kUp, MyButton::kDown, MyButton::kHover, MyButton::kDisabled})
             EXPECT_TRUE(button.HasPicture(state)) << c.name << " " << state;
-        EXPECT_EQ(gannet::pages::PageButtonSize(button), CSize(160, 24)) << c.name;
+        EXPECT_EQ(modkit::PageButtonSize(button), CSize(160, 24)) << c.name;
         m_host.heard.clear();
         m_driver.Click(&button);
         m_driver.Pump();

@@ -1,11 +1,11 @@
 #pragma once
-// The framed buttons of the device view's pages: made from the frame pictures of the program's
-// picture folder ("image/" beside the program) when it holds them, else from the module's own
-// button face, so that a page always has its buttons.
+// The framed buttons of the device screens' pages: made from the frame pictures of the program's
+// picture folder ("image/" beside the program) when it holds them, else from the kit's own button
+// face, so that a page always has its buttons.
 
 #include "common/controls/MyButton.h"
 
-namespace gannet::pages {
+namespace modkit {
 
 // The label is a text number; false when the window could not be made.
 bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command, bool visible = true);
@@ -14,4 +14,4 @@ bool CreatePageButton(MyButton& button, CWnd* parent, UINT labelId, UINT command
 // The size of a button's face.
 CSize PageButtonSize(MyButton& button);
 
-}  // namespace gannet::pages
+}  // namespace modkit
