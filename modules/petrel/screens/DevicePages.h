@@ -6,20 +6,12 @@
 #include <atomic>
 
 #include "modules/kit/pages/Page_BaseView.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/Page_MainView.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CWnd.h"
 
 namespace petrel {
-
-// The main page ("MainView", 1031): the device's display and the screen's buttons.
-class Page_MainView : public modkit::Page_BaseView {
-public:
-    using Page_BaseView::Page_BaseView;
-    void InitPage() override {}
-    int UpdateDisplay() override { return 0; }
-    // The device's display redrawn from the data object.
-    void DrawDeviceDisplay() { Invalidate(FALSE); }
-};
 
 // The real-time page ("RLTView", 10025): the ten-second buffers.
 class Page_RLTView : public modkit::Page_BaseView {
@@ -27,6 +19,7 @@ public:
     using Page_BaseView::Page_BaseView;
     void InitPage() override {}
     int UpdateDisplay() override { return 0; }
+    void ShowPage(int show) { ShowWindow(show); }
 };
 
 // The sampling page ("SamplingView", 10026): the streamed or converter samples.
@@ -39,6 +32,7 @@ public:
     int GetDisplayChannels() const { return m_nDisplayChannels; }
     bool IsStreaming() const { return m_bStreaming; }
     void SetStreaming(bool on) { m_bStreaming = on; }
+    std::atomic<bool> m_bStreaming{false};
     // The value byte of the word at 0x17FFFF that the worker reads with converter samples.
     void SetPressureScaleFlag(BYTE flag) { m_PressureScaleFlag = flag; }
     BYTE GetPressureScaleFlag() const { return m_PressureScaleFlag; }
@@ -50,7 +44,6 @@ public:
 
 private:
     int m_nDisplayChannels;
-    bool m_bStreaming = false;
     BYTE m_PressureScaleFlag = 0;
 };
 
@@ -71,6 +64,10 @@ class CDisplaySessionView : public CWnd {
 public:
     static constexpr const char16_t* kClassName = u"CurrentSessionView";
     static constexpr const char16_t* kWindowName = u"WindowsSessionView";
+    void SetLangID(LANGID language) { m_LangID = language; }
+
+    CTernBilData* m_pData = nullptr;  // the screen's, not owned
+    LANGID m_LangID = 1033;
 
 protected:
     void PostNcDestroy() override { delete this; }

@@ -1,0 +1,292 @@
+// The bilevel device screen's main page in a stand-in device view: what its buttons and keys
+// send, the display's codes and icons, the two text groups for both models, both modes and both
+// units, the current-session check and its pictures.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "heron/resources/ProgramResources.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/Page_MainView.h"
+#include "platform/core/ResourceScope.h"
+#include "tests/modules/gannet/screens/PageHost.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+using pages_test::PageHost;
+using petrel::CTernBilData;
+using petrel::CTernBilSettings;
+using petrel::Page_MainView;
+
+class PetrelMainPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heron::RegisterStringTable();
+        Fill(SOMNIVALE_MAPLEST);
+        ASSERT_TRUE(m_host.Make());
+        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
+        m_page.MoveWindow(0, 0, 915, 630);
+        m_page.InitPage();
+        m_driver.Pump();
+    }
+    void Fill(DeviceType type) {
+        m_data.SetDeviceType(type);
+        CTernBilSettings& s = m_data.CurrentSettings();
+        s.SetDeviceType(type);
+        s.SetPatientReference(u"MARTIN-A");
+        s.SetLCD(CString(u"\x01 IPAP 12.0\x04"));
+        s.SetClientNumber(u"INV-0077");
+        s.SetTimeCounterHour(321);
+        s.SetTimeCounterMinute(7);
+        m_data.SetSerialNumber(u"24900123");
+        m_data.SetSoftwareVersion(u"V1.08");
+    }
+    std::vector<CString> Lines(const TextItemGroup& group) const {
+        std::vector<CString> out;
+        for (const TextItem& item : group.GetTextItems()) out.push_back(item.GetTextItemText());
+        return out;
+    }
+
+    // The module's pictures and texts, as the device view's windows see them.
+    const platform::ResourceScope m_scope{"petrel"};
+    platform::ui::TestDriver m_driver;
+    CTernBilData m_data;
+    PageHost m_host;
+    Page_MainView m_page{&m_data};
+};
+
+TEST_F(PetrelMainPageTest, EveryButtonAndKeySendsItsCommandToTheDeviceView) {
+    m_data.CurrentSettings().SetOnline(1);
+    const UINT visible[] = {10010, 1266, 10032, 10033, 10034, 10035, 10036, 10169, 10170, 10171, 10172};
+    for (UINT command : visible) {
+        SCOPED_TRACE(command);
+        MyButton* button = m_page.Button(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsWindowVisible());
+        m_host.heard.clear();
+        m_driver.Click(button);
+        m_driver.Pump();
+        EXPECT_EQ(m_host.heard, (std::vector<pages_test::Heard>{{WM_COMMAND, command, 0}}));
+    }
+    // Made but kept hidden, in their places under the serial-port button.
+    for (UINT command : {10025u, 10026u}) {
+        ASSERT_NE(m_page.Button(command), nullptr);
+        EXPECT_FALSE(m_page.Button(command)->IsWindowVisible());
+    }
+    m_host.heard.clear();
+    for (UINT command : {10025u, 10026u, 10184u, 10185u, 13229u}) m_page.SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10025, 10026, 10184, 10185, 13229}));
+
+    m_page.UpdateWindow();
+    m_host.heard.clear();
+    m_driver.Click(&m_page, m_page.OnOffKeyRect().CenterPoint());
+    m_driver.Click(&m_page, m_page.SettingsKeyRect().CenterPoint());
+    m_driver.Click(&m_page, CPoint(m_page.OnOffKeyRect().right + 40, m_page.OnOffKeyRect().top));
+    m_driver.Pump();
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185}));
+    EXPECT_EQ(m_page.OnOffKeyRect().Size(), CSize(34, 25));
+    EXPECT_EQ(m_page.OnOffKeyRect().left - m_page.SettingsKeyRect().left, 58);
+}
+
+TEST_F(PetrelMainPageTest, RightColumnAndBottomBlockStandInTheirPlaces) {
+    CRect face;
+    m_page.Button(10010)->GetClientRect(&face);
+    CRect client;
+    m_page.GetClientRect(&client);
+    const UINT column[] = {10034, 10035, 10036, 1266, 10170, 10025, 10026};
+    for (std::size_t i = 0; i < std::size(column); ++i) {
+        SCOPED_TRACE(column[i]);
+        CRect r;
+        m_page.Button(column[i])->GetWindowRect(&r);
+        m_page.ScreenToClient(&r);
+        EXPECT_EQ(r.right, client.right);
+        EXPECT_EQ(r.top, client.top + 20 + static_cast<int>(i) * (face.Height() + 5));
+    }
+    const struct {
+        UINT command;
+        int column, row;
+    } block[] = {{10033, 1, 1}, {10169, 2, 1}, {10010, 3, 1}, {10171, 1, 2}, {10172, 2, 2}, {10032, 3, 2}};
+    for (const auto& b : block) {
+        SCOPED_TRACE(b.command);
+        CRect r;
+        m_page.Button(b.command)->GetWindowRect(&r);
+        m_page.ScreenToClient(&r);
+        EXPECT_EQ(r.left, 10 + (b.column - 1) * (face.Width() + 4));
+        EXPECT_EQ(r.top, m_page.GroupsArea().bottom + 4 + (b.row - 1) * (face.Height() + 4));
+    }
+}
+
+TEST(PetrelMainPageDisplay, CodesBecomeBlanksAndRaiseIcons) {
+    // Icons: ramp (left), then the lower, upper and both blocks (right, a later one over an
+    // earlier one).
+    struct Case {
+        const char16_t* lcd;
+        const char16_t* text;
+        std::vector<bool> icons;
+    } cases[] = {
+        {u"  EPAP 8.0 ", u"EPAP 8.0", {false, false, false, false}},
+        {u"\x01 A\x02", u"A", {true, false, false, false}},
+        // Code 3 is a blank without an icon.
+        {u"\x03 B", u"B", {false, false, false, false}},
+        {u"C\x04", u"C", {false, true, false, false}},
+        {u"D\x05", u"D", {false, false, true, false}},
+        {u"E\x06", u"E", {false, false, false, true}},
+        {u"\x07*F\x08", u"F", {false, false, false, false}},
+        {u"G*H", u"G H", {false, false, false, false}},
+        // Only codes: no text, only the icons.
+        {u"\x01\x02\x03\x04\x05\x06\x07\x08*", u"", {true, true, true, true}},
+    };
+    const modkit::MainPageLayout layout = Page_MainView::PageLayout();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.lcd).ToUtf8());
+        const modkit::MainPageFrame::LcdLine line = modkit::MainPageFrame::DecodeLCD(c.lcd, layout);
+        EXPECT_EQ(line.text, CString(c.text));
+        EXPECT_EQ(line.icons, c.icons);
+    }
+    EXPECT_EQ(Page_MainView::ModelName(2480), CString(u"Maple"));
+    EXPECT_EQ(Page_MainView::ModelName(2490), CString(u"MapleST"));
+    EXPECT_EQ(Page_MainView::ModelName(2470), CString(u"UNKNOWN DEVICE"));
+    ASSERT_EQ(layout.icons.size(), 4u);
+    EXPECT_EQ(layout.icons[0].bitmap, 10489u);
+    EXPECT_EQ(layout.icons[1].bitmap, 10490u);
+    EXPECT_EQ(layout.icons[2].bitmap, 10492u);
+    EXPECT_EQ(layout.icons[3].bitmap, 10491u);
+}
+
+TEST_F(PetrelMainPageTest, IdentityGroupListsTheDevice) {
+    const std::vector<CString> expected = {u"Patient reference : MARTIN-A", u"Serial number : 24900123",
+                                           // The label keeps its trailing blank.
+                                           u"Version  : V1.08", u"Inventory number : INV-0077",
+                                           u"Hour counter : 00321h07min", u" "};
+    EXPECT_EQ(Lines(m_page.IdentityGroup()), expected);
+    EXPECT_EQ(m_page.IdentityGroup().GetTextItems()[0].GetTextItemColor(), RGB(10, 80, 161));
+}
+
+// The settings group, line by line, for both models, both modes and both units.
+TEST_F(PetrelMainPageTest, SettingsGroupFollowsModelModeAndUnit) {
+    struct Case {
+        const char* name;
+        DeviceType type;
+        bool bilevel;
+        CPAP_PRESSURE_UNIT unit;
+        std::vector<CString> lines;  // "#" stands for the unit text
+    } cases[] = {
+        {"MapleST bilevel cmH2O",
+         SOMNIVALE_MAPLEST,
+         true,
+         PRESSURE_UNIT_CMH2O,
+         {u"Mode : #MODE", u"EPAP : 8.0 #  IPAP : 14.0 #", u"Backup frequency : 12 bpm  ",
+          u"I/E ratio : #IE  pressure rise time(rt) : 3", u"Inspiratory Sensitivity : 2 Expiratory Sensitivity : 4",
+          u"Comfort pressure : 4.0 #", u"Ramp time : 15min[MAX : 30min]"}},
+        {"Maple bilevel hPa",
+         SOMNIVALE_MAPLE,
+         true,
+         PRESSURE_UNIT_HPA,
+         {u"Mode : #MODE", u"EPAP : 7.8 #  IPAP : 13.7 #", u"pressure rise time(rt) : 3",
+          u"Inspiratory Sensitivity : 2 Expiratory Sensitivity : 4", u"Comfort pressure : 3.9 #",
+          u"Ramp time : 15min[MAX : 30min]"}},
+        {"MapleST CPAP hPa",
+         SOMNIVALE_MAPLEST,
+         false,
+         PRESSURE_UNIT_HPA,
+         {u"Mode : #MODE", u"Prescribed pressure : 9.8 #(8.8 #)", u"Comfort pressure : 3.9 #",
+          u"Ramp time : 15min[MAX : 30min]", u"  ", u"  ", u"  "}},
+        {"Maple CPAP cmH2O",
+         SOMNIVALE_MAPLE,
+         false,
+         PRESSURE_UNIT_CMH2O,
+         {u"Mode : #MODE", u"Prescribed pressure : 10.0 #(9.0 #)", u"Comfort pressure : 4.0 #",
+          u"Ramp time : 15min[MAX : 30min]", u"  ", u"  ", u"  "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fill(c.type);
+        CTernBilSettings& s = m_data.CurrentSettings();
+        s.SetEnableDisableFlag(c.bilevel ? petrel::ENABLE_BILEVEL : 0);
+        s.SetPressureUnit(c.unit);
+        s.SetLowPressureSetting(80);
+        s.SetHighPressureSetting(140);
+        s.SetBackUpFrequency(125);
+        s.SetIERatio(3);
+        s.SetRiseTime(3);
+        s.SetSensibiliteInspiBil(2);
+        s.SetSensibiliteExpiBil(4);
+        s.SetConsPressure(100);
+        s.SetPatientPressure(90);
+        s.SetComfortPressure(40);
+        s.SetRampTime(15);
+        s.SetMaxRampTime(30);
+        m_page.InitPage();
+        CString unit, mode, ratio;
+        s.GetPressureUnitString(unit);
+        s.GetPilotModeString(mode);
+        CTernBilSettings::GetIERatioString(3, ratio);
+        std::vector<CString> expected;
+        for (CString line : c.lines) {
+            line.Replace(u"#MODE", mode);
+            line.Replace(u"#IE", ratio);
+            line.Replace(u"#", unit);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Lines(m_page.SettingsGroup()), expected);
+    }
+}
+
+TEST_F(PetrelMainPageTest, CurrentSessionIsSentOnlyWhileTheDeviceRecords) {
+    for (int online : {0, 2, 1}) {
+        SCOPED_TRACE(online);
+        m_data.CurrentSettings().SetOnline(online);
+        m_host.heard.clear();
+        m_driver.ClearBoxes();
+        m_driver.Click(m_page.Button(10035));
+        m_driver.Pump();
+        if (online != 1) {
+            ASSERT_EQ(m_driver.Boxes().size(), 1u);
+            EXPECT_EQ(m_driver.Boxes()[0].text, CString(u"The session recording has not started."));
+            EXPECT_TRUE(m_host.heard.empty());
+        } else {
+            EXPECT_TRUE(m_driver.Boxes().empty());
+            EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10035});
+        }
+    }
+}
+
+// The photograph, its display with the ramp and the lower block, the model name; grabbed for
+// both models and the CPAP variant.
+TEST_F(PetrelMainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
+    const struct {
+        const char* shot;
+        DeviceType type;
+        bool bilevel;
+    } cases[] = {{"petrel_main_page_2490.png", SOMNIVALE_MAPLEST, true},
+                 {"petrel_main_page_2480.png", SOMNIVALE_MAPLE, true},
+                 {"petrel_main_page_cpap.png", SOMNIVALE_MAPLEST, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Fill(c.type);
+        m_data.CurrentSettings().SetEnableDisableFlag(c.bilevel ? petrel::ENABLE_BILEVEL : 0);
+        m_page.Invalidate();
+        m_page.SendMessage(WM_COMMAND, 10028, 0);
+        m_driver.Pump();
+        const QImage image = m_driver.Grab(&m_page);
+        ASSERT_FALSE(image.isNull());
+        shots::Save(image, c.shot);
+        const int lx = 10 + 146;
+        const int ly = 5 + 131;
+        EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
+        bool ramp = false;
+        bool block = false;
+        for (int y = ly + 32; y < ly + 42; ++y)
+            for (int x = 0; x < 8; ++x) {
+                if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) ramp = true;
+                if ((image.pixelColor(lx + 87 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) block = true;
+            }
+        EXPECT_TRUE(ramp);
+        EXPECT_TRUE(block);
+    }
+}
+
+}  // namespace
