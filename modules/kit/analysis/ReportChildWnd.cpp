@@ -14,7 +14,10 @@ CRect ReportChildWnd::InsideMargins(const CRect& area) const {
 
 int ReportChildWnd::Create(const CRect& area) {
     // The window layer knows the system's own class names; nothing is registered beforehand.
-    return CWnd::Create(kClassName, u"", WS_CHILD | WS_TABSTOP, InsideMargins(area), m_pOwnerWnd, m_nCtrlID) ? 1 : 0;
+    return CWnd::Create(m_pszClassName, m_pszWindowName, WS_CHILD | WS_TABSTOP, InsideMargins(area), m_pOwnerWnd,
+                        m_nCtrlID)
+               ? 1
+               : 0;
 }
 
 bool ReportChildWnd::DrawReport(CDC*) {

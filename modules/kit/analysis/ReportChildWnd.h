@@ -1,7 +1,7 @@
 #pragma once
 // The base of the report windows an analysis view shows one at a time below its top graph: a
-// child window of the class "OspreyReportWnd" kept inside margins of the area the view gives,
-// the interface language read when the window is made (and the report font from it), painting
+// child window of the class and name its module gives, kept inside margins of the area the view
+// gives, the interface language read when the window is made (and the report font from it), painting
 // through DrawReport, the stale flag, and the report interface through which the view drives
 // every report without knowing its kind. The interface's order is the one every report keeps.
 
@@ -15,6 +15,7 @@ namespace modkit {
 
 class ReportChildWnd : public CWnd {
 public:
+    // The window class and name the auto-CPAP reports are made with.
     static constexpr const char16_t* kClassName = u"OspreyReportWnd";
     static constexpr LANGID kJapanese = 1041;
 
@@ -58,6 +59,9 @@ protected:
     void OnPaint() override;
 
     CWnd* m_pOwnerWnd;
+    // A module's report base may name its windows otherwise; null is the default child class.
+    const char16_t* m_pszClassName = kClassName;
+    const char16_t* m_pszWindowName = u"";
     UINT m_nCtrlID = kControlId;
     bool m_bStale = false;
     LANGID m_wLanguage = 0;
