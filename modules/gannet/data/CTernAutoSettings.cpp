@@ -80,47 +80,8 @@ void CTernAutoSettings::InitMembers() {
     m_LimMiniPressure = 40;
     m_LimMaxiPressure = 200;
     m_EnableDisableFlag = 0;
-    m_IncrePause = 20;
-    m_IncreRonfl = 10;
-    m_TpsPause = 10;
-    m_DecremConsigne = 10;
-    m_TpsAttenteRonfl = 20;
-    m_DeltaTpsDim = 10;
-    m_DeltaTpsAug = 15;
-    m_ButeeInfPeriodeRonfl = 10;
-    m_ButeeSupPeriodeRonfl = 120;
-    m_TempsMiniRonfHaut = 7;
-    m_IncremHypop = 10;
-    m_PourCentDimAmpl = 50;
-    m_TpsMiniHypop = 100;
-    m_DureePressionHaute = 0;
-    m_TempsMaxRonflHaut = 0;
-    m_PressionHauteMaxi = 0;
-    m_NormalLimit = 0;
-    m_FlowLimit = 0;
-    m_ExpertLimit = 0;
-    m_SurfaceLimit = 0;
-    m_PondFl = 0;
-    m_PondInt = 0;
-    m_PondNml = 0;
-    m_IncremFl = 0;
-    m_DecremFl = 0;
-    m_Coefficient_A_fuite = 25;
-    m_Coefficient_B_fuite = 50;
-    m_RunRefractoryPeriode = 0;
-    m_CmdSurXiemeRun = 0;
-    m_CmdSurNiemeCycleEnRun = 0;
-    m_NbreCycleMaxRunBas = 0;
-    m_DeltaTmpEvent = 0;
-    m_MaskPressureLimit = 0;
-    m_SensibiliteInspi = 0;
-    m_SensibiliteExpi = 0;
+    InitAutoPressureFields();
     m_CalibrationFlag = CALIB_CCPLUS_POSSIBLE;
-    m_SeuilDetPauseCentrale = 0;
-    m_PresMaxCmdPause = 100;
-    m_IncremRonflHyp = 0;
-    m_DecremConsSlow = 0;
-    m_MaxCmdOnSnoring = 0;
     m_ConfigDateTime = CMyOleDateTime();
 }
 
@@ -149,47 +110,8 @@ CTernAutoSettings& CTernAutoSettings::operator=(const CTernAutoSettings& o) {
     m_LimMiniPressure = o.m_LimMiniPressure;
     m_LimMaxiPressure = o.m_LimMaxiPressure;
     m_EnableDisableFlag = o.m_EnableDisableFlag;
-    m_IncrePause = o.m_IncrePause;
-    m_IncreRonfl = o.m_IncreRonfl;
-    m_TpsPause = o.m_TpsPause;
-    m_DecremConsigne = o.m_DecremConsigne;
-    m_TpsAttenteRonfl = o.m_TpsAttenteRonfl;
-    m_DeltaTpsDim = o.m_DeltaTpsDim;
-    m_DeltaTpsAug = o.m_DeltaTpsAug;
-    m_ButeeInfPeriodeRonfl = o.m_ButeeInfPeriodeRonfl;
-    m_ButeeSupPeriodeRonfl = o.m_ButeeSupPeriodeRonfl;
-    m_TempsMiniRonfHaut = o.m_TempsMiniRonfHaut;
-    m_IncremHypop = o.m_IncremHypop;
-    m_PourCentDimAmpl = o.m_PourCentDimAmpl;
-    m_TpsMiniHypop = o.m_TpsMiniHypop;
-    m_DureePressionHaute = o.m_DureePressionHaute;
-    m_TempsMaxRonflHaut = o.m_TempsMaxRonflHaut;
-    m_PressionHauteMaxi = o.m_PressionHauteMaxi;
-    m_NormalLimit = o.m_NormalLimit;
-    m_FlowLimit = o.m_FlowLimit;
-    m_ExpertLimit = o.m_ExpertLimit;
-    m_SurfaceLimit = o.m_SurfaceLimit;
-    m_PondFl = o.m_PondFl;
-    m_PondInt = o.m_PondInt;
-    m_PondNml = o.m_PondNml;
-    m_IncremFl = o.m_IncremFl;
-    m_DecremFl = o.m_DecremFl;
-    m_Coefficient_A_fuite = o.m_Coefficient_A_fuite;
-    m_Coefficient_B_fuite = o.m_Coefficient_B_fuite;
-    m_RunRefractoryPeriode = o.m_RunRefractoryPeriode;
-    m_CmdSurXiemeRun = o.m_CmdSurXiemeRun;
-    m_CmdSurNiemeCycleEnRun = o.m_CmdSurNiemeCycleEnRun;
-    m_NbreCycleMaxRunBas = o.m_NbreCycleMaxRunBas;
-    m_DeltaTmpEvent = o.m_DeltaTmpEvent;
-    m_MaskPressureLimit = o.m_MaskPressureLimit;
-    m_SensibiliteInspi = o.m_SensibiliteInspi;
-    m_SensibiliteExpi = o.m_SensibiliteExpi;
+    AutoPressureFields::operator=(o);
     m_CalibrationFlag = o.m_CalibrationFlag;
-    m_SeuilDetPauseCentrale = o.m_SeuilDetPauseCentrale;
-    m_PresMaxCmdPause = o.m_PresMaxCmdPause;
-    m_IncremRonflHyp = o.m_IncremRonflHyp;
-    m_DecremConsSlow = o.m_DecremConsSlow;
-    m_MaxCmdOnSnoring = o.m_MaxCmdOnSnoring;
     m_ConfigDateTime = o.m_ConfigDateTime;
     return *this;
 }
@@ -201,25 +123,8 @@ bool CTernAutoSettings::operator==(const CTernAutoSettings& o) const {
            m_ConsPressure == o.m_ConsPressure && m_MaxPressure == o.m_MaxPressure && m_MinPressure == o.m_MinPressure &&
            m_ModeOsprey == o.m_ModeOsprey && m_OspreyMemory == o.m_OspreyMemory &&
            m_LimMiniPressure == o.m_LimMiniPressure && m_LimMaxiPressure == o.m_LimMaxiPressure &&
-           m_EnableDisableFlag == o.m_EnableDisableFlag && m_IncrePause == o.m_IncrePause &&
-           m_IncreRonfl == o.m_IncreRonfl && m_TpsPause == o.m_TpsPause && m_DecremConsigne == o.m_DecremConsigne &&
-           m_TpsAttenteRonfl == o.m_TpsAttenteRonfl && m_DeltaTpsDim == o.m_DeltaTpsDim &&
-           m_DeltaTpsAug == o.m_DeltaTpsAug && m_ButeeInfPeriodeRonfl == o.m_ButeeInfPeriodeRonfl &&
-           m_ButeeSupPeriodeRonfl == o.m_ButeeSupPeriodeRonfl && m_TempsMiniRonfHaut == o.m_TempsMiniRonfHaut &&
-           m_IncremHypop == o.m_IncremHypop && m_PourCentDimAmpl == o.m_PourCentDimAmpl &&
-           m_TpsMiniHypop == o.m_TpsMiniHypop && m_DureePressionHaute == o.m_DureePressionHaute &&
-           m_TempsMaxRonflHaut == o.m_TempsMaxRonflHaut && m_PressionHauteMaxi == o.m_PressionHauteMaxi &&
-           m_NormalLimit == o.m_NormalLimit && m_FlowLimit == o.m_FlowLimit && m_ExpertLimit == o.m_ExpertLimit &&
-           m_SurfaceLimit == o.m_SurfaceLimit && m_PondFl == o.m_PondFl && m_PondInt == o.m_PondInt &&
-           m_PondNml == o.m_PondNml && m_IncremFl == o.m_IncremFl && m_DecremFl == o.m_DecremFl &&
-           m_Coefficient_A_fuite == o.m_Coefficient_A_fuite && m_Coefficient_B_fuite == o.m_Coefficient_B_fuite &&
-           m_RunRefractoryPeriode == o.m_RunRefractoryPeriode && m_CmdSurXiemeRun == o.m_CmdSurXiemeRun &&
-           m_CmdSurNiemeCycleEnRun == o.m_CmdSurNiemeCycleEnRun && m_NbreCycleMaxRunBas == o.m_NbreCycleMaxRunBas &&
-           m_DeltaTmpEvent == o.m_DeltaTmpEvent && m_MaskPressureLimit == o.m_MaskPressureLimit &&
-           m_SensibiliteInspi == o.m_SensibiliteInspi && m_SensibiliteExpi == o.m_SensibiliteExpi &&
-           m_CalibrationFlag == o.m_CalibrationFlag && m_SeuilDetPauseCentrale == o.m_SeuilDetPauseCentrale &&
-           m_PresMaxCmdPause == o.m_PresMaxCmdPause && m_IncremRonflHyp == o.m_IncremRonflHyp &&
-           m_DecremConsSlow == o.m_DecremConsSlow && m_MaxCmdOnSnoring == o.m_MaxCmdOnSnoring;
+           m_EnableDisableFlag == o.m_EnableDisableFlag && m_CalibrationFlag == o.m_CalibrationFlag &&
+           SameAutoPressureFields(o);
 }
 
 bool CTernAutoSettings::IsContentEqual(const TimeStampedElement& other) const {

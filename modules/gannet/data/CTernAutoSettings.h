@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/AutoPressureFields.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -44,7 +45,7 @@ enum : int {
     CALIB_CCPLUS_ON = 0x20,
 };
 
-class CTernAutoSettings : public CTernBaseSettings {
+class CTernAutoSettings : public CTernBaseSettings, public modkit::AutoPressureFields {
 public:
     // Arrays are built for the Cedar model.
     CTernAutoSettings() : CTernAutoSettings(SOMNIVALE_CEDAR) {}
@@ -137,86 +138,6 @@ public:
     void SetLimMaxiPressure(const int& pressure) { m_LimMaxiPressure = pressure; }
     const int& GetEnableDisableFlag() const { return m_EnableDisableFlag; }
 
-    int GetIncrePause() const { return m_IncrePause; }
-    void SetIncrePause(const int& v) { m_IncrePause = v; }
-    int GetIncreRonfl() const { return m_IncreRonfl; }
-    void SetIncreRonfl(const int& v) { m_IncreRonfl = v; }
-    int GetTpsPause() const { return m_TpsPause; }
-    void SetTpsPause(const int& v) { m_TpsPause = v; }
-    int GetDecremConsigne() const { return m_DecremConsigne; }
-    void SetDecremConsigne(const int& v) { m_DecremConsigne = v; }
-    int GetTpsAttenteRonfl() const { return m_TpsAttenteRonfl; }
-    void SetTpsAttenteRonfl(const int& v) { m_TpsAttenteRonfl = v; }
-    int GetDeltaTpsDim() const { return m_DeltaTpsDim; }
-    void SetDeltaTpsDim(const int& v) { m_DeltaTpsDim = v; }
-    int GetDeltaTpsAug() const { return m_DeltaTpsAug; }
-    void SetDeltaTpsAug(const int& v) { m_DeltaTpsAug = v; }
-    int GetButeeInfPeriodeRonfl() const { return m_ButeeInfPeriodeRonfl; }
-    void SetButeeInfPeriodeRonfl(const int& v) { m_ButeeInfPeriodeRonfl = v; }
-    int GetButeeSupPeriodeRonfl() const { return m_ButeeSupPeriodeRonfl; }
-    void SetButeeSupPeriodeRonfl(const int& v) { m_ButeeSupPeriodeRonfl = v; }
-    int GetTempsMiniRonfHaut() const { return m_TempsMiniRonfHaut; }
-    void SetTempsMiniRonfHaut(const int& v) { m_TempsMiniRonfHaut = v; }
-    int GetIncremHypop() const { return m_IncremHypop; }
-    void SetIncremHypop(const int& v) { m_IncremHypop = v; }
-    int GetPourCentDimAmpl() const { return m_PourCentDimAmpl; }
-    void SetPourCentDimAmpl(const int& v) { m_PourCentDimAmpl = v; }
-    int GetTpsMiniHypop() const { return m_TpsMiniHypop; }
-    void SetTpsMiniHypop(const int& v) { m_TpsMiniHypop = v; }
-    const int& GetDureePressionHaute() const { return m_DureePressionHaute; }
-    void SetDureePressionHaute(const int& v) { m_DureePressionHaute = v; }
-    const int& GetTempsMaxRonflHaut() const { return m_TempsMaxRonflHaut; }
-    void SetTempsMaxRonflHaut(const int& v) { m_TempsMaxRonflHaut = v; }
-    const int& GetPressionHauteMaxi() const { return m_PressionHauteMaxi; }
-    void SetPressionHauteMaxi(const int& v) { m_PressionHauteMaxi = v; }
-    int GetNormalLimit() const { return m_NormalLimit; }
-    void SetNormalLimit(const int& v) { m_NormalLimit = v; }
-    int GetFlowLimit() const { return m_FlowLimit; }
-    void SetFlowLimit(const int& v) { m_FlowLimit = v; }
-    int GetExpertLimit() const { return m_ExpertLimit; }
-    void SetExpertLimit(const int& v) { m_ExpertLimit = v; }
-    int GetSurfaceLimit() const { return m_SurfaceLimit; }
-    void SetSurfaceLimit(const int& v) { m_SurfaceLimit = v; }
-    int GetPondFl() const { return m_PondFl; }
-    void SetPondFl(const int& v) { m_PondFl = v; }
-    int GetPondInt() const { return m_PondInt; }
-    void SetPondInt(const int& v) { m_PondInt = v; }
-    int GetPondNml() const { return m_PondNml; }
-    void SetPondNml(const int& v) { m_PondNml = v; }
-    int GetIncremFl() const { return m_IncremFl; }
-    void SetIncremFl(const int& v) { m_IncremFl = v; }
-    int GetDecremFl() const { return m_DecremFl; }
-    void SetDecremFl(const int& v) { m_DecremFl = v; }
-    int GetCoefficient_A_fuite() const { return m_Coefficient_A_fuite; }
-    void SetCoefficient_A_fuite(const int& v) { m_Coefficient_A_fuite = v; }
-    int GetCoefficient_B_fuite() const { return m_Coefficient_B_fuite; }
-    void SetCoefficient_B_fuite(const int& v) { m_Coefficient_B_fuite = v; }
-    int GetRunRefractoryPeriode() const { return m_RunRefractoryPeriode; }
-    void SetRunRefractoryPeriode(const int& v) { m_RunRefractoryPeriode = v; }
-    int GetCmdSurXiemeRun() const { return m_CmdSurXiemeRun; }
-    void SetCmdSurXiemeRun(const int& v) { m_CmdSurXiemeRun = v; }
-    int GetCmdSurNiemeCycleEnRun() const { return m_CmdSurNiemeCycleEnRun; }
-    void SetCmdSurNiemeCycleEnRun(const int& v) { m_CmdSurNiemeCycleEnRun = v; }
-    int GetNbreCycleMaxRunBas() const { return m_NbreCycleMaxRunBas; }
-    void SetNbreCycleMaxRunBas(const int& v) { m_NbreCycleMaxRunBas = v; }
-    int GetDeltaTmpEvent() const { return m_DeltaTmpEvent; }
-    void SetDeltaTmpEvent(const int& v) { m_DeltaTmpEvent = v; }
-    int GetMaskPressureLimit() const { return m_MaskPressureLimit; }
-    void SetMaskPressureLimit(const int& v) { m_MaskPressureLimit = v; }
-    int GetSensibiliteInspi() const { return m_SensibiliteInspi; }
-    void SetSensibiliteInspi(const int& v) { m_SensibiliteInspi = v; }
-    int GetSensibiliteExpi() const { return m_SensibiliteExpi; }
-    void SetSensibiliteExpi(const int& v) { m_SensibiliteExpi = v; }
-    int GetSeuilDetPauseCentrale() const { return m_SeuilDetPauseCentrale; }
-    void SetSeuilDetPauseCentrale(const int& v) { m_SeuilDetPauseCentrale = v; }
-    int GetPresMaxCmdPause() const { return m_PresMaxCmdPause; }
-    void SetPresMaxCmdPause(const int& v) { m_PresMaxCmdPause = v; }
-    int GetIncremRonflHyp() const { return m_IncremRonflHyp; }
-    void SetIncremRonflHyp(const int& v) { m_IncremRonflHyp = v; }
-    int GetDecremConsSlow() const { return m_DecremConsSlow; }
-    void SetDecremConsSlow(const int& v) { m_DecremConsSlow = v; }
-    int GetMaxCmdOnSnoring() const { return m_MaxCmdOnSnoring; }
-    void SetMaxCmdOnSnoring(const int& v) { m_MaxCmdOnSnoring = v; }
     unsigned GetLanguageDefined() const { return m_LanguageDefined; }
     void SetLanguageDefined(const unsigned& mask) { m_LanguageDefined = mask; }
     unsigned GetLanguageSelected() const { return m_LanguageSelected; }
@@ -239,47 +160,7 @@ private:
     int m_LimMiniPressure = 40;
     int m_LimMaxiPressure = 200;
     int m_EnableDisableFlag = 0;
-    int m_IncrePause = 20;
-    int m_IncreRonfl = 10;
-    int m_TpsPause = 10;
-    int m_DecremConsigne = 10;
-    int m_TpsAttenteRonfl = 20;
-    int m_DeltaTpsDim = 10;
-    int m_DeltaTpsAug = 15;
-    int m_ButeeInfPeriodeRonfl = 10;
-    int m_ButeeSupPeriodeRonfl = 120;
-    int m_TempsMiniRonfHaut = 7;
-    int m_IncremHypop = 10;
-    int m_PourCentDimAmpl = 50;
-    int m_TpsMiniHypop = 100;
-    int m_DureePressionHaute = 0;
-    int m_TempsMaxRonflHaut = 0;
-    int m_PressionHauteMaxi = 0;
-    int m_NormalLimit = 0;
-    int m_FlowLimit = 0;
-    int m_ExpertLimit = 0;
-    int m_SurfaceLimit = 0;
-    int m_PondFl = 0;
-    int m_PondInt = 0;
-    int m_PondNml = 0;
-    int m_IncremFl = 0;
-    int m_DecremFl = 0;
-    int m_Coefficient_A_fuite = 25;
-    int m_Coefficient_B_fuite = 50;
-    int m_RunRefractoryPeriode = 0;
-    int m_CmdSurXiemeRun = 0;
-    int m_CmdSurNiemeCycleEnRun = 0;
-    int m_NbreCycleMaxRunBas = 0;
-    int m_DeltaTmpEvent = 0;
-    int m_MaskPressureLimit = 0;
-    int m_SensibiliteInspi = 0;
-    int m_SensibiliteExpi = 0;
     int m_CalibrationFlag = CALIB_CCPLUS_POSSIBLE;
-    int m_SeuilDetPauseCentrale = 0;
-    int m_PresMaxCmdPause = 100;
-    int m_IncremRonflHyp = 0;
-    int m_DecremConsSlow = 0;
-    int m_MaxCmdOnSnoring = 0;
     // Read from the device's user settings; neither a reset nor a copy touches them, so they
     // start at 0 (no language offered) until the device has told them.
     unsigned m_LanguageDefined = 0;

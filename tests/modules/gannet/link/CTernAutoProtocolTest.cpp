@@ -800,15 +800,16 @@ TEST_F(GannetProtocol, AProgrammedSetIsWrittenInTwoHalves) {
     // Only CalibrationFlag 0x10 summed: "10" in field 24; a sum of 0x1A3: "A3".
     CTernAutoData zero;
     CTernAutoSettings& z = zero.CurrentSettings();
-    for (auto set :
-         {&CTernAutoSettings::SetConsPressure, &CTernAutoSettings::SetMinPressure, &CTernAutoSettings::SetMaxPressure,
-          &CTernAutoSettings::SetPresMaxCmdPause, &CTernAutoSettings::SetIncrePause, &CTernAutoSettings::SetIncreRonfl,
-          &CTernAutoSettings::SetTpsPause, &CTernAutoSettings::SetDecremConsigne,
-          &CTernAutoSettings::SetTpsAttenteRonfl, &CTernAutoSettings::SetDeltaTpsDim,
-          &CTernAutoSettings::SetDeltaTpsAug, &CTernAutoSettings::SetTempsMiniRonfHaut,
-          &CTernAutoSettings::SetIncremHypop, &CTernAutoSettings::SetPourCentDimAmpl,
-          &CTernAutoSettings::SetTpsMiniHypop, &CTernAutoSettings::SetCoefficient_A_fuite,
-          &CTernAutoSettings::SetCoefficient_B_fuite})
+    z.SetConsPressure(0);
+    z.SetMinPressure(0);
+    z.SetMaxPressure(0);
+    for (auto set : {&CTernAutoSettings::SetPresMaxCmdPause, &CTernAutoSettings::SetIncrePause,
+                     &CTernAutoSettings::SetIncreRonfl, &CTernAutoSettings::SetTpsPause,
+                     &CTernAutoSettings::SetDecremConsigne, &CTernAutoSettings::SetTpsAttenteRonfl,
+                     &CTernAutoSettings::SetDeltaTpsDim, &CTernAutoSettings::SetDeltaTpsAug,
+                     &CTernAutoSettings::SetTempsMiniRonfHaut, &CTernAutoSettings::SetIncremHypop,
+                     &CTernAutoSettings::SetPourCentDimAmpl, &CTernAutoSettings::SetTpsMiniHypop,
+                     &CTernAutoSettings::SetCoefficient_A_fuite, &CTernAutoSettings::SetCoefficient_B_fuite})
         (z.*set)(0);
     z.SetPatientPressure(0);
     z.SetComfortPressure(0);
