@@ -9,9 +9,11 @@
 #include "modules/kit/data/Compliance.h"
 #include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
+#include "modules/shrike/data/CTernStdSettings.h"
 #include "modules/shrike/screens/CErrorStackDlg.h"
 #include "modules/shrike/screens/CTernStdSessionDlg.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "plover/card/CDeviceSCardHeader.h"
 
 namespace shrike {
@@ -24,6 +26,7 @@ constexpr UINT kTextAnalysisPeriod = 2476;
 constexpr UINT kTextPressureAxis = 2331;
 constexpr UINT kTextDays = 2428;
 constexpr UINT kTextHoursPerDay = 2473;
+constexpr UINT kTextNoSettings = 2134;
 
 void LoadPressurePalette(CGraph& graph) {
     graph.LoadShadingPalette(CColor(BC_CYAN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB), 4, 21);
@@ -56,6 +59,7 @@ int CTernStdAnalysis::OnCreate(LPCREATESTRUCT cs) {
     LoadPressurePalette(m_ComplianceGraph);
     m_ComplianceGraph.ShowNumberOnHAxis(1);
     m_ComplianceGraph.ShowWindow(SW_HIDE);
+    CreateSynthesisArea(width);
 
     CString font;
     GetLanguageFont(font);
@@ -79,8 +83,7 @@ void CTernStdAnalysis::OnSize(UINT type, int cx, int cy) {
     m_NightCalendar.GetWindowRect(&r);
     ScreenToClient(&r);
     m_NightCalendar.MoveWindow(r.left, r.top, w / 2 + 60, h - r.top - GetScrollPos(SB_VERT), TRUE);
-    m_nVScrollOffSet = 0;
-    m_nDelta = 0;
+    PlaceSynthesisArea(w);
 }
 
 std::vector<const CTernStdSession*> CTernStdAnalysis::Sessions() const {
@@ -140,6 +143,7 @@ void CTernStdAnalysis::UpdateSynthesisReport() {
     m_NightCalendar.GetSelectedItems(nights);
     m_Counts = CountSelectedNights(Sessions(), nights, modkit::ReadComplianceCriteria().hoursNumber);
     ProcessAverageSession(m_Counts.period, m_PeriodSummary, m_dLowestMeanPressure, m_dHighestMeanPressure);
+    RepaintSynthesisArea();
 }
 
 void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* patient) {
@@ -159,19 +163,25 @@ void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pati
     UpdateSynthesisReport();
     m_ComplianceGraph.ShowWindow(SW_SHOW);
     m_NightCalendar.ShowWindow(SW_SHOW);
+    ShowSynthesisArea();
     m_ComplianceGraph.Invalidate();
     m_NightCalendar.Invalidate();
+    // The report cannot be drawn without the settings: said here once, not at every paint.
+    if (!dynamic_cast<const CTernStdSettings*>(m_pData->GetSettings(0))) AfxMessageBox(kTextNoSettings, MB_ICONERROR);
     if (CWnd* frame = FrameWnd()) frame->SendMessage(UM_SET_DEVICE_TASKS, static_cast<WPARAM>(kDeviceTasks), 0);
 }
 
 void CTernStdAnalysis::OnCardReadStarting() {
     modkit::AnalysisViewShell::OnCardReadStarting();
     if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.ShowWindow(SW_HIDE);
+    HideSynthesisArea();
 }
 
 void CTernStdAnalysis::OnCardReadFinished() {
     modkit::AnalysisViewShell::OnCardReadFinished();
-    if (HasAnalysisData() && m_NightCalendar.GetSafeHwnd()) m_NightCalendar.ShowWindow(SW_SHOW);
+    if (!HasAnalysisData()) return;
+    if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.ShowWindow(SW_SHOW);
+    ShowSynthesisArea();
 }
 
 void CTernStdAnalysis::OnSAVOptions() {

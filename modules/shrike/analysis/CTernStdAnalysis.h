@@ -15,6 +15,8 @@
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/shrike/data/CTernStdSession.h"
 #include "modules/shrike/data/PeriodRules.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CStatic.h"
 
 class CQLDataPatient;
 
@@ -29,6 +31,9 @@ class CTernStdAnalysis : public modkit::AnalysisViewShell {
 public:
     static constexpr UINT kIdComplianceGraph = 950;
     static constexpr UINT kIdNightCalendar = 951;
+    static constexpr UINT kIdSynthesisReport = 952;
+    static constexpr UINT kIdReportVScroll = 953;
+    static constexpr UINT kIdReportHScroll = 954;
     // The code the task bar is told for this module's analysis buttons.
     static constexpr int kDeviceTasks = 2450;
     static constexpr INT_PTR kPreviousSession = 10041;
@@ -41,6 +46,14 @@ public:
     CQLDataPatient* GetPatient() const { return m_pPatient; }
     CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
     CNightCalendar& GetNightCalendar() { return m_NightCalendar; }
+    CStatic& GetSynthesisReport() { return m_SynthesisReport; }
+    CScrollBar& GetReportVScrollBar() { return m_ReportVScroll; }
+    CScrollBar& GetReportHScrollBar() { return m_ReportHScroll; }
+    int GetReportScrollStep() const { return m_nDelta; }
+    int GetReportVScrollOffset() const { return m_nVScrollOffSet; }
+    int GetReportHScrollOffset() const { return m_nHScrollOffSet; }
+    // What the report's last paint gave: the y below its last row, 0 when not drawn to its end.
+    int GetLastReportEnd() const { return m_nLastReportEnd; }
     const CTernStdSession& GetPeriodSummary() const { return m_PeriodSummary; }
     double GetLowestMeanPressure() const { return m_dLowestMeanPressure; }
     double GetHighestMeanPressure() const { return m_dHighestMeanPressure; }
@@ -57,6 +70,9 @@ protected:
     void UpdateNightCalendar();
     void UpdateComplianceGraph();
     void UpdateSynthesisReport();
+    // The report into the report area's context: the y 5 pixels below its last row, or 0 when it
+    // was not drawn to its end.
+    int DrawSynthesisReport(CDC* dc);
 
     // The shell's.
     CWnd* GetTopGraph() override { return &m_ComplianceGraph; }
@@ -72,9 +88,18 @@ protected:
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT dis) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
 
 private:
     std::vector<const CTernStdSession*> Sessions() const;
+    void CreateSynthesisArea(int width);
+    void PlaceSynthesisArea(int w);
+    void ShowSynthesisArea();
+    void HideSynthesisArea();
+    void RepaintSynthesisArea();
+    void PaintReportBackground(CDC* dc, const CRect& client);
     std::unique_ptr<CTernStdSCard> MakeCard() const;
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
     void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
@@ -86,6 +111,13 @@ private:
     CQLDataPatient* m_pPatient = nullptr;
     CCalendarGraph m_ComplianceGraph;
     CNightCalendar m_NightCalendar;
+    CStatic m_SynthesisReport;
+    CScrollBar m_ReportVScroll;
+    CScrollBar m_ReportHScroll;
+    int m_nHScrollPos = 0;  // the horizontal bar's last position
+    int m_nHScrollOffSet = 0;
+    int m_nContentBottom = 0;
+    int m_nLastReportEnd = 0;
     CTernStdSession m_PeriodSummary;
     double m_dLowestMeanPressure = 0;
     double m_dHighestMeanPressure = 0;

@@ -57,6 +57,10 @@ CString Average(const CMyOleDateTimeSpan& span, long days) {
 
 }  // namespace
 
+int SynthesisScrollStep(int overflow) {
+    return overflow <= 0 ? 0 : (overflow + 9) / 10;
+}
+
 std::vector<CString> SynthesisMeasuredLabels() {
     std::vector<CString> labels;
     for (UINT id : {2487u, 2485u, 2071u}) labels.push_back(Text(id));

@@ -39,6 +39,10 @@ struct SynthesisInput {
 // row; a device that counted no session: the first section only).
 std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const SynthesisInput& input, bool& complete);
 
+// The pixels one of the report's ten scroll positions moves, for content `overflow` pixels taller
+// than its area: ten positions uncover it all.
+int SynthesisScrollStep(int overflow);
+
 // The labels whose widest text places the value column, without their " :".
 std::vector<CString> SynthesisMeasuredLabels();
 
