@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "common/dialogs/MsgDlg.h"
 #include "modules/gannet/screens/CDlgAdvancedSettings.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
-#include "platform/core/Profile.h"
 #include "platform/ui/CDataExchange.h"
 
 namespace gannet {
@@ -49,46 +47,19 @@ enum : UINT {
     IDS_MAX_LATENCY_TIME = 2349,
     IDS_LATENCY_TIME = 2359,
     IDS_TIME_MIN = 2587,
-    IDS_SPECIFIC = 2722,
-    IDS_CONFIGURED = 2723,
-    IDS_NOT_CONFIGURED = 2724,
-    IDS_WARNING = 2628,
-    IDS_CONFIRMATION = 2629,
-    IDS_ABOUT_TO_CHANGE = 2127,
-    IDS_CONTINUE = 2128,
-    IDS_INCOMPATIBLE = 2774,
 };
 
-constexpr const char16_t* kProfileSection = u"Settings";
-constexpr const char16_t* kProfileIncrement = u"Increment";
 constexpr int kRampPage = 5;
 constexpr int kMaxRampTimeLimit = 45;
 
-struct AlterRadio {
-    int radio;
-    int label;
-    int offset;
-    const char16_t* text;
-};
-constexpr AlterRadio kAlter[5] = {
-    {IDC_RADIO_ALTER_M10, IDC_LABEL_ALTER_M10, -10, u"-1.0"}, {IDC_RADIO_ALTER_M05, IDC_LABEL_ALTER_M05, -5, u"-0.5"},
-    {IDC_RADIO_ALTER_0, IDC_LABEL_ALTER_0, 0, u" 0.0"},       {IDC_RADIO_ALTER_P05, IDC_LABEL_ALTER_P05, 5, u"+0.5"},
-    {IDC_RADIO_ALTER_P10, IDC_LABEL_ALTER_P10, 10, u"+1.0"},
-};
+using modkit::AlterRadio;
+constexpr const auto& kAlter = modkit::kAlterRadios;
 
 constexpr int kCPAPControls[] = {IDC_PRESSURE_CAPTION, IDC_PRESSURE_VALUE, IDC_PRESSURE_BAR, IDC_CHECK_PRESSURE_ALTER};
 constexpr int kAutoControls[] = {IDC_MIN_CAPTION, IDC_MIN_VALUE,  IDC_MIN_BAR,          IDC_MAX_CAPTION,
                                  IDC_MAX_VALUE,   IDC_MAX_BAR,    IDC_DECREASE_CAPTION, IDC_RADIO_FAST,
                                  IDC_RADIO_SLOW,  IDC_FL_CAPTION, IDC_CHECK_FL,         IDC_APNEA_CAPTION,
                                  IDC_APNEA_VALUE, IDC_APNEA_BAR,  IDC_AUTO_GROUP};
-
-// The pressure step the user chose last; 0, a negative number or garbage in the file would give
-// a step of nothing.
-int ProfileIncrement() {
-    const int increment =
-        CWinAppProfile().GetProfileInt(kProfileSection, kProfileIncrement, CPAPSettingsView::kDefaultIncrement);
-    return increment > 0 ? increment : CPAPSettingsView::kDefaultIncrement;
-}
 
 }  // namespace
 
@@ -171,25 +142,6 @@ void CPAPSettingsView::SetCaption(int id, UINT textId) {
     if (text.LoadString(textId)) SetDlgItemText(id, text);
 }
 
-int CPAPSettingsView::SelectedAlterOffset() const {
-    for (const AlterRadio& r : kAlter)
-        if (IsDlgButtonChecked(r.radio) == BST_CHECKED) return r.offset;
-    return 0;
-}
-
-void CPAPSettingsView::SelectAlterRadio(int prescribed, int patient) {
-    int radio = IDC_RADIO_ALTER_0;
-    if (prescribed == patient + 10)
-        radio = IDC_RADIO_ALTER_M10;
-    else if (prescribed == patient + 5)
-        radio = IDC_RADIO_ALTER_M05;
-    else if (patient == prescribed + 5)
-        radio = IDC_RADIO_ALTER_P05;
-    else if (patient == prescribed + 10)
-        radio = IDC_RADIO_ALTER_P10;
-    CheckRadioButton(IDC_RADIO_ALTER_M10, IDC_RADIO_ALTER_P10, radio);
-}
-
 void CPAPSettingsView::ShowPatientPressure() {
     m_PatientPressureText = PressureText(u"%.01f %s", m_PatientPressure);
     SetDlgItemText(IDC_PATIENT_PRESSURE, m_PatientPressureText);
@@ -240,7 +192,7 @@ void CPAPSettingsView::UpdateCTRL() {
     m_Radio05.SetWindowText(step);
     step.Format(u"%.02f %s", static_cast<double>(10 * m_UnitFactor), m_Unit);
     m_Radio10.SetWindowText(step);
-    m_Increment = ProfileIncrement();
+    m_Increment = modkit::ReadSettingsIncrement();
     (m_Increment == 5 ? m_Radio05 : m_Radio10).SetCheck(BST_CHECKED);
 
     // 4. Scroll bars.
@@ -499,10 +451,7 @@ void CPAPSettingsView::UpdateHiding() {
 }
 
 void CPAPSettingsView::OnSetPressureAlter(UINT id) {
-    int offset = 0;
-    for (const AlterRadio& r : kAlter)
-        if (static_cast<UINT>(r.radio) == id) offset = r.offset;
-    int value = m_PressureBar.GetScrollPos() + offset;
+    int value = m_PressureBar.GetScrollPos() + modkit::AlterOffsetOf(id);
     CheckPatientPressure(value);
     m_PatientPressure = value;
     ShowPatientPressure();
@@ -566,33 +515,11 @@ void CPAPSettingsView::OnBnClickedButtonOsprey() {
 // Humidifier, circuit, CC+
 
 void CPAPSettingsView::UpdateHHControls() {
-    CheckRadioButton(IDC_RADIO_HH_OFF, IDC_RADIO_HH_LAST, IDC_RADIO_HH_OFF + m_Settings.GetHumidifierLevel());
-    m_CheckHHInhibited.SetCheck(m_Settings.IsValidatedHH() ? BST_UNCHECKED : BST_CHECKED);
-    OnBnClickedCheckHhInhibited();
-}
-
-void CPAPSettingsView::OnBnClickedCheckHhInhibited() {
-    const bool enable = IsDlgButtonChecked(IDC_CHECK_HH_INHIBITED) != BST_CHECKED;
-    for (int id = IDC_RADIO_HH_OFF; id <= IDC_RADIO_HH_LAST; ++id)
-        if (CWnd* radio = GetDlgItem(id)) radio->EnableWindow(enable);
+    SettingsForm::UpdateHHControls(m_Settings);
 }
 
 void CPAPSettingsView::UpdateCalibrationControls() {
-    int radio = IDC_RADIO_22MM;
-    if (m_Settings.IsCalibSpecif())
-        radio = IDC_RADIO_SPECIFIC;
-    else if (m_Settings.IsCalibH2OTank() && m_Settings.IsCalibTube15mm())
-        radio = IDC_RADIO_15MM_HH;
-    else if (m_Settings.IsCalibH2OTank())
-        radio = IDC_RADIO_22MM_HH;
-    else if (m_Settings.IsCalibTube15mm())
-        radio = IDC_RADIO_15MM;
-    CheckRadioButton(IDC_RADIO_22MM, IDC_RADIO_SPECIFIC, radio);
-    m_RadioSpecific.EnableWindow(m_Settings.IsCalibSpecif());
-    CString text = LoadText(IDS_SPECIFIC);
-    if (m_Settings.IsCalibSpecif())
-        text += u" : " + LoadText(m_Settings.IsCalibSpecifDefined() ? IDS_CONFIGURED : IDS_NOT_CONFIGURED);
-    m_RadioSpecific.SetWindowText(text);
+    SettingsForm::UpdateCalibrationControls(m_Settings);
 }
 
 void CPAPSettingsView::UpdateCCPlusControls() {
@@ -643,54 +570,19 @@ bool CPAPSettingsView::SaveCTRL(bool ask) {
     }
     m_Settings.SetTitrationFlag(m_Titration != 0);
 
-    const int circuit = GetCheckedRadioButton(IDC_RADIO_22MM, IDC_RADIO_SPECIFIC);
-    if (circuit != IDC_RADIO_SPECIFIC) {
-        m_Settings.SetCalibSpecif(false);
-        m_Settings.SetCalibTube15mm(circuit == IDC_RADIO_15MM || circuit == IDC_RADIO_15MM_HH);
-        m_Settings.SetCalibH2OTank(circuit == IDC_RADIO_22MM_HH || circuit == IDC_RADIO_15MM_HH);
-    }
-
-    if (IsDlgButtonChecked(IDC_CHECK_HH_INHIBITED) != BST_CHECKED) {
-        const int level = GetCheckedRadioButton(IDC_RADIO_HH_OFF, IDC_RADIO_HH_LAST);
-        if (level >= IDC_RADIO_HH_OFF) m_Settings.SetHumidifierLevel(static_cast<BYTE>(level - IDC_RADIO_HH_OFF));
-        m_Settings.SetValidatedHH(1);
-    } else {
-        m_Settings.SetValidatedHH(0);
-    }
+    CollectCalibrationControls(m_Settings);
+    CollectHHControls(m_Settings);
     m_Settings.SetCCPlusConfig(m_CheckCCPlusLock.GetCheck() != BST_CHECKED, m_CheckCCPlusOn.GetCheck() == BST_CHECKED);
 
-    if (ask && m_DispProgReg && IsSettingsGroupActivated(m_ChkHumidifier) &&
-        IsSettingsGroupActivated(m_ChkPatientCircuit) &&
-        m_Settings.IsCalibH2OTank() != (m_Settings.IsValidatedHH() != 0)) {
-        MsgDlg box(this);
-        const INT_PTR answer =
-            box.DoModal(IDS_CONFIRMATION, LoadText(IDS_INCOMPATIBLE), CString(), LoadText(IDS_CONTINUE), 1);
-        SetFocus();
-        return answer == IDOK;
-    }
-    return true;
+    return !ask || ConfirmCircuitAndHumidifier(m_Settings, m_DispProgReg);
 }
 
 void CPAPSettingsView::OnBnClickedButtonSave() {
-    CWinAppProfile().WriteProfileInt(kProfileSection, kProfileIncrement, m_Increment);
+    modkit::WriteSettingsIncrement(m_Increment);
     if (!SaveCTRL(true)) return;
-    if (m_bOnline) {
-        if (IsHostedByDialog()) {
-            GetParent()->PostMessage(WM_COMMAND, IDOK, 0);
-            return;
-        }
-        MsgDlg box(this);
-        const INT_PTR answer =
-            box.DoModal(IDS_WARNING, LoadText(IDS_ABOUT_TO_CHANGE), CString(), LoadText(IDS_CONTINUE), 1);
-        SetFocus();
-        if (answer == IDOK)
-            if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, modkit::CMD_WRITE_SETTINGS, 0);
-        return;
-    }
-    if (!m_pSCard) return;
-    if (m_pBaseSettings) *m_pBaseSettings = m_Settings;
-    SaveSettingsGroupsToSCard();
-    if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, modkit::CMD_CARD_SETTINGS_DONE, 0);
+    SaveToHost(m_bOnline, [this] {
+        if (m_pBaseSettings) *m_pBaseSettings = m_Settings;
+    });
 }
 
 void CPAPSettingsView::OnBnClickedButtonDefault() {

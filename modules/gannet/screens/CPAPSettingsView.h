@@ -27,7 +27,7 @@ public:
     static constexpr const char16_t* kClassName = u"SettingsView";
     static constexpr const char16_t* kWindowName = u"WindowsSettings";
     static constexpr UINT kChildId = 10000;
-    static constexpr int kDefaultIncrement = 10;
+    static constexpr int kDefaultIncrement = modkit::kDefaultIncrement;
 
     CPAPSettingsView();
     ~CPAPSettingsView() override;
@@ -66,7 +66,6 @@ public:
     void OnBnClickedRadio10();
     void OnSetPressureAlter(UINT id);
     void OnBnClickedCheckCcplusLock();
-    void OnBnClickedCheckHhInhibited();
     void OnBnClickedButtonAdvancedSettings();
     void OnBnClickedButtonDefault();
     void OnBnClickedButtonSave();
@@ -100,10 +99,6 @@ protected:
 
 private:
     bool IsAutoMode() const { return m_Settings.GetModeOsprey() != 0; }
-    // The offset of the alteration radio selected; 0 when none.
-    int SelectedAlterOffset() const;
-    // Selects the alteration radio that the prescribed and patient pressures describe.
-    void SelectAlterRadio(int prescribed, int patient);
     void ShowPatientPressure();
     CString PressureText(const char16_t* format, int raw) const;
     void SetBarPosition(CScrollBar& bar, int position);

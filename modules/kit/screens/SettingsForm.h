@@ -11,7 +11,9 @@
 
 #include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
+#include "common/dialogs/MsgDlg.h"
 #include "modules/kit/screens/ScrollSetting.h"
+#include "platform/core/Profile.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CGdiObject.h"
@@ -36,6 +38,74 @@ enum : int {
     IDC_HUMIDIFIER_GROUP = 10660,
     IDC_HUMIDIFIER_FIRST = 10666,
     IDC_HUMIDIFIER_LAST = 10687,
+};
+
+// The patient circuit's radios, the humidifier's switch and level radios (off, then 1 to 10) and
+// the patient's pressure alteration: the same controls on every Tern form.
+enum : int {
+    IDC_RADIO_22MM = 10643,
+    IDC_RADIO_22MM_HH = 10644,
+    IDC_RADIO_15MM = 10645,
+    IDC_RADIO_15MM_HH = 10646,
+    IDC_RADIO_SPECIFIC = 10647,
+    IDC_CHECK_HH_INHIBITED = 10666,
+    IDC_RADIO_HH_OFF = 10667,
+    IDC_RADIO_HH_LAST = 10677,
+    IDC_CHECK_PRESSURE_ALTER = 13158,
+    IDC_PATIENT_PRESSURE = 5031,
+    IDC_RADIO_ALTER_M10 = 13159,
+    IDC_RADIO_ALTER_M05 = 13160,
+    IDC_RADIO_ALTER_0 = 13161,
+    IDC_RADIO_ALTER_P05 = 13162,
+    IDC_RADIO_ALTER_P10 = 13163,
+    IDC_LABEL_ALTER_M10 = 13154,
+    IDC_LABEL_ALTER_M05 = 13151,
+    IDC_LABEL_ALTER_0 = 13152,
+    IDC_LABEL_ALTER_P05 = 13155,
+    IDC_LABEL_ALTER_P10 = 13153,
+};
+
+// The alteration radios in order, with their labels, their offset from the prescribed pressure in
+// tenths of cmH2O and the label's text before the unit.
+struct AlterRadio {
+    int radio;
+    int label;
+    int offset;
+    const char16_t* text;
+};
+inline constexpr AlterRadio kAlterRadios[5] = {
+    {IDC_RADIO_ALTER_M10, IDC_LABEL_ALTER_M10, -10, u"-1.0"}, {IDC_RADIO_ALTER_M05, IDC_LABEL_ALTER_M05, -5, u"-0.5"},
+    {IDC_RADIO_ALTER_0, IDC_LABEL_ALTER_0, 0, u" 0.0"},       {IDC_RADIO_ALTER_P05, IDC_LABEL_ALTER_P05, 5, u"+0.5"},
+    {IDC_RADIO_ALTER_P10, IDC_LABEL_ALTER_P10, 10, u"+1.0"},
+};
+// The offset of an alteration radio; 0 for any other id.
+inline int AlterOffsetOf(UINT radio) {
+    for (const AlterRadio& r : kAlterRadios)
+        if (static_cast<UINT>(r.radio) == radio) return r.offset;
+    return 0;
+}
+
+// The pressure step of the forms, [Settings] "Increment" of the program's profile, in tenths of
+// cmH2O. 0, a negative number or garbage in the file would be a step of nothing: read as 10.
+inline constexpr int kDefaultIncrement = 10;
+inline int ReadSettingsIncrement() {
+    const int increment = CWinAppProfile().GetProfileInt(u"Settings", u"Increment", kDefaultIncrement);
+    return increment > 0 ? increment : kDefaultIncrement;
+}
+inline void WriteSettingsIncrement(int increment) {
+    CWinAppProfile().WriteProfileInt(u"Settings", u"Increment", increment);
+}
+
+// Texts the forms' shared steps use.
+enum : UINT {
+    IDS_FORM_WARNING = 2628,
+    IDS_FORM_CONFIRMATION = 2629,
+    IDS_FORM_ABOUT_TO_CHANGE = 2127,
+    IDS_FORM_CONTINUE = 2128,
+    IDS_FORM_INCOMPATIBLE = 2774,
+    IDS_FORM_SPECIFIC = 2722,
+    IDS_FORM_CONFIGURED = 2723,
+    IDS_FORM_NOT_CONFIGURED = 2724,
 };
 
 template <class Base>
@@ -90,6 +160,128 @@ public:
     virtual void UpdateHiding() {}
     // Writes a bar's value into its label (and wherever else the value is shown).
     virtual void UpdateStatic(CScrollBar* bar) { (void)bar; }
+    // The ramp group: the module's rules for the ramp bars, then the diagram from the bars.
+    virtual void UpdateRampScrolls() {}
+    virtual void UpdateRampDiagram() {}
+    void UpdateRampGroup() {
+        UpdateRampScrolls();
+        UpdateRampDiagram();
+    }
+
+    // ---- Pressure alteration ----
+    // The offset of the alteration radio checked; 0 when none.
+    int SelectedAlterOffset() const {
+        for (const AlterRadio& r : kAlterRadios)
+            if (this->IsDlgButtonChecked(r.radio) == BST_CHECKED) return r.offset;
+        return 0;
+    }
+    // Checks the radio the prescribed and patient pressures describe (0.0 for anything else).
+    void SelectAlterRadio(int prescribed, int patient) {
+        int radio = IDC_RADIO_ALTER_0;
+        if (prescribed == patient + 10)
+            radio = IDC_RADIO_ALTER_M10;
+        else if (prescribed == patient + 5)
+            radio = IDC_RADIO_ALTER_M05;
+        else if (patient == prescribed + 5)
+            radio = IDC_RADIO_ALTER_P05;
+        else if (patient == prescribed + 10)
+            radio = IDC_RADIO_ALTER_P10;
+        this->CheckRadioButton(IDC_RADIO_ALTER_M10, IDC_RADIO_ALTER_P10, radio);
+    }
+
+    // ---- Humidifier and patient circuit ----
+    // The level radio of the record's level, the switch from its validated state, the radios
+    // enabled as the switch says.
+    template <class Settings>
+    void UpdateHHControls(const Settings& s) {
+        this->CheckRadioButton(IDC_RADIO_HH_OFF, IDC_RADIO_HH_LAST, IDC_RADIO_HH_OFF + s.GetHumidifierLevel());
+        this->CheckDlgButton(IDC_CHECK_HH_INHIBITED, s.IsValidatedHH() ? BST_UNCHECKED : BST_CHECKED);
+        OnBnClickedCheckHhInhibited();
+    }
+    void OnBnClickedCheckHhInhibited() {
+        const bool enable = this->IsDlgButtonChecked(IDC_CHECK_HH_INHIBITED) != BST_CHECKED;
+        for (int id = IDC_RADIO_HH_OFF; id <= IDC_RADIO_HH_LAST; ++id)
+            if (CWnd* radio = this->GetDlgItem(id)) radio->EnableWindow(enable);
+    }
+    // The circuit radio of the record's calibration word; the specific circuit can only be kept.
+    template <class Settings>
+    void UpdateCalibrationControls(const Settings& s) {
+        int radio = IDC_RADIO_22MM;
+        if (s.IsCalibSpecif())
+            radio = IDC_RADIO_SPECIFIC;
+        else if (s.IsCalibH2OTank() && s.IsCalibTube15mm())
+            radio = IDC_RADIO_15MM_HH;
+        else if (s.IsCalibH2OTank())
+            radio = IDC_RADIO_22MM_HH;
+        else if (s.IsCalibTube15mm())
+            radio = IDC_RADIO_15MM;
+        this->CheckRadioButton(IDC_RADIO_22MM, IDC_RADIO_SPECIFIC, radio);
+        CWnd* specific = this->GetDlgItem(IDC_RADIO_SPECIFIC);
+        if (!specific) return;
+        specific->EnableWindow(s.IsCalibSpecif());
+        CString text = LoadText(IDS_FORM_SPECIFIC);
+        if (s.IsCalibSpecif())
+            text += u" : " + LoadText(s.IsCalibSpecifDefined() ? IDS_FORM_CONFIGURED : IDS_FORM_NOT_CONFIGURED);
+        specific->SetWindowText(text);
+    }
+    // The circuit radios into the record; a specific calibration checked stays as it is.
+    template <class Settings>
+    void CollectCalibrationControls(Settings& s) const {
+        const int circuit = this->GetCheckedRadioButton(IDC_RADIO_22MM, IDC_RADIO_SPECIFIC);
+        if (circuit == IDC_RADIO_SPECIFIC) return;
+        s.SetCalibSpecif(false);
+        s.SetCalibTube15mm(circuit == IDC_RADIO_15MM || circuit == IDC_RADIO_15MM_HH);
+        s.SetCalibH2OTank(circuit == IDC_RADIO_22MM_HH || circuit == IDC_RADIO_15MM_HH);
+    }
+    // The humidifier's level and validated state into the record.
+    template <class Settings>
+    void CollectHHControls(Settings& s) const {
+        if (this->IsDlgButtonChecked(IDC_CHECK_HH_INHIBITED) != BST_CHECKED) {
+            const int level = this->GetCheckedRadioButton(IDC_RADIO_HH_OFF, IDC_RADIO_HH_LAST);
+            if (level >= IDC_RADIO_HH_OFF) s.SetHumidifierLevel(static_cast<BYTE>(level - IDC_RADIO_HH_OFF));
+            s.SetValidatedHH(1);
+        } else {
+            s.SetValidatedHH(0);
+        }
+    }
+    // A water tank without a validated humidifier, or the reverse, is asked about when the form
+    // shows both groups and the card (if any) carries both; false when the user declines.
+    template <class Settings>
+    bool ConfirmCircuitAndHumidifier(const Settings& s, bool groupsShown) {
+        if (!groupsShown || !this->IsSettingsGroupActivated(this->m_ChkHumidifier) ||
+            !this->IsSettingsGroupActivated(this->m_ChkPatientCircuit) ||
+            s.IsCalibH2OTank() == (s.IsValidatedHH() != 0))
+            return true;
+        MsgDlg box(this);
+        const INT_PTR answer = box.DoModal(IDS_FORM_CONFIRMATION, LoadText(IDS_FORM_INCOMPATIBLE), CString(),
+                                           LoadText(IDS_FORM_CONTINUE), 1);
+        this->SetFocus();
+        return answer == IDOK;
+    }
+
+    // Where a collected Save goes: a dialog host gets IDOK posted; the device view writes the
+    // settings once the user confirms; the card host stores the record into the document's
+    // (`storeDocument`), writes the card's group mask and returns to the main program.
+    template <class Store>
+    void SaveToHost(bool deviceHosted, Store&& storeDocument) {
+        if (deviceHosted) {
+            if (IsHostedByDialog()) {
+                this->GetParent()->PostMessage(WM_COMMAND, IDOK, 0);
+                return;
+            }
+            MsgDlg box(this);
+            const INT_PTR answer = box.DoModal(IDS_FORM_WARNING, LoadText(IDS_FORM_ABOUT_TO_CHANGE), CString(),
+                                               LoadText(IDS_FORM_CONTINUE), 1);
+            this->SetFocus();
+            if (answer == IDOK)
+                if (CWnd* parent = this->GetParent()) parent->SendMessage(WM_COMMAND, CMD_WRITE_SETTINGS, 0);
+            return;
+        }
+        if (!this->m_pSCard) return;
+        storeDocument();
+        this->SaveSettingsGroupsToSCard();
+        if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, CMD_CARD_SETTINGS_DONE, 0);
+    }
 
     // Binds the bar and its label and sets the bar up (ScrollSetting.h), then writes its label.
     void InitScrollBar(CStatic& label, int labelId, CScrollBar& bar, int barId, int position, int minimum, int maximum,
