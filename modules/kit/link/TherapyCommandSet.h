@@ -1,0 +1,379 @@
+#pragma once
+// What the command sets of the auto-CPAP and bilevel devices of both platforms do alike over the
+// shared '@' commands: the user configuration ("@d" read, "@c" written) into and from the
+// module's settings record, the real-time samples ("@F") taken over a time and averaged, the
+// online switch and the pressure hold. The auto-CPAP models of both platforms also share the
+// algorithm groups ("@O", "@r", "@u" read, "@P", "@s", "@v" written), most of the defaults
+// ("@t") and of the configuration ("@!"), and the sample's scaling; a module whose answer differs
+// in a byte reads that byte itself.
+
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+#include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/DeviceSample.h"
+#include "modules/kit/link/CommonCommandSet.h"
+#include "platform/core/Collections.h"
+#include "platform/core/Sync.h"
+#include "plover/model/DeviceEnums.h"
+
+namespace modkit {
+
+class TherapyCommandSet : public CommonCommandSet {
+public:
+    static constexpr BYTE kHumidifierPermanent = 0x20;
+    static constexpr BYTE kHumidifierValidated = 0x10;
+    static constexpr BYTE kFlagOnline = 0x01;
+    static constexpr BYTE kFlagCompliance = 0x02;
+    static constexpr BYTE kFlagRamp = 0x40;
+    static constexpr int kLcdLength = 16;
+
+    // One sample, scaled as the module's device sends it.
+    virtual void GetSample(DeviceSample& sample) = 0;
+    // One sample every `period` ms over `duration` ms: duration / period + 1 samples. A period of
+    // 0 is refused (106): it would never end.
+    void GetSamples(CArray<DeviceSample>& samples, DWORD duration, DWORD period);
+    // The mean of every field but Flow; an empty array is refused (106).
+    DeviceSample ProcessAverageSample(const CArray<DeviceSample>& samples);
+
+    static constexpr DWORD kPressurePollPeriod = 200;  // ms
+
+protected:
+    explicit TherapyCommandSet(const Config& config) : CommonCommandSet(config) {}
+
+    // "@F" as the auto-CPAP devices scale it: pressure, blower speed (x 2 + 100), prescribed
+    // pressure, flow and flow-limitation base ((byte - 100) x 3, wrapping), temperature, leaks.
+    void ReadAutoSample(DeviceSample& sample);
+
+    // "@d" into the settings: unit, language, the selected and defined languages, the four
+    // reminders with their next dates, contrast and humidifier. A reminder date out of range is
+    // 109, what came before it stays stored.
+    template <class Settings>
+    void ReadUserSettings(Settings& s);
+    // "@c" from the settings; with `levelOnly` the humidifier byte carries its level alone.
+    template <class Settings>
+    void WriteUserConfig(const Settings& s, bool levelOnly = false);
+
+    // The configuration read into a scratch `Data` (`read`), the online flag set, written back
+    // (`write`).
+    template <class Data, class Read, class Write>
+    void SetOnlineWith(int online, Read&& read, Write&& write) {
+        Data scratch;
+        read(scratch);
+        scratch.CurrentSettings().SetOnline(online);
+        write(scratch);
+    }
+    // The configuration read into a scratch `Data`; when `leaveMode` changed its settings (the
+    // automatic or bilevel mode), they are written first and `pause` ms waited; then online at
+    // `pressure` (tenths of cmH2O) with no ramp, written, and the mask pressure polled every
+    // 200 ms: 1 once it reads `pressure`, 0 when `timeout` ms went by first.
+    template <class Data, class Read, class Write, class LeaveMode>
+    int HoldPressure(UINT pressure, DWORD timeout, Read&& read, Write&& write, LeaveMode&& leaveMode, DWORD pause) {
+        Data scratch;
+        read(scratch);
+        auto& s = scratch.CurrentSettings();
+        if (leaveMode(s)) {
+            write(scratch);
+            if (pause != 0) Sleep(pause);
+        }
+        s.SetOnline(1);
+        s.SetRampActivated(0);
+        s.SetConsPressure(static_cast<int>(pressure));
+        s.SetPatientPressure(pressure);
+        s.SetComfortPressure(pressure);
+        s.SetRampTime(0);
+        write(scratch);
+        return WaitForMaskPressure(pressure, timeout);
+    }
+
+    // The auto-CPAP algorithm groups: "@O", "@r", "@u" into the settings, and "@P", "@s", "@v"
+    // (then "00") from them, each value's low byte.
+    template <class Settings>
+    void ReadAlgorithmGroups(Settings& s);
+    template <class Settings>
+    void WriteAlgorithmGroups(const Settings& s);
+    // "@t" bytes 2 to 51 into the default settings, the two mode bytes (35 and 36) through
+    // ModeFromDevice.
+    template <class Settings>
+    void ReadAutoDefaults(Settings& s);
+    // "@!" into the current settings, every byte but 11: pressures and times, the flags byte (ramp,
+    // mode bits, compliance, online), the remembered mode, the session count (low byte first), the
+    // LED and button byte and the display text (a zero byte shown as 8).
+    template <class Settings>
+    void ReadAutoConfiguration(Settings& s);
+    // "@#" from the current settings: pressures and times, `tenth` as the tenth value, and the
+    // flags byte (the mode bits through ModeToDevice, 0x01 when online).
+    template <class Settings>
+    void WriteAutoConfiguration(const Settings& s, int tenth);
+
+    unsigned LE32At(DWORD at) const;
+
+private:
+    int WaitForMaskPressure(UINT pressure, DWORD timeout);
+    // The mode bits through their setter: the Tern record is told they come from the host.
+    template <class Settings>
+    static void SetMode(Settings& s, int bits) {
+        if constexpr (requires { s.SetModeOsprey(bits, false); })
+            s.SetModeOsprey(bits, false);
+        else
+            s.SetModeOsprey(bits);
+    }
+    template <class Settings>
+    static void SetMemory(Settings& s, int bits) {
+        if constexpr (requires { s.SetOspreyMemory(bits, false); })
+            s.SetOspreyMemory(bits, false);
+        else
+            s.SetOspreyMemory(bits);
+    }
+
+    template <class Settings>
+    struct Field {
+        void (*set)(Settings&, int);
+        int (*get)(const Settings&);
+    };
+    template <class Settings>
+    struct Fields;
+};
+
+// The fields of the auto-CPAP algorithm groups and defaults, in answer order (a null entry: a
+// byte no field holds).
+template <class Settings>
+struct TherapyCommandSet::Fields {
+    using F = Field<Settings>;
+#define MODKIT_FIELD(name)                                                                                            \
+    F {                                                                                                               \
+        [](Settings& s, int v) { s.Set##name(v); }, [](const Settings& s) { return static_cast<int>(s.Get##name()); } \
+    }
+#define MODKIT_UNUSED    \
+    F {                  \
+        nullptr, nullptr \
+    }
+    static constexpr F group1[] = {
+        MODKIT_FIELD(DureePressionHaute), MODKIT_FIELD(IncrePause),        MODKIT_FIELD(IncreRonfl),
+        MODKIT_FIELD(TpsPause),           MODKIT_FIELD(DecremConsigne),    MODKIT_FIELD(TpsAttenteRonfl),
+        MODKIT_FIELD(DeltaTpsDim),        MODKIT_FIELD(DeltaTpsAug),       MODKIT_FIELD(IncremRonflHyp),
+        MODKIT_FIELD(PressionHauteMaxi),  MODKIT_FIELD(TempsMiniRonfHaut), MODKIT_FIELD(IncremHypop),
+        MODKIT_FIELD(PourCentDimAmpl),    MODKIT_FIELD(TpsMiniHypop),
+    };
+    static constexpr F group2[] = {
+        MODKIT_FIELD(NormalLimit),  MODKIT_FIELD(FlowLimit), MODKIT_FIELD(ExpertLimit),
+        MODKIT_FIELD(SurfaceLimit), MODKIT_FIELD(PondFl),    MODKIT_FIELD(PondInt),
+        MODKIT_FIELD(PondNml),      MODKIT_FIELD(IncremFl),  MODKIT_FIELD(DecremFl),
+    };
+    static constexpr F group3[] = {
+        MODKIT_FIELD(SeuilDetPauseCentrale), MODKIT_FIELD(DecremConsSlow),        MODKIT_UNUSED,
+        MODKIT_FIELD(Coefficient_A_fuite),   MODKIT_FIELD(Coefficient_B_fuite),   MODKIT_FIELD(RunRefractoryPeriode),
+        MODKIT_FIELD(CmdSurXiemeRun),        MODKIT_FIELD(CmdSurNiemeCycleEnRun), MODKIT_FIELD(NbreCycleMaxRunBas),
+        MODKIT_FIELD(DeltaTmpEvent),         MODKIT_FIELD(MaskPressureLimit),     MODKIT_FIELD(MaxCmdOnSnoring),
+        MODKIT_FIELD(SensibiliteInspi),      MODKIT_FIELD(SensibiliteExpi),
+    };
+    // "@t" bytes 2 to 51; the mode bytes 35 and 36 are mapped apart.
+    static constexpr F defaults[] = {
+        MODKIT_FIELD(ConsPressure),
+        MODKIT_FIELD(PatientPressure),
+        MODKIT_FIELD(MinPressure),
+        MODKIT_FIELD(MaxPressure),
+        MODKIT_FIELD(RampTime),
+        MODKIT_FIELD(MaxRampTime),
+        MODKIT_FIELD(EnableDisableFlag),
+        MODKIT_FIELD(HumidifierSetting),
+        MODKIT_FIELD(NormalLimit),
+        MODKIT_FIELD(FlowLimit),
+        MODKIT_FIELD(ExpertLimit),
+        MODKIT_FIELD(SurfaceLimit),
+        MODKIT_FIELD(PondFl),
+        MODKIT_FIELD(PondInt),
+        MODKIT_FIELD(PondNml),
+        MODKIT_FIELD(IncremFl),
+        MODKIT_FIELD(TempsMaxRonflHaut),
+        MODKIT_FIELD(DureePressionHaute),
+        MODKIT_FIELD(IncremRonflHyp),
+        MODKIT_FIELD(PressionHauteMaxi),
+        MODKIT_FIELD(TempsMiniRonfHaut),
+        MODKIT_FIELD(TpsAttenteRonfl),
+        MODKIT_FIELD(IncreRonfl),
+        MODKIT_FIELD(TpsPause),
+        MODKIT_FIELD(IncrePause),
+        MODKIT_FIELD(DeltaTpsAug),
+        MODKIT_FIELD(PourCentDimAmpl),
+        MODKIT_FIELD(TpsMiniHypop),
+        MODKIT_FIELD(IncremHypop),
+        MODKIT_FIELD(DeltaTpsDim),
+        MODKIT_FIELD(DecremConsigne),
+        MODKIT_FIELD(LimMiniPressure),
+        MODKIT_FIELD(LimMaxiPressure),
+        MODKIT_UNUSED /* memory */,
+        MODKIT_UNUSED /* mode */,
+        MODKIT_FIELD(SeuilDetPauseCentrale),
+        MODKIT_FIELD(DecremConsSlow),
+        MODKIT_FIELD(PresMaxCmdPause),
+        MODKIT_FIELD(Coefficient_A_fuite),
+        MODKIT_FIELD(Coefficient_B_fuite),
+        MODKIT_FIELD(RunRefractoryPeriode),
+        MODKIT_FIELD(CmdSurXiemeRun),
+        MODKIT_FIELD(CmdSurNiemeCycleEnRun),
+        MODKIT_FIELD(NbreCycleMaxRunBas),
+        MODKIT_FIELD(DeltaTmpEvent),
+        MODKIT_FIELD(MaskPressureLimit),
+        MODKIT_FIELD(MaxCmdOnSnoring),
+        MODKIT_FIELD(SensibiliteInspi),
+        MODKIT_FIELD(SensibiliteExpi),
+        MODKIT_FIELD(ComfortPressure),
+    };
+#undef MODKIT_FIELD
+#undef MODKIT_UNUSED
+};
+
+template <class Settings>
+void TherapyCommandSet::ReadUserSettings(Settings& s) {
+    SendText("@d");
+    RequireAnswer(2 + 28);
+    const BYTE* a = m_receive.data();
+    s.SetLanguageSelected(LE32At(4));
+    s.SetLanguageDefined(LE32At(8));
+    // A date out of range ends the command; what came before it stays stored.
+    auto reminderDate = [this, a](int at, auto&& set) {
+        const int day = a[at];
+        const int month = a[at + 1];
+        const int year = a[at + 2];
+        if (day > 31 || month > 12 || year > 99) ThrowProtocolException(PROTOCOL_BAD_DATE, SERIAL_LINK_NO_ERROR);
+        const CMyOleDateTime date(2000 + year, month, day, 0, 0, 0);
+        if (date.GetStatus() == COleDateTime::valid) set(date);
+    };
+    s.SetPressureUnit(a[2] == 0xFF ? PRESSURE_UNIT_HPA : PRESSURE_UNIT_CMH2O);
+    s.SetLanguage(static_cast<CPAP_LANGUAGE>(a[3]));
+    s.SetReminderFilter(a[12]);
+    reminderDate(13, [&s](const CMyOleDateTime& d) { s.SetNextReminderFilter(d); });
+    s.SetReminderMask(a[16]);
+    reminderDate(17, [&s](const CMyOleDateTime& d) { s.SetNextReminderMask(d); });
+    s.SetReminderService(a[20]);
+    reminderDate(21, [&s](const CMyOleDateTime& d) { s.SetNextReminderService(d); });
+    s.SetReminderMemoryCard(a[24]);
+    reminderDate(25, [&s](const CMyOleDateTime& d) { s.SetNextReminderMemoryCard(d); });
+    s.SetLCDContrast(a[28]);
+    const BYTE humidifier = a[29];
+    s.SetHumidifierSetting(humidifier & 0x0F);
+    if (!(humidifier & (kHumidifierPermanent | kHumidifierValidated))) {
+        const int board = s.IsHumidifierPCB();
+        s.SetPermanentHH(board);
+        s.SetValidatedHH(board);
+    } else if (!(humidifier & kHumidifierValidated)) {
+        s.SetPermanentHH(1);
+        s.SetValidatedHH(1);
+    } else {
+        s.SetPermanentHH(0);
+        s.SetValidatedHH((humidifier & kHumidifierPermanent) ? 1 : 0);
+    }
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteUserConfig(const Settings& s, bool levelOnly) {
+    const int reminders = (s.IsReminderFilter() ? 0x8 : 0) | (s.IsReminderMask() ? 0x4 : 0) |
+                          (s.IsReminderService() ? 0x2 : 0) | (s.IsReminderMemoryCard() ? 0x1 : 0);
+    int humidifier = s.GetHumidifierSetting() & 0x0F;
+    if (!levelOnly) humidifier += s.IsPermanentHH() ? 0x20 : (s.IsValidatedHH() ? 0x30 : 0x10);
+    SendFormatted("@c%02X%02X%08X%01X%02X%02X%02X%02X%02X%02X", s.GetPressureUnit() != 0 ? 0xFFu : 0x00u,
+                  static_cast<unsigned>(s.GetLanguage()), static_cast<unsigned>(s.GetLanguageDefined()),
+                  static_cast<unsigned>(reminders), static_cast<unsigned>(s.GetReminderFilter()),
+                  static_cast<unsigned>(s.GetReminderMask()), static_cast<unsigned>(s.GetReminderService()),
+                  static_cast<unsigned>(s.GetReminderMemoryCard()), static_cast<unsigned>(s.GetLCDContrast()),
+                  static_cast<unsigned>(humidifier));
+}
+
+template <class Settings>
+void TherapyCommandSet::ReadAlgorithmGroups(Settings& s) {
+    auto read = [this, &s](const char* command, const auto& fields) {
+        SendText(command);
+        const DWORD count = static_cast<DWORD>(std::size(fields));
+        RequireAnswer(2 + count);
+        for (DWORD i = 0; i < count; ++i)
+            if (fields[i].set) fields[i].set(s, m_receive[2 + i]);
+    };
+    read("@O", Fields<Settings>::group1);
+    read("@r", Fields<Settings>::group2);
+    read("@u", Fields<Settings>::group3);
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteAlgorithmGroups(const Settings& s) {
+    auto write = [this, &s](const char* command, const auto& fields, const char* tail) {
+        std::string text = command;
+        for (const auto& f : fields) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(f.get ? f.get(s) & 0xFF : 0));
+            text += hex;
+        }
+        text += tail;
+        SendText(text.c_str());
+    };
+    write("@P", Fields<Settings>::group1, "");
+    write("@s", Fields<Settings>::group2, "");
+    write("@v", Fields<Settings>::group3, "00");
+}
+
+template <class Settings>
+void TherapyCommandSet::ReadAutoDefaults(Settings& s) {
+    SendText("@t");
+    RequireAnswer(2 + 51);
+    DWORD at = 2;
+    for (const auto& f : Fields<Settings>::defaults) {
+        if (f.set) f.set(s, m_receive[at]);
+        ++at;
+    }
+    SetMemory(s, ModeFromDevice(m_receive[35]));
+    SetMode(s, ModeFromDevice(m_receive[36]));
+}
+
+template <class Settings>
+void TherapyCommandSet::ReadAutoConfiguration(Settings& s) {
+    SendText("@!");
+    RequireAnswer(2 + 31);
+    const BYTE* a = m_receive.data();
+    s.SetConsPressure(a[2]);
+    s.SetPatientPressure(a[3]);
+    s.SetMinPressure(a[4]);
+    s.SetMaxPressure(a[5]);
+    s.SetComfortPressure(a[6]);
+    s.SetRampTime(a[7]);
+    s.SetMaxRampTime(a[8]);
+    s.SetPresMaxCmdPause(a[9]);
+    s.SetEnableDisableFlag(a[10]);
+    const int flags = a[12];
+    s.SetRampActivated((flags & kFlagRamp) ? 1 : 0);
+    SetMode(s, ModeFromDevice(flags));
+    s.SetComplianceActivated((flags & kFlagCompliance) ? 1 : 0);
+    s.SetOnline((flags & kFlagOnline) ? 1 : 0);
+    SetMemory(s, ModeFromDevice(a[13]));
+    s.SetSessionCount(a[14] + a[15] * 256u);
+    s.SetLedButtonState(a[16]);
+    std::string lcd;
+    for (int i = 0; i < kLcdLength; ++i) lcd += a[17 + i] == 0 ? '\x08' : static_cast<char>(a[17 + i]);
+    s.SetLCD(CString::FromAnsi(lcd));
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteAutoConfiguration(const Settings& s, int tenth) {
+    const int flags = ModeToDevice(s.GetModeOsprey()) | (s.IsOnline() ? kFlagOnline : 0);
+    const int values[] = {s.GetConsPressure(),
+                          static_cast<int>(s.GetPatientPressure()),
+                          s.GetMinPressure(),
+                          s.GetMaxPressure(),
+                          static_cast<int>(s.GetComfortPressure()),
+                          static_cast<int>(s.GetRampTime()),
+                          static_cast<int>(s.GetMaxRampTime()),
+                          s.GetPresMaxCmdPause(),
+                          s.GetEnableDisableFlag(),
+                          tenth,
+                          flags};
+    std::string text = "@#";
+    for (int v : values) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(v));
+        text += hex;
+    }
+    SendText(text.c_str());
+}
+
+}  // namespace modkit
