@@ -1,5 +1,6 @@
 // The device answer reader fed with arbitrary line bytes: each input picks a shared command or one
-// of the auto-CPAP command set (its answer lengths, its ten-second buffer receiver, its decoders),
+// of the two auto-CPAP command sets, Tern and Morvane (their answer lengths, the ten-second buffer
+// receiver, their decoders),
 // whether the answer checksum is checked (off lets the input reach the answer parsers), and the
 // bytes the line delivers. No input may crash, hang or overrun a buffer.
 
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "modules/gannet/link/CTernAutoProtocol.h"
+#include "modules/osprey/link/COspreyProtocol.h"
 #include "wren/link/CSerialLink.h"
 #include "wren/protocol/NewProtocol.h"
 
@@ -76,9 +78,11 @@ public:
 };
 using FuzzProtocol = Fuzzing<NewProtocol>;
 using FuzzGannet = Fuzzing<gannet::CTernAutoProtocol>;
+using FuzzOsprey = Fuzzing<osprey::COspreyProtocol>;
 
 constexpr int kSharedCommands = 18;
 constexpr int kGannetCommands = 30;
+constexpr int kOspreyCommands = 14;
 
 // The auto-CPAP commands that read an answer, those that wait (calibration, pressure, samples)
 // left out.
@@ -188,6 +192,58 @@ void RunGannet(FuzzGannet& p, int command) {
     }
 }
 
+// The Morvane auto-CPAP commands that read an answer, those that wait left out.
+void RunOsprey(FuzzOsprey& p, int command) {
+    static osprey::COspreyData* data = new osprey::COspreyData;
+    CByteArray bytes;
+    CMyOleDateTime date;
+    UINT a = 0, b = 0, c = 0, d = 0;
+    osprey::COspreySample sample;
+    data->SetDeviceType(command & 1 ? MORVANE_CEDAR : DEVICE_TYPE_NONE);
+    switch (command) {
+        case 0:
+        case 1:
+            p.GetDeviceCurrentConfiguration(*data);
+            break;
+        case 2:
+            p.GetDefaultParameters(*data);
+            break;
+        case 3:
+            p.GetDeviceUserSettings(*data);
+            break;
+        case 4:
+            p.ReadAdvancedSettings(*data);
+            break;
+        case 5:
+            p.GetSRAMSizeAdr(a, b, c, d);
+            break;
+        case 6:
+            p.GetRAMdata(0, 0x100000, 16, bytes);
+            break;
+        case 7:
+            p.Get10secondRealTimeBuffer(bytes);
+            break;
+        case 8:
+            p.GetChannelSample(bytes);
+            break;
+        case 9:
+            p.GetSample(sample);
+            break;
+        case 10:
+            p.GetGlobalOBS(a, b, c);
+            break;
+        case 11:
+            p.GetConfigData(date, a, b);
+            break;
+        case 12:
+            p.SetDeviceOnline(1);
+            break;
+        default:
+            p.SetConfigReglage(3, *data);
+            break;
+    }
+}
+
 void Run(FuzzProtocol& p, std::uint8_t command) {
     CByteArray bytes;
     COleDateTime date;
@@ -261,21 +317,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) return 0;
     static FuzzProtocol* shared = new FuzzProtocol;  // 128 KiB of buffers each, made once
     static FuzzGannet* gannet = new FuzzGannet;
-    const int command = data[0] % (kSharedCommands + kGannetCommands);
+    static FuzzOsprey* osprey = new FuzzOsprey;
+    // The Morvane commands follow the others, so that an input keeps the command it had.
+    const int command = data[0] % (kSharedCommands + kGannetCommands + kOspreyCommands);
+    const int ospreyFrom = kSharedCommands + kGannetCommands;
     ScriptedLink link(data + 2, size - 2);
-    NewProtocol& protocol = command < kSharedCommands ? static_cast<NewProtocol&>(*shared) : *gannet;
-    shared->link = gannet->link = &link;
-    shared->checkSums = gannet->checkSums = (data[1] & 1) == 0;
+    NewProtocol& protocol = command < kSharedCommands ? static_cast<NewProtocol&>(*shared)
+                            : command < ospreyFrom    ? static_cast<NewProtocol&>(*gannet)
+                                                      : *osprey;
+    shared->link = gannet->link = osprey->link = &link;
+    shared->checkSums = gannet->checkSums = osprey->checkSums = (data[1] & 1) == 0;
     protocol.SetSerialLink(&link);
     try {
         if (command < kSharedCommands)
             Run(*shared, static_cast<std::uint8_t>(command));
-        else
+        else if (command < ospreyFrom)
             RunGannet(*gannet, command - kSharedCommands);
+        else
+            RunOsprey(*osprey, command - ospreyFrom);
     } catch (CException* e) {
         e->Delete();
     }
     protocol.SetSerialLink(nullptr);
-    shared->link = gannet->link = nullptr;
+    shared->link = gannet->link = osprey->link = nullptr;
     return 0;
 }

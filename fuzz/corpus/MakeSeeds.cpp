@@ -397,6 +397,9 @@ void Devices() {
     Seed("AnswerReader", "clock", answer(8, "@b07;03;03;24;14;05;09"));
     Seed("AnswerReader", "flow-area", answer(9, "@J001000002000000010"));
     Seed("AnswerReader", "memory", answer(11, "@U", Bytes(32, 0x5A)));
+    // The Morvane auto-CPAP commands follow the 18 shared and 30 Tern ones.
+    Seed("AnswerReader", "osprey-layout", answer(48 + 5, "@Y028100100007FFF101234"));
+    Seed("AnswerReader", "osprey-configuration", answer(48 + 0, "@!", Bytes(31, 0x57)));
 
     // The reads of the archive fuzzer, each an operation byte and what it reads.
     Seed("ArchiveReader", "script", Archived([](CArchive& ar) {

@@ -42,6 +42,8 @@ public:
     // in the image, or a session chain that leaves the session area (the sessions read stay).
     int SortSessionFromDLD() override;
     COspreySettings* GetCurrentSettings() override { return &m_CurrentSettings; }
+    COspreySettings& CurrentSettings() { return m_CurrentSettings; }
+    const COspreySettings& CurrentSettings() const { return m_CurrentSettings; }
     void ClearParsedData() override;
 
     // A copy, filed by state: valid ones at the end of the valid list (their index), any other at

@@ -43,3 +43,25 @@ TEST(Personality, TheGannetDevicePlaysTheModelItIsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Personality, TheOspreyDevicePlaysEitherModel) {
+    const devsim::InstallPersonality install = devsim::FindPersonality("osprey");
+    ASSERT_NE(install, nullptr);
+    struct Case {
+        int given;  // -1: none
+        std::uint8_t model;
+    } cases[] = {{'#', '#'}, {'$', '$'}, {-1, '$'}};
+    for (const Case& c : cases) {
+        devsim::DeviceSimulator sim;
+        if (c.given >= 0)
+            sim.Update([&](devsim::DeviceState& s) { s.deviceType = static_cast<std::uint8_t>(c.given); });
+        install(sim);
+        EXPECT_EQ(sim.Snapshot().deviceType, c.model) << c.given;
+        EXPECT_TRUE(sim.HandlerFor('!')) << "the auto-CPAP letters answer";
+        EXPECT_TRUE(sim.HandlerFor('Y')) << "and the memory's";
+    }
+}
+
+}  // namespace

@@ -14,26 +14,7 @@ using tern::Bcd;
 using tern::HexBytes;
 using tern::Raw;
 
-// Configuration byte positions within GannetDevice::configuration ("@!" byte - 2).
-enum : std::size_t {
-    kCons = 0,
-    kPatient = 1,
-    kMin = 2,
-    kMax = 3,
-    kComfort = 4,
-    kRamp = 5,
-    kMaxRamp = 6,
-    kFlags = 10,
-    kMemoryByte = 11,
-    kSessionsLow = 12,
-    kSessionsHigh = 13,
-    kLcd = 15,
-};
-
-void SetSessionCount(GannetDevice& g) {
-    g.configuration[kSessionsLow] = static_cast<std::uint8_t>(g.sessionCount & 0xFF);
-    g.configuration[kSessionsHigh] = static_cast<std::uint8_t>((g.sessionCount >> 8) & 0xFF);
-}
+using namespace autocpap;  // the configuration's byte positions
 
 void Stack(GannetDevice& g, unsigned at, int entries, int firstNumber) {
     for (int e = 0; e < entries; ++e) {
@@ -80,68 +61,6 @@ void Initialise(GannetDevice& g) {
     g.AddSession(16, 3, 24, 22, 30, 20, 100);
 }
 
-Reply Configuration(DeviceState&, GannetDevice& g) {
-    return Reply::Answer("@!" + Raw(g.configuration));
-}
-
-Reply WriteConfiguration(GannetDevice& g, const Command& c) {
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(c.parameters, 0, 11, v)) return Reply::Error("01");
-    // The device refuses pressures outside 4 to 20 cmH2O and a minimum above the maximum.
-    for (std::size_t i : {kCons, kPatient, kMin, kMax})
-        if (v[i] < 40 || v[i] > 200) return Reply::Error("02");
-    if (v[kMin] > v[kMax]) return Reply::Error("02");
-    for (std::size_t i = 0; i < 10; ++i) g.configuration[i] = v[i];
-    // Online and the mode bits come from the command; compliance and ramp stay the device's.
-    g.configuration[kFlags] = static_cast<std::uint8_t>((g.configuration[kFlags] & 0x42) | (v[10] & 0xBD));
-    return Reply::Answer("@#");
-}
-
-template <std::size_t N>
-Reply WriteGroup(std::array<std::uint8_t, N>& group, const char* echo, const Command& c, std::size_t count) {
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(c.parameters, 0, count, v)) return Reply::Error("01");
-    for (std::size_t i = 0; i < count && i < N; ++i) group[i] = v[i];
-    return Reply::Answer(echo);
-}
-
-Reply FirstHalfOfSet(GannetDevice& g, const Command& c) {
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(c.parameters, 1, 29, v) || c.parameters[0] != 'A') return Reply::Error("01");
-    if (v[0] >= g.setCount || g.setSize < L::kSetSize) return Reply::Error("02");
-    const unsigned slot = L::kProgrammedSets + v[0] * g.setSize;
-    if (slot + L::kSetSize > g.memory.size()) return Reply::Error("02");
-    for (std::size_t i = 1; i < 29; ++i) g.memory[slot + 4 + i] = v[i];
-    g.pendingSet = v[0];
-    return Reply::Answer("@]");
-}
-
-Reply SecondHalfOfSet(GannetDevice& g, const Command& c) {
-    const std::string& p = c.parameters;
-    if (p.size() != 59 || p[0] != 'B' || p[1] < '0' || p[1] > '9' || p[2] < '0' || p[2] > '9')
-        return Reply::Error("01");
-    const int number = (p[1] - '0') * 10 + (p[2] - '0');
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(p.substr(0, 49), 3, 23, v)) return Reply::Error("01");
-    if (number != g.pendingSet) return Reply::Error("03");
-    int date[5];
-    for (int i = 0; i < 5; ++i) {
-        const char hi = p[49 + 2 * i], lo = p[50 + 2 * i];
-        if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return Reply::Error("01");
-        date[i] = (hi - '0') * 10 + (lo - '0');
-    }
-    const unsigned slot = L::kProgrammedSets + static_cast<unsigned>(number) * g.setSize;
-    if (slot + L::kSetSize > g.memory.size()) return Reply::Error("02");
-    unsigned sum = 0;
-    for (unsigned i = 5; i <= 32; ++i) sum += g.memory[slot + i];
-    for (std::size_t i = 0; i < 22; ++i) sum += v[i];
-    if ((sum & 0xFF) != v[22]) return Reply::Error("02");
-    for (std::size_t i = 0; i < 23; ++i) g.memory[slot + 33 + i] = v[i];
-    for (unsigned i = 0; i < 5; ++i) g.memory[slot + i] = Bcd(date[i]);
-    g.pendingSet = -1;
-    return Reply::Answer("@]");
-}
-
 }  // namespace
 
 void GannetDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
@@ -179,26 +98,6 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
     WriteSession(std::move(header), records);
 }
 
-void GannetDevice::SessionCountChanged() {
-    SetSessionCount(*this);
-}
-
-int GannetDevice::CommandedPressure() const {
-    return (configuration[kFlags] & 0x01) ? configuration[kCons] * 10 : 0;
-}
-
-void GannetDevice::EraseOwn(unsigned code) {
-    TernDevice::EraseOwn(code);
-    if (code & 0x04) {
-        for (std::size_t i = 0; i < 7; ++i) configuration[i] = defaults[i == 4 ? 49 : i < 4 ? i : i - 1];
-        configuration[kComfort] = defaults[49];
-    }
-}
-
-std::uint8_t GannetDevice::RealTimeSeed() const {
-    return configuration[kCons];
-}
-
 void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
     patientInfoAddress = L::kFullPatientInfo;
     patientInfoSize = L::kFullPatientInfoSize;
@@ -225,25 +124,7 @@ std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         s.flowThird = 0;
         s.adcSamples = {80, 50, 80, 110, 40, 0, 102, 12};
     });
-    auto on = [&sim, device](char letter, auto f) {
-        sim.Register(letter,
-                     [device, f](DeviceSimulator& d, DeviceState& s, const Command& c) { return f(d, s, *device, c); });
-    };
-    using G = GannetDevice;
-    tern::InstallTernDevice(sim, device);
-    on('!', [](DeviceSimulator&, DeviceState& s, G& g, const Command&) { return Configuration(s, g); });
-    on('#', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteConfiguration(g, c); });
-    on('t', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@t" + Raw(g.defaults)); });
-    on('O', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@O" + Raw(g.group1)); });
-    on('r', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@r" + Raw(g.group2)); });
-    on('u', [](DeviceSimulator&, DeviceState&, G& g, const Command&) { return Reply::Answer("@u" + Raw(g.group3)); });
-    on('P', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group1, "@P", c, 14); });
-    on('s', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group2, "@s", c, 9); });
-    on('v', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) { return WriteGroup(g.group3, "@v", c, 15); });
-    on(']', [](DeviceSimulator&, DeviceState&, G& g, const Command& c) {
-        if (!c.parameters.empty() && c.parameters[0] == 'B') return SecondHalfOfSet(g, c);
-        return FirstHalfOfSet(g, c);
-    });
+    autocpap::InstallAutoCpapDevice(sim, device);
     return device;
 }
 

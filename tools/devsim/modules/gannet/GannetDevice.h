@@ -1,8 +1,8 @@
 #pragma once
 // The auto-CPAP device of the Tern platform (2460 Birch, 2470 Cedar) as the simulator plays it:
-// its configuration, user settings, defaults, algorithm groups, flags, inventory number, motor
-// block and programmed sets are kept as written and answered back; its memory bank 0 is the Tern
-// word memory (tools/devsim/modules/tern) in Gannet's layout.
+// what both platforms' auto-CPAP devices answer alike (tools/devsim/modules/autocpap) over the
+// Tern word memory (tools/devsim/modules/tern) in Gannet's layout, with Gannet's values, sessions
+// and patient names.
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/devsim/modules/tern/TernDevice.h"
+#include "tools/devsim/modules/autocpap/AutoCpapDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace devsim::gannet {
@@ -75,19 +75,8 @@ inline constexpr tern::MemoryLayout kMemoryLayout{Layout::kWords,
                                                   Layout::kFlowSize,
                                                   Layout::kHeaderWords};
 
-struct GannetDevice : tern::TernDevice {
-    GannetDevice() : TernDevice(kMemoryLayout) {}
-
-    // "@!" answer bytes 2-32: the configuration, flags, memory byte, session count, LEDs, LCD.
-    std::array<std::uint8_t, 31> configuration{};
-    // "@t" answer bytes 2-52.
-    std::array<std::uint8_t, 51> defaults{};
-    // "@O", "@r" and "@u" answer data.
-    std::array<std::uint8_t, 14> group1{};
-    std::array<std::uint8_t, 9> group2{};
-    std::array<std::uint8_t, 15> group3{};
-    // "@]A" waits for its "@]B": the slot it wrote, or -1.
-    int pendingSet = -1;
+struct GannetDevice : autocpap::AutoCpapDevice {
+    GannetDevice() : AutoCpapDevice(kMemoryLayout) {}
 
     // Appends a session of `minutes` minute records starting at the given date to the ring, its
     // checksum the device's; a session that passes the ring's end goes on at its start.
@@ -96,11 +85,6 @@ struct GannetDevice : tern::TernDevice {
     // and first names (30 and 20 characters, two words a character: high byte, low byte) and two
     // empty physician fields.
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
-
-    int CommandedPressure() const override;
-    void SessionCountChanged() override;
-    void EraseOwn(unsigned code) override;
-    std::uint8_t RealTimeSeed() const override;
 };
 
 using tern::ScriptedBuffer;

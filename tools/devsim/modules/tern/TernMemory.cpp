@@ -28,7 +28,7 @@ std::string Format(const char* format, unsigned a, unsigned b, unsigned c, unsig
 
 WordMemory::WordMemory(const MemoryLayout& l)
     : layout(l),
-      memory(l.words, 0),
+      memory(l.base + l.words, 0),
       ringStart(l.ring),
       ringSize(l.ringSize),
       writePosition(l.ring),
@@ -229,7 +229,7 @@ void InstallWordMemory(DeviceSimulator& sim, const std::shared_ptr<WordMemory>& 
         std::string answer = "@w0000";
         answer += Format("%04X%06X", l.identitySize, l.identity);
         answer += Format("%04X%06X", m.patientInfoSize, m.patientInfoAddress);
-        answer += Format("%04X%06X", m.CurrentSessionSize(), m.writePosition);
+        answer += Format("%04X%06X", m.CurrentSessionSize(), m.CurrentSessionAddress());
         answer += Format("%04X%06X", l.complianceSize, l.compliance);
         answer += Format("%04X%06X", l.configBlockSize, l.configBlock);
         return Reply::Answer(answer);
@@ -240,8 +240,11 @@ void InstallWordMemory(DeviceSimulator& sim, const std::shared_ptr<WordMemory>& 
             Format("@x%06X%02X%02X%02X", l.settingsStack, l.settingsEntries, l.settingsEntrySize, l.settingsNewest));
     });
     on('Y', [](DeviceSimulator&, DeviceState&, M& m, const Command&) {
-        return Reply::Answer(Format("@Y%03X%06X%06X%06X%06X", static_cast<unsigned>(m.memory.size() / 1024),
-                                    m.ringStart, m.ringSize, m.writePosition, 0));
+        std::string answer =
+            Format("@Y%03X%06X%06X%06X", static_cast<unsigned>((m.memory.size() - m.layout.base) / 1024), m.ringStart,
+                   m.ringSize, m.writePosition);
+        if (m.layout.sramFields > 3) answer += Format("%06X", 0);
+        return Reply::Answer(answer);
     });
     on('/', [](DeviceSimulator&, DeviceState&, M& m, const Command&) {
         return Reply::Answer(Format("@/%04X%06X%02X%02X", m.setSize, m.layout.programmedSets, m.setCount, 0));

@@ -39,6 +39,10 @@ struct MemoryLayout {
     unsigned previousWord = 18, recordCountWord = 22, currentRecordWords = 12;
     // Words between the current session's header and its records (its running sums).
     unsigned currentSumsWords = 0;
+    // The address of the memory's first unit (a Morvane device counts from 0x100000; nothing is
+    // kept below it) and the fields of "@Y" after the size: four (Tern) or three (Morvane).
+    unsigned base = 0;
+    unsigned sramFields = 4;
 };
 
 struct WordMemory {
@@ -83,15 +87,17 @@ struct WordMemory {
     bool WriteSession(std::vector<std::uint16_t> header, const std::vector<std::uint8_t>& records);
     // The session in progress: its header at the write position with `records` records behind it,
     // wrapping in the ring; record r's words are r * 16 + word.
-    void SetCurrentSession(unsigned records);
-    // Bank 0 made `words` long (a multiple of 1024: "@Y" gives it in kilowords).
-    void Resize(unsigned words) { memory.resize(words, 0); }
+    virtual void SetCurrentSession(unsigned records);
+    // Bank 0 made `words` long from its base (a multiple of 1024: "@Y" gives it in kilowords).
+    void Resize(unsigned words) { memory.resize(layout.base + words, 0); }
     // An empty ring whose next session starts `offset` words into it.
     void EmptyRing(unsigned offset);
     // The ring word at `address`, wrapped.
     std::uint16_t& RingWord(unsigned address);
     // The words of the session in progress that "@w" reports: 0 once the ring has no room for it.
-    unsigned CurrentSessionSize() const;
+    virtual unsigned CurrentSessionSize() const;
+    // Where "@w" says the record of the session in progress lies.
+    virtual unsigned CurrentSessionAddress() const { return writePosition; }
 
     // What the personality keeps outside the memory: told when the session count changed, asked
     // to erase its own parts of an "@o" code (defaults, user settings), and the byte that seeds

@@ -1,0 +1,64 @@
+#pragma once
+// What the auto-CPAP devices of both platforms (Gannet's 2460 and 2470, Osprey's 2410 and 2420)
+// answer alike, as the simulator plays them on top of the word memory and the commands of
+// tools/devsim/modules/tern: the configuration ("@!" read, "@#" written), the defaults ("@t"),
+// the three algorithm groups ("@O", "@r", "@u" read, "@P", "@s", "@v" written) and the two halves
+// of a programmed set ("@]A", "@]B") written into the memory's programmed-sets table. A
+// personality sets the values and registers its own letters on top.
+//
+// The state is read and changed under the simulator's lock (DeviceSimulator::Update).
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "tools/devsim/modules/tern/TernDevice.h"
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace devsim::autocpap {
+
+// Configuration byte positions within AutoCpapDevice::configuration ("@!" byte - 2).
+enum : std::size_t {
+    kCons = 0,
+    kPatient = 1,
+    kMin = 2,
+    kMax = 3,
+    kComfort = 4,
+    kRamp = 5,
+    kMaxRamp = 6,
+    kFlags = 10,
+    kMemoryByte = 11,
+    kSessionsLow = 12,
+    kSessionsHigh = 13,
+    kLcd = 15,
+};
+
+struct AutoCpapDevice : tern::TernDevice {
+    explicit AutoCpapDevice(const tern::MemoryLayout& layout) : TernDevice(layout) {}
+
+    // "@!" answer bytes 2-32: the configuration, flags, memory byte, session count, LEDs, LCD.
+    std::array<std::uint8_t, 31> configuration{};
+    // "@t" answer bytes 2-52.
+    std::array<std::uint8_t, 51> defaults{};
+    // "@O", "@r" and "@u" answer data.
+    std::array<std::uint8_t, 14> group1{};
+    std::array<std::uint8_t, 9> group2{};
+    std::array<std::uint8_t, 15> group3{};
+    // "@]A" waits for its "@]B": the slot it wrote, or -1.
+    int pendingSet = -1;
+    // The words of a programmed set the two halves fill (its date and 51 values).
+    static constexpr unsigned kSetWords = 56;
+
+    // The session count of "@!" follows the memory's.
+    void SessionCountChanged() override;
+    // The pressure it holds while online.
+    int CommandedPressure() const override;
+    // Code 0x04 also puts the defaults' pressures and times back into the configuration.
+    void EraseOwn(unsigned code) override;
+    std::uint8_t RealTimeSeed() const override { return configuration[kCons]; }
+};
+
+// The letters above, and those of tools/devsim/modules/tern, for `device`.
+void InstallAutoCpapDevice(DeviceSimulator& sim, const std::shared_ptr<AutoCpapDevice>& device);
+
+}  // namespace devsim::autocpap

@@ -1,0 +1,207 @@
+#include "tools/devsim/modules/osprey/OspreyDevice.h"
+
+#include <vector>
+
+#include "tools/devsim/modules/Personality.h"
+
+namespace devsim::osprey {
+
+namespace {
+
+using L = Layout;
+using tern::Bcd;
+
+void Stack(OspreyDevice& o, unsigned at, int entries, int firstNumber) {
+    for (int e = 0; e < entries; ++e) {
+        const unsigned w = L::kIdentity + at + 6u * static_cast<unsigned>(e);
+        const std::uint8_t values[6] = {
+            static_cast<std::uint8_t>(firstNumber + e), Bcd(11 + e), Bcd(4), Bcd(24), Bcd(9 + e), Bcd(20)};
+        for (int k = 0; k < 6; ++k) o.memory[w + k] = values[k];
+    }
+}
+
+void Initialise(OspreyDevice& o) {
+    using namespace autocpap;  // the configuration's byte positions
+    o.configuration = {90, 90, 40, 180, 60, 20, 45, 110, 0x09, 0x00, 0x02 | 0x14, 0x3C, 0, 0, 0x00};
+    const char lcd[] = "MORVANE   READY ";
+    for (int i = 0; i < 16; ++i) o.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
+    o.defaults = {80,   80, 40,  200, 15, 45, 0x09, 0x02, 10, 20, 30,  40,  50, 60, 70, 2,   20,
+                  30,   4,  150, 7,   20, 10, 10,   20,   15, 50, 100, 10,  10, 10, 40, 200, 0x3C,
+                  0x3C, 3,  5,   100, 25, 50, 4,    3,    2,  6,  9,   120, 7,  3,  4,  60,  0};
+    o.group1 = {30, 20, 10, 10, 10, 20, 10, 15, 4, 150, 7, 10, 50, 100};
+    o.group2 = {10, 20, 30, 40, 50, 60, 70, 2, 3};
+    o.group3 = {3, 5, 0, 25, 50, 4, 3, 2, 6, 9, 120, 7, 3, 4, 0};
+    Stack(o, L::kInfoStack, 3, 1);
+    Stack(o, L::kErrorStack, 2, 20);
+    Stack(o, L::kHHErrorStack, 1, 40);
+    for (unsigned i = 0; i < L::kPatientInfoSize; ++i) o.memory[L::kPatientInfo + i] = static_cast<std::uint8_t>(i);
+    // Compliance: 1204 h 17 min, 64 sessions.
+    o.memory[L::kCompliance] = 1204;
+    o.memory[L::kCompliance + 1] = 17;
+    o.memory[L::kCompliance + 2] = 64;
+    const char reference[] = "OSP00042";
+    for (unsigned i = 0; i < 8; ++i) o.memory[L::kConfigBlock + i] = static_cast<std::uint8_t>(reference[i]);
+    const std::uint8_t first[] = {Bcd(2), Bcd(2), Bcd(21), Bcd(9), Bcd(30)};  // 2 February 2021 09:30
+    for (unsigned i = 0; i < 5; ++i) o.memory[L::kConfigBlock + 8 + i] = first[i];
+    o.memory[L::kConfigBlock + 13] = 880;
+    o.memory[L::kConfigBlock + 14] = 12;
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
+            o.memory[L::kSettingsStack + r * L::kSettingsEntrySize + k] = static_cast<std::uint8_t>(50 + 10 * r + k);
+    o.AddSession(14, 3, 24, 22, 45, 30, 80);
+    o.AddSession(15, 3, 24, 23, 5, 45, 90);
+    o.AddSession(16, 3, 24, 22, 30, 20, 100);
+}
+
+}  // namespace
+
+tern::MemoryLayout MemoryLayout(unsigned words) {
+    tern::MemoryLayout l{words,
+                         L::kIdentity,
+                         L::kIdentitySize,
+                         L::kInfoStack,
+                         L::kErrorStack,
+                         L::kHHErrorStack,
+                         L::kInventory,
+                         L::kPatientInfo,
+                         L::kPatientInfoSize,
+                         L::kCompliance,
+                         L::kComplianceSize,
+                         L::kConfigBlock,
+                         L::kConfigBlockSize,
+                         L::kSettingsStack,
+                         L::kSettingsEntries,
+                         L::kSettingsEntrySize,
+                         2,
+                         L::kProgrammedSets,
+                         L::kSetSize,
+                         L::kSetCount,
+                         L::kRing,
+                         L::kBase + words - 1 - L::kRing,
+                         0,
+                         0,
+                         L::kHeaderFields};
+    l.base = L::kBase;
+    l.sramFields = 3;
+    return l;
+}
+
+bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
+    const unsigned units = L::kRecordHead + L::kMinuteUnits * static_cast<unsigned>(minutes);
+    if (minutes < 0 || units >= ringSize) return false;
+    const unsigned address = writePosition;
+    const unsigned previous = sessionCount > 0 ? newestSession : address;
+    const int fields[36] = {Bcd(day),
+                            Bcd(month),
+                            Bcd(year),
+                            Bcd(hour),
+                            Bcd(minute),
+                            minutes / 60,
+                            minutes % 60,
+                            minutes / 60,
+                            minutes % 60,
+                            pressure,
+                            10,
+                            2,
+                            1,
+                            1,
+                            0,
+                            3,
+                            1,
+                            0,
+                            static_cast<int>(previous & 0xFFFF),
+                            static_cast<int>(previous >> 16),
+                            0,
+                            5,
+                            minutes,
+                            pressure,
+                            pressure,
+                            60,
+                            15,
+                            45,
+                            0,
+                            200,
+                            40,
+                            0x3C,
+                            0x3C,
+                            100,
+                            0,
+                            0};
+    std::vector<int> minuteValues;
+    for (int m = 0; m < minutes; ++m)
+        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, 0, m % 13 == 0 ? 1 : 0, 0})
+            minuteValues.push_back(v);
+    unsigned sum = 0;
+    for (int i = 0; i < 35; ++i) sum += static_cast<unsigned>(fields[i]);
+    for (int v : minuteValues) sum += static_cast<unsigned>(v);
+
+    unsigned at = address;
+    RingWord(at++) = 0xFE;
+    RingWord(at++) = 0xA1;
+    for (int i = 0; i < 36; ++i) {
+        const int value = i == 35 ? static_cast<int>(sum & 0xFF) : fields[i];
+        RingWord(at++) = static_cast<std::uint16_t>((value >> 8) & 0xFF);
+        RingWord(at++) = static_cast<std::uint16_t>(value & 0xFF);
+    }
+    RingWord(at++) = 0x03;
+    RingWord(at++) = 0x92;
+    for (int v : minuteValues) RingWord(at++) = static_cast<std::uint16_t>(v);
+    newestSession = address;
+    writePosition = ringStart + (at - ringStart) % ringSize;
+    ++sessionCount;
+    SessionCountChanged();
+    SetCurrentSession(0);
+    return true;
+}
+
+void OspreyDevice::SetCurrentSession(unsigned records) {
+    for (unsigned i = 0; i < L::kHeaderFields; ++i) memory[L::kCurrentSession + i] = 0;
+    // With no session kept (an erased ring) the chain ends where the next one will start.
+    const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
+    memory[L::kCurrentSession + 18] = static_cast<std::uint16_t>(previous & 0xFFFF);
+    memory[L::kCurrentSession + 19] = static_cast<std::uint16_t>(previous >> 16);
+    memory[L::kCurrentSession + 22] = static_cast<std::uint16_t>(records);
+    for (unsigned r = 0; r < records; ++r)
+        for (unsigned w = 0; w < 12; ++w)
+            RingWord(writePosition + L::kRecordHead + 12 * r + w) = static_cast<std::uint16_t>(r * 16 + w);
+}
+
+std::shared_ptr<OspreyDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
+    auto device = std::make_shared<OspreyDevice>(model == '#' ? L::kBirchWords : L::kCedarWords);
+    Initialise(*device);
+    sim.Update([model](DeviceState& s) {
+        s.deviceType = model;
+        s.softwareVersion = "VER: S011200";
+        s.serialNumber = "OS2420-000000004711 ";
+        s.patientReference = "OSP00042";
+        s.adcSamples = {90, 50, 90, 110, 40, 0, 102, 12};
+    });
+    autocpap::InstallAutoCpapDevice(sim, device);
+    return device;
+}
+
+namespace {
+
+void InstallPersonality(DeviceSimulator& sim) {
+    // The model byte the simulator was given ("--model"), the Cedar ('$') by default.
+    const std::uint8_t given = sim.Snapshot().deviceType;
+    const std::shared_ptr<OspreyDevice> device = Install(sim, given == '#' ? '#' : '$');
+    struct Night {
+        int day, hour, minute, minutes, pressure;
+    };
+    const Night nights[] = {{10, 22, 40, 385, 82},
+                            {11, 23, 5, 412, 88},
+                            {12, 22, 15, 298, 95},
+                            {13, 22, 50, 431, 90},
+                            {14, 23, 20, 366, 86}};
+    sim.Update([&](DeviceState&) {
+        device->EmptyRing(0);
+        for (const Night& n : nights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+    });
+}
+
+const PersonalityRegistration g_osprey("osprey", &InstallPersonality);
+
+}  // namespace
+
+}  // namespace devsim::osprey
