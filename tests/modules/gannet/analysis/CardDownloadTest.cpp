@@ -52,38 +52,8 @@ std::vector<NightPlan> ThreeNights() {
     return nights;
 }
 
-// A card whose whole-card read waits until it is stopped.
-struct HeldCardState {
-    Bytes bytes;
-    std::atomic<bool> interrupted{false};
-    std::atomic<int> waiting{0};
-};
-
-class HeldCard : public scard::CardMedium {
-public:
-    explicit HeldCard(std::shared_ptr<HeldCardState> state) : m_state(std::move(state)) {}
-    std::unique_ptr<scard::CardMedium> Clone() const override { return std::make_unique<HeldCard>(m_state); }
-    LONG Establish() override { return 0; }
-    LONG Connect() override { return 0; }
-    LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>& cancelled) override {
-        bytes.clear();
-        if (wanted == 0) {
-            ++m_state->waiting;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (!cancelled && !m_state->interrupted && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            return scard::kCancelled;
-        }
-        const std::size_t n = std::min(wanted, m_state->bytes.size());
-        bytes.assign(m_state->bytes.begin(), m_state->bytes.begin() + static_cast<std::ptrdiff_t>(n));
-        return 0;
-    }
-    LONG Write(const BYTE*, std::size_t) override { return scard::kCommFailure; }
-    void Cancel() override { m_state->interrupted = true; }
-
-private:
-    std::shared_ptr<HeldCardState> m_state;
-};
+using card_test::HeldCard;
+using card_test::HeldCardState;
 
 class CardDownload : public analysis_test::ViewTest {
 public:

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 
 #include "heron/resources/ProgramResources.h"
 #include "platform/scard/CSCard.h"
+#include "platform/scard/CardMedium.h"
 #include "tests/platform/scard/PcscDaemon.h"
 #include "tests/platform/scard/VirtualCard.h"
 
@@ -58,6 +61,39 @@ private:
 
     std::string m_path;
     bool m_ownsFolder = false;
+};
+
+// A card whose whole-card read waits until it is stopped.
+struct HeldCardState {
+    std::vector<BYTE> bytes;
+    std::atomic<bool> interrupted{false};
+    std::atomic<int> waiting{0};
+};
+
+class HeldCard : public scard::CardMedium {
+public:
+    explicit HeldCard(std::shared_ptr<HeldCardState> state) : m_state(std::move(state)) {}
+    std::unique_ptr<scard::CardMedium> Clone() const override { return std::make_unique<HeldCard>(m_state); }
+    LONG Establish() override { return 0; }
+    LONG Connect() override { return 0; }
+    LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>& cancelled) override {
+        bytes.clear();
+        if (wanted == 0) {
+            ++m_state->waiting;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!cancelled && !m_state->interrupted && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            return scard::kCancelled;
+        }
+        const std::size_t n = std::min(wanted, m_state->bytes.size());
+        bytes.assign(m_state->bytes.begin(), m_state->bytes.begin() + static_cast<std::ptrdiff_t>(n));
+        return 0;
+    }
+    LONG Write(const BYTE*, std::size_t) override { return scard::kCommFailure; }
+    void Cancel() override { m_state->interrupted = true; }
+
+private:
+    std::shared_ptr<HeldCardState> m_state;
 };
 
 // pcscd of the test's own with the virtual reader, and a virtual card put into it.

@@ -144,14 +144,20 @@ inline Bytes CardCurrentSettings() {
     return b;
 }
 
-// A card holding both nights, the older first; `counter` numbers them (counter - 1 the newer),
-// `stackIndex` is the newest stack record.
-inline Bytes NightsCard(WORD counter = 3, WORD stackIndex = 2, const Bytes& header = kCardHeader) {
+// A card of the given session records (oldest first) after its header fields and blocks;
+// `counter` numbers the sessions (counter - 1 the newest), `stackIndex` is the newest stack record.
+inline Bytes CardOfSessions(const Bytes& sessions, WORD counter, WORD stackIndex = 2,
+                            const Bytes& header = kCardHeader) {
     return Join({tern_test::CardHeader(header), Section(tern_test::kClock), Section(tern_test::kCompliance),
                  Section(tern_test::TempParameters(counter, stackIndex)), Section(tern_test::FirstCompliance()),
                  Section(tern_test::Identity("SN2490000123")), Section(CardStack()), Section(CardCurrentSettings()),
-                 tern_test::PatientInfoBlock(), SessionRecord(OlderHeader(), kBlocks3),
-                 SessionRecord(NewerHeader(), kBlocks3)});
+                 tern_test::PatientInfoBlock(), sessions});
+}
+
+// A card holding both nights, the older first.
+inline Bytes NightsCard(WORD counter = 3, WORD stackIndex = 2, const Bytes& header = kCardHeader) {
+    return CardOfSessions(Join({SessionRecord(OlderHeader(), kBlocks3), SessionRecord(NewerHeader(), kBlocks3)}),
+                          counter, stackIndex, header);
 }
 
 }  // namespace petrel_test
