@@ -470,23 +470,36 @@ double CGraph::ProjectY(const CMyOleDateTime& date) {
     return ProjectY(std::trunc(static_cast<double>(date)));
 }
 
-int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& y) {
+int CGraph::ProjectItemOnPage(const CCurveItem& item, double& x, double& y, int& page) {
     x = 0;
     y = 0;
-    int page = m_firstPage;
+    page = m_firstPage;
     x = m_xAxisType == GRAPH_AXIS_DATE ? ProjectX(item.GetDate(), page) : ProjectX(item.GetX(), page);
     y = m_yAxisType == GRAPH_AXIS_DATE ? ProjectY(item.GetDate()) : ProjectY(item.GetY());
-    if (page != GetCurrentPage()) GotoPage(page);
     // A value that is not a number (a mean of no samples) has no place: every drawer leaves the
     // item out, as it does an item the curve does not have.
     return std::isfinite(x) && std::isfinite(y) ? 1 : 0;
 }
 
-int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& yMin, double& y) {
+int CGraph::ProjectItemOnPage(const CCurveItem& item, double& x, double& yMin, double& y, int& page) {
     yMin = 0;
-    const int found = ProjectCurveItem(item, x, y);
+    const int found = ProjectItemOnPage(item, x, y, page);
     yMin = ProjectY(item.GetYMin());
     return found && std::isfinite(yMin) ? 1 : 0;
+}
+
+int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& y) {
+    int page = m_firstPage;
+    const int found = ProjectItemOnPage(item, x, y, page);
+    if (page != GetCurrentPage()) GotoPage(page);
+    return found;
+}
+
+int CGraph::ProjectCurveItem(const CCurveItem& item, double& x, double& yMin, double& y) {
+    int page = m_firstPage;
+    const int found = ProjectItemOnPage(item, x, yMin, y, page);
+    if (page != GetCurrentPage()) GotoPage(page);
+    return found;
 }
 
 int CGraph::ProjectCurveItem(CCurve* curve, int index, double& x, double& y) {

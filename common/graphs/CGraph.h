@@ -15,6 +15,7 @@
 #include "common/controls/MyButton.h"
 #include "common/graphs/CCurve.h"
 #include "common/graphs/CDoubleRect.h"
+#include "common/graphs/GraphSink.h"
 #include "common/reports/CTextBox.h"
 #include "platform/core/CString.h"
 #include "platform/ui/CDC.h"
@@ -255,6 +256,22 @@ protected:
     static std::vector<double> Graduations(double min, double max, double step);
     bool IsPDF() const { return m_outputMode == GRAPH_OUTPUT_PDF && m_pdf; }
     bool IsDC() const { return m_outputMode == GRAPH_OUTPUT_DC && m_dc; }
+
+    // Each element computed once, in points, for a medium, then emitted through the screen or the
+    // paper sink.
+    const graphs::Medium& Medium() const { return IsPDF() ? graphs::kPaper : graphs::kScreen; }
+    graphs::ScreenSink Screen() const { return graphs::ScreenSink(m_dc, m_hRatio, m_vRatio); }
+    graphs::PaperSink Paper() const { return graphs::PaperSink(m_pdf, m_pdfDocument); }
+    // The projection of ProjectCurveItem, with the page the item falls on, without going there.
+    int ProjectItemOnPage(const CCurveItem& item, double& x, double& y, int& page);
+    int ProjectItemOnPage(const CCurveItem& item, double& x, double& yMin, double& y, int& page);
+    graphs::BarsLayout LayOutBars(CCurve* curve, const graphs::Medium& medium);
+    graphs::LineLayout LayOutLine(CCurve* curve);
+    graphs::DiagramLayout LayOutDiagram(CCurve* curve);
+    graphs::AreaLayout LayOutArea(CCurve* curve);
+    graphs::SampleMark LayOutSample(CCurve* curve, double x, double y, double width, double height);
+    graphs::RulesLayout LayOutHGrid(double end);
+    graphs::RulesLayout LayOutVGrid(double end);
 
     // Output.
     int m_outputMode = GRAPH_OUTPUT_DC;

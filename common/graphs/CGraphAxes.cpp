@@ -465,64 +465,42 @@ struct Extent {
 
 }  // namespace
 
-void CGraph::DrawHGridPDF(double end) {
+graphs::RulesLayout CGraph::LayOutHGrid(double end) {
     Extent e = m_xAxisType == GRAPH_AXIS_DATE ? Extent{ProjectX(m_xFromDate), ProjectX(m_xToDate)}
                                               : Extent{ProjectX(m_xMin), ProjectX(m_xMax)};
     if (end != 0) e.to = end;
-    m_pdf->save();
-    m_pdf->SetColor(u"stroke", m_yAxisLineColor);
-    m_pdf->setlinewidth(m_gridLineWidth);
-    m_pdf->setdash(m_gridDashOn, m_gridDashOff);
+    graphs::RulesLayout l{{m_yAxisLineColor, m_gridLineWidth, m_gridDashOn, m_gridDashOff}, {}};
     for (double y : Graduations(m_yMin, m_yMax, m_yStep)) {
         const double q = ProjectY(y);
-        m_pdf->MoveTo(e.from, q);
-        m_pdf->LineTo(e.to, q);
-        m_pdf->stroke();
+        l.lines.emplace_back(e.from, q, e.to, q);
     }
-    m_pdf->restore();
+    return l;
+}
+
+graphs::RulesLayout CGraph::LayOutVGrid(double end) {
+    Extent e = m_yAxisType == GRAPH_AXIS_DATE ? Extent{ProjectY(m_yFromDate), ProjectY(m_yToDate)}
+                                              : Extent{ProjectY(m_yMin), ProjectY(m_yMax)};
+    if (end != 0) e.to = end;
+    graphs::RulesLayout l{{m_xAxisLineColor, m_gridLineWidth, m_gridDashOn, m_gridDashOff}, {}};
+    for (double x : Graduations(m_xMin, m_xMax, m_xStep)) {
+        const double p = ProjectX(x);
+        l.lines.emplace_back(p, e.from, p, e.to);
+    }
+    return l;
+}
+
+void CGraph::DrawHGridPDF(double end) {
+    Paper().Rules(LayOutHGrid(end));
 }
 
 void CGraph::DrawHGridDC(double end) {
-    Extent e = m_xAxisType == GRAPH_AXIS_DATE ? Extent{ProjectX(m_xFromDate), ProjectX(m_xToDate)}
-                                              : Extent{ProjectX(m_xMin), ProjectX(m_xMax)};
-    if (end != 0) e.to = end;
-    CPen pen(PS_SOLID, RATIO_X(m_gridLineWidth), m_yAxisLineColor.GetCOLORREF());
-    CPen* old = m_dc->SelectObject(&pen);
-    for (double y : Graduations(m_yMin, m_yMax, m_yStep)) {
-        const int q = RATIO_Y(ProjectY(y));
-        m_dc->MoveTo(RATIO_X(e.from), q);
-        m_dc->LineTo(RATIO_X(e.to), q);
-    }
-    m_dc->SelectObject(old);
+    Screen().Rules(LayOutHGrid(end));
 }
 
 void CGraph::DrawVGridPDF(double end) {
-    Extent e = m_yAxisType == GRAPH_AXIS_DATE ? Extent{ProjectY(m_yFromDate), ProjectY(m_yToDate)}
-                                              : Extent{ProjectY(m_yMin), ProjectY(m_yMax)};
-    if (end != 0) e.to = end;
-    m_pdf->save();
-    m_pdf->SetColor(u"stroke", m_xAxisLineColor);
-    m_pdf->setlinewidth(m_gridLineWidth);
-    m_pdf->setdash(m_gridDashOn, m_gridDashOff);
-    for (double x : Graduations(m_xMin, m_xMax, m_xStep)) {
-        const double p = ProjectX(x);
-        m_pdf->MoveTo(p, e.from);
-        m_pdf->LineTo(p, e.to);
-        m_pdf->stroke();
-    }
-    m_pdf->restore();
+    Paper().Rules(LayOutVGrid(end));
 }
 
 void CGraph::DrawVGridDC(double end) {
-    Extent e = m_yAxisType == GRAPH_AXIS_DATE ? Extent{ProjectY(m_yFromDate), ProjectY(m_yToDate)}
-                                              : Extent{ProjectY(m_yMin), ProjectY(m_yMax)};
-    if (end != 0) e.to = end;
-    CPen pen(PS_SOLID, RATIO_X(m_gridLineWidth), m_xAxisLineColor.GetCOLORREF());
-    CPen* old = m_dc->SelectObject(&pen);
-    for (double x : Graduations(m_xMin, m_xMax, m_xStep)) {
-        const int p = RATIO_X(ProjectX(x));
-        m_dc->MoveTo(p, RATIO_Y(e.from));
-        m_dc->LineTo(p, RATIO_Y(e.to));
-    }
-    m_dc->SelectObject(old);
+    Screen().Rules(LayOutVGrid(end));
 }

@@ -115,16 +115,7 @@ int CGraph::FindHistogram(int start) {
 }
 
 void CGraph::CreateCurvePen(CCurve* curve, CPen& pen) {
-    const COLORREF color = curve->GetColor().GetCOLORREF();
-    if (curve->GetDashOn() != 0 || curve->GetDashOff() != 0) {
-        const LOGBRUSH brush{BS_SOLID, color, 0};
-        // A zero-length entry would make an empty pattern.
-        const DWORD pattern[2] = {static_cast<DWORD>(std::max(1, RATIO_X(curve->GetDashOn()))),
-                                  static_cast<DWORD>(std::max(1, RATIO_X(curve->GetDashOff())))};
-        pen.CreatePen(PS_COSMETIC | PS_USERSTYLE, RATIO_X(curve->GetCurveWidth()), &brush, 2, pattern);
-    } else {
-        pen.CreatePen(PS_SOLID, RATIO_X(curve->GetCurveWidth()), color);
-    }
+    Screen().MakePen(graphs::CurvePen(*curve), pen);
 }
 
 void CGraph::DrawCurveLine(CCurve* curve) {
@@ -139,59 +130,33 @@ void CGraph::DrawCurveBezier(CCurve* curve) {
 }
 
 // Items whose projection fails are left out rather than joined to the origin (the slots of
-// such items stayed at (0, 0) and the polyline ran there).
-void CGraph::DrawCurveLineDC(CCurve* curve) {
-    std::vector<POINT> points;
-    points.reserve(static_cast<std::size_t>(curve->GetItemCount()));
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const CCurveItem& item = curve->GetItems()[i];
-        if (!(item.GetY() >= 0 || curve->GetNegatifValue())) continue;
-        double x = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, y)) continue;
-        points.push_back({RATIO_X(x), RATIO_Y(y)});
-    }
-    if (points.empty()) return;
-    CPen pen;
-    CreateCurvePen(curve, pen);
-    CPen* old = m_dc->SelectObject(&pen);
-    m_dc->Polyline(points.data(), static_cast<int>(points.size()));
-    m_dc->SelectObject(old);
-}
-
-void CGraph::DrawCurveLinePDF(CCurve* curve) {
-    auto applySettings = [&] {
-        m_pdf->SetColor(u"stroke", curve->GetColor());
-        m_pdf->setlinewidth(curve->GetCurveWidth());
-        m_pdf->setdash(curve->GetDashOn(), curve->GetDashOff());
-        m_pdf->setlinejoin(1);
-    };
-    std::vector<platform::pdf::Point> run;
-    auto flush = [&] {
-        if (run.empty()) return;
-        const std::vector<platform::pdf::Point> thin = platform::pdf::ThinPolyline(run, kThinningStep);
-        m_pdf->MoveTo(thin.front().x, thin.front().y);
-        for (std::size_t k = 1; k < thin.size(); ++k) m_pdf->LineTo(thin[k].x, thin[k].y);
-        m_pdf->stroke();
-        run.clear();
-    };
-    applySettings();
+// such items stayed at (0, 0) and the polyline ran there). A run of the line ends where the
+// items go on to another page.
+graphs::LineLayout CGraph::LayOutLine(CCurve* curve) {
+    graphs::LineLayout l;
+    l.pen = graphs::CurvePen(*curve);
+    int current = GetCurrentPage();
     for (int i = 0; i < curve->GetItemCount(); ++i) {
         const CCurveItem& item = curve->GetItems()[i];
         if (!curve->GetNegatifValue() && item.GetY() < 0) continue;
-        const int before = GetCurrentPage();
         double x = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, y)) continue;
-        const int after = GetCurrentPage();
-        if (after != before) {
-            // The points gathered so far belong to the page that was left.
-            GotoPage(before);
-            flush();
-            GotoPage(after);
-            applySettings();
+        int page = 0;
+        if (!ProjectItemOnPage(item, x, y, page)) continue;
+        if (l.runs.empty() || page != current) {
+            l.runs.push_back({page, {}});
+            current = page;
         }
-        run.push_back({x, y});
+        l.runs.back().points.push_back({x, y});
     }
-    flush();
+    return l;
+}
+
+void CGraph::DrawCurveLineDC(CCurve* curve) {
+    Screen().Line(LayOutLine(curve));
+}
+
+void CGraph::DrawCurveLinePDF(CCurve* curve) {
+    Paper().Line(LayOutLine(curve), kThinningStep);
 }
 
 void CGraph::DrawCurvePlot(CCurve* curve) {
@@ -212,82 +177,11 @@ void CGraph::DrawPlot(double x, double y, double size, CURVE_PLOT shape, const C
 }
 
 void CGraph::DrawPlotDC(double x, double y, double r, CURVE_PLOT shape, const CColor& color) {
-    CPen pen(PS_SOLID, RATIO_X(0.25), color.GetCOLORREF());
-    CBrush brush(color.GetCOLORREF());
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    CBrush* oldBrush = m_dc->SelectObject(&brush);
-    auto P = [&](double px, double py) { return POINT{RATIO_X(px), RATIO_Y(py)}; };
-    switch (shape) {
-        case CP_CIRCLE:
-            m_dc->Ellipse(RATIO_X(x - r), RATIO_Y(y - r), RATIO_X(x + r), RATIO_Y(y + r));
-            break;
-        case CP_PLUS:
-            m_dc->MoveTo(P(x, y + r));
-            m_dc->LineTo(P(x, y - r));
-            m_dc->MoveTo(P(x + r, y));
-            m_dc->LineTo(P(x - r, y));
-            break;
-        case CP_CROSS:
-            m_dc->MoveTo(P(x - r, y - r));
-            m_dc->LineTo(P(x + r, y + r));
-            m_dc->MoveTo(P(x - r, y + r));
-            m_dc->LineTo(P(x + r, y - r));
-            break;
-        case CP_SQUARE: {
-            const POINT pts[4] = {P(x - r, y - r), P(x + r, y - r), P(x + r, y + r), P(x - r, y + r)};
-            m_dc->Polygon(pts, 4);
-            break;
-        }
-        case CP_DIAMOND: {
-            const POINT pts[4] = {P(x, y - r), P(x + r, y), P(x, y + r), P(x - r, y)};
-            m_dc->Polygon(pts, 4);
-            break;
-        }
-        default:
-            break;
-    }
-    m_dc->SelectObject(oldBrush);
-    m_dc->SelectObject(oldPen);
+    Screen().Plot(graphs::LayOutPlot(x, y, r, shape, color));
 }
 
 void CGraph::DrawPlotPDF(double x, double y, double r, CURVE_PLOT shape, const CColor& color) {
-    m_pdf->SetColor(u"fillstroke", color);
-    m_pdf->setlinewidth(0.25);
-    m_pdf->setlinejoin(0);
-    switch (shape) {
-        case CP_CIRCLE:
-            m_pdf->Circle(x, y, r);
-            break;
-        case CP_PLUS:
-            m_pdf->MoveTo(x, y + r);
-            m_pdf->LineTo(x, y - r);
-            m_pdf->MoveTo(x + r, y);
-            m_pdf->LineTo(x - r, y);
-            break;
-        case CP_CROSS:
-            m_pdf->MoveTo(x - r, y - r);
-            m_pdf->LineTo(x + r, y + r);
-            m_pdf->MoveTo(x - r, y + r);
-            m_pdf->LineTo(x + r, y - r);
-            break;
-        case CP_SQUARE:
-            m_pdf->MoveTo(x - r, y - r);
-            m_pdf->LineTo(x + r, y - r);
-            m_pdf->LineTo(x + r, y + r);
-            m_pdf->LineTo(x - r, y + r);
-            m_pdf->closepath();
-            break;
-        case CP_DIAMOND:
-            m_pdf->MoveTo(x, y - r);
-            m_pdf->LineTo(x + r, y);
-            m_pdf->LineTo(x, y + r);
-            m_pdf->LineTo(x - r, y);
-            m_pdf->closepath();
-            break;
-        default:
-            return;
-    }
-    m_pdf->fill_stroke();
+    Paper().Plot(graphs::LayOutPlot(x, y, r, shape, color));
 }
 
 void CGraph::DrawCurveDiagram(CCurve* curve) {
@@ -297,30 +191,24 @@ void CGraph::DrawCurveDiagram(CCurve* curve) {
         DrawCurveDiagramDC(curve);
 }
 
-void CGraph::DrawCurveDiagramDC(CCurve* curve) {
-    CPen pen;
-    CreateCurvePen(curve, pen);
-    CPen* old = m_dc->SelectObject(&pen);
+graphs::DiagramLayout CGraph::LayOutDiagram(CCurve* curve) {
+    graphs::DiagramLayout l;
+    l.pen = graphs::CurvePen(*curve);
     for (int i = 0; i < curve->GetItemCount(); ++i) {
         double x = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, y)) continue;
-        m_dc->MoveTo(RATIO_X(x), RATIO_Y(y));
-        m_dc->LineTo(RATIO_X(x), RATIO_Y(ProjectY(m_yMin)));
+        int page = 0;
+        if (!ProjectItemOnPage(curve->GetItems()[i], x, y, page)) continue;
+        l.stems.push_back({x, y, ProjectY(m_yMin), page});
     }
-    m_dc->SelectObject(old);
+    return l;
+}
+
+void CGraph::DrawCurveDiagramDC(CCurve* curve) {
+    Screen().Diagram(LayOutDiagram(curve));
 }
 
 void CGraph::DrawCurveDiagramPDF(CCurve* curve) {
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        double x = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, y)) continue;
-        m_pdf->SetColor(u"stroke", curve->GetColor());
-        m_pdf->setlinewidth(curve->GetCurveWidth());
-        m_pdf->setdash(curve->GetDashOn(), curve->GetDashOff());
-        m_pdf->MoveTo(x, y);
-        m_pdf->LineTo(x, ProjectY(m_yMin));
-        m_pdf->stroke();
-    }
+    Paper().Diagram(LayOutDiagram(curve));
 }
 
 // ---- Bars ------------------------------------------------------------------------------------
@@ -357,210 +245,75 @@ bool CGraph::IsInPrintedRange(const CCurveItem& item) const {
     return d >= from && d <= to;
 }
 
-// The width of one bar: one step of the X axis.
-static double StepWidth(double a, double b) {
-    return std::fabs(b - a);
+// Histograms (filled or hatched), steps and outlined bars: one step of the X axis wide, less the
+// space between bars but for steps, with the item's value written over the bar when asked.
+graphs::BarsLayout CGraph::LayOutBars(CCurve* curve, const graphs::Medium& medium) {
+    graphs::BarsLayout l;
+    l.pen = graphs::CurvePen(*curve);
+    double w = m_xAxisType == GRAPH_AXIS_DATE
+                   ? std::fabs(ProjectX(m_xFromDate + COleDateTimeSpan(1.0)) - ProjectX(m_xFromDate))
+                   : std::fabs(ProjectX(m_xMin + m_xStep) - ProjectX(m_xMin));
+    switch (curve->GetChart()) {
+        case CC_BAR:
+            l.kind = graphs::BarsLayout::Outlined;
+            w -= curve->GetHistogramItemsSpace();
+            break;
+        case CC_HISTOGRAM:
+            l.kind = curve->GetHistogramRectHatched() ? graphs::BarsLayout::Hatched : graphs::BarsLayout::Filled;
+            w -= curve->GetHistogramItemsSpace();
+            break;
+        default:
+            l.kind = graphs::BarsLayout::Steps;
+            break;
+    }
+    for (int i = 0; i < curve->GetItemCount(); ++i) {
+        const CCurveItem& item = curve->GetItems()[i];
+        if (medium.printedRangeOnly ? !IsInPrintedRange(item) : !IsItemVisible(item)) continue;
+        double x = 0, yMin = 0, y = 0;
+        graphs::BarsLayout::Bar bar;
+        if (!ProjectItemOnPage(item, x, yMin, y, bar.page)) continue;
+        double t = y, b = yMin;
+        if (m_reverseY) std::swap(t, b);
+        bar.left = x - w / 2;
+        bar.right = x + w / 2;
+        bar.top = std::min(t, b);
+        bar.bottom = std::max(t, b);
+        bar.width = w;
+        bar.height = std::fabs(t - b);
+        bar.edge = t;
+        bar.raised = y != yMin;
+        if (curve->GetDrawValues()) {
+            bar.hasValue = true;
+            bar.value.text.Format(m_yFormat, item.GetY());
+            const double fs = curve->GetValuesFontSize();
+            bar.value.style =
+                CTextBox(curve->GetValuesFontName(), fs, curve->GetColor(), TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+            bar.value.fit = medium.fitText;
+            if (!m_reverseY)
+                bar.value.box = CDoubleRect(bar.left, y - (medium.valueBoxGap + medium.valueBoxHeight) * fs, bar.right,
+                                            y - medium.valueBoxGap * fs);
+            else
+                bar.value.box = CDoubleRect(bar.left, bar.bottom, bar.right, bar.bottom + medium.valueBoxHeight * fs);
+        }
+        l.bars.push_back(bar);
+    }
+    return l;
 }
 
 void CGraph::DrawCurveHistogramPDF(CCurve* curve) {
-    double w = m_xAxisType == GRAPH_AXIS_DATE
-                   ? StepWidth(ProjectX(m_xFromDate), ProjectX(m_xFromDate + COleDateTimeSpan(1.0)))
-                   : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
-    const bool filled = curve->GetChart() == CC_HISTOGRAM;
-    if (filled) w -= curve->GetHistogramItemsSpace();
-    double prevRight = 0, prevTop = 0;
-    bool first = true;
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const CCurveItem& item = curve->GetItems()[i];
-        if (!IsInPrintedRange(item)) continue;
-        const int before = GetCurrentPage();
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        if (GetCurrentPage() != before) first = true;
-        double t = y, b = yMin;
-        if (m_reverseY) std::swap(t, b);
-        const double left = x - w / 2, right = x + w / 2;
-        const double top = std::min(t, b), height = std::fabs(t - b);
-        if (filled) {
-            m_pdf->SetColor(u"fillstroke", curve->GetColor());
-            m_pdf->setlinewidth(curve->GetCurveWidth());
-            m_pdf->setlinecap(2);
-            if (curve->GetHistogramRectHatched()) {
-                m_pdf->RectHatched(left, top, w, height, curve->GetColor(), curve->GetCurveWidth(), 0);
-            } else {
-                m_pdf->Rect(left, top, w, height);
-                m_pdf->Fill();
-            }
-        } else {
-            m_pdf->SetColor(u"stroke", curve->GetColor());
-            m_pdf->setlinewidth(curve->GetCurveWidth());
-            if (first || left != prevRight) {
-                m_pdf->MoveTo(left, t);
-            } else {
-                m_pdf->MoveTo(prevRight, prevTop);
-                m_pdf->LineTo(left, t);
-            }
-            m_pdf->LineTo(right, t);
-            m_pdf->stroke();
-        }
-        first = false;
-        prevRight = right;
-        prevTop = t;
-        if (curve->GetDrawValues()) {
-            CString text;
-            text.Format(m_yFormat, item.GetY());
-            const double fs = curve->GetValuesFontSize();
-            CPDFTxtBox box(m_pdf, curve->GetValuesFontName(), fs, curve->GetColor(), TXT_ALIGN_CENTER,
-                           TXT_ALIGN_CENTER);
-            const double v = m_reverseY ? std::max(t, b) : y;
-            if (!m_reverseY)
-                box.Draw(text, left, v - 1.5 * fs, right, v - 0.5 * fs, PDF_TXT_FIT_BOX);
-            else
-                box.Draw(text, left, v, right, v + fs, PDF_TXT_FIT_BOX);
-        }
-    }
+    Paper().Bars(LayOutBars(curve, graphs::kPaper));
 }
 
 void CGraph::DrawCurveHistogramDC(CCurve* curve) {
-    double w = m_xAxisType == GRAPH_AXIS_DATE
-                   ? StepWidth(ProjectX(m_xFromDate), ProjectX(m_xFromDate + COleDateTimeSpan(1.0)))
-                   : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
-    const bool filled = curve->GetChart() == CC_HISTOGRAM;
-    if (filled) w -= curve->GetHistogramItemsSpace();
-    const COLORREF color = curve->GetColor().GetCOLORREF();
-    CPen pen;
-    CreateCurvePen(curve, pen);
-    CBrush brush;
-    if (curve->GetHistogramRectHatched())
-        brush.CreateHatchBrush(HS_BDIAGONAL, color);
-    else
-        brush.CreateSolidBrush(color);
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    CBrush* oldBrush = m_dc->SelectObject(&brush);
-    // The bars' lines go to the context together, a call per curve instead of a call per line:
-    // the hatched bars, and steps as the polylines of the runs of touching steps.
-    std::vector<CRect> hatched;
-    std::vector<POINT> points;
-    std::vector<DWORD> sizes;
-    const auto flush = [&] {
-        DrawHatchedRects(m_dc, curve->GetColor(), hatched);
-        hatched.clear();
-        if (sizes.empty()) return;
-        m_dc->PolyPolyline(points.data(), sizes.data(), static_cast<int>(sizes.size()));
-        points.clear();
-        sizes.clear();
-    };
-    CPoint end = m_dc->GetCurrentPosition();
-    int prevRight = 0, prevTop = 0;
-    bool first = true;
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const CCurveItem& item = curve->GetItems()[i];
-        if (!IsItemVisible(item)) continue;
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        double t = y, b = yMin;
-        if (m_reverseY) std::swap(t, b);
-        CRect bar = RATIO_RECT(CDoubleRect(x - w / 2, std::min(t, b), x + w / 2, std::max(t, b)));
-        if (filled) {
-            // A bar too low for a pixel still shows one.
-            if (y != yMin && bar.Height() == 0) bar.top -= 1;
-            if (curve->GetHistogramRectHatched())
-                hatched.push_back(bar);
-            else
-                m_dc->FillRect(&bar, &brush);
-        } else {
-            const int top = RATIO_Y(t);
-            const bool joined = !first && bar.left == prevRight;
-            // A wide pen's polyline is filled as one polygon, whose cost grows with its length
-            // squared: a run goes in pieces of a few steps.
-            if (!joined || sizes.empty() || sizes.back() >= 16) {
-                // A new run, or the run goes on in a new piece.
-                if (joined) points.push_back(POINT{prevRight, prevTop});
-                sizes.push_back(joined ? 1 : 0);
-            }
-            points.push_back(POINT{bar.left, top});
-            points.push_back(POINT{bar.right, top});
-            sizes.back() += 2;
-            end = CPoint(bar.right, top);
-            prevRight = bar.right;
-            prevTop = top;
-        }
-        first = false;
-        if (curve->GetDrawValues()) {
-            flush();
-            CString text;
-            text.Format(m_yFormat, item.GetY());
-            const double fs = curve->GetValuesFontSize();
-            CDCTxtBox box(curve->GetValuesFontName(), fs, curve->GetColor(), TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
-            const double v = m_reverseY ? std::max(t, b) : y;
-            if (!m_reverseY)
-                box.Draw(m_dc, text, x - w / 2, v - 1.5 * fs, x + w / 2, v);
-            else
-                box.Draw(m_dc, text, x - w / 2, v, x + w / 2, v + 1.5 * fs);
-        }
-    }
-    flush();
-    // Where the separate lines left the pen.
-    if (!filled) m_dc->MoveTo(end);
-    m_dc->SelectObject(oldBrush);
-    m_dc->SelectObject(oldPen);
+    Screen().Bars(LayOutBars(curve, graphs::kScreen));
 }
 
 void CGraph::DrawCurveBartPDF(CCurve* curve) {
-    double w = m_xAxisType == GRAPH_AXIS_DATE
-                   ? StepWidth(ProjectX(m_xFromDate), ProjectX(m_xFromDate + COleDateTimeSpan(1.0)))
-                   : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
-    w -= curve->GetHistogramItemsSpace();
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const CCurveItem& item = curve->GetItems()[i];
-        if (!IsInPrintedRange(item)) continue;
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        double t = y, b = yMin;
-        if (m_reverseY) std::swap(t, b);
-        m_pdf->RectEmpty(x - w / 2, std::min(t, b), w, std::fabs(t - b), curve->GetColor(), curve->GetCurveWidth());
-        if (curve->GetDrawValues()) {
-            CString text;
-            text.Format(m_yFormat, item.GetY());
-            const double fs = curve->GetValuesFontSize();
-            CPDFTxtBox box(m_pdf, curve->GetValuesFontName(), fs, curve->GetColor(), TXT_ALIGN_CENTER,
-                           TXT_ALIGN_CENTER);
-            const double v = m_reverseY ? std::max(t, b) : y;
-            if (!m_reverseY)
-                box.Draw(text, x - w / 2, v - 1.5 * fs, x + w / 2, v - 0.5 * fs, PDF_TXT_FIT_BOX);
-            else
-                box.Draw(text, x - w / 2, v, x + w / 2, v + fs, PDF_TXT_FIT_BOX);
-        }
-    }
+    Paper().Bars(LayOutBars(curve, graphs::kPaper));
 }
 
 void CGraph::DrawCurveBartDC(CCurve* curve) {
-    double w = m_xAxisType == GRAPH_AXIS_DATE
-                   ? StepWidth(ProjectX(m_xFromDate), ProjectX(m_xFromDate + COleDateTimeSpan(1.0)))
-                   : StepWidth(ProjectX(m_xMin), ProjectX(m_xMin + m_xStep));
-    w -= curve->GetHistogramItemsSpace();
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const CCurveItem& item = curve->GetItems()[i];
-        if (!IsItemVisible(item)) continue;
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        double t = y, b = yMin;
-        if (m_reverseY) std::swap(t, b);
-        CRect bar = RATIO_RECT(CDoubleRect(x - w / 2, std::min(t, b), x + w / 2, std::max(t, b)));
-        if (y != yMin && bar.Height() == 0) bar.top -= 1;
-        DrawRect(m_dc, curve->GetColor(), bar, 1);
-        if (curve->GetDrawValues()) {
-            CString text;
-            text.Format(m_yFormat, item.GetY());
-            const double fs = curve->GetValuesFontSize();
-            CDCTxtBox box(curve->GetValuesFontName(), fs, curve->GetColor(), TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
-            const double v = m_reverseY ? std::max(t, b) : y;
-            if (!m_reverseY)
-                box.Draw(m_dc, text, x - w / 2, v - 1.5 * fs, x + w / 2, v);
-            else
-                box.Draw(m_dc, text, x - w / 2, v, x + w / 2, v + 1.5 * fs);
-        }
-    }
+    Screen().Bars(LayOutBars(curve, graphs::kScreen));
 }
 
 // ---- Filled area -----------------------------------------------------------------------------
@@ -572,51 +325,25 @@ void CGraph::DrawCurveFilledArea(CCurve* curve) {
         DrawCurveFilledAreaDC(curve);
 }
 
-void CGraph::DrawCurveFilledAreaPDF(CCurve* curve) {
-    double px = 0, pMin = 0, py = 0;
-    bool first = true;
+graphs::AreaLayout CGraph::LayOutArea(CCurve* curve) {
+    graphs::AreaLayout l;
+    l.color = curve->GetColor();
+    l.width = curve->GetCurveWidth();
     for (int i = 0; i < curve->GetItemCount(); ++i) {
-        const int before = GetCurrentPage();
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        if (GetCurrentPage() != before) first = true;
-        if (m_reverseY) std::swap(y, yMin);
-        if (!first) {
-            m_pdf->SetColor(u"fill", curve->GetColor());
-            m_pdf->setlinewidth(curve->GetCurveWidth());
-            m_pdf->MoveTo(x, y);
-            m_pdf->LineTo(x, yMin);
-            m_pdf->LineTo(px, pMin);
-            m_pdf->LineTo(px, py);
-            m_pdf->closepath();
-            m_pdf->Fill();
-        }
-        first = false;
-        px = x;
-        pMin = yMin;
-        py = y;
+        graphs::AreaLayout::Edge e;
+        if (!ProjectItemOnPage(curve->GetItems()[i], e.x, e.low, e.top, e.page)) continue;
+        if (m_reverseY) std::swap(e.top, e.low);
+        l.edges.push_back(e);
     }
+    return l;
+}
+
+void CGraph::DrawCurveFilledAreaPDF(CCurve* curve) {
+    Paper().Area(LayOutArea(curve));
 }
 
 void CGraph::DrawCurveFilledAreaDC(CCurve* curve) {
-    CBrush brush(curve->GetColor().GetCOLORREF());
-    CBrush* old = m_dc->SelectObject(&brush);
-    POINT prev[2] = {};
-    bool first = true;
-    for (int i = 0; i < curve->GetItemCount(); ++i) {
-        double x = 0, yMin = 0, y = 0;
-        if (!ProjectCurveItem(curve, i, x, yMin, y)) continue;
-        if (m_reverseY) std::swap(y, yMin);
-        const POINT top{RATIO_X(x), RATIO_Y(y)}, low{RATIO_X(x), RATIO_Y(yMin)};
-        if (!first) {
-            const POINT quad[4] = {top, low, prev[1], prev[0]};
-            m_dc->Polygon(quad, 4);
-        }
-        first = false;
-        prev[0] = top;
-        prev[1] = low;
-    }
-    m_dc->SelectObject(old);
+    Screen().Area(LayOutArea(curve));
 }
 
 // ---- Legends and samples ---------------------------------------------------------------------
@@ -657,17 +384,23 @@ void CGraph::DrawCurveSample(CCurve* curve, double x, double y, double width, do
         DrawCurveSampleDC(curve, x, y, width, height);
 }
 
-void CGraph::DrawCurveSamplePDF(CCurve* curve, double x, double y, double w, double h) {
+graphs::SampleMark CGraph::LayOutSample(CCurve* curve, double x, double y, double w, double h) {
+    graphs::SampleMark s;
+    s.x = x;
+    s.y = y;
+    s.w = w;
+    s.h = h;
     const double cx = x + w / 2, cy = y + h / 2;
-    const CColor& color = curve->GetColor();
-    auto line = [&](double x0, double y0, double x1, double y1) {
-        m_pdf->SetColor(u"stroke", color);
-        m_pdf->setlinewidth(curve->GetCurveWidth());
-        m_pdf->setdash(curve->GetDashOn(), curve->GetDashOff());
-        m_pdf->setlinecap(0);
-        m_pdf->MoveTo(x0, y0);
-        m_pdf->LineTo(x1, y1);
-        m_pdf->stroke();
+    const auto line = [&](double x0, double y0, double x1, double y1) {
+        s.kind = graphs::SampleMark::Line;
+        s.x0 = x0;
+        s.y0 = y0;
+        s.x1 = x1;
+        s.y1 = y1;
+    };
+    const auto plot = [&] {
+        s.withPlot = true;
+        s.plot = graphs::LayOutPlot(cx, cy, curve->GetPlotWidth(), curve->GetPlotShape(), curve->GetColor());
     };
     switch (curve->GetChart()) {
         case CC_LINE:
@@ -676,85 +409,36 @@ void CGraph::DrawCurveSamplePDF(CCurve* curve, double x, double y, double w, dou
             line(x, cy, x + w, cy);
             break;
         case CC_PLOT:
-            DrawPlot(cx, cy, curve->GetPlotWidth(), curve->GetPlotShape(), color);
+            plot();
             break;
         case CC_PLOT_LINE:
             line(x, cy, x + w, cy);
-            DrawPlot(cx, cy, curve->GetPlotWidth(), curve->GetPlotShape(), color);
+            plot();
             break;
         case CC_DIAGRAM:
             line(cx, y, cx, y + h);
             break;
         case CC_HISTOGRAM:
-            if (curve->GetHistogramRectHatched()) {
-                m_pdf->RectHatched(x, y, w, h, color, curve->GetCurveWidth(), 0);
-                break;
-            }
-            [[fallthrough]];
+            s.kind = curve->GetHistogramRectHatched() ? graphs::SampleMark::Hatched : graphs::SampleMark::Filled;
+            break;
         case CC_FILLED_AREA:
-            m_pdf->SetColor(u"fill", color);
-            m_pdf->Rect(x, y, w, h);
-            m_pdf->Fill();
+            s.kind = graphs::SampleMark::Filled;
             break;
         case CC_BAR:
-            m_pdf->RectEmpty(x, y, w, h, color, curve->GetCurveWidth());
+            s.kind = graphs::SampleMark::Outlined;
             break;
         default:
             break;
     }
+    return s;
+}
+
+void CGraph::DrawCurveSamplePDF(CCurve* curve, double x, double y, double w, double h) {
+    Paper().Sample(LayOutSample(curve, x, y, w, h), graphs::CurvePen(*curve));
 }
 
 void CGraph::DrawCurveSampleDC(CCurve* curve, double x, double y, double w, double h) {
-    const double cx = x + w / 2, cy = y + h / 2;
-    const CColor& color = curve->GetColor();
-    CPen pen;
-    CreateCurvePen(curve, pen);
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    const CRect box = RATIO_RECT(CDoubleRect(x, y, x + w, y + h));
-    switch (curve->GetChart()) {
-        case CC_LINE:
-        case CC_LINE2:
-        case CC_STEPS:
-            m_dc->MoveTo(RATIO_X(x), RATIO_Y(cy));
-            m_dc->LineTo(RATIO_X(x + w), RATIO_Y(cy));
-            break;
-        case CC_PLOT:
-            DrawPlot(cx, cy, curve->GetPlotWidth(), curve->GetPlotShape(), color);
-            break;
-        case CC_PLOT_LINE:
-            m_dc->MoveTo(RATIO_X(x), RATIO_Y(cy));
-            m_dc->LineTo(RATIO_X(x + w), RATIO_Y(cy));
-            DrawPlot(cx, cy, curve->GetPlotWidth(), curve->GetPlotShape(), color);
-            break;
-        case CC_DIAGRAM:
-            m_dc->MoveTo(RATIO_X(cx), RATIO_Y(y));
-            m_dc->LineTo(RATIO_X(cx), RATIO_Y(y + h));
-            break;
-        case CC_HISTOGRAM:
-            if (curve->GetHistogramRectHatched()) {
-                CBrush hatch(HS_BDIAGONAL, color.GetCOLORREF());
-                CBrush* old = m_dc->SelectObject(&hatch);
-                m_dc->Rectangle(&box);
-                m_dc->SelectObject(old);
-                break;
-            }
-            [[fallthrough]];
-        case CC_FILLED_AREA:
-            m_dc->FillSolidRect(&box, color.GetCOLORREF());
-            break;
-        case CC_BAR: {
-            const POINT sides[5] = {{box.left, box.top},
-                                    {box.right, box.top},
-                                    {box.right, box.bottom},
-                                    {box.left, box.bottom},
-                                    {box.left, box.top}};
-            m_dc->Polyline(sides, 5);
-            break;
-        }
-        default:
-            break;
-    }
-    m_dc->SelectObject(oldPen);
+    Screen().Sample(LayOutSample(curve, x, y, w, h), graphs::CurvePen(*curve));
 }
 
 // ---- Settings-change symbol ------------------------------------------------------------------

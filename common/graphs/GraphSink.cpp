@@ -1,0 +1,441 @@
+// The screen and paper sinks: each mark as the device context or the PDF page takes it.
+
+#include "common/graphs/GraphSink.h"
+
+#include <algorithm>
+
+#include "common/base/CDM.h"
+#include "common/controls/DrawUtils.h"
+#include "common/reports/CDCTxtBox.h"
+#include "common/reports/CPDF.h"
+#include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFTxtBox.h"
+#include "platform/pdf/Thinning.h"
+#include "platform/ui/CDC.h"
+
+namespace graphs {
+
+Pen CurvePen(const CCurve& curve) {
+    return Pen{curve.GetColor(), curve.GetCurveWidth(), curve.GetDashOn(), curve.GetDashOff()};
+}
+
+PlotMark LayOutPlot(double x, double y, double r, CURVE_PLOT shape, const CColor& color) {
+    PlotMark m;
+    m.x = x;
+    m.y = y;
+    m.r = r;
+    m.color = color;
+    switch (shape) {
+        case CP_CIRCLE:
+            m.kind = PlotMark::Circle;
+            break;
+        case CP_PLUS:
+            m.kind = PlotMark::Lines;
+            m.points = {{x, y + r}, {x, y - r}, {x + r, y}, {x - r, y}};
+            break;
+        case CP_CROSS:
+            m.kind = PlotMark::Lines;
+            m.points = {{x - r, y - r}, {x + r, y + r}, {x - r, y + r}, {x + r, y - r}};
+            break;
+        case CP_SQUARE:
+            m.kind = PlotMark::Polygon;
+            m.points = {{x - r, y - r}, {x + r, y - r}, {x + r, y + r}, {x - r, y + r}};
+            break;
+        case CP_DIAMOND:
+            m.kind = PlotMark::Polygon;
+            m.points = {{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}};
+            break;
+        default:
+            break;
+    }
+    return m;
+}
+
+// ---- Screen ----------------------------------------------------------------------------------
+
+int ScreenSink::X(double points) const {
+    return CDM::Round(points * m_h);
+}
+
+int ScreenSink::Y(double points) const {
+    return CDM::Round(points * m_v);
+}
+
+void ScreenSink::MakePen(const Pen& p, CPen& pen) const {
+    const COLORREF color = p.color.GetCOLORREF();
+    if (p.dashOn != 0 || p.dashOff != 0) {
+        const LOGBRUSH brush{BS_SOLID, color, 0};
+        // A zero-length entry would make an empty pattern.
+        const DWORD pattern[2] = {static_cast<DWORD>(std::max(1, X(p.dashOn))),
+                                  static_cast<DWORD>(std::max(1, X(p.dashOff)))};
+        pen.CreatePen(PS_COSMETIC | PS_USERSTYLE, X(p.width), &brush, 2, pattern);
+    } else {
+        pen.CreatePen(PS_SOLID, X(p.width), color);
+    }
+}
+
+void ScreenSink::Text(const TextMark& t) const {
+    CDCTxtBox box;
+    static_cast<CTextBox&>(box) = t.style;
+    box.Draw(m_dc, t.text, t.box.left, t.box.top, t.box.right, t.box.bottom);
+}
+
+void ScreenSink::Bars(const BarsLayout& l) const {
+    const auto pixels = [&](const BarsLayout::Bar& b) {
+        CRect r(X(b.left), Y(b.top), X(b.right), Y(b.bottom));
+        // A bar too low for a pixel still shows one.
+        if (l.kind != BarsLayout::Steps && b.raised && r.Height() == 0) r.top -= 1;
+        return r;
+    };
+    if (l.kind == BarsLayout::Outlined) {
+        for (const BarsLayout::Bar& b : l.bars) {
+            DrawRect(m_dc, l.pen.color, pixels(b), 1);
+            if (b.hasValue) Text(b.value);
+        }
+        return;
+    }
+    const COLORREF color = l.pen.color.GetCOLORREF();
+    CPen pen;
+    MakePen(l.pen, pen);
+    CBrush brush;
+    if (l.kind == BarsLayout::Hatched)
+        brush.CreateHatchBrush(HS_BDIAGONAL, color);
+    else
+        brush.CreateSolidBrush(color);
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    // The bars' lines go to the context together, a call per curve instead of a call per line:
+    // the hatched bars, and steps as the polylines of the runs of touching steps.
+    std::vector<CRect> hatched;
+    std::vector<POINT> points;
+    std::vector<DWORD> sizes;
+    const auto flush = [&] {
+        DrawHatchedRects(m_dc, l.pen.color, hatched);
+        hatched.clear();
+        if (sizes.empty()) return;
+        m_dc->PolyPolyline(points.data(), sizes.data(), static_cast<int>(sizes.size()));
+        points.clear();
+        sizes.clear();
+    };
+    CPoint end = m_dc->GetCurrentPosition();
+    int prevRight = 0, prevTop = 0;
+    bool first = true;
+    for (const BarsLayout::Bar& b : l.bars) {
+        CRect bar = pixels(b);
+        if (l.kind == BarsLayout::Hatched) {
+            hatched.push_back(bar);
+        } else if (l.kind == BarsLayout::Filled) {
+            m_dc->FillRect(&bar, &brush);
+        } else {
+            const int top = Y(b.edge);
+            const bool joined = !first && bar.left == prevRight;
+            // A wide pen's polyline is filled as one polygon, whose cost grows with its length
+            // squared: a run goes in pieces of a few steps.
+            if (!joined || sizes.empty() || sizes.back() >= 16) {
+                // A new run, or the run goes on in a new piece.
+                if (joined) points.push_back(POINT{prevRight, prevTop});
+                sizes.push_back(joined ? 1 : 0);
+            }
+            points.push_back(POINT{bar.left, top});
+            points.push_back(POINT{bar.right, top});
+            sizes.back() += 2;
+            end = CPoint(bar.right, top);
+            prevRight = bar.right;
+            prevTop = top;
+        }
+        first = false;
+        if (b.hasValue) {
+            flush();
+            Text(b.value);
+        }
+    }
+    flush();
+    // Where the separate lines left the pen.
+    if (l.kind == BarsLayout::Steps) m_dc->MoveTo(end);
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+}
+
+void ScreenSink::Line(const LineLayout& l) const {
+    std::vector<POINT> points;
+    for (const LineLayout::Run& run : l.runs)
+        for (const platform::pdf::Point& p : run.points) points.push_back({X(p.x), Y(p.y)});
+    if (points.empty()) return;
+    CPen pen;
+    MakePen(l.pen, pen);
+    CPen* old = m_dc->SelectObject(&pen);
+    m_dc->Polyline(points.data(), static_cast<int>(points.size()));
+    m_dc->SelectObject(old);
+}
+
+void ScreenSink::Diagram(const DiagramLayout& l) const {
+    CPen pen;
+    MakePen(l.pen, pen);
+    CPen* old = m_dc->SelectObject(&pen);
+    for (const DiagramLayout::Stem& s : l.stems) {
+        m_dc->MoveTo(X(s.x), Y(s.top));
+        m_dc->LineTo(X(s.x), Y(s.base));
+    }
+    m_dc->SelectObject(old);
+}
+
+void ScreenSink::Area(const AreaLayout& l) const {
+    CBrush brush(l.color.GetCOLORREF());
+    CBrush* old = m_dc->SelectObject(&brush);
+    for (std::size_t i = 1; i < l.edges.size(); ++i) {
+        const AreaLayout::Edge &a = l.edges[i - 1], &b = l.edges[i];
+        const POINT quad[4] = {{X(b.x), Y(b.top)}, {X(b.x), Y(b.low)}, {X(a.x), Y(a.low)}, {X(a.x), Y(a.top)}};
+        m_dc->Polygon(quad, 4);
+    }
+    m_dc->SelectObject(old);
+}
+
+void ScreenSink::Plot(const PlotMark& m) const {
+    CPen pen(PS_SOLID, X(0.25), m.color.GetCOLORREF());
+    CBrush brush(m.color.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    switch (m.kind) {
+        case PlotMark::Circle:
+            m_dc->Ellipse(X(m.x - m.r), Y(m.y - m.r), X(m.x + m.r), Y(m.y + m.r));
+            break;
+        case PlotMark::Lines:
+            for (std::size_t i = 0; i + 1 < m.points.size(); i += 2) {
+                m_dc->MoveTo(X(m.points[i].x), Y(m.points[i].y));
+                m_dc->LineTo(X(m.points[i + 1].x), Y(m.points[i + 1].y));
+            }
+            break;
+        case PlotMark::Polygon: {
+            std::vector<POINT> pts;
+            for (const platform::pdf::Point& p : m.points) pts.push_back({X(p.x), Y(p.y)});
+            m_dc->Polygon(pts.data(), static_cast<int>(pts.size()));
+            break;
+        }
+        default:
+            break;
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+}
+
+void ScreenSink::Sample(const SampleMark& s, const Pen& p) const {
+    CPen pen;
+    MakePen(p, pen);
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    const CRect box(X(s.x), Y(s.y), X(s.x + s.w), Y(s.y + s.h));
+    switch (s.kind) {
+        case SampleMark::Line:
+            m_dc->MoveTo(X(s.x0), Y(s.y0));
+            m_dc->LineTo(X(s.x1), Y(s.y1));
+            break;
+        case SampleMark::Hatched: {
+            CBrush hatch(HS_BDIAGONAL, p.color.GetCOLORREF());
+            CBrush* old = m_dc->SelectObject(&hatch);
+            m_dc->Rectangle(&box);
+            m_dc->SelectObject(old);
+            break;
+        }
+        case SampleMark::Filled:
+            m_dc->FillSolidRect(&box, p.color.GetCOLORREF());
+            break;
+        case SampleMark::Outlined: {
+            const POINT sides[5] = {{box.left, box.top},
+                                    {box.right, box.top},
+                                    {box.right, box.bottom},
+                                    {box.left, box.bottom},
+                                    {box.left, box.top}};
+            m_dc->Polyline(sides, 5);
+            break;
+        }
+        default:
+            break;
+    }
+    if (s.withPlot) Plot(s.plot);
+    m_dc->SelectObject(oldPen);
+}
+
+void ScreenSink::Rules(const RulesLayout& l) const {
+    // Solid on the screen, dashed only on paper.
+    CPen pen(PS_SOLID, X(l.pen.width), l.pen.color.GetCOLORREF());
+    CPen* old = m_dc->SelectObject(&pen);
+    for (const CDoubleRect& r : l.lines) {
+        m_dc->MoveTo(X(r.left), Y(r.top));
+        m_dc->LineTo(X(r.right), Y(r.bottom));
+    }
+    m_dc->SelectObject(old);
+}
+
+// ---- Paper -----------------------------------------------------------------------------------
+
+void PaperSink::Page(int page) const {
+    if (m_document) m_document->GotoPage(page);
+}
+
+void PaperSink::Text(const TextMark& t) const {
+    CPDFTxtBox box(m_pdf);
+    static_cast<CTextBox&>(box) = t.style;
+    box.Draw(t.text, t.box.left, t.box.top, t.box.right, t.box.bottom, t.fit ? PDF_TXT_FIT_BOX : PDF_TXT_FIT_NONE);
+}
+
+void PaperSink::Bars(const BarsLayout& l) const {
+    bool first = true;
+    double prevRight = 0, prevTop = 0;
+    int prevPage = 0;
+    for (const BarsLayout::Bar& b : l.bars) {
+        Page(b.page);
+        if (!first && b.page != prevPage) first = true;
+        switch (l.kind) {
+            case BarsLayout::Filled:
+            case BarsLayout::Hatched:
+                m_pdf->SetColor(u"fillstroke", l.pen.color);
+                m_pdf->setlinewidth(l.pen.width);
+                m_pdf->setlinecap(2);
+                if (l.kind == BarsLayout::Hatched) {
+                    m_pdf->RectHatched(b.left, b.top, b.width, b.height, l.pen.color, l.pen.width, 0);
+                } else {
+                    m_pdf->Rect(b.left, b.top, b.width, b.height);
+                    m_pdf->Fill();
+                }
+                break;
+            case BarsLayout::Steps:
+                m_pdf->SetColor(u"stroke", l.pen.color);
+                m_pdf->setlinewidth(l.pen.width);
+                if (first || b.left != prevRight) {
+                    m_pdf->MoveTo(b.left, b.edge);
+                } else {
+                    m_pdf->MoveTo(prevRight, prevTop);
+                    m_pdf->LineTo(b.left, b.edge);
+                }
+                m_pdf->LineTo(b.right, b.edge);
+                m_pdf->stroke();
+                break;
+            case BarsLayout::Outlined:
+                m_pdf->RectEmpty(b.left, b.top, b.width, b.height, l.pen.color, l.pen.width);
+                break;
+        }
+        first = false;
+        prevRight = b.right;
+        prevTop = b.edge;
+        prevPage = b.page;
+        if (b.hasValue) Text(b.value);
+    }
+}
+
+void PaperSink::Line(const LineLayout& l, double thinning) const {
+    const auto settings = [&] {
+        m_pdf->SetColor(u"stroke", l.pen.color);
+        m_pdf->setlinewidth(l.pen.width);
+        m_pdf->setdash(l.pen.dashOn, l.pen.dashOff);
+        m_pdf->setlinejoin(1);
+    };
+    // Set on the page the curve starts on, and again on every page it goes on to.
+    settings();
+    for (const LineLayout::Run& run : l.runs) {
+        if (m_document && run.page != m_document->GetCurrentPage()) {
+            Page(run.page);
+            settings();
+        }
+        if (run.points.empty()) continue;
+        const std::vector<platform::pdf::Point> thin = platform::pdf::ThinPolyline(run.points, thinning);
+        m_pdf->MoveTo(thin.front().x, thin.front().y);
+        for (std::size_t k = 1; k < thin.size(); ++k) m_pdf->LineTo(thin[k].x, thin[k].y);
+        m_pdf->stroke();
+    }
+}
+
+void PaperSink::Diagram(const DiagramLayout& l) const {
+    for (const DiagramLayout::Stem& s : l.stems) {
+        Page(s.page);
+        m_pdf->SetColor(u"stroke", l.pen.color);
+        m_pdf->setlinewidth(l.pen.width);
+        m_pdf->setdash(l.pen.dashOn, l.pen.dashOff);
+        m_pdf->MoveTo(s.x, s.top);
+        m_pdf->LineTo(s.x, s.base);
+        m_pdf->stroke();
+    }
+}
+
+void PaperSink::Area(const AreaLayout& l) const {
+    for (std::size_t i = 0; i < l.edges.size(); ++i) {
+        const AreaLayout::Edge& b = l.edges[i];
+        Page(b.page);
+        if (i == 0 || l.edges[i - 1].page != b.page) continue;
+        const AreaLayout::Edge& a = l.edges[i - 1];
+        m_pdf->SetColor(u"fill", l.color);
+        m_pdf->setlinewidth(l.width);
+        m_pdf->MoveTo(b.x, b.top);
+        m_pdf->LineTo(b.x, b.low);
+        m_pdf->LineTo(a.x, a.low);
+        m_pdf->LineTo(a.x, a.top);
+        m_pdf->closepath();
+        m_pdf->Fill();
+    }
+}
+
+void PaperSink::Plot(const PlotMark& m) const {
+    m_pdf->SetColor(u"fillstroke", m.color);
+    m_pdf->setlinewidth(0.25);
+    m_pdf->setlinejoin(0);
+    switch (m.kind) {
+        case PlotMark::Circle:
+            m_pdf->Circle(m.x, m.y, m.r);
+            break;
+        case PlotMark::Lines:
+            for (std::size_t i = 0; i + 1 < m.points.size(); i += 2) {
+                m_pdf->MoveTo(m.points[i].x, m.points[i].y);
+                m_pdf->LineTo(m.points[i + 1].x, m.points[i + 1].y);
+            }
+            break;
+        case PlotMark::Polygon:
+            m_pdf->MoveTo(m.points[0].x, m.points[0].y);
+            for (std::size_t i = 1; i < m.points.size(); ++i) m_pdf->LineTo(m.points[i].x, m.points[i].y);
+            m_pdf->closepath();
+            break;
+        default:
+            return;
+    }
+    m_pdf->fill_stroke();
+}
+
+void PaperSink::Sample(const SampleMark& s, const Pen& p) const {
+    switch (s.kind) {
+        case SampleMark::Line:
+            m_pdf->SetColor(u"stroke", p.color);
+            m_pdf->setlinewidth(p.width);
+            m_pdf->setdash(p.dashOn, p.dashOff);
+            m_pdf->setlinecap(0);
+            m_pdf->MoveTo(s.x0, s.y0);
+            m_pdf->LineTo(s.x1, s.y1);
+            m_pdf->stroke();
+            break;
+        case SampleMark::Hatched:
+            m_pdf->RectHatched(s.x, s.y, s.w, s.h, p.color, p.width, 0);
+            break;
+        case SampleMark::Filled:
+            m_pdf->SetColor(u"fill", p.color);
+            m_pdf->Rect(s.x, s.y, s.w, s.h);
+            m_pdf->Fill();
+            break;
+        case SampleMark::Outlined:
+            m_pdf->RectEmpty(s.x, s.y, s.w, s.h, p.color, p.width);
+            break;
+        default:
+            break;
+    }
+    if (s.withPlot) Plot(s.plot);
+}
+
+void PaperSink::Rules(const RulesLayout& l) const {
+    m_pdf->save();
+    m_pdf->SetColor(u"stroke", l.pen.color);
+    m_pdf->setlinewidth(l.pen.width);
+    m_pdf->setdash(l.pen.dashOn, l.pen.dashOff);
+    for (const CDoubleRect& r : l.lines) {
+        m_pdf->MoveTo(r.left, r.top);
+        m_pdf->LineTo(r.right, r.bottom);
+        m_pdf->stroke();
+    }
+    m_pdf->restore();
+}
+
+}  // namespace graphs

@@ -1,0 +1,176 @@
+#pragma once
+// What a graph draws, computed once in points (1/72 inch, y downwards), and the two places it is
+// emitted: the screen sink, which turns points into the context's pixels at the last step, and
+// the paper sink, which hands them to the PDF page. What screen and paper do differently on
+// purpose is said once, in `graphs::Medium`.
+
+#include <vector>
+
+#include "common/base/CColor.h"
+#include "common/graphs/CCurve.h"
+#include "common/graphs/CDoubleRect.h"
+#include "common/reports/CTextBox.h"
+#include "platform/core/CString.h"
+#include "platform/pdf/Types.h"
+
+class CDC;
+class CPen;
+class CPDF;
+class CPDFDocument;
+
+namespace graphs {
+
+// The differences between the screen and the paper that are meant.
+struct Medium {
+    // Pixels: every point snapped to the context's grid at the last step, so joins and empty
+    // bars are decided in pixels; points: kept as they are.
+    bool pixels;
+    // Bars drawn: those of the days in view (the zoomed screen) or those of the printed range.
+    bool printedRangeOnly;
+    // A value written over a bar: its box's height and its gap above the bar, in font sizes;
+    // paper shrinks the text to fit its box.
+    double valueBoxHeight;
+    double valueBoxGap;
+    bool fitText;
+};
+
+inline constexpr Medium kScreen{true, false, 1.5, 0.0, false};
+inline constexpr Medium kPaper{false, true, 1.0, 0.5, true};
+
+// A text in its box with the box's properties.
+struct TextMark {
+    CString text;
+    CDoubleRect box;
+    CTextBox style;
+    bool fit = false;
+};
+
+// How a curve strokes: its colour, width in points and dash.
+struct Pen {
+    CColor color;
+    double width = 0;
+    double dashOn = 0, dashOff = 0;
+};
+
+// The bars or steps of one curve.
+struct BarsLayout {
+    enum Kind { Filled, Hatched, Steps, Outlined };
+    struct Bar {
+        double left = 0, right = 0, top = 0, bottom = 0;  // top above bottom whichever way Y runs
+        double width = 0, height = 0;
+        double edge = 0;      // the edge at the item's value
+        bool raised = false;  // the item has a height, however small it is drawn
+        int page = 0;
+        bool hasValue = false;
+        TextMark value;
+    };
+    Kind kind = Filled;
+    Pen pen;
+    std::vector<Bar> bars;
+};
+
+// A polyline in runs: a run never leaves its page.
+struct LineLayout {
+    struct Run {
+        int page = 0;
+        std::vector<platform::pdf::Point> points;
+    };
+    Pen pen;
+    std::vector<Run> runs;
+};
+
+// Vertical lines from each item down to the axis.
+struct DiagramLayout {
+    struct Stem {
+        double x = 0, top = 0, base = 0;
+        int page = 0;
+    };
+    Pen pen;
+    std::vector<Stem> stems;
+};
+
+// The band between each pair of consecutive items on the same page.
+struct AreaLayout {
+    struct Edge {
+        double x = 0, top = 0, low = 0;
+        int page = 0;
+    };
+    CColor color;
+    double width = 0;
+    std::vector<Edge> edges;
+};
+
+// One plot mark: a circle, lines (plus and cross) or a closed polygon (square and diamond).
+struct PlotMark {
+    enum Kind { None, Circle, Lines, Polygon };
+    Kind kind = None;
+    double x = 0, y = 0, r = 0;
+    std::vector<platform::pdf::Point> points;  // lines: pairs of ends; polygon: corners
+    CColor color;
+};
+
+// A curve's sample beside its legend.
+struct SampleMark {
+    enum Kind { None, Line, Plot, Hatched, Filled, Outlined };
+    Kind kind = None;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the line
+    double x = 0, y = 0, w = 0, h = 0;      // the box
+    bool withPlot = false;                  // a line with a plot mark at its middle
+    PlotMark plot;
+};
+
+// Straight lines of one pen (grid lines).
+struct RulesLayout {
+    Pen pen;
+    std::vector<CDoubleRect> lines;  // from (left, top) to (right, bottom)
+};
+
+// The screen: a device context whose pixels are points times its ratios.
+class ScreenSink {
+public:
+    ScreenSink(CDC* dc, double hRatio, double vRatio) : m_dc(dc), m_h(hRatio), m_v(vRatio) {}
+    int X(double points) const;
+    int Y(double points) const;
+    // A pen in pixels, with its dash when it has one.
+    void MakePen(const Pen& pen, CPen& out) const;
+
+    void Bars(const BarsLayout& bars) const;
+    void Line(const LineLayout& line) const;
+    void Diagram(const DiagramLayout& diagram) const;
+    void Area(const AreaLayout& area) const;
+    void Plot(const PlotMark& plot) const;
+    void Sample(const SampleMark& sample, const Pen& pen) const;
+    void Rules(const RulesLayout& rules) const;
+    void Text(const TextMark& text) const;
+
+private:
+    CDC* m_dc;
+    double m_h, m_v;
+};
+
+// The paper: the current PDF page, going to each mark's page first.
+class PaperSink {
+public:
+    PaperSink(CPDF* pdf, CPDFDocument* document) : m_pdf(pdf), m_document(document) {}
+
+    void Bars(const BarsLayout& bars) const;
+    void Line(const LineLayout& line, double thinning) const;
+    void Diagram(const DiagramLayout& diagram) const;
+    void Area(const AreaLayout& area) const;
+    void Plot(const PlotMark& plot) const;
+    void Sample(const SampleMark& sample, const Pen& pen) const;
+    void Rules(const RulesLayout& rules) const;
+    void Text(const TextMark& text) const;
+
+private:
+    void Page(int page) const;
+    CPDF* m_pdf;
+    CPDFDocument* m_document;
+};
+
+// The pen of a curve.
+Pen CurvePen(const CCurve& curve);
+// The geometry of a plot mark of radius r around (x, y).
+PlotMark LayOutPlot(double x, double y, double r, CURVE_PLOT shape, const CColor& color);
+
+}  // namespace graphs
