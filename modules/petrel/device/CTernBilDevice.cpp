@@ -19,6 +19,7 @@ IMPLEMENT_DYNCREATE_NAMED(CTernBilDevice, "CTernBilDevice", CTernDeviceView)
 CTernBilDevice::CTernBilDevice() {
     MapMessage(UM_GO_BACK, &CTernBilDevice::OnGoBack);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernBilDevice::OnLeaveDevicePage);
+    MapCommand(ID_PRINT_SETTINGS, &CTernBilDevice::OnPrint);
 }
 
 CTernBilDevice::~CTernBilDevice() {

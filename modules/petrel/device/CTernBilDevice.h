@@ -7,6 +7,8 @@
 
 #include "modules/petrel/device/DeviceTraits.h"
 
+class CPDFDocument;
+
 namespace petrel {
 
 class CTernBilDevice : public modkit::DeviceViewOf<DeviceTraits> {
@@ -56,6 +58,15 @@ public:
     void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     // The box after a complete device setup, captioned with the identified model's name.
     void ShowSetupFinished();
+
+    // Command 13229: the settings sheet printed through a private temporary PDF file.
+    void OnPrint();
+    // The sheet as a PDF file at `path`: 1 when written, 0 when not (told to the user).
+    int MakeSettingsPDF(const CString& path, int protect);
+    // The sheet on the document's current page from `y` (0 the top of the page).
+    void DrawSettingsPDF(CPDFDocument& document, double& y);
+    // The sheet's font for the interface language ("MS Mincho" for Japanese, else "Arial").
+    void GetLanguageFont(CString& font) const;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
