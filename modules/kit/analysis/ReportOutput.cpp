@@ -26,7 +26,8 @@ void PrintItemPageSize(int type, const CPDFOptions& options, double& width, doub
 
 int WritePdfItems(CPDFDocument& doc, const CString& path, const PrintList& list, const CPDFOptions& options,
                   const PdfItemSteps& steps) {
-    int lastMode = PrintList::MODE_WHOLE;
+    const bool saved = steps.periodRule == PdfPeriodRule::kSavedSelection;
+    int lastMode = saved ? PrintList::MODE_MEMORIZED : PrintList::MODE_WHOLE;
     CMyOleDateTime lastFrom, lastTo;
     double y = 0;
     bool open = false;
@@ -35,8 +36,11 @@ int WritePdfItems(CPDFDocument& doc, const CString& path, const PrintList& list,
     int mode = PrintList::MODE_NONE;
     for (int i = 0; list.GetItemToPrint(i, type, from, to, mode); ++i) {
         if (type == PRINT_FLOW_HR && steps.skip && steps.skip(type)) continue;
-        if (mode > 0 && type != PRINT_FLOW_HR &&
-            (mode != lastMode || (mode == PrintList::MODE_PERIOD && (from != lastFrom || to != lastTo)))) {
+        const bool rangeDiffers = from != lastFrom || to != lastTo;
+        const bool changes = saved ? mode >= 0 && (mode != lastMode || (mode > 0 && rangeDiffers))
+                                   : mode > 0 && type != PRINT_FLOW_HR &&
+                                         (mode != lastMode || (mode == PrintList::MODE_PERIOD && rangeDiffers));
+        if (changes) {
             if (steps.selectPeriod) steps.selectPeriod(mode, from, to);
             lastMode = mode;
             lastFrom = from;
@@ -59,13 +63,17 @@ int WritePdfItems(CPDFDocument& doc, const CString& path, const PrintList& list,
 }
 
 CString SuggestedPdfName(const CString& lastName, const CString& firstName, const CString& selectionName,
-                         const CString& kindText) {
+                         const CString& kindText, PdfNameCut cutRule) {
     CString name = u"*.pdf";
     if (!lastName.IsEmpty()) {
         name = lastName;
         if (!firstName.IsEmpty()) name += u", " + firstName;
         if (!selectionName.IsEmpty()) name += u" - " + kindText + u" - " + selectionName;
         name += u".pdf";
+    }
+    if (cutRule == PdfNameCut::kRemove) {
+        for (const char16_t c : {u'<', u'>', u':', u'/', u'\\', u'|'}) name.Remove(c);
+        return name;
     }
     const int cut = name.FindOneOf(u"\\/:*?\"<>|");
     return cut < 0 ? name : name.Left(cut);

@@ -7,6 +7,7 @@
 #include "common/graphs/CCurve.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
 #include "modules/shrike/data/CTernStdSettings.h"
@@ -36,6 +37,8 @@ void LoadPressurePalette(CGraph& graph) {
 
 CTernStdAnalysis::CTernStdAnalysis() : modkit::AnalysisViewShell(kDeviceTasks) {
     MapMessage(UM_OPEN_PATIENT_FILE, &CTernStdAnalysis::OnOpenPatientFile);
+    MapMessage(UM_ACTION_EDITION, &CTernStdAnalysis::OnActionEdition);
+    MapCommand(kCmdReportModels, &CTernStdAnalysis::OnBnClickedButtonEdition);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &CTernStdAnalysis::OnComplianceGraphSelChanged);
     MapNotify(graphs::NM_NC_SELCHANGE, kIdNightCalendar, &CTernStdAnalysis::OnNightCalendarSelChanged);
     MapNotify(graphs::NM_NC_BUTTON_UP, kIdNightCalendar, &CTernStdAnalysis::OnNightCalendarItemClk);
@@ -44,6 +47,7 @@ CTernStdAnalysis::CTernStdAnalysis() : modkit::AnalysisViewShell(kDeviceTasks) {
         CTernStdSessionDlg dialog(session, parent);
         return dialog.DoModal();
     };
+    ReportModels().Read(m_mapModele, m_strCurrentModele);
 }
 
 CTernStdAnalysis::~CTernStdAnalysis() {

@@ -12,13 +12,22 @@
 
 #include "common/graphs/CCalendarGraph.h"
 #include "common/graphs/CNightCalendar.h"
+#include "common/reports/PrintItem.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
+#include "modules/kit/analysis/ReportTable.h"
 #include "modules/shrike/data/CTernStdSession.h"
 #include "modules/shrike/data/PeriodRules.h"
+#include "modules/shrike/data/SynthesisRows.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CStatic.h"
 
+class CPDFDocument;
 class CQLDataPatient;
+class DlgEditionReport;
+
+namespace modkit::tern {
+class ReportTemplates;
+}
 
 namespace shrike {
 
@@ -38,6 +47,8 @@ public:
     static constexpr int kDeviceTasks = 2450;
     static constexpr INT_PTR kPreviousSession = 10041;
     static constexpr INT_PTR kNextSession = 10042;
+    static constexpr UINT kCmdReportModels = 971;
+    static constexpr UINT kDefaultModelName = 2639;
 
     CTernStdAnalysis();
     ~CTernStdAnalysis() override;
@@ -59,6 +70,16 @@ public:
     double GetHighestMeanPressure() const { return m_dHighestMeanPressure; }
     const SynthesisCounts& GetSynthesisCounts() const { return m_Counts; }
 
+    const ReportModelMap& GetReportModels() const { return m_mapModele; }
+    const CString& GetCurrentModel() const { return m_strCurrentModele; }
+    DlgEditionReport* GetEditor() const { return m_pEdition; }
+
+    // The document of the current model's items (the open editor's) at `path`: 1 when written,
+    // 0 when not (said to the user, no file left).
+    int MakePDF(const CString& path, int protect);
+    // Editor action 1: the data's text export into a file the user names.
+    void OnBnClickedButtonASCIIExport();
+
     // The card the next read or erase uses (tests give one on an image file).
     void SetCardFactory(std::function<std::unique_ptr<CTernStdSCard>()> factory) { m_cardFactory = std::move(factory); }
     // The session detail opened on a double click: a copy of the session, 10041 for the one
@@ -73,6 +94,10 @@ protected:
     // The report into the report area's context: the y 5 pixels below its last row, or 0 when it
     // was not drawn to its end.
     int DrawSynthesisReport(CDC* dc);
+
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
+    void ExportPDFNotes(CPDFDocument& doc, double& y);
+    void ExportPDFSynthesisReport(CPDFDocument& doc, double& y);
 
     // The shell's.
     CWnd* GetTopGraph() override { return &m_ComplianceGraph; }
@@ -94,6 +119,14 @@ protected:
 
 private:
     std::vector<const CTernStdSession*> Sessions() const;
+    // The report models of the main settings file, as this module keeps them.
+    static modkit::tern::ReportTemplates ReportModels();
+    SynthesisInput ReportInput() const;
+    void OnBnClickedButtonEdition();
+    LRESULT OnActionEdition(WPARAM action, LPARAM);
+    void OnBnClickedButtonPdfOptions();
+    void OnBnClickedButtonSavePdf();
+    void OnBnClickedButtonPrint();
     void CreateSynthesisArea(int width);
     void PlaceSynthesisArea(int w);
     void ShowSynthesisArea();
@@ -124,6 +157,9 @@ private:
     SynthesisCounts m_Counts;
     int m_nVScrollOffSet = 0;
     int m_nDelta = 0;
+    CString m_strCurrentModele;
+    ReportModelMap m_mapModele;
+    DlgEditionReport* m_pEdition = nullptr;  // while the editor is open
     std::function<std::unique_ptr<CTernStdSCard>()> m_cardFactory;
     SessionDialog m_sessionDialog;
 };

@@ -59,6 +59,18 @@ int ScrolledPosition(const SCROLLINFO& si, UINT code, UINT pos, int line) {
 
 }  // namespace
 
+SynthesisInput CTernStdAnalysis::ReportInput() const {
+    SynthesisInput input;
+    input.counts = &m_Counts;
+    input.summary = &m_PeriodSummary;
+    input.lowestMeanPressure = m_dLowestMeanPressure;
+    input.highestMeanPressure = m_dHighestMeanPressure;
+    input.selectedNights = m_NightCalendar.GetSelectedCount();
+    if (input.selectedNights > 0) m_NightCalendar.GetRangeOfSelection(input.firstSelected, input.lastSelected, false);
+    input.hoursNumber = modkit::ReadComplianceCriteria().hoursNumber;
+    return input;
+}
+
 void CTernStdAnalysis::CreateSynthesisArea(int width) {
     m_SynthesisReport.Create(u"", WS_CHILD | SS_OWNERDRAW, CRect(width / 2 + 10, 120, width - 10, 340), this,
                              kIdSynthesisReport);
@@ -197,16 +209,8 @@ int CTernStdAnalysis::DrawSynthesisReport(CDC* dc) {
     CDCTxtBox value(font, 8, CColor(BC_BLACK, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
     if (!japanese) value.SetFontStyle(TXT_FONT_BOLD);
 
-    SynthesisInput input;
-    input.counts = &m_Counts;
-    input.summary = &m_PeriodSummary;
-    input.lowestMeanPressure = m_dLowestMeanPressure;
-    input.highestMeanPressure = m_dHighestMeanPressure;
-    input.selectedNights = m_NightCalendar.GetSelectedCount();
-    if (input.selectedNights > 0) m_NightCalendar.GetRangeOfSelection(input.firstSelected, input.lastSelected, false);
-    input.hoursNumber = modkit::ReadComplianceCriteria().hoursNumber;
     bool complete = false;
-    const std::vector<SynthesisRow> rows = SynthesisReportRows(*m_pData, input, complete);
+    const std::vector<SynthesisRow> rows = SynthesisReportRows(*m_pData, ReportInput(), complete);
 
     if (!rows.empty() && rows.front().kind == SynthesisRow::Message) {
         // Told once when the data was shown: a box raised while painting would come back at

@@ -87,7 +87,7 @@ std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const Synthesi
     r.Add(2483, settings->GetSerialNumber());
     r.Add(Text(2430) + u" " + Text(2425), HoursMinutes(data.GetHourMeterAt1stCompliance()));
     r.Add(Text(2430) + u" " + Text(2426), HoursMinutes(data.GetHourMeter()));
-    if (data.GetTotalSessionsCount() == 0) return r.rows;
+    if (data.GetTotalSessionsCount() == 0 && !in.forPdf) return r.rows;
 
     const CMyOleDateTimeSpan halfDay(0, 12, 0, 0);
     long period = 1;
@@ -98,10 +98,17 @@ std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const Synthesi
         r.Add(2676, u"--", true);
     } else {
         const auto* last = dynamic_cast<const CTernStdSession*>(data.GetSession(data.GetSessionCount() - 1));
-        const CMyOleDateTime first = data.GetDateTime1stCompliance() - halfDay;
-        const CMyOleDateTime end =
-            last ? CMyOleDateTime(last->GetDateTime() + last->GetGlobalDuration() - halfDay) : first;
+        CMyOleDateTime first = data.GetDateTime1stCompliance() - halfDay;
+        CMyOleDateTime end = last ? CMyOleDateTime(last->GetDateTime() + last->GetGlobalDuration() - halfDay) : first;
         period = std::max(1L, DayNumber(end) - DayNumber(first) + 1);
+        if (in.forPdf) {
+            // Calendar days from the first compliance to the last session's start, with the
+            // morning of the first and the evening of the last.
+            first = data.GetDateTime1stCompliance();
+            end = last ? last->GetDateTime() : first;
+            period = std::max(0L, DayNumber(end) - DayNumber(first)) + (first.GetHour() < 12 ? 1 : 0) +
+                     (end.GetHour() >= 13 ? 1 : 0);
+        }
         CString text;
         text.Format(u"%01d %s ( %s - %s )", static_cast<int>(period), static_cast<const char16_t*>(Text(2428)),
                     static_cast<const char16_t*>(first.FormatDate(0, 0)),
@@ -142,14 +149,15 @@ std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const Synthesi
     r.Add(2442, text, true);
 
     r.Title(2641);
-    r.Add(2497, settings->FormatPressure(settings->GetPressure()));
+    const auto setting = [&](double tenths) { return in.forPdf ? Pressure(tenths) : settings->FormatPressure(tenths); };
+    r.Add(2497, setting(settings->GetPressure()));
     const bool alter = settings->GetPressureAlter() == 1;
     r.Add(2340, Text(alter ? 2060 : 2341));
-    if (alter) r.Add(2669, settings->FormatPressure(settings->GetPatientPressure()));
+    if (alter || in.forPdf) r.Add(2669, setting(settings->GetPatientPressure()));
     text.Format(u"%dmin (%dmin)", static_cast<int>(settings->GetRampTime()),
                 static_cast<int>(settings->GetMaxRampTime()));
     r.Add(2571, text);
-    r.Add(2667, settings->FormatPressure(settings->GetComfortPressure()), true);
+    r.Add(2667, setting(settings->GetComfortPressure()), true);
 
     complete = true;
     if (in.selectedNights <= 0) return r.rows;

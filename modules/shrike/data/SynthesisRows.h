@@ -33,6 +33,10 @@ struct SynthesisInput {
     CMyOleDateTime firstSelected;
     CMyOleDateTime lastSelected;
     int hoursNumber = 3;  // already clamped
+    // The rows of the PDF page: on past a device that counted no session, the period counted
+    // from the unshifted days, the last settings' pressures in cmH2O and the patient pressure
+    // always shown.
+    bool forPdf = false;
 };
 
 // The rows; `complete` is false where the report stops early (no settings record: one message

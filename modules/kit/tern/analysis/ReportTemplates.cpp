@@ -40,10 +40,18 @@ void ReportTemplates::InitDefaultModel(CString& name) const {
         file.Write(m_listSection, kCurrent, name);
         file.Write(m_listSection, ParamKey(0), name);
         CString order;
-        for (const modkit::PrintItemKey& k : m_keys) {
+        for (const modkit::PrintItemKey& k : m_keys)
             file.Write(section, k.key, CString::Formatted(u"%d", k.defaultFlag));
+        const auto append = [&](const modkit::PrintItemKey& k) {
             if (!order.IsEmpty()) order += u";";
             order += k.key;
+        };
+        if (m_defaultOrder.empty()) {
+            for (const modkit::PrintItemKey& k : m_keys) append(k);
+        } else {
+            for (PRINT_ITEM_TYPE type : m_defaultOrder)
+                for (const modkit::PrintItemKey& k : m_keys)
+                    if (k.type == type) append(k);
         }
         file.Write(section, kOrder, order);
     });
@@ -76,7 +84,7 @@ void ReportTemplates::ReadModels(const platform::ProfileDocument& file, ReportMo
             STRUCT_PRINT_ITEM item;
             item.type = m_keys[k].type;
             item.flag = !text.IsEmpty() && text[0] != u'0' ? 1 : 0;
-            item.period = text.GetLength() > 1 ? text.Mid(1) : CString();
+            if (!m_flagsOnly && text.GetLength() > 1) item.period = text.Mid(1);
             model.push_back(item);
             taken[k] = true;
         };
@@ -130,7 +138,9 @@ void ReportTemplates::WriteTo(platform::ProfileDocument& file, const ReportModel
             for (const modkit::PrintItemKey& k : m_keys)
                 if (k.type == item.type) key = &k;
             if (!key) continue;
-            file.Write(section, key->key, CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
+            file.Write(section, key->key,
+                       m_flagsOnly ? CString::Formatted(u"%d", item.flag ? 1 : 0)
+                                   : CString::Formatted(u"%d%s", item.flag ? 1 : 0, item.period));
             if (!order.IsEmpty()) order += u";";
             order += key->key;
         }

@@ -34,6 +34,11 @@ public:
     // The edits Write makes, on contents in memory.
     void WriteTo(platform::ProfileDocument& file, const ReportModelMap& models, const CString& current) const;
 
+    // Values of the printed flag alone ("1" or "0"), read without a period.
+    void SetFlagsOnly(bool on) { m_flagsOnly = on; }
+    // The default template's print order where it differs from the keys' canonical order.
+    void SetDefaultOrder(std::vector<PRINT_ITEM_TYPE> order) { m_defaultOrder = std::move(order); }
+
     // Names holding "]", "=", ";" or a line break, and empty ones, would break the file.
     static bool IsStorableName(const CString& name);
     const CString& ListSection() const { return m_listSection; }
@@ -44,6 +49,8 @@ private:
     CString m_listSection;
     std::vector<modkit::PrintItemKey> m_keys;
     UINT m_defaultNameId;
+    bool m_flagsOnly = false;
+    std::vector<PRINT_ITEM_TYPE> m_defaultOrder;
 };
 
 }  // namespace modkit::tern

@@ -21,6 +21,7 @@
 
 #include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
+#include "common/graphs/CCalendarGraph.h"
 #include "common/records/CQLDataPatient.h"
 #include "common/reports/CDlgPDFOptions.h"
 #include "common/reports/CPDFDocument.h"

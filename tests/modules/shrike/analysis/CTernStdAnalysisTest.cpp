@@ -2,6 +2,8 @@
 // a card read from a card held in memory, the nights it shows and the statistics of the selection,
 // the card's failures told once with nothing posted, and the frame's questions.
 
+#include "plover/card/CDeviceSCardHeader.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/shrike/analysis/ShrikeAnalysisFixture.h"
 
 namespace {
@@ -48,12 +50,15 @@ TEST_F(ShrikeAnalysis, ACardThatCannotBeShownIsToldOnceAndNothingPosted) {
         {"a card of a newer layout", [](CardSpec& c) { c.version = 1; }, 2},
         {"an erased card", [](CardSpec& c) { c.control = 0x10; }, 3},
         {"a card whose data does not parse", [](CardSpec& c) { c.badSumBlock = 5; }, 1},
+        {"a read stopped", nullptr, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CardSpec plan;
-        c.change(plan);
+        if (c.change) c.change(plan);
         Open(plan);
+        if (!c.change) card->failure = scard::kCancelled;
+        const std::vector<BYTE> before = card->bytes;
         ASSERT_TRUE(Read());
         ASSERT_EQ(frame->Count(UM_SCARD_ERROR), 1);
         for (const Heard& h : frame->heard) {
@@ -63,9 +68,65 @@ TEST_F(ShrikeAnalysis, ACardThatCannotBeShownIsToldOnceAndNothingPosted) {
         }
         EXPECT_EQ(frame->Count(UM_SET_ANALYSIS_DATA), 0);
         EXPECT_EQ(view->GetData(), nullptr);
+        EXPECT_EQ(card->bytes, before);
+        EXPECT_EQ(card->writes, 0);
         frame->DestroyWindow();
         frame = nullptr;
     }
+}
+
+TEST_F(ShrikeAnalysis, TheCardIsErasedAsSetOnlyOnceTheFrameHasStoredIt) {
+    const struct {
+        const char* settings;
+        bool erased;
+    } cases[] = {
+        {"[General]\r\nActionAfterMemcardDownload=1\r\n", true},
+        {"[General]\r\nActionAfterMemcardDownload=2\r\n", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Settings(c.settings);
+        Open(Month());
+        frame->holdStore = true;
+        view->SendMessage(UM_DOWNLOAD_SCARD_DATA, 0, 0);
+        ASSERT_TRUE(driver.PumpUntil([&] { return !view->IsBusy() && frame->document != nullptr; }, 20000));
+        driver.Pump();
+        EXPECT_EQ(card->writes, 0) << "nothing erased before the frame has stored the data";
+        view->SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
+        driver.Pump();
+        EXPECT_EQ(view->GetData(), frame->document.get());
+        EXPECT_EQ((card->bytes[1] ^ 0x5A) == SCARD_CONTROL_ERASED, c.erased);
+        frame->DestroyWindow();
+        frame = nullptr;
+    }
+}
+
+class ShrikeAnalysisOnPcsc : public ShrikeAnalysis {
+protected:
+    void SetUp() override {
+        if (const std::string why = m_reader.Start(); !why.empty()) GTEST_SKIP() << "PC/SC not tested: " << why;
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        frame = nullptr;
+        driver.Pump();
+        m_reader.Stop();
+    }
+    card_test::VirtualReader m_reader;
+};
+
+TEST_F(ShrikeAnalysisOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
+    Settings("[General]\r\nActionAfterMemcardDownload=1\r\n");
+    std::vector<BYTE> image;
+    for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(Month()))) image.push_back(b ^ 0x5A);
+    ASSERT_TRUE(m_reader.Insert(image));
+    Open(Month(), 1000, 700, nullptr, false);
+    ASSERT_TRUE(Read());
+    ASSERT_EQ(frame->Count(UM_SCARD_ERROR), 0);
+    ASSERT_TRUE(driver.PumpUntil([&] { return view->GetData() && view->GetData() == frame->document.get(); }, 10000));
+    EXPECT_EQ(view->GetNightCalendar().GetItemCount(), 9);
+    ASSERT_TRUE(driver.PumpUntil([&] { return (m_reader.Image()[1] ^ 0x5A) == SCARD_CONTROL_ERASED; }, 10000));
 }
 
 TEST_F(ShrikeAnalysis, TheErrorStackOpensOnlyWithData) {

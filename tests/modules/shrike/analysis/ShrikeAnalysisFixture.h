@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/base/HeronMessages.h"
+#include "common/records/CQLDataPatient.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/shrike/analysis/CTernStdAnalysis.h"
 #include "modules/shrike/card/CTernStdSCard.h"
@@ -47,7 +48,9 @@ public:
                 heard.push_back({m, w, l});
                 if (m == UM_SET_ANALYSIS_DATA) {
                     document.reset(reinterpret_cast<CPPCData*>(w));
-                    if (CView* view = GetActiveView()) view->PostMessage(UM_SET_ANALYSIS_DATA, w, 0);
+                    if (holdStore) return LRESULT(0);
+                    if (CView* view = GetActiveView())
+                        view->PostMessage(UM_SET_ANALYSIS_DATA, w, reinterpret_cast<LPARAM>(patient));
                 }
                 return LRESULT(0);
             });
@@ -60,6 +63,8 @@ public:
     }
     std::vector<Heard> heard;
     std::unique_ptr<CPPCData> document;
+    CQLDataPatient* patient = nullptr;  // handed with the data
+    bool holdStore = false;             // the data kept, not yet handed back as stored
 };
 
 class ShrikeAnalysis : public ::testing::Test {
@@ -86,7 +91,9 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::string File(const std::string& name) const { return (m_dir / name).string(); }
-    void Open(const CardSpec& plan, int width = 1000, int height = 700) {
+    // `memoryCard` false: the view reads through the card backend in use.
+    void Open(const CardSpec& plan, int width = 1000, int height = 700, CQLDataPatient* patient = nullptr,
+              bool memoryCard = true) {
         card = std::make_shared<card_test::MemoryCardState>();
         for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(plan))) card->bytes.push_back(b ^ 0x5A);
         frame = new Frame;
@@ -95,10 +102,12 @@ protected:
         ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height), nullptr, nullptr,
                                   0, &context));
         AfxSetMainWnd(frame);
+        frame->patient = patient;
         frame->InitialUpdateFrame(nullptr, TRUE);
         frame->RecalcLayout();
         view = dynamic_cast<CTernStdAnalysis*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
+        if (!memoryCard) return;
         const auto state = card;
         view->SetCardFactory([state] {
             return std::make_unique<shrike::CTernStdSCard>(std::make_unique<card_test::MemoryCard>(state));
@@ -112,8 +121,8 @@ protected:
     }
 
     // The card read and the data shown, stored by the frame.
-    void Show(const CardSpec& plan, int width = 1000, int height = 700) {
-        Open(plan, width, height);
+    void Show(const CardSpec& plan, int width = 1000, int height = 700, CQLDataPatient* patient = nullptr) {
+        Open(plan, width, height, patient);
         ASSERT_TRUE(Read());
         ASSERT_TRUE(
             driver.PumpUntil([&] { return view->GetData() && view->GetData() == frame->document.get(); }, 10000));

@@ -130,6 +130,36 @@ TEST_F(ShrikeSynthesisRows, TheAnalysisPeriodAndAPeriodThatIsNotOk) {
     EXPECT_EQ(Value(rows, u"% days of usage >= 4 h/d"), "50%") << "still shown";
 }
 
+TEST_F(ShrikeSynthesisRows, ThePdfPageCountsItsOwnDaysAndKeepsEveryRow) {
+    CardSpec plan;
+    // First compliance 1 March 2013 09:00; the last session starts on 10 March at 23:00.
+    plan.firstDay = 1, plan.firstMonth = 3, plan.firstYear = 13, plan.firstHour = 9, plan.firstMinute = 0;
+    plan.firstHourMeterHours = 200, plan.firstHourMeterMinutes = 0;
+    plan.hourMeterHours = 310, plan.hourMeterMinutes = 0;
+    plan.totalSessions = 0;    // the screen stops there, the page does not
+    plan.prescription[5] = 0;  // pressure alter off
+    SessionBytes last;
+    last.day = 10, last.month = 3, last.year = 13, last.hour = 23, last.minute = 0;
+    last.totalHours = 8, last.totalMinutes = 0;
+    plan.sessions = {last};
+    Load(plan);
+    input.forPdf = true;
+    summary.SetState(SESSION_BAD_CHECKSUM);
+    input.selectedNights = 1;
+    input.firstSelected = input.lastSelected = CMyOleDateTime(2013, 3, 10, 0, 0, 0);
+    const auto rows = Rows();
+    EXPECT_TRUE(complete);
+    // 9 days between, the morning of the first and the evening of the last.
+    EXPECT_EQ(Value(rows, u"Total  period"), "11 days ( 03/01/2013 - 03/10/2013 )");
+    EXPECT_EQ(Value(rows, u"Average operation time"), "10h00 ( Total  period = 110h00 )");
+    EXPECT_EQ(Value(rows, u"Prescribed pressure"), "9.50 cmH2O");
+    EXPECT_EQ(Value(rows, u"Pressure alter"), "no") << "kept on the page as on screen";
+    EXPECT_NE(Value(rows, u"Patient pressure"), "<none>") << "shown whatever the alteration";
+    // A period that is not OK reads as on screen.
+    EXPECT_EQ(Value(rows, u"Total usage time"), "--");
+    EXPECT_EQ(Value(rows, u"Average pressure"), "-- ");
+}
+
 TEST_F(ShrikeSynthesisRows, WhereTheReportStops) {
     CardSpec plan;
     plan.totalSessions = 0;
