@@ -19,28 +19,19 @@ IMPLEMENT_DYNCREATE_NAMED(CTernAutoDevice, "CTernAutoDevice", CTernDeviceView)
 
 CTernAutoDevice::CTernAutoDevice() {
     MapMessage(UM_GO_BACK, &CTernAutoDevice::OnGoBack);
-    MapMessage(UM_DEVICE_DATA_STORED, &CTernAutoDevice::OnDeviceDataStored);
     MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernAutoDevice::OnLeaveDevicePage);
     MapCommand(ID_SETTINGS, &CTernAutoDevice::OnSettings);
     MapCommand(ID_REAL_TIME_ACQ, &CTernAutoDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &CTernAutoDevice::OnSampling);
-    MapCommand(ID_UPDATE_PROGRESS, &CTernAutoDevice::OnUpdateProgress);
     MapCommand(ID_ERASE_DATA, &CTernAutoDevice::OnEraseData);
-    MapCommand(ID_DOWNLOAD_COMPLIANCE, &CTernAutoDevice::OnDownloadCompliance);
-    MapCommand(ID_CURRENT_SESSION, &CTernAutoDevice::OnCurrentSession);
-    MapCommand(ID_ALL_SESSIONS, &CTernAutoDevice::OnAllSessions);
-    MapCommand(ID_PREVIOUS_SESSION, &CTernAutoDevice::OnPreviousSession);
-    MapCommand(ID_NEXT_SESSION, &CTernAutoDevice::OnNextSession);
     MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
     MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSettings);
     MapCommand(ID_INVENTORY_NUMBER, &CTernAutoDevice::OnInventoryNumber);
     MapCommand(ID_SERIAL_PORT, &CTernAutoDevice::OnSerialPort);
     MapCommand(ID_PATIENT_INFORMATION, &CTernAutoDevice::OnPatientInformation);
     MapCommand(ID_USER_CONFIGURATION, &CTernAutoDevice::OnUserConfiguration);
-    MapCommand(ID_EXPORT_SESSIONS, &CTernAutoDevice::OnExportSessions);
-    MapCommand(ID_END_DOWNLOAD, &CTernAutoDevice::OnEndDownload);
     MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
 }
 
@@ -83,28 +74,13 @@ void CTernAutoDevice::ReadIdentification() {
 // ---- Worker cycles --------------------------------------------------------------------------
 
 void CTernAutoDevice::RunCycle(int mode) {
+    if (RunTernCycle(mode)) return;
     switch (mode) {
-        case MODE_KEEP_ALIVE:
-            if (Worker().Rest(kKeepAliveRest)) return;
-            m_Protocol.Echo(kEchoTimeout);
-            break;
-        case MODE_DOWNLOAD:
-            m_Download.RunCycle();
-            break;
-        case MODE_CONFIGURATION:
-            ConfigurationCycle(kPollingRest);
-            break;
         case MODE_REAL_TIME:
             RealTimeCycle();
             break;
         case MODE_SAMPLING:
             SamplingCycle();
-            break;
-        case MODE_CURRENT_SESSION:
-            m_Sessions.CurrentSessionCycle(m_Pages.SessionView());
-            break;
-        case MODE_STORED_SESSION:
-            m_Sessions.StoredSessionCycle(m_Pages.SessionView());
             break;
         default:
             Worker().Rest(kIdleRest);

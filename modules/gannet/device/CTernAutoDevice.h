@@ -19,13 +19,8 @@
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/service/MenuLoop.h"
-#include "modules/kit/tern/device/MemoryDownload.h"
-#include "modules/kit/tern/device/SessionFeed.h"
-#include "modules/kit/tern/device/SessionRing.h"
+#include "modules/kit/tern/device/TernDeviceViewOf.h"
 #include "platform/core/Collections.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CProgressCtrl.h"
-#include "platform/ui/CStatic.h"
 
 class CDlgEdit;
 class CPDFDocument;
@@ -42,9 +37,7 @@ namespace gannet {
 
 class ConfigSet;
 
-class CTernAutoDevice : public modkit::DeviceViewOf<DeviceTraits>,
-                        protected modkit::tern::MemoryDownload::Host,
-                        protected modkit::tern::SessionFeed<DeviceTraits>::Host {
+class CTernAutoDevice : public modkit::tern::TernDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(CTernAutoDevice)
 
 public:
@@ -59,13 +52,10 @@ public:
         MODE_STORED_SESSION = 7,
         MODE_FAILED = modkit::DeviceWorker::kModeFailed,
     };
-    static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
-    static constexpr DWORD kPollingRest = 500;     // ms, mode 2
     static constexpr DWORD kDownloadRest = 100;    // ms, mode 1
     static constexpr DWORD kIdleRest = 100;        // ms, unknown modes
     static constexpr DWORD kSynchroTimeout = 100;  // ms, one byte of the synchro port
     static constexpr DWORD kSynchroRest = 2;       // ms
-    static constexpr UINT kDownloadBlockWords = 0x4000;
     static constexpr int kSettingsStackSize = 10;
     static constexpr DWORD kUserConfigSettle = 200;  // ms between the user-configuration write and its read-back
 
@@ -74,20 +64,13 @@ public:
     static constexpr UINT ID_REAL_TIME_ACQ = 10025;
     static constexpr UINT ID_SAMPLING = 10026;
     static constexpr UINT ID_ERASE_DATA = 10033;
-    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
-    static constexpr UINT ID_CURRENT_SESSION = 10035;
-    static constexpr UINT ID_ALL_SESSIONS = 10036;
-    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
-    static constexpr UINT ID_NEXT_SESSION = 10042;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;
     static constexpr UINT ID_PROGRAMMED_SETS = 10168;
     static constexpr UINT ID_INVENTORY_NUMBER = 10169;
     static constexpr UINT ID_SERIAL_PORT = 10170;
     static constexpr UINT ID_PATIENT_INFORMATION = 10171;
     static constexpr UINT ID_USER_CONFIGURATION = 10172;
-    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
-    static constexpr UINT ID_END_DOWNLOAD = 10544;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
 
     // Texts.
@@ -107,22 +90,13 @@ public:
 
     void OnInitialUpdate() override;
 
-    bool IsDownloadRunning() const { return m_bDownloadRunning; }
-
 protected:
     // The kit core's hooks.
     void ReadIdentification() override;
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
-    void OnKeepAliveTick() override;
-    void OnWorkerFailed() override;
-
-    // The download's hooks.
-    void ReadDownloadValues() override;
-    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
-    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
-    void PostToView(UINT command) override { PostCommand(this, command); }
+    CDisplaySessionView* SessionDisplayView() override { return m_Pages.SessionView(); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
 
@@ -135,21 +109,13 @@ protected:
     void OnSettings();
     void OnRealTimeAcq();
     void OnSampling();
-    void OnUpdateProgress();
     void OnEraseData();
-    void OnDownloadCompliance();
-    void OnCurrentSession();
-    void OnAllSessions();
-    void OnPreviousSession();
-    void OnNextSession();
     void OnSaveSettings();
     void OnProgrammedSettings();
     void OnInventoryNumber();
     void OnSerialPort();
     void OnPatientInformation();
     void OnUserConfiguration();
-    void OnExportSessions();
-    void OnEndDownload();
     void OnPrint();
 
     // The inventory number and patient reference edits: at most `maxLength` of what the device
@@ -176,43 +142,9 @@ protected:
 
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
-    // Download progress, made by the download.
-    CProgressCtrl m_ProgressBar;
-    CStatic m_StatusText;
-    CButton m_CancelButton;
-    // The memory download; its worker-side reads go into m_DownloadData, which the end step takes.
-    modkit::tern::MemoryDownload m_Download{*this, m_Protocol, Worker(), {DeviceTraits::kPreviousPointer}};
-    CTernAutoData m_DownloadData;
-    bool m_bDownloadRunning = false;
     bool m_bHiddenOptionsUnlocked = false;
 
-    // Download, settings, clock, synchro port and session feeds.
-    void DownloadCompliance();
-    void EndDownload();
-    void EraseDeviceSessions();
-    LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
-    void CreateDownloadControls();
-    void DestroyDownloadControls();
-    // The screen back to its main page, the download given up; nothing of it is kept.
-    void AbandonDownload();
     void ShowMainPageAfterSettings();
-    // A complete download whose parse found sessions waits for the frame to store it before the
-    // device's sessions may go.
-    bool m_bErasePending = false;
-    // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
-    bool m_bEndRequested = false;
-    // The session display's feed: the session in progress and the stored sessions.
-    CWnd* FeedMainPage() override { return m_Pages.MainPage(); }
-    void PostFeedResult(std::function<void()> apply) override { PostWorkerResult(std::move(apply)); }
-    modkit::tern::SessionFeed<DeviceTraits> m_Sessions{*this,
-                                                       *this,
-                                                       m_Protocol,
-                                                       m_Data,
-                                                       m_WorkerData,
-                                                       {.previousPointer = DeviceTraits::kPreviousPointer,
-                                                        .blockWords = kDownloadBlockWords,
-                                                        .currentMode = MODE_CURRENT_SESSION,
-                                                        .storedMode = MODE_STORED_SESSION}};
 
     // Service helpers, also of the hidden options.
     // The access word of the service menu, and the box that asks for it.

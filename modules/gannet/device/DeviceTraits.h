@@ -13,6 +13,7 @@
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/tern/device/CTernDeviceView.h"
 #include "modules/kit/tern/device/DownloadImage.h"
+#include "modules/kit/tern/device/SessionRing.h"
 #include "plover/model/DeviceType.h"
 
 namespace gannet {
@@ -32,6 +33,8 @@ struct DeviceTraits {
         {CTernAutoProtocol::kModelCedar, SOMNIVALE_CEDAR},
     };
     static constexpr modkit::tern::DownloadImage::PointerLayout kPreviousPointer{38, 36};
+    // 12-word flow records at + 38, 3-word minute records, their count at byte 44.
+    static constexpr modkit::tern::SessionRing::Geometry kSessionRecords{};
 };
 
 }  // namespace gannet

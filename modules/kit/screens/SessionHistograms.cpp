@@ -29,6 +29,22 @@ HistogramBars PressureLevelBars(std::span<const double> percentages, int lowerLi
     return h;
 }
 
+HistogramBars RateDistributionBars(std::span<const double> percentages, COLORREF colour) {
+    constexpr int kFirstRate = 2;
+    constexpr int kBins = 30;
+    HistogramBars h;
+    h.xRange = CPoint(kFirstRate, kFirstRate + kBins - 1);
+    h.yRange = CPoint(0, 101);
+    h.steps = CPoint(1, 10);
+    const int n = std::min(kBins, static_cast<int>(percentages.size()));
+    for (int i = 0; i < n; ++i) {
+        h.bars.emplace_back(kFirstRate + i, CDM::Round(percentages[static_cast<std::size_t>(i)]), kFirstRate + i + 1,
+                            0);
+        h.colours.push_back(colour);
+    }
+    return h;
+}
+
 HistogramBars HourlyBars(int durationHours, int durationMinutes, std::span<const int> hourly, double factor, int yMax,
                          const std::function<COLORREF(double)>& colour, int cap) {
     HistogramBars h;

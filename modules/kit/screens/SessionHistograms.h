@@ -32,6 +32,13 @@ int SessionHours(int durationHours, int durationMinutes, int cap = 24);
 HistogramBars PressureLevelBars(std::span<const double> percentages, int lowerLimit, int upperLimit, int firstLevel,
                                 COLORREF colour);
 
+// The respiratory-rate distribution: percentages of the minutes at each rate from 2 to 31 (bin i
+// holds rate 2 + i), on an axis from 2 to 31, 0 to 101 %; heights rounded half away from zero.
+// The chart's end labels are kRateLowLabel and kRateHighLabel.
+inline constexpr const char16_t* kRateLowLabel = u"<3";
+inline constexpr const char16_t* kRateHighLabel = u">30";
+HistogramBars RateDistributionBars(std::span<const double> percentages, COLORREF colour);
+
 // One bar per hour: hour h at 60 h minutes, 60 wide, but the last as wide as the part hour (60
 // when there is none or the session reached the cap); as high as value(h) rounded, at most
 // `yMax`; the colour of each bar from its value before the cut.

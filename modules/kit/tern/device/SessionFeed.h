@@ -28,9 +28,8 @@ namespace modkit::tern {
 struct SessionFeedConfig {
     // Where the running session's header keeps the previous-session pointer.
     DownloadImage::PointerLayout previousPointer;
-    // The header byte of the record count (behind the marker), and the words of a minute record.
-    std::size_t recordCountByte = SessionRing::kRecordCountByte;
-    UINT minuteRecordWords = SessionRing::kMinuteRecordWords;
+    // The module's record geometry.
+    SessionRing::Geometry records;
     // No read of the device memory longer than this.
     UINT blockWords = DownloadImage::kBlockWords;
     int currentMode = 6;
@@ -179,12 +178,13 @@ public:
             UINT records = 0;
             // A header that does not hold its record count tells nothing of where the next one
             // is. The read starts with the marker: the count lies one word further.
-            if (ring.Contains(at) && SessionRing::WordAt(header, m_config.recordCountByte + 2, records)) {
+            if (ring.Contains(at) && SessionRing::WordAt(header, m_config.records.recordCountByte + 2, records)) {
                 Enable(display, Display::kPreviousButton, true);
                 if (display.m_SessionNumber == count - 1) Enable(display, Display::kNextButton, false);
                 m_nStoredSessionBegin = m_nStoredSessionEnd;
                 m_nStoredSessionEnd = at;
-                m_nNextSessionPointer = ring.NextSession(at, m_nSessionSizeWords, m_config.minuteRecordWords * records);
+                m_nNextSessionPointer =
+                    ring.NextSession(at, m_nSessionSizeWords, m_config.records.minuteRecordWords * records);
                 moved = true;
             }
         }
@@ -205,10 +205,10 @@ public:
         CByteArray bytes;
         m_commands.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, bytes);
         UINT records = 0;
-        SessionRing::WordAt(bytes, m_config.recordCountByte, records);  // a short header: none
+        SessionRing::WordAt(bytes, m_config.records.recordCountByte, records);  // a short header: none
         UINT length = 0, ringStart = 0, ringLength = 0, pointer = 0, start = 0;
         m_commands.GetSRAMSizeAdr(length, ringStart, ringLength, pointer, start);
-        ReadRingParts(SessionRing(ringStart, ringLength).FlowRecords(pointer, records), bytes);
+        ReadRingParts(SessionRing(ringStart, ringLength).FlowRecords(pointer, records, m_config.records), bytes);
         {
             const std::lock_guard lock(m_view.StreamBufferLock());
             m_view.StreamBuffer().Copy(bytes);

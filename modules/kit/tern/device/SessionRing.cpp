@@ -26,9 +26,9 @@ std::vector<SessionRing::Read> SessionRing::Span(UINT from, UINT words) const {
     return reads;
 }
 
-std::vector<SessionRing::Read> SessionRing::FlowRecords(UINT pointer, UINT records) const {
-    const unsigned long long words = static_cast<unsigned long long>(records) * kFlowRecordWords;
-    const unsigned long long at = static_cast<unsigned long long>(pointer) + kFlowRecordOffset;
+std::vector<SessionRing::Read> SessionRing::FlowRecords(UINT pointer, UINT records, const Geometry& geometry) const {
+    const unsigned long long words = static_cast<unsigned long long>(records) * geometry.flowRecordWords;
+    const unsigned long long at = static_cast<unsigned long long>(pointer) + geometry.flowRecordOffset;
     if (m_length == 0 || pointer < m_start || at > 0xFFFFFFFFull) return {};
     return Span(static_cast<UINT>(at), static_cast<UINT>(std::min<unsigned long long>(words, m_length)));
 }

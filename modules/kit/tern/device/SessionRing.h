@@ -12,17 +12,22 @@
 
 namespace modkit::tern {
 
+// Where a module's devices keep their records: the words of one flow record of the running
+// session and where they start after its pointer, the words of one minute record of a stored
+// session, and the header word that counts the records, as a byte offset. The defaults are
+// the auto-CPAP devices'.
+struct SessionRecordGeometry {
+    UINT flowRecordWords = 12;
+    UINT flowRecordOffset = 38;
+    UINT minuteRecordWords = 3;
+    std::size_t recordCountByte = 44;
+};
+
 class SessionRing {
 public:
     static constexpr WORD kStartMarker = 0xFEA1;
     static constexpr WORD kDataMarker = 0x0392;
-    // Words of one flow record of the running session, and where they start after its pointer.
-    static constexpr UINT kFlowRecordWords = 12;
-    static constexpr UINT kFlowRecordOffset = 38;
-    // Words of one minute record of a stored session.
-    static constexpr UINT kMinuteRecordWords = 3;
-    // The header word that counts the records, as a byte offset.
-    static constexpr std::size_t kRecordCountByte = 44;
+    using Geometry = SessionRecordGeometry;
 
     struct Read {
         UINT address;
@@ -39,8 +44,9 @@ public:
     // `words` from `from` (brought into the ring first), in one or two reads; never more than
     // the ring holds.
     std::vector<Read> Span(UINT from, UINT words) const;
-    // The running session's flow records: `records` of 12 words from its pointer + 38.
-    std::vector<Read> FlowRecords(UINT pointer, UINT records) const;
+    // The running session's flow records: `records` of the geometry's flow records from its
+    // pointer + the geometry's offset.
+    std::vector<Read> FlowRecords(UINT pointer, UINT records, const Geometry& geometry = {}) const;
     // The stored session in [begin, end): one read, two when it wraps; none when it is empty or
     // a pointer lies outside the ring.
     std::vector<Read> StoredSession(UINT begin, UINT end) const;

@@ -79,3 +79,26 @@ TEST(SessionHistograms, EachPressureLevelStandsAtItsOwnPressure) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SessionHistograms, RateBinsStandAtTheirRatesRounded) {
+    std::array<double, 30> bins{};
+    bins[0] = 12.5;   // rate 2
+    bins[11] = 40.4;  // rate 13
+    bins[29] = 0.5;   // rate 31
+    const modkit::HistogramBars h = modkit::RateDistributionBars(bins, RGB(0, 0, 255));
+    EXPECT_EQ(h.xRange, CPoint(2, 31));
+    EXPECT_EQ(h.yRange, CPoint(0, 101));
+    ASSERT_EQ(h.bars.size(), 30u);
+    const struct {
+        std::size_t bin;
+        CRect bar;
+    } cases[] = {
+        {0, CRect(2, 13, 3, 0)}, {11, CRect(13, 40, 14, 0)}, {29, CRect(31, 1, 32, 0)}, {5, CRect(7, 0, 8, 0)}};
+    for (const auto& c : cases) EXPECT_EQ(h.bars[c.bin], c.bar) << c.bin;
+    // A shorter table gives only the bins it has.
+    EXPECT_EQ(modkit::RateDistributionBars(std::span<const double>(bins.data(), 4), 0).bars.size(), 4u);
+}
+
+}  // namespace

@@ -17,12 +17,16 @@ using Reads = std::vector<SessionRing::Read>;
 const SessionRing ring(0x1000, 0x2000);
 
 TEST(SessionRing, FlowRecordsOfTheSessionInProgress) {
+    const SessionRing::Geometry bilevel{8, 44, 4, 50};
     const struct {
         const char* name;
         UINT pointer, records;
         Reads reads;
+        SessionRing::Geometry geometry = {};
     } cases[] = {
         {"inside", 0x1100, 2, {{0x1100 + 38, 24}}},
+        {"bilevel records", 0x1100, 2, {{0x1100 + 44, 16}}, bilevel},
+        {"bilevel, split at the end", 0x3000 - 50, 1, {{0x3000 - 6, 6}, {0x1000, 2}}, bilevel},
         {"none", 0x1100, 0, {}},
         {"split at the end", 0x3000 - 40, 3, {{0x3000 - 2, 2}, {0x1000, 34}}},
         {"A at the end", 0x3000 - 38, 1, {{0x1000, 12}}},
@@ -32,7 +36,7 @@ TEST(SessionRing, FlowRecordsOfTheSessionInProgress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ring.FlowRecords(c.pointer, c.records), c.reads);
+        EXPECT_EQ(ring.FlowRecords(c.pointer, c.records, c.geometry), c.reads);
     }
     EXPECT_TRUE(SessionRing(0x1000, 0).FlowRecords(0x1000, 1).empty());
 }

@@ -1,0 +1,407 @@
+#pragma once
+// A Tern-platform device screen as a configuration (Gannet's auto-CPAP, Petrel's bilevel): the
+// kit's device view with what the Tern screens run the same way besides, the memory download
+// handed to the main window with its progress controls and its end step, the erasure of the
+// device's sessions once the main window has stored them, and the session display's commands
+// over the kit's session feed. The worker modes are the platform's: 0 keep-alive, 1 download,
+// 2 configuration polling, 6 the session in progress, 7 one stored session.
+//
+// Besides DeviceViewOf's, the traits give
+//       static constexpr modkit::tern::SessionRing::Geometry kSessionRecords = {...};
+// and Traits::SessionView is the kit's session display frame with the module's session object
+// (m_pSession, m_pData). The module's leaf gives its session display (SessionDisplayView) and
+// runs its other modes; RunTernCycle runs the platform's.
+
+#include <functional>
+#include <memory>
+
+#include "common/base/CMyOleDateTime.h"
+#include "common/base/HeronMessages.h"
+#include "common/base/MessageDialog.h"
+#include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/export/TextExportCommand.h"
+#include "modules/kit/tern/data/IdentityRead.h"
+#include "modules/kit/tern/device/MemoryDownload.h"
+#include "modules/kit/tern/device/SessionFeed.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CStatic.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UiConstants.h"
+#include "wren/protocol/ProtocolException.h"
+
+namespace modkit::tern {
+
+template <class Traits>
+class TernDeviceViewOf : public DeviceViewOf<Traits>,
+                         protected MemoryDownload::Host,
+                         protected SessionFeed<Traits>::Host {
+public:
+    using ViewOf = DeviceViewOf<Traits>;
+    using Data = typename Traits::Data;
+    using SessionView = typename Traits::SessionView;
+
+    // The platform's worker modes.
+    static constexpr int kModeKeepAlive = 0;
+    static constexpr int kModeDownload = 1;
+    static constexpr int kModeConfiguration = 2;
+    static constexpr int kModeCurrentSession = 6;
+    static constexpr int kModeStoredSession = 7;
+    static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
+    static constexpr DWORD kPollingRest = 500;     // ms, mode 2
+    static constexpr UINT kDownloadBlockWords = 0x4000;
+
+    // Commands.
+    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
+    static constexpr UINT ID_CURRENT_SESSION = 10035;
+    static constexpr UINT ID_ALL_SESSIONS = 10036;
+    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
+    static constexpr UINT ID_NEXT_SESSION = 10042;
+    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    static constexpr UINT ID_END_DOWNLOAD = 10544;
+
+    // Texts and controls of the download.
+    static constexpr UINT kProgressBarId = 10040;
+    static constexpr UINT kDownloadingText = 2616;
+    static constexpr UINT kCancelText = 2464;
+    static constexpr UINT kNoValidSessionText = 2623;
+    static constexpr UINT kWarningKind = 2628;
+    static constexpr UINT kEraseQuestionText = 2286;
+    static constexpr UINT kEraseExplanationText = 2562;
+    static constexpr int kProgressWidth = 200;
+    static constexpr int kProgressHeight = 20;
+    static constexpr int kCancelWidth = 160;
+    static constexpr int kCancelHeight = 25;
+    enum AfterDownload { kAskBeforeErasing = 0, kErase = 1, kKeep = 2 };
+
+    bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    const MemoryDownload& Download() const { return m_Download; }
+
+protected:
+    TernDeviceViewOf() {
+        this->MapMessage(UM_DEVICE_DATA_STORED, &TernDeviceViewOf::OnDeviceDataStored);
+        this->MapCommand(ViewOf::ID_UPDATE_PROGRESS, &TernDeviceViewOf::OnUpdateProgress);
+        this->MapCommand(ID_DOWNLOAD_COMPLIANCE, &TernDeviceViewOf::OnDownloadCompliance);
+        this->MapCommand(ID_END_DOWNLOAD, &TernDeviceViewOf::OnEndDownload);
+        this->MapCommand(ID_CURRENT_SESSION, &TernDeviceViewOf::OnCurrentSession);
+        this->MapCommand(ID_ALL_SESSIONS, &TernDeviceViewOf::OnAllSessions);
+        this->MapCommand(ID_PREVIOUS_SESSION, &TernDeviceViewOf::OnPreviousSession);
+        this->MapCommand(ID_NEXT_SESSION, &TernDeviceViewOf::OnNextSession);
+        this->MapCommand(ID_EXPORT_SESSIONS, &TernDeviceViewOf::OnExportSessions);
+    }
+    ~TernDeviceViewOf() override {
+        // Before the download and the feed the worker's cycles use go.
+        this->StopWorkerThread();
+    }
+
+    // The module's session display, when it exists.
+    virtual SessionView* SessionDisplayView() = 0;
+
+    // Worker: the platform's modes; false for a mode the module runs itself.
+    bool RunTernCycle(int mode) {
+        switch (mode) {
+            case kModeKeepAlive:
+                if (this->Worker().Rest(kKeepAliveRest)) return true;
+                this->m_Protocol.Echo(ViewOf::kEchoTimeout);
+                return true;
+            case kModeDownload:
+                m_Download.RunCycle();
+                return true;
+            case kModeConfiguration:
+                this->ConfigurationCycle(kPollingRest);
+                return true;
+            case kModeCurrentSession:
+                m_Sessions.CurrentSessionCycle(SessionDisplayView());
+                return true;
+            case kModeStoredSession:
+                m_Sessions.StoredSessionCycle(SessionDisplayView());
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // The kit view's hooks the download takes.
+    void OnKeepAliveTick() override {
+        if (m_bDownloadRunning) OnUpdateProgress();
+    }
+    void OnWorkerFailed() override {
+        // A failed block or preparation: the screen is idle again before the user reads why, and
+        // the next download starts from nothing.
+        AbandonDownload();
+    }
+
+    // The download's hooks. On the worker thread, before the image head: the identity,
+    // configuration, advanced and user settings, global compliance and first compliance.
+    void ReadDownloadValues() override {
+        auto& p = this->m_Protocol;
+        Data& d = m_DownloadData;
+        ReadIdentity(p, d);
+        p.GetDeviceCurrentConfiguration(d);
+        p.ReadAdvancedSettings(d);
+        p.GetDeviceUserSettings(d);
+        UINT complianceHours = 0;
+        UINT complianceMinutes = 0;
+        UINT sessions = 0;
+        p.GetGlobalOBS(complianceHours, complianceMinutes, sessions);
+        d.SetComplianceDuration(
+            CMyOleDateTimeSpan(0, static_cast<int>(complianceHours), static_cast<int>(complianceMinutes), 0));
+        d.SetTotalSessionsCount(sessions);
+        CMyOleDateTime first;
+        UINT firstHours = 0;
+        UINT firstMinutes = 0;
+        p.GetConfigData(first, firstHours, firstMinutes);
+        d.SetDateTime1stCompliance(first);
+        d.SetHourMeterAt1stCompliance(
+            CMyOleDateTimeSpan(0, static_cast<int>(firstHours), static_cast<int>(firstMinutes), 0));
+    }
+    void ReplaceImage(const CByteArray& head) override { this->ReplaceStreamBuffer(head); }
+    void AppendToImage(const CByteArray& block) override { this->AppendToStreamBuffer(block); }
+    void PostToView(UINT command) override { ViewOf::PostCommand(this, command); }
+
+    // The session feed's hooks.
+    CWnd* FeedMainPage() override { return this->m_Pages.MainPage(); }
+    void PostFeedResult(std::function<void()> apply) override { this->PostWorkerResult(std::move(apply)); }
+
+    // 10034: a download starts, or the running one ends.
+    virtual void OnDownloadCompliance() {
+        if (m_bDownloadRunning) {
+            EndDownload();
+            return;
+        }
+        m_bDownloadRunning = true;
+        m_bEndRequested = false;
+        DownloadCompliance();
+        if (!m_bDownloadRunning) return;  // the screen disconnected
+        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+        CreateDownloadControls();
+    }
+
+    // 10544, from the worker or Cancel.
+    virtual void OnEndDownload() {
+        // A second request (Cancel pressed as the last block came) must not start a new download.
+        if (!m_bDownloadRunning || m_bEndRequested) return;
+        // Cancel while the worker reads a block: it reads no further one and posts the end itself,
+        // so that nobody waits here for the line.
+        if (!m_Download.IsEndPosted() && this->Worker().IsRunning() && m_Download.Cancel()) {
+            if (m_CancelButton.GetSafeHwnd()) m_CancelButton.EnableWindow(FALSE);
+            return;
+        }
+        if (!m_Download.IsEndPosted() && this->Worker().IsRunning()) return;  // cancelled already; the end comes
+        m_bEndRequested = true;
+        this->PostMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
+    }
+
+    // 10028 to the view: the download's progress.
+    virtual void OnUpdateProgress() {
+        if (!m_ProgressBar.GetSafeHwnd()) return;
+        int lower = 0;
+        int upper = 0;
+        m_ProgressBar.GetRange(lower, upper);
+        if (const int wanted = m_Download.ProgressUpper(); wanted != upper) m_ProgressBar.SetRange32(0, wanted);
+        m_ProgressBar.SetPos(m_Download.ProgressPosition());
+    }
+
+    // The session display's commands.
+    virtual void OnCurrentSession() {
+        SessionView* display = SessionDisplayView();
+        if (!display) return;
+        this->RunPaused([&] { m_Sessions.ShowCurrentSession(*display); });
+    }
+    virtual void OnAllSessions() {
+        SessionView* display = SessionDisplayView();
+        if (!display) return;
+        this->RunPaused([&] { m_Sessions.ShowStoredSessions(*display); });
+    }
+    virtual void OnPreviousSession() {
+        SessionView* display = SessionDisplayView();
+        if (!display) return;
+        this->RunPaused([&] { m_Sessions.PreviousSession(*display); });
+    }
+    virtual void OnNextSession() {
+        SessionView* display = SessionDisplayView();
+        if (!display) return;
+        this->RunPaused([&] { m_Sessions.NextSession(*display); });
+    }
+    // The sessions read so far, with the browsed ones the display added, as a text table.
+    virtual void OnExportSessions() {
+        SaveTextExport(this->m_Data, this->m_Data.CurrentSettings().GetPatientReference(), this);
+    }
+
+    LRESULT OnDeviceDataStored(WPARAM, LPARAM) {
+        if (!m_bErasePending) return 0;
+        m_bErasePending = false;
+        const CWinAppProfile profile;
+        const int action = profile.GetProfileInt(u"General", u"ActionAfterDeviceDownload", kKeep);
+        bool erase = action == kErase;
+        if (action == kAskBeforeErasing) {
+            CString question = LoadText(kEraseQuestionText);
+            question += u" ?";
+            erase = common::ShowMessageDialog(kWarningKind, question, u" ", LoadText(kEraseExplanationText), 1) == IDOK;
+        }
+        if (erase) EraseDeviceSessions();
+        return 0;
+    }
+
+    // The screen back to its main page, the download given up; nothing of it is kept.
+    void AbandonDownload() {
+        if (!m_bDownloadRunning) return;
+        DestroyDownloadControls();
+        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+        m_bDownloadRunning = false;
+        m_bEndRequested = false;
+        m_Download.Finish();
+        this->EmptyStreamBuffer();
+    }
+
+    // Download progress, made by the download.
+    CProgressCtrl m_ProgressBar;
+    CStatic m_StatusText;
+    CButton m_CancelButton;
+    // The memory download; its worker-side reads go into m_DownloadData, which the end step takes.
+    MemoryDownload m_Download{*this, this->m_Protocol, this->Worker(), {Traits::kPreviousPointer}};
+    Data m_DownloadData;
+    bool m_bDownloadRunning = false;
+    // A complete download whose parse found sessions waits for the frame to store it before the
+    // device's sessions may go.
+    bool m_bErasePending = false;
+    // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
+    bool m_bEndRequested = false;
+    // The session display's feed: the session in progress and the stored sessions.
+    SessionFeed<Traits> m_Sessions{*this,
+                                   *this,
+                                   this->m_Protocol,
+                                   this->m_Data,
+                                   this->m_WorkerData,
+                                   {.previousPointer = Traits::kPreviousPointer,
+                                    .records = Traits::kSessionRecords,
+                                    .blockWords = kDownloadBlockWords,
+                                    .currentMode = kModeCurrentSession,
+                                    .storedMode = kModeStoredSession}};
+
+    void CreateDownloadControls() {
+        CRect client;
+        this->GetClientRect(&client);
+        const CRect bar((client.Width() - kProgressWidth) / 2, (client.Height() - kProgressHeight) / 2,
+                        (client.Width() + kProgressWidth) / 2, (client.Height() + kProgressHeight) / 2);
+        if (!m_ProgressBar.GetSafeHwnd()) m_ProgressBar.Create(WS_CHILD | WS_VISIBLE, bar, this, kProgressBarId);
+        m_ProgressBar.SetRange32(0, m_Download.ProgressUpper());
+        m_ProgressBar.SetPos(0);
+        const int middle = client.Height() / 2;
+        const CRect status(0, middle + 40, client.Width(), middle + 80);
+        if (!m_StatusText.GetSafeHwnd()) {
+            m_StatusText.Create(LoadText(kDownloadingText), WS_CHILD | WS_VISIBLE | SS_CENTER, status, this,
+                                ViewOf::kStatusTextId);
+            m_StatusText.SetFont(&this->m_ViewFont);
+        }
+        if (!m_CancelButton.GetSafeHwnd()) {
+            const int left = (client.Width() - kCancelWidth) / 2;
+            const CRect cancel(left, status.bottom + 10, left + kCancelWidth, status.bottom + 10 + kCancelHeight);
+            m_CancelButton.Create(LoadText(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this,
+                                  ID_END_DOWNLOAD);
+            m_CancelButton.SetFont(&this->m_ViewFont);
+        }
+    }
+
+    void DestroyDownloadControls() {
+        for (CWnd* w : {static_cast<CWnd*>(&m_StatusText), static_cast<CWnd*>(&m_CancelButton),
+                        static_cast<CWnd*>(&m_ProgressBar)})
+            if (w->GetSafeHwnd()) w->DestroyWindow();
+    }
+
+    // Everything that waits on the line runs in the worker: here the worker only takes its new
+    // mode.
+    void DownloadCompliance() {
+        if (!this->PauseOrDisconnect()) {
+            m_bDownloadRunning = false;
+            return;
+        }
+        m_DownloadData = this->m_Data;
+        this->EmptyStreamBuffer();
+        m_Download.Begin();
+        this->Worker().SetMode(kModeDownload);
+        // A worker parked by an earlier failure takes up its cycles again for the download.
+        const bool revived = this->Worker().IsParkedAfterFailure();
+        if (revived) this->ReleaseWorkerThread();
+        if ((revived && !this->Worker().IsRunning()) || (!revived && !this->ResumeOrDisconnect())) {
+            if (revived) {
+                AfxMessageBox(LoadText(ViewOf::IDS_TIMEOUT_ERROR), MB_OK);
+                this->OnDeviceDisconnection();
+            }
+            m_Download.Finish();
+            m_bDownloadRunning = false;
+        }
+    }
+
+    void EndDownload() {
+        if (!this->PauseOrDisconnect()) {
+            AbandonDownload();
+            return;
+        }
+        this->Worker().SetMode(kModeKeepAlive);
+        if (!this->ResumeOrDisconnect()) {
+            AbandonDownload();
+            return;
+        }
+        DestroyDownloadControls();
+        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+        m_bDownloadRunning = false;
+        m_bErasePending = false;
+
+        Data& data = this->m_Data;
+        // What the preparation read is the device's as it is now, also for a cancelled download.
+        if (m_Download.IsPrepared()) data = m_DownloadData;
+        // The worker no longer appends: the buffer is the image as it came.
+        CByteArray image;
+        this->CopyStreamBuffer(image);
+        const bool complete = m_Download.IsComplete(image);
+        m_Download.Finish();
+        if (complete) {
+            data.SetDateTimeDownload(CMyOleDateTime::GetTickCount());
+            data.SetRawData(image);
+            this->EmptyStreamBuffer();
+            // What an earlier download of this screen parsed is not the device's memory of now;
+            // the inventory number stays the one the device gave (the parse would add the
+            // image's to it).
+            data.DestroySessions();
+            data.DestroySettings();
+            data.ClearInfoErrorStacks();
+            const CString inventory = data.GetInventoryNumber();
+            const int parsed = data.SortSessionFromDLD();
+            data.SetInventoryNumber(inventory);
+            if (parsed != 0) AfxMessageBox(LoadText(kNoValidSessionText), MB_OK);
+            if (CWnd* frame = AfxGetMainWnd()) {
+                auto copy = std::make_unique<Data>(data);
+                if (frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(copy.get()), 0)) {
+                    copy.release();
+                    // The sessions go only once the main window has stored them.
+                    m_bErasePending = parsed == 0 && data.GetSessionCount() > 0;
+                }
+            }
+        } else {
+            // A cancelled or broken download: nothing of it is kept.
+            this->EmptyStreamBuffer();
+        }
+
+        this->RunPaused([this] { this->Worker().SetMode(kModeConfiguration); });
+    }
+
+    void EraseDeviceSessions() {
+        if (!this->PauseOrDisconnect()) return;
+        try {
+            this->m_Protocol.EraseSession();
+        } catch (ProtocolException* e) {
+            // The data is stored already: the user hears that the device kept its sessions, and
+            // the main window ends the connection as it does after every download.
+            const UINT id = this->m_Protocol.GetMsgStrID();
+            e->Delete();
+            AfxMessageBox(LoadText(id), MB_OK);
+        }
+        this->Worker().SetMode(kModeConfiguration);
+        this->ResumeOrDisconnect();
+    }
+};
+
+}  // namespace modkit::tern
