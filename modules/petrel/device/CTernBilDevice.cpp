@@ -55,14 +55,8 @@ void CTernBilDevice::ReadIdentification() {
 }
 
 void CTernBilDevice::RunCycle(int mode) {
+    if (RunTernCycle(mode)) return;
     switch (mode) {
-        case MODE_KEEP_ALIVE:
-            if (Worker().Rest(kKeepAliveRest)) return;
-            m_Protocol.Echo(kEchoTimeout);
-            break;
-        case MODE_CONFIGURATION:
-            ConfigurationCycle();
-            break;
         case MODE_REAL_TIME:
             RealTimeCycle();
             break;
@@ -76,22 +70,6 @@ void CTernBilDevice::RunCycle(int mode) {
             Worker().Rest(kIdleRest);
             break;
     }
-}
-
-void CTernBilDevice::ConfigurationCycle() {
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    int hours = 0;
-    int minutes = 0;
-    m_Protocol.GetHourMeter(hours, minutes);
-    CTernBilSettings& polled = m_WorkerData.CurrentSettings();
-    polled.SetTimeCounterHour(hours);
-    polled.SetTimeCounterMinute(minutes);
-    auto copy = std::make_shared<CTernBilSettings>(polled);
-    PostWorkerResult([this, copy] {
-        m_Data.CurrentSettings() = *copy;
-        if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, ID_UPDATE_PROGRESS, 0);
-    });
-    Worker().Rest(kPollingRest);
 }
 
 template <class Page>
@@ -164,6 +142,42 @@ void CTernBilDevice::ShowKeepAlivePoll() {
     if (Page_MainView* main = m_Pages.MainPage()) main->DrawDeviceDisplay();
 }
 
+void CTernBilDevice::OnCurrentSession() {
+    CDisplaySessionView* display = SessionDisplayView();
+    if (!display) return;
+    const CTernBilSettings& s = m_Data.CurrentSettings();
+    if (static_cast<int>(s.GetSessionCount()) != display->m_SessionNumber || !s.IsOnline())
+        m_bCurrentSessionAsked = false;
+    if (!s.IsComplianceActivated()) {
+        if (!m_bCurrentSessionAsked) {
+            CString question = LoadText(IDS_RECORDING_NOT_STARTED);
+            question += u"\n";
+            question += LoadText(IDS_REDUCE_WAITING);
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+                m_bCurrentSessionAsked = true;
+                return;
+            }
+            const bool removed = RunPaused([this] {
+                m_bStartDelayRemoved = true;
+                m_bCurrentSessionAsked = true;
+                m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+                // The wait goes with the ramp: the session starts at the prescribed pressure.
+                m_Data.CurrentSettings().SetRampActivated(false);
+                m_Protocol.SetConfiguration(m_Data);
+                m_Protocol.SetComplianceStartDelay(0);
+            });
+            if (!removed) return;
+        } else if (!m_bStartDelayRemoved) {
+            CString wait = LoadText(IDS_RECORDING_NOT_STARTED);
+            wait += u"\n";
+            wait += LoadText(IDS_PLEASE_WAIT);
+            AfxMessageBox(wait, MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
+    TernDeviceViewOf::OnCurrentSession();
+}
+
 void CTernBilDevice::ShowSetupFinished() {
     ShowSetupFinishedMessage(m_Data.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple");
 }
@@ -185,6 +199,9 @@ void CTernBilDevice::OnLeaveDevicePage() {
         }))
         return;
     m_Pages.ShowAll(SW_HIDE);
+    // A download is cancelled; its end step sets the polling mode again, without a wait here.
+    const bool downloading = m_bDownloadRunning;
+    if (downloading) OnEndDownload();
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
         const CWinAppProfile profile;
         if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
@@ -200,6 +217,7 @@ void CTernBilDevice::OnLeaveDevicePage() {
     if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
     ShowWindow(SW_SHOW);
     m_Pages.SetStreamBuffer(nullptr);
+    if (downloading) return;
     if (!PauseOrDisconnect()) return;
     if (IsSynchroPortOpen()) CloseSynchroPort();
     Worker().SetMode(MODE_CONFIGURATION);

@@ -1,17 +1,19 @@
 #pragma once
 // The device screen of the Tern-platform bilevel devices (2480 Maple, 2490 MapleST): the kit's
-// device view configured with Petrel's records, command set and pages. It takes the link over,
-// identifies the device by the reads the bilevel devices expect, and polls its configuration
-// from its worker; once the worker has parked itself after a failure, the link is kept alive
-// every second instead. The screen's other commands come with the issues of their pages.
+// Tern device view configured with Petrel's records, command set and pages. It takes the link
+// over, identifies the device by the reads the bilevel devices expect, and polls its
+// configuration from its worker; once the worker has parked itself after a failure, the link is
+// kept alive every second instead. The memory download, the session display's feed and the
+// shared commands are the kit's; the screen's page commands come with the issues of their pages.
 
+#include "modules/kit/tern/device/TernDeviceViewOf.h"
 #include "modules/petrel/device/DeviceTraits.h"
 
 class CPDFDocument;
 
 namespace petrel {
 
-class CTernBilDevice : public modkit::DeviceViewOf<DeviceTraits> {
+class CTernBilDevice : public modkit::tern::TernDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(CTernBilDevice)
 
 public:
@@ -27,8 +29,6 @@ public:
         MODE_FAILED = modkit::DeviceWorker::kModeFailed,
         MODE_REAL_CURVE = 9,
     };
-    static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
-    static constexpr DWORD kPollingRest = 500;     // ms, mode 2
     static constexpr DWORD kIdleRest = 100;        // ms, other modes
     static constexpr DWORD kSamplingRest = 1;      // ms, mode 5
     static constexpr DWORD kRealCurveRest = 100;   // ms, mode 9
@@ -45,6 +45,10 @@ public:
     static constexpr UINT IDS_CONFIRMATION = 2629;
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+    // The session in progress's questions.
+    static constexpr UINT IDS_RECORDING_NOT_STARTED = 2785;
+    static constexpr UINT IDS_REDUCE_WAITING = 2811;
+    static constexpr UINT IDS_PLEASE_WAIT = 2589;
 
     CTernBilDevice();
     ~CTernBilDevice() override;
@@ -76,12 +80,15 @@ protected:
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
+    CDisplaySessionView* SessionDisplayView() override { return m_Pages.SessionView(); }
+    // 10035: the session in progress, once its recording has started or the user had the wait
+    // before it removed.
+    void OnCurrentSession() override;
 
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
     void OnLeaveDevicePage();
 
 private:
-    void ConfigurationCycle();
     void RealTimeCycle();
     void SamplingCycle();
     void RealCurveCycle();
@@ -92,6 +99,10 @@ private:
     bool m_bStreaming = true;
     // Set once the settings write has offered the printout; the way back then does not ask again.
     bool m_bSettingsPrintOffered = false;
+    // The question before the session in progress: answered, and the compliance start delay
+    // removed by it.
+    bool m_bCurrentSessionAsked = false;
+    bool m_bStartDelayRemoved = false;
 };
 
 }  // namespace petrel

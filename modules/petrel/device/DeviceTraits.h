@@ -6,6 +6,7 @@
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/tern/device/CTernDeviceView.h"
 #include "modules/kit/tern/device/DownloadImage.h"
+#include "modules/kit/tern/device/SessionRing.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 #include "modules/petrel/device/DevicePageSet.h"
@@ -41,6 +42,8 @@ struct DeviceTraits {
     };
     // Header words 20 and 21 (bytes 40 to 43), low word first.
     static constexpr modkit::tern::DownloadImage::PointerLayout kPreviousPointer{42, 40};
+    // 8-word flow records at + 44, 4-word minute records, their count at byte 50.
+    static constexpr modkit::tern::SessionRing::Geometry kSessionRecords{8, 44, 4, 50};
 };
 
 }  // namespace petrel

@@ -7,6 +7,7 @@
 
 #include "modules/kit/pages/Page_BaseView.h"
 #include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/CDisplaySessionView.h"
 #include "modules/petrel/screens/Page_MainView.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CWnd.h"
@@ -56,21 +57,6 @@ public:
 
     // Set while the page draws its last block: the worker does not replace it meanwhile.
     std::atomic<bool> m_bProcessing{false};
-};
-
-// The session display (class "CurrentSessionView", window "WindowsSessionView", 10029); it frees
-// itself with its window.
-class CDisplaySessionView : public CWnd {
-public:
-    static constexpr const char16_t* kClassName = u"CurrentSessionView";
-    static constexpr const char16_t* kWindowName = u"WindowsSessionView";
-    void SetLangID(LANGID language) { m_LangID = language; }
-
-    CTernBilData* m_pData = nullptr;  // the screen's, not owned
-    LANGID m_LangID = 1033;
-
-protected:
-    void PostNcDestroy() override { delete this; }
 };
 
 }  // namespace petrel

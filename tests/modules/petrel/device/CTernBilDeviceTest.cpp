@@ -19,6 +19,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
+#include "tests/modules/petrel/device/BilevelScreenFixture.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
 #include "tools/devsim/modules/petrel/PetrelDevice.h"
@@ -49,75 +50,7 @@ public:
 };
 IMPLEMENT_DYNCREATE(SettingsOpenDevice, CTernBilDevice)
 
-// The main window: counts the disconnections the screen posts it and keeps the commands it is
-// sent.
-class DeviceFrame : public CFrameWnd {
-public:
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        commands.push_back(static_cast<UINT>(LOWORD(wParam)));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-    std::vector<UINT> commands;
-    DeviceFrame() {
-        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
-            ++taskDevice;
-            return LRESULT(0);
-        });
-    }
-    int taskDevice = 0;
-};
-
-// The simulator playing the model byte given, the link worker that detected it and the frame
-// holding the device screen.
-class Connection {
-public:
-    explicit Connection(BYTE model) {
-        sim = std::make_unique<DeviceSimulator>(linktest::Device(true, 38400));
-        device = devsim::petrel::Install(*sim, model);
-        linktest::OnCom(1, *sim);
-        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
-        if (!worker.IsBegin()) return;
-        worker.RunThread();
-        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-        const auto start = linktest::Clock::now();
-        while (worker.GetType() != ProtocolRSThread::THREAD_IDLE && linktest::ElapsedMs(start) < 20000) Sleep(10);
-        sim->ClearReceived();
-        frame = new DeviceFrame;
-        AfxSetMainWnd(frame);
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(SettingsOpenDevice);
-        if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
-                           &context))
-            return;
-        view = dynamic_cast<SettingsOpenDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
-        if (!view) return;
-        handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
-        frame->InitialUpdateFrame(nullptr, TRUE);
-    }
-    ~Connection() {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        AfxSetMainWnd(nullptr);
-        worker.Kill();
-        platform::ClearSerialDevices();
-    }
-    Texts Sent() {
-        Texts t = sim->Received();
-        sim->ClearReceived();
-        return t;
-    }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (const std::string& t : sim->Received()) n += t == text;
-        return n;
-    }
-
-    std::unique_ptr<DeviceSimulator> sim;
-    std::shared_ptr<devsim::petrel::PetrelDevice> device;
-    ProtocolRSThread worker;
-    DeviceFrame* frame = nullptr;
-    SettingsOpenDevice* view = nullptr;
-    LRESULT handOver = 0;
-};
+using Connection = bileveltest::ScreenOf<SettingsOpenDevice>;
 
 class BilevelDeviceView : public ::testing::Test {
 protected:

@@ -1,0 +1,110 @@
+#include "modules/petrel/screens/CDisplaySessionView.h"
+
+#include <algorithm>
+
+#include "platform/ui/CDC.h"
+
+namespace petrel {
+
+namespace {
+
+constexpr int kSessionText = 2504;
+constexpr int kComplianceOnText = 2556;
+constexpr std::size_t kCurrentHeaderBytes = CTernBilSession::kHeaderSize + CTernBilSession::kRunningSumsSize;
+
+CString Text(int id) {
+    CString text;
+    text.LoadString(static_cast<UINT>(id));
+    return text;
+}
+
+// The session in progress as its parser reads it: the header and running sums, then the minute
+// records from where the header read ended (the device's header may be longer than the parser's).
+CByteArray CurrentSessionInput(const CByteArray& buffer, std::size_t headerBytes) {
+    const std::size_t n = static_cast<std::size_t>(buffer.GetSize());
+    const std::size_t records = n > headerBytes ? n - headerBytes : 0;
+    CByteArray input;
+    input.SetSize(static_cast<INT_PTR>(kCurrentHeaderBytes + records));
+    BYTE* out = input.GetData();
+    std::fill(out, out + kCurrentHeaderBytes, BYTE{0});
+    const BYTE* in = buffer.GetData();
+    std::copy(in, in + std::min({n, headerBytes, kCurrentHeaderBytes}), out);
+    if (records) std::copy(in + headerBytes, in + n, out + kCurrentHeaderBytes);
+    return input;
+}
+
+}  // namespace
+
+using modkit::SessionDisplayFrame;
+
+IMPLEMENT_DYNCREATE_NAMED(CDisplaySessionView, "CDisplaySessionView", SessionDisplayFrame)
+
+CDisplaySessionView::CDisplaySessionView() = default;
+
+CDisplaySessionView::~CDisplaySessionView() = default;
+
+void CDisplaySessionView::OnUpdateDisplay() {
+    if (m_bUpdateGuard.exchange(true)) return;
+    const CByteArray buffer = TakeBuffer();
+    if (buffer.GetSize() == 0) {
+        // Nothing new to show; the next update must not find the guard still set.
+        EndSessionLoad();
+        m_bUpdateGuard = false;
+        return;
+    }
+    // The session in progress gets its real length: above 1 it is parsed with its running sums
+    // and without a checksum.
+    const DWORD currentLength = CurrentSessionSize();
+    const bool current = currentLength != 0;
+    const CByteArray input = current ? CurrentSessionInput(buffer, 2u * currentLength) : buffer;
+
+    m_pSession.reset();
+    m_pSession = std::make_unique<CTernBilSession>(m_SessionNumber, input.GetData(), static_cast<int>(input.GetSize()),
+                                                   nullptr, static_cast<unsigned long>(currentLength), 0);
+    CTernBilSettings* settings = m_pData ? &m_pData->CurrentSettings() : nullptr;
+    if (settings) m_pSession->GetSessionSettings().SetDeviceType(settings->GetDeviceType());
+
+    CString title = Text(kSessionText);
+    CString number;
+    if (current) {
+        if (settings) m_SessionNumber = static_cast<int>(settings->GetSessionCount());
+        number.Format(u"%d", m_SessionNumber);
+        title += number;
+        title += u" - ";
+        title += Text(kComplianceOnText);
+        if (settings && !settings->IsOnline()) m_pSession->GetSessionSettings() = *settings;
+    } else {
+        EndSessionLoad();
+        if (settings && m_SessionNumber == static_cast<int>(settings->GetSessionCount()) - 1)
+            EnableItem(kNextButton, false);
+        if (!CanGoBackFrom()) EnableItem(kPreviousButton, false);
+        number.Format(u"%d", m_SessionNumber);
+        title += number;
+        if (!m_bFirstSessionReached) {
+            if (m_pData) m_pData->AddSession(m_pSession.get(), true);
+            if (m_SessionNumber == 1) {
+                m_bFirstSessionReached = true;
+                EnableItem(kPreviousButton, false);
+            }
+        }
+    }
+    m_Title = title;
+    RequestRepaint(DisplayKey(m_SessionNumber, m_pSession->GetDurationHour(), m_pSession->GetDurationMin()));
+}
+
+CString CDisplaySessionView::RatioText(int share) {
+    const struct {
+        int low, high;
+        const char16_t* text;
+    } bands[] = {{59, 74, u"1/0.5"}, {46, 58, u"1/1.0"}, {37, 45, u"1/1.5"}, {31, 36, u"1/2.0"},
+                 {27, 30, u"1/2.5"}, {24, 26, u"1/3.0"}, {22, 23, u"1/3.5"}, {19, 21, u"1/4.0"}};
+    for (const auto& b : bands)
+        if (share >= b.low && share <= b.high) return b.text;
+    return u"---";
+}
+
+CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start, LANGID language) {
+    return start.Format(language == 1033 ? u"%m/%d/%Y" : u"%d/%m/%Y");
+}
+
+}  // namespace petrel
