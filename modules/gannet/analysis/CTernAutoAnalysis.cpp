@@ -18,8 +18,6 @@ IMPLEMENT_DYNCREATE_NAMED(CTernAutoAnalysis, "CTernAutoAnalysis", CScrollView)
 
 namespace {
 
-constexpr UINT kTextDefaultTemplate = 2639;
-
 template <class Report>
 std::function<std::unique_ptr<CTernAutoReportChildWnd>(CTernAutoAnalysis*)> Make() {
     return [](CTernAutoAnalysis* owner) { return std::make_unique<Report>(owner); };
@@ -61,21 +59,12 @@ CTernAutoAnalysis::ReportRows CTernAutoAnalysis::Reports() {
     };
 }
 
-CTernAutoAnalysis::CTernAutoAnalysis() : m_output(u"Auto_", kTextDefaultTemplate, u"KRM") {
+CTernAutoAnalysis::CTernAutoAnalysis() {
     SetSessionDialog([](const CTernAutoSession& session, CWnd* parent) {
         CTernAutoSessionDlg dialog(session, parent);
         return dialog.DoModal();
     });
-    MapCommand(kCmdReportTemplates, &CTernAutoAnalysis::OnBnClickedButtonEdition);
-    MapMessage(UM_ACTION_EDITION, &CTernAutoAnalysis::OnActionEdition);
-    MapMessage(UM_ACTION_EDITION_WAVEFORM, &CTernAutoAnalysis::OnActionEditionWaveForm);
     MakeReports();
-    m_output.ReadTemplates(GetReports().TemplateKeys());
-}
-
-CTernAutoAnalysis::~CTernAutoAnalysis() {
-    StopCardRead();
-    DestroyChildReports();
 }
 
 void CTernAutoAnalysis::DataReplaced() {

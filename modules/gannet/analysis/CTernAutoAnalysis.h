@@ -39,6 +39,7 @@ struct OutputTraits {
     static CString ModelText(DeviceType type);
     static void WriteDisplayedPart(CTernAutoAnalysis& view, CPDFDocument& doc, bool flow, const CPDFOptions& options);
     static bool CanPrintItem(CTernAutoAnalysis& view, int type);
+    static constexpr const char16_t* kSerialLead = u" ";
 };
 
 // The report shown; any other value shows nothing.
@@ -69,6 +70,10 @@ struct AnalysisTraits {
     static constexpr int kDeviceTasks = 2470;
     // The criteria dialog with its CNT option.
     static constexpr WPARAM kCriteriaQuestion = 1;
+    using OutputTraits = gannet::OutputTraits;
+    static constexpr const char16_t* kTemplatePrefix = u"Auto_";
+    static constexpr UINT kDefaultTemplateName = 2639;
+    static constexpr const char16_t* kPrintFilePrefix = u"KRM";
 };
 
 class CTernAutoAnalysis : public modkit::tern::AnalysisView<CTernAutoAnalysis, AnalysisTraits> {
@@ -79,34 +84,11 @@ public:
     static constexpr UINT kCmdSettings = 983;
     static constexpr UINT kCmdPressure = 963;
     static constexpr UINT kCmdWaveForms = 964;
-    static constexpr UINT kCmdReportTemplates = 971;
 
     CTernAutoAnalysis();
-    ~CTernAutoAnalysis() override;
 
     // The module's reports, a row each.
     static ReportRows Reports();
-
-    // --- report templates and output ---
-    void InitDefaultModel(CString& name);
-    void OnBnClickedButtonEdition();
-    LRESULT OnActionEdition(WPARAM action, LPARAM lParam);
-    LRESULT OnActionEditionWaveForm(WPARAM flow, LPARAM lParam);
-    void GeneratePDFReport(bool print, int openChoice, const CString& selectionName, bool flow);
-    int MakePDF(const CString& path, bool protect, bool selectionOnly, bool flow);
-    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
-    void ExportPDFNotes(CPDFDocument& doc, double& y);
-    void OnBnClickedButtonPdfOptions();
-    void OnBnClickedButtonASCIIExport();
-    const ReportModelMap& GetReportTemplates() const { return m_output.Templates(); }
-    const CString& GetCurrentTemplate() const { return m_output.CurrentTemplate(); }
-    DlgEditionReport* GetReportChoiceDialog() const { return m_output.ChoiceDialog(); }
-    using Output = modkit::tern::TemplateOutput<CTernAutoAnalysis, OutputTraits>;
-    using SelectionSource = Output::SelectionSource;
-    void SetSelectionNameSource(bool flow, SelectionSource source) {
-        m_output.SetSelectionSource(flow, std::move(source));
-    }
-    void ClearSelectionNameSource(bool flow, const void* report) { m_output.ClearSelectionSource(flow, report); }
 
     // --- the graphs the reports anchor in their text panels ---
     void UpdateAnchoredPressuresGraph(CReportWnd& report, CGraph& graph, int group, int firstPressure, int lastPressure,
@@ -119,11 +101,6 @@ public:
 
 protected:
     void DataReplaced() override;
-
-private:
-    // The templates, the report-choice dialog and the selection sources the reports set; in
-    // place before the reports are made.
-    Output m_output;
 };
 
 }  // namespace gannet

@@ -57,12 +57,9 @@ CTernBilAnalysis::ReportRows CTernBilAnalysis::Reports() {
 }
 
 CTernBilAnalysis::CTernBilAnalysis() {
+    MapCommand(kCmdPdfOptions, &CTernBilAnalysis::OnBnClickedButtonPdfOptions);
+    MapCommand(kCmdTextExport, &CTernBilAnalysis::OnBnClickedButtonASCIIExport);
     MakeReports();
-}
-
-CTernBilAnalysis::~CTernBilAnalysis() {
-    StopCardRead();
-    DestroyChildReports();
 }
 
 void CTernBilAnalysis::OnCardReadStarting() {

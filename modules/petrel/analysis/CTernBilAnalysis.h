@@ -14,12 +14,24 @@
 
 class CDeviceSCardHeader;
 class CGraph;
+class CPDFDocument;
+class CPDFOptions;
 class CReportWnd;
 
 namespace petrel {
 
+class CTernBilAnalysis;
 class CTernBilData;
 class CTernBilSCard;
+
+// What the report output asks of this module.
+struct OutputTraits {
+    // "Somnivale Maple" or "Somnivale MapleST".
+    static CString ModelText(DeviceType type);
+    static void WriteDisplayedPart(CTernBilAnalysis& view, CPDFDocument& doc, bool flow, const CPDFOptions& options);
+    static bool CanPrintItem(CTernBilAnalysis& view, int type);
+    static constexpr const char16_t* kSerialLead = u"  ";
+};
 
 // The report shown; 4, 5 and any other value show nothing.
 enum ANALYSIS_REPORT : int {
@@ -51,6 +63,10 @@ struct AnalysisTraits {
     static constexpr int kDeviceTasks = 2480;
     // The criteria dialog without its CNT option.
     static constexpr WPARAM kCriteriaQuestion = 0;
+    using OutputTraits = petrel::OutputTraits;
+    static constexpr const char16_t* kTemplatePrefix = u"Bil_";
+    static constexpr UINT kDefaultTemplateName = 2639;
+    static constexpr const char16_t* kPrintFilePrefix = u"KRM";
 };
 
 class CTernBilAnalysis : public modkit::tern::AnalysisView<CTernBilAnalysis, AnalysisTraits> {
@@ -64,7 +80,6 @@ public:
     static constexpr UINT kCmdRespiratoryRate = 993;
 
     CTernBilAnalysis();
-    ~CTernBilAnalysis() override;
 
     // The module's reports, a row each.
     static ReportRows Reports();

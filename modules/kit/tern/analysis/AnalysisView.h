@@ -16,6 +16,10 @@
 //   static bool IsModel(const CDeviceSCardHeader&);   a card of the module's models
 //   static constexpr int kDeviceTasks;               the task bar's code for the analysis buttons
 //   static constexpr WPARAM kCriteriaQuestion;       how the criteria dialog is asked for on a right click
+//   using OutputTraits;                     what the report output asks of the module (TemplateOutput)
+//   static constexpr const char16_t* kTemplatePrefix;  the sections of its report templates
+//   static constexpr UINT kDefaultTemplateName;         the default template's name text
+//   static constexpr const char16_t* kPrintFilePrefix;  the temporary files of a print
 // and `View` gives `static ReportRows Reports()`, its report table. The member definitions are in
 // AnalysisViewImpl.h, instantiated once by each module.
 
@@ -28,10 +32,14 @@
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/kit/analysis/ReportTable.h"
 #include "modules/kit/tern/analysis/AnalysisNights.h"
+#include "modules/kit/tern/analysis/ReportTemplates.h"
+#include "modules/kit/tern/analysis/TemplateOutput.h"
 #include "platform/core/Collections.h"
 
 class CNightCalendar;
+class CPDFDocument;
 class CQLDataPatient;
+class DlgEditionReport;
 
 namespace modkit::tern {
 
@@ -47,11 +55,16 @@ public:
     using Nights = AnalysisNights<Traits>;
     using ReportSet = modkit::ReportSet<View, Report>;
     using ReportRows = std::vector<modkit::ReportRow<View, Report>>;
+    using Output = TemplateOutput<View, typename Traits::OutputTraits>;
+    using SelectionSource = typename Output::SelectionSource;
 
     // Task-bar buttons both modules have, forwarded by the frame.
     static constexpr UINT kCmdGlobalInfo = 985;
     static constexpr UINT kCmdSynthesis = 961;
     static constexpr UINT kCmdFlowHR = 13433;
+    static constexpr UINT kCmdReportTemplates = 971;
+    static constexpr UINT kCmdPdfOptions = 973;
+    static constexpr UINT kCmdTextExport = 957;
     static constexpr UINT kIdComplianceGraph = 950;
     static constexpr int kDeviceTasks = Traits::kDeviceTasks;
     // The report kinds both modules number alike.
@@ -86,6 +99,36 @@ public:
     // A right click in a report: the compliance criteria asked for; when they changed, the
     // reports that show them are stale.
     void OnReportRClick(NMHDR* notification, LRESULT* result);
+
+    // --- report templates and output ---
+    void InitDefaultModel(CString& name) { m_output.InitDefaultModel(name); }
+    void OnBnClickedButtonEdition() { m_output.EditTemplates(Self()); }
+    LRESULT OnActionEdition(WPARAM action, LPARAM) {
+        m_output.Action(Self(), action);
+        return 0;
+    }
+    LRESULT OnActionEditionWaveForm(WPARAM flow, LPARAM) {
+        m_output.ActionWaveForm(Self(), flow == 1);
+        return 0;
+    }
+    void GeneratePDFReport(bool print, int openChoice, const CString& selectionName, bool flow) {
+        m_output.GeneratePDFReport(Self(), print, openChoice, selectionName, flow);
+    }
+    int MakePDF(const CString& path, bool protect, bool selectionOnly, bool flow) {
+        return m_output.MakePDF(Self(), path, protect, selectionOnly, flow);
+    }
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y) { Output::ExportPatientInfos(Self(), doc, y); }
+    void ExportPDFNotes(CPDFDocument& doc, double& y) { Output::ExportNotes(Self(), doc, y); }
+    void OnBnClickedButtonPdfOptions() { m_output.EditPdfOptions(Self()); }
+    void OnBnClickedButtonASCIIExport() { Output::ExportText(Self()); }
+    const ReportModelMap& GetReportTemplates() const { return m_output.Templates(); }
+    const CString& GetCurrentTemplate() const { return m_output.CurrentTemplate(); }
+    DlgEditionReport* GetReportChoiceDialog() const { return m_output.ChoiceDialog(); }
+    // What the waveform (flow false) or flow report tells the output; cleared as it goes.
+    void SetSelectionNameSource(bool flow, SelectionSource source) {
+        m_output.SetSelectionSource(flow, std::move(source));
+    }
+    void ClearSelectionNameSource(bool flow, const void* report) { m_output.ClearSelectionSource(flow, report); }
 
     // --- nights and the selection ---
     void Sort24HSessions() { m_nights.Group(m_pData); }
@@ -137,8 +180,9 @@ public:
     void SetCardFactory(std::function<std::unique_ptr<Card>()> factory) { m_cardFactory = std::move(factory); }
 
 protected:
-    // The module's report table made into the view's reports, and their buttons mapped; the
-    // module's view calls it last in its constructor, once what the reports use is in place.
+    // The module's report table made into the view's reports, their buttons mapped and the
+    // templates read with the table's keys; the module's view calls it last in its constructor,
+    // once what its reports use is in place.
     void MakeReports();
     // New data replaced the old: what the module's reports hold of the old is let go.
     virtual void DataReplaced() {}
@@ -156,6 +200,7 @@ protected:
     bool HasAnalysisData() const override { return m_pData != nullptr; }
 
 private:
+    View& Self() { return static_cast<View&>(*this); }
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
     LRESULT OnEditNotePat(WPARAM wParam, LPARAM lParam);
     void OnReportButton(ReportKind kind);
@@ -171,6 +216,9 @@ private:
     CMyOleDateTime m_CurrentGraphPos;
     std::function<std::unique_ptr<Card>()> m_cardFactory;
     SessionDialog m_sessionDialog;
+    // The templates, the report-choice dialog and the selection sources the reports set; in
+    // place before the reports are made.
+    Output m_output;
     // Made by MakeReports, with the module's view in place.
     std::optional<ReportSet> m_reports;
 };

@@ -27,8 +27,12 @@ AnalysisView<View, Traits>::AnalysisView()
                                    },
                                    [this] {
                                        if (m_reports) m_reports->MarkStale(kStaleOnSelection);
-                                   }}) {
+                                   }}),
+      m_output(Traits::kTemplatePrefix, Traits::kDefaultTemplateName, Traits::kPrintFilePrefix) {
     MapMessage(UM_OPEN_PATIENT_FILE, &AnalysisView::OnOpenPatientFile);
+    MapCommand(kCmdReportTemplates, &AnalysisView::OnBnClickedButtonEdition);
+    MapMessage(UM_ACTION_EDITION, &AnalysisView::OnActionEdition);
+    MapMessage(UM_ACTION_EDITION_WAVEFORM, &AnalysisView::OnActionEditionWaveForm);
     MapMessage(UM_EDIT_NOTE_PAT, &AnalysisView::OnEditNotePat);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &AnalysisView::OnComplianceGraphSelChanged);
 }
@@ -47,6 +51,7 @@ void AnalysisView<View, Traits>::MakeReports() {
         const auto kind = static_cast<ReportKind>(row.kind);
         AddCommand(row.command, row.command, 0, [this, kind](UINT) { OnReportButton(kind); });
     }
+    m_output.ReadTemplates(m_reports->TemplateKeys());
 }
 
 template <class View, class Traits>

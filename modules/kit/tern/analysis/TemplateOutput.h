@@ -13,6 +13,7 @@
 //   static void WriteDisplayedPart(View&, CPDFDocument&, bool flow, const CPDFOptions&);
 //                                            the waveform or flow window shown, for its own print
 //   static bool CanPrintItem(View&, int type);   false for an item that cannot print now
+//   static constexpr const char16_t* kSerialLead;  what stands before the serial number in the header
 
 #include <functional>
 #include <optional>
@@ -193,7 +194,7 @@ public:
                 model = Traits::ModelText(data->GetDeviceType());
                 serial = data->GetSerialNumber();
             }
-            doc.SetHeaderString(patientName, model, u" " + serial);
+            doc.SetHeaderString(patientName, model, CString(Traits::kSerialLead) + serial);
             CPDFOptions& options = GetPDFOptions();
             options.Read();
             if (selectionOnly) {
