@@ -21,6 +21,7 @@ struct CalendarPanesOptions {
     bool followsSelection = true;
     // The report window's erase repaints the view behind it.
     bool eraseInView = true;
+    CalendarScale scale = {};
 };
 
 template <class Base>
@@ -73,7 +74,8 @@ protected:
         if (Base::OnCreate(cs) == -1 || !this->m_pOwner) return -1;
         CString font;
         this->GetReportFontName(font);
-        if (!m_Panes.Create(this, cs->cx, cs->cy, font, this->m_wLanguage, m_options.reportId)) return -1;
+        if (!m_Panes.Create(this, cs->cx, cs->cy, font, this->m_wLanguage, m_options.reportId, m_options.scale))
+            return -1;
         OnPanesCreated();
         return 0;
     }

@@ -8,7 +8,6 @@ namespace modkit {
 
 namespace {
 
-constexpr UINT kTextPressureAxis = 2331;
 constexpr LANGID kJapanese = 1041;
 
 int PaneWidth(int cx) {
@@ -17,7 +16,8 @@ int PaneWidth(int cx) {
 
 }  // namespace
 
-bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId) {
+bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId,
+                                 const CalendarScale& scale) {
     CColor cyan, yellow, red;
     cyan.LoadColor(BYTE{0}, BYTE{173}, BYTE{237});
     yellow.LoadColor(BYTE{255}, BYTE{241}, BYTE{42});
@@ -25,9 +25,9 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
     const int w = PaneWidth(cx);
     if (!m_NightCalendar.Create(CRect(0, 0, w, cy), parent, kIdCalendar)) return false;
     CString caption;
-    caption.LoadString(kTextPressureAxis);
-    m_NightCalendar.SetXAxisRange(caption, 4.0, 20.0, 1.0, u"%.f");
-    m_NightCalendar.LoadShadingPalette(cyan, yellow, red, 4, 21);
+    caption.LoadString(scale.caption);
+    m_NightCalendar.SetXAxisRange(caption, scale.from, scale.to, scale.step, u"%.f");
+    m_NightCalendar.LoadShadingPalette(cyan, yellow, red, scale.paletteLow, scale.paletteHigh);
     m_NightCalendar.SetTitleFont(font);
     m_NightCalendar.SetXAxisFont(font, 8.0);
     m_NightCalendar.SetYAxisFont(font, 8.0);

@@ -11,6 +11,17 @@ class CPDFDocument;
 
 namespace modkit {
 
+// What a module's night calendar shows its bars by: the axis caption and range, and the values
+// its colours run between (cyan over yellow to red).
+struct CalendarScale {
+    UINT caption = 2331;  // "Pressure (cmH2O)"
+    double from = 4;
+    double to = 20;
+    double step = 1;
+    int paletteLow = 4;
+    int paletteHigh = 21;
+};
+
 class CalendarReportPanes {
 public:
     static constexpr UINT kIdCalendar = 951;
@@ -19,7 +30,8 @@ public:
 
     // Children of `parent` for a window of cx x cy, with the report font and the language's
     // text styles, the report window as child `reportId`; false when either could not be made.
-    bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId = kIdReport);
+    bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId = kIdReport,
+                const CalendarScale& scale = {});
     void Layout(int cx, int cy);
     // UM_REPORT_ERASEBKGND: the screen rectangle `wParam` points at is repainted in `view`.
     static LRESULT EraseInView(CWnd* view, WPARAM wParam);
