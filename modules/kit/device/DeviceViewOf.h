@@ -34,6 +34,7 @@
 // these ids must be an override, not a second mapping.
 
 #include <memory>
+#include <mutex>
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/HeronMessages.h"
@@ -164,6 +165,51 @@ protected:
             if (CWnd* main = m_Pages.MainPage()) main->SendMessage(WM_COMMAND, Base::ID_UPDATE_PROGRESS, 0);
         });
         this->Worker().Rest(rest);
+    }
+
+    // Worker: the ten-second buffer for the real-time page (a whole one only). With the synchro
+    // port open, the configuration is kept polled instead and the port watched for the outside
+    // recorder's start character ('F', 'f', 'S' or 's'): the page is told with `recordCommand`
+    // (posted: the worker never waits on the user-interface thread), the device's buffer counter
+    // reset and the port closed; anything else, or nothing within `synchroTimeout` ms, rests
+    // `synchroRest` ms.
+    void RealTimeCycle(UINT recordCommand, DWORD synchroTimeout, DWORD synchroRest) {
+        if (!IsSynchroPortOpen()) {
+            CByteArray buffer;
+            m_Protocol.Get10secondRealTimeBuffer(buffer);
+            if (buffer.GetSize() == Protocol::kRealTimeBufferSize) {
+                const std::scoped_lock lock(m_Pages.RealTimeBufferLock(), this->StreamBufferLock());
+                this->StreamBuffer().Copy(buffer);
+                this->PostCommand(m_Pages.RealTimePage(), Base::ID_UPDATE_PROGRESS);
+            }
+            return;
+        }
+        m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+        auto copy = std::make_shared<Settings>(m_WorkerData.CurrentSettings());
+        this->PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
+        const BYTE signal = m_SynchroPort.ReadSignal(synchroTimeout);
+        if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
+            this->PostCommand(m_Pages.RealTimePage(), recordCommand);
+            m_Protocol.Reset10secondRealTimeBufferCounter();
+            CloseSynchroPort();
+            return;
+        }
+        this->Worker().Rest(synchroRest);
+    }
+    // Worker: one stream frame (`streaming`) or converter sample, handed to the sampling page
+    // unless it is drawing the last one; then `rest` ms.
+    void SamplingCycle(bool streaming, DWORD rest) {
+        CByteArray block;
+        if (streaming)
+            m_Protocol.GetChannelSample(block);
+        else
+            m_Protocol.GetADCSamples(block);
+        if (rest != 0 && this->Worker().Rest(rest)) return;
+        if (!m_Pages.IsSamplingProcessing()) {
+            const std::scoped_lock lock(m_Pages.SamplingBufferLock(), this->StreamBufferLock());
+            this->StreamBuffer().Copy(block);
+            this->PostCommand(m_Pages.SamplingPage(), Base::ID_UPDATE_PROGRESS);
+        }
     }
 
     // The shared commands.

@@ -15,7 +15,8 @@ constexpr DWORD kBaudRate = 9600;
 constexpr BYTE kNoParity = 0;
 constexpr BYTE kEightBits = 8;
 constexpr BYTE kOneStopBit = 0;
-constexpr const char16_t* kMissing = u"Port de synchro absent!";
+// "Serial port does not exist.", from the string table in the user's language.
+constexpr UINT kMissingText = 2361;
 
 }  // namespace
 
@@ -42,7 +43,7 @@ bool SynchroPort::Open(int port) {
     } catch (RS232Exception* e) {
         e->Delete();
         Close();
-        AfxMessageBox(kMissing, MB_OK);
+        AfxMessageBox(LoadText(kMissingText), MB_OK);
     }
     return m_bOpen;
 }

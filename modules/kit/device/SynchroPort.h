@@ -18,7 +18,7 @@ public:
     // The configured port number (0 is COM1); a failed write of the default is told in a box of
     // `owner`.
     static int ConfiguredPort(CWnd& owner);
-    // False when the port cannot be opened ("Port de synchro absent!" told); it stays closed.
+    // False when the port cannot be opened (text 2361 told); it stays closed.
     bool Open(int port);
     void Close();
     bool IsOpen() const { return m_bOpen; }

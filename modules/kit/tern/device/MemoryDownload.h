@@ -1,43 +1,18 @@
 #pragma once
-// The memory download of a Tern device screen. The user-interface thread starts it with the
-// worker paused and from then on only asks: the worker's download mode makes the small reads and
-// the image head in its first cycle, then reads the device memory a block a cycle, and posts the
-// end once the last block is in or once the user has cancelled; Cancel and Back are taken between
-// two blocks and never wait on the line. The user-interface thread takes the image only when the
-// worker is paused again in the end step.
-//
-// The counters and the progress are atomic: the worker writes them while the user-interface
-// thread shows them. A download is complete only when every word of its length has arrived and
-// nobody cancelled it.
+// The memory download of a Tern device screen: the kit's download (modules/kit/device) with the
+// Tern preparation. In the worker's first cycle it makes the module's small reads and the 76-byte
+// image head (where the download starts and how long it is, the session ring, the newest and the
+// running session, the session size and four raw answers), then the memory is read a block a
+// cycle.
 
-#include <atomic>
-
-#include "modules/kit/device/DeviceWorker.h"
+#include "modules/kit/device/MemoryDownload.h"
 #include "modules/kit/tern/device/DownloadImage.h"
-#include "platform/core/Collections.h"
-#include "platform/core/WinTypes.h"
-
-namespace modkit {
-class CommonCommandSet;
-}
 
 namespace modkit::tern {
 
-class MemoryDownload {
+class MemoryDownload : public modkit::MemoryDownload {
 public:
-    // What the device screen gives the download.
-    class Host {
-    public:
-        virtual ~Host() = default;
-        // On the worker thread, before the head: the module's own reads (identity, counters,
-        // configuration, compliance) into the copy of its data the end step takes.
-        virtual void ReadDownloadValues() = 0;
-        // On the worker thread: the image replaced by its head, then each block appended.
-        virtual void ReplaceImage(const CByteArray& head) = 0;
-        virtual void AppendToImage(const CByteArray& block) = 0;
-        // Posts a command to the device screen (never sends: the worker never waits on it).
-        virtual void PostToView(UINT command) = 0;
-    };
+    using Host = modkit::MemoryDownload::Host;
 
     struct Config {
         DownloadImage::PointerLayout pointer;  // the module's (its device traits')
@@ -48,61 +23,13 @@ public:
         UINT endCommand = 10544;
     };
 
-    // Progress steps a block: the bar moves while a block comes, not only once it is in.
-    static constexpr int kStepsPerBlock = 64;
-
     MemoryDownload(Host& host, CommonCommandSet& commands, DeviceWorker& worker, const Config& config);
-    MemoryDownload(const MemoryDownload&) = delete;
-    MemoryDownload& operator=(const MemoryDownload&) = delete;
 
-    // User-interface thread, worker paused: a new download from nothing.
-    void Begin();
-    // User-interface thread: no further block is read and the end is posted. False when it was
-    // asked for already.
-    bool Cancel();
-    // The end step has run (or the download was given up): nothing of it is current.
-    void Finish();
-
-    // The worker's download cycle.
-    void RunCycle();
-
-    bool IsRunning() const { return m_bRunning.load(); }
-    bool IsCancelled() const { return m_bCancelled.load(); }
-    // The worker has posted the end (the last block is in, or the cancel reached it).
-    bool IsEndPosted() const { return m_bEndPosted.load(); }
-    // The head and the small reads are done.
-    bool IsPrepared() const { return m_bPrepared.load(); }
-    UINT Length() const { return m_nLength.load(); }
-    DownloadImage::Counters Counters() const;
-
-    // Any thread: the progress bar's range and position, in steps.
-    int ProgressUpper() const;
-    int ProgressPosition() const;
-
-    // User-interface thread, worker paused: `image` is the whole download and nobody cancelled.
-    bool IsComplete(const CByteArray& image) const;
+protected:
+    void Prepare() override;
 
 private:
-    void Prepare();
-    void ReadBlock(UINT words);
-    void PostEnd();
-
-    Host& m_host;
-    CommonCommandSet& m_commands;
-    DeviceWorker& m_worker;
-    Config m_config;
-    std::atomic<bool> m_bRunning{false};
-    std::atomic<bool> m_bPrepared{false};
-    std::atomic<bool> m_bCancelled{false};
-    std::atomic<bool> m_bEndPosted{false};
-    std::atomic<UINT> m_nLength{0};
-    std::atomic<UINT> m_nBlockSize{DownloadImage::kBlockWords};
-    std::atomic<UINT> m_nBlockCount{0};
-    std::atomic<UINT> m_nRemainder{0};
-    std::atomic<UINT> m_nNextAddress{0};
-    std::atomic<UINT> m_nBlockIndex{0};
-    // Words of the block being read, 0 between blocks.
-    std::atomic<UINT> m_nReadingWords{0};
+    DownloadImage::PointerLayout m_pointer;
 };
 
 }  // namespace modkit::tern

@@ -229,7 +229,7 @@ TYPED_TEST(SynchroContract, TheLineOpensAndClosesAndTheMissingKeyIsWrittenBack) 
     this->SynchroId(u"7");
     s.Command(CTernAutoDevice::ID_SYNCHRO_PORT);
     ASSERT_EQ(this->driver.Boxes().size(), 1u);
-    EXPECT_EQ(this->driver.Boxes()[0].text, CString(u"Port de synchro absent!"));
+    EXPECT_EQ(this->driver.Boxes()[0].text, LoadText(2361)) << "the string table's, in the user's language";
     EXPECT_FALSE(s.view->IsSynchroPortOpen());
     EXPECT_TRUE(s.view->Worker().IsRunning());
 }
