@@ -1,0 +1,257 @@
+#include "modules/osprey/device/COspreyDevice.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "common/base/HeronMessages.h"
+#include "common/base/MessageDialog.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/UiConstants.h"
+
+namespace osprey {
+
+using modkit::morvane::CMorvaneDeviceView;
+
+IMPLEMENT_DYNCREATE_NAMED(COspreyDevice, "COspreyDevice", CMorvaneDeviceView)
+
+COspreyDevice::COspreyDevice() {
+    MapMessage(UM_GO_BACK, &COspreyDevice::OnGoBack);
+    MapMessage(UM_DEVICE_DATA_STORED, &COspreyDevice::OnDeviceDataStored);
+    MapCommand(ID_LEAVE_DEVICE_PAGE, &COspreyDevice::OnLeaveDevicePage);
+    MapCommand(ID_SETTINGS, &COspreyDevice::OnSettings);
+    MapCommand(ID_REAL_TIME_ACQ, &COspreyDevice::OnRealTimeAcq);
+    MapCommand(ID_SAMPLING, &COspreyDevice::OnSampling);
+    MapCommand(ID_UPDATE_PROGRESS, &COspreyDevice::OnUpdateProgress);
+    MapCommand(ID_DOWNLOAD_COMPLIANCE, &COspreyDevice::OnDownloadCompliance);
+    MapCommand(ID_CURRENT_SESSION, &COspreyDevice::OnCurrentSession);
+    MapCommand(ID_ALL_SESSIONS, &COspreyDevice::OnAllSessions);
+    MapCommand(ID_PREVIOUS_SESSION, &COspreyDevice::OnPreviousSession);
+    MapCommand(ID_NEXT_SESSION, &COspreyDevice::OnNextSession);
+    MapCommand(ID_END_DOWNLOAD, &COspreyDevice::OnEndDownload);
+}
+
+COspreyDevice::~COspreyDevice() {
+    // Before the members the worker's cycles use go.
+    StopWorkerThread();
+}
+
+// ---- Life cycle -----------------------------------------------------------------------------
+
+int COspreyDevice::OnCreate(LPCREATESTRUCT cs) {
+    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
+    m_Pages.Create(this, m_wLanguage);
+    return 0;
+}
+
+void COspreyDevice::OnInitialUpdate() {
+    DeviceViewOf::OnInitialUpdate();
+    ArmKeepAliveTimer();
+    m_Pages.RefreshMainPage();
+    m_Pages.ShowRealTimePage(SW_HIDE);
+    m_Pages.RefreshRealTimePage();
+    m_Pages.ShowSamplingPage(SW_HIDE);
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->ShowWindow(SW_HIDE);
+    m_Pages.ShowSessionDisplay(SW_HIDE);
+}
+
+// ---- Identification -------------------------------------------------------------------------
+
+void COspreyDevice::ReadIdentification() {
+    COspreySettings& s = m_Data.CurrentSettings();
+    s.SetSoftVersion(m_Protocol.GetEmbeddedSoftwareVersion());
+    s.SetPatientReference(m_Protocol.GetPatientReference());
+    const CString serial = m_Protocol.GetSerialNumber();
+    s.SetSerialNumber(serial);
+    m_Data.SetSerialNumber(serial);
+    CString inventory;
+    m_Protocol.GetInventoryNumber(inventory);
+    s.SetClientNumber(inventory);
+    int hours = 0;
+    int minutes = 0;
+    m_Protocol.GetHourMeter(hours, minutes);
+    s.SetTimeCounterHour(hours);
+    s.SetTimeCounterMinute(minutes);
+    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+    m_Protocol.ReadAdvancedSettings(m_Data);
+    int cardType = -1;
+    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
+    m_Protocol.GetDeviceUserSettings(m_Data);
+    m_Protocol.GetDefaultParameters(m_Data);
+}
+
+// ---- Worker cycles --------------------------------------------------------------------------
+
+void COspreyDevice::RunCycle(int mode) {
+    switch (mode) {
+        case MODE_KEEP_ALIVE:
+            if (Worker().Rest(kKeepAliveRest)) return;
+            m_Protocol.Echo(kEchoTimeout);
+            break;
+        case MODE_DOWNLOAD:
+            m_Download.RunCycle();
+            break;
+        case MODE_CONFIGURATION:
+            ConfigurationCycle(kPollingRest);
+            break;
+        case MODE_REAL_TIME:
+            RealTimeCycle(ID_SYNCHRO_RECORD, kSynchroTimeout, kSynchroRest);
+            break;
+        case MODE_SAMPLING:
+            SamplingCycle(m_bStreaming, kSamplingRest);
+            break;
+        case MODE_CURRENT_SESSION:
+            CurrentSessionCycle();
+            break;
+        case MODE_STORED_SESSION:
+            StoredSessionCycle();
+            break;
+        default:
+            // Mode 4 and the parked mode read nothing; the worker rests rather than spins.
+            Worker().Rest(kIdleRest);
+            break;
+    }
+}
+
+void COspreyDevice::ReadRing(UINT from, UINT units, UINT ringStart, UINT ringLength, CByteArray& out) {
+    if (ringLength == 0 || units == 0) return;
+    const UINT end = ringStart + ringLength;
+    units = std::min(units, ringLength);
+    UINT at = from;
+    if (at < ringStart || at >= end) at = ringStart + (at >= end ? (at - end) % ringLength : 0);
+    // A span that passes the ring's end goes on from its start; a read is never longer than a
+    // download block.
+    auto read = [this, &out](UINT address, UINT count) {
+        while (count > 0) {
+            const UINT n = std::min(count, modkit::DownloadCounters::kBlockUnits);
+            m_Protocol.GetRAMdata(0, address, n, out);
+            address += n;
+            count -= n;
+        }
+    };
+    const UINT before = end - at;
+    if (units <= before) {
+        read(at, units);
+    } else {
+        read(at, before);
+        read(ringStart, units - before);
+    }
+}
+
+void COspreyDevice::CurrentSessionCycle() {
+    CDisplaySessionView* view = m_Pages.SessionView();
+    if (view && view->m_bHold) {
+        Worker().Rest(kCurrentSessionRest);
+        return;
+    }
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+    auto copy = std::make_shared<COspreySettings>(m_WorkerData.CurrentSettings());
+    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
+    CByteArray bytes;
+    m_Protocol.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, bytes);
+    const UINT minutes = bytes.GetSize() >= 46 ? bytes[44] * 256u + bytes[45] : 0u;
+    UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
+    m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
+    m_nSessionAddress = newest;
+    ReadRing(newest + kSessionHeadUnits, minutes * kCurrentMinuteUnits, ringStart, ringLength, bytes);
+    m_nMinuteCount = minutes;
+    ReplaceStreamBuffer(bytes);
+    PostCommand(view, ID_UPDATE_PROGRESS);
+    Worker().Rest(kCurrentSessionRest);
+}
+
+void COspreyDevice::StoredSessionCycle() {
+    CDisplaySessionView* view = m_Pages.SessionView();
+    if (view && view->m_bSessionRead) {
+        m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+        auto copy = std::make_shared<COspreySettings>(m_WorkerData.CurrentSettings());
+        PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
+        if (Worker().Rest(kSessionReadRest)) return;
+        Worker().Rest(kStoredSessionRest);
+        return;
+    }
+    const UINT start = m_nShownSessionStart;
+    const UINT end = m_nShownSessionEnd;
+    const auto s = static_cast<std::size_t>(std::max(0, m_nSessionSize.load()));
+    if (end != start) {
+        CByteArray data;
+        UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
+        m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
+        // The session wraps the ring when its end lies below its start.
+        const UINT units = end < start ? ringStart + ringLength - start + (end - ringStart) : end - start;
+        ReadRing(start, units, ringStart, ringLength, data);
+        const std::size_t n = static_cast<std::size_t>(data.GetSize());
+        auto value = [&data](std::size_t unit) { return data[static_cast<INT_PTR>(2 * unit + 1)]; };
+        CByteArray out;
+        const bool marked = n >= 2 * (2 * s + 4) && value(0) == 0xFE && value(1) == 0xA1 && value(2 * s + 2) == 0x03 &&
+                            value(2 * s + 3) == 0x92;
+        if (marked) {
+            for (std::size_t u = 2; u < 2 * s + 2; ++u) out.Add(value(u));
+            for (std::size_t i = 4 * s + 8; i < n; ++i) out.Add(data[static_cast<INT_PTR>(i)]);
+        } else {
+            out.SetSize(static_cast<INT_PTR>(2 * s));
+            std::fill(out.GetData(), out.GetData() + 2 * s, BYTE{0});
+        }
+        ReplaceStreamBuffer(out);
+    }
+    if (view) view->m_bSessionRead = true;
+    PostCommand(view, ID_UPDATE_PROGRESS);
+    Worker().Rest(kStoredSessionRest);
+}
+
+void COspreyDevice::KeepAlivePoll() {
+    m_Protocol.Echo(kEchoTimeout);
+    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
+}
+
+void COspreyDevice::ShowKeepAlivePoll() {
+    m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();
+    if (Page_MainView* main = m_Pages.MainPage()) main->DrawDeviceDisplay();
+}
+
+// ---- Way back -------------------------------------------------------------------------------
+
+LRESULT COspreyDevice::OnGoBack(WPARAM, LPARAM) {
+    const CWnd* main = m_Pages.MainPage();
+    if (main && main->IsWindowVisible()) return 2;
+    OnLeaveDevicePage();
+    return 0;
+}
+
+void COspreyDevice::OnLeaveDevicePage() {
+    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
+    if (m_Pages.IsSamplingStreaming() && !RunPaused([this] {
+            m_Protocol.StopStreaming();
+            Worker().SetMode(MODE_CONFIGURATION);
+        }))
+        return;
+    m_Pages.ShowSamplingPage(SW_HIDE);
+    m_Pages.ShowRealTimePage(SW_HIDE);
+    // A download ends as its Cancel does; its end step sets the polling mode again.
+    const bool downloading = m_bDownloadRunning;
+    if (downloading) OnEndDownload();
+    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+        const CWinAppProfile profile;
+        if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
+            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
+                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
+            if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+            m_pSettingsView->ShowWindow(SW_HIDE);
+            m_pSettingsView->DestroyWindow();
+        }
+        m_pSettingsView = nullptr;
+    }
+    m_Pages.ShowSessionDisplay(SW_HIDE);
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+    ShowWindow(SW_SHOW);
+    m_Pages.SetStreamBuffer(nullptr);
+    if (downloading) return;
+    if (!PauseOrDisconnect()) return;
+    // An armed recording ends with the page: the worker no longer waits for the outside recorder.
+    if (IsSynchroPortOpen()) CloseSynchroPort();
+    Worker().SetMode(MODE_CONFIGURATION);
+    ResumeOrDisconnect();
+}
+
+}  // namespace osprey

@@ -1,0 +1,174 @@
+#pragma once
+// The device screen of the Morvane-platform auto-CPAP devices (2410 Birch, 2420 Cedar): the view
+// the main program shows while one is connected. It owns the command set, the data object every
+// device read goes into, the pages it hosts and the worker thread (the kit's Morvane device view),
+// and runs the module's device commands from its command map.
+//
+// The worker's modes: 0 keep-alive, 1 memory download, 2 configuration polling, 3 ten-second
+// buffer or synchronised start of a recording, 5 sampling, 6 the session in progress, 7 a stored
+// session, 8 parked after a failure.
+
+#include <atomic>
+
+#include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/osprey/device/DeviceTraits.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CProgressCtrl.h"
+#include "platform/ui/CStatic.h"
+
+namespace osprey {
+
+class COspreyDevice : public modkit::DeviceViewOf<DeviceTraits>, protected modkit::MemoryDownload::Host {
+    DECLARE_DYNCREATE(COspreyDevice)
+
+public:
+    // Worker modes.
+    enum WorkerMode : int {
+        MODE_KEEP_ALIVE = 0,
+        MODE_DOWNLOAD = 1,
+        MODE_CONFIGURATION = 2,
+        MODE_REAL_TIME = 3,
+        MODE_SAMPLING = 5,
+        MODE_CURRENT_SESSION = 6,
+        MODE_STORED_SESSION = 7,
+        MODE_FAILED = modkit::DeviceWorker::kModeFailed,
+    };
+    static constexpr DWORD kKeepAliveRest = 1000;      // ms, mode 0
+    static constexpr DWORD kPollingRest = 500;         // ms, mode 2
+    static constexpr DWORD kSynchroTimeout = 100;      // ms, one byte of the synchro port
+    static constexpr DWORD kSynchroRest = 2;           // ms
+    static constexpr DWORD kSamplingRest = 1;          // ms, mode 5
+    static constexpr DWORD kCurrentSessionRest = 200;  // ms, mode 6
+    static constexpr DWORD kStoredSessionRest = 2;     // ms, mode 7
+    static constexpr DWORD kSessionReadRest = 100;     // ms, mode 7 once the session is read
+    static constexpr DWORD kIdleRest = 100;            // ms, other modes
+    // Units before a session's minutes: two markers, 36 header fields one byte a unit, two markers.
+    static constexpr UINT kSessionHeadUnits = 76;
+    static constexpr UINT kCurrentMinuteUnits = 12;
+    static constexpr UINT kStoredMinuteUnits = 6;
+    static constexpr int kSettingsStackSize = 10;
+    static constexpr std::size_t kStackRecordBytes = 24;
+
+    // Commands.
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
+    static constexpr UINT ID_SAMPLING = 10026;
+    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
+    static constexpr UINT ID_CURRENT_SESSION = 10035;
+    static constexpr UINT ID_ALL_SESSIONS = 10036;
+    static constexpr UINT ID_PROGRESS_BAR = 10040;
+    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
+    static constexpr UINT ID_NEXT_SESSION = 10042;
+    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+    static constexpr UINT ID_END_DOWNLOAD = 10544;
+    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+
+    // Texts.
+    static constexpr UINT IDS_CONFIRMATION = 2629;
+    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
+    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+    static constexpr UINT IDS_NO_SESSION_RECORDED = 2553;
+    static constexpr UINT IDS_DOWNLOADING = 2616;
+    static constexpr UINT IDS_CANCEL = 2464;
+    static constexpr UINT IDS_NO_VALID_SESSION = 2623;
+    static constexpr UINT IDS_WARNING = 2628;
+    static constexpr UINT IDS_ERASE_QUESTION = 2286;
+    static constexpr UINT IDS_ERASE_DETAIL = 2562;
+
+    COspreyDevice();
+    ~COspreyDevice() override;
+
+    void OnInitialUpdate() override;
+
+    bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    const modkit::morvane::MemoryDownload& Download() const { return m_Download; }
+    const COspreySettings& StackRecord(int i) const { return m_SettingsStack[i]; }
+    // The stored session the worker reads in mode 7: [start, end); where the one after it starts.
+    UINT ShownSessionStart() const { return m_nShownSessionStart; }
+    UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
+    UINT SessionAddress() const { return m_nSessionAddress; }
+
+    // The ten settings records of a stack read from its `newest` record backwards (after 0
+    // comes 9); record k lies at byte 24 x k of `bytes`, its values in its units' second bytes.
+    // A record the bytes do not hold whole stays clear.
+    static void DecodeSettingsStack(const CByteArray& bytes, int newest, COspreySettings* records);
+
+protected:
+    // The kit core's hooks.
+    void ReadIdentification() override;
+    void RunCycle(int mode) override;
+    void KeepAlivePoll() override;
+    void ShowKeepAlivePoll() override;
+    void OnWorkerFailed() override;
+
+    // The download's hooks.
+    void ReadDownloadValues() override;
+    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
+    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
+    void PostToView(UINT command) override { PostCommand(this, command); }
+
+    int OnCreate(LPCREATESTRUCT cs) override;
+
+    LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
+    void OnLeaveDevicePage();
+    void OnUpdateProgress();
+    void OnEndDownload();
+    void OnDownloadCompliance();
+    void OnRealTimeAcq();
+    void OnSampling();
+    void OnSettings();
+    void OnCurrentSession();
+    void OnAllSessions();
+    void OnPreviousSession();
+    void OnNextSession();
+    LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
+
+    // Worker cycles.
+    void CurrentSessionCycle();
+    void StoredSessionCycle();
+    // `units` from `from` of the ring [ringStart, ringStart + ringLength), split at its end.
+    void ReadRing(UINT from, UINT units, UINT ringStart, UINT ringLength, CByteArray& out);
+
+    // The settings stack into the ten records (a link failure leaves it).
+    void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);
+    // The information, error and humidifier stacks into `data`; a failure is told and leaves them
+    // empty. `told` is set once the failure was told (or posted, from the worker).
+    bool ReadErrorStacks(COspreyProtocol& protocol, COspreyData& data);
+
+    // Download.
+    void StartDownload();
+    void EndDownload();
+    void CreateDownloadControls();
+    void DestroyDownloadControls();
+    void EraseDeviceSessions();
+
+    COspreySettings m_SettingsStack[kSettingsStackSize];
+    std::atomic<bool> m_bStreaming{true};
+    // The session display's feed (16.106 members).
+    UINT m_nCurrentSessionSize = 0;
+    UINT m_nCurrentSessionAddress = 0;
+    std::atomic<UINT> m_nSessionAddress{0};
+    std::atomic<UINT> m_nMinuteCount{0};
+    std::atomic<UINT> m_nShownSessionStart{0};
+    std::atomic<UINT> m_nShownSessionEnd{0};
+    std::atomic<int> m_nSessionSize{0};
+
+    // Download progress, made by the download.
+    CProgressCtrl m_ProgressBar;
+    CStatic m_StatusText;
+    CButton m_CancelButton;
+    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {}};
+    // What the worker's preparation read, taken by the end step.
+    COspreyData m_DownloadData;
+    COspreySettings m_DownloadStack[kSettingsStackSize];
+    UINT m_nDownloadStackFailure = 0;  // the text of an error-stack read that failed, 0 when none
+    bool m_bDownloadRunning = false;
+    bool m_bEndRequested = false;
+    // A complete download whose parse found sessions waits for the frame's store before the
+    // device's sessions may go.
+    bool m_bErasePending = false;
+    bool m_bHiddenOptionsUnlocked = false;
+};
+
+}  // namespace osprey

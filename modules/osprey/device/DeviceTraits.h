@@ -1,0 +1,33 @@
+#pragma once
+// What the Osprey device screen is made of, as the kit's device view takes it: the Morvane view,
+// its records, its command set, its pages and settings form, and the model bytes it serves.
+
+#include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/morvane/device/MorvaneDeviceView.h"
+#include "modules/osprey/data/COspreyData.h"
+#include "modules/osprey/data/COspreySettings.h"
+#include "modules/osprey/device/DevicePageSet.h"
+#include "modules/osprey/link/COspreyProtocol.h"
+#include "modules/osprey/screens/CPAPSettingsView.h"
+#include "modules/osprey/screens/DevicePages.h"
+#include "plover/model/DeviceType.h"
+
+namespace osprey {
+
+struct DeviceTraits {
+    using BaseView = modkit::morvane::CMorvaneDeviceView;
+    using Data = COspreyData;
+    using Settings = COspreySettings;
+    using Protocol = COspreyProtocol;
+    using SettingsForm = CPAPSettingsView;
+    using SessionView = CDisplaySessionView;
+    using SamplingPage = Page_SamplingView;
+    using Pages = DevicePageSet;
+    static constexpr const char16_t* kViewName = u"COspreyDevice";
+    static constexpr modkit::ModelCode kModels[] = {
+        {COspreyProtocol::kModelBirch, MORVANE_BIRCH},
+        {COspreyProtocol::kModelCedar, MORVANE_CEDAR},
+    };
+};
+
+}  // namespace osprey

@@ -1,0 +1,151 @@
+// The Osprey memory download on the simulated Birch (two blocks) and Cedar (two blocks and a
+// remainder): the image handed to the frame and parsed to the device's nights, Cancel, a lost
+// link mid block, and the erase that waits for the frame's store.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/modules/osprey/device/OspreyScreenFixture.h"
+
+namespace {
+
+using devsim::osprey::Layout;
+using ospreytest::COspreyDevice;
+using ospreytest::OspreyDevice;
+using ospreytest::Screen;
+using ospreytest::Texts;
+
+class OspreyDownload : public ospreytest::ScreenTest {
+protected:
+    // The block reads sent: "@U" of 16384 or 8192 units.
+    static Texts BlockReads(Screen& s) {
+        Texts reads;
+        for (const std::string& t : s.sim->Received())
+            if (t.rfind("@U0", 0) == 0 && t.size() == 13 && (t.substr(9) == "4000" || t.substr(9) == "2000"))
+                reads.push_back(t.substr(2));
+        return reads;
+    }
+    static void SetAfterDownload(const char16_t* value) {
+        const CWinAppProfile profile;
+        profile.WriteProfileString(u"General", u"ActionAfterDeviceDownload", value);
+    }
+    // A block answer held back, so that the test can act while the worker waits for it.
+    static void HoldNextAnswer(Screen& s, int ms) {
+        devsim::Fault f;
+        f.kind = devsim::Fault::Kind::DelayByte;
+        f.index = 100;
+        f.delayMs = ms;
+        s.sim->Inject(f);
+    }
+    bool Prepared(Screen& s) {
+        return Until(
+            [&] { return s.view->Download().IsPrepared() && s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR); });
+    }
+};
+
+TEST_F(OspreyDownload, BothModelsAreHandedToTheFrameWithTheirNights) {
+    struct Case {
+        std::uint8_t model;
+        unsigned units;
+        Texts blocks;
+    } cases[] = {
+        {'#', Layout::kBirchWords, {"01000004000", "01040004000"}},
+        {'$', Layout::kCedarWords, {"01000004000", "01040004000", "01080002000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.units);
+        Screen s(c.model);
+        ASSERT_NE(s.view, nullptr);
+        s.sim->ClearReceived();
+        s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+        ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+        EXPECT_FALSE(s.view->IsDownloadRunning());
+        EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+        EXPECT_EQ(s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR), nullptr) << "the controls are gone";
+        EXPECT_EQ(BlockReads(s), c.blocks);
+        ASSERT_EQ(s.frame->posted.size(), 1u);
+        osprey::COspreyData& d = *s.frame->posted[0];
+        CByteArray raw;
+        d.GetRawData(raw);
+        EXPECT_EQ(raw.GetSize(), static_cast<INT_PTR>(47 + 2 * c.units));
+        ASSERT_EQ(d.GetSessionCount(), 3);
+        const CMyOleDateTime starts[] = {CMyOleDateTime(2024, 3, 14, 22, 45, 0), CMyOleDateTime(2024, 3, 15, 23, 5, 0),
+                                         CMyOleDateTime(2024, 3, 16, 22, 30, 0)};
+        const unsigned minutes[] = {30, 45, 20};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(d.GetOspreySession(i)->GetDateTime(), starts[i]) << i;
+            EXPECT_EQ(d.GetOspreySession(i)->Get1mnBlocNumber(), minutes[i]) << i;
+        }
+        EXPECT_EQ(d.GetInventoryNumber(), CString(u"INV0000001"));
+        EXPECT_EQ(d.GetTotalSessionsCount(), 64u);
+        EXPECT_FALSE(d.GetSettings(0) == nullptr) << "the settings stack's records with a patient pressure";
+        EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+        EXPECT_EQ(s.sim->FramesReceived('o'), 0) << "nothing erased without the setting";
+        EXPECT_TRUE(driver.Boxes().empty());
+    }
+}
+
+TEST_F(OspreyDownload, ASecondDownloadAddsNothingTwice) {
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    for (int round = 1; round <= 2; ++round) {
+        s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+        ASSERT_TRUE(Until([&] { return s.frame->posted.size() == static_cast<std::size_t>(round); }, 30000));
+    }
+    EXPECT_EQ(s.frame->posted[1]->GetSessionCount(), 3);
+    EXPECT_EQ(s.frame->posted[1]->GetSettingsCount(), s.frame->posted[0]->GetSettingsCount());
+}
+
+TEST_F(OspreyDownload, CancelPostsAndErasesNothing) {
+    SetAfterDownload(u"1");
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Prepared(s));
+    HoldNextAnswer(s, 1500);
+    s.Command(COspreyDevice::ID_END_DOWNLOAD);
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 20000));
+    driver.Pump();
+    EXPECT_TRUE(s.frame->posted.empty());
+    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_LT(BlockReads(s).size(), 3u) << "no block after the one under way";
+    ASSERT_TRUE(Until([&] { return s.view->Worker().GetMode() == COspreyDevice::MODE_CONFIGURATION; }));
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(OspreyDownload, ALostLinkMidBlockPostsAndErasesNothing) {
+    SetAfterDownload(u"1");
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Prepared(s));
+    HoldNextAnswer(s, 3000);
+    ASSERT_TRUE(Until([&] { return !BlockReads(s).empty(); }));
+    s.sim->Unplug();
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning() && !driver.Boxes().empty(); }, 30000));
+    driver.Pump();
+    EXPECT_TRUE(s.frame->posted.empty());
+    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+}
+
+TEST_F(OspreyDownload, TheSessionsAreErasedOnlyOnceTheFrameHasStoredThem) {
+    SetAfterDownload(u"1");
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+    driver.Pump();
+    EXPECT_EQ(s.sim->FramesReceived('o'), 0) << "not before the store";
+    s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
+    EXPECT_EQ(s.sim->FramesReceived('o'), 1);
+    EXPECT_EQ(s.Device([](OspreyDevice& o) { return o.sessionCount; }), 0);
+    s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
+    EXPECT_EQ(s.sim->FramesReceived('o'), 1) << "once";
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The Osprey device screen on the simulated Birch and Cedar through the real link worker: the
+// hand-over and identification, the worker's polling, its park after a failure and the
+// keep-alive, the give-back and the unplug, and each worker mode's cycle.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/serial/SerialPortNames.h"
+#include "plover/dialogs/CDlgSetStreamingMode.h"
+#include "tests/modules/osprey/device/OspreyScreenFixture.h"
+
+namespace {
+
+using devsim::osprey::Layout;
+using ospreytest::COspreyDevice;
+using ospreytest::OspreyDevice;
+using ospreytest::Screen;
+using ospreytest::Texts;
+
+class OspreyScreen : public ospreytest::ScreenTest {};
+
+const Texts kIdentification = {"@i", "@%", "@&", "@Q", "@+", "@g", "@!", "@O", "@r", "@u", "@T", "@d", "@t"};
+
+TEST_F(OspreyScreen, BothModelsAreIdentifiedInOrderAndPolled) {
+    struct Case {
+        std::uint8_t model;
+        DeviceType code;
+    } cases[] = {{'#', MORVANE_BIRCH}, {'$', MORVANE_CEDAR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Screen s(c.model);
+        ASSERT_NE(s.view, nullptr);
+        EXPECT_EQ(s.handOver, 0);
+        ASSERT_GE(s.handOverSent.size(), kIdentification.size());
+        EXPECT_EQ(Texts(s.handOverSent.begin(), s.handOverSent.begin() + kIdentification.size()), kIdentification);
+        osprey::COspreyData& d = s.view->GetData();
+        EXPECT_EQ(d.GetDeviceType(), c.code);
+        EXPECT_EQ(d.CurrentSettings().GetDeviceType(), c.code);
+        EXPECT_EQ(d.CurrentSettings().GetSoftVersion(), CString(u"VER: S011200"));
+        EXPECT_EQ(d.CurrentSettings().GetPatientReference(), CString(u"OSP00042"));
+        EXPECT_EQ(d.CurrentSettings().GetClientNumber(), CString(u"INV0000001"));
+        EXPECT_EQ(d.CurrentSettings().GetSessionCount(), 3u);
+        EXPECT_EQ(d.GetDefaultSettings().GetMaxPressure(), 200);
+        EXPECT_EQ(s.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
+        // Mode 2: the configuration and the hour meter, again and again, shown on the main page.
+        ASSERT_TRUE(Until([&] { return s.Count("@+") >= 2; }));
+        EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+        s.Device([](OspreyDevice& o) {
+            o.configuration[0] = 120;
+            return 0;
+        });
+        ASSERT_TRUE(Until([&] { return s.view->GetData().CurrentSettings().GetConsPressure() == 120; }));
+        EXPECT_TRUE(driver.Boxes().empty());
+    }
+}
+
+TEST_F(OspreyScreen, AnotherModulesModelIsRefusedWithoutTouchingTheLink) {
+    Screen s('(');
+    ASSERT_NE(s.view, nullptr);
+    EXPECT_EQ(s.handOver, -1);
+    EXPECT_TRUE(s.handOverSent.empty()) << ::testing::PrintToString(s.handOverSent);
+    EXPECT_FALSE(s.view->Worker().Exists());
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(OspreyScreen, WithoutTheDeviceFoundFlagTheDeviceIsIdentifiedUnderTheCodeItHad) {
+    Screen s('$', {}, false);
+    ASSERT_NE(s.view, nullptr);
+    EXPECT_EQ(s.handOver, 0);
+    Texts expected = kIdentification;
+    expected.erase(expected.begin() + 5);  // no model check without a code
+    ASSERT_GE(s.handOverSent.size(), expected.size());
+    EXPECT_EQ(Texts(s.handOverSent.begin(), s.handOverSent.begin() + expected.size()), expected);
+    EXPECT_EQ(s.view->GetData().GetDeviceType(), DEVICE_TYPE_NONE);
+    EXPECT_TRUE(s.view->Worker().Exists());
+}
+
+TEST_F(OspreyScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
+    devsim::Fault f;
+    f.kind = devsim::Fault::Kind::ErrorAnswer;
+    f.text = "03";
+    s.sim->Inject(f);
+    ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure() && !driver.Boxes().empty(); }));
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_FAILED);
+    // The 1 s timer polls the device instead: echo and configuration.
+    s.sim->ClearReceived();
+    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 8000));
+    EXPECT_GE(s.Count("@!"), 2);
+    EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
+    EXPECT_EQ(s.frame->taskDevice, 0);
+}
+
+TEST_F(OspreyScreen, AnUnplugDisconnectsTheScreenAndTellsTheMainWindow) {
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
+    s.sim->Unplug();
+    ASSERT_TRUE(Until([&] { return s.frame->taskDevice >= 1; }, 20000));
+    EXPECT_TRUE(s.view->IsDisconnected());
+    EXPECT_FALSE(s.view->Worker().Exists());
+}
+
+TEST_F(OspreyScreen, GivingTheLinkBackStopsEverythingAndForgetsTheLink) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
+    EXPECT_NE(s.view->GetKeepAliveTimer(), 0u);
+    EXPECT_EQ(s.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
+    EXPECT_FALSE(s.view->Worker().Exists());
+    EXPECT_EQ(s.view->GetKeepAliveTimer(), 0u);
+    EXPECT_EQ(s.view->GetProtocolThread(), nullptr);
+    s.sim->ClearReceived();
+    driver.Pump();
+    Sleep(0);
+    EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST_F(OspreyScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 2);
+    s.Command(COspreyDevice::ID_REAL_TIME_ACQ);
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_REAL_TIME);
+    EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+}
+
+TEST_F(OspreyScreen, TheLanguageOfNoneIsUSEnglishAndWrittenBack) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    EXPECT_EQ(s.view->GetInterfaceLanguage(), 1033);
+    const CWinAppProfile profile;
+    EXPECT_EQ(profile.GetProfileInt(u"UI", u"Lang", 0), 1033);
+}
+
+// ---- Worker modes ---------------------------------------------------------------------------
+
+TEST_F(OspreyScreen, TheRealTimePageGetsWholeBuffersAndTheSynchroLineStartsARecording) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_REAL_TIME_ACQ);
+    osprey::Page_RLTView* page = s.view->Pages().RealTimePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Until([&] { return page->m_nBuffers >= 2; }));
+    CByteArray buffer;
+    s.view->CopyStreamBuffer(buffer);
+    EXPECT_EQ(buffer.GetSize(), 1502);
+
+    ospreytest::SynchroLine line;
+    ASSERT_FALSE(line.slave.empty());
+    platform::SetSerialDevice(1, line.slave);
+    s.Command(COspreyDevice::ID_SYNCHRO_PORT);
+    ASSERT_TRUE(s.view->IsSynchroPortOpen());
+    // 'x' is no start character.
+    const int polls = s.Count("@!");
+    line.Send('x');
+    ASSERT_TRUE(Until([&] { return s.Count("@!") >= polls + 3; }));
+    EXPECT_TRUE(s.view->IsSynchroPortOpen());
+    EXPECT_EQ(page->m_nSynchroRecords, 0);
+    const int resets = s.sim->FramesReceived('q');
+    line.Send('s');
+    ASSERT_TRUE(Until([&] {
+        return page->m_nSynchroRecords == 1 && !s.view->IsSynchroPortOpen() && s.sim->FramesReceived('q') == resets + 1;
+    }));
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(OspreyScreen, SamplingTakesStreamFramesOrConverterSamples) {
+    struct Case {
+        int streaming;
+        INT_PTR bytes;
+    } cases[] = {{1, 22}, {0, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.streaming);
+        Screen s('$');
+        ASSERT_NE(s.view, nullptr);
+        driver.OnNextDialog([&](CDialog& d) {
+            static_cast<CDlgSetStreamingMode&>(d).m_Streaming = c.streaming;
+            d.EndDialog(IDOK);
+        });
+        s.Command(COspreyDevice::ID_SAMPLING);
+        EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_SAMPLING);
+        EXPECT_EQ(s.Count("@:"), c.streaming);
+        CByteArray block;
+        ASSERT_TRUE(Until([&] {
+            s.view->CopyStreamBuffer(block);
+            return block.GetSize() == c.bytes;
+        }));
+        EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+        EXPECT_EQ(s.Count("@Z") >= 1, c.streaming == 1) << "the stream is stopped on the way back";
+    }
+}
+
+// Three sessions, the middle one across the ring's end (each takes 76 units and 6 a minute).
+void WrapRing(OspreyDevice& o) {
+    o.EmptyRing(o.ringSize - 300);
+    o.AddSession(20, 3, 24, 22, 0, 25, 85);
+    o.AddSession(21, 3, 24, 23, 0, 30, 95);
+    o.AddSession(22, 3, 24, 23, 30, 20, 100);
+}
+
+TEST_F(OspreyScreen, TheCurrentSessionIsReadWithItsMinutesAcrossTheRingsEnd) {
+    Screen s('$', [](OspreyDevice& o) {
+        o.EmptyRing(o.ringSize - 150);
+        o.SetCurrentSession(20);  // 20 minutes of 12 units behind the running session's head
+    });
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_CURRENT_SESSION);
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CURRENT_SESSION);
+    CByteArray bytes;
+    ASSERT_TRUE(Until([&] {
+        s.view->CopyStreamBuffer(bytes);
+        return bytes.GetSize() == 72 + 20 * 12 * 2;
+    }));
+    const UINT a4 = s.Device([](OspreyDevice& o) { return o.writePosition; });
+    EXPECT_EQ(s.view->SessionAddress(), a4);
+    // Minute r, unit w holds r * 16 + w, wherever the ring put it.
+    for (int r : {0, 7, 19})
+        for (int w : {0, 11}) {
+            const int at = 72 + 2 * (12 * r + w);
+            EXPECT_EQ(bytes[at] << 8 | bytes[at + 1], r * 16 + w) << r << " " << w;
+        }
+    const Texts reads = s.Sent();
+    int memoryReads = 0;
+    for (const std::string& t : reads) memoryReads += t.rfind("@U", 0) == 0;
+    EXPECT_GE(memoryReads, 3) << "the record, then the minutes in two parts";
+}
+
+TEST_F(OspreyScreen, StoredSessionsAreBrowsedAcrossTheRingsEndWithTheButtonsRightAtBothEnds) {
+    Screen s('$', [](OspreyDevice& o) { WrapRing(o); });
+    ASSERT_NE(s.view, nullptr);
+    osprey::CDisplaySessionView* view = s.view->Pages().SessionView();
+    ASSERT_NE(view, nullptr);
+    s.Command(COspreyDevice::ID_ALL_SESSIONS);
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_STORED_SESSION);
+    EXPECT_FALSE(view->IsNextEnabled()) << "the newest is shown first";
+    EXPECT_TRUE(view->IsPreviousEnabled());
+    ASSERT_TRUE(Until([&] { return view->m_bSessionRead && view->m_pLoadedSession; }));
+    EXPECT_EQ(view->m_pLoadedSession->GetPressionmoyenneSeance(), 100);
+    EXPECT_EQ(view->m_pLoadedSession->Get1mnBlocNumber(), 20u);
+
+    // The older one starts before the ring's end and ends after it.
+    s.Command(COspreyDevice::ID_PREVIOUS_SESSION);
+    EXPECT_GT(s.view->ShownSessionStart(), s.view->ShownSessionEnd());
+    ASSERT_TRUE(Until([&] {
+        return view->m_bSessionRead && view->m_pLoadedSession &&
+               view->m_pLoadedSession->GetPressionmoyenneSeance() == 95;
+    }));
+    EXPECT_EQ(view->m_pLoadedSession->Get1mnBlocNumber(), 30u);
+    EXPECT_FALSE(view->IsPreviousEnabled()) << "the oldest";
+    EXPECT_TRUE(view->IsNextEnabled());
+
+    s.Command(COspreyDevice::ID_NEXT_SESSION);
+    ASSERT_TRUE(Until([&] {
+        return view->m_bSessionRead && view->m_pLoadedSession &&
+               view->m_pLoadedSession->GetPressionmoyenneSeance() == 100;
+    }));
+    EXPECT_FALSE(view->IsNextEnabled());
+    EXPECT_TRUE(view->IsPreviousEnabled());
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(OspreyScreen, AStoredSessionWithoutItsMarkersIsZeros) {
+    Screen s('$', [](OspreyDevice& o) { o.RingWord(o.newestSession) = 0; });
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_ALL_SESSIONS);
+    osprey::CDisplaySessionView* view = s.view->Pages().SessionView();
+    ASSERT_TRUE(Until([&] { return view->m_bSessionRead.load(); }));
+    CByteArray bytes;
+    s.view->CopyStreamBuffer(bytes);
+    ASSERT_EQ(bytes.GetSize(), 72);
+    for (INT_PTR i = 0; i < bytes.GetSize(); ++i) EXPECT_EQ(bytes[i], 0) << i;
+}
+
+TEST_F(OspreyScreen, NoStoredSessionIsSaidAndTheMainPageStays) {
+    Screen s('$', [](OspreyDevice& o) { o.EmptyRing(0); });
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_ALL_SESSIONS);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, LoadText(COspreyDevice::IDS_NO_SESSION_RECORDED));
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_TRUE(s.view->Worker().IsRunning());
+}
+
+TEST_F(OspreyScreen, TheSettingsStackIsListedFromItsNewestRecordBackwards) {
+    CByteArray bytes;
+    for (int k = 0; k < 10; ++k)
+        for (int u = 0; u < 12; ++u) {
+            bytes.Add(0);
+            bytes.Add(static_cast<BYTE>(u == 8 ? 0x10 : 10 * k + u));
+        }
+    osprey::COspreySettings records[10];
+    COspreyDevice::DecodeSettingsStack(bytes, 2, records);
+    const int order[] = {2, 1, 0, 9, 8, 7, 6, 5, 4, 3};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(records[i].GetConsPressure(), 10 * order[i]) << i;
+        EXPECT_EQ(records[i].GetPresMaxCmdPause(), 10 * order[i] + 10) << i;
+        EXPECT_EQ(records[i].GetModeOsprey(), 0x04) << "the mode in host order";
+    }
+    CByteArray shortStack(bytes);
+    shortStack.SetSize(24 * 3);
+    COspreyDevice::DecodeSettingsStack(shortStack, 5, records);
+    EXPECT_EQ(records[0].GetConsPressure(), osprey::COspreySettings().GetConsPressure()) << "not held: clear";
+    EXPECT_EQ(records[3].GetConsPressure(), 20);
+}
+
+}  // namespace
