@@ -475,6 +475,44 @@ TEST_F(PetrelSettingsForm, AlterationRadioComesFromThePrescribedAndPatientPressu
     EXPECT_EQ(f.GetShownPatientPressure(), 200);
 }
 
+TEST_F(PetrelSettingsForm, AlterationRadiosShiftThePatientPressureFromTheBar) {
+    CPAPSettingsView& f = Open(Record(SOMNIVALE_MAPLE, kCPAP));  // 10.0 cmH2O
+    driver.ClickDlgItem(&f, modkit::IDC_CHECK_PRESSURE_ALTER);
+    EXPECT_TRUE(Visible(f, modkit::IDC_RADIO_ALTER_M10));
+    EXPECT_TRUE(Visible(f, modkit::IDC_PATIENT_PRESSURE));
+    EXPECT_TRUE(Checked(f, modkit::IDC_RADIO_ALTER_0)) << "0.0 when none was checked";
+    const struct {
+        int radio;
+        int patient;
+        const char16_t* label;
+    } cases[] = {
+        {modkit::IDC_RADIO_ALTER_M10, 90, u"9.0 cmH2O"},   {modkit::IDC_RADIO_ALTER_M05, 95, u"9.5 cmH2O"},
+        {modkit::IDC_RADIO_ALTER_P05, 105, u"10.5 cmH2O"}, {modkit::IDC_RADIO_ALTER_P10, 110, u"11.0 cmH2O"},
+        {modkit::IDC_RADIO_ALTER_0, 100, u"10.0 cmH2O"},
+    };
+    for (const auto& c : cases) {
+        driver.ClickDlgItem(&f, c.radio);
+        EXPECT_EQ(f.GetShownPatientPressure(), c.patient) << c.radio;
+        EXPECT_EQ(ItemText(f, modkit::IDC_PATIENT_PRESSURE), c.label) << c.radio;
+        const CTernBilSettings out = Result();
+        EXPECT_EQ(out.GetPatientPressure(), static_cast<unsigned>(c.patient)) << c.radio;
+        EXPECT_TRUE(out.IsPressureAlter()) << c.radio;
+    }
+    // At the lowest pressure the patient's is kept within the CPAP limits.
+    driver.ClickDlgItem(&f, modkit::IDC_RADIO_ALTER_M10);
+    Scroll(f, V::IDC_CPAP_BAR, SB_LEFT);
+    EXPECT_EQ(ItemText(f, modkit::IDC_PATIENT_PRESSURE), u"4.0 cmH2O");
+    EXPECT_EQ(Result().GetPatientPressure(), 40u);
+    // Unchecked: hidden, and Save stores the bar with bit 0 cleared.
+    Scroll(f, V::IDC_CPAP_BAR, SB_PAGERIGHT);
+    driver.ClickDlgItem(&f, modkit::IDC_CHECK_PRESSURE_ALTER);
+    EXPECT_FALSE(Visible(f, modkit::IDC_RADIO_ALTER_M10));
+    const CTernBilSettings out = Result();
+    EXPECT_EQ(out.GetConsPressure(), 50);
+    EXPECT_EQ(out.GetPatientPressure(), 50u);
+    EXPECT_FALSE(out.IsPressureAlter());
+}
+
 TEST_F(PetrelSettingsForm, SaveTakesTheControlsIntoTheRecord) {
     const struct {
         const char* what;
@@ -603,6 +641,28 @@ TEST_F(PetrelSettingsForm, DefaultTakesTheDefaultsOfTheActiveGroupsOnly) {
     }
     AfxSetMainWnd(nullptr);
     main.DestroyWindow();
+}
+
+TEST_F(PetrelSettingsForm, DefaultKeepsTheRecordsPressureUnit) {
+    for (const bool card : {false, true}) {
+        CTernBilSettings document = Record(SOMNIVALE_MAPLE, kCPAP, 1);
+        document.SetLowPressureSetting(70);
+        CTernDeviceSCard memoryCard;
+        memoryCard.SetMask(0x0080);
+        if (card) {
+            if (form) form->DestroyWindow();
+            form = new CPAPSettingsView;
+            ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, 59648));
+            form->SendMessage(UM_SET_BASE_SETTING, reinterpret_cast<WPARAM>(static_cast<CPPCSettings*>(&document)), 0);
+            form->SendMessage(UM_SET_MEMORY_CARD, reinterpret_cast<WPARAM>(static_cast<CDeviceSCard*>(&memoryCard)), 0);
+            form->OnInitialUpdate();
+        } else {
+            Open(document);
+        }
+        driver.ClickDlgItem(form, V::IDC_BUTTON_DEFAULT);
+        EXPECT_EQ(Result().GetPressureUnit(), 1) << card;
+        EXPECT_EQ(ItemText(*form, V::IDC_EPAP_VALUE), u" 4.9hPa") << card;
+    }
 }
 
 TEST_F(PetrelSettingsForm, AdvancedSettingsShowOnlyForTheTechnician) {
