@@ -14,6 +14,8 @@ namespace petrel {
 namespace {
 
 constexpr const char16_t* kPrintPrefix = u"KRM";
+// Rows two label heights apart; the identity's last row is followed by an empty one.
+constexpr double kRowAdvance = 2;
 
 enum : UINT {
     kTextMaple = 2697,
@@ -72,7 +74,6 @@ void CTernBilDevice::DrawSettingsPDF(CPDFDocument& document, double& y) {
     const UINT model = code == SOMNIVALE_MAPLE ? kTextMaple : code == SOMNIVALE_MAPLEST ? kTextMapleST : kTextUnknown;
     // The patient row comes from the device's patient block; a block without names leaves it empty.
     SettingsPrintout::Rows rows = SettingsPrintout::HeadRows(m_Data, model);
-    // The identity ends with an empty row.
     rows.push_back({CString(u" "), CString()});
     const auto add = [&rows](UINT label, const CString& value) { rows.push_back({LoadText(label), value}); };
 
@@ -106,7 +107,7 @@ void CTernBilDevice::DrawSettingsPDF(CPDFDocument& document, double& y) {
     }
     CString font;
     GetLanguageFont(font);
-    SettingsPrintout::Draw(document, y, font, rows);
+    SettingsPrintout::Draw(document, y, font, rows, kRowAdvance);
 }
 
 }  // namespace petrel

@@ -34,8 +34,9 @@ CString SettingsPrintout::Minutes(DWORD time, DWORD maximum) {
     return text;
 }
 
-void SettingsPrintout::Draw(CPDFDocument& document, double& y, const CString& font, const Rows& rows) {
-    SettingsSheet::Draw(document, y, font, LoadText(kTitleText), rows);
+void SettingsPrintout::Draw(CPDFDocument& document, double& y, const CString& font, const Rows& rows,
+                            double rowAdvance) {
+    SettingsSheet::Draw(document, y, font, LoadText(kTitleText), rows, rowAdvance);
 }
 
 }  // namespace modkit::tern

@@ -54,8 +54,9 @@ public:
     static CString PatientName(const CByteArray& block);
     // "t min (m min)".
     static CString Minutes(DWORD time, DWORD maximum);
-    // The sheet's title and `rows` on the document's current page from `y`.
-    static void Draw(CPDFDocument& document, double& y, const CString& font, const Rows& rows);
+    // The sheet's title and `rows` on the document's current page from `y`, `rowAdvance` label
+    // heights apart (Gannet's rows follow one apart, Petrel's two).
+    static void Draw(CPDFDocument& document, double& y, const CString& font, const Rows& rows, double rowAdvance = 1);
 };
 
 }  // namespace modkit::tern

@@ -187,6 +187,12 @@ TEST_F(PetrelSettingsSheet, RowsOfBothModelsInBilevelModeAndOfACpapRecord) {
         if (c.code == SOMNIVALE_MAPLE) expected[1].second = "Somnivale™ Maple (V2.07)";
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
         EXPECT_EQ(SheetRows(pdf), expected) << c.name;
+        // Rows two label heights apart, and an empty row after the patient's.
+        const auto words = pdfprobe::Words(pdf, 1);
+        const double step = pdfprobe::FindWord(words, "Serial").yMin - pdfprobe::FindWord(words, "Device").yMin;
+        EXPECT_GT(step, 15) << c.name;
+        EXPECT_NEAR(pdfprobe::FindWord(words, "Mode").yMin - pdfprobe::FindWord(words, "Inventory").yMin, 3 * step, 1)
+            << c.name;
         const QImage page = pdfprobe::Render(pdf, 1, (dir / c.name).string());
         ASSERT_FALSE(page.isNull()) << c.name;
         int bar = 0;
