@@ -67,7 +67,7 @@ void TakePrescription(const CardSectionReader& r, std::size_t at, COspreySetting
 void TakeAdvanced(const CardSectionReader& r, std::size_t b, COspreySettings& s) {
     const struct {
         std::size_t byte;
-        void (COspreySettings::*set)(int);
+        void (modkit::AutoPressureFields::*set)(int);
     } fields[] = {
         {12, &COspreySettings::SetNormalLimit},
         {13, &COspreySettings::SetFlowLimit},
@@ -102,7 +102,9 @@ void TakeAdvanced(const CardSectionReader& r, std::size_t b, COspreySettings& s)
         {47, &COspreySettings::SetSensibiliteInspi},
         {48, &COspreySettings::SetSensibiliteExpi},
     };
-    for (const auto& f : fields) (s.*f.set)(r.U8(b + f.byte));
+    // Every one an algorithm field: called on that part of the record, where the pointer belongs.
+    modkit::AutoPressureFields& algorithm = s;
+    for (const auto& f : fields) (algorithm.*f.set)(r.U8(b + f.byte));
 }
 
 // The parsed object replaces the caller's: its assignment leaves the reminder dates out.
