@@ -3,7 +3,9 @@
 // a window of its own in its slot, with the report's control id and margins and nothing in it:
 // it follows the selection and the stale mark as every report does, and prints nothing.
 
+#include "modules/petrel/analysis/CTernBilGlobalInfoReport.h"
 #include "modules/petrel/analysis/CTernBilReportChildWnd.h"
+#include "modules/petrel/analysis/CTernBilSettingsReport.h"
 
 namespace petrel {
 
@@ -22,8 +24,6 @@ public:
     void ExportPDF(CPDFDocument&, double&, int, const CMyOleDateTime&, const CMyOleDateTime&, int) override {}
 };
 
-using CTernBilGlobalInfoReport = ReportShell<1, 986, 10>;
-using CTernBilSettingsReport = ReportShell<2, 970, 10>;
 using CTernBilSynthesisReport = ReportShell<3, 965, 10>;
 using CTernBilWaveFormsReport = ReportShell<6, 968, 0>;
 using CTernBilRespiratoryRateReport = ReportShell<7, 969, 10>;

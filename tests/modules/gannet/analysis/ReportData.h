@@ -183,17 +183,8 @@ inline gannet::CTernAutoSession* MinuteSession(int day, int hour, const std::vec
     return new gannet::CTernAutoSession(number, bytes.data(), static_cast<int>(bytes.size()), 0, 0);
 }
 
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-// The captions and texts of a report window's group; none when it has no such group.
-inline Rows GroupRows(const CReportWnd& report, const char* title) {
-    CReportWndGroup group;
-    Rows rows;
-    if (!report.GetGroup(CString::FromUtf8(title), group)) return rows;
-    for (const CReportWndItem& item : group.GetItems())
-        rows.emplace_back(item.GetCaption().ToUtf8(), item.GetText().ToUtf8());
-    return rows;
-}
+using analysis_test::GroupRows;
+using analysis_test::Rows;
 
 // A test with the program's settings file of its own (in a scratch folder) and a frame showing
 // the analysis view; Give hands it data as the frame does once a patient's data is loaded.
@@ -212,18 +203,6 @@ protected:
         MonthPatient(patient);
         Give(MonthData(plan), &patient);
     }
-    // The nights from `first` to `last` (dates of a night) chosen on the compliance graph.
-    void ChooseOnGraph(const CMyOleDateTime& first, const CMyOleDateTime& last) {
-        std::vector<CMyOleDateTime> dates;
-        for (CMyOleDateTime d = first; d <= last; d += CMyOleDateTimeSpan(1, 0, 0, 0)) dates.push_back(d);
-        CCalendarGraph& graph = View().GetComplianceGraph();
-        graph.SelectItems(dates);
-        NMHDR header{graph.GetSafeHwnd(), gannet::CTernAutoAnalysis::kIdComplianceGraph, 100};
-        LRESULT result = 0;
-        View().OnComplianceGraphSelChanged(&header, &result);
-        driver.Pump();
-    }
-
     CQLDataPatient patient;
 };
 

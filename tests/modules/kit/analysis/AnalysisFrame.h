@@ -14,11 +14,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/base/CEncodedFile.h"
 #include "common/base/HeronMessages.h"
 #include "common/records/RecordFiles.h"
+#include "common/reports/CReportWnd.h"
+#include "common/reports/CReportWndItem.h"
 #include "heron/data/DataFileFormat.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
@@ -145,6 +148,17 @@ private:
     }
 };
 
+// The captions and texts of a report window's group; none when it has no such group.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+inline Rows GroupRows(const CReportWnd& report, const char* title) {
+    CReportWndGroup group;
+    Rows rows;
+    if (!report.GetGroup(CString::FromUtf8(title), group)) return rows;
+    for (const CReportWndItem& item : group.GetItems())
+        rows.emplace_back(item.GetCaption().ToUtf8(), item.GetText().ToUtf8());
+    return rows;
+}
+
 // A report that records how the view drives it.
 template <class ReportBase>
 class ProbeReportOf : public ReportBase {
@@ -225,6 +239,17 @@ public:
     }
     void Make() { Make(m_width, m_height); }
     AnalysisView& View() { return *frame->View(); }
+    // The nights from `first` to `last` (dates of a night) chosen on the compliance graph.
+    void ChooseOnGraph(const CMyOleDateTime& first, const CMyOleDateTime& last) {
+        std::vector<CMyOleDateTime> dates;
+        for (CMyOleDateTime d = first; d <= last; d += CMyOleDateTimeSpan(1, 0, 0, 0)) dates.push_back(d);
+        CCalendarGraph& graph = View().GetComplianceGraph();
+        graph.SelectItems(dates);
+        NMHDR header{graph.GetSafeHwnd(), AnalysisView::kIdComplianceGraph, graphs::NM_GRAPH_DAY_CLICKED};
+        LRESULT result = 0;
+        View().OnComplianceGraphSelChanged(&header, &result);
+        driver.Pump();
+    }
     // The program's settings file, written whole.
     void Settings(const std::string& text) { std::ofstream(m_dir / "cfmain.ini", std::ios::binary) << text; }
 
