@@ -29,6 +29,8 @@ COspreyDevice::COspreyDevice() {
     MapCommand(ID_PREVIOUS_SESSION, &COspreyDevice::OnPreviousSession);
     MapCommand(ID_NEXT_SESSION, &COspreyDevice::OnNextSession);
     MapCommand(ID_END_DOWNLOAD, &COspreyDevice::OnEndDownload);
+    MapCommand(ID_PRINT_SETTINGS, &COspreyDevice::OnPrint);
+    MapCommand(ID_EXPORT_SESSIONS, &COspreyDevice::OnExportSessions);
 }
 
 COspreyDevice::~COspreyDevice() {

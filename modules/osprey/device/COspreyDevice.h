@@ -9,8 +9,10 @@
 // session, 8 parked after a failure.
 
 #include <atomic>
+#include <vector>
 
 #include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -89,6 +91,12 @@ public:
     UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
     UINT SessionAddress() const { return m_nSessionAddress; }
 
+    // The settings sheet of command 13229 as a PDF file at `path`: 1 when written, 0 when not
+    // (told to the user).
+    int MakeSettingsPDF(const CString& path, int protect);
+    // Its rows: the device's identity, then the settings by mode.
+    std::vector<modkit::SettingsSheet::Row> SettingsSheetRows();
+
     // The ten settings records of a stack read from its `newest` record backwards (after 0
     // comes 9); record k lies at byte 24 x k of `bytes`, its values in its units' second bytes.
     // A record the bytes do not hold whole stays clear.
@@ -123,6 +131,8 @@ protected:
     void OnPreviousSession();
     void OnNextSession();
     LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
+    void OnPrint();
+    void OnExportSessions();
 
     // Worker cycles.
     void CurrentSessionCycle();

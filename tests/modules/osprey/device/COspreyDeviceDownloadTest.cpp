@@ -148,4 +148,21 @@ TEST_F(OspreyDownload, TheSessionsAreErasedOnlyOnceTheFrameHasStoredThem) {
     EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
 }
 
+TEST_F(OspreyDownload, AFailedPreparationNeverShowsTheDownloadScreen) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    devsim::Fault f;
+    f.kind = devsim::Fault::Kind::ErrorAnswer;
+    f.text = "03";
+    s.sim->Inject(f);  // the preparation's first answer: the download resumes the worker
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning() && !driver.Boxes().empty(); }));
+    EXPECT_EQ(s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR), nullptr);
+    EXPECT_EQ(s.view->GetDlgItem(COspreyDevice::ID_END_DOWNLOAD), nullptr);
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_TRUE(s.frame->posted.empty());
+    EXPECT_TRUE(BlockReads(s).empty());
+}
+
 }  // namespace

@@ -90,8 +90,7 @@ TEST_F(OspreyScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
     EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_FAILED);
     // The 1 s timer polls the device instead: echo and configuration.
     s.sim->ClearReceived();
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 8000));
-    EXPECT_GE(s.Count("@!"), 2);
+    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2 && s.Count("@!") >= 2; }, 8000));
     EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
     EXPECT_EQ(s.frame->taskDevice, 0);
 }
@@ -310,6 +309,34 @@ TEST_F(OspreyScreen, TheSettingsStackIsListedFromItsNewestRecordBackwards) {
     COspreyDevice::DecodeSettingsStack(shortStack, 5, records);
     EXPECT_EQ(records[0].GetConsPressure(), osprey::COspreySettings().GetConsPressure()) << "not held: clear";
     EXPECT_EQ(records[3].GetConsPressure(), 20);
+}
+
+TEST_F(OspreyScreen, LeavingTheSettingsAsksOnceForTheirPrintoutWhenThePrintOptionIsSet) {
+    struct Case {
+        int option;
+        std::size_t asked;
+        int printed;
+    } cases[] = {{0, 0, 0}, {1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        CWinAppProfile().WriteProfileInt(u"General", u"PrintOption", c.option);
+        Screen s('$');
+        ASSERT_NE(s.view, nullptr);
+        s.Command(COspreyDevice::ID_SETTINGS);
+        ASSERT_NE(s.view->GetSettingsForm(), nullptr);
+        EXPECT_TRUE(s.view->GetSettingsForm()->WasShown());
+        EXPECT_TRUE(s.view->GetSettingsForm()->IsHostedByDevice());
+        EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
+        const std::size_t before = driver.DialogsShown().size();
+        if (c.asked) driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
+        EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+        EXPECT_EQ(driver.DialogsShown().size() - before, c.asked);
+        EXPECT_EQ(std::count(s.frame->commands.begin(), s.frame->commands.end(), COspreyDevice::ID_PRINT_SETTINGS),
+                  c.printed);
+        EXPECT_EQ(s.view->GetSettingsForm(), nullptr);
+        EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+        EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 2);
+    }
 }
 
 }  // namespace

@@ -47,8 +47,13 @@ public:
             return LRESULT(0);
         });
     }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.push_back(static_cast<UINT>(wParam));
+        return CFrameWnd::OnCommand(wParam, lParam);
+    }
     int taskDevice = 0;
     std::vector<std::unique_ptr<COspreyData>> posted;
+    std::vector<UINT> commands;
 };
 
 // The simulator, the link worker that detected it and the frame with the device screen.
