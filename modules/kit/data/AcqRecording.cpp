@@ -119,7 +119,7 @@ void AcqRecording::CreateAcqSettingsFile() {
     // One write of the whole file, its owner's only from the first byte.
     platform::ProfileDocument settings;
     for (const AcqChannel& c : m_Layout.channels)
-        if (c.key) settings.Write(kSettingsSection, c.key, c.defaultExtension);
+        if (c.key) settings.Write(m_Layout.settingsSection, c.key, c.defaultExtension);
     CString ignored;  // a failed profile write is not told; the defaults then serve
     WriteWhole(m_SettingsPath, settings.Bytes(), ignored);
 }
@@ -127,9 +127,12 @@ void AcqRecording::CreateAcqSettingsFile() {
 CString AcqRecording::ChannelExtension(const AcqChannel& channel) const {
     if (!channel.key) return channel.fixedExtension;
     std::u16string buffer(static_cast<std::size_t>(m_Layout.extensionRoom) + 1, u'\0');
-    const DWORD n = GetPrivateProfileString(kSettingsSection, channel.key, channel.defaultExtension, buffer.data(),
-                                            static_cast<DWORD>(buffer.size()), m_SettingsPath);
-    CString extension(buffer.substr(0, n).c_str());
+    const DWORD n = GetPrivateProfileString(m_Layout.settingsSection, channel.key, channel.defaultExtension,
+                                            buffer.data(), static_cast<DWORD>(buffer.size()), m_SettingsPath);
+    std::u16string read = buffer.substr(0, n);
+    if (m_Layout.extensionCut > 0 && read.size() > static_cast<std::size_t>(m_Layout.extensionCut))
+        read.resize(static_cast<std::size_t>(m_Layout.extensionCut));
+    CString extension(read.c_str());
     // An extension that could name another folder or file kind is not taken.
     if (!IsValidExtension(extension, m_Layout.extensionRoom)) return channel.defaultExtension;
     return extension;

@@ -51,15 +51,17 @@ struct AcqChannel {
 
 struct AcqLayout {
     std::vector<AcqChannel> channels;  // [Chan0] on; the rest up to [Chan31] are fillers
-    int extensionRoom = 7;             // characters an extension may have in "ACQ_AUTO.INI"
-    bool eventSections = false;        // [EVENT6] to [EVENT9]
-    int unitSeconds = 10;              // one data unit in seconds
+    // The section of "ACQ_AUTO.INI" that holds this record's extensions.
+    const char16_t* settingsSection = u"Aq";
+    int extensionRoom = 7;       // characters an extension is read with from "ACQ_AUTO.INI"
+    int extensionCut = 0;        // the characters of it kept; 0: all
+    bool eventSections = false;  // [EVENT6] to [EVENT9]
+    int unitSeconds = 10;        // one data unit in seconds
 };
 
 class AcqRecording {
 public:
     static constexpr const char16_t* kSettingsFileName = u"ACQ_AUTO.INI";
-    static constexpr const char16_t* kSettingsSection = u"Aq";
     static constexpr const char16_t* kDataFolderName = u"DATA";
     static constexpr int kChannelSections = 32;
     static constexpr int kMaxNameLength = 8;

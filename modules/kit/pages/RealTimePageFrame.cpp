@@ -79,7 +79,7 @@ int RealTimePageFrame::OnCreate(LPCREATESTRUCT cs) {
     make(m_QuitButton, LoadText(m_Layout.quitText), m_Layout.quitCommand, true);
     make(m_StartButton, LoadText(m_Layout.startText), m_Layout.startCommand, true);
     make(m_StopButton, LoadText(m_Layout.stopText), m_Layout.stopCommand, true);
-    make(m_SynchroButton, m_Layout.synchroCaption, m_Layout.synchroCommand, false);
+    make(m_SynchroButton, m_Layout.synchroCaption, m_Layout.synchroCommand, m_Layout.synchroVisible);
     make(m_SettingsButton, LoadText(m_Layout.settingsText), m_Layout.settingsCommand, true);
     if (m_StopButton.GetSafeHwnd()) m_StopButton.EnableWindow(FALSE);
     return 0;
@@ -92,14 +92,18 @@ void RealTimePageFrame::OnSize(UINT type, int cx, int cy) {
     CFont* old = dc.SelectObject(&m_ButtonFont);
     int x = 20;
     int top = cy;
+    std::size_t placed = 0;
+    const int pad = m_Layout.buttonPadding;
     for (CButton* button : {&m_QuitButton, &m_StartButton, &m_StopButton, &m_SynchroButton, &m_SettingsButton}) {
         if (!button->GetSafeHwnd() || !(button->GetStyle() & WS_VISIBLE)) continue;
         const CSize text = dc.GetTextExtent(button->GetWindowTextString());
-        const int w = text.cx + 20;
-        const int h = text.cy + 20;
+        const int w = text.cx + pad;
+        const int h = text.cy + pad;
+        if (placed > 0 && placed - 1 < m_Layout.buttonGaps.size()) x += m_Layout.buttonGaps[placed - 1];
         button->MoveWindow(x, cy - h, w, h);
         top = std::min(top, cy - h);
-        x += w + 4;
+        x += w;
+        ++placed;
     }
     dc.SelectObject(old);
     m_ChartBottom = top;
@@ -185,11 +189,18 @@ int RealTimePageFrame::UpdateDisplay() {
         for (int l = 0; l < m_Layout.frameBytes; ++l)
             m_Samples[static_cast<std::size_t>(l)][static_cast<std::size_t>(s)] =
                 buffer[static_cast<std::size_t>(2 + m_Layout.frameBytes * s + l)];
+    if (m_Layout.statusFromEachBuffer) SetStatusText(CString());
     if (m_bRecordOpen) {
         SetStatusText(LoadText(m_Layout.recordingText) + m_RecordName + LoadText(m_Layout.recordingEndText));
         WriteRecordFiles(counter);
     }
-    if (gap != 1) SetStatusText(LoadText(m_Layout.lostText));
+    if (gap != 1) {
+        const CString lost = LoadText(m_Layout.lostText);
+        if (!m_Layout.statusFromEachBuffer)
+            SetStatusText(lost);
+        else if (m_StatusText.Find(lost) == -1)
+            SetStatusText(m_StatusText + lost);
+    }
     if (m_bDrawingEnabled && GetSafeHwnd() && IsWindowVisible()) DrawCurves(counter);
     m_bBusy = false;
     return 0;

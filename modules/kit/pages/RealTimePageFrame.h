@@ -39,10 +39,14 @@ struct RealTimePageLayout {
     UINT stopText = 0;
     UINT settingsText = 0;
     CString synchroCaption;
+    bool synchroVisible = false;
     CString idleStatus;
     UINT recordingText = 0;     // before the record name
     UINT recordingEndText = 0;  // after it
     UINT lostText = 0;
+    // False: the status keeps its text until a record or a loss replaces it. True: it is made
+    // anew from each buffer (the record's text while one is open), the loss appended once.
+    bool statusFromEachBuffer = false;
     UINT existsQuestion = 0;
     UINT stopQuestion = 0;
     UINT startedText = 0;
@@ -53,6 +57,10 @@ struct RealTimePageLayout {
     // Lost buffers filled in at most; a larger jump (a counter the device started again) only
     // restarts the count, so the UI thread is never held by tens of thousands of fills.
     int maxFillerBuffers = 30;
+    // The bottom row of buttons (quit, start, stop, synchro, settings): each as large as its
+    // caption plus the padding each way, the gaps between one button and the next.
+    int buttonPadding = 20;
+    std::vector<int> buttonGaps{4, 4, 4, 4};
 };
 
 class RealTimePageFrame : public Page_BaseView {

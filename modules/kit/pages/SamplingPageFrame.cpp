@@ -288,13 +288,19 @@ void SamplingPageFrame::StartRecording() {
 
 void SamplingPageFrame::WriteRecordFiles() {
     std::vector<std::vector<BYTE>> unit(static_cast<std::size_t>(m_Layout.recordedRows));
-    for (std::size_t r = 0; r < unit.size(); ++r) {
+    for (std::size_t f = 0; f < unit.size(); ++f) {
+        std::size_t row = f;
+        bool wide = std::find(m_Layout.wideRows.begin(), m_Layout.wideRows.end(), static_cast<int>(f)) !=
+                    m_Layout.wideRows.end();
+        if (f < m_Layout.fileRows.size()) {
+            row = static_cast<std::size_t>(m_Layout.fileRows[f].row);
+            wide = m_Layout.fileRows[f].wide;
+        }
+        if (row >= m_Block.size()) continue;
         for (std::size_t k = 0; k < static_cast<std::size_t>(m_Layout.blockSize); ++k) {
-            const WORD v = m_Block[r][k];
-            unit[r].push_back(static_cast<BYTE>(v & 0xFF));
-            if (std::find(m_Layout.wideRows.begin(), m_Layout.wideRows.end(), static_cast<int>(r)) !=
-                m_Layout.wideRows.end())
-                unit[r].push_back(static_cast<BYTE>(v >> 8));
+            const WORD v = m_Block[row][k];
+            unit[f].push_back(static_cast<BYTE>(v & 0xFF));
+            if (wide) unit[f].push_back(static_cast<BYTE>(v >> 8));
         }
     }
     if (!m_Record.WriteUnit(unit)) CloseAfterFileError();

@@ -25,6 +25,13 @@ struct SamplingPageLayout {
     int blockSize = 25;
     // Rows whose cells are recorded as two bytes, low byte first.
     std::vector<int> wideRows;
+    // The row each channel file takes, and whether as two bytes (low byte first); empty: file k
+    // takes row k, two bytes for the wide rows.
+    struct RecordedRow {
+        int row;
+        bool wide;
+    };
+    std::vector<RecordedRow> fileRows;
     AcqLayout record;
     std::array<COLORREF, 8> colours{};
     UINT quitCommand = 0;

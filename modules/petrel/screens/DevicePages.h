@@ -9,19 +9,11 @@
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/CDisplaySessionView.h"
 #include "modules/petrel/screens/Page_MainView.h"
+#include "modules/petrel/screens/Page_RLTView.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CWnd.h"
 
 namespace petrel {
-
-// The real-time page ("RLTView", 10025): the ten-second buffers.
-class Page_RLTView : public modkit::Page_BaseView {
-public:
-    using Page_BaseView::Page_BaseView;
-    void InitPage() override {}
-    int UpdateDisplay() override { return 0; }
-    void ShowPage(int show) { ShowWindow(show); }
-};
 
 // The sampling page ("SamplingView", 10026): the streamed or converter samples.
 class Page_SamplingView : public modkit::Page_BaseView {

@@ -13,7 +13,7 @@
 #include "modules/gannet/screens/Page_MainView.h"
 #include "modules/kit/pages/PageButtons.h"
 #include "platform/core/FileSystem.h"
-#include "tests/modules/gannet/screens/PageHost.h"
+#include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 

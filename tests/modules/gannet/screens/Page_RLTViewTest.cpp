@@ -8,15 +8,18 @@
 #include <memory>
 #include <mutex>
 
+#include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/gannet/screens/Page_RLTView.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
-#include "tests/modules/gannet/screens/PageFixture.h"
+#include "tests/modules/kit/pages/PageFixture.h"
 #include "tests/support/Shots.h"
 
 namespace {
+
+using PageFixture = pages_test::PageFixtureOf<gannet::CTernAutoData>;
 
 using gannet::Page_RLTView;
 using pages_test::ReadAll;
@@ -55,7 +58,7 @@ std::vector<BYTE> Buffer(int counter, const std::vector<Frame>& frames = {}) {
     return bytes;
 }
 
-class RealTimePageTest : public pages_test::PageFixture {
+class RealTimePageTest : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();

@@ -7,12 +7,15 @@
 #include <memory>
 #include <mutex>
 
+#include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/gannet/screens/Page_SamplingView.h"
-#include "tests/modules/gannet/screens/PageFixture.h"
+#include "tests/modules/kit/pages/PageFixture.h"
 #include "tests/support/Shots.h"
 
 namespace {
+
+using PageFixture = pages_test::PageFixtureOf<gannet::CTernAutoData>;
 
 using gannet::CTernAutoSettings;
 using gannet::Page_SamplingView;
@@ -50,7 +53,7 @@ std::vector<BYTE> Frame(int counter, int sample = 0) {
     return f;
 }
 
-class SamplingPageTest : public pages_test::PageFixture {
+class SamplingPageTest : public PageFixture {
 protected:
     void Make(bool streaming, int mask = 0) {
         m_page = std::make_unique<Page_SamplingView>(&m_data, mask);

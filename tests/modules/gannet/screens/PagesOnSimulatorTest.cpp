@@ -7,14 +7,17 @@
 #include <atomic>
 #include <memory>
 
+#include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/gannet/screens/Page_RLTView.h"
 #include "modules/gannet/screens/Page_SamplingView.h"
-#include "tests/modules/gannet/screens/PageFixture.h"
+#include "tests/modules/kit/pages/PageFixture.h"
 #include "tests/wren/LinkTestSupport.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 
 namespace {
+
+using PageFixture = pages_test::PageFixtureOf<gannet::CTernAutoData>;
 
 using devsim::Command;
 using devsim::DeviceSimulator;
@@ -38,7 +41,7 @@ std::vector<BYTE> TenSecondBuffer(int counter) {
     return bytes;
 }
 
-class PagesOnSimulator : public pages_test::PageFixture {
+class PagesOnSimulator : public PageFixture {
 protected:
     void SetUp() override {
         PageFixture::SetUp();

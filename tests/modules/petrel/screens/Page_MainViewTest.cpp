@@ -10,7 +10,7 @@
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/Page_MainView.h"
 #include "platform/core/ResourceScope.h"
-#include "tests/modules/gannet/screens/PageHost.h"
+#include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 

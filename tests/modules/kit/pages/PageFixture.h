@@ -1,7 +1,7 @@
 #pragma once
-// What the real-time and sampling page tests share: a scratch data folder (where "DATA" and
-// "ACQ_AUTO.INI" go), the stand-in device view, the record-name dialog answered as a user would,
-// and the files of a recording read back.
+// What the real-time and sampling page tests of every module share: a scratch data folder (where
+// "DATA" and "ACQ_AUTO.INI" go), the module's data object, the stand-in device view, the
+// record-name dialog answered as a user would, and the files of a recording read back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,10 +15,9 @@
 
 #include "common/dialogs/CDlgEdit.h"
 #include "heron/resources/ProgramResources.h"
-#include "modules/gannet/data/CTernAutoData.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CDialog.h"
-#include "tests/modules/gannet/screens/PageHost.h"
+#include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/TestDriver.h"
 
 namespace pages_test {
@@ -30,7 +29,8 @@ inline std::string ReadAll(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class PageFixture : public ::testing::Test {
+template <class DataObject>
+class PageFixtureOf : public ::testing::Test {
 protected:
     void SetUp() override {
         heron::RegisterStringTable();
@@ -70,7 +70,7 @@ protected:
 
     platform::ui::TestDriver m_driver;
     fs::path m_root;
-    gannet::CTernAutoData m_data;
+    DataObject m_data;
     PageHost m_host;
 };
 
