@@ -56,6 +56,25 @@ int SamplingPageFrame::Y1000(int value) const {
     return static_cast<int>(m_Offset1000 + m_Slope1000 * value);
 }
 
+int SamplingPageFrame::YAdc(int value) const {
+    return static_cast<int>(m_OffsetAdc + m_SlopeAdc * value);
+}
+
+int SamplingPageFrame::AdcValue(int, BYTE value, std::size_t) const {
+    return value;
+}
+
+void SamplingPageFrame::PlaceStreamingAreas(CDC& dc, const CRect& client) {
+    const int h = client.Height();
+    m_GraphRect = CRect(client.left + 130, client.top + h / 8, client.right - 130, client.bottom - h / 8);
+    m_GraphRect.MoveToXY(32, 5);
+    m_LowerArea1 = CRect(m_GraphRect.left, m_GraphRect.bottom, m_GraphRect.right, m_GraphRect.bottom + h / 12);
+    m_LowerArea2 = m_LowerArea1;
+    m_LowerArea2.OffsetRect(0, h / 12);
+    dc.FillSolidRect(&m_LowerArea1, kWhite);
+    dc.FillSolidRect(&m_LowerArea2, kWhite);
+}
+
 int SamplingPageFrame::OnCreate(LPCREATESTRUCT cs) {
     if (Page_BaseView::OnCreate(cs) == -1) return -1;
     m_ButtonFont.CreateFontIndirect(&m_Layout.panelFont);
@@ -120,7 +139,6 @@ void SamplingPageFrame::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    const int h = client.Height();
     CPen silverDash(PS_DASH, 1, kSilver);
     CPen silverDot(PS_DOT, 1, kSilver);
     CPen* oldPen = dc.SelectObject(&silverDash);
@@ -130,13 +148,7 @@ void SamplingPageFrame::OnPaint() {
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(RGB(0, 0, 0));
     if (m_bStreaming) {
-        m_GraphRect = CRect(client.left + 130, client.top + h / 8, client.right - 130, client.bottom - h / 8);
-        m_GraphRect.MoveToXY(32, 5);
-        m_LowerArea1 = CRect(m_GraphRect.left, m_GraphRect.bottom, m_GraphRect.right, m_GraphRect.bottom + h / 12);
-        m_LowerArea2 = m_LowerArea1;
-        m_LowerArea2.OffsetRect(0, h / 12);
-        dc.FillSolidRect(&m_LowerArea1, kWhite);
-        dc.FillSolidRect(&m_LowerArea2, kWhite);
+        PlaceStreamingAreas(dc, client);
     } else {
         m_GraphRect = CRect(client.left + 25, client.top + 50, client.right - 25, client.bottom - 50);
     }
@@ -153,9 +165,12 @@ void SamplingPageFrame::OnPaint() {
     m_Offset255 = bottom;
     m_Slope1000 = (top - bottom) / (m_bStreaming ? 1000.0 : 800.0);
     m_Offset1000 = bottom;
+    m_SlopeAdc = (top - bottom) / std::max(m_Layout.adcScaleTop, 1);
+    m_OffsetAdc = bottom;
     m_X.fill(g.left + (m_bStreaming ? 0 : 0));
-    for (int v = 0; v <= 250; v += 25) {
-        const int y = Y255(v);
+    const int gridTop = m_bStreaming ? 250 : m_Layout.adcGridTop;
+    for (int v = 0; v <= gridTop; v += 25) {
+        const int y = m_bStreaming ? Y255(v) : YAdc(v);
         dc.MoveTo(g.left, y);
         dc.LineTo(g.right, y);
         CString text;
@@ -192,6 +207,7 @@ void SamplingPageFrame::AdvanceX(CDC& dc) {
     if (wrap) {
         InvalidateRect(&m_GraphRect);
         m_X.fill(m_GraphRect.left + 1);
+        OnChartWrapped();
     }
 }
 
@@ -220,7 +236,7 @@ void SamplingPageFrame::DrawAdc(const std::vector<BYTE>& buffer) {
         const std::size_t c = static_cast<std::size_t>(i);
         if (!m_Display[c]) continue;
         any = true;
-        const int y = whole ? Y255(buffer[c]) : Y255(120) + i;
+        const int y = whole ? YAdc(AdcValue(i, buffer[c], buffer.size())) : YAdc(120) + i;
         CPen pen(PS_SOLID, 1, m_Layout.colours[c]);
         CPen* old = dc.SelectObject(&pen);
         dc.MoveTo(m_X[c] - 1, m_PreviousY[c]);

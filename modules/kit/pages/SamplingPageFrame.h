@@ -32,6 +32,9 @@ struct SamplingPageLayout {
         bool wide;
     };
     std::vector<RecordedRow> fileRows;
+    // Converter sampling: the chart's scale (0 at the bottom), and the top of its labelled grid.
+    int adcScaleTop = 255;
+    int adcGridTop = 250;
     AcqLayout record;
     std::array<COLORREF, 8> colours{};
     UINT quitCommand = 0;
@@ -109,6 +112,14 @@ protected:
     // The settings panel and the curves of the current cell.
     virtual void DrawPanel() = 0;
     virtual void DrawCurves() = 0;
+    // A converter channel's value as charted, from its byte in a read of `bufferBytes`.
+    virtual int AdcValue(int channel, BYTE value, std::size_t bufferBytes) const;
+    // Streaming: sets m_GraphRect and lays out (and clears) what lies around it.
+    virtual void PlaceStreamingAreas(CDC& dc, const CRect& client);
+    // The row of buttons along the bottom.
+    virtual void LayoutButtons(int cx, int cy);
+    // The curves went back to the chart's left edge.
+    virtual void OnChartWrapped() {}
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -126,6 +137,7 @@ protected:
     void AdvanceX(CDC& dc);
     int Y255(int value) const;
     int Y1000(int value) const;
+    int YAdc(int value) const;
 
     std::array<int, kChannels> m_X{};
     std::array<int, kChannels> m_PreviousY{};
@@ -141,7 +153,6 @@ private:
     void TakeFrame(const std::vector<BYTE>& frame);
     void AdvanceCell();
     void DropPendingUpdates();
-    void LayoutButtons(int cx, int cy);
     void CloseRecord();
     void CloseAfterFileError();
     int YesNo(UINT text);
@@ -156,6 +167,7 @@ private:
     CRect m_LowerArea2;
     double m_Slope255 = 0, m_Offset255 = 0;
     double m_Slope1000 = 0, m_Offset1000 = 0;
+    double m_SlopeAdc = 0, m_OffsetAdc = 0;
     int m_DisplayChannels = 0;
     bool m_bRecording = false;
     int m_LastCounter = -1;

@@ -191,10 +191,9 @@ LRESULT CTernBilDevice::OnGoBack(WPARAM, LPARAM) {
 
 void CTernBilDevice::OnLeaveDevicePage() {
     if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-    const Page_SamplingView* sampling = m_Pages.SamplingPage();
-    if (sampling && sampling->IsStreaming() && !RunPaused([this] {
+    if (m_Pages.SamplingPage() && m_Pages.IsSamplingStreaming() && !RunPaused([this] {
             m_Protocol.StopStreaming();
-            if (Page_SamplingView* page = m_Pages.SamplingPage()) page->SetStreaming(false);
+            m_Pages.SetSamplingStreaming(false);
             Worker().SetMode(MODE_CONFIGURATION);
         }))
         return;
