@@ -665,6 +665,38 @@ TEST_F(PetrelSettingsForm, DefaultKeepsTheRecordsPressureUnit) {
     }
 }
 
+TEST_F(PetrelSettingsForm, CircuitRadioFollowsTheCalibrationWordAndSaveKeepsASpecificOne) {
+    const struct {
+        int word;
+        int radio;
+        bool specificEnabled;
+        const char16_t* specificText;
+    } cases[] = {
+        {0x00, modkit::IDC_RADIO_22MM, false, u"Specific"},
+        {0x01, modkit::IDC_RADIO_22MM_HH, false, u"Specific"},
+        {0x02, modkit::IDC_RADIO_15MM, false, u"Specific"},
+        {0x03, modkit::IDC_RADIO_15MM_HH, false, u"Specific"},
+        {0x05, modkit::IDC_RADIO_SPECIFIC, true, u"Specific : not configured"},
+        {0x0F, modkit::IDC_RADIO_SPECIFIC, true, u"Specific : configured"},
+    };
+    for (const auto& c : cases) {
+        CTernBilSettings s = Record();
+        s.SetCalibrationFlag(c.word);
+        s.SetValidatedHH((c.word & 0x01) ? 1 : 0);
+        CPAPSettingsView& f = Open(s);
+        EXPECT_TRUE(Checked(f, c.radio)) << c.word;
+        EXPECT_EQ(Enabled(f, modkit::IDC_RADIO_SPECIFIC), c.specificEnabled) << c.word;
+        EXPECT_EQ(ItemText(f, modkit::IDC_RADIO_SPECIFIC), c.specificText) << c.word;
+        EXPECT_EQ(Result().GetCalibrationFlag(), c.word) << c.word;
+    }
+    // Another circuit chosen clears the specific calibration and sets the tube and tank bits.
+    CTernBilSettings s = Record();
+    s.SetCalibrationFlag(0x0D);
+    CPAPSettingsView& f = Open(s);
+    driver.ClickDlgItem(&f, modkit::IDC_RADIO_15MM_HH);
+    EXPECT_EQ(Result().GetCalibrationFlag(), 0x03);
+}
+
 TEST_F(PetrelSettingsForm, AdvancedSettingsShowOnlyForTheTechnician) {
     CPAPSettingsView& f = Open(Record(), true);
     ASSERT_TRUE(Visible(f, V::IDC_BUTTON_ADVANCED));
