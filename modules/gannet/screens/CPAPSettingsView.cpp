@@ -127,19 +127,8 @@ CString CPAPSettingsView::PressureText(const char16_t* format, int raw) const {
     return text;
 }
 
-void CPAPSettingsView::SetBarPosition(CScrollBar& bar, int position) {
-    if (!bar.GetSafeHwnd()) return;
-    bar.SetScrollPos(position, TRUE);
-    UpdateStatic(&bar);
-}
-
 void CPAPSettingsView::ShowControls(std::initializer_list<int> ids, bool show) {
     for (int id : ids) ShowItem(id, show);
-}
-
-void CPAPSettingsView::SetCaption(int id, UINT textId) {
-    CString text;
-    if (text.LoadString(textId)) SetDlgItemText(id, text);
 }
 
 void CPAPSettingsView::ShowPatientPressure() {

@@ -101,9 +101,7 @@ private:
     bool IsAutoMode() const { return m_Settings.GetModeOsprey() != 0; }
     void ShowPatientPressure();
     CString PressureText(const char16_t* format, int raw) const;
-    void SetBarPosition(CScrollBar& bar, int position);
     void ShowControls(std::initializer_list<int> ids, bool show);
-    void SetCaption(int id, UINT textId);
     void SetRampTexts(bool autoMode);
 
     CString m_Title;

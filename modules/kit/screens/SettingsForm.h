@@ -326,6 +326,17 @@ protected:
     void ShowItem(int id, bool show) {
         if (CWnd* item = this->GetDlgItem(id)) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
     }
+    // The control's caption from the string table; a text the table lacks leaves the template's.
+    void SetCaption(int id, UINT textId) {
+        CString text;
+        if (text.LoadString(textId)) this->SetDlgItemText(id, text);
+    }
+    // The bar to `position`, its label rewritten.
+    void SetBarPosition(CScrollBar& bar, int position) {
+        if (!bar.GetSafeHwnd()) return;
+        bar.SetScrollPos(position, TRUE);
+        UpdateStatic(&bar);
+    }
 
     COLORREF m_panelColour = 0;
     CBrush m_panelBrush;

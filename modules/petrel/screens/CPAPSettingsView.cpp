@@ -157,17 +157,6 @@ void CPAPSettingsView::ShowPatientPressure() {
     SetDlgItemText(modkit::IDC_PATIENT_PRESSURE, m_PatientPressureText);
 }
 
-void CPAPSettingsView::SetBarPosition(CScrollBar& bar, int position) {
-    if (!bar.GetSafeHwnd()) return;
-    bar.SetScrollPos(position, TRUE);
-    UpdateStatic(&bar);
-}
-
-void CPAPSettingsView::SetCaption(int id, UINT textId) {
-    CString text;
-    if (text.LoadString(textId)) SetDlgItemText(id, text);
-}
-
 void CPAPSettingsView::EnableItem(int id, bool enable) {
     if (CWnd* item = GetDlgItem(id)) item->EnableWindow(enable);
 }

@@ -170,8 +170,6 @@ protected:
 private:
     CString PressureText(const char16_t* format, int raw) const;
     void ShowPatientPressure();
-    void SetBarPosition(CScrollBar& bar, int position);
-    void SetCaption(int id, UINT textId);
     void EnableItem(int id, bool enable);
     void RefreshBilevelLabels();
     // The I:E bar's range at bound `bound`, its thumb at `code`.
