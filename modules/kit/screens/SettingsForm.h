@@ -129,13 +129,13 @@ public:
     }
 
     // Inside a dialog: Cancel to it; editing a card: back to the main program's card page;
-    // otherwise leave the device view's form.
+    // otherwise leave the device view's form (when the form leaves on Cancel).
     void OnBnClickedButtonCancel() {
         if (IsHostedByDialog()) {
             this->GetParent()->SendMessage(WM_COMMAND, IDC_SETTINGS_CANCEL, 0);
         } else if (this->m_pSCard) {
             if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, CMD_CARD_SETTINGS_DONE, 0);
-        } else if (CWnd* parent = this->GetParent()) {
+        } else if (CWnd* parent = this->GetParent(); parent && m_bLeaveOnCancel) {
             parent->SendMessage(WM_COMMAND, CMD_LEAVE_SETTINGS, 0);
         }
     }
@@ -340,6 +340,9 @@ protected:
 
     COLORREF m_panelColour = 0;
     CBrush m_panelBrush;
+    // Cancel outside a dialog and the card page leaves the device view's form (10001); a form
+    // that is never there does nothing.
+    bool m_bLeaveOnCancel = true;
 };
 
 }  // namespace modkit
