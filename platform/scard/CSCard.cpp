@@ -1,6 +1,7 @@
 #include "platform/scard/CSCard.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/scard/CardImageMedium.h"
@@ -13,8 +14,15 @@ struct Source {
     std::string name;
 };
 
+// HERON_CARD_IMAGE names a card-image file to use in place of the reader, for trying the program
+// without one.
+Source SourceAtStart() {
+    const char* image = std::getenv("HERON_CARD_IMAGE");
+    return image && *image ? Source{true, image} : Source{};
+}
+
 std::mutex g_sourceMutex;
-Source g_source;
+Source g_source = SourceAtStart();
 
 std::unique_ptr<scard::CardMedium> NewMedium() {
     std::lock_guard lock(g_sourceMutex);

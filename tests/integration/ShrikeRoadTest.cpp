@@ -1,0 +1,273 @@
+// The fixed-pressure device's card road, run as a user runs it: the program's own code in a data
+// folder of its own, the Shrike plug-in beside the program, a memory card on the card-image
+// backend. The card button reads the header and opens Shrike's analysis view, the view reads the
+// card, the frame stores it for a new patient (compliance manager and new-patient dialogs
+// answered), the card is erased once the file exists, the nights are shown; the report's four
+// items go into one PDF, read back through poppler, and the same document goes to a stand-in print
+// command. On disk: the data file, whose body loads back equal, and the patient registry. Cards
+// of another model, or erased, store nothing and stay as they were.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/base/CEncodedFile.h"
+#include "common/base/HeronMessages.h"
+#include "common/dialogs/CDlgConfirmation.h"
+#include "common/dialogs/MsgDlg.h"
+#include "common/reports/DlgEditionReport.h"
+#include "common/resources/CommonResourceIds.h"
+#include "heron/app/CHeronMainApp.h"
+#include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/shrike/data/CTernStdData.h"
+#include "platform/core/CArchive.h"
+#include "platform/core/Profile.h"
+#include "platform/scard/CSCard.h"
+#include "plover/card/CDeviceSCardHeader.h"
+#include "plover/dialogs/CMgrComplianceDlg.h"
+#include "plover/dialogs/ValueDialogIds.h"
+#include "plover/patient/CNewPatientFastDlg.h"
+#include "plover/patient/PatientResourceIds.h"
+#include "tests/heron/HeronTestSupport.h"
+#include "tests/modules/shrike/data/CardImages.h"
+#include "tests/platform/pdf/PdfProbe.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using shrike_test::CardSpec;
+using shrike_test::SessionBytes;
+
+constexpr UINT kCmdReportModels = 971;
+constexpr const char16_t* kLastName = u"Haddad";
+constexpr const char16_t* kFirstName = u"Samira";
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Ten nights of February 2026, 6 h 10 to 8 h 40 of use.
+CardSpec TenNights() {
+    CardSpec plan;
+    plan.sessions.clear();
+    for (BYTE day = 1; day <= 10; ++day) {
+        SessionBytes s;
+        s.day = day;
+        s.month = 2;
+        s.totalHours = static_cast<BYTE>(6 + day % 3);
+        s.totalMinutes = static_cast<BYTE>(10 + day);
+        s.usageHours = s.totalHours;
+        s.usageMinutes = s.totalMinutes;
+        s.meanPressure = static_cast<BYTE>(80 + 4 * day);
+        plan.sessions.push_back(s);
+    }
+    return plan;
+}
+
+std::vector<fs::path> DataFiles(const fs::path& root) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+        if (it->path().extension() == ".pat2") files.push_back(it->path());
+    return files;
+}
+
+class ShrikeRoad : public ::testing::Test {
+protected:
+    ShrikeRoad() {
+        heron::RegisterStringTable();
+        m_card = fs::path(data.Path()) / "card.img";
+        CSCard::UseCardImage(m_card.string());
+    }
+    ~ShrikeRoad() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        driver.Pump();
+        CSCard::UseReader();
+    }
+    void PutCard(const CardSpec& plan) {
+        std::string bytes;
+        for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(plan))) bytes.push_back(static_cast<char>(b ^ 0x5A));
+        std::ofstream(m_card, std::ios::binary | std::ios::trunc) << bytes;
+        m_onCard = bytes;
+    }
+    bool CardErased() const {
+        const std::string now = Slurp(m_card);
+        return now.size() > 1 && (static_cast<BYTE>(now[1]) ^ 0x5A) == SCARD_CONTROL_ERASED;
+    }
+    void Start() {
+        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libshrike.so"))
+            << "the module beside the program";
+        app.InitFolders();
+        WritePrivateProfileString(u"General", u"ActionAfterMemcardDownload", u"1", GetProfileFile());
+        // One model of the four items, each on its own page.
+        WritePrivateProfileString(u"Std_ListModel", u"currentModele", u"All", GetProfileFile());
+        WritePrivateProfileString(u"Std_ListModel", u"param0", u"All", GetProfileFile());
+        for (const char16_t* key : {u"Info", u"Notes", u"Calendar", u"Synthesis"})
+            WritePrivateProfileString(u"Std_All", key, u"1", GetProfileFile());
+        WritePrivateProfileString(u"Std_All", u"Order", u"Info;Notes;Calendar;Synthesis", GetProfileFile());
+        for (int i = 0; i < 32; ++i) driver.OnNextDialog([this](CDialog& d) { Answer(d); });
+        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) {
+            boxes.push_back(box.text.ToUtf8());
+            return IDOK;
+        });
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
+        driver.Pump();
+    }
+    void Answer(CDialog& d) {
+        if (dynamic_cast<CMgrComplianceDlg*>(&d)) {
+            shown.push_back("manager");
+            driver.ClickDlgItem(&d, plover::dialogs::IDC_MGR_NEW_PATIENT);
+            driver.ClickDlgItem(&d, IDOK);
+            return;
+        }
+        if (dynamic_cast<CNewPatientFastDlg*>(&d)) {
+            shown.push_back("new patient");
+            d.SetDlgItemText(plover::patient::IDC_NP_LAST_NAME, kLastName);
+            d.SetDlgItemText(plover::patient::IDC_NP_FIRST_NAME, kFirstName);
+            EXPECT_TRUE(driver.GrabToPng(&d, shots::Path("shrike-road-new-patient.png")));
+            driver.ClickDlgItem(&d, IDOK);
+            return;
+        }
+        if (dynamic_cast<DlgEditionReport*>(&d)) {
+            shown.push_back("report");
+            driver.ClickDlgItem(&d, static_cast<int>(reportButton));
+            d.EndDialog(IDOK);
+            return;
+        }
+        shown.push_back(d.GetRuntimeClass()->m_lpszClassName);
+        d.EndDialog(IDOK);
+    }
+    std::string ViewClass() { return frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName; }
+    CHeronMainDoc& Doc() { return *dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
+    fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
+
+    heron_test::DataFolder data;
+    CHeronMainApp app;
+    platform::ui::TestDriver driver;
+    CMainFrame* frame = nullptr;
+    fs::path m_card;
+    std::string m_onCard;
+    std::vector<std::string> shown;
+    std::vector<std::string> boxes;
+    UINT reportButton = common::res::IDC_ER_PDF;
+};
+
+TEST_F(ShrikeRoad, ACardIsStoredForANewPatientShownPrintedAndErasedAfterwards) {
+    PutCard(TenNights());
+    // A copy for trying the program by hand (HERON_CARD_IMAGE).
+    fs::create_directories(HERON_ROAD_OUTPUT);
+    fs::copy_file(m_card, fs::path(HERON_ROAD_OUTPUT) / "shrike-card.img", fs::copy_options::overwrite_existing);
+    Start();
+    EXPECT_EQ(frame->SendMessage(UM_DOWNLOAD_SCARD_DATA), 0);
+    ASSERT_EQ(ViewClass(), "CTernStdAnalysis");
+    ASSERT_TRUE(driver.PumpUntil([&] { return CardErased(); }, 30000)) << "boxes " << boxes.size();
+    driver.PumpFor(200);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "manager"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "new patient"), shown.end());
+    const std::vector<fs::path> files = DataFiles(Root());
+    ASSERT_EQ(files.size(), 1u) << "stored before the card was erased";
+    EXPECT_TRUE(fs::exists(Root() / "puidlist.dat"));
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(Doc().GetData(), nullptr);
+    EXPECT_EQ(Doc().GetData()->GetSessionCount(), 10);
+    driver.Pump();
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("shrike-road-analysis.png")));
+
+    // The stored body loads back as the data shown.
+    {
+        shrike::CTernStdData loaded;
+        CEncodedFile in;
+        ASSERT_TRUE(in.Open(CString::FromUtf8(files[0].string()), CFile::modeRead));
+        CArchive ar(&in, CArchive::load);
+        int version = 0, code = 0;
+        CString puid;
+        ar >> version >> code >> puid;
+        EXPECT_EQ(code, SOMNIVALE_ALDER);
+        loaded.Serialize(ar);
+        ar.Close();
+        loaded.SortSessionFromDLD();
+        CPPCData* shownData = Doc().GetData();
+        EXPECT_EQ(loaded.GetSessionCount(), shownData->GetSessionCount());
+        EXPECT_EQ(loaded.GetSerialNumber(), shownData->GetSerialNumber());
+        for (int i = 0; i < loaded.GetSessionCount(); ++i)
+            EXPECT_EQ(loaded.GetSession(i)->GetDateTime(), shownData->GetSession(i)->GetDateTime()) << i;
+    }
+
+    // The four items in one document, read back.
+    const std::string pdf = (fs::path(data.Path()) / "report.pdf").string();
+    driver.QueueFileAnswer(CString::FromUtf8(pdf));
+    view->SendMessage(WM_COMMAND, kCmdReportModels, 0);
+    driver.Pump();
+    ASSERT_TRUE(fs::exists(pdf)) << "boxes " << boxes.size();
+    const int pages = pdfprobe::PageCount(pdf);
+    EXPECT_EQ(pages, 3);
+    std::string all;
+    for (int p = 1; p <= pages; ++p) all += pdfprobe::Text(pdf, p);
+    for (const char* text : {"Haddad", "Samira", "AL2450-000123", "Somnivale", "Synthesis report", "10 days",
+                             "Number of days", "02/10/2026"})
+        EXPECT_NE(all.find(text), std::string::npos) << text;
+    if (shots::Keeping())
+        fs::copy_file(pdf, shots::Path("shrike-road-report.pdf"), fs::copy_options::overwrite_existing);
+
+    // The same document to a stand-in print command, from a private file that is gone afterwards.
+    const fs::path bin = fs::path(data.Path()) / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" '" << data.Path()
+                              << "/printed.pdf'\necho \"$last\" > '" << data.Path() << "/printed-from'\n";
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+    reportButton = common::res::IDC_ER_PRINT;
+    view->SendMessage(WM_COMMAND, kCmdReportModels, 0);
+    driver.Pump();
+    setenv("PATH", pathBefore.c_str(), 1);
+    const std::string printedPdf = data.Path() + "/printed.pdf";
+    ASSERT_TRUE(fs::exists(printedPdf));
+    EXPECT_EQ(pdfprobe::PageCount(printedPdf), pages);
+    std::string from = Slurp(fs::path(data.Path()) / "printed-from");
+    from.erase(from.find_last_not_of('\n') + 1);
+    EXPECT_FALSE(fs::exists(from)) << from;
+}
+
+TEST_F(ShrikeRoad, ACardThatCannotBeTakenStoresNothingAndStaysAsItWas) {
+    const struct {
+        const char* what;
+        void (*change)(CardSpec&);
+    } cases[] = {
+        {"another model's card", [](CardSpec& c) { c.deviceType = 40; }},
+        {"an erased card", [](CardSpec& c) { c.control = 0x10; }},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CardSpec plan = TenNights();
+        c.change(plan);
+        PutCard(plan);
+        boxes.clear();
+        const std::size_t dialogs = driver.DialogsShown().size();
+        frame->SendMessage(UM_DOWNLOAD_SCARD_DATA);
+        EXPECT_TRUE(driver.PumpUntil([&] { return !boxes.empty() || driver.DialogsShown().size() > dialogs; }, 20000))
+            << "the user is told";
+        driver.PumpFor(200);
+        EXPECT_EQ(Slurp(m_card), m_onCard) << "the card is left as it was";
+        EXPECT_TRUE(DataFiles(Root()).empty());
+    }
+}
+
+}  // namespace
