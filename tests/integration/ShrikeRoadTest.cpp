@@ -26,8 +26,13 @@
 #include "heron/app/CHeronMainApp.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
+#include "heron/patients/PatientMgrView.h"
+#include "heron/patients/PatientPageIds.h"
+#include "heron/registry/CPUIDFinder.h"
 #include "heron/resources/ProgramResources.h"
+#include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
+#include "modules/shrike/data/CTernStdSettings.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/Profile.h"
 #include "platform/scard/CSCard.h"
@@ -39,6 +44,7 @@
 #include "tests/heron/HeronTestSupport.h"
 #include "tests/modules/shrike/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
+#include "tests/plover/card/MemoryCard.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
@@ -268,6 +274,99 @@ TEST_F(ShrikeRoad, ACardThatCannotBeTakenStoresNothingAndStaysAsItWas) {
         EXPECT_EQ(Slurp(m_card), m_onCard) << "the card is left as it was";
         EXPECT_TRUE(DataFiles(Root()).empty());
     }
+}
+
+// The card page prepares the Alder's prescription; the module's form edits it, OK goes back to the
+// check list, and the card written holds the prescription block the card class makes of the
+// record. Cancel leaves the card as it was.
+TEST_F(ShrikeRoad, APrescriptionEditedOnTheFormIsWrittenToTheCard) {
+    const std::string blank(shrike::CTernStdSCard::kCardSize, '\0');
+    std::ofstream(m_card, std::ios::binary) << blank;
+    Start();
+    const CString root = CString::FromUtf8((Root().string() + "/"));
+    const CString puid = u"PAT00000003";
+    {
+        CQLDataPatient record(puid, root);
+        record.m_PatientInfo.m_sLastName = kLastName;
+        record.m_PatientInfo.m_sFirstName = kFirstName;
+        ASSERT_EQ(record.Save(false), 0);
+        ASSERT_EQ(record.SetCurrentDevice(SOMNIVALE_ALDER, u"AL2450-000123"), 0);
+        CPUIDFinder registry(root);
+        registry.Load();
+        registry.AddIdentity(
+            CPUIDIdentity(kLastName, kFirstName, CMyOleDateTime(), u"", puid, u"AL2450-000123", SOMNIVALE_ALDER));
+        ASSERT_EQ(registry.Save(), 0);
+    }
+    auto* manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView());
+    ASSERT_NE(manager, nullptr);
+    CPUIDFinder registry(root);
+    registry.Load();
+    CPUIDIdentity identity;
+    ASSERT_EQ(registry.FindByPUID(identity, puid), 0);
+    manager->SelectPatient(identity);
+    ASSERT_EQ(manager->SendMessage(UM_SHOW_PAGE, heron::patients::kPageCardUtilities, 0), 0);
+    ASSERT_EQ(manager->SendMessage(UM_CARD_PATIENT), 0);
+    auto* settings = dynamic_cast<shrike::CTernStdSettings*>(Doc().GetSettings());
+    ASSERT_NE(settings, nullptr) << "the Alder's prescription";
+    ASSERT_NE(dynamic_cast<shrike::CTernStdSCard*>(Doc().GetCard()), nullptr);
+
+    // The form: the pressure and humidifier groups, 11.0 with the patient 0.5 lower, a ramp of
+    // 20 minutes, humidifier level 4.
+    const auto edit = [&](bool ok) {
+        ASSERT_EQ(frame->SendMessage(UM_EDIT_CARD_SETTINGS), 0);
+        CView* form = frame->GetActiveView();
+        ASSERT_EQ(ViewClass(), "CStdSettingView");
+        const auto scroll = [&](int bar, UINT code, UINT thumb = 0) {
+            CWnd* item = form->GetDlgItem(bar);
+            ASSERT_NE(item, nullptr) << bar;
+            form->SendMessage(WM_HSCROLL, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(thumb)),
+                              reinterpret_cast<LPARAM>(item->GetSafeHwnd()));
+        };
+        for (int check : {13407, 13408})
+            if (form->IsDlgButtonChecked(check) != BST_CHECKED) driver.ClickDlgItem(form, check);
+        scroll(13169, SB_THUMBTRACK, 110);
+        if (form->IsDlgButtonChecked(13158) != BST_CHECKED) driver.ClickDlgItem(form, 13158);
+        driver.ClickDlgItem(form, 13160);
+        scroll(13146, SB_THUMBTRACK, 20);
+        if (form->IsDlgButtonChecked(10666) == BST_CHECKED) driver.ClickDlgItem(form, 10666);
+        driver.ClickDlgItem(form, 10671);
+        driver.Pump();
+        EXPECT_TRUE(
+            driver.GrabToPng(frame, shots::Path(ok ? "shrike-road-prescription.png" : "shrike-road-cancel.png")));
+        driver.ClickDlgItem(form, ok ? 13172 : 2);
+        driver.Pump();
+        EXPECT_EQ(ViewClass(), "PatientMgrView") << "back to the card page";
+    };
+    const shrike::CTernStdSettings before = *settings;
+    edit(false);
+    settings = dynamic_cast<shrike::CTernStdSettings*>(Doc().GetSettings());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(settings->IsContentEqual(before)) << "Cancel changes nothing";
+    EXPECT_EQ(Slurp(m_card), blank);
+
+    edit(true);
+    settings = dynamic_cast<shrike::CTernStdSettings*>(Doc().GetSettings());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->GetPressure(), 110u);
+    EXPECT_EQ(settings->GetPatientPressure(), 105u);
+    EXPECT_EQ(settings->GetPressureAlter(), 1);
+    EXPECT_EQ(settings->GetRampTime(), 20u);
+    EXPECT_EQ(settings->GetHumidifierLevel(), 4);
+    auto* card = dynamic_cast<shrike::CTernStdSCard*>(Doc().GetCard());
+    ASSERT_NE(card, nullptr);
+    // What the upload of this record writes, on a card in memory.
+    auto state = std::make_shared<card_test::MemoryCardState>();
+    state->bytes.assign(shrike::CTernStdSCard::kCardSize, 0);
+    shrike::CTernStdSCard expected(std::make_unique<card_test::MemoryCard>(state));
+    expected.SetMask(card->GetMask());
+    ASSERT_EQ(expected.UploadData(settings, kLastName, kFirstName, u"", u""), 1);
+
+    ASSERT_TRUE(manager = dynamic_cast<PatientMgrView*>(frame->GetActiveView()));
+    EXPECT_EQ(manager->SendMessage(UM_WRITE_CARD), 0) << "boxes " << boxes.size();
+    const std::string now = Slurp(m_card);
+    ASSERT_GE(now.size(), static_cast<std::size_t>(shrike::CTernStdSCard::kUploadSize));
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + shrike::CTernStdSCard::kUploadSize, state->bytes.begin(),
+                           [](char a, BYTE b) { return static_cast<BYTE>(a) == b; }));
 }
 
 }  // namespace
