@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/core/Profile.h"
 #include "platform/scard/CSCard.h"
+#include "platform/serial/SerialPortNames.h"
 #include "plover/card/CDeviceSCardHeader.h"
 #include "plover/dialogs/CMgrComplianceDlg.h"
 #include "plover/dialogs/ValueDialogIds.h"
@@ -47,6 +49,8 @@
 #include "tests/plover/card/MemoryCard.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
+#include "tools/devsim/modules/shrike/ShrikeDevice.h"
+#include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace {
 
@@ -136,6 +140,7 @@ protected:
         driver.Pump();
     }
     void Answer(CDialog& d) {
+        if (custom && custom(d)) return;
         if (dynamic_cast<CMgrComplianceDlg*>(&d)) {
             shown.push_back("manager");
             driver.ClickDlgItem(&d, plover::dialogs::IDC_MGR_NEW_PATIENT);
@@ -172,6 +177,8 @@ protected:
     std::vector<std::string> shown;
     std::vector<std::string> boxes;
     UINT reportButton = common::res::IDC_ER_PDF;
+    // Answers a dialog before the road's own answers; true when it did.
+    std::function<bool(CDialog&)> custom;
 };
 
 TEST_F(ShrikeRoad, ACardIsStoredForANewPatientShownPrintedAndErasedAfterwards) {
@@ -367,6 +374,64 @@ TEST_F(ShrikeRoad, APrescriptionEditedOnTheFormIsWrittenToTheCard) {
     ASSERT_GE(now.size(), static_cast<std::size_t>(shrike::CTernStdSCard::kUploadSize));
     EXPECT_TRUE(std::equal(now.begin(), now.begin() + shrike::CTernStdSCard::kUploadSize, state->bytes.begin(),
                            [](char a, BYTE b) { return static_cast<BYTE>(a) == b; }));
+}
+
+// The device road: the device button finds a simulated Alder, the program opens its screen; the
+// serial number and hour counter are written behind the service word and read back from the
+// device; the button again ends the connection.
+TEST_F(ShrikeRoad, TheDeviceIsFoundItsSerialWrittenAndTheConnectionEnded) {
+    devsim::DeviceSimulator::Options o;
+    o.echo = true;
+    o.speed = 9600;
+    devsim::DeviceSimulator sim(o);
+    const std::shared_ptr<devsim::shrike::ShrikeDevice> device = devsim::shrike::Install(sim);
+    std::ofstream(fs::path(data.Path()) / "Wren.ini", std::ios::binary)
+        << "[Serial port]\r\nPort type=1\r\nID=COM1\r\nBaudRate=9600\r\n";
+    platform::SetSerialDevice(1, sim.SlavePath());
+    Start();
+    driver.Click(&frame->GetTaskBar().TaskButton(5));
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
+        << "state " << frame->GetLinkState();
+    ASSERT_TRUE(driver.PumpUntil([&] { return ViewClass() == "CTernStdDevice"; }, 10000)) << ViewClass();
+    driver.PumpFor(300);
+    EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("shrike-road-device.png")));
+
+    // 1116: the service word, the serial dialog, the warning.
+    int step = 0;
+    custom = [&](CDialog& d) {
+        switch (step++) {
+            case 0:
+                d.GetDlgItem(6036)->SetWindowText(u"quillet");
+                driver.ClickDlgItem(&d, IDOK);
+                return true;
+            case 1:
+                d.GetDlgItem(plover::dialogs::IDC_SN_SERIAL)->SetWindowText(u"AL2450777");
+                d.GetDlgItem(plover::dialogs::IDC_SN_HOURS)->SetWindowText(u"321");
+                d.GetDlgItem(plover::dialogs::IDC_SN_MINUTES)->SetWindowText(u"09");
+                driver.ClickDlgItem(&d, IDOK);
+                return true;
+            case 2:
+                driver.ClickDlgItem(&d, IDOK);
+                return true;
+            default:
+                return false;
+        }
+    };
+    frame->GetActiveView()->SendMessage(WM_COMMAND, 1116, 0);
+    driver.Pump();
+    custom = nullptr;
+    EXPECT_EQ(step, 3);
+    const devsim::DeviceState after = sim.Snapshot();
+    EXPECT_EQ(after.serialNumber, "AL2450777" + std::string(11, ' '));
+    EXPECT_EQ(after.hours, 321);
+    EXPECT_EQ(after.minutes, 9);
+
+    driver.Click(&frame->GetTaskBar().TaskButton(5));
+    ASSERT_TRUE(driver.PumpUntil([&] { return ViewClass() != "CTernStdDevice"; }, 20000));
+    frame->DestroyWindow();
+    frame = nullptr;
+    driver.Pump();
+    platform::ClearSerialDevices();
 }
 
 }  // namespace
