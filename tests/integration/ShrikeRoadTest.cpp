@@ -161,6 +161,11 @@ protected:
             d.EndDialog(IDOK);
             return;
         }
+        if (auto* box = dynamic_cast<CDlgConfirmation*>(&d)) {
+            shown.push_back("confirmation|" + box->GetFirstLine().ToUtf8());
+            d.EndDialog(IDOK);
+            return;
+        }
         shown.push_back(d.GetRuntimeClass()->m_lpszClassName);
         d.EndDialog(IDOK);
     }
@@ -281,6 +286,30 @@ TEST_F(ShrikeRoad, ACardThatCannotBeTakenStoresNothingAndStaysAsItWas) {
         EXPECT_EQ(Slurp(m_card), m_onCard) << "the card is left as it was";
         EXPECT_TRUE(DataFiles(Root()).empty());
     }
+}
+
+TEST_F(ShrikeRoad, AStoreThatFailsIsToldAndTheCardIsKept) {
+    PutCard(TenNights());
+    Start();
+    // A registry that cannot be written: no new patient can be made.
+    const CString root = CString::FromUtf8(Root().string() + "/");
+    {
+        CPUIDFinder registry(root);
+        registry.Load();
+        ASSERT_EQ(registry.Save(), 0);
+    }
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read);
+    frame->SendMessage(UM_DOWNLOAD_SCARD_DATA);
+    const auto told = [&] {
+        for (const std::string& s : shown)
+            if (s == "confirmation|" + LoadText(2146).ToUtf8()) return true;
+        return false;
+    };
+    ASSERT_TRUE(driver.PumpUntil(told, 20000));
+    driver.PumpFor(500);
+    EXPECT_EQ(Slurp(m_card), m_onCard) << "the card is kept";
+    EXPECT_TRUE(DataFiles(Root()).empty());
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // The card page prepares the Alder's prescription; the module's form edits it, OK goes back to the
