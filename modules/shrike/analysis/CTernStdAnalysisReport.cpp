@@ -228,23 +228,27 @@ int CTernStdAnalysis::DrawSynthesisReport(CDC* dc) {
     value.AddTabStop(static_cast<unsigned>(std::ceil(value.GetTextWidth(dc, u"100.0            "))), TXT_ALIGN_LEFT);
 
     for (const SynthesisRow& row : rows) {
+        // A row below the area keeps its place but draws nothing: the text box would turn the
+        // upside-down rectangle round and stack every such row on the bottom edge.
+        const bool below = y >= bottom;
         if (row.kind == SynthesisRow::Title) {
             label.SetFontStyle(japanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
-            label.Draw(dc, row.label, CRect(x0 + 10, y, right, bottom));
+            if (!below) label.Draw(dc, row.label, CRect(x0 + 10, y, right, bottom));
             const int h = height(label, row.label);
-            DrawGradientRect(dc, Underline(), CColor(BC_GRAY235, CS_RGB), CRect(x0, y + h, right, y + h + 2), 1);
+            if (!below)
+                DrawGradientRect(dc, Underline(), CColor(BC_GRAY235, CS_RGB), CRect(x0, y + h, right, y + h + 2), 1);
             label.SetFontStyle(TXT_FONT_NORMAL);
             y += 4 + static_cast<int>(1.5 * h);
             continue;
         }
         int h = 0;
         if (!row.label.IsEmpty()) {
-            label.Draw(dc, row.label, CRect(x0, y, right, bottom));
+            if (!below) label.Draw(dc, row.label, CRect(x0, y, right, bottom));
             h = height(label, row.label);
         } else {
             h = height(value, row.value);
         }
-        value.Draw(dc, row.value, CRect(valueX, y, right, bottom));
+        if (!below) value.Draw(dc, row.value, CRect(valueX, y, right, bottom));
         y += row.gapAfter ? 2 * h : static_cast<int>(1.5 * h);
     }
     dc->SelectClipRgn(nullptr);

@@ -49,6 +49,8 @@ TEST_F(ShrikeSynthesis, AMonthDrawsItsSectionsAndScrollsToItsEnd) {
     EXPECT_GE(UnderlineRows(report, 10), 3 * 2);
     // Labels in grey 77, values in black.
     EXPECT_NEAR(Darkest(report, 10, 120), 77, 12);
+    // The rows below the area draw nothing, not even on its bottom edge.
+    EXPECT_GT(Darkest(report.copy(0, client.bottom - 5, report.width(), 5), 0, report.width()), 200);
     EXPECT_LT(Darkest(report, 180, 260), 40);
 
     Scroll(*view, WM_VSCROLL, view->GetReportVScrollBar(), SB_BOTTOM);
