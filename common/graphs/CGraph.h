@@ -262,6 +262,9 @@ protected:
     const graphs::Medium& Medium() const { return IsPDF() ? graphs::kPaper : graphs::kScreen; }
     graphs::ScreenSink Screen() const { return graphs::ScreenSink(m_dc, m_hRatio, m_vRatio); }
     graphs::PaperSink Paper() const { return graphs::PaperSink(m_pdf, m_pdfDocument); }
+    // A text's width, and its height in a width x height layout, on the current output.
+    double MeasureTextWidth(const CTextBox& style, const CString& text);
+    double MeasureTextHeight(const CTextBox& style, const CString& text, double width, double height);
     // The projection of ProjectCurveItem, with the page the item falls on, without going there.
     int ProjectItemOnPage(const CCurveItem& item, double& x, double& y, int& page);
     int ProjectItemOnPage(const CCurveItem& item, double& x, double& yMin, double& y, int& page);
@@ -270,6 +273,8 @@ protected:
     graphs::DiagramLayout LayOutDiagram(CCurve* curve);
     graphs::AreaLayout LayOutArea(CCurve* curve);
     graphs::SampleMark LayOutSample(CCurve* curve, double x, double y, double width, double height);
+    graphs::AxisLayout LayOutXAxis(const graphs::Medium& medium);
+    graphs::AxisLayout LayOutYAxis(const graphs::Medium& medium);
     graphs::RulesLayout LayOutHGrid(double end);
     graphs::RulesLayout LayOutVGrid(double end);
 

@@ -65,8 +65,8 @@ struct XAxisInput {
     double fontSize, drawLeft, drawRight;
 };
 
-XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)>& projectX, double yA,
-                        const std::vector<double>& values, const std::function<double(const CString&)>& measure) {
+XAxisLayout PlaceXLabels(const XAxisInput& in, const std::function<double(double)>& projectX, double yA,
+                         const std::vector<double>& values, const std::function<double(const CString&)>& measure) {
     XAxisLayout a;
     a.x0 = projectX(in.xMin);
     a.x1 = projectX(in.xMax);
@@ -154,7 +154,15 @@ XAxisLayout LayOutXAxis(const XAxisInput& in, const std::function<double(double)
 
 }  // namespace
 
-void CGraph::DrawXAxisDC() {
+double CGraph::MeasureTextWidth(const CTextBox& style, const CString& text) {
+    return IsPDF() ? Paper().TextWidth(style, text) : Screen().TextWidth(style, text);
+}
+
+double CGraph::MeasureTextHeight(const CTextBox& style, const CString& text, double width, double height) {
+    return IsPDF() ? Paper().TextHeight(style, text, width, height) : Screen().TextHeight(style, text);
+}
+
+graphs::AxisLayout CGraph::LayOutXAxis(const graphs::Medium& medium) {
     const XAxisInput in{m_xMin,
                         m_xMax,
                         m_xStep,
@@ -166,120 +174,68 @@ void CGraph::DrawXAxisDC() {
                         m_xAxisFontSize,
                         m_drawRect.left,
                         m_drawRect.right};
-    CDCTxtBox measureBox(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-    const XAxisLayout a = LayOutXAxis(
+    const CTextBox measure(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    const XAxisLayout a = PlaceXLabels(
         in, [this](double v) { return ProjectX(v); }, ProjectY(m_yMin), Graduations(m_xMin, m_xMax, m_xStep),
-        [&](const CString& t) { return measureBox.GetTextWidth(m_dc, t); });
+        [&](const CString& t) { return MeasureTextWidth(measure, t); });
 
-    CPen pen(PS_SOLID, 1, m_xAxisLineColor.GetCOLORREF());
-    CBrush brush(m_yAxisLineColor.GetCOLORREF());
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    CBrush* oldBrush = m_dc->SelectObject(&brush);
-    m_dc->MoveTo(RATIO_X(a.x0), RATIO_Y(a.yA));
-    m_dc->LineTo(RATIO_X(a.x1), RATIO_Y(a.yA));
+    graphs::AxisLayout out;
+    out.lineColor = m_xAxisLineColor;
+    out.headColor = m_yAxisLineColor;
+    out.line = {a.x0, a.yA, a.x1, a.yA};
     if (!m_xAxisLimited) {
-        const double e = m_reverseX ? a.x0 : a.x1, back = m_reverseX ? 3 : -3, h = 2;
-        const POINT arrow[3] = {{RATIO_X(e), RATIO_Y(a.yA)},
-                                {RATIO_X(e + back), RATIO_Y(a.yA + h)},
-                                {RATIO_X(e + back), RATIO_Y(a.yA - h)}};
-        m_dc->Polygon(arrow, 3);
+        const double e = m_reverseX ? a.x0 : a.x1, back = m_reverseX ? 3 : -3, h = medium.headHalfWidth;
+        out.hasHead = true;
+        out.head[0] = {e, a.yA};
+        out.head[1] = {e + back, a.yA + h};
+        out.head[2] = {e + back, a.yA - h};
     }
     for (const XAxisLayout::Label& l : a.labels) {
+        graphs::AxisLayout::Graduation g;
+        g.labelled = l.drawn;
         if (l.drawn) {
-            CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, l.limitEnd ? m_xAxisLimitsColor : m_xAxisColor,
-                          TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(m_dc, l.text, l.left, l.top, l.right, l.bottom);
+            g.label.text = l.text;
+            g.label.box = CDoubleRect(l.left, l.top, l.right, l.bottom);
+            g.label.style = CTextBox(m_xAxisFontName, m_xAxisFontSize, l.limitEnd ? m_xAxisLimitsColor : m_xAxisColor,
+                                     TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
         }
-        m_dc->MoveTo(RATIO_X(l.tick), RATIO_Y(a.yA + l.k));
-        m_dc->LineTo(RATIO_X(l.tick), RATIO_Y(a.yA - l.k));
+        g.tick = {l.tick, a.yA + l.k, l.tick, a.yA - l.k};
+        out.graduations.push_back(g);
     }
     if (a.hasClosingTick) {
         const double k = a.labels.back().k;
-        m_dc->MoveTo(RATIO_X(a.closingTick), RATIO_Y(a.yA + k));
-        m_dc->LineTo(RATIO_X(a.closingTick), RATIO_Y(a.yA - k));
+        out.hasClosingTick = true;
+        out.closingTick = {a.closingTick, a.yA + k, a.closingTick, a.yA - k};
     }
-    m_dc->SelectObject(oldBrush);
-    m_dc->SelectObject(oldPen);
 
-    if (m_xCaption.IsEmpty()) return;
+    if (m_xCaption.IsEmpty()) return out;
     const double fs = m_xAxisFontSize;
-    CDCTxtBox caption(m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-    caption.SetFontStyle(m_captionStyle);
-    if (m_xCaptionUnderAxis && !m_reverseX) {
-        caption.SetHAlign(TXT_ALIGN_CENTER);
-        caption.SetVAlign(TXT_ALIGN_BOTTOM);
-        caption.Draw(m_dc, m_xCaption, m_drawRect.left, m_drawRect.bottom - 2 * fs, m_drawRect.right,
-                     m_drawRect.bottom);
+    graphs::TextMark& c = out.caption;
+    out.hasCaption = true;
+    c.text = m_xCaption;
+    c.fit = medium.fitText;
+    c.style = CTextBox(m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    c.style.SetFontStyle(medium.ownCaptionStyle ? m_captionStyle : TXT_FONT_BOLD);
+    if (medium.captionUnderAxis && m_xCaptionUnderAxis && !m_reverseX) {
+        c.style.SetHAlign(TXT_ALIGN_CENTER);
+        c.style.SetVAlign(TXT_ALIGN_BOTTOM);
+        c.box = CDoubleRect(m_drawRect.left, m_drawRect.bottom - 2 * fs, m_drawRect.right, m_drawRect.bottom);
     } else if (!m_reverseX) {
-        caption.Draw(m_dc, m_xCaption, a.x1 + 3 + (m_xAxisLimited ? 5 : 0), a.yA - fs, m_drawRect.right, a.yA + fs);
+        c.box = CDoubleRect(a.x1 + 3 + (m_xAxisLimited ? 5 : 0), a.yA - fs, m_drawRect.right, a.yA + fs);
     } else {
-        caption.SetHAlign(TXT_ALIGN_CENTER);
-        caption.SetVAlign(2);
-        caption.Draw(m_dc, m_xCaption, m_drawRect.left, a.yA - fs, a.x0 - 3, a.yA + fs);
+        c.style.SetHAlign(TXT_ALIGN_CENTER);
+        c.style.SetVAlign(2);
+        c.box = CDoubleRect(m_drawRect.left, a.yA - fs, a.x0 - 3, a.yA + fs);
     }
+    return out;
+}
+
+void CGraph::DrawXAxisDC() {
+    Screen().Axis(LayOutXAxis(graphs::kScreen));
 }
 
 void CGraph::DrawXAxisPDF() {
-    const XAxisInput in{m_xMin,
-                        m_xMax,
-                        m_xStep,
-                        m_xFormat,
-                        m_reverseX != 0,
-                        m_reverseY != 0,
-                        m_xAxisLimited != 0,
-                        FindHistogram(0) != -1,
-                        m_xAxisFontSize,
-                        m_drawRect.left,
-                        m_drawRect.right};
-    CPDFTxtBox measureBox(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-    const XAxisLayout a = LayOutXAxis(
-        in, [this](double v) { return ProjectX(v); }, ProjectY(m_yMin), Graduations(m_xMin, m_xMax, m_xStep),
-        [&](const CString& t) { return measureBox.GetTextWidth(t); });
-
-    m_pdf->setlinecap(1);
-    m_pdf->setlinejoin(1);
-    m_pdf->setlinewidth(0.5);
-    m_pdf->SetColor(u"fillstroke", m_xAxisLineColor);
-    m_pdf->MoveTo(a.x0, a.yA);
-    m_pdf->LineTo(a.x1, a.yA);
-    if (!m_xAxisLimited) {
-        const double e = m_reverseX ? a.x0 : a.x1, back = m_reverseX ? 3 : -3, h = 1;
-        m_pdf->MoveTo(e, a.yA);
-        m_pdf->LineTo(e + back, a.yA + h);
-        m_pdf->LineTo(e + back, a.yA - h);
-        m_pdf->closepath();
-    }
-    m_pdf->fill_stroke();
-    for (const XAxisLayout::Label& l : a.labels) {
-        if (l.drawn) {
-            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, l.limitEnd ? m_xAxisLimitsColor : m_xAxisColor,
-                           TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(l.text, l.left, l.top, l.right, l.bottom, PDF_TXT_FIT_NONE);
-        }
-        m_pdf->SetColor(u"stroke", m_xAxisLineColor);
-        m_pdf->MoveTo(l.tick, a.yA + l.k);
-        m_pdf->LineTo(l.tick, a.yA - l.k);
-        m_pdf->stroke();
-    }
-    if (a.hasClosingTick) {
-        const double k = a.labels.back().k;
-        m_pdf->MoveTo(a.closingTick, a.yA + k);
-        m_pdf->LineTo(a.closingTick, a.yA - k);
-        m_pdf->stroke();
-    }
-
-    if (m_xCaption.IsEmpty()) return;
-    const double fs = m_xAxisFontSize;
-    CPDFTxtBox caption(m_pdf, m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-    caption.SetFontStyle(TXT_FONT_BOLD);
-    if (!m_reverseX) {
-        caption.Draw(m_xCaption, a.x1 + 3 + (m_xAxisLimited ? 5 : 0), a.yA - fs, m_drawRect.right, a.yA + fs,
-                     PDF_TXT_FIT_BOX);
-    } else {
-        caption.SetHAlign(TXT_ALIGN_CENTER);
-        caption.SetVAlign(2);
-        caption.Draw(m_xCaption, m_drawRect.left, a.yA - fs, a.x0 - 3, a.yA + fs, PDF_TXT_FIT_BOX);
-    }
+    Paper().Axis(LayOutXAxis(graphs::kPaper));
 }
 
 // ---- Y axis ----------------------------------------------------------------------------------
@@ -296,9 +252,9 @@ struct YAxisLayout {
     std::vector<Label> labels;
 };
 
-YAxisLayout LayOutYAxis(double xA, double y0, double y1, bool reverseX, bool reverseY, const CString& format,
-                        double height, const CDoubleRect& draw, const std::vector<double>& values,
-                        const std::function<double(double)>& projectY) {
+YAxisLayout PlaceYLabels(double xA, double y0, double y1, bool reverseX, bool reverseY, const CString& format,
+                         double height, const CDoubleRect& draw, const std::vector<double>& values,
+                         const std::function<double(double)>& projectY) {
     YAxisLayout a;
     a.xA = xA;
     if (reverseY) std::swap(y0, y1);
@@ -328,7 +284,8 @@ YAxisLayout LayOutYAxis(double xA, double y0, double y1, bool reverseX, bool rev
 
 }  // namespace
 
-void CGraph::DrawYAxisDC() {
+// The axis stands at the first value in view: on the screen the graph may be scrolled.
+graphs::AxisLayout CGraph::LayOutYAxis(const graphs::Medium& medium) {
     double xA = 0, stepWidth = 0;
     if (m_xAxisType == GRAPH_AXIS_DATE) {
         CMyOleDateTime d;
@@ -343,95 +300,63 @@ void CGraph::DrawYAxisDC() {
     }
     if (FindHistogram(0) != -1) xA -= stepWidth / 2;
     const std::vector<double> values = Graduations(m_yMin, m_yMax, m_yStep);
-    CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, m_reverseX ? TXT_ALIGN_LEFT : TXT_ALIGN_RIGHT,
-                  TXT_ALIGN_CENTER);
-    double height = m_yAxisFontSize;
-    for (double v : values) {
-        CString text;
-        text.Format(m_yFormat, v);
-        height = std::max(height, box.GetTextHeight(m_dc, text));
-    }
-    const YAxisLayout a = LayOutYAxis(xA, ProjectY(m_yMax), ProjectY(m_yMin), m_reverseX != 0, m_reverseY != 0,
-                                      m_yFormat, height, m_drawRect, values, [this](double v) { return ProjectY(v); });
-
-    CPen pen(PS_SOLID, 1, m_yAxisLineColor.GetCOLORREF());
-    CBrush brush(m_yAxisLineColor.GetCOLORREF());
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    CBrush* oldBrush = m_dc->SelectObject(&brush);
-    m_dc->MoveTo(RATIO_X(xA), RATIO_Y(a.y0));
-    m_dc->LineTo(RATIO_X(xA), RATIO_Y(a.y1));
-    const double e = m_reverseY ? a.y1 : a.y0, back = m_reverseY ? -3 : 3, h = 2;
-    const POINT arrow[3] = {
-        {RATIO_X(xA), RATIO_Y(e)}, {RATIO_X(xA + h), RATIO_Y(e + back)}, {RATIO_X(xA - h), RATIO_Y(e + back)}};
-    m_dc->Polygon(arrow, 3);
-    for (const YAxisLayout::Label& l : a.labels) {
-        if (l.drawn) box.Draw(m_dc, l.text, l.left, l.top, l.right, l.bottom);
-        m_dc->MoveTo(RATIO_X(xA + l.k), RATIO_Y(l.q));
-        m_dc->LineTo(RATIO_X(xA - l.k), RATIO_Y(l.q));
-    }
-    m_dc->SelectObject(oldBrush);
-    m_dc->SelectObject(oldPen);
-
-    if (m_yCaption.IsEmpty()) return;
-    const double fs = m_yAxisFontSize;
-    CDCTxtBox caption(m_yAxisFontName, fs, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-    caption.SetFontStyle(m_captionStyle);
-    if (!m_reverseY) {
-        caption.Draw(m_dc, m_yCaption, xA - 10, a.y0 - 1.5 * fs, m_drawRect.right, a.y0);
-    } else {
-        caption.SetHAlign(TXT_ALIGN_CENTER);
-        caption.Draw(m_dc, m_yCaption, m_drawRect.left, a.y1, xA + (xA - m_drawRect.left), m_drawRect.bottom);
-    }
-}
-
-void CGraph::DrawYAxisPDF() {
-    double xA = ProjectX(m_xMin);
-    const double stepWidth = m_xAxisType == GRAPH_AXIS_DATE
-                                 ? ProjectX(m_xFromDate + COleDateTimeSpan(1.0)) - ProjectX(m_xFromDate)
-                                 : ProjectX(m_xMin + m_xStep) - ProjectX(m_xMin);
-    if (FindHistogram(0) != -1) xA -= stepWidth / 2;
-    const std::vector<double> values = Graduations(m_yMin, m_yMax, m_yStep);
-    CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, m_reverseX ? TXT_ALIGN_LEFT : TXT_ALIGN_RIGHT,
-                   TXT_ALIGN_CENTER);
+    const CTextBox style(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, m_reverseX ? TXT_ALIGN_LEFT : TXT_ALIGN_RIGHT,
+                         TXT_ALIGN_CENTER);
     const double rangeWidth = std::fabs(ProjectX(m_xMax) - ProjectX(m_xMin));
     const double rangeHeight = std::fabs(ProjectY(m_yMax) - ProjectY(m_yMin));
     double height = m_yAxisFontSize;
     for (double v : values) {
         CString text;
         text.Format(m_yFormat, v);
-        height = std::max(height, box.GetTextHeight(text, rangeWidth, rangeHeight));
+        height = std::max(height, MeasureTextHeight(style, text, rangeWidth, rangeHeight));
     }
-    const YAxisLayout a = LayOutYAxis(xA, ProjectY(m_yMax), ProjectY(m_yMin), m_reverseX != 0, m_reverseY != 0,
-                                      m_yFormat, height, m_drawRect, values, [this](double v) { return ProjectY(v); });
+    const YAxisLayout a = PlaceYLabels(xA, ProjectY(m_yMax), ProjectY(m_yMin), m_reverseX != 0, m_reverseY != 0,
+                                       m_yFormat, height, m_drawRect, values, [this](double v) { return ProjectY(v); });
 
-    m_pdf->setlinecap(1);
-    m_pdf->setlinejoin(1);
-    m_pdf->setlinewidth(0.5);
-    m_pdf->SetColor(u"fillstroke", m_yAxisLineColor);
-    m_pdf->MoveTo(xA, a.y0);
-    m_pdf->LineTo(xA, a.y1);
-    const double e = m_reverseY ? a.y1 : a.y0, back = m_reverseY ? -3 : 3, h = 1;
-    m_pdf->MoveTo(xA, e);
-    m_pdf->LineTo(xA + h, e + back);
-    m_pdf->LineTo(xA - h, e + back);
-    m_pdf->closepath();
-    m_pdf->fill_stroke();
+    graphs::AxisLayout out;
+    out.lineColor = m_yAxisLineColor;
+    out.headColor = m_yAxisLineColor;
+    out.line = {xA, a.y0, xA, a.y1};
+    const double e = m_reverseY ? a.y1 : a.y0, back = m_reverseY ? -3 : 3, h = medium.headHalfWidth;
+    out.hasHead = true;
+    out.head[0] = {xA, e};
+    out.head[1] = {xA + h, e + back};
+    out.head[2] = {xA - h, e + back};
     for (const YAxisLayout::Label& l : a.labels) {
-        if (l.drawn) box.Draw(l.text, l.left, l.top, l.right, l.bottom, PDF_TXT_FIT_NONE);
-        m_pdf->SetColor(u"stroke", m_yAxisLineColor);
-        m_pdf->MoveTo(xA + l.k, l.q);
-        m_pdf->LineTo(xA - l.k, l.q);
-        m_pdf->stroke();
+        graphs::AxisLayout::Graduation g;
+        g.labelled = l.drawn;
+        if (l.drawn) g.label = {l.text, CDoubleRect(l.left, l.top, l.right, l.bottom), style, false};
+        g.tick = {xA + l.k, l.q, xA - l.k, l.q};
+        out.graduations.push_back(g);
     }
 
-    if (m_yCaption.IsEmpty()) return;
-    CPDFTxtBox caption(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
-    caption.SetFontStyle(TXT_FONT_BOLD);
+    if (m_yCaption.IsEmpty()) return out;
+    const double fs = m_yAxisFontSize;
     const double right = xA + (xA - m_drawRect.left);
-    if (!m_reverseY)
-        caption.Draw(m_yCaption, m_drawRect.left, m_drawRect.top, right, a.y0, PDF_TXT_FIT_BOX);
-    else
-        caption.Draw(m_yCaption, m_drawRect.left, a.y1, right, m_drawRect.bottom, PDF_TXT_FIT_BOX);
+    graphs::TextMark& c = out.caption;
+    out.hasCaption = true;
+    c.text = m_yCaption;
+    c.fit = medium.fitText;
+    c.style = CTextBox(m_yAxisFontName, fs, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    c.style.SetFontStyle(medium.ownCaptionStyle ? m_captionStyle : TXT_FONT_BOLD);
+    if (m_reverseY) {
+        c.style.SetHAlign(TXT_ALIGN_CENTER);
+        c.box = CDoubleRect(m_drawRect.left, a.y1, right, m_drawRect.bottom);
+    } else if (medium.yCaptionOverAxis) {
+        c.style.SetHAlign(TXT_ALIGN_CENTER);
+        c.box = CDoubleRect(m_drawRect.left, m_drawRect.top, right, a.y0);
+    } else {
+        c.box = CDoubleRect(xA - 10, a.y0 - 1.5 * fs, m_drawRect.right, a.y0);
+    }
+    return out;
+}
+
+void CGraph::DrawYAxisDC() {
+    Screen().Axis(LayOutYAxis(graphs::kScreen));
+}
+
+void CGraph::DrawYAxisPDF() {
+    Paper().Axis(LayOutYAxis(graphs::kPaper));
 }
 
 // ---- Grids -----------------------------------------------------------------------------------

@@ -80,6 +80,43 @@ void ScreenSink::Text(const TextMark& t) const {
     box.Draw(m_dc, t.text, t.box.left, t.box.top, t.box.right, t.box.bottom);
 }
 
+double ScreenSink::TextWidth(const CTextBox& style, const CString& text) const {
+    CDCTxtBox box;
+    static_cast<CTextBox&>(box) = style;
+    return box.GetTextWidth(m_dc, text);
+}
+
+double ScreenSink::TextHeight(const CTextBox& style, const CString& text) const {
+    CDCTxtBox box;
+    static_cast<CTextBox&>(box) = style;
+    return box.GetTextHeight(m_dc, text);
+}
+
+void ScreenSink::Axis(const AxisLayout& a) const {
+    CPen pen(PS_SOLID, 1, a.lineColor.GetCOLORREF());
+    CBrush brush(a.headColor.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    const auto tick = [&](const AxisLayout::Tick& t) {
+        m_dc->MoveTo(X(t.x0), Y(t.y0));
+        m_dc->LineTo(X(t.x1), Y(t.y1));
+    };
+    tick(a.line);
+    if (a.hasHead) {
+        const POINT head[3] = {
+            {X(a.head[0].x), Y(a.head[0].y)}, {X(a.head[1].x), Y(a.head[1].y)}, {X(a.head[2].x), Y(a.head[2].y)}};
+        m_dc->Polygon(head, 3);
+    }
+    for (const AxisLayout::Graduation& g : a.graduations) {
+        if (g.labelled) Text(g.label);
+        tick(g.tick);
+    }
+    if (a.hasClosingTick) tick(a.closingTick);
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+    if (a.hasCaption) Text(a.caption);
+}
+
 void ScreenSink::Bars(const BarsLayout& l) const {
     const auto pixels = [&](const BarsLayout::Bar& b) {
         CRect r(X(b.left), Y(b.top), X(b.right), Y(b.bottom));
@@ -275,6 +312,47 @@ void PaperSink::Text(const TextMark& t) const {
     CPDFTxtBox box(m_pdf);
     static_cast<CTextBox&>(box) = t.style;
     box.Draw(t.text, t.box.left, t.box.top, t.box.right, t.box.bottom, t.fit ? PDF_TXT_FIT_BOX : PDF_TXT_FIT_NONE);
+}
+
+double PaperSink::TextWidth(const CTextBox& style, const CString& text) const {
+    CPDFTxtBox box(m_pdf);
+    static_cast<CTextBox&>(box) = style;
+    return box.GetTextWidth(text);
+}
+
+double PaperSink::TextHeight(const CTextBox& style, const CString& text, double width, double height) const {
+    CPDFTxtBox box(m_pdf);
+    static_cast<CTextBox&>(box) = style;
+    return box.GetTextHeight(text, width, height);
+}
+
+void PaperSink::Axis(const AxisLayout& a) const {
+    m_pdf->setlinecap(1);
+    m_pdf->setlinejoin(1);
+    m_pdf->setlinewidth(0.5);
+    m_pdf->SetColor(u"fillstroke", a.lineColor);
+    m_pdf->MoveTo(a.line.x0, a.line.y0);
+    m_pdf->LineTo(a.line.x1, a.line.y1);
+    if (a.hasHead) {
+        m_pdf->MoveTo(a.head[0].x, a.head[0].y);
+        m_pdf->LineTo(a.head[1].x, a.head[1].y);
+        m_pdf->LineTo(a.head[2].x, a.head[2].y);
+        m_pdf->closepath();
+    }
+    m_pdf->fill_stroke();
+    for (const AxisLayout::Graduation& g : a.graduations) {
+        if (g.labelled) Text(g.label);
+        m_pdf->SetColor(u"stroke", a.lineColor);
+        m_pdf->MoveTo(g.tick.x0, g.tick.y0);
+        m_pdf->LineTo(g.tick.x1, g.tick.y1);
+        m_pdf->stroke();
+    }
+    if (a.hasClosingTick) {
+        m_pdf->MoveTo(a.closingTick.x0, a.closingTick.y0);
+        m_pdf->LineTo(a.closingTick.x1, a.closingTick.y1);
+        m_pdf->stroke();
+    }
+    if (a.hasCaption) Text(a.caption);
 }
 
 void PaperSink::Bars(const BarsLayout& l) const {

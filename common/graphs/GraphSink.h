@@ -32,10 +32,18 @@ struct Medium {
     double valueBoxHeight;
     double valueBoxGap;
     bool fitText;
+    // An axis's arrow head: its half width, in points.
+    double headHalfWidth;
+    // Captions in the graph's caption style (else bold); the X caption under the axis when asked
+    // (the screen keeps room for it); the Y caption centred over the axis from the drawing's top
+    // (else from just left of the axis, a line and a half above its end).
+    bool ownCaptionStyle;
+    bool captionUnderAxis;
+    bool yCaptionOverAxis;
 };
 
-inline constexpr Medium kScreen{true, false, 1.5, 0.0, false};
-inline constexpr Medium kPaper{false, true, 1.0, 0.5, true};
+inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false};
+inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true};
 
 // A text in its box with the box's properties.
 struct TextMark {
@@ -125,6 +133,29 @@ struct RulesLayout {
     std::vector<CDoubleRect> lines;  // from (left, top) to (right, bottom)
 };
 
+// An axis: its line, the arrow head at its open end, a tick and maybe a label at each
+// graduation, and its caption.
+struct AxisLayout {
+    struct Tick {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    struct Graduation {
+        bool labelled = false;
+        TextMark label;
+        Tick tick;
+    };
+    CColor lineColor;
+    CColor headColor;  // the head's fill on the screen
+    Tick line;
+    bool hasHead = false;
+    platform::pdf::Point head[3];
+    std::vector<Graduation> graduations;
+    bool hasClosingTick = false;
+    Tick closingTick;
+    bool hasCaption = false;
+    TextMark caption;
+};
+
 // The screen: a device context whose pixels are points times its ratios.
 class ScreenSink {
 public:
@@ -141,7 +172,10 @@ public:
     void Plot(const PlotMark& plot) const;
     void Sample(const SampleMark& sample, const Pen& pen) const;
     void Rules(const RulesLayout& rules) const;
+    void Axis(const AxisLayout& axis) const;
     void Text(const TextMark& text) const;
+    double TextWidth(const CTextBox& style, const CString& text) const;
+    double TextHeight(const CTextBox& style, const CString& text) const;
 
 private:
     CDC* m_dc;
@@ -160,7 +194,11 @@ public:
     void Plot(const PlotMark& plot) const;
     void Sample(const SampleMark& sample, const Pen& pen) const;
     void Rules(const RulesLayout& rules) const;
+    void Axis(const AxisLayout& axis) const;
     void Text(const TextMark& text) const;
+    double TextWidth(const CTextBox& style, const CString& text) const;
+    // In a width x height layout; 0 stands for the page's.
+    double TextHeight(const CTextBox& style, const CString& text, double width, double height) const;
 
 private:
     void Page(int page) const;
