@@ -1,6 +1,7 @@
 #include "common/waveforms/CWaveFormChannel.h"
 
 #include "common/waveforms/CWaveFormGraph.h"
+#include "common/waveforms/WaveDrawing.h"
 #include "platform/core/CException.h"
 #include "platform/core/TextParse.h"
 
@@ -188,4 +189,19 @@ CDoubleRect CWaveFormChannel::GetRectDisplayPDF() const {
         return twin ? twin->m_rectPDF : CDoubleRect();
     }
     return m_rectPDF;
+}
+
+CHANNEL_TYPE CWaveFormChannel::DrawnAs() const {
+    if (m_type == CHANNEL_CHANGES && m_zones.IsEmpty()) return CHANNEL_EVENTS;
+    if (m_type == CHANNEL_EVENTS && m_yMax != m_yMin) return CHANNEL_CURVE;
+    return m_type;
+}
+
+std::vector<CWaveFormChannel::LegendGraduation> CWaveFormChannel::YLegendGraduations(double from) const {
+    std::vector<LegendGraduation> out;
+    const double step = AxisStep();
+    for (double v = from; v < m_yMax; v += step)
+        out.push_back({v, m_yLegendInt ? CString::Formatted(m_yLegendTagFormat, WaveNearest(v))
+                                       : CString::Formatted(m_yLegendTagFormat, v)});
+    return out;
 }

@@ -190,6 +190,16 @@ private:
 
     // A Y step of 0 or below would never end the axis loops: it counts as 1.
     double AxisStep() const { return m_yStep > 0 ? m_yStep : 1.0; }
+    // What the samples draw as, on screen and on paper: an events channel with a range of values
+    // as a curve, a changes channel without zones as events.
+    CHANNEL_TYPE DrawnAs() const;
+    // The Y legend's graduations from `from` up to below the maximum, a step apart, with their
+    // labels.
+    struct LegendGraduation {
+        double value;
+        CString label;
+    };
+    std::vector<LegendGraduation> YLegendGraduations(double from) const;
 
     CWaveFormGraph* m_graph;  // the owner, whose layout this channel reads
     UINT m_id = static_cast<UINT>(-1);

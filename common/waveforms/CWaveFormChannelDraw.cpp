@@ -144,30 +144,19 @@ void CWaveFormChannel::DrawDataDC(CDC& dc, long start, long count) {
     CRect plot = GetRectDrawDC();
     const UINT s = static_cast<UINT>(start);
     const UINT n = static_cast<UINT>(count);
-    switch (m_type) {
+    switch (DrawnAs()) {
         case CHANNEL_CURVE:
+        case CHANNEL_OVERLAY:
             DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
             DrawCurveDC(dc, plot, s, n);
             break;
         case CHANNEL_EVENTS:
-            if (m_yMax == m_yMin) {
-                DefineDCDisplayedPoints(s, n, CHANNEL_EVENTS);
-                DrawEventsDC(dc, plot, s, n);
-            } else {
-                DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
-                DrawCurveDC(dc, plot, s, n);
-            }
+            DefineDCDisplayedPoints(s, n, CHANNEL_EVENTS);
+            DrawEventsDC(dc, plot, s, n);
             break;
         case CHANNEL_CHANGES:
             DefineDCDisplayedPoints(s, n, CHANNEL_CHANGES);
-            if (m_zones.IsEmpty())
-                DrawEventsDC(dc, plot, s, n);
-            else
-                DrawChangementsDC(dc, plot, s, n);
-            break;
-        case CHANNEL_OVERLAY:
-            DefineDCDisplayedPoints(s, n, CHANNEL_OVERLAY);
-            DrawCurveDC(dc, plot, s, n);
+            DrawChangementsDC(dc, plot, s, n);
             break;
         case CHANNEL_ZONE:
             DefineDCDisplayedPoints(s, n, CHANNEL_ZONE);
@@ -442,22 +431,14 @@ void CWaveFormChannel::DrawYAxisLegendDC(CDC& dc, bool withText) {
     const int legendLeft = m_graph->GetLegendLeft();
     const CRect plot = GetRectDrawDC();
     const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
-    const double step = AxisStep();
-    for (double v = m_yMin; v < m_yMax; v += step) {
-        const int y = WaveNearest(coef.ay * v + coef.by);
+    for (const LegendGraduation& g : YLegendGraduations(m_yMin)) {
+        const int y = WaveNearest(coef.ay * g.value + coef.by);
         if (y > plot.bottom || y < plot.top) continue;
         dc.SelectObject(&gridPen);
         Line(dc, plot.left, y, legendLeft, y);
         dc.SelectObject(&axisPen);
         Line(dc, legendLeft - 3, y, legendLeft + 3, y);
-        if (withText) {
-            CString label;
-            if (m_yLegendInt)
-                label.Format(m_yLegendTagFormat, WaveNearest(v));
-            else
-                label.Format(m_yLegendTagFormat, v);
-            dc.TextOut(legendLeft + 6, y + h / 2, label);
-        }
+        if (withText) dc.TextOut(legendLeft + 6, y + h / 2, g.label);
     }
     dc.SetTextColor(oldColor);
     dc.SetTextAlign(oldAlign);

@@ -121,7 +121,7 @@ void CWaveFormChannel::DrawDataPDF(CPDFDocument& doc, double right, UINT start, 
     plot.top += 1;
     plot.bottom -= 1;
     plot.right = right - 1;
-    switch (m_type) {
+    switch (DrawnAs()) {
         case CHANNEL_CURVE:
         case CHANNEL_OVERLAY:
             DrawCurvePDF(doc, plot, start, count);
@@ -346,13 +346,13 @@ void CWaveFormChannel::DrawYAxisLegendPDF(CPDFDocument& doc, double right) {
     CDoubleRect inner = m_rectPDF;
     inner.DeflateRect(1, 1, 1, 1);
     const DisplayCoef c(inner, 0, 1, m_yMin, m_yMax);
-    const double step = AxisStep();
     const double top = std::min(inner.top, inner.bottom), bottom = std::max(inner.top, inner.bottom);
     auto inside = [&](double y) { return y >= top && y <= bottom; };
+    const std::vector<LegendGraduation> graduations = YLegendGraduations(m_yMin);
 
     bool any = false;
-    for (double v = m_yMin; v < m_yMax; v += step) {
-        const double y = c.ay * v + c.by;
+    for (const LegendGraduation& g : graduations) {
+        const double y = c.ay * g.value + c.by;
         if (!inside(y)) continue;
         pdf.MoveTo(m_rectPDF.left + 1, y);
         pdf.LineTo(right, y);
@@ -361,20 +361,18 @@ void CWaveFormChannel::DrawYAxisLegendPDF(CPDFDocument& doc, double right) {
     if (any) pdf.stroke();
     // Ticks count from zero, whatever the axis minimum.
     any = false;
-    for (double v = 0; v < m_yMax; v += step) {
-        const double y = c.ay * v + c.by;
+    for (const LegendGraduation& g : YLegendGraduations(0)) {
+        const double y = c.ay * g.value + c.by;
         if (!inside(y)) continue;
         pdf.MoveTo(right - 2, y);
         pdf.LineTo(right + 2, y);
         any = true;
     }
     if (any) pdf.stroke();
-    for (double v = m_yMin; v < m_yMax; v += step) {
-        const double y = c.ay * v + c.by;
+    for (const LegendGraduation& g : graduations) {
+        const double y = c.ay * g.value + c.by;
         if (!inside(y)) continue;
-        const CString label = m_yLegendInt ? CString::Formatted(m_yLegendTagFormat, WaveNearest(v))
-                                           : CString::Formatted(m_yLegendTagFormat, v);
-        const double h = box.GetTextHeight(label);
-        box.Draw(label, right + 3, y - h, right + 3 + box.GetTextWidth(label), y, PDF_TXT_FIT_BOX);
+        const double h = box.GetTextHeight(g.label);
+        box.Draw(g.label, right + 3, y - h, right + 3 + box.GetTextWidth(g.label), y, PDF_TXT_FIT_BOX);
     }
 }

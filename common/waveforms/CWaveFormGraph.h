@@ -9,6 +9,7 @@
 // a legend column on the right holds each channel's labels, name and cursor value.
 
 #include <deque>
+#include <vector>
 
 #include "common/base/CMilliSecDateTime.h"
 #include "common/base/CMyOleDateTime.h"
@@ -150,6 +151,13 @@ protected:
     void DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT start, UINT count);
 
 private:
+    // The runs of disabled samples from `first` up to `end`: each run's first and last index, the
+    // last one open when it goes on to `end`. The same runs for screen and paper.
+    struct DisabledRun {
+        long long first, last;
+        bool open;
+    };
+    std::vector<DisabledRun> DisabledRuns(long long first, long long end) const;
     // RepaintFromStateDC, redrawing only the kinds of mark asked for of those that were on screen.
     void RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections);
 

@@ -637,31 +637,42 @@ void CWaveFormGraph::DrawDisableMaskDC(CDC& dc) {
     const long long first = m_start;
     const long long askedEnd = first + m_count;
     const long long end = std::min<long long>(askedEnd, m_enabled.GetSize());
+    const std::vector<DisabledRun> runs = DisabledRuns(first, end);
+    int lastSingleX = INT_MIN;
+    for (const DisabledRun& run : runs) {
+        if (run.open) break;
+        const int openX = xOf(run.first), closeX = xOf(run.last);
+        if (openX != closeX) {
+            for (const CRect& r : rects) dc.Rectangle(openX, r.top, closeX + 1, r.bottom + 1);
+        } else if (closeX != lastSingleX) {
+            // A span within one pixel column: one line, once per column.
+            for (const CRect& r : rects) Line(dc, openX, r.bottom, openX, r.top);
+            lastSingleX = closeX;
+        }
+    }
+    if (askedEnd > end) AfxThrowInvalidArgException();
+    if (!runs.empty() && runs.back().open)
+        for (const CRect& r : rects) dc.Rectangle(xOf(runs.back().first), r.top, r.right + 1, r.bottom + 1);
+}
+
+std::vector<CWaveFormGraph::DisabledRun> CWaveFormGraph::DisabledRuns(long long first, long long end) const {
+    std::vector<DisabledRun> runs;
     const bool* enabled = m_enabled.GetData();
     bool open = false;
-    int openX = 0;
-    int lastSingleX = INT_MIN;
+    long long openAt = 0;
     for (long long j = first; j < end; ++j) {
         if (!enabled[j]) {
             if (!open) {
                 open = true;
-                openX = xOf(j);
+                openAt = j;
             }
         } else if (open) {
-            const int closeX = xOf(j - 1);
-            if (openX != closeX) {
-                for (const CRect& r : rects) dc.Rectangle(openX, r.top, closeX + 1, r.bottom + 1);
-            } else if (closeX != lastSingleX) {
-                // A span within one pixel column: one line, once per column.
-                for (const CRect& r : rects) Line(dc, openX, r.bottom, openX, r.top);
-                lastSingleX = closeX;
-            }
+            runs.push_back({openAt, j - 1, false});
             open = false;
         }
     }
-    if (askedEnd > end) AfxThrowInvalidArgException();
-    if (open)
-        for (const CRect& r : rects) dc.Rectangle(openX, r.top, r.right + 1, r.bottom + 1);
+    if (open) runs.push_back({openAt, end - 1, true});
+    return runs;
 }
 
 // ---- Mouse ---------------------------------------------------------------------------------

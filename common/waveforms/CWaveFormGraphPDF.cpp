@@ -279,20 +279,12 @@ void CWaveFormGraph::DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT s
             pdf.RectHatched(from, r.top, std::fabs(to - from), std::fabs(r.bottom - r.top), colour, 0.25, 0);
     };
     const long long end = std::min<long long>(static_cast<long long>(start) + count, GetTotalValueCount());
-    bool open = false;
-    double openX = 0;
-    for (long long j = start; j < end; ++j) {
-        if (j >= m_enabled.GetSize()) AfxThrowInvalidArgException();
-        if (!m_enabled[j]) {
-            if (!open) {
-                open = true;
-                openX = x(j - start);
-            }
-        } else if (open) {
-            hatch(openX, x(j - start - 1));
-            open = false;
-        }
+    // Flags missing under the page's samples: the runs before them are drawn, then it throws.
+    const bool missing = end > m_enabled.GetSize();
+    for (const DisabledRun& run : DisabledRuns(start, std::min<long long>(end, m_enabled.GetSize()))) {
+        if (run.open && missing) break;
+        // An open run goes to the last sample of the page, not to the end of a full page.
+        hatch(x(run.first - start), x((run.open ? end - 1 : run.last) - static_cast<long long>(start)));
     }
-    // To the last sample of the page, not to the end of a full page.
-    if (open) hatch(openX, x(end - 1 - static_cast<long long>(start)));
+    if (missing) AfxThrowInvalidArgException();
 }
