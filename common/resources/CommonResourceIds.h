@@ -65,6 +65,27 @@ constexpr UINT IDB_TASK_HELP = 6333;
 constexpr UINT IDB_TASK_PATIENTS = 6336;
 constexpr UINT IDB_TASK_MEMORY_CARD = 6339;
 constexpr UINT IDB_TASK_CONNECTION = 6342;
+// The analysis views' own buttons of the Morvane modules, 40 x 40: the five output buttons as
+// normal and focus pictures (the PDF button also while the PDF protection is on), the six report
+// buttons as normal and down pictures.
+constexpr UINT IDB_ANALYSIS_PDF = 6107;
+constexpr UINT IDB_ANALYSIS_PDF_FOCUS = 6106;
+constexpr UINT IDB_ANALYSIS_PDF_PROTECTED = 6201;
+constexpr UINT IDB_ANALYSIS_PDF_PROTECTED_FOCUS = 6200;
+constexpr UINT IDB_ANALYSIS_PDF_OPTIONS = 6136;
+constexpr UINT IDB_ANALYSIS_PDF_OPTIONS_FOCUS = 6135;
+constexpr UINT IDB_ANALYSIS_PRINT = 6109;
+constexpr UINT IDB_ANALYSIS_PRINT_FOCUS = 6108;
+constexpr UINT IDB_ANALYSIS_PRINT_CADDY = 6121;
+constexpr UINT IDB_ANALYSIS_PRINT_CADDY_FOCUS = 6119;
+constexpr UINT IDB_ANALYSIS_EXPORT = 6138;
+constexpr UINT IDB_ANALYSIS_EXPORT_FOCUS = 6137;
+constexpr UINT IDB_ANALYSIS_SYNTHESIS = 6139;  // then its down picture, and so on to 6146
+constexpr UINT IDB_ANALYSIS_COMPLIANCE = 6141;
+constexpr UINT IDB_ANALYSIS_PRESSURE = 6143;
+constexpr UINT IDB_ANALYSIS_WAVEFORMS = 6145;
+constexpr UINT IDB_ANALYSIS_SETTINGS_LIST = 6185;  // then its down picture
+constexpr UINT IDB_ANALYSIS_GLOBAL_INFO = 6187;
 // The identity panel's patient buttons, 25 x 25: modify, delete, notes, treatment history as
 // normal pictures, then the same four as focus pictures.
 constexpr UINT IDB_PATIENT_MODIFY = 6149;

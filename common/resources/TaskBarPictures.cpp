@@ -1,9 +1,11 @@
 // The pictures of the main window's two strips, drawn when the library loads: the task bar's
 // buttons (a rounded face with a glyph, in three states: normal, down for the pressed or marked
 // button, focus for the one under the pointer), the identity panel's patient buttons and the
-// band's collapse button. Magenta outside the face lets the strip's own background show.
+// band's collapse button; and the same faces for the analysis views that carry their own report
+// and output buttons. Magenta outside the face lets the strip's own background show.
 
 #include <cmath>
+#include <utility>
 
 #include "common/base/CommonLibrary.h"
 #include "common/resources/CommonResourceIds.h"
@@ -192,6 +194,108 @@ void Compliance(PictureCanvas& c, Face f) {
     c.Line(cx - 2, cy + 13, cx + 5, cy + 6, 2, kGreen);
 }
 
+// Use per day: the page with daily bars, the last ones reaching a line, and a check mark.
+void Usage(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const int cx = c.Width() / 2, cy = c.Height() / 2;
+    const int heights[5] = {9, 13, 5, 12, 14};
+    for (int k = 0; k < 5; ++k) c.FillRect(cx - 9 + 4 * k, cy + 4 - heights[k], cx - 7 + 4 * k, cy + 4, kBlue);
+    c.Line(cx - 10, cy - 6, cx + 10, cy - 6, 1, kOrange);
+    c.Line(cx - 5, cy + 9, cx - 2, cy + 12, 2, kGreen);
+    c.Line(cx - 2, cy + 12, cx + 5, cy + 6, 2, kGreen);
+}
+
+// --- The analysis views' output buttons ---
+
+// A page marked "PDF" by a red band.
+void Pdf(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const int cx = c.Width() / 2, cy = c.Height() / 2;
+    for (int k = 0; k < 3; ++k) c.FillRect(cx - 8, cy - 10 + 4 * k, cx + (k == 0 ? 0 : 8), cy - 9 + 4 * k, kBlue);
+    c.FillRect(cx - 13, cy + 2, cx + 9, cy + 11, kRed);
+    // "PDF" in three blocky letters.
+    const int x = cx - 11, y = cy + 4;
+    c.FillRect(x, y, x + 1, y + 5, kWhite);
+    c.FillRect(x, y, x + 4, y + 1, kWhite);
+    c.FillRect(x + 3, y, x + 4, y + 3, kWhite);
+    c.FillRect(x, y + 2, x + 4, y + 3, kWhite);
+    c.FillRect(x + 6, y, x + 7, y + 5, kWhite);
+    c.FillRect(x + 6, y, x + 9, y + 1, kWhite);
+    c.FillRect(x + 6, y + 4, x + 9, y + 5, kWhite);
+    c.FillRect(x + 9, y + 1, x + 10, y + 4, kWhite);
+    c.FillRect(x + 12, y, x + 13, y + 5, kWhite);
+    c.FillRect(x + 12, y, x + 16, y + 1, kWhite);
+    c.FillRect(x + 12, y + 2, x + 15, y + 3, kWhite);
+}
+
+// The PDF page under a padlock: the document is protected.
+void PdfProtected(PictureCanvas& c, Face f) {
+    Pdf(c, f);
+    const double cx = c.Width() / 2.0 + 8, cy = c.Height() / 2.0 - 6;
+    Ring(c, cx, cy - 3, 3.5, 1.8, kNavy, M_PI, 2 * M_PI);
+    c.Line(cx - 3.5, cy - 3, cx - 3.5, cy, 1.8, kNavy);
+    c.Line(cx + 3.5, cy - 3, cx + 3.5, cy, 1.8, kNavy);
+    c.FillRoundRect(static_cast<int>(cx - 6), static_cast<int>(cy - 1), static_cast<int>(cx + 6),
+                    static_cast<int>(cy + 8), 2, kOrange);
+    c.FillCircle(cx, cy + 3, 1.3, kNavy);
+}
+
+// The PDF page with a small gear: the document's options.
+void PdfOptions(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    for (int k = 0; k < 3; ++k)
+        c.FillRect(static_cast<int>(cx - 8), static_cast<int>(cy - 10 + 4 * k), static_cast<int>(cx + 6),
+                   static_cast<int>(cy - 9 + 4 * k), kBlue);
+    const double gx = cx + 3, gy = cy + 7;
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * M_PI / 4;
+        c.Line(gx, gy, gx + 8 * std::cos(a), gy + 8 * std::sin(a), 3, kOrange);
+    }
+    c.FillCircle(gx, gy, 6, kOrange);
+    c.FillCircle(gx, gy, 2.5, kWhite);
+}
+
+// A printer with its sheet.
+void Printer(PictureCanvas& c, Face f) {
+    const int cx = c.Width() / 2, cy = c.Height() / 2;
+    c.FillRect(cx - 9, cy - 14, cx + 9, cy - 2, kWhite);
+    c.FillRect(cx - 9, cy - 14, cx + 9, cy - 13, Ink(f));
+    c.FillRoundRect(cx - 15, cy - 5, cx + 15, cy + 9, 3, Ink(f));
+    c.FillRect(cx - 10, cy + 3, cx + 10, cy + 14, kWhite);
+    c.FillRect(cx - 10, cy + 13, cx + 10, cy + 14, Ink(f));
+    for (int k = 0; k < 2; ++k) c.FillRect(cx - 7, cy + 6 + 3 * k, cx + 7, cy + 7 + 3 * k, kBlue);
+    c.FillCircle(cx + 11, cy - 1, 1.5, kGreen);
+}
+
+// A list of items with their boxes, two of them checked: the items to print.
+void PrintCaddy(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const int cx = c.Width() / 2, cy = c.Height() / 2;
+    for (int k = 0; k < 4; ++k) {
+        const int y = cy - 10 + 6 * k;
+        c.FillRect(cx - 9, y, cx - 5, y + 4, Ink(f));
+        c.FillRect(cx - 8, y + 1, cx - 6, y + 3, kWhite);
+        c.FillRect(cx - 3, y + 1, cx + 8, y + 3, kBlue);
+        if (k != 2) {
+            c.Line(cx - 9, y + 2, cx - 7, y + 4, 1.4, kGreen);
+            c.Line(cx - 7, y + 4, cx - 4, y - 1, 1.4, kGreen);
+        }
+    }
+}
+
+// Rows of raw data leaving the page by an arrow: the text export.
+void Export(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    for (int k = 0; k < 5; ++k)
+        for (int col = 0; col < 3; ++col)
+            c.FillRect(static_cast<int>(cx - 9 + 6 * col), static_cast<int>(cy - 10 + 4 * k),
+                       static_cast<int>(cx - 5 + 6 * col), static_cast<int>(cy - 9 + 4 * k), kBlue);
+    c.Line(cx - 4, cy + 10, cx + 9, cy + 10, 3, kOrange);
+    c.FillTriangle(cx + 8, cy + 5, cx + 15, cy + 10, cx + 8, cy + 15, kOrange);
+}
+
 // --- The identity panel's small buttons ---
 
 void Modify(PictureCanvas& c, Face f) {
@@ -243,8 +347,30 @@ void AddThree(UINT first, int width, int height, Glyph glyph) {
         CommonResources().AddData(ResourceType::Bitmap, first + k, Button(width, height, faces[k], glyph).ToPng());
 }
 
+// A picture of `glyph` in each of two faces, under their two numbers.
+void AddTwo(UINT first, Face firstFace, UINT second, Face secondFace, Glyph glyph) {
+    constexpr int kSize = 40;
+    CommonResources().AddData(ResourceType::Bitmap, first, Button(kSize, kSize, firstFace, glyph).ToPng());
+    CommonResources().AddData(ResourceType::Bitmap, second, Button(kSize, kSize, secondFace, glyph).ToPng());
+}
+
 struct PicturesAtLoad {
     PicturesAtLoad() {
+        AddTwo(res::IDB_ANALYSIS_PDF, Face::Normal, res::IDB_ANALYSIS_PDF_FOCUS, Face::Focus, Pdf);
+        AddTwo(res::IDB_ANALYSIS_PDF_PROTECTED, Face::Normal, res::IDB_ANALYSIS_PDF_PROTECTED_FOCUS, Face::Focus,
+               PdfProtected);
+        AddTwo(res::IDB_ANALYSIS_PDF_OPTIONS, Face::Normal, res::IDB_ANALYSIS_PDF_OPTIONS_FOCUS, Face::Focus,
+               PdfOptions);
+        AddTwo(res::IDB_ANALYSIS_PRINT, Face::Normal, res::IDB_ANALYSIS_PRINT_FOCUS, Face::Focus, Printer);
+        AddTwo(res::IDB_ANALYSIS_PRINT_CADDY, Face::Normal, res::IDB_ANALYSIS_PRINT_CADDY_FOCUS, Face::Focus,
+               PrintCaddy);
+        AddTwo(res::IDB_ANALYSIS_EXPORT, Face::Normal, res::IDB_ANALYSIS_EXPORT_FOCUS, Face::Focus, Export);
+        const std::pair<UINT, Glyph> reports[] = {
+            {res::IDB_ANALYSIS_SYNTHESIS, Synthesis},        {res::IDB_ANALYSIS_COMPLIANCE, Usage},
+            {res::IDB_ANALYSIS_PRESSURE, Pressure},          {res::IDB_ANALYSIS_WAVEFORMS, Waveforms},
+            {res::IDB_ANALYSIS_SETTINGS_LIST, SettingsList}, {res::IDB_ANALYSIS_GLOBAL_INFO, GlobalInfo},
+        };
+        for (const auto& [first, glyph] : reports) AddTwo(first, Face::Normal, first + 1, Face::Down, glyph);
         AddThree(res::IDB_TASK_SYNTHESIS, 45, 45, Synthesis);
         AddThree(res::IDB_TASK_PRESSURE, 45, 45, Pressure);
         AddThree(res::IDB_TASK_WAVEFORMS, 45, 45, Waveforms);

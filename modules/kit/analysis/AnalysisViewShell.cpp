@@ -128,6 +128,7 @@ void AnalysisViewShell::OnSize(UINT type, int cx, int cy) {
     m_rcReportArea = CRect(0, top, width, height);
     if (ReportChildWnd* report = GetCurrentReportWnd(); report && report->GetSafeHwnd())
         report->MoveWithMargins(m_rcReportArea);
+    LayOut(width, height);
     CRect client;
     GetClientRect(&client);
     PlaceDownloadDisplay(client.Width());

@@ -104,6 +104,9 @@ protected:
     // outcome when the view has data to show in them.
     virtual void OnCardReadStarting();
     virtual void OnCardReadFinished();
+    // The module's own widgets laid out in a view `width` x `height` (the minimum size at least),
+    // once the graph and the report area are placed.
+    virtual void LayOut(int /*width*/, int /*height*/) {}
 
     // --- for the module ---
     // Hands the frame a new empty data object to fill from the patient's file; the view keeps it

@@ -13,10 +13,15 @@
 
 namespace modkit {
 
+// Whether the card's sessions are sorted after the read (a Tern card's parse leaves them to the
+// download sort) or come from the card parser as they are to be shown (Morvane; Shrike's too).
+enum class CardSessions { Sort, AsParsed };
+
 // 0 with the data in `out`, or the card layer's or the sort's code with its flag set. It touches
 // nothing but the card it is given, so that it runs in the card thread.
 template <class Data, class Card, class IsModel>
-int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& flags, std::unique_ptr<CPPCData>& out) {
+int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& flags, std::unique_ptr<CPPCData>& out,
+                 CardSessions sessions = CardSessions::Sort) {
     CDeviceSCardHeader header;
     if (const int result = card.ReadHeader(header, cancel); result != 0) {
         flags.aborted = true;
@@ -30,7 +35,7 @@ int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& fl
     // The cancel event is not reset again here, so that a stop pressed meanwhile still counts.
     auto data = std::make_unique<Data>();
     int result = card.DownloadData(*data, cancel);
-    if (result == 0 && data->SortSessionFromDLD() != 0) result = -1;
+    if (result == 0 && sessions == CardSessions::Sort && data->SortSessionFromDLD() != 0) result = -1;
     if (result != 0) {
         FlagCardResult(result, flags);
         return result;

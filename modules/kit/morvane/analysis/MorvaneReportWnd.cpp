@@ -1,0 +1,75 @@
+#include "modules/kit/morvane/analysis/MorvaneReportWnd.h"
+
+#include "common/base/CColor.h"
+#include "common/controls/DrawUtils.h"
+#include "modules/kit/morvane/analysis/MorvaneAnalysisView.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CWinApp.h"
+
+namespace modkit::morvane {
+
+MorvaneReportWnd::MorvaneReportWnd(MorvaneAnalysisView* owner) : ReportChildWnd(owner), m_pView(owner) {
+    m_nTopMargin = m_nBottomMargin = m_nLeftMargin = m_nRightMargin = 0;
+    m_wLanguage = kDefaultLanguage;
+}
+
+int MorvaneReportWnd::Create() {
+    const CRect area = m_pView ? m_pView->GetReportArea() : CRect();
+    return ReportChildWnd::Create(area);
+}
+
+bool MorvaneReportWnd::Draw(CDC*) {
+    return true;
+}
+
+void MorvaneReportWnd::Build(BuildOrder order, const std::function<void()>& calendar,
+                             const std::function<void()>& items) {
+    CWaitCursor wait;
+    const auto& first = order == BuildOrder::CalendarThenItems ? calendar : items;
+    const auto& second = order == BuildOrder::CalendarThenItems ? items : calendar;
+    if (first) first();
+    if (second) second();
+}
+
+bool MorvaneReportWnd::HandOverSelection(const std::vector<CMyOleDateTime>& selected) {
+    if (!m_pView) return false;
+    if (!m_pView->TakeReportSelection(selected)) return false;
+    m_bStale = false;
+    m_bPropagating = true;
+    if (!m_pView->IsSelectionLocked()) m_pView->GetComplianceGraph().SelectItems(selected);
+    m_bPropagating = false;
+    return true;
+}
+
+int MorvaneReportWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    m_wLanguage = ReadInterfaceLanguage(m_wLanguage);
+    return 0;
+}
+
+void MorvaneReportWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    const CColor grey(BC_GRAY235, CS_RGB);
+    const CColor white(BC_WHITE, CS_RGB);
+    // Grey at the left to white at the right along the bottom, white at the bottom to grey at the
+    // top along the right; each band 4 pixels, half of it inside the window.
+    DrawGradientRect(&dc, grey, white, CRect(client.left, client.bottom - 2, client.right, client.bottom + 2), 1);
+    DrawGradientRect(&dc, grey, white, CRect(client.right - 2, client.top, client.right + 2, client.bottom), 0);
+    Draw(&dc);
+}
+
+LANGID ReadInterfaceLanguage(LANGID current) {
+    const CWinAppProfile profile;
+    const int language = profile.GetProfileInt(u"UI", u"Lang", 0);
+    if (language != 0) return static_cast<LANGID>(language);
+    // The settings file holds none: it is given the one in use.
+    CString text;
+    text.Format(u"%d", static_cast<int>(current));
+    profile.WriteProfileString(u"UI", u"Lang", text);
+    return current;
+}
+
+}  // namespace modkit::morvane
