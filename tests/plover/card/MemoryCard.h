@@ -1,8 +1,12 @@
 #pragma once
 // A card held in memory for the card-class tests, with the faults a real card can show: a byte
-// that keeps its value whatever is written, a read-back that comes up short, a failing reader.
+// that keeps its value whatever is written, a read-back that comes up short, a failing reader;
+// and a slow one, whose whole-card read lasts until it is stopped.
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/scard/CardMedium.h"
@@ -15,6 +19,10 @@ struct MemoryCardState {
     std::size_t readLimit = 0;  // reads give at most this many bytes (0: no limit)
     LONG failure = 0;           // every call fails with this code
     int writes = 0;
+    // The whole-card read waits until it is stopped (20 s at most) and ends cancelled.
+    bool holdWholeRead = false;
+    std::atomic<int> holding{0};  // whole-card reads waiting now
+    std::atomic<bool> stopped{false};
 };
 
 class MemoryCard : public scard::CardMedium {
@@ -24,9 +32,17 @@ public:
     std::unique_ptr<scard::CardMedium> Clone() const override { return std::make_unique<MemoryCard>(m_state); }
     LONG Establish() override { return m_state->failure; }
     LONG Connect() override { return m_state->failure; }
-    LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>&) override {
+    LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>& cancelled) override {
         bytes.clear();
         if (m_state->failure) return m_state->failure;
+        if (wanted == 0 && m_state->holdWholeRead) {
+            ++m_state->holding;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!cancelled && !m_state->stopped && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            --m_state->holding;
+            return scard::kCancelled;
+        }
         std::size_t n = wanted == 0 || wanted > m_state->bytes.size() ? m_state->bytes.size() : wanted;
         if (m_state->readLimit && n > m_state->readLimit) n = m_state->readLimit;
         bytes.assign(m_state->bytes.begin(), m_state->bytes.begin() + static_cast<std::ptrdiff_t>(n));
@@ -40,7 +56,7 @@ public:
             if (static_cast<int>(i) != m_state->stuckByte) m_state->bytes[i] = bytes[i];
         return 0;
     }
-    void Cancel() override {}
+    void Cancel() override { m_state->stopped = true; }
 
 private:
     std::shared_ptr<MemoryCardState> m_state;
