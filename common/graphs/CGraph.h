@@ -124,6 +124,7 @@ public:
     int GetPaletteSize() const { return static_cast<int>(m_palette.size()); }
 
     void AddSettingChange(const CMyOleDateTime& date) { m_settingsChanges.push_back(date); }
+    const std::vector<CMyOleDateTime>& GetSettingChanges() const { return m_settingsChanges; }
     int SettingsHaveBeenChanged(const CMyOleDateTime& date) const;
 
     // Points to device pixels, rounded half away from zero.

@@ -70,6 +70,7 @@ public:
     using CGraph::ExportPDF;
     void ExportPDF(CPDFDocument* document, const CDoubleRect& rect) override;
     int GetItemCount() const { return static_cast<int>(m_items.size()); }
+    const std::vector<CNightCalendarItem>& GetItems() const { return m_items; }
 
     void SelectItems(CMyOleDateTime first, CMyOleDateTime last, int mode);
     void SelectItems(const std::vector<CMyOleDateTime>& nights, int mode);

@@ -17,11 +17,18 @@ int PaneWidth(int cx) {
 }  // namespace
 
 bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId,
-                                 const CalendarScale& scale) {
+                                 const CalendarScale& scale, PanesLayout layout) {
+    m_layout = layout;
     CColor cyan, yellow, red;
-    cyan.LoadColor(BYTE{0}, BYTE{173}, BYTE{237});
-    yellow.LoadColor(BYTE{255}, BYTE{241}, BYTE{42});
-    red.LoadColor(BYTE{255}, BYTE{0}, BYTE{0});
+    if (scale.basicColours) {
+        cyan = CColor(BC_CYAN, CS_RGB);
+        yellow = CColor(BC_YELLOW, CS_RGB);
+        red = CColor(BC_RED, CS_RGB);
+    } else {
+        cyan.LoadColor(BYTE{0}, BYTE{173}, BYTE{237});
+        yellow.LoadColor(BYTE{255}, BYTE{241}, BYTE{42});
+        red.LoadColor(BYTE{255}, BYTE{0}, BYTE{0});
+    }
     const int w = PaneWidth(cx);
     if (!m_NightCalendar.Create(CRect(0, 0, w, cy), parent, kIdCalendar)) return false;
     CString caption;
@@ -39,10 +46,17 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
         m_Report.SetGroupProperties(TXT_FONT_NORMAL);
         m_Report.SetTitleProperties(TXT_FONT_NORMAL);
     }
+    if (layout == PanesLayout::MorvaneHalves) Layout(cx, cy);
     return true;
 }
 
 void CalendarReportPanes::Layout(int cx, int cy) {
+    if (m_layout == PanesLayout::MorvaneHalves) {
+        const int half = cx / 2;
+        if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(10, 5, half, cy - 15, TRUE);
+        if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(10 + half + kGap, 5, cx - (half + 15), cy - 15, TRUE);
+        return;
+    }
     const int w = PaneWidth(cx);
     if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(0, 0, w, cy, TRUE);
     if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(w + kGap, 0, w, cy, TRUE);

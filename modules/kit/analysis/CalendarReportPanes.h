@@ -20,7 +20,17 @@ struct CalendarScale {
     double step = 1;
     int paletteLow = 4;
     int paletteHigh = 21;
+    // The palette's cyan, yellow and red: the system's basic colours, or the softer ones.
+    bool basicColours = false;
 };
+
+// How the panes share the window: each half of it less the gap, or the Morvane halves: the
+// calendar from (10, 5), half the width, the report 5 pixels right of it to the window's right,
+// both 15 pixels short of the bottom.
+enum class PanesLayout { Halves, MorvaneHalves };
+
+// The Morvane reports' calendar: 3 to 20 cmH2O in the basic colours.
+inline constexpr CalendarScale kMorvaneScale{2331, 3, 20, 1, 3, 20, true};
 
 class CalendarReportPanes {
 public:
@@ -31,7 +41,7 @@ public:
     // Children of `parent` for a window of cx x cy, with the report font and the language's
     // text styles, the report window as child `reportId`; false when either could not be made.
     bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language, UINT reportId = kIdReport,
-                const CalendarScale& scale = {});
+                const CalendarScale& scale = {}, PanesLayout layout = PanesLayout::Halves);
     void Layout(int cx, int cy);
     // UM_REPORT_ERASEBKGND: the screen rectangle `wParam` points at is repainted in `view`.
     static LRESULT EraseInView(CWnd* view, WPARAM wParam);
@@ -45,6 +55,7 @@ public:
     CReportWnd& Report() { return m_Report; }
 
 private:
+    PanesLayout m_layout = PanesLayout::Halves;
     CNightCalendar m_NightCalendar;
     CReportWnd m_Report;
 };

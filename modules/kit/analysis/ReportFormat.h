@@ -29,4 +29,23 @@ inline constexpr double kPercentileLowest = 30;
 inline constexpr double kPercentileHighest = 200;
 CString FormatPercentilePressure(double tenths, const std::function<CString(double)>& format);
 
+// --- the Morvane reports' rows ---
+
+// "%dh%02d": whole hours (days × 24 + hours) and minutes; "%dh%02dmn" the same with "mn";
+// "%02dh%02d" with two-digit hours, as a calendar's tooltip shows a session's length.
+CString FormatHoursMinutes(const CMyOleDateTimeSpan& span);
+CString FormatHoursMinutesMn(const CMyOleDateTimeSpan& span);
+CString FormatTwoDigitHours(const CMyOleDateTimeSpan& span);
+// The span shared out over `count` nights; 0 for no night.
+CMyOleDateTimeSpan PerNight(const CMyOleDateTimeSpan& span, int count);
+// A per-day duration: "0" for no night, else FormatHoursMinutes of the share.
+CString FormatPerNight(const CMyOleDateTimeSpan& span, int count);
+// The share of compliant nights: "-" for no night, else "%d%%" rounded half away from zero.
+CString FormatNightShare(int compliant, int nights);
+// Hours of use of a span (days × 24), and the events per hour of use: 0 without use.
+double UsageHours(const CMyOleDateTimeSpan& usage);
+double EventIndex(double count, double usageHours);
+// A count with its index: "%d" + twelve blanks + "\t%.1f"; "--", twelve blanks, "\t--" without data.
+CString FormatCountIndex(long long count, double usageHours, bool hasData);
+
 }  // namespace modkit

@@ -2,6 +2,8 @@
 
 #include "common/base/HeronMessages.h"
 #include "modules/kit/analysis/CardRead.h"
+#include "modules/osprey/analysis/COspreyComplianceReport.h"
+#include "modules/osprey/analysis/COspreySynthesisReport.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "platform/ui/CWinApp.h"
 #include "plover/card/CDeviceSCardHeader.h"
@@ -33,6 +35,9 @@ const AnalysisViewConfig kConfig{
 COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     MapMessage(UM_OPEN_PATIENT_FILE, &COspreyAnalysis::OnOpenPatientFile);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &COspreyAnalysis::OnComplianceGraphSelChanged);
+    // The reports of the module so far; the other slots stay empty until their reports exist.
+    InstallReport(AR_SYNTHESIS, std::make_unique<COspreySynthesisReport>(this));
+    InstallReport(AR_COMPLIANCE, std::make_unique<COspreyComplianceReport>(this));
 }
 
 COspreyAnalysis::~COspreyAnalysis() {
@@ -95,6 +100,7 @@ void COspreyAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* patie
     if (!data) return;
     // The object handed over now is the one the document keeps; an earlier one may be gone.
     m_pData = data;
+    NewDataShown();
     Sort24HSessions();
     UpdateComplianceGraph();
     MarkSelectionChanged({AR_GLOBAL_INFO, AR_SETTINGS, AR_SYNTHESIS, AR_COMPLIANCE, AR_PRESSURE, AR_WAVEFORMS});

@@ -101,6 +101,9 @@ public:
     CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
     const CArray<CMyOleDateTime>& GetSelectedNights() const { return m_SelectedNights; }
     bool IsSelectionLocked() const { return m_bSelectionLocked; }
+    // Changes with every data object shown, so that a report whose calendar holds the sessions
+    // knows when they are no longer the ones shown.
+    unsigned GetDataVersion() const { return m_nDataVersion; }
     // A report's calendar chose these nights: they become the view's; unless they are the same
     // single night as before, the selection's figures are recomputed. True when they were.
     bool TakeReportSelection(const std::vector<CMyOleDateTime>& selected);
@@ -116,6 +119,7 @@ protected:
     // SetSelectionChanged on the reports, in the order given.
     void MarkSelectionChanged(std::initializer_list<int> order);
     void OnReportButton(int report);
+    void NewDataShown() { ++m_nDataVersion; }
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void LayOut(int width, int height) override;
@@ -142,6 +146,7 @@ private:
     MorvaneReportWnd* m_pCurrentReport = nullptr;
     int m_nCurrentReport = kReportNone;
     bool m_bSelectionLocked = false;
+    unsigned m_nDataVersion = 0;
 };
 
 }  // namespace modkit::morvane

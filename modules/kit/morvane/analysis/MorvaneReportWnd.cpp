@@ -1,7 +1,11 @@
 #include "modules/kit/morvane/analysis/MorvaneReportWnd.h"
 
+#include <algorithm>
+
 #include "common/base/CColor.h"
 #include "common/controls/DrawUtils.h"
+#include "common/graphs/CNightCalendar.h"
+#include "modules/kit/data/Compliance.h"
 #include "modules/kit/morvane/analysis/MorvaneAnalysisView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CDC.h"
@@ -40,6 +44,25 @@ bool MorvaneReportWnd::HandOverSelection(const std::vector<CMyOleDateTime>& sele
     if (!m_pView->IsSelectionLocked()) m_pView->GetComplianceGraph().SelectItems(selected);
     m_bPropagating = false;
     return true;
+}
+
+void MorvaneReportWnd::FillNightCalendar(CNightCalendar& calendar, const std::vector<CalendarSession>& sessions,
+                                         const CArray<CMyOleDateTime>& selected) {
+    for (const CalendarSession& s : sessions) {
+        for (const HourBlock& block : HourBlocks(s.start, s.duration)) {
+            // A session over a day long keeps its hours inside the module's table.
+            const int hour = std::clamp(block.hour, 0, std::max(0, s.hourCount - 1));
+            CNightCalendarItem item(block.start, block.end, s.hourValue ? s.hourValue(hour) : 0);
+            item.SetToolTip(s.tooltip);
+            calendar.AddItem(item);
+        }
+        for (int k = 0; k < s.settingsMarks; ++k) calendar.AddSettingChange(s.start);
+    }
+    calendar.Invalidate(TRUE);
+    calendar.UpdateWindow();
+    std::vector<CMyOleDateTime> nights;
+    for (INT_PTR i = 0; i < selected.GetSize(); ++i) nights.push_back(selected[i]);
+    calendar.SelectItems(nights, 1);
 }
 
 int MorvaneReportWnd::OnCreate(LPCREATESTRUCT cs) {

@@ -11,15 +11,30 @@
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "common/base/CMyOleDateTimeSpan.h"
 #include "modules/kit/analysis/ReportChildWnd.h"
+#include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 
 class CPDFDocument;
 class CDC;
+class CNightCalendar;
 
 namespace modkit::morvane {
 
 class MorvaneAnalysisView;
+
+// A session as the reports' night calendars show it: a bar for each hour of it, the last ending
+// with it, valued by the module for that hour (hours past the module's table take its last), with
+// its tip; and the settings changes marked at its start.
+struct CalendarSession {
+    CMyOleDateTime start;
+    CMyOleDateTimeSpan duration;
+    CString tooltip;
+    std::function<double(int hour)> hourValue;
+    int hourCount = 24;
+    int settingsMarks = 0;
+};
 
 // [UI] "Lang" of the main settings file; when it holds none (or 0), `current` is written there and
 // kept.
@@ -69,6 +84,10 @@ protected:
     // (unless the view is handing a selection over itself). True when the report is to rebuild
     // its items.
     bool HandOverSelection(const std::vector<CMyOleDateTime>& selected);
+    // The sessions' bars and marks added to the (emptied) calendar, which is drawn at once and
+    // shows `selected` as the selected nights.
+    static void FillNightCalendar(CNightCalendar& calendar, const std::vector<CalendarSession>& sessions,
+                                  const CArray<CMyOleDateTime>& selected);
 
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;

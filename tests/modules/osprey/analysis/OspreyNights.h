@@ -22,6 +22,8 @@ struct SessionPlan {
     short leak = 10;
     short laterPressure = -1;  // from minute `changeAt` on, when set
     int changeAt = 0;
+    BYTE setPressure = 80;     // the settings the session ran with
+    BYTE settingsChanges = 0;  // its settings-change counter
 };
 
 inline SessionHeader HeaderOf(const SessionPlan& p) {
@@ -37,6 +39,8 @@ inline SessionHeader HeaderOf(const SessionPlan& p) {
     h.usageMinutes = h.durationMinutes;
     h.meanPressure = static_cast<BYTE>(p.pressure);
     h.meanLeak = static_cast<BYTE>(p.leak);
+    h.setPressure = p.setPressure;
+    h.settingsChanges = p.settingsChanges;
     return h;
 }
 
