@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "common/base/HeronMessages.h"
 #include "modules/kit/data/BilevelRecordings.h"
 #include "modules/kit/pages/MainPageFrame.h"
 #include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/DlgCPAPSettings.h"
 #include "modules/petrel/screens/PageResourceIds.h"
 
 namespace petrel {
@@ -192,8 +194,19 @@ void Page_RLTView::FillUnit(std::vector<std::vector<BYTE>>& unit, std::size_t k)
     for (std::size_t f = 0; f < bytes.size() && f < unit.size(); ++f) unit[f][k] = bytes[f];
 }
 
-// The settings window of this button is the bilevel settings dialog, which comes with the
-// settings form's issue; until then the button does nothing.
-void Page_RLTView::OnSettings() {}
+// The current settings read again, edited in the settings window and, when kept, written by the
+// device view; the frame keeps the chart still while the window is open.
+void Page_RLTView::OnSettings() {
+    if (CWnd* parent = GetParent()) parent->SendMessage(UM_REFRESH_CONFIGURATION, 0, 0);
+    if (!Data()) return;
+    DlgCPAPSettings dialog(this);
+    dialog.SetDeviceSettings(Data()->CurrentSettings());
+    dialog.SetDeviceDefaultSettings(Data()->GetDefaultSettings());
+    dialog.SetInitCTRLDone(false);
+    dialog.SetDispProgReg(false);
+    if (dialog.DoModal() != IDOK) return;
+    dialog.GetSettings(&Data()->CurrentSettings());
+    SendToParent(ID_WRITE_SETTINGS);
+}
 
 }  // namespace petrel

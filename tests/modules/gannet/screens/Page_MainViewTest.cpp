@@ -13,6 +13,7 @@
 #include "modules/gannet/screens/Page_MainView.h"
 #include "modules/kit/pages/PageButtons.h"
 #include "platform/core/FileSystem.h"
+#include "tests/modules/kit/pages/MainPageContract.h"
 #include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -335,3 +336,22 @@ TEST_F(MainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
 }
 
 }  // namespace
+
+namespace pages_test {
+
+struct GannetMainPage {
+    using Page = gannet::Page_MainView;
+    using Data = gannet::CTernAutoData;
+    static void Prepare(Data& data) {
+        data.CurrentSettings().SetDeviceType(SOMNIVALE_CEDAR);
+        SetRecording(data, true);
+    }
+    static void SetRecording(Data& data, bool on) {
+        data.CurrentSettings().SetOnline(on ? 1 : 0);
+        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, MainPageContract, ::testing::Types<GannetMainPage>);
+
+}  // namespace pages_test

@@ -10,6 +10,7 @@
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/Page_MainView.h"
 #include "platform/core/ResourceScope.h"
+#include "tests/modules/kit/pages/MainPageContract.h"
 #include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -290,3 +291,20 @@ TEST_F(PetrelMainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
 }
 
 }  // namespace
+
+namespace pages_test {
+
+struct PetrelMainPage {
+    using Page = petrel::Page_MainView;
+    using Data = petrel::CTernBilData;
+    static void Prepare(Data& data) {
+        data.SetDeviceType(SOMNIVALE_MAPLEST);
+        data.CurrentSettings().SetDeviceType(SOMNIVALE_MAPLEST);
+        SetRecording(data, true);
+    }
+    static void SetRecording(Data& data, bool on) { data.CurrentSettings().SetOnline(on ? 1 : 0); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, MainPageContract, ::testing::Types<PetrelMainPage>);
+
+}  // namespace pages_test

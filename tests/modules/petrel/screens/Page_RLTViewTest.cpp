@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/DlgCPAPSettings.h"
 #include "modules/petrel/screens/Page_RLTView.h"
 #include "platform/core/ResourceScope.h"
 #include "tests/modules/kit/pages/PageFixture.h"
@@ -320,6 +321,35 @@ TEST_F(PetrelRealTimePageTest, ButtonsStandInOneRowAtTheBottom) {
         right = r.right;
     }
     EXPECT_FALSE(m_page->StopButton().IsWindowEnabled());
+}
+
+// Settings: the configuration read again, the window on the current settings; kept settings
+// go to the data object and the device view writes them, cancelled ones change nothing.
+TEST_F(PetrelRealTimePageTest, SettingsAreReadEditedAndWritten) {
+    using Form = petrel::CPAPSettingsView;
+    for (const int button : {static_cast<int>(Form::IDC_BUTTON_SAVE), static_cast<int>(IDCANCEL)}) {
+        SCOPED_TRACE(button);
+        m_data.CurrentSettings().SetHighPressureSetting(140);
+        m_data.CurrentSettings().SetLowPressureSetting(80);
+        m_host.heard.clear();
+        m_driver.OnNextDialog([this, button](CDialog& d) {
+            Form* form = static_cast<petrel::DlgCPAPSettings&>(d).GetForm();
+            ASSERT_NE(form, nullptr);
+            m_driver.ClickDlgItem(form, button);
+            m_driver.Pump();
+        });
+        m_driver.Click(&m_page->SettingsButton());
+        m_driver.Pump();
+        ASSERT_FALSE(m_host.heard.empty());
+        EXPECT_EQ(m_host.heard[0].message, static_cast<UINT>(UM_REFRESH_CONFIGURATION));
+        if (button == Form::IDC_BUTTON_SAVE)
+            EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10167});
+        else
+            EXPECT_TRUE(m_host.Commands().empty());
+        EXPECT_EQ(m_data.CurrentSettings().GetIPAPSetting(), 140);
+    }
+    EXPECT_EQ(m_driver.DialogsShown(),
+              (std::vector<UINT>{petrel::DlgCPAPSettings::kTemplate, petrel::DlgCPAPSettings::kTemplate}));
 }
 
 TEST_F(PetrelRealTimePageTest, ChartAfterAMinuteOfBuffers) {
