@@ -115,28 +115,14 @@ void COspreyDevice::RunCycle(int mode) {
     }
 }
 
-void COspreyDevice::ReadRing(UINT from, UINT units, UINT ringStart, UINT ringLength, CByteArray& out) {
-    if (ringLength == 0 || units == 0) return;
-    const UINT end = ringStart + ringLength;
-    units = std::min(units, ringLength);
-    UINT at = from;
-    if (at < ringStart || at >= end) at = ringStart + (at >= end ? (at - end) % ringLength : 0);
-    // A span that passes the ring's end goes on from its start; a read is never longer than a
-    // download block.
-    auto read = [this, &out](UINT address, UINT count) {
-        while (count > 0) {
-            const UINT n = std::min(count, modkit::DownloadCounters::kBlockUnits);
-            m_Protocol.GetRAMdata(0, address, n, out);
-            address += n;
-            count -= n;
+void COspreyDevice::ReadParts(const std::vector<modkit::SessionRing::Read>& reads, CByteArray& out) {
+    for (modkit::SessionRing::Read r : reads) {
+        while (r.words > 0) {
+            const UINT n = std::min(r.words, modkit::DownloadCounters::kBlockUnits);
+            m_Protocol.GetRAMdata(0, r.address, n, out);
+            r.address += n;
+            r.words -= n;
         }
-    };
-    const UINT before = end - at;
-    if (units <= before) {
-        read(at, units);
-    } else {
-        read(at, before);
-        read(ringStart, units - before);
     }
 }
 
@@ -151,11 +137,12 @@ void COspreyDevice::CurrentSessionCycle() {
     PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
     CByteArray bytes;
     m_Protocol.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, bytes);
-    const UINT minutes = bytes.GetSize() >= 46 ? bytes[44] * 256u + bytes[45] : 0u;
+    UINT minutes = 0;
+    modkit::SessionRing::WordAt(bytes, kSessionRecords.recordCountByte, minutes);  // a short record: none
     UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
     m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
     m_nSessionAddress = newest;
-    ReadRing(newest + kSessionHeadUnits, minutes * kCurrentMinuteUnits, ringStart, ringLength, bytes);
+    ReadParts(modkit::SessionRing(ringStart, ringLength).FlowRecords(newest, minutes, kSessionRecords), bytes);
     m_nMinuteCount = minutes;
     ReplaceStreamBuffer(bytes);
     PostCommand(view, ID_UPDATE_PROGRESS);
@@ -176,24 +163,12 @@ void COspreyDevice::StoredSessionCycle() {
     const UINT end = m_nShownSessionEnd;
     const auto s = static_cast<std::size_t>(std::max(0, m_nSessionSize.load()));
     if (end != start) {
-        CByteArray data;
         UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
         m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
-        // The session wraps the ring when its end lies below its start.
-        const UINT units = end < start ? ringStart + ringLength - start + (end - ringStart) : end - start;
-        ReadRing(start, units, ringStart, ringLength, data);
-        const std::size_t n = static_cast<std::size_t>(data.GetSize());
-        auto value = [&data](std::size_t unit) { return data[static_cast<INT_PTR>(2 * unit + 1)]; };
+        CByteArray data;
+        ReadParts(modkit::SessionRing(ringStart, ringLength).StoredSession(start, end), data);
         CByteArray out;
-        const bool marked = n >= 2 * (2 * s + 4) && value(0) == 0xFE && value(1) == 0xA1 && value(2 * s + 2) == 0x03 &&
-                            value(2 * s + 3) == 0x92;
-        if (marked) {
-            for (std::size_t u = 2; u < 2 * s + 2; ++u) out.Add(value(u));
-            for (std::size_t i = 4 * s + 8; i < n; ++i) out.Add(data[static_cast<INT_PTR>(i)]);
-        } else {
-            out.SetSize(static_cast<INT_PTR>(2 * s));
-            std::fill(out.GetData(), out.GetData() + 2 * s, BYTE{0});
-        }
+        modkit::SessionRing::ExtractValueSession(data, static_cast<UINT>(s), out);
         ReplaceStreamBuffer(out);
     }
     if (view) view->m_bSessionRead = true;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <vector>
 
+#include "modules/kit/device/SessionRing.h"
 #include "modules/kit/morvane/device/MemoryDownload.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
@@ -44,10 +45,10 @@ public:
     static constexpr DWORD kStoredSessionRest = 2;     // ms, mode 7
     static constexpr DWORD kSessionReadRest = 100;     // ms, mode 7 once the session is read
     static constexpr DWORD kIdleRest = 100;            // ms, other modes
-    // Units before a session's minutes: two markers, 36 header fields one byte a unit, two markers.
-    static constexpr UINT kSessionHeadUnits = 76;
-    static constexpr UINT kCurrentMinuteUnits = 12;
-    static constexpr UINT kStoredMinuteUnits = 6;
+    // The ring's records: 12 units a minute of the running session from 76 units after its start
+    // (two markers, 36 header fields a byte a unit, two markers), 6 a minute of a stored one, the
+    // running session's record counting its minutes at byte 44.
+    static constexpr modkit::SessionRecordGeometry kSessionRecords{12, 76, 6, 44};
     static constexpr int kSettingsStackSize = 10;
     static constexpr std::size_t kStackRecordBytes = 24;
 
@@ -137,8 +138,8 @@ protected:
     // Worker cycles.
     void CurrentSessionCycle();
     void StoredSessionCycle();
-    // `units` from `from` of the ring [ringStart, ringStart + ringLength), split at its end.
-    void ReadRing(UINT from, UINT units, UINT ringStart, UINT ringLength, CByteArray& out);
+    // The ring's reads appended to `out`, none longer than a download block.
+    void ReadParts(const std::vector<modkit::SessionRing::Read>& reads, CByteArray& out);
 
     // The settings stack into the ten records (a link failure leaves it).
     void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);

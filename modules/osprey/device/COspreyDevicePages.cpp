@@ -181,17 +181,17 @@ void COspreyDevice::OnNextSession() {
             int sessionSize = 0;
             m_Protocol.GetSessionSize(sessionSize);
             const auto s = static_cast<UINT>(std::max(sessionSize, 0));
+            const modkit::SessionRing ring(ringStart, ringLength);
             CByteArray data;
-            ReadRing(m_nSessionAddress, 2 * s + 2, ringStart, ringLength, data);
+            ReadParts(ring.Span(m_nSessionAddress, 2 * s + 2), data);
             CByteArray header;
             for (UINT u = 2; u < 2 * s + 2 && 2 * u + 1 < static_cast<UINT>(data.GetSize()); ++u)
                 header.Add(data[static_cast<INT_PTR>(2 * u + 1)]);
             const COspreySession next(0, header.GetData(), static_cast<std::size_t>(header.GetSize()), sessionSize, 0,
                                       0);
-            unsigned long long address =
-                static_cast<unsigned long long>(m_nSessionAddress) + 2 * s + 6ull * next.Get1mnBlocNumber() + 4;
-            if (address > static_cast<unsigned long long>(ringStart) + ringLength) address -= ringLength;
-            m_nSessionAddress = static_cast<UINT>(address);
+            // Past its head (markers and header) and its minutes.
+            m_nSessionAddress = ring.NextSession(m_nSessionAddress, 2 * s + 2,
+                                                 kSessionRecords.minuteRecordWords * next.Get1mnBlocNumber());
             view->m_bSessionRead = false;
         } else {
             --view->m_nSessionIndex;

@@ -339,4 +339,17 @@ TEST_F(OspreyScreen, LeavingTheSettingsAsksOnceForTheirPrintoutWhenThePrintOptio
     }
 }
 
+TEST_F(OspreyScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(COspreyDevice::MODE_KEEP_ALIVE);
+    s.sim->ClearReceived();
+    ASSERT_TRUE(s.view->ResumeWorkerThread());
+    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 8000));
+    const Texts sent = s.Sent();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string("@Z")), static_cast<long>(sent.size()))
+        << ::testing::PrintToString(sent);
+}
+
 }  // namespace

@@ -1,8 +1,8 @@
-#include "modules/kit/tern/device/SessionRing.h"
+#include "modules/kit/device/SessionRing.h"
 
 #include <algorithm>
 
-namespace modkit::tern {
+namespace modkit {
 
 UINT SessionRing::Wrap(UINT address) const {
     if (m_length == 0) return address;
@@ -78,4 +78,22 @@ bool SessionRing::ExtractSession(const CByteArray& bytes, UINT headerWords, CByt
     return false;
 }
 
-}  // namespace modkit::tern
+bool SessionRing::ExtractValueSession(const CByteArray& bytes, UINT headerFields, CByteArray& out) {
+    const std::size_t s = headerFields;
+    const std::size_t n = static_cast<std::size_t>(bytes.GetSize());
+    const auto value = [&bytes](std::size_t unit) { return bytes[static_cast<INT_PTR>(2 * unit + 1)]; };
+    out.RemoveAll();
+    if (n >= 2 * (2 * s + 4) && (value(0) << 8 | value(1)) == kStartMarker &&
+        (value(2 * s + 2) << 8 | value(2 * s + 3)) == kDataMarker) {
+        out.SetSize(static_cast<INT_PTR>(2 * s + (n - (4 * s + 8))));
+        BYTE* o = out.GetData();
+        for (std::size_t u = 2; u < 2 * s + 2; ++u) *o++ = value(u);
+        std::copy(bytes.GetData() + 4 * s + 8, bytes.GetData() + n, o);
+        return true;
+    }
+    out.SetSize(static_cast<INT_PTR>(2 * s));
+    std::fill(out.GetData(), out.GetData() + 2 * s, BYTE{0});
+    return false;
+}
+
+}  // namespace modkit
