@@ -463,4 +463,41 @@ TEST_F(ShrikeRoad, TheDeviceIsFoundItsSerialWrittenAndTheConnectionEnded) {
     platform::ClearSerialDevices();
 }
 
+// A device that falls silent while the service word's command runs: the user is told and the
+// connection ends.
+TEST_F(ShrikeRoad, ADeviceSilentDuringTheSerialCommandIsToldAndTheConnectionEnds) {
+    devsim::DeviceSimulator::Options o;
+    o.echo = true;
+    o.speed = 9600;
+    devsim::DeviceSimulator sim(o);
+    const std::shared_ptr<devsim::shrike::ShrikeDevice> device = devsim::shrike::Install(sim);
+    std::ofstream(fs::path(data.Path()) / "Wren.ini", std::ios::binary)
+        << "[Serial port]\r\nPort type=1\r\nID=COM1\r\nBaudRate=9600\r\n";
+    platform::SetSerialDevice(1, sim.SlavePath());
+    Start();
+    driver.Click(&frame->GetTaskBar().TaskButton(5));
+    ASSERT_TRUE(driver.PumpUntil([&] { return ViewClass() == "CTernStdDevice"; }, 20000)) << ViewClass();
+    driver.PumpFor(300);
+    sim.SetSilent(true);
+    custom = [&](CDialog& d) {
+        if (CWnd* word = d.GetDlgItem(6036)) {
+            word->SetWindowText(u"quillet");
+            driver.ClickDlgItem(&d, IDOK);
+            return true;
+        }
+        return false;
+    };
+    boxes.clear();
+    frame->GetActiveView()->SendMessage(WM_COMMAND, 1116, 0);
+    custom = nullptr;
+    ASSERT_TRUE(driver.PumpUntil([&] { return !boxes.empty(); }, 20000)) << "the user is told";
+    EXPECT_FALSE(boxes[0].empty());
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() != CMainFrame::kLinkConnected; }, 20000))
+        << "the connection ends";
+    frame->DestroyWindow();
+    frame = nullptr;
+    driver.Pump();
+    platform::ClearSerialDevices();
+}
+
 }  // namespace
