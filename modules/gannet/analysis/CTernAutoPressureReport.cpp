@@ -14,6 +14,7 @@
 #include "modules/gannet/data/CTernAutoSettings.h"
 #include "modules/kit/analysis/CalendarReportPanes.h"
 #include "modules/kit/analysis/ReportFormat.h"
+#include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/EventRows.h"
 
@@ -74,18 +75,10 @@ void CTernAutoPressureReport::UpdateGraphs() {
     CReportWnd& report = m_ReportWnd;
     if (!report.GetSafeHwnd() || !m_pOwner) return;
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
-    report.SetTitle(LoadText(2268));
-    report.SendMessage(WM_SETREDRAW, 0, 0);
-    report.DeleteAllItems();
-    auto finish = [&] {
-        report.SendMessage(WM_SETREDRAW, 1, 0);
-        report.Invalidate(TRUE);
-        UpdateWindow();
-    };
+    const modkit::ReportListRebuild rebuild(report, LoadText(2268), this);
     CTernAutoData* data = m_pOwner->GetData();
     if (!data || data->GetSessionCount() <= 0) {
         report.AddGroup(LoadText(2614));
-        finish();
         return;
     }
     m_Panes.InvalidateInView(m_pOwner);
@@ -105,7 +98,6 @@ void CTernAutoPressureReport::UpdateGraphs() {
     CMyOleDateTime first, last;
     if (m_Calendar.GetRangeOfSelection(first, last, false) != 1) {
         report.AddGroup(LoadText(2059));
-        finish();
         return;
     }
     const CTernAutoAnalysis& view = *m_pOwner;
@@ -182,7 +174,6 @@ void CTernAutoPressureReport::UpdateGraphs() {
     AddRow(report, g, item, LoadText(2513), leak(average.GetMaxLeak()));
     AddRow(report, g, item, LoadText(2478), leak(average.GetLeak()));
     m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, 3, 21, font, nullptr);
-    finish();
 }
 
 void CTernAutoPressureReport::AddSettingsRows(int group, CReportWndItem& item, const CTernAutoSettings& s) {

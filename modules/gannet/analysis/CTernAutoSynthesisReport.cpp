@@ -11,6 +11,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSettings.h"
 #include "modules/kit/analysis/ReportFormat.h"
+#include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/EventRows.h"
 #include "platform/ui/CWinApp.h"
@@ -83,18 +84,10 @@ void CTernAutoSynthesisReport::OnReportRClick(NMHDR* notification, LRESULT* resu
 void CTernAutoSynthesisReport::BuildItems() {
     CReportWnd& report = m_Panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(LoadText(2640));
-    report.SendMessage(WM_SETREDRAW, 0, 0);
-    report.DeleteAllItems();
-    auto finish = [&] {
-        report.SendMessage(WM_SETREDRAW, 1, 0);
-        report.Invalidate();
-        report.UpdateWindow();
-    };
+    const modkit::ReportListRebuild rebuild(report, LoadText(2640), &report);
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     if (!data || data->GetSessionCount() <= 0) {
         report.AddGroup(LoadText(2614));
-        finish();
         return;
     }
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
@@ -112,7 +105,6 @@ void CTernAutoSynthesisReport::BuildItems() {
     CMyOleDateTime start, end;
     if (m_Panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
         report.AddGroup(LoadText(2059));
-        finish();
         return;
     }
 
@@ -270,7 +262,6 @@ void CTernAutoSynthesisReport::BuildItems() {
         AddRow(report, g, item, LoadText(2614), u" ");
     else
         AddSettingsBlock(report, g, item, *latest);
-    finish();
 }
 
 void CTernAutoSynthesisReport::AddSettingsBlock(CReportWnd& report, int group, CReportWndItem& item,

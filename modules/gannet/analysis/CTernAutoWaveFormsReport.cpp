@@ -13,6 +13,7 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/kit/analysis/CalendarReportPanes.h"
 #include "modules/kit/analysis/ReportFormat.h"
+#include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/data/Statistics.h"
 #include "modules/kit/data/WaveFormPrint.h"
@@ -367,10 +368,7 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     CString font;
     GetReportFontName(font);
     const bool japanese = m_wLanguage == kJapanese;
-    panel.SetTitle(LoadText(kTextReportTitle));
-    panel.SendMessage(WM_SETREDRAW, 0, 0);
-    panel.DeleteAllItems();
-    auto finish = [&] {
+    const modkit::ReportListRebuild rebuild(panel, LoadText(kTextReportTitle), nullptr, [&] {
         panel.SetAllFont(font);
         if (japanese) {
             panel.SetGroupProperties(TXT_FONT_NORMAL);
@@ -378,12 +376,9 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
             m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
             m_LeakGraph.SetCaptionStyle(TXT_FONT_NORMAL);
         }
-        panel.SendMessage(WM_SETREDRAW, 1, 0);
-        panel.Invalidate();
-    };
+    });
     if (message != 0) {
         panel.AddGroup(LoadText(message));
-        finish();
         return;
     }
     CTernAutoData& data = *m_pOwner->GetData();
@@ -488,7 +483,6 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
     row(g, LoadText(kTextTheLimitLeak), CString::Formatted(u"%.1f", st.timeAboveLimitLeak) + u" %");
     m_pOwner->UpdateAnchoredLeaksGraph(panel, m_LeakGraph, g, kFirstLevelPressure, kLastAxisPressure, font,
                                        st.leakPerLevel.data());
-    finish();
 }
 
 void CTernAutoWaveFormsReport::ComputePDFPages(CUIntArray& pages) {

@@ -12,6 +12,7 @@
 #include "common/reports/CReportWnd.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/analysis/ReportListRebuild.h"
 #include "platform/core/CString.h"
 
 namespace modkit {
@@ -54,24 +55,15 @@ void BuildSettingsHistory(CalendarReportPanes& panes, CWnd* view, Data* data, bo
                           LANGID language, AddRows addRows) {
     CReportWnd& report = panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(LoadText(kTextSettingsList));
-    report.SendMessage(WM_SETREDRAW, 0, 0);
-    report.DeleteAllItems();
-    auto finish = [&] {
-        report.SendMessage(WM_SETREDRAW, 1, 0);
-        report.Invalidate();
-        report.UpdateWindow();
-    };
+    const ReportListRebuild rebuild(report, LoadText(kTextSettingsList), &report);
     if (!data || !hasData) {
         report.AddGroup(LoadText(kTextNoDataAvailable));
-        finish();
         return;
     }
     panes.InvalidateInView(view);
     CMyOleDateTime start, end;
     if (panes.Calendar().GetRangeOfSelection(start, end, true) != 1) {
         report.AddGroup(LoadText(kTextSelectAPeriod));
-        finish();
         return;
     }
     CDCTxtBox style;
@@ -86,7 +78,6 @@ void BuildSettingsHistory(CalendarReportPanes& panes, CWnd* view, Data* data, bo
         addRows(report, group, item, *settings);
     }
     if (listed.empty()) report.AddGroup(LoadText(kTextNoDataAvailable));
-    finish();
 }
 
 }  // namespace modkit

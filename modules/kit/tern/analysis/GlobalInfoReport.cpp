@@ -7,6 +7,7 @@
 #include "common/reports/CDCTxtBox.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/ReportFormat.h"
+#include "modules/kit/analysis/ReportListRebuild.h"
 #include "platform/ui/CWinApp.h"
 #include "plover/patient/PatientInformations.h"
 #include "plover/tern/CTernBaseData.h"
@@ -105,13 +106,9 @@ void BuildGlobalInfo(CalendarReportPanes& panes, CTernBaseData* data, const CStr
                      const CQLDataPatient* patient, const CString& font, LANGID language, ModelText modelText) {
     CReportWnd& report = panes.Report();
     if (!report.GetSafeHwnd()) return;
-    report.SetTitle(LoadText(kTextTitle));
-    report.SendMessage(WM_SETREDRAW, 0, 0);
-    report.DeleteAllItems();
+    const ReportListRebuild rebuild(report, LoadText(kTextTitle), &report);
     if (!data) {
         report.AddGroup(LoadText(kTextNoData));
-        report.SendMessage(WM_SETREDRAW, 1, 0);
-        report.Invalidate();
         return;
     }
     const auto* settings = dynamic_cast<const CTernBaseSettings*>(data->GetCurrentSettings());
@@ -205,10 +202,6 @@ void BuildGlobalInfo(CalendarReportPanes& panes, CTernBaseData* data, const CStr
     for (std::size_t i = 0; i < lines.size(); ++i)
         AddRow(report, g, item, CString(), i == 0 ? lines[i] + u"\n" : lines[i]);
     if (!lines.empty()) AddRow(report, g, item, CString(), CString());
-
-    report.SendMessage(WM_SETREDRAW, 1, 0);
-    report.Invalidate();
-    report.UpdateWindow();
 }
 
 }  // namespace modkit::tern
