@@ -8,10 +8,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/reports/CPDFDocument.h"
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreyComplianceReport.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
+#include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 
 namespace osprey {
@@ -104,6 +106,23 @@ TEST_F(ComplianceReport, NightsWithoutData) {
     EXPECT_EQ(Text("Days", "Number of days :"), "0            \t3");
     EXPECT_EQ(Text("Usage", "Average :"), "-   \t-");
     EXPECT_EQ(Text("Latest settings for the period", "No data available"), " ");
+}
+
+TEST_F(ComplianceReport, PdfIsTheTextAlone) {
+    m_keepDocuments = true;
+    Show(NightsOn({1, 2, 3, 5, 6, 8, 10, 12}), 1, 10);
+    const std::string pdf = (m_dir / "osprey-compliance.pdf").string();
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(pdf)), 1);
+    double y = 0;
+    Report().ExportPDF(doc, y);
+    doc.Close();
+    ASSERT_EQ(pdfprobe::PageCount(pdf), 1);
+    const std::string text = pdfprobe::Text(pdf, 1);
+    for (const char* row :
+         {"Analysis period", "Summary", "Latest settings for the period", "Days", "Usage", "70.0", "30.0", "4.9"})
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+    EXPECT_TRUE(shots::Save(driver.Grab(frame), "osprey-compliance-ten-nights.png"));
 }
 
 }  // namespace

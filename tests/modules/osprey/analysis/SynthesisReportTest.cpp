@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/reports/CPDFDocument.h"
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
+#include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 
 namespace osprey {
@@ -193,6 +195,45 @@ TEST_F(SynthesisReport, AMonthSelected) {
     frame->MoveWindow(0, 0, 1000, 700, TRUE);
     driver.Pump();
     EXPECT_TRUE(shots::Save(driver.Grab(frame), "osprey-synthesis-month.png"));
+}
+
+TEST_F(SynthesisReport, ValuesByLanguage) {
+    const struct {
+        const char* file;
+        const char16_t* font;
+        TXT_FONT_STYLE style;
+    } cases[] = {{"", u"Arial", TXT_FONT_BOLD}, {"[UI]\r\nLang=1041\r\n", u"MS Mincho", TXT_FONT_NORMAL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TearDown();
+        SetUp();
+        // Read when the report's window is made, at its first showing.
+        Settings(c.file);
+        Give({{.day = 2}});
+        CReportWndGroup group;
+        ASSERT_TRUE(Report().GetReportWnd().GetGroup(CString::FromUtf8(kCompliance), group));
+        const CTextBox* text = group.GetItems().at(0).GetTextProperties();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetFont(), CString(c.font));
+        EXPECT_EQ(text->GetFontStyle(), c.style);
+    }
+}
+
+TEST_F(SynthesisReport, PdfGivesTheCalendarPageThenTheText) {
+    m_keepDocuments = true;
+    Give(test::MonthOfNights());
+    const std::string pdf = (m_dir / "osprey-synthesis.pdf").string();
+    CPDFDocument doc;
+    ASSERT_EQ(doc.NewDocument(CString::FromUtf8(pdf)), 1);
+    double y = 0;
+    Report().ExportPDF(doc, y);
+    doc.Close();
+    ASSERT_EQ(pdfprobe::PageCount(pdf), 2);
+    const std::string text = pdfprobe::Text(pdf, 2);
+    for (const char* title : {"Compliance information", "Latest settings for the period", "Pressure", "Leaks",
+                              "Apnea/Hypopnea Index", "Detected events", "03/01/2026", "90%"})
+        EXPECT_NE(text.find(title), std::string::npos) << title;
+    EXPECT_NE(pdfprobe::Text(pdf, 1).find("03/15/2026"), std::string::npos);
 }
 
 }  // namespace
