@@ -25,13 +25,8 @@ CTernAutoDevice::CTernAutoDevice() {
     MapCommand(ID_SETTINGS, &CTernAutoDevice::OnSettings);
     MapCommand(ID_REAL_TIME_ACQ, &CTernAutoDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &CTernAutoDevice::OnSampling);
-    MapCommand(ID_ERASE_DATA, &CTernAutoDevice::OnEraseData);
     MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
     MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSettings);
-    MapCommand(ID_INVENTORY_NUMBER, &CTernAutoDevice::OnInventoryNumber);
-    MapCommand(ID_SERIAL_PORT, &CTernAutoDevice::OnSerialPort);
-    MapCommand(ID_PATIENT_INFORMATION, &CTernAutoDevice::OnPatientInformation);
-    MapCommand(ID_USER_CONFIGURATION, &CTernAutoDevice::OnUserConfiguration);
     MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
 }
 

@@ -22,7 +22,6 @@
 #include "modules/kit/tern/device/TernDeviceViewOf.h"
 #include "platform/core/Collections.h"
 
-class CDlgEdit;
 class CPDFDocument;
 
 namespace modkit::tern {
@@ -57,19 +56,13 @@ public:
     static constexpr DWORD kSynchroTimeout = 100;  // ms, one byte of the synchro port
     static constexpr DWORD kSynchroRest = 2;       // ms
     static constexpr int kSettingsStackSize = 10;
-    static constexpr DWORD kUserConfigSettle = 200;  // ms between the user-configuration write and its read-back
 
     // Commands.
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
     static constexpr UINT ID_REAL_TIME_ACQ = 10025;
     static constexpr UINT ID_SAMPLING = 10026;
-    static constexpr UINT ID_ERASE_DATA = 10033;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;
     static constexpr UINT ID_PROGRAMMED_SETS = 10168;
-    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
-    static constexpr UINT ID_SERIAL_PORT = 10170;
-    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
-    static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
 
@@ -109,18 +102,9 @@ protected:
     void OnSettings();
     void OnRealTimeAcq();
     void OnSampling();
-    void OnEraseData();
     void OnSaveSettings();
     void OnProgrammedSettings();
-    void OnInventoryNumber();
-    void OnSerialPort();
-    void OnPatientInformation();
-    void OnUserConfiguration();
     void OnPrint();
-
-    // The inventory number and patient reference edits: at most `maxLength` of what the device
-    // takes in an identifier.
-    void PrepareIdentifierEdit(CDlgEdit& edit, UINT caption, const CString& value, int maxLength);
 
     // The settings write of 10167 and of the programmed sets, inside a pause: the form's settings
     // (`fromForm`) become the device's, the online state and the ramp staying the device's;

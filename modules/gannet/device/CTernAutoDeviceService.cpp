@@ -59,14 +59,7 @@ modkit::service::MenuHost CTernAutoDevice::TechnicianMenuHost() {
 }
 
 CTernAutoDevice::TechnicianTools CTernAutoDevice::Tools() {
-    modkit::tern::ToolHost host;
-    host.parent = this;
-    host.runPaused = [this](const std::function<void()>& commands) { return RunPaused(commands); };
-    host.pause = [this] { return PauseOrDisconnect(); };
-    host.resume = [this] { return ResumeOrDisconnect(); };
-    host.disconnect = [this] { OnDeviceDisconnection(); };
-    host.isDisconnected = [this] { return IsDisconnected(); };
-    return TechnicianTools(std::move(host), m_Protocol, m_Data);
+    return TechnicianTools(MakeToolHost(), m_Protocol, m_Data);
 }
 
 CString CTernAutoDevice::ModelCaption() {

@@ -85,6 +85,11 @@ protected:
     // before it removed.
     void OnCurrentSession() override;
 
+    // 10169 asks before the edit too, and the edit has no label.
+    Upkeep::InventoryQuestions InventoryQuestions() const override {
+        return Upkeep::InventoryQuestions::ConfirmEditConfirm;
+    }
+
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
     void OnLeaveDevicePage();
 

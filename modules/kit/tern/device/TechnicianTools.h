@@ -18,6 +18,7 @@
 #include "modules/kit/link/CommonCommandSet.h"
 #include "modules/kit/service/DeviceQuestions.h"
 #include "modules/kit/tern/data/IdentityRead.h"
+#include "modules/kit/tern/device/ToolHost.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CWinApp.h"
@@ -32,20 +33,6 @@ class CWnd;
 namespace modkit::tern {
 
 using service::DeviceQuestions;
-
-// What a device screen lends its tools.
-struct ToolHost {
-    CWnd* parent = nullptr;
-    // The screen's RunPaused: true when the commands ran to their end and the worker runs again.
-    std::function<bool(const std::function<void()>&)> runPaused;
-    // The worker parked and run again around a dialog that talks to the device; false when the
-    // screen disconnected itself.
-    std::function<bool()> pause;
-    std::function<bool()> resume;
-    // The screen's disconnection, after a dialog that lost the link and said so.
-    std::function<void()> disconnect;
-    std::function<bool()> isDisconnected;
-};
 
 // One value of a settings-stack entry: its byte in the entry and how the record takes it.
 template <class Settings>

@@ -23,6 +23,8 @@
 #include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
 #include "modules/kit/tern/device/SessionFeed.h"
+#include "modules/kit/tern/device/ToolHost.h"
+#include "modules/kit/tern/device/UpkeepCommands.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CProgressCtrl.h"
@@ -60,6 +62,11 @@ public:
     static constexpr UINT ID_PREVIOUS_SESSION = 10041;
     static constexpr UINT ID_NEXT_SESSION = 10042;
     static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    static constexpr UINT ID_ERASE_DATA = 10033;
+    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
+    static constexpr UINT ID_SERIAL_PORT = 10170;
+    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
+    static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
 
     // Texts and controls of the download.
@@ -90,6 +97,11 @@ protected:
         this->MapCommand(ID_PREVIOUS_SESSION, &TernDeviceViewOf::OnPreviousSession);
         this->MapCommand(ID_NEXT_SESSION, &TernDeviceViewOf::OnNextSession);
         this->MapCommand(ID_EXPORT_SESSIONS, &TernDeviceViewOf::OnExportSessions);
+        this->MapCommand(ID_ERASE_DATA, &TernDeviceViewOf::OnEraseData);
+        this->MapCommand(ID_INVENTORY_NUMBER, &TernDeviceViewOf::OnInventoryNumber);
+        this->MapCommand(ID_SERIAL_PORT, &TernDeviceViewOf::OnSerialPort);
+        this->MapCommand(ID_PATIENT_INFORMATION, &TernDeviceViewOf::OnPatientInformation);
+        this->MapCommand(ID_USER_CONFIGURATION, &TernDeviceViewOf::OnUserConfiguration);
     }
     ~TernDeviceViewOf() override {
         // Before the download and the feed the worker's cycles use go.
@@ -98,6 +110,33 @@ protected:
 
     // The module's session display, when it exists.
     virtual SessionView* SessionDisplayView() = 0;
+
+    // What the screen lends the kit's tools and commands that talk to the device from a dialog.
+    ToolHost MakeToolHost() {
+        ToolHost host;
+        host.parent = this;
+        host.runPaused = [this](const std::function<void()>& commands) { return this->RunPaused(commands); };
+        host.pause = [this] { return this->PauseOrDisconnect(); };
+        host.resume = [this] { return this->ResumeOrDisconnect(); };
+        host.disconnect = [this] { this->OnDeviceDisconnection(); };
+        host.isDisconnected = [this] { return this->IsDisconnected(); };
+        return host;
+    }
+
+    // What the device keeps for itself: 10169 inventory number, 10170 link speed, 10171 patient
+    // information, 10172 user configuration, 10033 erasure.
+    using Upkeep = UpkeepCommands<Data, typename Traits::Protocol>;
+    // How the screen asks for the inventory number.
+    virtual typename Upkeep::InventoryQuestions InventoryQuestions() const {
+        return Upkeep::InventoryQuestions::EditThenConfirm;
+    }
+    virtual void OnInventoryNumber() {
+        Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).InventoryNumber(InventoryQuestions());
+    }
+    virtual void OnSerialPort() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).SerialPort(); }
+    virtual void OnPatientInformation() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).PatientInformation(); }
+    virtual void OnUserConfiguration() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).UserConfiguration(); }
+    virtual void OnEraseData() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).EraseData(); }
 
     // Worker: the platform's modes; false for a mode the module runs itself.
     bool RunTernCycle(int mode) {
