@@ -301,6 +301,50 @@ TEST_F(PetrelRealTimePageTest, RefusalsLeaveDataAsItWas) {
     EXPECT_EQ(ReadAll(Data() / "OLD.FLO").size(), 250u);
 }
 
+// Leaving the page with a record running: "No" keeps the user on the page with the record going
+// on, "Yes" closes it with its durations; hidden by the device view, the record is closed too.
+TEST_F(PetrelRealTimePageTest, LeavingThePageClosesTheRecordWithItsDurations) {
+    StartByHand(u"KEEP");
+    Feed(1);
+    m_host.heard.clear();
+    m_driver.QueueBoxAnswer(IDNO);
+    m_page->SendMessage(WM_COMMAND, 10001, 0);
+    EXPECT_TRUE(m_host.Commands().empty());
+    EXPECT_TRUE(m_page->IsRecordOpen());
+    Feed(2);
+    m_driver.QueueBoxAnswer(IDYES);
+    m_page->SendMessage(WM_COMMAND, 10001, 0);
+    EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10001});
+    EXPECT_FALSE(m_page->IsRecordOpen());
+    EXPECT_EQ(Value("KEEP.INI", u"Start Record", u"Real Record Duration"), CString(u"20"));
+
+    StartByHand(u"HIDE");
+    Feed(9);
+    m_page->ShowPage(SW_HIDE);
+    EXPECT_FALSE(m_page->IsRecording());
+    EXPECT_EQ(Value("HIDE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
+}
+
+// A file that can no longer be written: one message, the record closed with what reached every
+// file, every file as long as the others.
+TEST_F(PetrelRealTimePageTest, AFileErrorClosesTheRecordWithOneMessage) {
+    StartByHand(u"ERR");
+    Feed(1);
+    fs::remove(Data() / "ERR.RES");
+    fs::create_directory(Data() / "ERR.RES");
+    m_driver.ClearBoxes();
+    Feed(2);
+    Feed(3);
+    EXPECT_EQ(m_driver.Boxes().size(), 1u);
+    EXPECT_FALSE(m_page->IsRecordOpen());
+    EXPECT_TRUE(m_page->StartButton().IsWindowEnabled());
+    for (const char* ext : kFiles) {
+        if (std::string(ext) == "RES") continue;
+        EXPECT_EQ(ReadAll(Data() / (std::string("ERR.") + ext)).size(), 250u) << ext;
+    }
+    EXPECT_EQ(Value("ERR.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
+}
+
 // One row at the bottom: each button its caption plus 10 each way; Start and Stop 5 pixels
 // right of the button before, Synchro ACQ and Settings against it.
 TEST_F(PetrelRealTimePageTest, ButtonsStandInOneRowAtTheBottom) {

@@ -356,6 +356,25 @@ TEST_F(PetrelSamplingPageTest, PauseQuitAndDestroy) {
     EXPECT_EQ(Value("GONE.INI", u"Start Record", u"Real Record Duration"), CString(u"2"));
 }
 
+// A file that can no longer be written: one message, the record closed with the seconds that
+// reached every file.
+TEST_F(PetrelSamplingPageTest, AFileErrorClosesTheRecordWithOneMessage) {
+    Make(true);
+    Record(u"ERR");
+    for (int n = 0; n < 25; ++n) Feed(Frame(n, n));
+    fs::remove(Data() / "ERR.CH12");
+    fs::create_directory(Data() / "ERR.CH12");
+    m_driver.ClearBoxes();
+    for (int n = 25; n < 75; ++n) Feed(Frame(n, n));
+    EXPECT_EQ(m_driver.Boxes().size(), 1u);
+    EXPECT_FALSE(m_page->IsRecordOpen());
+    EXPECT_TRUE(m_page->StartButton().IsWindowEnabled());
+    EXPECT_EQ(ReadAll(Data() / "ERR.PR").size(), 25u);
+    EXPECT_EQ(ReadAll(Data() / "ERR.FLW").size(), 50u);
+    EXPECT_EQ(ReadAll(Data() / "ERR.CH19").size(), 25u);
+    EXPECT_EQ(Value("ERR.INI", u"Start Record", u"Real Record Duration"), CString(u"1"));
+}
+
 TEST_F(PetrelSamplingPageTest, StreamingLayoutPictures) {
     const struct {
         const char* shot;
