@@ -72,52 +72,14 @@ void CTernAutoDevice::RunCycle(int mode) {
     if (RunTernCycle(mode)) return;
     switch (mode) {
         case MODE_REAL_TIME:
-            RealTimeCycle();
+            RealTimeCycle(ID_SYNCHRO_RECORD, kSynchroTimeout, kSynchroRest);
             break;
         case MODE_SAMPLING:
-            SamplingCycle();
+            SamplingCycle(m_bStreaming, 0);
             break;
         default:
             Worker().Rest(kIdleRest);
             break;
-    }
-}
-
-void CTernAutoDevice::RealTimeCycle() {
-    if (!IsSynchroPortOpen()) {
-        CByteArray buffer;
-        m_Protocol.Get10secondRealTimeBuffer(buffer);
-        if (buffer.GetSize() == CTernAutoProtocol::kRealTimeBufferSize) {
-            const std::scoped_lock lock(m_Pages.RealTimeBufferLock(), StreamBufferLock());
-            StreamBuffer().Copy(buffer);
-            PostCommand(m_Pages.RealTimePage(), ID_UPDATE_PROGRESS);
-        }
-        return;
-    }
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    auto copy = std::make_shared<CTernAutoSettings>(m_WorkerData.CurrentSettings());
-    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-    const BYTE signal = m_SynchroPort.ReadSignal(kSynchroTimeout);
-    if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
-        // Posted, not sent: the worker never waits on the user-interface thread.
-        PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
-        m_Protocol.Reset10secondRealTimeBufferCounter();
-        CloseSynchroPort();
-        return;
-    }
-    Worker().Rest(kSynchroRest);
-}
-
-void CTernAutoDevice::SamplingCycle() {
-    CByteArray block;
-    if (m_bStreaming)
-        m_Protocol.GetChannelSample(block);
-    else
-        m_Protocol.GetADCSamples(block);
-    if (!m_Pages.IsSamplingProcessing()) {
-        const std::scoped_lock lock(m_Pages.SamplingBufferLock(), StreamBufferLock());
-        StreamBuffer().Copy(block);
-        PostCommand(m_Pages.SamplingPage(), ID_UPDATE_PROGRESS);
     }
 }
 

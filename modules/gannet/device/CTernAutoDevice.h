@@ -121,8 +121,6 @@ protected:
     void EndProgrammedSets();
 
     // Worker cycles.
-    void RealTimeCycle();
-    void SamplingCycle();
 
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
