@@ -44,6 +44,7 @@
 #include "plover/patient/CNewPatientFastDlg.h"
 #include "plover/patient/PatientResourceIds.h"
 #include "tests/heron/HeronTestSupport.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/shrike/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/plover/card/MemoryCard.h"
@@ -498,6 +499,27 @@ TEST_F(ShrikeRoad, ADeviceSilentDuringTheSerialCommandIsToldAndTheConnectionEnds
     frame = nullptr;
     driver.Pump();
     platform::ClearSerialDevices();
+}
+
+// The card road once through a reader: pcscd of the test's own with the virtual reader and card.
+TEST_F(ShrikeRoad, ACardInAReaderIsStoredAndErasedAfterwards) {
+    card_test::VirtualReader reader;
+    if (const std::string why = reader.Start(); !why.empty()) GTEST_SKIP() << "PC/SC not tested: " << why;
+    std::vector<BYTE> image;
+    for (BYTE b : shrike_test::ToBytes(shrike_test::BuildCard(TenNights()))) image.push_back(b ^ 0x5A);
+    ASSERT_TRUE(reader.Insert(image));
+    Start();
+    EXPECT_EQ(frame->SendMessage(UM_DOWNLOAD_SCARD_DATA), 0);
+    ASSERT_TRUE(driver.PumpUntil([&] { return (reader.Image()[1] ^ 0x5A) == SCARD_CONTROL_ERASED; }, 60000))
+        << "boxes " << boxes.size();
+    driver.PumpFor(200);
+    EXPECT_EQ(DataFiles(Root()).size(), 1u);
+    ASSERT_NE(Doc().GetData(), nullptr);
+    EXPECT_EQ(Doc().GetData()->GetSessionCount(), 10);
+    frame->DestroyWindow();
+    frame = nullptr;
+    driver.Pump();
+    reader.Stop();
 }
 
 }  // namespace
