@@ -58,7 +58,11 @@ protected:
     BOOL OnInitDialog() override {
         CNTRDialog::OnInitDialog();
         if (!m_pForm) return TRUE;
-        m_pForm->m_bOnline = true;
+        // The form edits a connected device's record (its Save then sends 10167).
+        if constexpr (requires(Form & f) { f.m_bOnline; })
+            m_pForm->m_bOnline = true;
+        else
+            m_pForm->LinkedToDevice = true;
         CRect client;
         this->GetClientRect(&client);
         if (!m_pForm->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, m_formId)) {

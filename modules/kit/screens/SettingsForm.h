@@ -269,18 +269,23 @@ public:
                 this->GetParent()->PostMessage(WM_COMMAND, IDOK, 0);
                 return;
             }
-            MsgDlg box(this);
-            const INT_PTR answer = box.DoModal(IDS_FORM_WARNING, LoadText(IDS_FORM_ABOUT_TO_CHANGE), CString(),
-                                               LoadText(IDS_FORM_CONTINUE), 1);
-            this->SetFocus();
-            if (answer == IDOK)
-                if (CWnd* parent = this->GetParent()) parent->SendMessage(WM_COMMAND, CMD_WRITE_SETTINGS, 0);
+            ConfirmAndWriteSettings();
             return;
         }
         if (!this->m_pSCard) return;
         storeDocument();
         this->SaveSettingsGroupsToSCard();
         if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, CMD_CARD_SETTINGS_DONE, 0);
+    }
+
+    // The device view writes the settings once the user confirms the change.
+    void ConfirmAndWriteSettings() {
+        MsgDlg box(this);
+        const INT_PTR answer = box.DoModal(IDS_FORM_WARNING, LoadText(IDS_FORM_ABOUT_TO_CHANGE), CString(),
+                                           LoadText(IDS_FORM_CONTINUE), 1);
+        this->SetFocus();
+        if (answer == IDOK)
+            if (CWnd* parent = this->GetParent()) parent->SendMessage(WM_COMMAND, CMD_WRITE_SETTINGS, 0);
     }
 
     // Binds the bar and its label and sets the bar up (ScrollSetting.h), then writes its label.

@@ -1,58 +1,209 @@
 #pragma once
-// The Osprey settings form (class "SettingsView", window "WindowsSettings", child 10000 of the
-// device view), as a shell with what its hosts use: whether the device view hosts it and the
-// hidden-options flag, the settings it shows (SetDeviceSettings, UpdateCTRL) and those it gives
-// back (GetNewSettings). Its save button sends 10167 to its parent, its programmed-sets button
-// 10168. Its controls come with the settings-view issue. It frees itself with its window.
+// The settings form of the Morvane-platform auto-CPAP devices (Birch 2410 CPAP only, Cedar 2420
+// CPAP or A-PAP): mode, fixed pressure with the patient's pressure alteration, the auto range and
+// parameters, the ramp (latency in A-PAP mode) with its comfort pressure, and a ramp diagram that
+// follows every change.
+//
+// Three hosts: the device view (child 10000; Save asks and sends 10167, Cancel sends 10001),
+// DlgCPAPSettings (Save ends it with IDOK and sends 10167, Cancel with IDCANCEL) and a frame of
+// its own (its run-time class). The form never talks to the device: hosts read its values with
+// GetNewSettings.
 
+#include "modules/kit/screens/SettingsForm.h"
 #include "modules/osprey/data/COspreySettings.h"
-#include "platform/ui/CView.h"
+#include "platform/ui/CButton.h"
+#include "platform/ui/CFont.h"
+#include "platform/ui/CFormView.h"
+#include "platform/ui/CScrollBar.h"
+#include "platform/ui/CStatic.h"
+#include "plover/drawings/Rampe.h"
+
+class CDeviceSCard;
 
 namespace osprey {
 
-class CPAPSettingsView : public CView {
-    DECLARE_DYNCREATE(CPAPSettingsView)
-
+// The form view under the kit's form: this form never edits a card, so its card stays null.
+class COspreyFormView : public CFormView {
 public:
+    using CFormView::CFormView;
+
+protected:
+    CDeviceSCard* m_pSCard = nullptr;
+};
+
+class CPAPSettingsView : public modkit::SettingsForm<COspreyFormView> {
+    DECLARE_DYNCREATE(CPAPSettingsView)
+public:
+    static constexpr UINT kTemplate = 10027;
     static constexpr UINT kChildId = 10000;
     static constexpr const char16_t* kClassName = u"SettingsView";
     static constexpr const char16_t* kWindowName = u"WindowsSettings";
-    static constexpr UINT kSaveCommand = 10167;
-    static constexpr UINT kProgrammedSetsCommand = 10168;
-    // Sent by the device view once the form is shown.
+    static constexpr UINT kSaveCommand = modkit::CMD_WRITE_SETTINGS;
+    static constexpr UINT kProgrammedSetsCommand = modkit::CMD_PROGRAMMED_SETS;
+    // Sent by the hosts once the form is shown.
     static constexpr UINT kShownCommand = 261;
 
-    CPAPSettingsView() { MapCommand(kShownCommand, &CPAPSettingsView::OnShown); }
+    // The controls of template 10027.
+    enum : int {
+        IDC_TITLE = 13005,
+        IDC_MODE_GROUP = 10167,
+        IDC_BUTTON_CPAP = 10002,
+        IDC_BUTTON_APAP = 10003,
+        IDC_PRESSURE_GROUP = 13145,
+        IDC_RADIO_STEP_05 = 13148,
+        IDC_RADIO_STEP_10 = 13056,
+        IDC_CPAP_CAPTION = 5032,
+        IDC_CPAP_VALUE = 13174,
+        IDC_CPAP_BAR = 13169,
+        IDC_MIN_CAPTION = 10015,
+        IDC_MIN_VALUE = 10016,
+        IDC_MIN_BAR = 10037,
+        IDC_MAX_CAPTION = 10017,
+        IDC_MAX_VALUE = 10018,
+        IDC_MAX_BAR = 10038,
+        IDC_AUTO_GROUP = 10043,
+        IDC_DECREASE_CAPTION = 13150,
+        IDC_RADIO_FAST = 13157,
+        IDC_RADIO_SLOW = 13156,
+        IDC_FL_CAPTION = 10023,
+        IDC_CHECK_FL = 10022,
+        IDC_APNEA_CAPTION = 10020,
+        IDC_APNEA_VALUE = 10021,
+        IDC_APNEA_BAR = 10039,
+        IDC_RAMP_GROUP = 13067,
+        IDC_RAMP_SECTION = 13171,
+        IDC_PRESSURE_SECTION = 13030,
+        IDC_COMFORT_CAPTION = 13167,
+        IDC_COMFORT_VALUE = 13143,
+        IDC_COMFORT_BAR = 13168,
+        IDC_RAMP_CAPTION = 13147,
+        IDC_RAMP_VALUE = 13141,
+        IDC_RAMP_BAR = 13146,
+        IDC_MAX_RAMP_CAPTION = 13166,
+        IDC_MAX_RAMP_VALUE = 13142,
+        IDC_MAX_RAMP_BAR = 13165,
+        IDC_RAMP_PLACEHOLDER = 13173,
+        IDC_BUTTON_PROGRAMMED = 10036,
+        IDC_BUTTON_ADVANCED = 10044,
+        IDC_CHECK_TITRATION = 10490,
+        IDC_BUTTON_DEFAULT = 13140,
+        IDC_BUTTON_CANCEL = 6349,
+        IDC_BUTTON_SAVE = 13172,
+    };
+    // The enable/disable flag byte's bits the form edits.
+    enum : int {
+        ENABLE_PRESSURE_ALTER = 0x01,
+        ENABLE_SLOW_DECREASE = 0x08,
+    };
 
-    void SetHostedByDevice(bool hosted) { m_bHostedByDevice = hosted; }
-    bool IsHostedByDevice() const { return m_bHostedByDevice; }
-    void SetHiddenOptions(bool unlocked) { m_bHiddenOptions = unlocked; }
-    bool HasHiddenOptions() const { return m_bHiddenOptions; }
+    CPAPSettingsView();
+    ~CPAPSettingsView() override;
 
-    // A copy of the device's settings and its defaults.
-    void SetDeviceSettings(const COspreySettings& current, const COspreySettings& defaults) {
-        m_Current = current;
-        m_Defaults = defaults;
-    }
-    // The controls show the settings held.
-    void UpdateCTRL() { ++m_nUpdates; }
-    void GetNewSettings(COspreySettings& out) const { out = m_Current; }
+    void SetDeviceSettings(const COspreySettings& current, const COspreySettings& defaults);
+    void SetDeviceSettings(const COspreySettings& current);
+    void SetDeviceDefaultSettings(const COspreySettings& defaults);
+    // Loads the controls once from the two records.
+    void UpdateCTRL();
+    // The controls into the edited record, then the record into `out`, which must be a
+    // COspreySettings (std::bad_cast otherwise).
+    void GetNewSettings(CBaseSettings& out);
 
-    const COspreySettings& GetShownSettings() const { return m_Current; }
-    int GetUpdateCount() const { return m_nUpdates; }
+    void SetTitle(CString title) { m_Title = title; }
+    CString GetTitle() const { return m_Title; }
+    void SetUnit(CString unit) { m_Unit = unit; }
+    CString GetUnit() const { return m_Unit; }
+    void SetDispProgReg(bool on) { m_DispProgReg = on; }
+    bool GetDispProgReg() const { return m_DispProgReg; }
+    void SetInitCTRLDone(bool done) { m_InitCTRLDone = done; }
+    bool GetInitCTRLDone() const { return m_InitCTRLDone; }
+
+    // Set by the device view and by DlgCPAPSettings: Save then sends 10167.
+    bool LinkedToDevice = false;
+    // The device view's hidden-options state: shows Advanced Settings.
+    bool AdvancedAllowed = false;
+    // The names the device view and the settings window use for the two flags.
+    void SetHostedByDevice(bool hosted) { LinkedToDevice = hosted; }
+    bool IsHostedByDevice() const { return LinkedToDevice; }
+    void SetHiddenOptions(bool unlocked) { AdvancedAllowed = unlocked; }
+    bool HasHiddenOptions() const { return AdvancedAllowed; }
+
+    // Clamps the edited record's CPAP pressure into its limits and the comfort pressure below it.
+    void CheckSetting();
+    // Into [min. pressure, max. pressure] of the edited record.
+    void CheckPatientPressure(int& pressure) const;
+
+    void OnBnClickedButtonCpap();
+    void OnBnClickedButtonOsprey();
+    void OnBnClickedRadio05();
+    void OnBnClickedRadio10();
+    void OnSetPressureAlter(UINT id);
+    void OnBnClickedButtonAdvancedSettings();
+    void OnBnClickedButtonDefault();
+    void OnBnClickedButtonSave();
+    void UpdateScrollBars();
+    void UpdateHiding() override;
+    void UpdateStatic(CScrollBar* bar) override;
+    void ShowCPAPCTRL(bool show);
+    void ShowOspreyCTRL(bool show);
+
+    // For the hosts and the tests.
+    const COspreySettings& EditedSettings() const { return m_Settings; }
+    const COspreySettings& DefaultSettings() const { return m_DefaultSettings; }
+    const COspreySettings& GetShownSettings() const { return m_Settings; }
+    int GetIncrement() const { return m_Increment; }
+    int GetShownPatientPressure() const { return m_PatientPressure; }
+    float GetUnitFactor() const { return m_UnitFactor; }
+    const Rampe& GetRamp() const { return m_Rampe; }
     bool WasShown() const { return m_bShown; }
 
+    void OnInitialUpdate() override;
+    BOOL Create(LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                CCreateContext* context = nullptr) override;
+
 protected:
-    void OnDraw(CDC*) override {}
-    void OnShown() { m_bShown = true; }
+    void PreSubclassWindow() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnPaint() override;
+    void OnShowWindow(BOOL show, UINT status) override;
+    void SaveCTRL();
 
 private:
-    bool m_bHostedByDevice = false;
-    bool m_bHiddenOptions = false;
+    bool IsAutoMode() const { return m_Settings.GetModeOsprey() != 0; }
+    CString PressureText(const char16_t* format, int raw) const;
+    void ShowPatientPressure();
+    void SetRampTexts(bool autoMode);
+    void SetFlowLimitationCheck(int mode);
+    void SetDecreaseRadios(int flags);
+    void SetAlterationFromFlags(int flags, int prescribed, int patient);
+    void OnShown();
+    void ShowHostButtons();
+
+    CString m_Title;
+    CFont m_TitleFont;
+    CFont m_SectionFont;
+    COspreySettings m_Settings{MORVANE_CEDAR};
+    COspreySettings m_DefaultSettings{MORVANE_CEDAR};
+    Rampe m_Rampe;
+
+    CStatic m_RampPlaceholder;
+    CButton m_Radio05, m_Radio10, m_RadioFast, m_RadioSlow, m_CheckFL, m_CheckPressureAlter;
+    CButton m_AlterRadios[5];
+    CStatic m_AlterLabels[5];
+    CScrollBar m_CPAPBar, m_MinBar, m_MaxBar, m_ComfortBar, m_ApneaBar, m_RampBar, m_MaxRampBar;
+    CStatic m_CPAPValue, m_MinValue, m_MaxValue, m_ComfortValue, m_ApneaValue, m_RampValue, m_MaxRampValue;
+
+    CString m_Unit = u"cmH2O";
+    float m_UnitFactor = 0.1f;
+    int m_Increment = modkit::kDefaultIncrement;
+    int m_PatientPressure = 0;
+    CString m_PatientPressureText = u"0";
+    bool m_DispProgReg = true;
+    bool m_InitCTRLDone = false;
+    int m_Titration = 0;
+    // What Default gives the edited record: the unit the device uses, not cmH2O.
+    CPAP_PRESSURE_UNIT m_PressureUnit = CPAP_PRESSURE_UNIT{};
     bool m_bShown = false;
-    int m_nUpdates = 0;
-    COspreySettings m_Current;
-    COspreySettings m_Defaults;
 };
 
 }  // namespace osprey

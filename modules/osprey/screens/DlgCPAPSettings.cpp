@@ -1,0 +1,7 @@
+#include "modules/osprey/screens/DlgCPAPSettings.h"
+
+namespace osprey {
+
+IMPLEMENT_DYNAMIC_NAMED(DlgCPAPSettings, "DlgCPAPSettings", CNTRDialog)
+
+}  // namespace osprey
