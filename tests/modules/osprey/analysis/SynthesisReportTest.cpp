@@ -13,6 +13,7 @@
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
+#include "modules/osprey/data/COspreySettings.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -234,6 +235,46 @@ TEST_F(SynthesisReport, PdfGivesTheCalendarPageThenTheText) {
                               "Apnea/Hypopnea Index", "Detected events", "03/01/2026", "90%"})
         EXPECT_NE(text.find(title), std::string::npos) << title;
     EXPECT_NE(pdfprobe::Text(pdf, 1).find("03/15/2026"), std::string::npos);
+}
+
+TEST_F(SynthesisReport, ADoubleClickOpensTheSessionUnderTheBar) {
+    Give({{.day = 2, .hour = 22, .minutes = 150}, {.day = 3, .hour = 23, .minutes = 60}});
+    std::vector<CMyOleDateTime> opened;
+    Report().SetSessionDialog([&](const COspreySession& session, CWnd* parent) {
+        EXPECT_EQ(parent, &Report());
+        opened.push_back(session.GetDateTime());
+    });
+    const auto click = [&](const CMyOleDateTime& start) {
+        CNightCalendarItem item(start, start + CMyOleDateTimeSpan(0, 0, 30, 0), 9);
+        NMNIGHTCALENDAR note{};
+        note.hdr = {Report().GetNightCalendar().GetSafeHwnd(), 951, 102};
+        note.item = &item;
+        Report().SendMessage(WM_NOTIFY, 951, reinterpret_cast<LPARAM>(&note));
+    };
+    // The last hour's bar of the first session, then a bar where no session runs.
+    click(CMyOleDateTime(2026, 3, 3, 0, 0, 0));
+    click(CMyOleDateTime(2026, 3, 3, 12, 0, 0));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], CMyOleDateTime(2026, 3, 2, 22, 0, 0));
+}
+
+TEST_F(SynthesisReport, FixedCpapInHectopascals) {
+    COspreyData* data = Give({{.day = 2, .pressure = 100}, {.day = 3, .pressure = 100}});
+    ASSERT_NE(data, nullptr);
+    data->GetCurrentSettings()->SetPressureUnit(PRESSURE_UNIT_HPA);
+    for (int i = 0; i < data->GetSessionCount(); ++i) {
+        COspreySettings& s = data->GetOspreySession(i)->GetSessionSettings();
+        s.SetModeOsprey(0);
+        s.SetPressureUnit(PRESSURE_UNIT_HPA);
+    }
+    View().UpdateSelectionParameters();
+    Report().UpdateItems();
+    EXPECT_EQ(Text(kSettings, "Mode :"), "CPAP");
+    EXPECT_NE(Text(kSettings, "Prescribed pressure :").find("hPa"), std::string::npos);
+    EXPECT_NE(Text("Pressure", "Min.          Max.          Aver.").find("9.8 hPa"), std::string::npos);
+    frame->MoveWindow(0, 0, 1000, 700, TRUE);
+    driver.Pump();
+    EXPECT_TRUE(shots::Save(driver.Grab(frame), "osprey-synthesis-cpap-hpa.png"));
 }
 
 }  // namespace
