@@ -109,6 +109,8 @@ protected:
     void DrawCurves() override;
     void DrawAxisDC() override;
     void DrawAxisPDF() override;
+    // The hour labels over the rows whose top is `top`.
+    std::vector<graphs::TextMark> LayOutHourLabels(double top, const graphs::Medium& medium);
     virtual void DrawItem(const CNightCalendarItem& item);
     void DrawSettingsChangedSymbols() override;
     virtual void DrawCalendarBackground();

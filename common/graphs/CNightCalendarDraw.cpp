@@ -362,6 +362,26 @@ void CNightCalendar::DrawLegendStrip() {
 
 // ---- Labels ----------------------------------------------------------------------------------
 
+// In a narrow window the hours ran together: every other one is then left out, each kept one
+// centred on its hour over the room of both.
+std::vector<graphs::TextMark> CNightCalendar::LayOutHourLabels(double top, const graphs::Medium& medium) {
+    const CTextBox style(m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    const double column = ProjectX(1.0) - ProjectX(0.0);
+    const bool everyOther = medium.thinHourLabels && MeasureTextWidth(style, u"00") > column - 1.5;
+    std::vector<graphs::TextMark> labels;
+    for (int h = -12; h <= 11; ++h) {
+        if (everyOther && h % 2 != 0) continue;
+        graphs::TextMark m;
+        m.text.Format(u"%02d", h < 0 ? h + 24 : h);
+        m.style = style;
+        const double spread = everyOther ? column / 2 : 0;
+        m.box = CDoubleRect(ProjectX(double(h)) - spread, top - m_xAxisFontSize - medium.hourGapAbove,
+                            ProjectX(double(h + 1)) + spread, top - medium.hourGapBelow);
+        labels.push_back(m);
+    }
+    return labels;
+}
+
 void CNightCalendar::DrawAxisDC() {
     CMyOleDateTime offset;
     GetScrolledVOffset(offset);
@@ -385,21 +405,7 @@ void CNightCalendar::DrawAxisDC() {
         m_vScroll.SetScrollInfo(&info, TRUE);
     }
     DrawLegendStrip();
-    // Hour labels.
-    const double top = ProjectY(offset);
-    CDCTxtBox hours(m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-    // In a narrow window the hours ran together: every other one is then left out, each kept one
-    // centred on its hour over the room of both.
-    const double column = ProjectX(1.0) - ProjectX(0.0);
-    const bool everyOther = hours.GetTextWidth(m_dc, u"00") > column - 1.5;
-    for (int h = -12; h <= 11; ++h) {
-        if (everyOther && h % 2 != 0) continue;
-        CString text;
-        text.Format(u"%02d", h < 0 ? h + 24 : h);
-        const double spread = everyOther ? column / 2 : 0;
-        hours.Draw(m_dc, text, ProjectX(double(h)) - spread, top - m_xAxisFontSize - 2,
-                   ProjectX(double(h + 1)) + spread, top - 1);
-    }
+    for (const graphs::TextMark& hour : LayOutHourLabels(ProjectY(offset), graphs::kScreen)) Screen().Text(hour);
     // Night rows.
     CPen pen;
     CPen* oldPen = nullptr;
@@ -467,14 +473,8 @@ void CNightCalendar::DrawAxisPDF() {
             d = Plus(d, 1);
         }
         int ignored = 0;
-        const double top = ProjectY(pageFirst, ignored);
-        CPDFTxtBox hours(m_pdf, m_xAxisFontName, 0.9 * m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        for (int h = -12; h <= 11; ++h) {
-            CString text;
-            text.Format(u"%02d", h < 0 ? h + 24 : h);
-            hours.Draw(text, ProjectX(double(h)), top - m_xAxisFontSize - 4, ProjectX(double(h + 1)), top - 4,
-                       PDF_TXT_FIT_NONE);
-        }
+        for (const graphs::TextMark& hour : LayOutHourLabels(ProjectY(pageFirst, ignored), graphs::kPaper))
+            Paper().Text(hour);
         if (ended) break;
     }
 }

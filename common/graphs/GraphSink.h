@@ -40,10 +40,16 @@ struct Medium {
     bool ownCaptionStyle;
     bool captionUnderAxis;
     bool yCaptionOverAxis;
+    // The night calendar's hour labels: their gaps above the first row, in points, and whether
+    // every other one gives way when they do not fit their columns (on paper the columns are
+    // wide enough).
+    double hourGapAbove;
+    double hourGapBelow;
+    bool thinHourLabels;
 };
 
-inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false};
-inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true};
+inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false, 2.0, 1.0, true};
+inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true, 4.0, 4.0, false};
 
 // A text in its box with the box's properties.
 struct TextMark {
