@@ -51,11 +51,7 @@ const modkit::tern::StackLayout<CTernAutoSettings> CTernAutoDevice::kSettingsSta
                                                                                          kStackFields};
 
 modkit::service::MenuHost CTernAutoDevice::TechnicianMenuHost() {
-    modkit::service::MenuHost host;
-    host.parent = this;
-    host.reportFailure = [this](ProtocolException* e) { DisplayProtocolErrorMessage(e); };
-    host.isDisconnected = [this] { return IsDisconnected(); };
-    return host;
+    return MakeMenuHost();
 }
 
 CTernAutoDevice::TechnicianTools CTernAutoDevice::Tools() {

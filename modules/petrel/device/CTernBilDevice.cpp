@@ -18,6 +18,8 @@ IMPLEMENT_DYNCREATE_NAMED(CTernBilDevice, "CTernBilDevice", CTernDeviceView)
 
 CTernBilDevice::CTernBilDevice() {
     MapMessage(UM_GO_BACK, &CTernBilDevice::OnGoBack);
+    MapCommand(ID_SAV_OPTIONS, &CTernBilDevice::OnSAVOptions);
+    MapCommand(ID_HIDDEN_OPTIONS, &CTernBilDevice::OnHiddenOptions);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernBilDevice::OnLeaveDevicePage);
     MapCommand(ID_PRINT_SETTINGS, &CTernBilDevice::OnPrint);
 }

@@ -6,6 +6,7 @@
 // kept alive every second instead. The memory download, the session display's feed and the
 // shared commands are the kit's; the screen's page commands come with the issues of their pages.
 
+#include "modules/kit/tern/device/TechnicianTools.h"
 #include "modules/kit/tern/device/TernDeviceViewOf.h"
 #include "modules/petrel/device/DeviceTraits.h"
 
@@ -39,6 +40,9 @@ public:
 
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
 
+    static constexpr UINT ID_SAV_OPTIONS = 1116;
+    static constexpr UINT ID_HIDDEN_OPTIONS = 1117;
+    static constexpr UINT ID_SAMPLING = 10026;
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
 
@@ -62,6 +66,34 @@ public:
     void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     // The box after a complete device setup, captioned with the identified model's name.
     void ShowSetupFinished();
+
+    // 1116 and 1117: the technician menus behind their access words, kept in the settings file
+    // (section "Petrel"; these defaults until a word is set).
+    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
+    static constexpr const char16_t* kServiceWordDefault = u"quillet";
+    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
+    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
+    void OnSAVOptions();
+    void OnHiddenOptions();
+    // The menus' actions. OnDeviceSetup is true only for a setup that ran to its end, and
+    // PrepareBeforeShipping when the hidden options come back after it.
+    void ReadInfoErrorStacks();
+    void ShowInfoErrorStacks();
+    void ShowDeviceVoltages();
+    void OnSerialNumberAndCounter();
+    bool OnDeviceSetup();
+    bool PrepareBeforeShipping();
+    void OnCommandSending();
+    void ReadLastSettingsBuffer();
+    void OnSendRAMCopy();
+    // The device's last settings, newest first: `count` records on the device from record
+    // `newest` back and round, at most the screen's ten.
+    static constexpr int kSettingsStackSize = 10;
+    static void ParseProgrammedSets(CTernBilSettings* sets, int count, const CByteArray& bytes, int newest);
+    CString ProgrammedSetsTableText() const;
+    void ShowProgrammedSetsTable();
+    const CTernBilSettings& GetSettingsStack(int i) const { return m_SettingsStack[i]; }
+    bool IsHiddenOptionsUnlocked() const { return m_bHiddenOptionsUnlocked; }
 
     // Command 13229: the settings sheet printed through a private temporary PDF file.
     void OnPrint();
@@ -101,6 +133,14 @@ private:
     template <class Page>
     void HandOver(Page* page, const CByteArray& block);
 
+    using TechnicianTools = modkit::tern::TechnicianTools<CTernBilData, CTernBilProtocol>;
+    TechnicianTools Tools();
+    CString ModelCaption();
+    static const modkit::tern::StackLayout<CTernBilSettings> kSettingsStackLayout;
+
+    CTernBilSettings m_SettingsStack[kSettingsStackSize];
+    // Set once the hidden options' word was typed (1117, 1118); kept for the screen's life.
+    bool m_bHiddenOptionsUnlocked = false;
     bool m_bStreaming = true;
     // Set once the settings write has offered the printout; the way back then does not ask again.
     bool m_bSettingsPrintOffered = false;

@@ -20,9 +20,9 @@ constexpr UINT kReadChunk = 65536;
 
 }  // namespace
 
-bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes) {
-    return entryCount > 0 && entryCount <= 0xFF && entryWords * 2 == entryBytes && newest >= 0 && newest < entryCount &&
-           address >= 0;
+bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes, bool longerEntries) {
+    const bool size = longerEntries ? entryWords * 2 >= entryBytes && entryWords <= 0xFF : entryWords * 2 == entryBytes;
+    return entryCount > 0 && entryCount <= 0xFF && size && newest >= 0 && newest < entryCount && address >= 0;
 }
 
 void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption) {

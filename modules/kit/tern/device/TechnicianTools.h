@@ -47,10 +47,15 @@ template <class Settings>
 struct StackLayout {
     int entryBytes;
     std::span<const StackField<Settings>> fields;
+    // The device's own entry size is the stride, its values in the entry's first `entryBytes`
+    // bytes; otherwise the device must report exactly `entryBytes`.
+    bool deviceStride = false;
 };
 
-// Whether a stack descriptor read from the device is one the layout can decode.
-bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes);
+// Whether a stack descriptor read from the device is one the layout can decode: entries of
+// exactly `entryBytes`, or of at least as many with `longerEntries`.
+bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest, int entryBytes,
+                         bool longerEntries = false);
 
 // `recordCount` records from a buffer of `entryCount` entries, newest first, from entry `newest`
 // back and round; an entry the buffer does not hold in full leaves its record clear.
@@ -246,11 +251,13 @@ public:
         m_Host.runPaused([&] {
             int address = 0, count = 0, size = 0, newest = 0;
             m_Protocol.GetSettingsStackData(address, count, size, newest);
-            if (!StackDescriptorFits(address, count, size, newest, layout.entryBytes))
+            if (!StackDescriptorFits(address, count, size, newest, layout.entryBytes, layout.deviceStride))
                 m_Protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
             CByteArray buffer;
             m_Protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(count * size), buffer);
-            DecodeSettingsStack(first, recordCount, count, buffer, newest, layout);
+            StackLayout<Settings> read = layout;
+            if (layout.deviceStride) read.entryBytes = 2 * size;
+            DecodeSettingsStack(first, recordCount, count, buffer, newest, read);
         });
     }
 

@@ -20,6 +20,7 @@
 #include "common/base/MessageDialog.h"
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/export/TextExportCommand.h"
+#include "modules/kit/service/MenuLoop.h"
 #include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
 #include "modules/kit/tern/device/SessionFeed.h"
@@ -119,6 +120,15 @@ protected:
         host.pause = [this] { return this->PauseOrDisconnect(); };
         host.resume = [this] { return this->ResumeOrDisconnect(); };
         host.disconnect = [this] { this->OnDeviceDisconnection(); };
+        host.isDisconnected = [this] { return this->IsDisconnected(); };
+        return host;
+    }
+
+    // What the screen gives its technician menus.
+    service::MenuHost MakeMenuHost() {
+        service::MenuHost host;
+        host.parent = this;
+        host.reportFailure = [this](ProtocolException* e) { this->DisplayProtocolErrorMessage(e); };
         host.isDisconnected = [this] { return this->IsDisconnected(); };
         return host;
     }
