@@ -186,6 +186,16 @@ protected:
     // Edits one set's settings in place; false when the user cancels.
     virtual bool EditSettings(decltype(Set::m_Settings)& settings) = 0;
 
+    // The caption of the boxes that refuse a date; empty for the program's own.
+    virtual CString RefusalCaption() const { return CString(); }
+    void Refuse(UINT textId) {
+        const CString caption = RefusalCaption();
+        if (caption.IsEmpty())
+            AfxMessageBox(textId, MB_OK | MB_ICONWARNING);
+        else
+            this->MessageBox(LoadText(textId), caption, MB_OK | MB_ICONWARNING);
+    }
+
     BOOL OnInitDialog() override {
         Visu::OnInitDialog();
         CString caption;
@@ -220,10 +230,10 @@ protected:
         if (!AskSetDate(date, fresh.GetConfigDateTime())) return;
         switch (CheckNewSetDate(this->m_Sets, date)) {
             case NewSetDate::BeforeDeviceClock:
-                AfxMessageBox(IDS_DATE_BEFORE, MB_OK | MB_ICONWARNING);
+                Refuse(IDS_DATE_BEFORE);
                 return;
             case NewSetDate::AlreadyProgrammed:
-                AfxMessageBox(IDS_DATE_TAKEN, MB_OK | MB_ICONWARNING);
+                Refuse(IDS_DATE_TAKEN);
                 return;
             case NewSetDate::Accepted:
                 break;

@@ -8,6 +8,7 @@
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "modules/osprey/data/COspreySettings.h"
+#include "modules/osprey/screens/ConfigSetVisuDlg.h"
 #include "platform/core/CString.h"
 #include "platform/ui/CDialog.h"
 
@@ -15,38 +16,12 @@ namespace osprey {
 
 class COspreyProtocol;
 
-// One programmed settings set: its number and its settings (a Cedar's), dated from when it
-// applies. A new set has number 0, cleared settings and the present date; earlier sets first.
-class ConfigSet {
-public:
-    ConfigSet() { m_Settings.SetConfigDateTime(CMyOleDateTime(COleDateTime::GetCurrentTime())); }
-    explicit ConfigSet(const COspreySettings& settings, unsigned number = 0) : m_SetNumber(number) {
-        SetSettings(settings);
-    }
-    bool operator<(const ConfigSet& other) const { return GetConfigDateTime() < other.GetConfigDateTime(); }
-    void SetSettings(const COspreySettings& settings) { m_Settings = settings; }
-    CMyOleDateTime GetConfigDateTime() const { return m_Settings.GetConfigDateTime(); }
-
-    unsigned m_SetNumber = 0;
-    COspreySettings m_Settings{MORVANE_CEDAR};
-};
-
 // The session detail (template 10495), on a copy of a session.
 class COspreySessionDlg : public CDialog {
 public:
     static constexpr UINT kTemplateId = 10495;
     COspreySessionDlg(const COspreySession& session, CWnd* parent) : CDialog(kTemplateId, parent), m_Session(session) {}
     COspreySession m_Session;
-};
-
-// The programmed sets (template 10190): 1 when the sets were modified, 2 on Cancel.
-class ConfigSetVisuDlg : public CDialog {
-public:
-    static constexpr UINT kTemplateId = 10190;
-    ConfigSetVisuDlg(COspreyData& data, CWnd* parent) : CDialog(kTemplateId, parent), m_pData(&data) {}
-    COspreyData* m_pData;
-    int m_nMaxSets = 0;
-    std::list<ConfigSet> m_Sets;
 };
 
 // The advanced auto-algorithm parameters on a current and a default record.
