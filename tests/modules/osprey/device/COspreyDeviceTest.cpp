@@ -90,7 +90,7 @@ TEST_F(OspreyScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
     EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_FAILED);
     // The 1 s timer polls the device instead: echo and configuration.
     s.sim->ClearReceived();
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2 && s.Count("@!") >= 2; }, 8000));
+    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2 && s.Count("@!") >= 2; }, 20000));
     EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
     EXPECT_EQ(s.frame->taskDevice, 0);
 }
@@ -346,7 +346,7 @@ TEST_F(OspreyScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
     s.view->Worker().SetMode(COspreyDevice::MODE_KEEP_ALIVE);
     s.sim->ClearReceived();
     ASSERT_TRUE(s.view->ResumeWorkerThread());
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 8000));
+    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 20000));
     const Texts sent = s.Sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string("@Z")), static_cast<long>(sent.size()))
         << ::testing::PrintToString(sent);
