@@ -41,24 +41,6 @@ public:
     COspreyProtocol* m_pProtocol;
 };
 
-// The motor parameters on a copy of the data object; it ends with 0x400 when the device must be
-// disconnected.
-class CDlgMotorParam : public CDialog {
-public:
-    static constexpr int kDisconnect = 0x400;
-    CDlgMotorParam(const COspreyData& data, COspreyProtocol& protocol, int pressureSensor, int flowSensor,
-                   CWnd* parent = nullptr)
-        : CDialog(0, parent),
-          m_Data(data),
-          m_pProtocol(&protocol),
-          m_nPressureSensorType(pressureSensor),
-          m_nFlowSensorType(flowSensor) {}
-    COspreyData m_Data;
-    COspreyProtocol* m_pProtocol;
-    int m_nPressureSensorType;
-    int m_nFlowSensorType;
-};
-
 // The user configuration: languages, pressure unit, contrast and the four reminders.
 class UserConfigDlg : public CDialog {
 public:

@@ -11,7 +11,7 @@ HERON_DECLARE_EMBEDDED_RESOURCES(gannet)
 namespace gannet_test {
 
 inline void RegisterScreenResources() {
-    if (platform::ui::FindDialogTemplate(10183)) return;
+    if (platform::ui::FindDialogTemplate(10652)) return;  // the session detail, the module's own
     static platform::ResourceTable table("GannetScreens");
     static const platform::ResourceRegistration registration(table, HERON_EMBEDDED_RESOURCES(gannet), "gannet");
 }
