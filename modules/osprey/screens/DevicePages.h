@@ -9,6 +9,7 @@
 #include "modules/kit/pages/Page_BaseView.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
+#include "modules/osprey/screens/CDisplaySessionView.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 #include "platform/ui/CWnd.h"
@@ -76,70 +77,6 @@ public:
 
 private:
     int m_nDisplayChannels;
-};
-
-// The session display (class "CurrentSessionView", window "WindowsSessionView", 10029): the
-// current session or a stored one as the worker reads it; it frees itself with its window.
-class CDisplaySessionView : public CWnd {
-public:
-    static constexpr const char16_t* kClassName = u"CurrentSessionView";
-    static constexpr const char16_t* kWindowName = u"WindowsSessionView";
-    static constexpr UINT kRefreshCommand = 10028;
-    enum DisplayMode : int { STORED_SESSION = 0, CURRENT_SESSION = 1 };
-
-    static constexpr UINT kPreviousButton = 10041;
-    static constexpr UINT kNextButton = 10042;
-
-    CDisplaySessionView() { MapCommand(kRefreshCommand, &CDisplaySessionView::Refresh); }
-    void SetLangID(LANGID language) { m_wLanguage = language; }
-    // The session shown again from the device buffer: a stored one becomes the loaded session.
-    void Refresh() {
-        ++m_nRefreshes;
-        if (m_nDisplayMode == STORED_SESSION && m_bSessionRead && m_copyBuffer) {
-            CByteArray bytes;
-            m_copyBuffer(bytes);
-            if (bytes.GetSize() >= m_nSessionSize && m_nSessionSize > 0) {
-                delete m_pLoadedSession;
-                m_pLoadedSession = new COspreySession(1, bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()),
-                                                      m_nSessionSize / 2, 0, 0);
-            }
-        }
-        if (GetSafeHwnd()) Invalidate(FALSE);
-    }
-    // The previous (older) and next (newer) session buttons.
-    void EnableBrowse(bool previous, bool next) {
-        m_bPreviousEnabled = previous;
-        m_bNextEnabled = next;
-    }
-    bool IsPreviousEnabled() const { return m_bPreviousEnabled; }
-    bool IsNextEnabled() const { return m_bNextEnabled; }
-
-    COspreyData* m_pData = nullptr;
-    int m_nSessionIndex = 0;
-    int m_nSessionCount = 0;
-    int m_nSessionSize = 0;
-    int m_nCurrentSessionSize = 0;
-    int m_nMinPressure = 0;
-    int m_nMaxPressure = 0;
-    const std::atomic<UINT>* m_pMinuteCount = nullptr;
-    // Copies the device buffer out under its lock.
-    std::function<void(CByteArray&)> m_copyBuffer;
-    LANGID m_wLanguage = 1033;
-    int m_nDisplayMode = CURRENT_SESSION;
-    COspreySession* m_pLoadedSession = nullptr;  // owned
-    // The user's pause, and set once the worker has read the stored session shown.
-    std::atomic<bool> m_bHold{false};
-    std::atomic<bool> m_bSessionRead{false};
-    int m_nRefreshes = 0;
-
-protected:
-    bool m_bPreviousEnabled = false;
-    bool m_bNextEnabled = false;
-
-    void PostNcDestroy() override {
-        delete m_pLoadedSession;
-        delete this;
-    }
 };
 
 }  // namespace osprey
