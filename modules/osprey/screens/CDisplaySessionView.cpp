@@ -97,7 +97,11 @@ CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start, LANGID l
 
 void CDisplaySessionView::OnUpdateDisplay() {
     const bool current = m_nDisplayMode == CURRENT_SESSION;
-    if (m_Mode != current) SetCurrentSessionMode(current);
+    if (m_Mode != current || !m_bHasShown) {
+        SetCurrentSessionMode(current);
+        // This device's display has no export of its own.
+        ShowItem(kExportButton, false);
+    }
     if (m_bUpdateGuard.exchange(true)) return;
     CByteArray bytes;
     if (m_copyBuffer) m_copyBuffer(bytes);
@@ -134,7 +138,9 @@ void CDisplaySessionView::OnUpdateDisplay() {
         EnableItem(kPreviousButton, m_bPreviousEnabled && session->GetState() == SESSION_VALID);
         EnableItem(kNextButton, m_bNextEnabled);
         m_Title = TitleText(m_nSessionIndex, false, false);
-        if (!m_bFirstSessionReached && session->GetState() == SESSION_VALID) {
+        const bool changed = !m_bHasShown || *session != m_displayedSession;
+        // The same session read again (a refresh) is not filed twice.
+        if (!m_bFirstSessionReached && changed) {
             if (m_pData) m_pData->AddSession(*session);
             if (m_nSessionIndex == 1) m_bFirstSessionReached = true;
         }

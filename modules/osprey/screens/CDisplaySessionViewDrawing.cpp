@@ -71,14 +71,14 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     const int l1 = Widest(dc, {2491, 2492, 2493});
     dc->SelectObject(&m_NormalFont);
     const bool shown = s->GetState() == SESSION_VALID || m_nDisplayMode == CURRENT_SESSION;
-    const auto& start = s->GetStartBytes();
     if (shown) {
         Row(dc, x1, l1, y, L(2491), StartDateText(s->GetDateTime(), m_wLanguage));
     } else {
         dc->TextOut(x1 + l1, y, L(2673));
         y += static_cast<int>(dc->GetTextExtent(L(2673)).cy);
     }
-    Row(dc, x1, l1, y, L(2492), shown ? F(u"%02d:%02d", int{start[3]}, int{start[4]}) : CString(u"00:00"));
+    Row(dc, x1, l1, y, L(2492),
+        shown ? F(u"%02d:%02d", s->GetDateTime().GetHour(), s->GetDateTime().GetMinute()) : CString(u"00:00"));
     Row(dc, x1, l1, y, L(2493), F(u"%02d:%02d", int{s->GetDurationHour()}, int{s->GetDurationMin()}), true);
 
     Header(dc, &m_BoldFont, x1, y, 2423);
