@@ -18,13 +18,9 @@ using modkit::tern::CTernDeviceView;
 IMPLEMENT_DYNCREATE_NAMED(CTernAutoDevice, "CTernAutoDevice", CTernDeviceView)
 
 CTernAutoDevice::CTernAutoDevice() {
-    MapMessage(UM_GO_BACK, &CTernAutoDevice::OnGoBack);
     MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
-    MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernAutoDevice::OnLeaveDevicePage);
     MapCommand(ID_SETTINGS, &CTernAutoDevice::OnSettings);
-    MapCommand(ID_REAL_TIME_ACQ, &CTernAutoDevice::OnRealTimeAcq);
-    MapCommand(ID_SAMPLING, &CTernAutoDevice::OnSampling);
     MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
     MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSettings);
     MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
@@ -81,63 +77,6 @@ void CTernAutoDevice::RunCycle(int mode) {
             Worker().Rest(kIdleRest);
             break;
     }
-}
-
-void CTernAutoDevice::KeepAlivePoll() {
-    m_Protocol.Echo(kEchoTimeout);
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-}
-
-void CTernAutoDevice::ShowKeepAlivePoll() {
-    m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();
-    // Its settings as well as its display: the page shows what was read.
-    m_Pages.UpdateMainPage();
-}
-
-// ---- Commands -------------------------------------------------------------------------------
-
-LRESULT CTernAutoDevice::OnGoBack(WPARAM, LPARAM) {
-    const CWnd* main = m_Pages.MainPage();
-    if (main && main->IsWindowVisible()) return 2;
-    OnLeaveDevicePage();
-    return 0;
-}
-
-void CTernAutoDevice::OnLeaveDevicePage() {
-    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-    if (m_Pages.IsSamplingStreaming() && !RunPaused([this] {
-            m_Protocol.StopStreaming();
-            Worker().SetMode(MODE_CONFIGURATION);
-        }))
-        return;
-    m_Pages.ShowSamplingPage(SW_HIDE);
-    m_Pages.ShowRealTimePage(SW_HIDE);
-    // A download is cancelled; its end step sets the polling mode again, without a wait here.
-    const bool downloading = m_bDownloadRunning;
-    if (downloading) OnEndDownload();
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-        const CWinAppProfile profile;
-        if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
-                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
-            if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
-        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-            m_pSettingsView->ShowWindow(SW_HIDE);
-            m_pSettingsView->DestroyWindow();
-        }
-        m_pSettingsView = nullptr;
-    }
-    m_Pages.ShowSessionDisplay(SW_HIDE);
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
-    ShowWindow(SW_SHOW);
-    m_Pages.SetStreamBuffer(nullptr);
-    if (downloading) return;
-    if (!PauseOrDisconnect()) return;
-    // Leaving ends an armed recording too: the worker no longer waits for the outside recorder,
-    // which would keep the real-time page without buffers when it is opened again.
-    if (IsSynchroPortOpen()) CloseSynchroPort();
-    Worker().SetMode(MODE_CONFIGURATION);
-    ResumeOrDisconnect();
 }
 
 }  // namespace gannet

@@ -58,18 +58,8 @@ public:
     static constexpr int kSettingsStackSize = 10;
 
     // Commands.
-    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
-    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
-    static constexpr UINT ID_SAMPLING = 10026;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;
     static constexpr UINT ID_PROGRAMMED_SETS = 10168;
-    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
-    static constexpr UINT ID_PRINT_SETTINGS = 13229;
-
-    // Texts.
-    static constexpr UINT IDS_CONFIRMATION = 2629;
-    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
-    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
     CTernAutoDevice();
     ~CTernAutoDevice() override;
@@ -87,21 +77,14 @@ protected:
     // The kit core's hooks.
     void ReadIdentification() override;
     void RunCycle(int mode) override;
-    void KeepAlivePoll() override;
-    void ShowKeepAlivePoll() override;
     CDisplaySessionView* SessionDisplayView() override { return m_Pages.SessionView(); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
-
-    LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
-    void OnLeaveDevicePage();
 
     // Workflows whose handlers land with their own parts of the module.
     void OnSAVOptions();
     void OnHiddenOptions();
     void OnSettings();
-    void OnRealTimeAcq();
-    void OnSampling();
     void OnSaveSettings();
     void OnProgrammedSettings();
     void OnPrint();
@@ -123,7 +106,6 @@ protected:
     // Worker cycles.
 
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
-    std::atomic<bool> m_bStreaming{true};
     bool m_bHiddenOptionsUnlocked = false;
 
     void ShowMainPageAfterSettings();

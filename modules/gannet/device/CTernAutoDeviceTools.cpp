@@ -1,41 +1,13 @@
 // The device screen's tools the service and hidden menus call: the serial number and hour
 // counter and the settings-stack reader (the kit's technician tools), the settings-stack listing
-// and the raw command console; and the real-time and sampling pages.
+// and the raw command console.
 
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/kit/service/RawConsole.h"
 #include "modules/kit/tern/device/TechnicianTools.h"
 #include "platform/ui/UiConstants.h"
-#include "plover/dialogs/CDlgSetStreamingMode.h"
 
 namespace gannet {
-
-void CTernAutoDevice::OnRealTimeAcq() {
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-    m_Pages.ShowRealTimePage(SW_SHOW);
-    RunPaused([this] {
-        m_Protocol.Reset10secondRealTimeBufferCounter();
-        EmptyStreamBuffer();
-        m_Pages.SetStreamBuffer(&StreamBuffer());
-        Worker().SetMode(MODE_REAL_TIME);
-    });
-}
-
-void CTernAutoDevice::OnSampling() {
-    m_bStreaming = false;
-    CDlgSetStreamingMode dialog(this);
-    if (dialog.DoModal() != IDOK) return;
-    m_bStreaming = dialog.m_Streaming != 0;
-    m_Pages.SetSamplingStreaming(m_bStreaming);
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-    m_Pages.ShowSamplingPage(SW_SHOW);
-    RunPaused([this] {
-        Worker().SetMode(MODE_SAMPLING);
-        EmptyStreamBuffer();
-        m_Pages.SetStreamBuffer(&StreamBuffer());
-        if (m_bStreaming) m_Protocol.StartStreaming();
-    });
-}
 
 void CTernAutoDevice::ChangeSerialNumberAndCounter() {
     Tools().ChangeSerialNumberAndCounter();

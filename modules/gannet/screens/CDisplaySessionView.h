@@ -41,9 +41,6 @@ public:
 
     // The session's start date in the language's date format, as every other date of the program.
     static CString StartDateText(const CMyOleDateTime& start);
-    // Whether a grid label `height` high standing on `bottom` clears every label already written
-    // in the same column (given by the y each stands on).
-    static bool GridLabelFits(const std::vector<int>& written, int bottom, int height);
 
 protected:
     bool HasSession() const override { return m_pSession != nullptr; }

@@ -57,12 +57,6 @@ int WholeHours(const CMyOleDateTimeSpan& span) {
 
 }  // namespace
 
-bool CDisplaySessionView::GridLabelFits(const std::vector<int>& written, int bottom, int height) {
-    for (int other : written)
-        if (bottom > other - height && bottom - height < other) return false;
-    return true;
-}
-
 CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start) {
     return start.FormatDate();
 }
@@ -206,7 +200,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 void CDisplaySessionView::DrawChart(CDC* paint) {
     const CTernAutoSession& s = *m_pSession;
     const int n = static_cast<int>(s.Get1mnBlocNumber());
-    CDC* dc = m_ChartFrame.GetDC();
+    CDC* dc = BeginChart();
     const int saved = dc->SaveDC();
     dc->SelectObject(&m_NormalFont);
     dc->SetBkMode(TRANSPARENT);

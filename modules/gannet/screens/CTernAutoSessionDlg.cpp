@@ -4,10 +4,9 @@
 
 #include "common/base/CColor.h"
 #include "common/base/CDM.h"
-#include "common/base/CommonLibrary.h"
 #include "common/graphs/CGraph.h"
-#include "common/graphs/Histo.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/screens/SessionDetailParts.h"
 #include "modules/kit/screens/SessionHistograms.h"
 #include "platform/ui/CDC.h"
 
@@ -92,25 +91,8 @@ BOOL CTernAutoSessionDlg::OnInitDialog() {
     CNTRDialog::OnInitDialog();
     const modkit::ComplianceCriteria criteria = modkit::ReadComplianceCriteria();
 
-    const platform::ResourceModule* graphics = GetGraphicsHINSTANCE();
-    const struct {
-        MyButton& button;
-        int id;
-        UINT normal;
-        UINT focus;
-    } buttons[] = {
-        {m_OkButton, IDOK, 6165, 6166}, {m_PreviousButton, kPrevious, 6399, 6398}, {m_NextButton, kNext, 6401, 6400}};
-    // Without its pictures a button keeps its caption.
-    for (const auto& b : buttons)
-        if (b.button.LoadButImage(graphics, b.normal, 0, b.focus, 0)) b.button.SubclassDlgItem(b.id, this);
-
-    if (CWnd* date = GetDlgItem(5035)) {
-        LOGFONT lf{};
-        if (CFont* font = date->GetFont(); font && font->GetLogFont(&lf)) {
-            lf.lfWeight = FW_BOLD;
-            m_ValueFont.CreateFontIndirect(&lf);
-        }
-    }
+    modkit::detail::LoadButtons(*this, m_OkButton, m_PreviousButton, m_NextButton);
+    modkit::detail::MakeBoldFontOf(*this, 5035, m_ValueFont);
     const struct {
         int control;
         int text;
@@ -253,15 +235,6 @@ void CTernAutoSessionDlg::OnPaint() {
     const CTernAutoSettings& settings = s.GetSessionSettings();
     CFont* old = dc.SelectObject(&m_TitleFont);
     const int h = dc.GetTextExtent(CString(u" 000")).cy;
-    const auto box = [this](int id) {
-        CRect r;
-        if (CWnd* w = GetDlgItem(id)) {
-            w->GetWindowRect(&r);
-            ScreenToClient(&r);
-        }
-        r.DeflateRect(30, 30);
-        return r;
-    };
     const int lo = settings.GetLimMiniPressure(), hi = settings.GetLimMaxiPressure();
     CGraph palette;
     palette.LoadShadingPalette(CColor(BASIC_COLOR(6), COLORSPACE(2)), CColor(BASIC_COLOR(5), COLORSPACE(2)),
@@ -277,34 +250,14 @@ void CTernAutoSessionDlg::OnPaint() {
             palette.GetColorFromValue(v, colour);
             return colour.GetCOLORREF();
         });
-    const struct {
-        int box;
-        const modkit::HistogramBars& bars;
-        bool levels;
-        CString upper;
-        CString lower;
-    } histograms[] = {
-        {10503, pressures, true, L(2518), L(2511) + u" (" + L(2477) + u")"},
-        {10502, leaks, false, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {10501, hourly, false, L(2519) + u" (" + L(2477) + u")", L(2472)},
+    using modkit::detail::Chart;
+    const Chart charts[] = {
+        {10503, &pressures, L(2518), L(2511) + u" (" + L(2477) + u")", u"<4", u">20"},
+        {10502, &leaks, L(2642) + u" (" + L(2680) + u")", L(2472)},
+        {10501, &hourly, L(2519) + u" (" + L(2477) + u")", L(2472)},
     };
     dc.SetBkMode(TRANSPARENT);
-    for (const auto& hg : histograms) {
-        const CRect area = box(hg.box);
-        Histo histo(hg.bars.xRange, hg.bars.yRange, hg.bars.steps, hg.bars.colours.data(), hg.bars.bars.data(),
-                    static_cast<int>(hg.bars.bars.size()));
-        if (hg.levels)
-            histo.Display(&dc, area, &m_AxisFont, 1, 1, 1, CString(u"<4"), CString(u">20"));
-        else
-            histo.Display(&dc, area, &m_AxisFont, 0, 60, 1);
-        dc.SelectObject(&m_TitleFont);
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.SetTextAlign(TA_LEFT);
-        dc.TextOut(area.left, area.top - static_cast<int>(1.5 * h), hg.upper);
-        dc.SetTextAlign(TA_CENTER);
-        dc.TextOut(area.CenterPoint().x, area.bottom + h, hg.lower);
-        dc.SetTextAlign(TA_LEFT);
-    }
+    for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_AxisFont, &m_TitleFont, h);
     dc.SelectObject(old);
 }
 

@@ -88,6 +88,8 @@ public:
     static constexpr UINT ID_SETTINGS_KEY = 10185;
     static constexpr UINT ID_SAMPLING_PAUSE = 10489;
     static constexpr UINT ID_SYNCHRO_PORT = 10490;
+    // To the real-time page: the outside recorder asked for a synchronised recording.
+    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
 
     Data& GetData() { return m_Data; }
     Protocol& GetProtocol() { return m_Protocol; }

@@ -4,6 +4,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/controls/DrawUtils.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 
 namespace modkit {
@@ -13,6 +14,10 @@ namespace {
 constexpr int kCancelText = 2464;
 constexpr int kOkText = 2528;
 constexpr int kExportText = 2779;
+constexpr UINT kEventsKey = 'P';
+
+// The display-events switch, for the whole program.
+std::atomic<bool> g_displayEvents{false};
 
 void MakeFont(CFont& font, int weight) {
     font.CreateFont(-12, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
@@ -58,6 +63,34 @@ BOOL SessionDisplayFrame::Create(LPCTSTR className, LPCTSTR windowName, DWORD st
         OnSize(SIZE_RESTORED, client.Width(), client.Height());
     }
     return created;
+}
+
+bool SessionDisplayFrame::DisplayEvents() {
+    return g_displayEvents;
+}
+
+BOOL SessionDisplayFrame::PreTranslateMessage(MSG* msg) {
+    if (m_ServiceWord && msg->message == WM_KEYDOWN) {
+        if (msg->wParam == kEventsKey) {
+            if (m_ServiceWord->Ask(this)) {
+                const bool on = !g_displayEvents.load();
+                g_displayEvents = on;
+                CString text;
+                text.Format(u"Display Event= %d", on ? 1 : 0);
+                AfxMessageBox(text, MB_OK);
+                SetFocus();
+                OnUpdateDisplay();
+            }
+            return TRUE;
+        }
+        if (msg->wParam == VK_ESCAPE) return TRUE;
+    }
+    return CFormView::PreTranslateMessage(msg);
+}
+
+CDC* SessionDisplayFrame::BeginChart() {
+    m_ChartFrame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return m_ChartFrame.GetDC();
 }
 
 void SessionDisplayFrame::ShowItem(UINT id, bool show) {

@@ -12,8 +12,11 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "modules/kit/device/SessionFeedSource.h"
+#include "modules/kit/service/AccessWord.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -58,6 +61,12 @@ public:
     void EndSessionLoad();
 
     bool IsCurrentSessionMode() const { return CurrentSessionSize() != 0; }
+
+    // The module's service access word: with it, 'P' behind the word toggles the process-wide
+    // display-events switch and Escape never closes the display.
+    void SetServiceWord(const service::AccessWord& word) { m_ServiceWord = word; }
+    static bool DisplayEvents();
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // The feed the display reads (not owned), attached by the device screen while its worker is
     // paused; none: nothing to read.
@@ -107,6 +116,14 @@ public:
     LRESULT OnSetProtocolThread(WPARAM wParam, LPARAM lParam);
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
 
+    // Whether a grid label `height` high standing on `bottom` clears every label already written
+    // in the same column (given by the y each stands on).
+    static bool GridLabelFits(const std::vector<int>& written, int bottom, int height) {
+        for (int other : written)
+            if (bottom > other - height && bottom - height < other) return false;
+        return true;
+    }
+
     // The key of one repaint: the session number and its duration to the minute.
     static int DisplayKey(int sessionNumber, int durationHours, int durationMinutes) {
         return sessionNumber * 1440 + durationHours * 60 + durationMinutes;
@@ -119,6 +136,9 @@ protected:
     virtual bool HasSession() const = 0;
     virtual bool CanGoBackFrom() const = 0;
 
+    // The curves frame cleared of the last session's curves (it keeps what was drawn on it), and
+    // a context on it; the caller gives it back with m_ChartFrame.ReleaseDC.
+    CDC* BeginChart();
     // Repaints when the key differs from the last one, else clears the guard at once.
     void RequestRepaint(int key);
     // The feed's bytes.
@@ -129,6 +149,7 @@ protected:
 
 private:
     const SessionFeedSource* m_pFeed = nullptr;
+    std::optional<service::AccessWord> m_ServiceWord;
 };
 
 }  // namespace modkit

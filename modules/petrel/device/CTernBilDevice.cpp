@@ -5,7 +5,9 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
+#include "modules/kit/service/AccessWord.h"
 #include "modules/kit/tern/data/IdentityRead.h"
+#include "modules/petrel/screens/DebugView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
@@ -17,10 +19,10 @@ using modkit::tern::CTernDeviceView;
 IMPLEMENT_DYNCREATE_NAMED(CTernBilDevice, "CTernBilDevice", CTernDeviceView)
 
 CTernBilDevice::CTernBilDevice() {
-    MapMessage(UM_GO_BACK, &CTernBilDevice::OnGoBack);
     MapCommand(ID_SAV_OPTIONS, &CTernBilDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernBilDevice::OnHiddenOptions);
-    MapCommand(ID_LEAVE_DEVICE_PAGE, &CTernBilDevice::OnLeaveDevicePage);
+    MapCommand(ID_DEBUG_VIEW, &CTernBilDevice::OnDebugView);
+    MapCommand(ID_REAL_CURVE, &CTernBilDevice::OnRealCurve);
     MapCommand(ID_PRINT_SETTINGS, &CTernBilDevice::OnPrint);
 }
 
@@ -60,7 +62,7 @@ void CTernBilDevice::RunCycle(int mode) {
     if (RunTernCycle(mode)) return;
     switch (mode) {
         case MODE_REAL_TIME:
-            RealTimeCycle();
+            RealTimeCycle(ID_SYNCHRO_RECORD, kSynchroTimeout, kSynchroRest);
             break;
         case MODE_SAMPLING:
             SamplingCycle();
@@ -80,32 +82,6 @@ void CTernBilDevice::HandOver(Page* page, const CByteArray& block) {
     const std::scoped_lock lock(page->m_StreamBufferLock, StreamBufferLock());
     StreamBuffer().Copy(block);
     PostCommand(page, ID_UPDATE_PROGRESS);
-}
-
-void CTernBilDevice::RealTimeCycle() {
-    if (!IsSynchroPortOpen()) {
-        CByteArray buffer;
-        m_Protocol.Get10secondRealTimeBuffer(buffer);
-        if (buffer.GetSize() != CTernBilProtocol::kRealTimeBufferSize) return;
-        if (Page_RLTView* page = m_Pages.RealTimePage()) {
-            const std::scoped_lock lock(page->m_StreamBufferLock, StreamBufferLock());
-            StreamBuffer().Copy(buffer);
-            PostCommand(page, ID_UPDATE_PROGRESS);
-        }
-        return;
-    }
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    auto copy = std::make_shared<CTernBilSettings>(m_WorkerData.CurrentSettings());
-    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-    const BYTE signal = m_SynchroPort.ReadSignal(kSynchroTimeout);
-    if (signal == 'F' || signal == 'f' || signal == 'S' || signal == 's') {
-        // Posted, not sent: the worker never waits on the user-interface thread.
-        PostCommand(m_Pages.RealTimePage(), ID_SYNCHRO_RECORD);
-        m_Protocol.Reset10secondRealTimeBufferCounter();
-        CloseSynchroPort();
-        return;
-    }
-    Worker().Rest(kSynchroRest);
 }
 
 void CTernBilDevice::SamplingCycle() {
@@ -132,16 +108,6 @@ void CTernBilDevice::RealCurveCycle() {
     if (!m_bStreaming) m_Protocol.GetADCRealCurve(block);
     Worker().Rest(kRealCurveRest);
     HandOver(m_Pages.RealCurvePage(), block);
-}
-
-void CTernBilDevice::KeepAlivePoll() {
-    m_Protocol.Echo(kEchoTimeout);
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-}
-
-void CTernBilDevice::ShowKeepAlivePoll() {
-    m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();
-    if (Page_MainView* main = m_Pages.MainPage()) main->DrawDeviceDisplay();
 }
 
 void CTernBilDevice::OnCurrentSession() {
@@ -180,49 +146,37 @@ void CTernBilDevice::OnCurrentSession() {
     TernDeviceViewOf::OnCurrentSession();
 }
 
+void CTernBilDevice::OnRealCurve() {
+    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+    m_Pages.ShowRealCurvePage(SW_SHOW);
+    m_bStreaming = false;
+    RunPaused([this] {
+        Worker().SetMode(MODE_REAL_CURVE);
+        EmptyStreamBuffer();
+        m_Pages.SetStreamBuffer(&StreamBuffer());
+    });
+}
+
+void CTernBilDevice::OnDebugView() {
+    const modkit::service::AccessWord word(u"Petrel", u"HiddenOptionsAccessWord", u"marzipan");
+    if (word.Ask(this)) {
+        AfxMessageBox(u"CTernBilDevice::OnHiddenOptions activée!", MB_OK);
+        m_bHiddenOptionsUnlocked = true;
+    }
+    if (!m_bHiddenOptionsUnlocked) return;
+    if (!PauseOrDisconnect()) return;
+    DebugView view(this);
+    view.m_pProtocol = &m_Protocol;
+    // A link the view lost (it said so): the screen disconnects, as after any link failure.
+    if (view.DoModal() == DebugView::kLostDevice) {
+        OnDeviceDisconnection();
+        return;
+    }
+    ResumeOrDisconnect();
+}
+
 void CTernBilDevice::ShowSetupFinished() {
     ShowSetupFinishedMessage(m_Data.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple");
-}
-
-LRESULT CTernBilDevice::OnGoBack(WPARAM, LPARAM) {
-    const CWnd* main = m_Pages.MainPage();
-    if (main && main->IsWindowVisible()) return 2;
-    OnLeaveDevicePage();
-    return 0;
-}
-
-void CTernBilDevice::OnLeaveDevicePage() {
-    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-    if (m_Pages.SamplingPage() && m_Pages.IsSamplingStreaming() && !RunPaused([this] {
-            m_Protocol.StopStreaming();
-            m_Pages.SetSamplingStreaming(false);
-            Worker().SetMode(MODE_CONFIGURATION);
-        }))
-        return;
-    m_Pages.ShowAll(SW_HIDE);
-    // A download is cancelled; its end step sets the polling mode again, without a wait here.
-    const bool downloading = m_bDownloadRunning;
-    if (downloading) OnEndDownload();
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-        const CWinAppProfile profile;
-        if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
-                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
-            if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
-        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-            m_pSettingsView->ShowWindow(SW_HIDE);
-            m_pSettingsView->DestroyWindow();
-        }
-    }
-    m_pSettingsView = nullptr;
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
-    ShowWindow(SW_SHOW);
-    m_Pages.SetStreamBuffer(nullptr);
-    if (downloading) return;
-    if (!PauseOrDisconnect()) return;
-    if (IsSynchroPortOpen()) CloseSynchroPort();
-    Worker().SetMode(MODE_CONFIGURATION);
-    ResumeOrDisconnect();
 }
 
 }  // namespace petrel

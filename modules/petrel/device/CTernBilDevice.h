@@ -38,17 +38,12 @@ public:
     // The word whose value byte tells the sampling page the pressure scale of converter samples.
     static constexpr UINT kPressureScaleAddress = 0x17FFFF;
 
-    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+    static constexpr UINT ID_DEBUG_VIEW = 1118;
+    static constexpr UINT ID_REAL_CURVE = 1266;
 
     static constexpr UINT ID_SAV_OPTIONS = 1116;
     static constexpr UINT ID_HIDDEN_OPTIONS = 1117;
-    static constexpr UINT ID_SAMPLING = 10026;
-    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
-    static constexpr UINT ID_PRINT_SETTINGS = 13229;
 
-    static constexpr UINT IDS_CONFIRMATION = 2629;
-    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
-    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
     // The session in progress's questions.
     static constexpr UINT IDS_RECORDING_NOT_STARTED = 2785;
     static constexpr UINT IDS_REDUCE_WAITING = 2811;
@@ -61,9 +56,6 @@ public:
     Page_RealCurveView* GetRealCurveView() const { return m_Pages.RealCurvePage(); }
     Page_RLTView* GetRLTView() const { return m_Pages.RealTimePage(); }
     CDisplaySessionView* GetDisplaySessionView() const { return m_Pages.SessionView(); }
-    // Set while the worker is paused: true, the sampling and real-curve modes take the streamed
-    // channel frames; false, the converter's samples.
-    void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     // The box after a complete device setup, captioned with the identified model's name.
     void ShowSetupFinished();
 
@@ -110,23 +102,21 @@ protected:
 
     void ReadIdentification() override;
     void RunCycle(int mode) override;
-    void KeepAlivePoll() override;
-    void ShowKeepAlivePoll() override;
     CDisplaySessionView* SessionDisplayView() override { return m_Pages.SessionView(); }
     // 10035: the session in progress, once its recording has started or the user had the wait
     // before it removed.
     void OnCurrentSession() override;
+    // 1118: the hidden-options word (once), then the debug view with the worker paused.
+    void OnDebugView();
+    // 1266: the real-curve page, the worker reading the converter's real curve.
+    void OnRealCurve();
 
     // 10169 asks before the edit too, and the edit has no label.
     Upkeep::InventoryQuestions InventoryQuestions() const override {
         return Upkeep::InventoryQuestions::ConfirmEditConfirm;
     }
 
-    LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
-    void OnLeaveDevicePage();
-
 private:
-    void RealTimeCycle();
     void SamplingCycle();
     void RealCurveCycle();
     // The block replaces the stream buffer for `page`, which is told, unless it is drawing.
@@ -139,14 +129,11 @@ private:
     static const modkit::tern::StackLayout<CTernBilSettings> kSettingsStackLayout;
 
     CTernBilSettings m_SettingsStack[kSettingsStackSize];
-    // Set once the hidden options' word was typed (1117, 1118); kept for the screen's life.
-    bool m_bHiddenOptionsUnlocked = false;
-    bool m_bStreaming = true;
-    // Set once the settings write has offered the printout; the way back then does not ask again.
-    bool m_bSettingsPrintOffered = false;
     // The question before the session in progress: answered, and the compliance start delay
     // removed by it.
     bool m_bCurrentSessionAsked = false;
+    // Set once the hidden-options word was typed (1117 or 1118).
+    bool m_bHiddenOptionsUnlocked = false;
     bool m_bStartDelayRemoved = false;
 };
 

@@ -39,7 +39,9 @@ using modkit::SessionDisplayFrame;
 
 IMPLEMENT_DYNCREATE_NAMED(CDisplaySessionView, "CDisplaySessionView", SessionDisplayFrame)
 
-CDisplaySessionView::CDisplaySessionView() = default;
+CDisplaySessionView::CDisplaySessionView() {
+    SetServiceWord(modkit::service::AccessWord(u"Petrel", u"ServiceAccessWord", u"quillet"));
+}
 
 CDisplaySessionView::~CDisplaySessionView() = default;
 

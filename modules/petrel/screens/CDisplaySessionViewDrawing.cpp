@@ -181,7 +181,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
     const CTernBilSession& s = *m_pSession;
     const int n = static_cast<int>(s.Get1mnBlocNumber());
     const bool st = s.GetSessionSettings().GetDeviceType() == SOMNIVALE_MAPLEST;
-    CDC* dc = m_ChartFrame.GetDC();
+    CDC* dc = BeginChart();
     const int saved = dc->SaveDC();
     dc->SelectObject(&m_NormalFont);
     dc->SetBkMode(TRANSPARENT);
@@ -247,6 +247,9 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
     const int share = area.Height() / static_cast<int>(panels.size());
 
     CPen grey(PS_SOLID, 1, kGrey), black(PS_SOLID, 1, kBlack), red(PS_SOLID, 2, kRed);
+    // The labels of every panel stand in one column: one that would overlap a label already
+    // written (a panel's 0 under the top value of the panel above on a short view) is left out.
+    std::vector<int> written;
     int panelTop = area.top;
     for (std::size_t k = 0; k < panels.size(); ++k) {
         Panel& p = panels[k];
@@ -274,8 +277,11 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
             dc->SelectObject(&black);
             dc->MoveTo(r.right - 3, yv);
             dc->LineTo(r.right + 3, yv);
+            const int bottom = yv + e00.cy / 2;
+            if (!GridLabelFits(written, bottom, e00.cy)) continue;
+            written.push_back(bottom);
             const CString label = p.format[2] == u'd' ? F(p.format, static_cast<int>(v)) : F(p.format, v);
-            dc->TextOut(r.right + e00.cx / 2, yv + e00.cy / 2, label);
+            dc->TextOut(r.right + e00.cx / 2, bottom, label);
         }
         const std::vector<WORD>& values = *p.channel;
         if (values.empty()) continue;

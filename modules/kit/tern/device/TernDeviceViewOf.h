@@ -12,6 +12,7 @@
 // (m_pSession, m_pData). The module's leaf gives its session display (SessionDisplayView) and
 // runs its other modes; RunTernCycle runs the platform's.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -28,11 +29,13 @@
 #include "modules/kit/tern/device/UpkeepCommands.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CButton.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
+#include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "wren/protocol/ProtocolException.h"
 
 namespace modkit::tern {
@@ -50,6 +53,8 @@ public:
     static constexpr int kModeKeepAlive = 0;
     static constexpr int kModeDownload = 1;
     static constexpr int kModeConfiguration = 2;
+    static constexpr int kModeRealTime = 3;
+    static constexpr int kModeSampling = 5;
     static constexpr int kModeCurrentSession = 6;
     static constexpr int kModeStoredSession = 7;
     static constexpr DWORD kKeepAliveRest = 1000;  // ms, mode 0
@@ -57,6 +62,8 @@ public:
     static constexpr UINT kDownloadBlockWords = 0x4000;
 
     // Commands.
+    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
+    static constexpr UINT ID_SAMPLING = 10026;
     static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
     static constexpr UINT ID_CURRENT_SESSION = 10035;
     static constexpr UINT ID_ALL_SESSIONS = 10036;
@@ -69,6 +76,13 @@ public:
     static constexpr UINT ID_PATIENT_INFORMATION = 10171;
     static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+
+    // Texts of the way back.
+    static constexpr UINT IDS_CONFIRMATION = 2629;
+    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
+    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
 
     // Texts and controls of the download.
     static constexpr UINT kProgressBarId = 10040;
@@ -85,12 +99,19 @@ public:
     enum AfterDownload { kAskBeforeErasing = 0, kErase = 1, kKeep = 2 };
 
     bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    // Set while the worker is paused: true, the sampling mode takes the streamed channel frames;
+    // false, the converter's samples.
+    void SetStreaming(bool streaming) { m_bStreaming = streaming; }
     const MemoryDownload& Download() const { return m_Download; }
 
 protected:
     TernDeviceViewOf() {
         this->MapMessage(UM_DEVICE_DATA_STORED, &TernDeviceViewOf::OnDeviceDataStored);
+        this->MapMessage(UM_GO_BACK, &TernDeviceViewOf::OnGoBack);
+        this->MapCommand(ID_LEAVE_DEVICE_PAGE, &TernDeviceViewOf::OnLeaveDevicePage);
         this->MapCommand(ViewOf::ID_UPDATE_PROGRESS, &TernDeviceViewOf::OnUpdateProgress);
+        this->MapCommand(ID_REAL_TIME_ACQ, &TernDeviceViewOf::OnRealTimeAcq);
+        this->MapCommand(ID_SAMPLING, &TernDeviceViewOf::OnSampling);
         this->MapCommand(ID_DOWNLOAD_COMPLIANCE, &TernDeviceViewOf::OnDownloadCompliance);
         this->MapCommand(ID_END_DOWNLOAD, &TernDeviceViewOf::OnEndDownload);
         this->MapCommand(ID_CURRENT_SESSION, &TernDeviceViewOf::OnCurrentSession);
@@ -172,6 +193,17 @@ protected:
         }
     }
 
+    // The keep-alive poll while the worker is parked: the echo and the configuration, into the
+    // worker's copy; the main page then shows what it read.
+    void KeepAlivePoll() override {
+        this->m_Protocol.Echo(ViewOf::kEchoTimeout);
+        this->m_Protocol.GetDeviceCurrentConfiguration(this->m_WorkerData);
+    }
+    void ShowKeepAlivePoll() override {
+        this->m_Data.CurrentSettings() = this->m_WorkerData.CurrentSettings();
+        this->m_Pages.UpdateMainPage();
+    }
+
     // The kit view's hooks the download takes.
     void OnKeepAliveTick() override {
         if (m_bDownloadRunning) OnUpdateProgress();
@@ -213,6 +245,35 @@ protected:
     // The session feed's hooks.
     CWnd* FeedMainPage() override { return this->m_Pages.MainPage(); }
     void PostFeedResult(std::function<void()> apply) override { this->PostWorkerResult(std::move(apply)); }
+
+    // 10025: the real-time page, its buffer counter reset on the device, the worker reading
+    // ten-second buffers.
+    virtual void OnRealTimeAcq() {
+        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+        this->m_Pages.ShowRealTimePage(SW_SHOW);
+        this->RunPaused([this] {
+            this->m_Protocol.Reset10secondRealTimeBufferCounter();
+            this->EmptyStreamBuffer();
+            this->m_Pages.SetStreamBuffer(&this->StreamBuffer());
+            this->Worker().SetMode(kModeRealTime);
+        });
+    }
+    // 10026: the streaming question, then the sampling page and the worker sampling.
+    virtual void OnSampling() {
+        m_bStreaming = false;
+        CDlgSetStreamingMode dialog(this);
+        if (dialog.DoModal() != IDOK) return;
+        m_bStreaming = dialog.m_Streaming != 0;
+        this->m_Pages.SetSamplingStreaming(m_bStreaming);
+        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+        this->m_Pages.ShowSamplingPage(SW_SHOW);
+        this->RunPaused([this] {
+            this->Worker().SetMode(kModeSampling);
+            this->EmptyStreamBuffer();
+            this->m_Pages.SetStreamBuffer(&this->StreamBuffer());
+            if (m_bStreaming) this->m_Protocol.StartStreaming();
+        });
+    }
 
     // 10034: a download starts, or the running one ends.
     virtual void OnDownloadCompliance() {
@@ -279,6 +340,60 @@ protected:
         SaveTextExport(this->m_Data, this->m_Data.CurrentSettings().GetPatientReference(), this);
     }
 
+    // UM_GO_BACK: 2 on the main page (the frame then leaves the device screen); elsewhere the
+    // screen goes back to its main page.
+    LRESULT OnGoBack(WPARAM, LPARAM) {
+        const CWnd* main = this->m_Pages.MainPage();
+        if (main && main->IsWindowVisible()) return 2;
+        OnLeaveDevicePage();
+        return 0;
+    }
+
+    // 10001 and the way back: the streaming stopped, the service pages hidden, a download
+    // cancelled, the settings form closed (its printout offered when the print option is set and
+    // the settings write has not offered it already), the main page shown and the worker back to
+    // its configuration polling.
+    virtual void OnLeaveDevicePage() {
+        if (CFrameWnd* frame = this->GetParentFrame()) frame->SetActiveView(this);
+        auto& pages = this->m_Pages;
+        if (pages.SamplingPage() && pages.IsSamplingStreaming() && !this->RunPaused([this] {
+                this->m_Protocol.StopStreaming();
+                this->m_Pages.SetSamplingStreaming(false);
+                this->Worker().SetMode(kModeConfiguration);
+            }))
+            return;
+        pages.ShowSamplingPage(SW_HIDE);
+        pages.ShowRealTimePage(SW_HIDE);
+        pages.ShowRealCurvePage(SW_HIDE);
+        // A download is cancelled; its end step sets the polling mode again, without a wait here.
+        const bool downloading = m_bDownloadRunning;
+        if (downloading) OnEndDownload();
+        if (CWnd* form = this->m_pSettingsView; form && form->GetSafeHwnd()) {
+            const CWinAppProfile profile;
+            if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
+                common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
+                                          LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
+                if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+            if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) {
+                this->m_pSettingsView->ShowWindow(SW_HIDE);
+                this->m_pSettingsView->DestroyWindow();
+            }
+        }
+        this->m_pSettingsView = nullptr;
+        m_bSettingsPrintOffered = false;
+        pages.ShowSessionDisplay(SW_HIDE);
+        if (CWnd* main = pages.MainPage()) main->ShowWindow(SW_SHOW);
+        this->ShowWindow(SW_SHOW);
+        pages.SetStreamBuffer(nullptr);
+        if (downloading) return;
+        if (!this->PauseOrDisconnect()) return;
+        // Leaving ends an armed recording too: the worker no longer waits for the outside
+        // recorder, which would keep the real-time page without buffers when it is opened again.
+        if (this->IsSynchroPortOpen()) this->CloseSynchroPort();
+        this->Worker().SetMode(kModeConfiguration);
+        this->ResumeOrDisconnect();
+    }
+
     LRESULT OnDeviceDataStored(WPARAM, LPARAM) {
         if (!m_bErasePending) return 0;
         m_bErasePending = false;
@@ -305,6 +420,8 @@ protected:
         this->EmptyStreamBuffer();
     }
 
+    // Read by the worker's sampling cycles.
+    std::atomic<bool> m_bStreaming{true};
     // Download progress, made by the download.
     CProgressCtrl m_ProgressBar;
     CStatic m_StatusText;
@@ -318,6 +435,8 @@ protected:
     bool m_bErasePending = false;
     // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
     bool m_bEndRequested = false;
+    // Set once the settings write has offered the printout; the way back then does not ask again.
+    bool m_bSettingsPrintOffered = false;
     // The session display's feed: the session in progress and the stored sessions.
     SessionFeed<Traits> m_Sessions{*this,
                                    *this,

@@ -25,6 +25,7 @@
 #include "platform/ui/UiConstants.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "tests/wren/SynchroLine.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 #include "wren/worker/ProtocolRSThread.h"
 
@@ -131,23 +132,7 @@ public:
 
 using Screen = ScreenOf<CTernAutoDevice>;
 
-// The outside recording system's synchro line: a pseudo-terminal whose other end the test writes.
-class SynchroLine {
-public:
-    SynchroLine() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        slave = ptsname(master);
-    }
-    ~SynchroLine() {
-        if (master >= 0) close(master);
-    }
-    SynchroLine(const SynchroLine&) = delete;
-    SynchroLine& operator=(const SynchroLine&) = delete;
-    void Send(char c) const { (void)!write(master, &c, 1); }
-    int master = -1;
-    std::string slave;
-};
+using SynchroLine = linktest::SynchroLine;
 
 class ScreenTest : public ::testing::Test {
 protected:

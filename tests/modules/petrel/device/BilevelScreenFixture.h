@@ -44,16 +44,16 @@ public:
     std::vector<std::unique_ptr<petrel::CTernBilData>> posted;
 };
 
-// The simulator playing the model byte given, the link worker that detected it and the frame
-// holding the device screen.
+// The simulator playing the model byte given (on serial port `com`), the link worker that
+// detected it and the frame holding the device screen.
 template <class View>
 class ScreenOf {
 public:
-    explicit ScreenOf(BYTE model, const std::function<void(devsim::petrel::PetrelDevice&)>& prepare = {}) {
+    explicit ScreenOf(BYTE model, const std::function<void(devsim::petrel::PetrelDevice&)>& prepare = {}, int com = 1) {
         sim = std::make_unique<devsim::DeviceSimulator>(linktest::Device(true, 38400));
         device = devsim::petrel::Install(*sim, model);
         if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*device); });
-        linktest::OnCom(1, *sim);
+        linktest::OnCom(com, *sim);
         worker.CreateDeviceThread(CSerialLink::PORT_RS232);
         if (!worker.IsBegin()) return;
         worker.RunThread();

@@ -16,12 +16,14 @@
 #include "common/dialogs/MsgDlg.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/petrel/device/CTernBilDevice.h"
+#include "modules/petrel/screens/DebugView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "tests/wren/SynchroLine.h"
 #include "tools/devsim/modules/petrel/PetrelDevice.h"
 #include "wren/worker/ProtocolRSThread.h"
 
@@ -205,6 +207,103 @@ TEST_F(BilevelDeviceView, AParkedWorkerIsKeptAliveEverySecondAndAnUnplugDisconne
     EXPECT_FALSE(link.view->Worker().Exists());
     EXPECT_EQ(link.view->GetKeepAliveTimer(), 0u);
     EXPECT_TRUE(link.view->IsDisconnected());
+}
+
+TEST_F(BilevelDeviceView, TheOutsideRecordersStartOnTheSynchroPortReachesTheWorker) {
+    // The device on the second port, the outside recorder on the first (synchro port ID 0).
+    linktest::SettingsFile second("Port type=1\r\nID=COM2\r\nBaudRate=38400\r\n");
+    bileveltest::ScreenOf<CTernBilDevice> link(43, {}, 2);
+    ASSERT_NE(link.view, nullptr);
+    linktest::SynchroLine line;
+    ASSERT_FALSE(line.slave.empty());
+    platform::SetSerialDevice(1, line.slave);
+    link.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SYNCHRO_PORT, 0);
+    ASSERT_TRUE(link.view->IsSynchroPortOpen());
+    ASSERT_TRUE(link.view->PauseWorkerThread());
+    link.view->Worker().SetMode(CTernBilDevice::MODE_REAL_TIME);
+    ASSERT_TRUE(link.view->ResumeWorkerThread());
+    // Another character is not the start; 'S' resets the device's buffer counter and lets the
+    // line go.
+    line.Send('x');
+    driver.PumpFor(300);
+    EXPECT_TRUE(link.view->IsSynchroPortOpen());
+    EXPECT_EQ(link.sim->FramesReceived('q'), 0);
+    line.Send('S');
+    ASSERT_TRUE(Until([&] { return link.sim->FramesReceived('q') == 1 && !link.view->IsSynchroPortOpen(); }));
+    // Then the ten-second buffers are asked for again.
+    const int asked = link.sim->FramesReceived('p');
+    EXPECT_TRUE(Until([&] { return link.sim->FramesReceived('p') > asked; }));
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(BilevelDeviceView, TheDebugViewOpensBehindTheHiddenOptionsWordWithTheWorkerPaused) {
+    Connection link(43);
+    ASSERT_NE(link.view, nullptr);
+    const auto type = [&](const char16_t* word) {
+        driver.OnNextDialog([this, word](CDialog& d) {
+            d.GetDlgItem(6036)->SetWindowText(word);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+    };
+    // A wrong word: nothing opens.
+    type(u"quillet");
+    link.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DEBUG_VIEW, 0);
+    EXPECT_EQ(driver.DialogsShown().size(), 1u);
+    EXPECT_TRUE(driver.Boxes().empty());
+    // The word, in any case: told, then the view, with the worker paused while it shows.
+    type(u"Marzipan");
+    bool paused = false;
+    driver.OnNextDialog([&](CDialog& d) {
+        paused = !link.view->Worker().IsRunning();
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    link.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DEBUG_VIEW, 0);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"CTernBilDevice::OnHiddenOptions activée!"));
+    ASSERT_EQ(driver.DialogsShown().size(), 3u);
+    EXPECT_EQ(driver.DialogsShown()[2], petrel::DebugView::kTemplate);
+    EXPECT_TRUE(paused);
+    EXPECT_TRUE(link.view->Worker().IsRunning());
+    // Unlocked: a wrong word later still opens it.
+    type(u"wrong");
+    driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
+    link.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DEBUG_VIEW, 0);
+    EXPECT_EQ(driver.DialogsShown().size(), 5u);
+    EXPECT_EQ(link.frame->taskDevice, 0);
+}
+
+TEST_F(BilevelDeviceView, ThePageCommandsShowTheirPageAndSetTheirMode) {
+    const struct {
+        UINT command;
+        int mode;
+        bool dialog;  // the streaming question first, answered OK unticked
+    } cases[] = {{CTernBilDevice::ID_REAL_TIME_ACQ, CTernBilDevice::MODE_REAL_TIME, false},
+                 {CTernBilDevice::ID_SAMPLING, CTernBilDevice::MODE_SAMPLING, true},
+                 {CTernBilDevice::ID_REAL_CURVE, CTernBilDevice::MODE_REAL_CURVE, false}};
+    Connection link(43);
+    ASSERT_NE(link.view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        if (c.dialog) driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
+        const int resets = link.sim->FramesReceived('q');
+        link.view->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_EQ(link.view->Worker().GetMode(), c.mode);
+        EXPECT_TRUE(link.view->Worker().IsRunning());
+        EXPECT_FALSE(link.view->Pages().MainPage()->IsWindowVisible());
+        CWnd* page = c.command == CTernBilDevice::ID_REAL_TIME_ACQ ? static_cast<CWnd*>(link.view->GetRLTView())
+                     : c.command == CTernBilDevice::ID_SAMPLING    ? static_cast<CWnd*>(link.view->GetSamplingView())
+                                                                   : static_cast<CWnd*>(link.view->GetRealCurveView());
+        ASSERT_NE(page, nullptr);
+        EXPECT_TRUE(page->IsWindowVisible());
+        EXPECT_EQ(link.sim->FramesReceived('q') - resets, c.command == CTernBilDevice::ID_REAL_TIME_ACQ ? 1 : 0)
+            << "the device's buffer counter reset for the real-time page";
+        // Back to the main page, polling.
+        EXPECT_EQ(link.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+        EXPECT_TRUE(link.view->Pages().MainPage()->IsWindowVisible());
+        EXPECT_FALSE(page->IsWindowVisible());
+        EXPECT_EQ(link.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+    }
+    EXPECT_TRUE(driver.Boxes().empty());
 }
 
 }  // namespace

@@ -1,0 +1,210 @@
+#include "modules/petrel/screens/CTernBilSessionDlg.h"
+
+#include "common/base/CDM.h"
+#include "common/graphs/CGraph.h"
+#include "modules/kit/data/Compliance.h"
+#include "modules/kit/screens/SessionDetailParts.h"
+#include "modules/kit/screens/SessionHistograms.h"
+#include "platform/ui/CDC.h"
+#include "plover/model/DeviceType.h"
+
+namespace petrel {
+
+namespace {
+
+CString L(int id) {
+    CString text;
+    text.LoadString(static_cast<UINT>(id));
+    return text;
+}
+
+CString F(const char16_t* format, auto... values) {
+    CString text;
+    text.Format(format, values...);
+    return text;
+}
+
+CString HoursMinutes(const CMyOleDateTimeSpan& span) {
+    return F(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+             static_cast<int>(span.GetMinutes()));
+}
+
+void MakeFont(CFont& font, int height, int weight) {
+    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
+}
+
+// The I/E ratio's text of a mean inspiratory share in percent of the cycle.
+CString RatioText(int share) {
+    const struct {
+        int low, high;
+        const char16_t* text;
+    } bands[] = {{59, 74, u"1/0.5"}, {46, 58, u"1/1.0"}, {37, 45, u"1/1.5"}, {31, 36, u"1/2.0"},
+                 {27, 30, u"1/2.5"}, {24, 26, u"1/3.0"}, {22, 23, u"1/3.5"}, {19, 21, u"1/4.0"}};
+    for (const auto& b : bands)
+        if (share >= b.low && share <= b.high) return b.text;
+    return u"---";
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC_NAMED(CTernBilSessionDlg, "CTernBilSessionDlg", CNTRDialog)
+
+CTernBilSessionDlg::CTernBilSessionDlg(const CTernBilSession& session, CWnd* parent)
+    : CNTRDialog(kTemplate, parent),
+      m_Session(session),
+      m_Grey(BASIC_COLOR(11), COLORSPACE(2)),
+      m_Blue(BASIC_COLOR(14), COLORSPACE(2)) {
+    MakeFont(m_CaptionFont, -12, FW_BOLD);
+    MakeFont(m_ChartFont, -8, FW_NORMAL);
+    MapCommand(kPrevious, &CTernBilSessionDlg::OnPrevious);
+    MapCommand(kNext, &CTernBilSessionDlg::OnNext);
+}
+
+CTernBilSessionDlg::~CTernBilSessionDlg() = default;
+
+UINT CTernBilSessionDlg::EventCount(const CTernBilSession& s, int action) {
+    if (action == 1)
+        return s.GetNombrePauseSncObs() + s.GetNombrePauseSncCent() + s.GetNombreHypopneeSncObs() +
+               s.GetNombreHypopneeSncCent();
+    if (action == 0) return s.GetAHNumber_HR();
+    return 0;
+}
+
+double CTernBilSessionDlg::EventIndex(const CTernBilSession& s, int action) {
+    // The hours of use with their part hour: whole days would make every night's index 0.
+    const double hours = s.GetUsingDuration().GetTotalMinutes() / 60.0;
+    return hours != 0 ? EventCount(s, action) / hours : 0.0;
+}
+
+void CTernBilSessionDlg::SetValueText(int id, const CString& text) {
+    SetDlgItemText(id, text);
+    if (CWnd* c = GetDlgItem(id); c && m_ValueFont.GetSafeHandle()) c->SetFont(&m_ValueFont);
+}
+
+void CTernBilSessionDlg::Hide(std::initializer_list<int> ids) {
+    for (int id : ids)
+        if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
+}
+
+BOOL CTernBilSessionDlg::OnInitDialog() {
+    CNTRDialog::OnInitDialog();
+    modkit::detail::LoadButtons(*this, m_OkButton, m_PreviousButton, m_NextButton);
+    const int action = modkit::ReadComplianceCriteria().actionTypeVisuRampe;
+    modkit::detail::MakeBoldFontOf(*this, 5035, m_ValueFont);
+    m_DateLabel.SubclassDlgItem(5035, this);
+    m_EventsCaption.SubclassDlgItem(10500, this);
+    m_RampTypeLabel.SubclassDlgItem(10642, this);
+
+    const struct {
+        int control;
+        int text;
+    } captions[] = {{10608, 2491}, {10609, 2493}, {10610, 2432}, {10611, 2260}, {10612, 2852}, {9086, 2656},
+                    {9079, 2138},  {9080, 2655},  {10614, 2342}, {10692, 2480}, {10693, 2479}, {10615, 2044},
+                    {10499, 2641}, {10621, 2495}, {10622, 2571}, {9067, 2654},  {9065, 2650},  {9066, 2649},
+                    {9073, 2631},  {9075, 2633},  {9069, 2651},  {9077, 2655},  {9081, 2720}};
+    for (const auto& c : captions) SetDlgItemTextIDS(c.control, c.text);
+    SetValueText(10497, L(2423));
+    SetValueText(10500, L(2646));
+    SetValueText(10642, L(action == 1 ? 2820 : action == 0 ? 2821 : 2646));
+    Hide({10617, 10529, 10528, 10618, 10530, 10619, 10532, 10620, 10531});
+
+    const CTernBilSession& s = m_Session;
+    const CTernBilSettings& settings = s.GetSessionSettings();
+    SetValueText(10495, L(2504) + F(u" %d", static_cast<int>(s.GetNumber())));
+    SetValueText(5035, s.GetDateTime().Format(2352u));
+    SetValueText(5037, HoursMinutes(s.GetGlobalDuration()));
+    const int maskOff = static_cast<int>(s.GetTempsEnInfo01());
+    SetValueText(10566, F(u"%d h %02d", maskOff / 60, maskOff % 60));
+    SetValueText(5038, HoursMinutes(s.GetUsingDuration()));
+    SetValueText(5039, F(u"%d min", static_cast<int>(s.GetTimeInRampe())));
+    SetValueText(9087, F(u"%d min", static_cast<int>(s.GetTimeWithoutCycle())));
+    SetValueText(9083, F(u"%01d %s", static_cast<int>(s.GetFrequenceMoyenneSeance()), L(2665).GetString()));
+    const int share = s.GetISurERatioMoyenSeance();
+    SetValueText(9084, F(u"%01d %% (~ %s)", share, RatioText(share).GetString()));
+    const double leak = s.GetFuitemoyenneSeance() / 100.0;
+    SetValueText(10520, F(u"%d ", CDM::Round(leak * 60)) + L(2680) + u" (" + F(u"%.1f ", leak) + L(2501) + u")");
+    CString text;
+    settings.GetPilotModeString(text);
+    SetValueText(10517, text + u" " + L(2523) + u" " + F(u"(%d)", s.GetCompteurChangeReglage()));
+    SetValueText(10525, F(u"%d min [%s: %d min]", s.GetRampDuration(), L(2513).GetString(), s.GetMaxRampTime()) + u"(" +
+                            settings.FormatPressure(s.GetConfortPressure()) + u")");
+    settings.GetCalibString(text);
+    SetValueText(9082, text);
+    SetValueText(10527, F(u"%d", static_cast<int>(EventCount(s, action))));
+    SetValueText(10616, F(u"%.01f", EventIndex(s, action)));
+    FillSettings();
+    return TRUE;
+}
+
+void CTernBilSessionDlg::FillSettings() {
+    const CTernBilSession& s = m_Session;
+    const CTernBilSettings& settings = s.GetSessionSettings();
+    if (settings.IsBilevelEnabled()) {
+        SetValueText(9071, settings.FormatPressure(s.GetEPAPSetting()));
+        SetValueText(9072, settings.FormatPressure(s.GetIPAPSetting()));
+        SetValueText(9068, F(u"%01d", settings.GetRiseTime()));
+        if (settings.GetDeviceType() == SOMNIVALE_MAPLEST) {
+            SetValueText(9070, F(u"%01d %s", settings.GetBackUpFrequency() / 10, L(2665).GetString()));
+            CString ratio;
+            CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
+            SetValueText(9078, ratio);
+        } else {
+            Hide({9070, 9078});
+        }
+        SetValueText(9076, F(u"%01d", settings.GetSensibiliteExpiBil()));
+        SetValueText(9074, F(u"%01d", settings.GetSensibiliteInspiBil()));
+        return;
+    }
+    SetDlgItemTextIDS(9065, 2497);
+    SetValueText(9071, settings.FormatPressure(s.GetPressionCPAP()));
+    SetDlgItemTextIDS(9066, 2669);
+    SetDlgItemTextIDS(9067, 2340);
+    if (settings.IsPressureAlter()) {
+        SetValueText(9072, settings.FormatPressure(s.GetPressionCPAPPatient()));
+        SetValueText(9068, L(2060));
+    } else {
+        SetValueText(9068, L(2341));
+        Hide({9072, 9066});
+    }
+    Hide({9069, 9070, 9077, 9078, 9073, 9075, 9074, 9076});
+}
+
+void CTernBilSessionDlg::OnPaint() {
+    CPaintDC dc(this);
+    const CTernBilSession& s = m_Session;
+    CFont* old = dc.SelectObject(&m_CaptionFont);
+    const int h = dc.GetTextExtent(CString(u" 000")).cy;
+    const int hours = s.GetDurationHour();
+    const int minutes = s.GetDurationMin();
+    const modkit::HistogramBars rates = modkit::RateDistributionBars(s.GetRespRatesPercentageArray(), RGB(0, 0, 255));
+    const modkit::HistogramBars leaks =
+        modkit::HourlyBars(hours, minutes, s.GetLeakPerHourArray(), 0.6, 153, [](double) { return RGB(255, 0, 0); });
+    CGraph palette;
+    palette.LoadShadingPalette(CColor(BC_CYAN, COLORSPACE(2)), CColor(BC_YELLOW, COLORSPACE(2)),
+                               CColor(BC_RED, COLORSPACE(2)), 3, 30);
+    const modkit::HistogramBars hourlyRates =
+        modkit::HourlyBars(hours, minutes, s.GetRespRatePerHourArray(), 1.0, 31, [&palette](double v) {
+            CColor colour;
+            palette.GetColorFromValue(v, colour);
+            return colour.GetCOLORREF();
+        });
+    const modkit::HistogramBars spontaneous = modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 100,
+                                                                 [](double) { return RGB(0, 0, 255); });
+    const CString bpm = L(2665);
+    using modkit::detail::Chart;
+    const Chart charts[] = {
+        {10503, &rates, L(2518), L(2632) + u" (" + bpm + u")", modkit::kRateLowLabel, modkit::kRateHighLabel},
+        {10502, &leaks, L(2642) + u" (" + L(2680) + u")", L(2472)},
+        {10501, &hourlyRates, L(2635) + u" (" + bpm + u")", L(2472), nullptr, nullptr, 30},
+    };
+    dc.SetBkMode(TRANSPARENT);
+    for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_ChartFont, &m_CaptionFont, h);
+    const DeviceType type = s.GetSessionSettings().GetDeviceType();
+    if (type == MORVANE_MAPLEST || type == SOMNIVALE_MAPLEST)
+        modkit::detail::DrawChartInBox(dc, *this, {9085, &spontaneous, L(2630), L(2472)}, &m_ChartFont, &m_CaptionFont,
+                                       h);
+    dc.SelectObject(old);
+}
+
+}  // namespace petrel

@@ -1,0 +1,200 @@
+// The bilevel screen's feeds of the session display against the simulated device: the stored
+// sessions walked with "<" and ">" (one of them across the ring's end, with the bilevel devices'
+// 4-word records and the count at header byte 50), none recorded, and the session in progress
+// behind its question while the compliance recording has not started.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "heron/resources/ProgramResources.h"
+#include "platform/core/Profile.h"
+#include "tests/modules/petrel/device/BilevelScreenFixture.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devsim::petrel::PetrelDevice;
+using petrel::CDisplaySessionView;
+using petrel::CTernBilDevice;
+using Screen = bileveltest::ScreenOf<CTernBilDevice>;
+
+std::vector<BYTE> Words(const PetrelDevice& p, unsigned from, unsigned count) {
+    std::vector<BYTE> bytes;
+    PetrelDevice copy = p;
+    for (unsigned i = 0; i < count; ++i) {
+        const std::uint16_t w = copy.RingWord(from + i);
+        bytes.push_back(static_cast<BYTE>(w >> 8));
+        bytes.push_back(static_cast<BYTE>(w & 0xFF));
+    }
+    return bytes;
+}
+
+// A stored session as the display gets it: the header and the records, without the markers.
+std::vector<BYTE> Stored(const PetrelDevice& p, unsigned at, unsigned minutes) {
+    std::vector<BYTE> bytes = Words(p, at + 1, 42);
+    const std::vector<BYTE> records = Words(p, at + 44, 4 * minutes);
+    bytes.insert(bytes.end(), records.begin(), records.end());
+    return bytes;
+}
+
+// The session in progress of a device whose compliance recording has not started (status byte
+// 14 of "@!", bit 1).
+void RecordingNotStarted(PetrelDevice& p) {
+    p.SetSessionInProgress(3);
+    p.configuration[14] &= static_cast<std::uint8_t>(~0x02);
+}
+
+class BilevelSessions : public ::testing::Test {
+protected:
+    BilevelSessions() {
+        heron::RegisterStringTable();
+        SetProfileFile(CString::FromUtf8(profile.string()));
+        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box&) { return answer; });
+    }
+    ~BilevelSessions() override {
+        SetProfileFile(CString());
+        fs::remove(profile);
+    }
+    bool Until(const std::function<bool()>& done, DWORD ms = 15000) { return driver.PumpUntil(done, ms); }
+    static std::vector<BYTE> Buffer(Screen& s) {
+        EXPECT_TRUE(s.view->PauseWorkerThread());
+        CByteArray b;
+        s.view->CopyStreamBuffer(b);
+        EXPECT_TRUE(s.view->ResumeWorkerThread());
+        return std::vector<BYTE>(b.GetData(), b.GetData() + b.GetSize());
+    }
+    void Command(Screen& s, UINT id) { s.view->SendMessage(WM_COMMAND, id, 0); }
+
+    int answer = IDOK;
+    platform::ui::TestDriver driver;
+    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
+    fs::path profile = fs::temp_directory_path() / ("heron-petrel-sessions-" + std::to_string(::getpid()) + ".ini");
+};
+
+TEST_F(BilevelSessions, StoredSessionsAreWalkedBackAndForthAcrossTheRingEnd) {
+    unsigned at[3] = {};
+    Screen s(43, [&](PetrelDevice& p) {
+        p.EmptyRing(p.ringSize - 200);
+        p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);  // 2 + 42 + 120 words
+        at[0] = p.newestSession;
+        p.AddSession(15, 4, 24, 23, 10, 45, 160, 60);  // across the end
+        at[1] = p.newestSession;
+        p.AddSession(16, 4, 24, 22, 20, 20, 90, 0);
+        at[2] = p.newestSession;
+    });
+    ASSERT_NE(s.view, nullptr);
+    CDisplaySessionView* display = s.view->Pages().SessionView();
+    ASSERT_NE(display, nullptr);
+    auto loaded = [&] { return Until([&] { return display->m_bSessionLoaded && display->m_pSession != nullptr; }); };
+    auto enabled = [&](UINT id) { return display->GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    auto again = [&] {
+        display->m_pSession.reset();
+        display->m_bSessionLoaded = false;  // as the display's own buttons do after the view's step
+    };
+    std::vector<BYTE> stored[3];
+    s.sim->Update([&](devsim::DeviceState&) {
+        const unsigned minutes[] = {30, 45, 20};
+        for (int i = 0; i < 3; ++i) stored[i] = Stored(*s.device, at[i], minutes[i]);
+    });
+
+    Command(s, CTernBilDevice::ID_ALL_SESSIONS);
+    EXPECT_TRUE(display->IsWindowVisible());
+    EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_STORED_SESSION);
+    EXPECT_EQ(display->SessionSize(), 84);
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(Buffer(s), stored[2]);
+    EXPECT_EQ(display->m_pSession->GetState(), SESSION_VALID);
+    EXPECT_EQ(display->m_pSession->Get1mnBlocNumber(), 20u);
+
+    Command(s, CTernBilDevice::ID_PREVIOUS_SESSION);
+    again();
+    EXPECT_TRUE(enabled(CDisplaySessionView::kNextButton));
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(Buffer(s), stored[1]) << "read in two parts and shown whole";
+    EXPECT_EQ(display->m_pSession->GetState(), SESSION_VALID);
+    EXPECT_EQ(display->m_pSession->Get1mnBlocNumber(), 45u);
+
+    Command(s, CTernBilDevice::ID_NEXT_SESSION);
+    again();
+    EXPECT_FALSE(enabled(CDisplaySessionView::kNextButton)) << "the newest again";
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(Buffer(s), stored[2]);
+    EXPECT_TRUE(driver.Boxes().empty());
+
+    // Back: the main page polls again.
+    EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+    EXPECT_FALSE(display->IsWindowVisible());
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+}
+
+TEST_F(BilevelSessions, NoSessionRecordedIsToldAndTheMainPageStays) {
+    Screen s(42, [](PetrelDevice& p) { p.EmptyRing(0); });
+    ASSERT_NE(s.view, nullptr);
+    Command(s, CTernBilDevice::ID_ALL_SESSIONS);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"WARNING, no session recorded !"));
+    EXPECT_FALSE(s.view->Pages().SessionView()->IsWindowVisible());
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+    EXPECT_TRUE(s.view->Worker().IsRunning());
+}
+
+TEST_F(BilevelSessions, TheSessionInProgressWaitsForItsRecordingOrTheUsersChoice) {
+    // Recording not started: the question; No shows nothing, and the next press only says to wait.
+    {
+        Screen s(43, RecordingNotStarted);
+        ASSERT_NE(s.view, nullptr);
+        ASSERT_FALSE(s.view->GetData().CurrentSettings().IsComplianceActivated());
+        answer = IDNO;
+        Command(s, CTernBilDevice::ID_CURRENT_SESSION);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_GE(driver.Boxes()[0].text.Find(u"reduce the waiting time"), 0) << driver.Boxes()[0].text.ToUtf8();
+        EXPECT_FALSE(s.view->Pages().SessionView()->IsWindowVisible());
+        s.view->Pages().SessionView()->m_SessionNumber =
+            static_cast<int>(s.view->GetData().CurrentSettings().GetSessionCount());
+        s.view->GetData().CurrentSettings().SetOnline(1);
+        driver.ClearBoxes();
+        Command(s, CTernBilDevice::ID_CURRENT_SESSION);
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_GE(driver.Boxes()[0].text.Find(u"Please Wait"), 0) << driver.Boxes()[0].text.ToUtf8();
+        EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+    }
+    // Yes: the wait and the ramp go, and the display follows the session in progress.
+    {
+        driver.ClearBoxes();
+        Screen s(43, RecordingNotStarted);
+        ASSERT_NE(s.view, nullptr);
+        answer = IDYES;
+        s.Sent();
+        Command(s, CTernBilDevice::ID_CURRENT_SESSION);
+        EXPECT_EQ(driver.Boxes().size(), 1u);
+        EXPECT_EQ(s.sim->FramesReceived('j'), 1) << "the compliance start delay removed";
+        EXPECT_GE(s.sim->FramesReceived('#'), 1) << "the configuration written, ramp off";
+        CDisplaySessionView* display = s.view->Pages().SessionView();
+        EXPECT_TRUE(display->IsWindowVisible());
+        EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CURRENT_SESSION);
+        EXPECT_NE(display->CurrentSessionSize(), 0u);
+        ASSERT_TRUE(Until([&] { return display->m_pSession != nullptr; }));
+        EXPECT_GE(display->m_Title.Find(u"Compliance ON"), 0);
+    }
+    // Recording: shown at once, nothing asked.
+    {
+        driver.ClearBoxes();
+        Screen s(42, [](PetrelDevice& p) { p.SetSessionInProgress(3); });
+        ASSERT_NE(s.view, nullptr);
+        ASSERT_TRUE(s.view->GetData().CurrentSettings().IsComplianceActivated());
+        Command(s, CTernBilDevice::ID_CURRENT_SESSION);
+        EXPECT_TRUE(driver.Boxes().empty());
+        EXPECT_TRUE(s.view->Pages().SessionView()->IsWindowVisible());
+        EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CURRENT_SESSION);
+        EXPECT_EQ(s.sim->FramesReceived('j'), 0);
+    }
+}
+
+}  // namespace
