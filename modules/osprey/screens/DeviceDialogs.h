@@ -14,8 +14,6 @@
 
 namespace osprey {
 
-class COspreyProtocol;
-
 // The session detail (template 10495), on a copy of a session.
 class COspreySessionDlg : public CDialog {
 public:
@@ -31,14 +29,6 @@ public:
         : CDialog(0, parent), m_Current(current), m_Defaults(defaults) {}
     COspreySettings m_Current;
     COspreySettings m_Defaults;
-};
-
-// The calibration: six voltage texts and the command layer.
-class CDlgCalibration : public CDialog {
-public:
-    CDlgCalibration(COspreyProtocol& protocol, CWnd* parent = nullptr) : CDialog(0, parent), m_pProtocol(&protocol) {}
-    CString m_Voltages[6];
-    COspreyProtocol* m_pProtocol;
 };
 
 // The user configuration: languages, pressure unit, contrast and the four reminders.

@@ -38,15 +38,10 @@ void CDlgCalibration::SetVoltages(int refVoltage, int supply3V3, int supply5V, i
     modkit::tern::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
 }
 
-// Both pressures in hundredths of cmH2O, signed.
 modkit::CalibrationLiveValues CDlgCalibration::ReadLiveValues() {
     DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    modkit::CalibrationLiveValues live;
-    live.sensorPressure = v.ADCPressure / 100.0;
-    live.maskPressure = v.MaskPressure / 100.0;
-    live.flow = (static_cast<double>(v.LinearFlow) - 300.0) / 100.0;
-    return live;
+    return modkit::tern::CalibrationLiveValuesOf(v);
 }
 
 bool CDlgCalibration::IsDeviceOnline() {

@@ -25,6 +25,15 @@ inline MotorLiveValues MotorLiveValuesOf(const DEVICE_VAR& v, int pressureStep) 
     return live;
 }
 
+// The calibration's "@?" values: both pressures in hundredths of cmH2O, signed.
+inline CalibrationLiveValues CalibrationLiveValuesOf(const DEVICE_VAR& v) {
+    CalibrationLiveValues live;
+    live.sensorPressure = v.ADCPressure / 100.0;
+    live.maskPressure = v.MaskPressure / 100.0;
+    live.flow = (static_cast<double>(v.LinearFlow) - 300.0) / 100.0;
+    return live;
+}
+
 template <class Data, class Protocol>
 void WriteMotorSetPoint(Data& data, Protocol& protocol, int pressure) {
     auto& settings = data.CurrentSettings();
