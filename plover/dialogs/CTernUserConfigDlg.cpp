@@ -21,7 +21,9 @@ constexpr int kDefaultContrast = 5;
 
 }  // namespace
 
-CTernUserConfigDlg::CTernUserConfigDlg(CWnd* parent) : CNTRDialog(kTemplate, parent) {
+CTernUserConfigDlg::CTernUserConfigDlg(CWnd* parent) : CTernUserConfigDlg(kTemplate, parent) {}
+
+CTernUserConfigDlg::CTernUserConfigDlg(UINT templateId, CWnd* parent) : CNTRDialog(templateId, parent) {
     MapCommand(kRestartIds[0], &CTernUserConfigDlg::OnCheck1Filtre);
     MapCommand(kRestartIds[1], &CTernUserConfigDlg::OnCheck1Mask);
     MapCommand(kRestartIds[2], &CTernUserConfigDlg::OnCheck1Service);

@@ -55,6 +55,8 @@ public:
     BYTE m_Contrast = 0;
 
 protected:
+    // A platform's own template with the same rows.
+    CTernUserConfigDlg(UINT templateId, CWnd* parent);
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* dx) override;

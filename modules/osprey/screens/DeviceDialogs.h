@@ -5,6 +5,7 @@
 #include <list>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/morvane/screens/UserConfigDlg.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "modules/osprey/data/COspreySettings.h"
@@ -31,12 +32,7 @@ public:
     COspreySettings m_Defaults;
 };
 
-// The user configuration: languages, pressure unit, contrast and the four reminders.
-class UserConfigDlg : public CDialog {
-public:
-    explicit UserConfigDlg(const COspreySettings& settings, CWnd* parent = nullptr)
-        : CDialog(0, parent), m_Settings(settings) {}
-    COspreySettings m_Settings;
-};
+// The user configuration, the Morvane platform's.
+using UserConfigDlg = modkit::morvane::UserConfigDlg;
 
 }  // namespace osprey
