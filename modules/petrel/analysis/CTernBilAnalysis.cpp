@@ -4,6 +4,7 @@
 #include "modules/petrel/analysis/CTernBilReports.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/screens/CTernBilSessionDlg.h"
 
 namespace petrel {
 
@@ -57,6 +58,10 @@ CTernBilAnalysis::ReportRows CTernBilAnalysis::Reports() {
 }
 
 CTernBilAnalysis::CTernBilAnalysis() {
+    SetSessionDialog([](const CTernBilSession& session, CWnd* parent) {
+        CTernBilSessionDlg dialog(session, parent);
+        return dialog.DoModal();
+    });
     MapCommand(kCmdPdfOptions, &CTernBilAnalysis::OnBnClickedButtonPdfOptions);
     MapCommand(kCmdTextExport, &CTernBilAnalysis::OnBnClickedButtonASCIIExport);
     MakeReports();

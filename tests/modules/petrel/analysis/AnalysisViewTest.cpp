@@ -16,9 +16,11 @@
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/MsgDlg.h"
 #include "common/graphs/CCurve.h"
+#include "common/graphs/CNightCalendar.h"
 #include "common/reports/CReportWnd.h"
 #include "modules/petrel/analysis/CTernBilReports.h"
 #include "modules/petrel/card/CTernBilSCard.h"
+#include "modules/petrel/screens/CTernBilSessionDlg.h"
 #include "platform/scard/CSCard.h"
 #include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/petrel/analysis/AnalysisFrame.h"
@@ -353,6 +355,22 @@ TEST_F(AnalysisView, TheAnchoredGraphsTakeTheGivenValuesOrTheSelections) {
     View().UpdateAnchoredVolumGraph(report, volume, group, u"Arial", &given);
     EXPECT_DOUBLE_EQ(volume.GetYMax(), 1);
     report.DestroyWindow();
+}
+
+TEST_F(AnalysisView, ADoubleClickOnANightsBlockOpensItsSessionsDetail) {
+    InstallProbes();
+    Give({Night(1, 22, 0, 420), Night(2, 22, 0, 420)});
+    bool detail = false;
+    driver.OnNextDialog([&](CDialog& d) {
+        detail = dynamic_cast<petrel::CTernBilSessionDlg*>(&d) != nullptr;
+        d.EndDialog(IDCANCEL);
+    });
+    // A block of the second night's first hour.
+    CNightCalendarItem block(CMyOleDateTime(2024, 3, 2, 22, 0, 0), CMyOleDateTime(2024, 3, 2, 23, 0, 0), 9);
+    NMNIGHTCALENDAR note{{nullptr, 7001, 102}, 0, 0, &block};
+    LRESULT result = -1;
+    View().OnNightCalendarItemDblClk(&note.hdr, &result);
+    EXPECT_TRUE(detail);
 }
 
 TEST_F(AnalysisView, AMonthOfEachModelsNightsAsTheClinicianSeesIt) {
