@@ -491,7 +491,9 @@ std::optional<LaidText> LayPlainly(const KnownFont& known, const QString& source
     const qsizetype n = source.size();
     if (n == 0 || n > 64 || !style.tabs.empty()) return std::nullopt;
     if (width > 0 && style.hAlign != HAlign::Left) return std::nullopt;
-    const char16_t* text = reinterpret_cast<const char16_t*>(source.utf16());
+    // constData, not utf16: on a string of raw or static data utf16 reallocates it in place, under
+    // any other thread reading the same string.
+    const char16_t* text = reinterpret_cast<const char16_t*>(source.constData());
     if (text[0] == u' ' || text[n - 1] == u' ') return std::nullopt;
     PlainCharacters& plain = *known.plain;
     quint32 glyphs[64];

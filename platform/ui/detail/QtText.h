@@ -14,7 +14,8 @@ inline QString ToQ(const char16_t* s) {
     return s ? QString::fromUtf16(s) : QString();
 }
 inline CString FromQ(const QString& s) {
-    return CString(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<std::size_t>(s.size())));
+    return CString(
+        std::u16string(reinterpret_cast<const char16_t*>(s.constData()), static_cast<std::size_t>(s.size())));
 }
 
 }  // namespace platform::ui::detail
