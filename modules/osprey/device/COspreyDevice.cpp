@@ -128,7 +128,8 @@ void COspreyDevice::ReadParts(const std::vector<modkit::SessionRing::Read>& read
 
 void COspreyDevice::CurrentSessionCycle() {
     CDisplaySessionView* view = m_Pages.SessionView();
-    if (view && view->m_bHold) {
+    // A repaint under way reads the buffer: the cycle waits for the next one.
+    if (view && view->m_bUpdateGuard) {
         Worker().Rest(kCurrentSessionRest);
         return;
     }
@@ -151,7 +152,7 @@ void COspreyDevice::CurrentSessionCycle() {
 
 void COspreyDevice::StoredSessionCycle() {
     CDisplaySessionView* view = m_Pages.SessionView();
-    if (view && view->m_bSessionRead) {
+    if (view && view->m_bSessionLoaded) {
         m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
         auto copy = std::make_shared<COspreySettings>(m_WorkerData.CurrentSettings());
         PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
@@ -171,7 +172,7 @@ void COspreyDevice::StoredSessionCycle() {
         modkit::SessionRing::ExtractValueSession(data, static_cast<UINT>(s), out);
         ReplaceStreamBuffer(out);
     }
-    if (view) view->m_bSessionRead = true;
+    if (view) view->m_bSessionLoaded = true;
     PostCommand(view, ID_UPDATE_PROGRESS);
     Worker().Rest(kStoredSessionRest);
 }

@@ -156,7 +156,7 @@ protected:
 
     COspreySettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
-    // The session display's feed (16.106 members).
+    // The session display's feed.
     UINT m_nCurrentSessionSize = 0;
     UINT m_nCurrentSessionAddress = 0;
     std::atomic<UINT> m_nSessionAddress{0};

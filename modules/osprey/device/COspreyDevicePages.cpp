@@ -66,10 +66,9 @@ void COspreyDevice::OnCurrentSession() {
     RunPaused([this] {
         CDisplaySessionView* view = m_Pages.SessionView();
         if (!view) return;
-        delete view->m_pLoadedSession;
-        view->m_pLoadedSession = nullptr;
+        view->m_pSession.reset();
         if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-        view->m_nDisplayMode = CDisplaySessionView::CURRENT_SESSION;
+        view->SetCurrentSessionMode(true);
         m_Pages.ShowSessionDisplay(SW_SHOW);
         view->SetFocus();
         int sessionSize = 0;
@@ -84,14 +83,13 @@ void COspreyDevice::OnCurrentSession() {
         m_Protocol.GetSRAMSizeAdr(memory, ringStart, ringLength, newest);
         m_Protocol.GetDefaultParameters(m_Data);
         view->m_pData = &m_Data;
-        view->m_nSessionCount = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
         view->m_nSessionSize = sessionSize;
-        view->m_nCurrentSessionSize = static_cast<int>(size);
-        view->m_nMinPressure = m_Data.GetDefaultSettings().GetLimMiniPressure();
-        view->m_nMaxPressure = m_Data.GetDefaultSettings().GetLimMaxiPressure();
-        view->m_pMinuteCount = &m_nMinuteCount;
+        view->m_nCurrentSessionSize = size;
+        view->m_nMinPressureLimit = m_Data.GetDefaultSettings().GetLimMiniPressure();
+        view->m_nMaxPressureLimit = m_Data.GetDefaultSettings().GetLimMaxiPressure();
         EmptyStreamBuffer();
-        view->m_copyBuffer = [this](CByteArray& out) { CopyStreamBuffer(out); };
+        view->m_pRawBuffer = &StreamBuffer();
+        view->m_pRawBufferLock = &StreamBufferLock();
         view->SetLangID(m_wLanguage);
         Worker().SetMode(MODE_CURRENT_SESSION);
     });
@@ -106,15 +104,15 @@ void COspreyDevice::OnAllSessions() {
             AfxMessageBox(LoadText(IDS_NO_SESSION_RECORDED), MB_OK);
             return;
         }
-        delete view->m_pLoadedSession;
-        view->m_pLoadedSession = nullptr;
+        view->m_pSession.reset();
         if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-        view->m_nDisplayMode = CDisplaySessionView::STORED_SESSION;
+        view->m_nCurrentSessionSize = 0;
+        view->SetCurrentSessionMode(false);
         m_Pages.ShowSessionDisplay(SW_SHOW);
         view->SetFocus();
         view->m_nSessionIndex = 0;
         view->EnableBrowse(count > 1, false);
-        view->m_bSessionRead = false;
+        view->m_bSessionLoaded = false;
         int sessionSize = 0;
         m_Protocol.GetSessionSize(sessionSize);
         m_nSessionSize = sessionSize;
@@ -134,11 +132,12 @@ void COspreyDevice::OnAllSessions() {
         m_nSessionAddress = newest;
         view->m_pData = &m_Data;
         view->m_nSessionIndex = static_cast<int>(count) - 1;
-        view->m_nSessionCount = static_cast<int>(count);
         view->m_nSessionSize = 2 * sessionSize;
-        view->m_nCurrentSessionSize = 0;
+        view->m_nMinPressureLimit = m_Data.GetDefaultSettings().GetLimMiniPressure();
+        view->m_nMaxPressureLimit = m_Data.GetDefaultSettings().GetLimMaxiPressure();
         EmptyStreamBuffer();
-        view->m_copyBuffer = [this](CByteArray& out) { CopyStreamBuffer(out); };
+        view->m_pRawBuffer = &StreamBuffer();
+        view->m_pRawBufferLock = &StreamBufferLock();
         view->SetLangID(m_wLanguage);
         Worker().SetMode(MODE_STORED_SESSION);
     });
@@ -150,15 +149,15 @@ void COspreyDevice::OnPreviousSession() {
         if (!view) return;
         // The older session's start comes from the one shown: nothing to go back from before it
         // has been read.
-        if (view->m_nSessionIndex > 1 && view->m_pLoadedSession) {
+        if (view->m_nSessionIndex > 1 && view->m_pSession) {
             --view->m_nSessionIndex;
             view->EnableBrowse(true, true);
             m_nSessionAddress = m_nShownSessionEnd.load();
             m_nShownSessionEnd = m_nShownSessionStart.load();
-            m_nShownSessionStart = view->m_pLoadedSession->GetPreviousSessionPointer();
+            m_nShownSessionStart = view->m_pSession->GetPreviousSessionPointer();
             // The worker reads the session now shown.
-            view->m_bSessionRead = false;
-            view->Refresh();
+            view->m_bSessionLoaded = false;
+            view->StartSessionLoad();
         }
         if (view->m_nSessionIndex < 2) {
             view->m_nSessionIndex = 1;
@@ -171,9 +170,10 @@ void COspreyDevice::OnNextSession() {
     RunPaused([this] {
         CDisplaySessionView* view = m_Pages.SessionView();
         if (!view) return;
+        const int count = static_cast<int>(m_Data.CurrentSettings().GetSessionCount());
         ++view->m_nSessionIndex;
-        if (view->m_nSessionIndex < view->m_nSessionCount) {
-            view->EnableBrowse(true, view->m_nSessionIndex != view->m_nSessionCount - 1);
+        if (view->m_nSessionIndex < count) {
+            view->EnableBrowse(true, view->m_nSessionIndex != count - 1);
             m_nShownSessionStart = m_nShownSessionEnd.load();
             m_nShownSessionEnd = m_nSessionAddress.load();
             UINT memory = 0, ringStart = 0, ringLength = 0, newest = 0;
@@ -192,12 +192,12 @@ void COspreyDevice::OnNextSession() {
             // Past its head (markers and header) and its minutes.
             m_nSessionAddress = ring.NextSession(m_nSessionAddress, 2 * s + 2,
                                                  kSessionRecords.minuteRecordWords * next.Get1mnBlocNumber());
-            view->m_bSessionRead = false;
+            view->m_bSessionLoaded = false;
+            view->StartSessionLoad();
         } else {
             --view->m_nSessionIndex;
             view->EnableBrowse(view->IsPreviousEnabled(), false);
         }
-        view->Refresh();
     });
 }
 

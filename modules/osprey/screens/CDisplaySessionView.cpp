@@ -59,15 +59,20 @@ IMPLEMENT_DYNCREATE_NAMED(CDisplaySessionView, "CDisplaySessionView", SessionDis
 
 CDisplaySessionView::CDisplaySessionView() = default;
 
-CDisplaySessionView::~CDisplaySessionView() {
-    delete m_pLoadedSession;
+CDisplaySessionView::~CDisplaySessionView() = default;
+
+void CDisplaySessionView::SetCurrentSessionMode(bool current) {
+    SessionDisplayFrame::SetCurrentSessionMode(current);
+    ShowItem(kExportButton, false);
+    m_bHasShown = false;
 }
 
-void CDisplaySessionView::Refresh() {
-    ++m_nRefreshes;
-    // A direct refresh (the device screen's browse) is never dropped by a pending paint.
-    m_bUpdateGuard = false;
-    OnUpdateDisplay();
+void CDisplaySessionView::StartSessionLoad() {
+    if (m_nCurrentSessionSize == 0) SessionDisplayFrame::StartSessionLoad();
+}
+
+void CDisplaySessionView::EndSessionLoad() {
+    if (m_nCurrentSessionSize == 0) SessionDisplayFrame::EndSessionLoad();
 }
 
 void CDisplaySessionView::EnableBrowse(bool previous, bool next) {
@@ -95,23 +100,44 @@ CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start, LANGID l
     return start.Format(us ? u"%m/%d/%Y" : u"%d/%m/%Y");
 }
 
-void CDisplaySessionView::OnUpdateDisplay() {
-    const bool current = m_nDisplayMode == CURRENT_SESSION;
-    if (m_Mode != current || !m_bHasShown) {
-        SetCurrentSessionMode(current);
-        // This device's display has no export of its own.
-        ShowItem(kExportButton, false);
-    }
-    if (m_bUpdateGuard.exchange(true)) return;
+CByteArray CDisplaySessionView::CopyBuffer() const {
     CByteArray bytes;
-    if (m_copyBuffer) m_copyBuffer(bytes);
+    if (!m_pRawBuffer) return bytes;
+    if (m_pRawBufferLock) {
+        const std::lock_guard<std::mutex> lock(*m_pRawBufferLock);
+        bytes.Copy(*m_pRawBuffer);
+    } else {
+        bytes.Copy(*m_pRawBuffer);
+    }
+    return bytes;
+}
+
+namespace {
+
+// Whether the data already holds this session: a browse read again never files it twice.
+bool AlreadyFiled(const COspreyData& data, const COspreySession& session) {
+    auto& d = const_cast<COspreyData&>(data);
+    for (int i = 0; i < d.GetSessionCount(); ++i)
+        if (const COspreySession* s = d.GetOspreySession(i); s && *s == session) return true;
+    for (int i = 0; i < d.GetNotOKSessionCount(); ++i)
+        if (const COspreySession* s = d.GetNotOKSession(i); s && *s == session) return true;
+    return false;
+}
+
+}  // namespace
+
+void CDisplaySessionView::OnUpdateDisplay() {
+    if (m_bUpdateGuard.exchange(true)) return;
+    const bool current = m_nCurrentSessionSize != 0;
+    const CByteArray bytes = CopyBuffer();
     if (bytes.GetSize() == 0) {
         // Nothing new; the next update must not find the guard still set.
-        if (!current) EndSessionLoad();
+        EndSessionLoad();
         m_bUpdateGuard = false;
         return;
     }
-    if (!current && !m_bSessionRead) {
+    // A stored session's update before the worker has read it holds the last one's bytes.
+    if (!current && !m_bSessionLoaded) {
         m_bUpdateGuard = false;
         return;
     }
@@ -121,35 +147,34 @@ void CDisplaySessionView::OnUpdateDisplay() {
         m_bUpdateGuard = false;
         return;
     }
-    const int number = current && m_pData ? static_cast<int>(m_pData->CurrentSettings().GetSessionCount())
-                                          : std::max(m_nSessionIndex, 1);
-    auto* session = new COspreySession(static_cast<unsigned>(std::max(number, 1)), bytes.GetData(),
-                                       static_cast<std::size_t>(bytes.GetSize()), static_cast<int>(headerBytes), 0, 0);
-    delete m_pLoadedSession;
-    m_pLoadedSession = session;
-
     const COspreySettings* settings = m_pData ? &m_pData->CurrentSettings() : nullptr;
+    if (current && settings) m_nSessionIndex = static_cast<int>(settings->GetSessionCount());
+    auto session = std::make_unique<COspreySession>(static_cast<unsigned>(std::max(m_nSessionIndex, 1)),
+                                                    bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()),
+                                                    static_cast<int>(headerBytes), 0, 0);
     if (current) {
-        m_nSessionIndex = number;
         if (settings && !settings->IsOnline()) session->GetSessionSettings() = *settings;
         m_Title = TitleText(m_nSessionIndex, true, settings && settings->IsComplianceActivated());
     } else {
         EndSessionLoad();
-        EnableItem(kPreviousButton, m_bPreviousEnabled && session->GetState() == SESSION_VALID);
         EnableItem(kNextButton, m_bNextEnabled);
+        EnableItem(kPreviousButton, m_bPreviousEnabled && session->GetState() == SESSION_VALID);
         m_Title = TitleText(m_nSessionIndex, false, false);
-        const bool changed = !m_bHasShown || *session != m_displayedSession;
-        // The same session read again (a refresh) is not filed twice.
-        if (!m_bFirstSessionReached && changed) {
-            if (m_pData) m_pData->AddSession(*session);
-            if (m_nSessionIndex == 1) m_bFirstSessionReached = true;
+        if (!m_bFirstSessionReached) {
+            if (m_pData && !AlreadyFiled(*m_pData, *session)) m_pData->AddSession(*session);
+            if (m_nSessionIndex == 1) {
+                m_bFirstSessionReached = true;
+                EnableItem(kPreviousButton, false);
+            }
         }
     }
-    if (!m_bHasShown || *session != m_displayedSession) {
+    m_pSession = std::move(session);
+    if (!m_bHasShown || *m_pSession != m_displayedSession) {
         m_bHasShown = true;
-        m_displayedSession = *session;
+        m_displayedSession = *m_pSession;
         if (GetSafeHwnd()) InvalidateRect(&m_DrawRect, TRUE);
-        if (!GetSafeHwnd() || !IsWindowVisible()) m_bUpdateGuard = false;
+        // The paint clears the guard; a display that will not paint must not stall the worker.
+        if (!GetSafeHwnd() || !IsWindowVisible() || m_DrawRect.IsRectEmpty()) m_bUpdateGuard = false;
     } else {
         m_bUpdateGuard = false;
     }

@@ -4,8 +4,8 @@
 // buffer and drawn as the text columns, the one-minute curves and the event marks. The frame,
 // its buttons and layout are the kit's; it frees itself with its window.
 
-#include <atomic>
-#include <functional>
+#include <memory>
+#include <mutex>
 
 #include "modules/kit/screens/SessionDisplayFrame.h"
 #include "modules/osprey/data/COspreyData.h"
@@ -37,7 +37,6 @@ class CDisplaySessionView : public modkit::SessionDisplayFrame {
 
 public:
     static constexpr UINT kRefreshCommand = ID_UPDATE_DISPLAY;
-    enum DisplayMode : int { STORED_SESSION = 0, CURRENT_SESSION = 1 };
 
     CDisplaySessionView();
     ~CDisplaySessionView() override;
@@ -46,8 +45,12 @@ public:
         m_wLanguage = language;
         SessionDisplayFrame::SetLangID(language);
     }
-    // The session shown again from the device buffer.
-    void Refresh();
+    // True: the session in progress; false: the stored sessions, browsed from the newest. This
+    // device's display has no export of its own in either.
+    void SetCurrentSessionMode(bool current);
+    // Browsing only: the buttons give way to the running progress bar while a session is read.
+    void StartSessionLoad();
+    void EndSessionLoad();
     // The previous (older) and next (newer) session buttons.
     void EnableBrowse(bool previous, bool next);
     bool IsPreviousEnabled() const { return m_bPreviousEnabled; }
@@ -61,33 +64,29 @@ public:
     // The title: "Session" and the number, with the compliance state for the session in progress.
     static CString TitleText(int number, bool current, bool compliance);
 
-    COspreyData* m_pData = nullptr;  // not owned
+    // Written by the device screen while its worker is paused.
+    COspreyData* m_pData = nullptr;          // not owned
+    CByteArray* m_pRawBuffer = nullptr;      // the worker's buffer, not owned
+    std::mutex* m_pRawBufferLock = nullptr;  // the lock the worker fills it under
     int m_nSessionIndex = 0;
-    int m_nSessionCount = 0;
     int m_nSessionSize = 0;
-    int m_nCurrentSessionSize = 0;
-    int m_nMinPressure = 30;
-    int m_nMaxPressure = 200;
-    const std::atomic<UINT>* m_pMinuteCount = nullptr;
-    // Copies the device buffer out under its lock.
-    std::function<void(CByteArray&)> m_copyBuffer;
+    int m_nMinPressureLimit = 30;
+    int m_nMaxPressureLimit = 200;
+    unsigned long m_nCurrentSessionSize = 0;
     LANGID m_wLanguage = 1033;
-    int m_nDisplayMode = CURRENT_SESSION;
-    COspreySession* m_pLoadedSession = nullptr;  // owned
-    // The user's pause, and set once the worker has read the stored session shown.
-    std::atomic<bool> m_bHold{false};
-    std::atomic<bool> m_bSessionRead{false};
-    int m_nRefreshes = 0;
+    // The session parsed at the last update; the device screen drops it when it changes mode.
+    std::unique_ptr<COspreySession> m_pSession;
     COspreySession m_displayedSession;
 
 protected:
-    bool HasSession() const override { return m_pLoadedSession != nullptr; }
-    bool CanGoBackFrom() const override { return m_pLoadedSession && m_pLoadedSession->GetState() == SESSION_VALID; }
+    bool HasSession() const override { return m_pSession != nullptr; }
+    bool CanGoBackFrom() const override { return m_pSession && m_pSession->GetState() == SESSION_VALID; }
 
     bool m_bPreviousEnabled = false;
     bool m_bNextEnabled = false;
 
 private:
+    CByteArray CopyBuffer() const;
     void DrawCurves(CDC* dc);
     bool m_bHasShown = false;
 };

@@ -58,7 +58,7 @@ void Header(CDC* dc, CFont* bold, int x, int& y, int id) {
 }  // namespace
 
 void CDisplaySessionView::DrawSession(CDC* dc) {
-    const COspreySession* s = m_pLoadedSession;
+    const COspreySession* s = m_pSession.get();
     if (!s) return;
     dc->SetBkMode(TRANSPARENT);
     CFont* oldFont = dc->SelectObject(&m_BoldFont);
@@ -70,7 +70,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 
     const int l1 = Widest(dc, {2491, 2492, 2493});
     dc->SelectObject(&m_NormalFont);
-    const bool shown = s->GetState() == SESSION_VALID || m_nDisplayMode == CURRENT_SESSION;
+    const bool shown = s->GetState() == SESSION_VALID || m_nCurrentSessionSize != 0;
     if (shown) {
         Row(dc, x1, l1, y, L(2491), StartDateText(s->GetDateTime(), m_wLanguage));
     } else {
@@ -124,7 +124,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 }
 
 void CDisplaySessionView::DrawCurves(CDC* dc) {
-    const COspreySession* s = m_pLoadedSession;
+    const COspreySession* s = m_pSession.get();
     if (!m_ChartFrame.GetSafeHwnd()) return;
     CRect pane;
     m_ChartFrame.GetWindowRect(&pane);
@@ -144,7 +144,7 @@ void CDisplaySessionView::DrawCurves(CDC* dc) {
         dc->LineTo(pane.right, pane.top + k * band);
     }
     const double zero = 0;
-    const double minP = m_nMinPressure, maxP = m_nMaxPressure;
+    const double minP = m_nMinPressureLimit, maxP = m_nMaxPressureLimit;
     const DisplayCoef p(CRect(pane.left, pane.top, pane.right, pane.top + band), zero, count, minP, maxP);
     const double maxLeak = 100;
     const DisplayCoef l(CRect(pane.left, pane.top + band, pane.right, pane.top + 2 * band), zero, count, zero, maxLeak);

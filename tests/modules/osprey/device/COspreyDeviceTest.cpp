@@ -242,25 +242,23 @@ TEST_F(OspreyScreen, StoredSessionsAreBrowsedAcrossTheRingsEndWithTheButtonsRigh
     EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_STORED_SESSION);
     EXPECT_FALSE(view->IsNextEnabled()) << "the newest is shown first";
     EXPECT_TRUE(view->IsPreviousEnabled());
-    ASSERT_TRUE(Until([&] { return view->m_bSessionRead && view->m_pLoadedSession; }));
-    EXPECT_EQ(view->m_pLoadedSession->GetPressionmoyenneSeance(), 100);
-    EXPECT_EQ(view->m_pLoadedSession->Get1mnBlocNumber(), 20u);
+    ASSERT_TRUE(Until([&] { return view->m_bSessionLoaded && view->m_pSession; }));
+    EXPECT_EQ(view->m_pSession->GetPressionmoyenneSeance(), 100);
+    EXPECT_EQ(view->m_pSession->Get1mnBlocNumber(), 20u);
 
     // The older one starts before the ring's end and ends after it.
     s.Command(COspreyDevice::ID_PREVIOUS_SESSION);
     EXPECT_GT(s.view->ShownSessionStart(), s.view->ShownSessionEnd());
     ASSERT_TRUE(Until([&] {
-        return view->m_bSessionRead && view->m_pLoadedSession &&
-               view->m_pLoadedSession->GetPressionmoyenneSeance() == 95;
+        return view->m_bSessionLoaded && view->m_pSession && view->m_pSession->GetPressionmoyenneSeance() == 95;
     }));
-    EXPECT_EQ(view->m_pLoadedSession->Get1mnBlocNumber(), 30u);
+    EXPECT_EQ(view->m_pSession->Get1mnBlocNumber(), 30u);
     EXPECT_FALSE(view->IsPreviousEnabled()) << "the oldest";
     EXPECT_TRUE(view->IsNextEnabled());
 
     s.Command(COspreyDevice::ID_NEXT_SESSION);
     ASSERT_TRUE(Until([&] {
-        return view->m_bSessionRead && view->m_pLoadedSession &&
-               view->m_pLoadedSession->GetPressionmoyenneSeance() == 100;
+        return view->m_bSessionLoaded && view->m_pSession && view->m_pSession->GetPressionmoyenneSeance() == 100;
     }));
     EXPECT_FALSE(view->IsNextEnabled());
     EXPECT_TRUE(view->IsPreviousEnabled());
@@ -272,7 +270,7 @@ TEST_F(OspreyScreen, AStoredSessionWithoutItsMarkersIsZeros) {
     ASSERT_NE(s.view, nullptr);
     s.Command(COspreyDevice::ID_ALL_SESSIONS);
     osprey::CDisplaySessionView* view = s.view->Pages().SessionView();
-    ASSERT_TRUE(Until([&] { return view->m_bSessionRead.load(); }));
+    ASSERT_TRUE(Until([&] { return view->m_bSessionLoaded.load(); }));
     CByteArray bytes;
     s.view->CopyStreamBuffer(bytes);
     ASSERT_EQ(bytes.GetSize(), 72);

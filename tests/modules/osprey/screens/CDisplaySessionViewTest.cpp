@@ -47,7 +47,7 @@ protected:
         created = view->Create(CDisplaySessionView::kClassName, CDisplaySessionView::kWindowName, WS_CHILD | WS_VISIBLE,
                                CRect(0, 0, 900, 620), &parent, 10029);
         view->m_pData = &data;
-        view->m_copyBuffer = [this](CByteArray& out) { out.Copy(buffer); };
+        view->m_pRawBuffer = &buffer;
     }
     ~OspreySessionDisplay() override {
         if (::IsWindow(view->GetSafeHwnd())) view->DestroyWindow();
@@ -59,12 +59,15 @@ protected:
     }
     // A stored session as the worker hands it: the record, then the update.
     void ShowStored(int index, const std::vector<BYTE>& record) {
-        view->m_nDisplayMode = CDisplaySessionView::STORED_SESSION;
+        if (view->m_nCurrentSessionSize != 0 || !browsing) {
+            view->m_nCurrentSessionSize = 0;
+            view->SetCurrentSessionMode(false);
+            browsing = true;
+        }
         view->m_nSessionIndex = index;
         view->m_nSessionSize = 2 * static_cast<int>(osprey::COspreySession::kHeaderSize);
-        view->m_nCurrentSessionSize = 0;
         Fill(record);
-        view->m_bSessionRead = true;
+        view->m_bSessionLoaded = true;
         view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
         driver.Pump();
     }
@@ -74,6 +77,7 @@ protected:
     BOOL created = FALSE;
     osprey::COspreyData data;
     CByteArray buffer;
+    bool browsing = false;
 };
 
 TEST_F(OspreySessionDisplay, TitlesAndDatesFollowTheModeAndTheLanguage) {
@@ -98,11 +102,11 @@ TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsI
         if (i % 45 == 0) minutes[i].event = 0x21;
     }
     ShowStored(5, SessionRecord(h, minutes));
-    ASSERT_NE(view->m_pLoadedSession, nullptr);
-    EXPECT_EQ(view->m_pLoadedSession->GetPressionmoyenneSeance(), 95);
+    ASSERT_NE(view->m_pSession, nullptr);
+    EXPECT_EQ(view->m_pSession->GetPressionmoyenneSeance(), 95);
     EXPECT_EQ(view->m_Title, CString(u"Session5"));
     EXPECT_EQ(data.GetSessionCount(), 1);
-    EXPECT_EQ(view->m_pLoadedSession->GetDateTime().GetHour(), 22) << "the time row's hour";
+    EXPECT_EQ(view->m_pSession->GetDateTime().GetHour(), 22) << "the time row's hour";
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kExportButton));
     EXPECT_TRUE(Visible(*view, CDisplaySessionView::kPreviousButton));
     const QImage shot = driver.Grab(view);
@@ -112,9 +116,9 @@ TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsI
     // The same session again is not added twice; a buffer shorter than a header changes nothing.
     ShowStored(5, SessionRecord(h, minutes));
     EXPECT_EQ(data.GetSessionCount(), 1);
-    const osprey::COspreySession* shown = view->m_pLoadedSession;
+    const osprey::COspreySession* shown = view->m_pSession.get();
     ShowStored(4, std::vector<BYTE>(30, 0));
-    EXPECT_EQ(view->m_pLoadedSession, shown);
+    EXPECT_EQ(view->m_pSession.get(), shown);
     EXPECT_FALSE(view->m_bUpdateGuard.load()) << "the next update is not stalled";
 }
 
@@ -122,16 +126,16 @@ TEST_F(OspreySessionDisplay, TheSessionInProgressTakesTheDevicesCountAndItsSetti
     ASSERT_TRUE(created);
     data.CurrentSettings().SetSessionCount(7);
     data.CurrentSettings().SetComfortPressure(55);
-    view->m_nDisplayMode = CDisplaySessionView::CURRENT_SESSION;
+    view->SetCurrentSessionMode(true);
     view->m_nSessionSize = static_cast<int>(osprey::COspreySession::kHeaderSize);
     view->m_nCurrentSessionSize = 100;
     Fill(SessionRecord({}, Minutes(90)));
     view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
     driver.Pump();
-    ASSERT_NE(view->m_pLoadedSession, nullptr);
+    ASSERT_NE(view->m_pSession, nullptr);
     EXPECT_EQ(view->m_nSessionIndex, 7);
     EXPECT_TRUE(view->m_Title.Find(u"Session7 - Compliance") == 0) << view->m_Title.ToUtf8();
-    EXPECT_EQ(view->m_pLoadedSession->GetSessionSettings().GetComfortPressure(), 55u) << "not on line";
+    EXPECT_EQ(view->m_pSession->GetSessionSettings().GetComfortPressure(), 55u) << "not on line";
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kPreviousButton));
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kNextButton));
     shots::Save(driver.Grab(view), "osprey-session-display-current.png");
