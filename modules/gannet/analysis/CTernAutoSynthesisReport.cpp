@@ -14,46 +14,18 @@
 #include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/EventRows.h"
+#include "modules/kit/tern/analysis/SynthesisRows.h"
 #include "platform/ui/CWinApp.h"
 
 namespace gannet {
 
-namespace {
-
-CString Hours(const CMyOleDateTimeSpan& span) {
-    return modkit::FormatHours(span);
-}
-
-// The span's own length: its whole-day total would drop the hours of every day but the last.
-CMyOleDateTimeSpan PerDay(const CMyOleDateTimeSpan& span, int count) {
-    if (count <= 0) return CMyOleDateTimeSpan(0.0);
-    return CMyOleDateTimeSpan(static_cast<double>(span) / count);
-}
-
-CString Hours(const CMyOleDateTimeSpan& span, int count) {
-    return count <= 0 ? CString(u"0") : Hours(PerDay(span, count));
-}
-
-// Text styles of one build.
-struct Styles {
-    CDCTxtBox header, value, highlight;
-    CTextBox plain;
-};
-
-void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
-    item.SetCaption(caption);
-    item.SetText(text);
-    report.AddItemToGroup(group, item);
-}
-
-}  // namespace
+using modkit::tern::AddRow;
 
 CTernAutoSynthesisReport::CTernAutoSynthesisReport(CTernAutoAnalysis* owner)
-    : CalendarPanesReport(owner, {kControlId, modkit::CalendarReportPanes::kIdReport, true, true}) {
+    : CalendarPanesReport(owner, {kControlId, modkit::CalendarReportPanes::kIdReport, true, true, {}, true}) {
     m_LeaksGraph.SetXAxisLimited();
     m_LeaksGraph.SetXCaptionUnderAxis();
     m_IndexGraph.SetXAxisLimited();
-    MapNotify(104, modkit::CalendarReportPanes::kIdReport, &CTernAutoSynthesisReport::OnReportRClick);
 }
 
 CTernAutoSynthesisReport::~CTernAutoSynthesisReport() = default;
@@ -68,17 +40,6 @@ void CTernAutoSynthesisReport::OnPanesCreated() {
 void CTernAutoSynthesisReport::ExportPDF(CPDFDocument& doc, double& y, int itemType, const CMyOleDateTime&,
                                          const CMyOleDateTime&, int) {
     m_Panes.ExportPDF(doc, y, itemType);
-}
-
-void CTernAutoSynthesisReport::OnReportRClick(NMHDR* notification, LRESULT* result) {
-    if (!m_pOwner) return;
-    LRESULT answer = 0;
-    m_pOwner->OnReportRClick(notification, &answer);
-    if (result) *result = answer;
-    if (answer == 1) {
-        BuildItems();
-        m_bStale = false;
-    }
 }
 
 void CTernAutoSynthesisReport::BuildItems() {
@@ -110,102 +71,40 @@ void CTernAutoSynthesisReport::BuildItems() {
 
     CString font;
     GetReportFontName(font);
-    Styles st;
-    st.header.SetFont(font);
-    st.header.SetFontColor([] {
-        CColor c;
-        c.LoadColor(BYTE{77}, BYTE{77}, BYTE{77});
-        return c;
-    }());
-    st.header.RemoveTabs();
-    st.value.SetFont(font);
-    st.value.SetFontColor(CColor(BC_BLACK, CS_RGB));
-    st.value.SetFontStyle(TXT_FONT_NORMAL);
-    st.highlight.SetFont(font);
-    st.highlight.SetFontColor([] {
-        CColor c;
-        c.LoadColor(BYTE{0}, BYTE{0}, BYTE{255});
-        return c;
-    }());
-    st.highlight.SetFontStyle(m_wLanguage == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
-
+    const modkit::tern::SynthesisStyles st(font, m_wLanguage);
     CReportWndItem item;
-    item.SetTextProperties(&st.value);
     auto look = [&](const CTextBox* caption, const CTextBox* text) {
         item.SetCaptionProperties(caption);
         item.SetTextProperties(text);
     };
     auto format = [&](const CTernAutoSettings& s, double raw) { return s.FormatPressure(raw); };
 
-    // 7a. The period.
-    int g = report.AddGroup(CString());
-    AddRow(report, g, item, LoadText(2438), start.Format(2351));
-    AddRow(report, g, item, LoadText(2439), end.Format(2351));
-    AddRow(report, g, item, LoadText(2437),
-           CString::Formatted(u"%d ", m_Panes.Calendar().GetSelectedCount()) + LoadText(2428));
-    AddRow(report, g, item, LoadText(2057), Hours(average.GetGlobalDuration(), N));
-
-    // 7b. Compliance.
-    g = report.AddGroup(LoadText(2675));
-    report.SetTitleToRect(g, 1);
-    if (const CTextBox* props = item.GetTextProperties()) st.plain = *props;
-    look(&st.highlight, &st.highlight);
-    AddRow(report, g, item, LoadText(2058), Hours(average.GetUsageDuration(), N));
-    AddRow(report, g, item,
-           LoadText(2446) + u" >= " + CString::Formatted(u"%d", criteria.hoursNumber) + u" " + LoadText(2473),
-           N <= 0 ? CString(u"-") : CString::Formatted(u"%d %%", CDM::Round(C * 100.0 / N)));
-    look(nullptr, &st.plain);
-    AddRow(report, g, item, CString(), CString());
-    const CMyOleDateTimeSpan ramp = PerDay(average.GetTimeInRamp(), N);
-    AddRow(report, g, item, LoadText(2853),
-           CString::Formatted(u"%d h %02d", static_cast<int>(ramp.GetHours()), static_cast<int>(ramp.GetMinutes())));
-    const double usage = static_cast<double>(average.GetUsageDuration());
-    AddRow(report, g, item, LoadText(2854),
-           usage > 0 ? CString::Formatted(u"(%.1f %%)", static_cast<double>(average.GetTimeInRamp()) * 100.0 / usage)
-                     : CString(u"-"));
-    report.AddBlankItemToGroup(g, item);
-    AddRow(report, g, item, LoadText(2260), Hours(average.GetINFO1Duration()));
-
-    // 7c. Days.
-    const CString S(u"            ");
-    g = report.AddGroup(LoadText(2045));
-    look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), LoadText(2443) + u"   \t" + LoadText(2444));
-    look(nullptr, &st.value);
-    AddRow(report, g, item, LoadText(2440), CString::Formatted(u"%d%s\t%d", U, S, N - U));
-    double W = N / 7.0;
-    if (W == 0) W = 1.0;
-    AddRow(report, g, item, LoadText(2441), CString::Formatted(u"%.1f%s\t%.1f", U / W, S, (N - U) / W));
-    look(&st.highlight, &st.highlight);
-    const double n = N > 0 ? N : 1;
-    AddRow(report, g, item, LoadText(2442),
-           CString::Formatted(u"%.1f%s\t%.1f", U * 100.0 / n, S, N > 0 ? (N - U) * 100.0 / n : 0.0));
-
-    // 7d. Durations: nights of use, then the whole period.
-    g = report.AddGroup(LoadText(2769));
-    look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), LoadText(2443) + u"   \t" + LoadText(2445));
-    look(nullptr, &st.value);
-    if (U > 0) {
-        AddRow(report, g, item, LoadText(2516),
-               Hours(PerDay(average.GetUsageDuration(), U)) + u"\t" + Hours(PerDay(average.GetUsageDuration(), N)));
-        const CMyOleDateTimeSpan shortest = average.GetMinUsageDuration();
-        AddRow(report, g, item, LoadText(2512),
-               Hours(shortest) + u"\t" + Hours(U < N ? CMyOleDateTimeSpan(0.0) : shortest));
-        AddRow(report, g, item, LoadText(2513),
-               Hours(average.GetMaxUsageDuration()) + u"\t" + Hours(average.GetMaxUsageDuration()));
-    } else {
-        for (UINT caption : {2516u, 2512u, 2513u}) AddRow(report, g, item, LoadText(caption), u"-   \t-");
-    }
+    // 7a to 7d: the period, compliance, days and durations.
+    modkit::tern::SynthesisFigures figures;
+    figures.start = start;
+    figures.end = end;
+    figures.calendarDays = m_Panes.Calendar().GetSelectedCount();
+    figures.days = N;
+    figures.used = U;
+    figures.compliant = C;
+    figures.hoursNumber = criteria.hoursNumber;
+    figures.global = average.GetGlobalDuration();
+    figures.usage = average.GetUsageDuration();
+    figures.timeInRamp = average.GetTimeInRamp();
+    figures.maskOff = average.GetINFO1Duration();
+    figures.shortestUse = average.GetMinUsageDuration();
+    figures.longestUse = average.GetMaxUsageDuration();
+    figures.highlightDayShare = true;
+    modkit::tern::AddUsageGroups(report, item, st, figures);
 
     // 7e. Pressure.
-    g = report.AddGroup(LoadText(2424));
+    int g = report.AddGroup(LoadText(2424));
     report.SetTitleToRect(g, 1);
     look(&st.highlight, &st.highlight);
     CString caption;
     caption.Format(2471, criteria.timePercent);
     AddRow(report, g, item, caption + u" : ", efficient > 0 ? format(current, efficient) : CString(u"--"));
-    look(nullptr, &st.plain);
+    look(nullptr, &st.value);
     AddRow(report, g, item, LoadText(2512), anySession ? format(current, average.GetMinPressure()) : CString(u"--"));
     AddRow(report, g, item, LoadText(2513), anySession ? format(current, average.GetMaxPressure()) : CString(u"--"));
     AddRow(report, g, item, LoadText(2478), anySession ? format(current, average.GetPressure()) : CString(u"--"));
@@ -222,7 +121,7 @@ void CTernAutoSynthesisReport::BuildItems() {
         if (row.highlight)
             look(&st.highlight, &st.highlight);
         else
-            look(nullptr, &st.plain);
+            look(nullptr, &st.value);
         if (row.caption == 0) {
             AddRow(report, g, item, CString(), CString());
             continue;

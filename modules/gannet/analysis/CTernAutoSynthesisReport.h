@@ -34,8 +34,6 @@ protected:
     void OnPanesCreated() override;
 
 private:
-    void OnReportRClick(NMHDR* notification, LRESULT* result);
-
     CGraph m_LeaksGraph;
     CGraph m_IndexGraph;
 };

@@ -6,7 +6,8 @@
 // A report that follows the selection rebuilds its rows when a calendar or the view moves it; one
 // that does not (the device's whole record) follows only new data, its calendar the selection.
 // `Base` is the module's report base (ReportChildWndFor<its view>); the view gives
-// OnNightCalendarSelChanged and OnNightCalendarItemDblClk.
+// OnNightCalendarSelChanged and OnNightCalendarItemDblClk (and OnReportRClick when a report asks
+// for it).
 
 #include "common/base/HeronMessages.h"
 #include "common/graphs/CNightCalendar.h"
@@ -22,11 +23,16 @@ struct CalendarPanesOptions {
     // The report window's erase repaints the view behind it.
     bool eraseInView = true;
     CalendarScale scale = {};
+    // A right click on the report asks the view; when it changed the options the rows are built
+    // again.
+    bool rebuildOnReportRClick = false;
 };
 
 template <class Base>
 class CalendarPanesReport : public Base {
 public:
+    static constexpr UINT kNotifyReportRClick = 104;
+
     CalendarPanesReport(typename Base::OwnerView* owner, const CalendarPanesOptions& options)
         : Base(owner), m_options(options) {
         this->m_nCtrlID = options.controlId;
@@ -34,6 +40,8 @@ public:
                         &CalendarPanesReport::OnCalendarSelChanged);
         this->MapNotify(graphs::NM_NC_DBLCLK, CalendarReportPanes::kIdCalendar, &CalendarPanesReport::OnCalendarDblClk);
         if (options.eraseInView) this->MapMessage(UM_REPORT_ERASEBKGND, &CalendarPanesReport::OnReportEraseBkgnd);
+        if (options.rebuildOnReportRClick)
+            this->MapNotify(kNotifyReportRClick, options.reportId, &CalendarPanesReport::OnReportRClick);
     }
 
     void UpdateReport() override {
@@ -100,6 +108,16 @@ private:
     }
     LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM) {
         return CalendarReportPanes::EraseInView(this->m_pOwner, wParam);
+    }
+    void OnReportRClick(NMHDR* notification, LRESULT* result) {
+        if (!this->m_pOwner) return;
+        LRESULT answer = 0;
+        this->m_pOwner->OnReportRClick(notification, &answer);
+        if (result) *result = answer;
+        if (answer == 1) {
+            BuildItems();
+            this->m_bStale = false;
+        }
     }
 
     CalendarPanesOptions m_options;

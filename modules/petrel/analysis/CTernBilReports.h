@@ -6,6 +6,7 @@
 #include "modules/petrel/analysis/CTernBilGlobalInfoReport.h"
 #include "modules/petrel/analysis/CTernBilReportChildWnd.h"
 #include "modules/petrel/analysis/CTernBilSettingsReport.h"
+#include "modules/petrel/analysis/CTernBilSynthesisReport.h"
 
 namespace petrel {
 
@@ -24,7 +25,6 @@ public:
     void ExportPDF(CPDFDocument&, double&, int, const CMyOleDateTime&, const CMyOleDateTime&, int) override {}
 };
 
-using CTernBilSynthesisReport = ReportShell<3, 965, 10>;
 using CTernBilWaveFormsReport = ReportShell<6, 968, 0>;
 using CTernBilRespiratoryRateReport = ReportShell<7, 969, 10>;
 using CTernBilFlowHRReport = ReportShell<8, 968, 0>;

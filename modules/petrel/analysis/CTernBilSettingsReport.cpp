@@ -4,7 +4,7 @@
 #include "common/reports/CPDFOptions.h"
 #include "modules/kit/analysis/SettingsHistory.h"
 #include "modules/petrel/analysis/CTernBilAnalysis.h"
-#include "modules/petrel/analysis/SettingsRows.h"
+#include "modules/petrel/analysis/ReportRows.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 

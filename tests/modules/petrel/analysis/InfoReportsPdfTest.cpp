@@ -1,6 +1,7 @@
 // The bilevel identity, notes, settings and global information items on paper: the four share
 // pages unless the options break them, every group title and the computed rows are found in the
-// document, and a Japanese document is set in its Mincho face.
+// document, and a Japanese document is set in its Mincho face; the calendar and the synthesis each
+// on a page of their own, the synthesis with every row the report shows.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "common/reports/CPDFOptions.h"
 #include "common/resources/CommonResourceIds.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
+#include "modules/petrel/analysis/CTernBilSynthesisReport.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "tests/modules/petrel/analysis/AnalysisFrame.h"
 #include "tests/modules/petrel/analysis/MonthOfNights.h"
@@ -34,13 +36,14 @@ protected:
         GetPDFOptions() = *m_optionsBefore;
         ViewTest::TearDown();
     }
-    // Items 1, 2, 13 and 14 printed; the view made on the settings file `profile`.
-    void Template(const std::string& profile = {}) {
+    // Items 1, 2, 13 and 14 printed, or those given; the view made on the settings file `profile`.
+    void Template(const std::string& profile = {}, std::vector<modkit::PrintItemKey> keys = {}) {
         Settings(profile);
-        const std::vector<modkit::PrintItemKey> keys = {{PRINT_INFO, u"Info", 1},
-                                                        {PRINT_NOTES, u"Notes", 1},
-                                                        {PRINT_SETTINGS, u"Settings", 1},
-                                                        {PRINT_GLOBAL, u"Global", 1}};
+        if (keys.empty())
+            keys = {{PRINT_INFO, u"Info", 1},
+                    {PRINT_NOTES, u"Notes", 1},
+                    {PRINT_SETTINGS, u"Settings", 1},
+                    {PRINT_GLOBAL, u"Global", 1}};
         ReportModel model;
         for (const auto& key : keys) model.push_back({key.type, 1, CString()});
         const modkit::tern::ReportTemplates store(u"Bil_", keys, 2639);
@@ -121,6 +124,45 @@ TEST_F(InfoReportsPdf, AJapaneseDocumentIsSetInMincho) {
     const std::string pdf = Print("japanese.pdf");
     const std::string fonts = pdfprobe::Run("pdffonts", {QString::fromStdString(pdf)}).out;
     EXPECT_NE(fonts.find("Mincho"), std::string::npos) << fonts;
+}
+
+TEST_F(InfoReportsPdf, TheCalendarAndTheSynthesisEachOnAPageOfTheirOwn) {
+    Template({}, {{PRINT_INFO, u"Info", 1},
+                  {PRINT_NOTES, u"Notes", 1},
+                  {PRINT_CALENDAR, u"Calendar", 1},
+                  {PRINT_SYNTHESIS, u"Synthesis", 1},
+                  {PRINT_SETTINGS, u"Settings", 1},
+                  {PRINT_GLOBAL, u"Global", 1}});
+    Options(0);
+    const std::string together = Print("synthesis-together.pdf");
+    Options(1);
+    const std::string apart = Print("synthesis-apart.pdf");
+    const int shared = pdfprobe::PageCount(together), broken = pdfprobe::PageCount(apart);
+    EXPECT_EQ(broken, 6) << "a page for each item";
+    // Identity and notes share the first page; the calendar and the synthesis begin their own.
+    EXPECT_LT(shared, broken);
+    // pdftotext sets columns apart by blanks of its own.
+    auto simplified = [](const std::string& text) { return QString::fromStdString(text).simplified().toStdString(); };
+    for (const std::string& pdf : {together, apart}) {
+        const int calendarPage = pdf == apart ? 3 : 2;
+        EXPECT_NE(pdfprobe::Text(pdf, calendarPage).find("Night calendar"), std::string::npos) << pdf;
+        const std::string synthesis = simplified(pdfprobe::Text(pdf, calendarPage + 1));
+        CReportWnd& report =
+            dynamic_cast<petrel::CTernBilSynthesisReport&>(*View().GetReport(petrel::AR_SYNTHESIS)).GetReportWnd();
+        ASSERT_GT(report.GetGroupCount(), 5);
+        for (const CReportWndGroup& group : report.GetGroups()) {
+            EXPECT_NE(synthesis.find(group.GetTitle().ToUtf8()), std::string::npos) << group.GetTitle().ToUtf8();
+            for (const CReportWndItem& item : group.GetItems()) {
+                const std::string caption = simplified(item.GetCaption().ToUtf8());
+                EXPECT_NE(synthesis.find(caption), std::string::npos) << caption;
+                // Each column of the text on its own: the tab splits it.
+                for (const QString& column : QString::fromStdString(item.GetText().ToUtf8()).split('\t')) {
+                    const std::string text = simplified(column.toStdString());
+                    EXPECT_NE(synthesis.find(text), std::string::npos) << caption << ": " << text;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -20,6 +20,14 @@ struct BilNight {
     int rate = 14;      // per minute, in the first hour; one more each later hour, wrapping below 30
     bool settingsChanged = false;
     int blocks = -1;  // one-minute blocks; one a minute of the night unless given
+    int volume = -1;  // every minute's, in 0.01 l; unless given 35 to 44 in turn
+    int leak = -1;    // every minute's and the night's mean, in 0.01 l/s; unless given 10 to 29 in turn, mean 20
+    int events = 0;   // the first minute's apnoeas and hypopnoeas: low four bits obstructive, high four central
+    int maskOff = 2;  // minutes
+    // The settings in force: the flag byte (0x08 bilevel, 0x01 pressure alteration) and the
+    // backup frequency in 0.1 per minute.
+    int settingsFlags = 0x08;
+    int backup = 120;
 };
 
 inline BYTE Bcd(int value) {
@@ -36,8 +44,10 @@ inline Bytes BilBlocks(const BilNight& n) {
     Bytes blocks;
     for (int k = 0; k < count; ++k) {
         const BYTE flags = k == 0 && n.settingsChanged ? 0x80 : 0x00;
-        const Bytes b = {static_cast<BYTE>(RateAt(n, k)), 40, static_cast<BYTE>(10 + k % 20), 0x00, flags, 0x00, 0x00,
-                         static_cast<BYTE>(35 + k % 10)};
+        const BYTE leak = static_cast<BYTE>(n.leak >= 0 ? n.leak : 10 + k % 20);
+        const BYTE volume = static_cast<BYTE>(n.volume >= 0 ? n.volume : 35 + k % 10);
+        const BYTE events = static_cast<BYTE>(k == 0 ? n.events : 0);
+        const Bytes b = {static_cast<BYTE>(RateAt(n, k)), 40, leak, events, flags, 0x00, 0x00, volume};
         blocks.insert(blocks.end(), b.begin(), b.end());
     }
     return blocks;
@@ -62,7 +72,11 @@ inline Bytes BilHeader(const BilNight& n, const Bytes& blocks) {
     byteField(0x0E, n.minutes / 60);
     byteField(0x10, n.minutes % 60);
     byteField(0x12, n.rate);
+    if (n.leak >= 0) byteField(0x1A, n.leak);
     byteField(0x2C, n.settingsChanged ? 1 : 0);
+    wordField(0x2E, n.maskOff);
+    byteField(0x40, n.settingsFlags);
+    byteField(0x46, n.backup);
     wordField(0x32, static_cast<int>(blocks.size() / 8));
     const auto isByteField = [](std::size_t at) {
         return at <= 0x16 || at == 0x1A || at == 0x2C || (at >= 0x36 && at <= 0x50);

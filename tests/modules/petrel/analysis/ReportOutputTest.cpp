@@ -123,6 +123,12 @@ TEST_F(ReportOutput, ThePdfsPagesCarryThePatientTheModelAndTheSerial) {
         EXPECT_NE(first.find(c.name), std::string::npos) << c.name << ": " << first;
         EXPECT_NE(first.find("SN2490000123"), std::string::npos) << c.name;
         EXPECT_NE(first.find("nasal pillows"), std::string::npos) << c.name;
+        // The synthesis on a page of its own, with the rows of its model.
+        ASSERT_EQ(pages, 2) << c.name;
+        const std::string synthesis = pdfprobe::Text(pdf, 2);
+        EXPECT_NE(synthesis.find("Synthesis report"), std::string::npos) << c.name;
+        EXPECT_NE(synthesis.find("Latest settings for the period"), std::string::npos) << c.name;
+        EXPECT_EQ(synthesis.find("% Spontaneous Cycles") != std::string::npos, c.model == 0x2B) << c.name;
         // The screen is as it was.
         EXPECT_EQ(View().GetCurrentReportKind(), petrel::AR_SYNTHESIS);
         EXPECT_EQ(View().GetSelectedNights().GetSize(), selected);

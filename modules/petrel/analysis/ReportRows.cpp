@@ -1,5 +1,6 @@
-#include "modules/petrel/analysis/SettingsRows.h"
+#include "modules/petrel/analysis/ReportRows.h"
 
+#include "common/base/CDM.h"
 #include "common/reports/CReportWnd.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/petrel/data/CTernBilSettings.h"
@@ -64,6 +65,12 @@ void AddSettingsRows(CReportWnd& report, int group, CReportWndItem& item, const 
     AddRow(report, group, item, kTextComfort, s.FormatPressure(s.GetComfortPressure()));
     s.GetCalibString(text);
     AddRow(report, group, item, kTextCircuit, text);
+}
+
+CString FormatRespRate(double perMinute) {
+    // A rate of exactly 30 is one the device counted, not one beyond its scale.
+    if (perMinute > 30) return CString(u">30 ") + LoadText(kTextBpm);
+    return CString::Formatted(u"%d %s", CDM::Round(perMinute), LoadText(kTextBpm));
 }
 
 }  // namespace petrel
