@@ -15,8 +15,13 @@ namespace {
 constexpr LANGID kJapanese = 1041;
 }  // namespace
 
-CalendarGraphPanes::CalendarGraphPanes(CCalendarGraph& graph, CReportWnd& report, int maxPanelWidth, Stages stages)
-    : m_Graph(graph), m_Report(report), m_nMaxPanelWidth(maxPanelWidth), m_Stages(std::move(stages)) {}
+CalendarGraphPanes::CalendarGraphPanes(CCalendarGraph& graph, CReportWnd& report, int maxPanelWidth, Stages stages,
+                                       PanesLayout layout)
+    : m_Graph(graph),
+      m_Report(report),
+      m_nMaxPanelWidth(maxPanelWidth),
+      m_Stages(std::move(stages)),
+      m_layout(layout) {}
 
 int CalendarGraphPanes::PanelWidth(int cx, int maxPanelWidth) {
     return std::min(maxPanelWidth, (cx - kGap) / 2);
@@ -36,10 +41,18 @@ bool CalendarGraphPanes::Create(CWnd* parent, int cx, int cy, const CString& fon
         m_Report.SetGroupProperties(TXT_FONT_NORMAL);
         m_Report.SetTitleProperties(TXT_FONT_NORMAL);
     }
+    if (m_layout == PanesLayout::MorvaneHalves) OnSize(cx, cy);
     return true;
 }
 
 void CalendarGraphPanes::OnSize(int cx, int cy) {
+    if (m_layout == PanesLayout::MorvaneHalves) {
+        CRect graph, panel;
+        MorvaneHalves(cx, cy, graph, panel);
+        if (m_Graph.GetSafeHwnd()) m_Graph.MoveWindow(&graph, TRUE);
+        if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(&panel, TRUE);
+        return;
+    }
     const int panel = PanelWidth(cx, m_nMaxPanelWidth);
     if (m_Graph.GetSafeHwnd()) m_Graph.MoveWindow(0, 0, cx - panel - kGap, cy, TRUE);
     if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(cx - panel, 0, panel, cy, TRUE);

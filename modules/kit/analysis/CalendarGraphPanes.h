@@ -1,7 +1,7 @@
 #pragma once
 // The two panes of the reports that pair a calendar graph of the nights (pressures, respiratory
 // rate) with a grouped text panel: the graph on the left, the panel on the right, 5 pixels apart,
-// the panel half of the window but no wider than the report's maximum. The report window owns
+// the panel half of the window but no wider than the report's maximum, or the Morvane halves. The report window owns
 // the graph and the panel and maps their notifications; this part makes them, lays them out,
 // runs the report's two-stage rebuild and its reselection, and writes them into a PDF document.
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/analysis/PanesLayout.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 
@@ -33,7 +34,8 @@ public:
     };
 
     // `graph` and `report` are the report window's own members.
-    CalendarGraphPanes(CCalendarGraph& graph, CReportWnd& report, int maxPanelWidth, Stages stages);
+    CalendarGraphPanes(CCalendarGraph& graph, CReportWnd& report, int maxPanelWidth, Stages stages,
+                       PanesLayout layout = PanesLayout::Halves);
 
     // The panel's width in a window `cx` wide: half of (cx - 5), rounded toward zero, but no more
     // than `maxPanelWidth`.
@@ -43,7 +45,8 @@ public:
     // Children of `parent` for a window of cx x cy, the graph's and the panel's texts in the
     // report font, normal group and title styles in Japanese; false when either could not be made.
     bool Create(CWnd* parent, int cx, int cy, const CString& font, LANGID language);
-    // WM_SIZE, after the base's: the graph from 0 to cx - panel - 5, the panel from cx - panel.
+    // WM_SIZE, after the base's: the graph from 0 to cx - panel - 5, the panel from cx - panel
+    // (or the Morvane halves).
     void OnSize(int cx, int cy);
     // A full rebuild under the wait cursor: the graph's items, then the panel.
     void Refresh();
@@ -61,6 +64,7 @@ private:
     CReportWnd& m_Report;
     int m_nMaxPanelWidth;
     Stages m_Stages;
+    PanesLayout m_layout;
 };
 
 // Whether a change of selection in a report's calendar moves the analysed period: not when the

@@ -52,9 +52,10 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
 
 void CalendarReportPanes::Layout(int cx, int cy) {
     if (m_layout == PanesLayout::MorvaneHalves) {
-        const int half = cx / 2;
-        if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(10, 5, half, cy - 15, TRUE);
-        if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(10 + half + kGap, 5, cx - (half + 15), cy - 15, TRUE);
+        CRect calendar, report;
+        MorvaneHalves(cx, cy, calendar, report);
+        if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(&calendar, TRUE);
+        if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(&report, TRUE);
         return;
     }
     const int w = PaneWidth(cx);

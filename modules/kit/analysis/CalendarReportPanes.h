@@ -6,6 +6,7 @@
 
 #include "common/graphs/CNightCalendar.h"
 #include "common/reports/CReportWnd.h"
+#include "modules/kit/analysis/PanesLayout.h"
 
 class CPDFDocument;
 
@@ -23,11 +24,6 @@ struct CalendarScale {
     // The palette's cyan, yellow and red: the system's basic colours, or the softer ones.
     bool basicColours = false;
 };
-
-// How the panes share the window: each half of it less the gap, or the Morvane halves: the
-// calendar from (10, 5), half the width, the report 5 pixels right of it to the window's right,
-// both 15 pixels short of the bottom.
-enum class PanesLayout { Halves, MorvaneHalves };
 
 // The Morvane reports' calendar: 3 to 20 cmH2O in the basic colours.
 inline constexpr CalendarScale kMorvaneScale{2331, 3, 20, 1, 3, 20, true};

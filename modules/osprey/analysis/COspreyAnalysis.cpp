@@ -3,6 +3,7 @@
 #include "common/base/HeronMessages.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/osprey/analysis/COspreyComplianceReport.h"
+#include "modules/osprey/analysis/COspreySettingsReport.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "platform/ui/CWinApp.h"
@@ -38,6 +39,7 @@ COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     // The reports of the module so far; the other slots stay empty until their reports exist.
     InstallReport(AR_SYNTHESIS, std::make_unique<COspreySynthesisReport>(this));
     InstallReport(AR_COMPLIANCE, std::make_unique<COspreyComplianceReport>(this));
+    InstallReport(AR_SETTINGS, std::make_unique<COspreySettingsReport>(this));
 }
 
 COspreyAnalysis::~COspreyAnalysis() {

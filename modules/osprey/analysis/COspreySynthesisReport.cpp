@@ -23,22 +23,12 @@ CString Caption(UINT id) {
     return LoadText(id) + u" :";
 }
 
-// The four lines of a session's calendar tip.
-CString SessionTip(const COspreySession& s) {
-    CString tip = LoadText(2491) + u" : " + s.GetDateTime().FormatDateTime();
-    tip += u"\n" + LoadText(2493) + u" : " + modkit::FormatTwoDigitHours(s.GetGlobalDuration());
-    tip += u"\n" + LoadText(2335) + u" : " + s.GetSessionSettings().FormatPressure(s.GetPressionmoyenneSeance());
-    tip += u"\n" + LoadText(2342) + u" : " +
-           CString::Formatted(u"%.1f l/s", static_cast<double>(s.GetFuitemoyenneSeance()) / 100.0);
-    return tip;
-}
-
 }  // namespace
 
 COspreySynthesisReport::COspreySynthesisReport(COspreyAnalysis* owner) : COspreyReportChildWnd(owner) {
     m_nCtrlID = kControlId;
     MapNotify(graphs::NM_NC_DBLCLK, modkit::CalendarReportPanes::kIdCalendar,
-              &COspreySynthesisReport::OnNightCalendarDblClk);
+              &COspreySynthesisReport::OnSessionCalendarDblClk);
     MapNotify(graphs::NM_NC_SELCHANGE, modkit::CalendarReportPanes::kIdCalendar,
               &COspreySynthesisReport::OnNightCalendarSelChanged);
     MapMessage(UM_REPORT_ERASEBKGND, &COspreySynthesisReport::OnReportEraseBkgnd);
@@ -75,7 +65,7 @@ void COspreySynthesisReport::SelectNights(const CArray<CMyOleDateTime>& nights) 
     m_bStale = false;
     // The calendar is filled when the report is first shown; the sessions of data handed over
     // since would otherwise never reach it.
-    if (m_pOwner && m_pOwner->GetDataVersion() != m_nCalendarData) UpdateCalendar();
+    if (IsCalendarOutdated()) UpdateCalendar();
     std::vector<CMyOleDateTime> dates;
     for (INT_PTR i = 0; i < nights.GetSize(); ++i) dates.push_back(nights[i]);
     if (m_Panes.Calendar().GetSafeHwnd()) m_Panes.Calendar().SelectItems(dates, 1);
@@ -90,35 +80,7 @@ void COspreySynthesisReport::ExportPDF(CPDFDocument& doc, double& y) {
 }
 
 void COspreySynthesisReport::UpdateCalendar() {
-    CNightCalendar& calendar = m_Panes.Calendar();
-    if (!calendar.GetSafeHwnd()) return;
-    calendar.ResetGraph();
-    if (m_pOwner) m_nCalendarData = m_pOwner->GetDataVersion();
-    COspreyData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
-    if (!data) return;
-    std::vector<modkit::morvane::CalendarSession> sessions;
-    // The settings the previous session ran with; the first session is compared with nothing.
-    COspreySettings previous(MORVANE_CEDAR);
-    bool first = true;
-    for (int i = 0; i < data->GetSessionCount(); ++i) {
-        const auto* s = dynamic_cast<const COspreySession*>(data->GetSession(i));
-        if (!s) continue;
-        modkit::morvane::CalendarSession entry;
-        entry.start = s->GetDateTime();
-        entry.duration = s->GetGlobalDuration();
-        entry.tooltip = SessionTip(*s);
-        const auto& perHour = s->GetPressuresHourPerHourArray();
-        // The record keeps its hours' means in whole cmH2O.
-        entry.hourValue = [&perHour](int hour) { return static_cast<double>(perHour[static_cast<std::size_t>(hour)]); };
-        entry.hourCount = static_cast<int>(perHour.size());
-        if (s->GetCompteurChangeReglage() != 0) ++entry.settingsMarks;
-        if (!first && s->GetSessionSettings() != previous) ++entry.settingsMarks;
-        previous = s->GetSessionSettings();
-        first = false;
-        sessions.push_back(std::move(entry));
-    }
-    FillNightCalendar(calendar, sessions, m_pOwner->GetSelectedNights());
-    UpdateWindow();
+    FillSessionCalendar(m_Panes.Calendar());
 }
 
 void COspreySynthesisReport::AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption,
@@ -254,28 +216,8 @@ void COspreySynthesisReport::UpdateItems() {
     });
 }
 
-void COspreySynthesisReport::OnNightCalendarDblClk(NMHDR* notification, LRESULT* result) {
-    if (result) *result = 0;
-    if (!notification || !m_pOwner || !m_sessionDialog) return;
-    const CNightCalendarItem* item = reinterpret_cast<NMNIGHTCALENDAR*>(notification)->item;
-    COspreyData* data = m_pOwner->GetData();
-    if (!item || !data) return;
-    const CMyOleDateTime at = item->GetStartDateTime();
-    for (int i = 0; i < data->GetSessionCount(); ++i) {
-        const auto* s = dynamic_cast<const COspreySession*>(data->GetSession(i));
-        if (!s || s->GetDateTime() > at || s->GetDateTime() + s->GetGlobalDuration() < at) continue;
-        const COspreySession copy(*s);
-        m_sessionDialog(copy, this);
-        return;
-    }
-}
-
 void COspreySynthesisReport::OnNightCalendarSelChanged(NMHDR* notification, LRESULT* result) {
-    if (result) *result = 0;
-    if (!notification) return;
-    std::vector<CMyOleDateTime> selected;
-    m_Panes.Calendar().GetSelectedItems(selected);
-    if (HandOverSelection(selected)) UpdateItems();
+    if (OnSessionCalendarSelChanged(m_Panes.Calendar(), notification, result)) UpdateItems();
 }
 
 }  // namespace osprey

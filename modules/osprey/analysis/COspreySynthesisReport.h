@@ -38,11 +38,6 @@ public:
     CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
     CReportWnd& GetReportWnd() { return m_Panes.Report(); }
 
-    // The detail dialog of a session, opened modally on a double click on its calendar bar with a
-    // copy of the session; none until the module has its session dialog.
-    using SessionDialog = std::function<void(const COspreySession& session, CWnd* parent)>;
-    void SetSessionDialog(SessionDialog dialog) { m_sessionDialog = std::move(dialog); }
-
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnSize(UINT type, int cx, int cy) override;
@@ -71,13 +66,8 @@ protected:
     modkit::CalendarReportPanes m_Panes;
 
 private:
-    void OnNightCalendarDblClk(NMHDR* notification, LRESULT* result);
     void OnNightCalendarSelChanged(NMHDR* notification, LRESULT* result);
     LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
-
-    SessionDialog m_sessionDialog;
-    // The data the calendar was filled from.
-    unsigned m_nCalendarData = 0;
 };
 
 }  // namespace osprey

@@ -36,11 +36,7 @@ CString Minutes(unsigned time, unsigned maximum) {
 
 }  // namespace
 
-bool PatientPressureWhenAltered(const COspreySettings& s) {
-    return s.IsPressureAlter() != 0;
-}
-
-std::vector<SummaryRow> SettingsSummaryRows(const COspreySettings& s, const PatientPressureRule& showPatientPressure) {
+std::vector<SummaryRow> SettingsSummaryRows(const COspreySettings& s, PatientPressureRow rule) {
     std::vector<SummaryRow> rows;
     const auto add = [&rows](UINT label, const CString& value) { rows.push_back({label, value}); };
     if (s.GetModeOsprey() != 0) {
@@ -57,8 +53,9 @@ std::vector<SummaryRow> SettingsSummaryRows(const COspreySettings& s, const Pati
         add(kTextMode, LoadText(kTextCPAP));
         add(kTextPrescribedPressure, s.FormatPressure(s.GetConsPressure()));
         const bool alter = s.IsPressureAlter() != 0;
+        if (rule == PatientPressureRow::Always) add(kTextPatientPressure, s.FormatPressure(s.GetPatientPressure()));
         add(kTextPressureAlter, LoadText(alter ? kTextYes : kTextNo));
-        if (alter && showPatientPressure && showPatientPressure(s))
+        if (rule == PatientPressureRow::WhenPressureAlter && alter)
             add(kTextPatientPressure, s.FormatPressure(s.GetPatientPressure()));
         add(kTextRampTime, Minutes(s.GetRampTime(), s.GetMaxRampTime()));
     }

@@ -7,7 +7,6 @@
 // the caller's rule shows it), the ramp time and, with a ramp, the comfort pressure. Only the
 // patient-pressure row differs between the callers.
 
-#include <functional>
 #include <vector>
 
 #include "modules/osprey/data/COspreySettings.h"
@@ -21,12 +20,12 @@ struct SummaryRow {
     CString value;
 };
 
-// Whether the fixed-CPAP rows show the patient pressure, after "Pressure alter".
-using PatientPressureRule = std::function<bool(const COspreySettings&)>;
+// Where the fixed-CPAP rows show the patient pressure.
+enum class PatientPressureRow {
+    WhenPressureAlter,  // after the alteration row, only when the patient may alter the pressure
+    Always,             // before the alteration row (the settings report)
+};
 
-// The device sheet's rule: the patient pressure when the pressure alteration is allowed.
-bool PatientPressureWhenAltered(const COspreySettings& s);
-
-std::vector<SummaryRow> SettingsSummaryRows(const COspreySettings& s, const PatientPressureRule& showPatientPressure);
+std::vector<SummaryRow> SettingsSummaryRows(const COspreySettings& s, PatientPressureRow rule);
 
 }  // namespace osprey

@@ -60,7 +60,7 @@ std::vector<modkit::SettingsSheet::Row> COspreyDevice::SettingsSheetRows() {
         {LoadText(kTextInventoryNumber), s.GetClientNumber()},
     };
     // No patient row: nothing the screen reads names the patient (a row of ", " would say nothing).
-    for (const SummaryRow& r : SettingsSummaryRows(s, PatientPressureWhenAltered))
+    for (const SummaryRow& r : SettingsSummaryRows(s, PatientPressureRow::WhenPressureAlter))
         rows.push_back({LoadText(r.label), r.value});
     return rows;
 }

@@ -11,6 +11,7 @@
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
 #include "modules/kit/analysis/CalendarPanesReport.h"
+#include "modules/kit/analysis/GlobalInfo.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "plover/model/DeviceType.h"
@@ -19,21 +20,6 @@ class CQLDataPatient;
 class CTernBaseData;
 
 namespace modkit::tern {
-
-// The nights from the first compliance to the end of the last session, a night that runs past
-// midnight counted once; at least 1, and -1 without a session or without both dates.
-int GlobalPeriod(bool anySession, const CMyOleDateTime& firstCompliance, const CMyOleDateTime& lastEnd);
-
-// The identity the device keeps: last name, first name, sleep specialist and general
-// practitioner, UTF-16 characters high byte first, each field up to its first zero. A short block
-// gives the fields it holds and empty ones after.
-struct DeviceIdentity {
-    CString lastName, firstName, sleepSpecialist, generalPractitioner;
-};
-DeviceIdentity ReadPatientBlock(const CByteArray& block);
-
-// The notes' lines: carriage returns and line feeds both end a line, and no line is empty.
-std::vector<CString> NoteLines(const CString& notes);
 
 // The report's groups for `data` (none: "No data available"), its model named by `modelText`.
 using ModelText = CString (*)(DeviceType type);
@@ -45,7 +31,7 @@ class GlobalInfoReport : public CalendarPanesReport<Base> {
 public:
     static constexpr UINT kControlId = 986;
     static constexpr UINT kIdReport = 984;
-    using DeviceIdentity = tern::DeviceIdentity;
+    using DeviceIdentity = modkit::DeviceIdentity;
 
     // What this report shows does not follow the selection, only its calendar does.
     GlobalInfoReport(typename Base::OwnerView* owner, const CalendarScale& scale, ModelText modelText)
@@ -66,10 +52,10 @@ public:
     }
 
     static int GlobalPeriod(bool anySession, const CMyOleDateTime& firstCompliance, const CMyOleDateTime& lastEnd) {
-        return tern::GlobalPeriod(anySession, firstCompliance, lastEnd);
+        return modkit::GlobalPeriod(anySession, firstCompliance, lastEnd);
     }
-    static DeviceIdentity ReadPatientBlock(const CByteArray& block) { return tern::ReadPatientBlock(block); }
-    static std::vector<CString> NoteLines(const CString& notes) { return tern::NoteLines(notes); }
+    static DeviceIdentity ReadPatientBlock(const CByteArray& block) { return modkit::ReadPatientBlock(block); }
+    static std::vector<CString> NoteLines(const CString& notes) { return modkit::NoteLines(notes); }
 
 private:
     ModelText m_modelText;

@@ -69,8 +69,9 @@ protected:
         return probes;
     }
     // Data of these sessions, handed by the frame as the document's.
-    COspreyData* Give(const std::vector<SessionPlan>& sessions) {
-        frame->document = NewData(sessions);
+    COspreyData* Give(const std::vector<SessionPlan>& sessions) { return GiveData(NewData(sessions)); }
+    COspreyData* GiveData(std::unique_ptr<COspreyData> data) {
+        frame->document = std::move(data);
         View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
         driver.Pump();
         return dynamic_cast<COspreyData*>(frame->document.get());

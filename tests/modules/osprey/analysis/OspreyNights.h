@@ -24,6 +24,7 @@ struct SessionPlan {
     int changeAt = 0;
     BYTE setPressure = 80;     // the settings the session ran with
     BYTE settingsChanges = 0;  // its settings-change counter
+    std::vector<int> marks{};  // the minutes that carry a settings-change mark
 };
 
 inline SessionHeader HeaderOf(const SessionPlan& p) {
@@ -49,6 +50,8 @@ inline std::vector<Minute> MinutesOf(const SessionPlan& p) {
     if (p.laterPressure >= 0)
         for (std::size_t i = static_cast<std::size_t>(p.changeAt); i < out.size(); ++i)
             out[i].pressure = p.laterPressure;
+    // The device marks a change in bit 7 of the minute's flow-limitation value.
+    for (int m : p.marks) out.at(static_cast<std::size_t>(m)).flow |= 0x80;
     return out;
 }
 
