@@ -20,9 +20,6 @@ IMPLEMENT_DYNCREATE_NAMED(CTernAutoDevice, "CTernAutoDevice", CTernDeviceView)
 CTernAutoDevice::CTernAutoDevice() {
     MapCommand(ID_SAV_OPTIONS, &CTernAutoDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CTernAutoDevice::OnHiddenOptions);
-    MapCommand(ID_SETTINGS, &CTernAutoDevice::OnSettings);
-    MapCommand(ID_SAVE_SETTINGS, &CTernAutoDevice::OnSaveSettings);
-    MapCommand(ID_PROGRAMMED_SETS, &CTernAutoDevice::OnProgrammedSettings);
     MapCommand(ID_PRINT_SETTINGS, &CTernAutoDevice::OnPrint);
 }
 

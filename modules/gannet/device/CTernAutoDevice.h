@@ -34,8 +34,6 @@ struct StackLayout;
 
 namespace gannet {
 
-class ConfigSet;
-
 class CTernAutoDevice : public modkit::tern::TernDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(CTernAutoDevice)
 
@@ -57,16 +55,12 @@ public:
     static constexpr DWORD kSynchroRest = 2;       // ms
     static constexpr int kSettingsStackSize = 10;
 
-    // Commands.
-    static constexpr UINT ID_SAVE_SETTINGS = 10167;
-    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
-
     CTernAutoDevice();
     ~CTernAutoDevice() override;
 
     // The caption of the boxes that end a complete device setup or refuse a raw command: the
     // connected model's name.
-    CString ModelCaption();
+    CString ModelCaption() override;
     // "The setup is finished", after the service menu's device setup and the preparation before
     // shipping.
     void SetupFinishedMessage() { ShowSetupFinishedMessage(ModelCaption()); }
@@ -81,34 +75,16 @@ protected:
 
     int OnCreate(LPCREATESTRUCT cs) override;
 
-    // Workflows whose handlers land with their own parts of the module.
     void OnSAVOptions();
     void OnHiddenOptions();
-    void OnSettings();
-    void OnSaveSettings();
-    void OnProgrammedSettings();
     void OnPrint();
 
-    // The settings write of 10167 and of the programmed sets, inside a pause: the form's settings
-    // (`fromForm`) become the device's, the online state and the ramp staying the device's;
-    // `withUserConfig` reads and writes the user configuration too, the dates cleared first.
-    void WriteDeviceSettings(bool fromForm, bool withUserConfig);
-    // Programmed settings sets. The form's edits saved first when the user wants them: false
-    // once the screen has disconnected.
-    bool SaveFormBeforeSets();
-    // `edited` (the set in force first) written in place of the sets `read` from the `slotCount`
-    // slots; false once the screen has disconnected.
-    bool WriteProgrammedSets(const std::list<ConfigSet>& edited, const std::list<ConfigSet>& read, UINT slotCount,
-                             CTernAutoData& scratch, const CString& caption);
-    // The worker back to its configuration polling, the form given the focus.
-    void EndProgrammedSets();
-
-    // Worker cycles.
+    // The programmed sets' slot, and the mode byte the table keeps in the device's bit order.
+    std::span<const modkit::SlotField<CTernAutoSettings>> ProgrammedSetFields() const override;
+    void SetReadFromSlot(const BYTE* slot, CTernAutoSettings& s) override;
+    void SetSentToDevice(CTernAutoSettings& s) override;
 
     CTernAutoSettings m_SettingsStack[kSettingsStackSize];
-    bool m_bHiddenOptionsUnlocked = false;
-
-    void ShowMainPageAfterSettings();
 
     // Service helpers, also of the hidden options.
     // The access word of the service menu, and the box that asks for it.

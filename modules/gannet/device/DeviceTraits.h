@@ -9,6 +9,8 @@
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/gannet/screens/CDisplaySessionView.h"
 #include "modules/gannet/screens/CPAPSettingsView.h"
+#include "modules/gannet/screens/ConfigSet.h"
+#include "modules/gannet/screens/ConfigSetVisuDlg.h"
 #include "modules/gannet/screens/Page_SamplingView.h"
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/tern/device/CTernDeviceView.h"
@@ -27,6 +29,11 @@ struct DeviceTraits {
     using SessionView = CDisplaySessionView;
     using SamplingPage = Page_SamplingView;
     using Pages = DevicePageSet;
+    using ConfigSet = gannet::ConfigSet;
+    using SetsDialog = ConfigSetVisuDlg;
+    static constexpr const char16_t* kSettingsFormClass = CPAPSettingsView::kClassName;
+    static constexpr const char16_t* kSettingsFormWindow = CPAPSettingsView::kWindowName;
+    static constexpr UINT kSettingsFormId = CPAPSettingsView::kChildId;
     static constexpr const char16_t* kViewName = u"CTernAutoDevice";
     static constexpr modkit::ModelCode kModels[] = {
         {CTernAutoProtocol::kModelBirch, SOMNIVALE_BIRCH},

@@ -37,14 +37,9 @@ void ConfigSetVisuDlg::SetTexts(const CTernAutoSettings& s, CString& mode, CStri
 
 void ConfigSetVisuDlg::OnBnClickedButtonModification() {
     if (!m_pData) return;
-    const ConfigSet current(m_pData->CurrentSettings());
     ConfigSettingsDlg editing(m_pData, this);
-    editing.m_SlotCount = m_SlotCount;
     editing.m_DefaultSettings = m_pData->GetDefaultSettings();
-    editing.m_Sets = modkit::SetsStillToCome(current, m_Sets);
-    if (editing.DoModal() != IDOK) return;
-    m_Sets = editing.m_Sets;
-    EndDialog(IDOK);
+    EditSets(editing, ConfigSet(m_pData->CurrentSettings()));
 }
 
 }  // namespace gannet

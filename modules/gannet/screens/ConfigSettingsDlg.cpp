@@ -2,7 +2,6 @@
 
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
-#include "plover/dialogs/SetHourDlg.h"
 
 namespace gannet {
 
@@ -16,14 +15,6 @@ ConfigSettingsDlg::ConfigSettingsDlg(CTernAutoData* data, CWnd* parent)
     : ConfigSettingsDlgT(settings_ids::IDD_PROGRAMMED_SETS_EDIT, data, parent) {}
 
 ConfigSettingsDlg::~ConfigSettingsDlg() = default;
-
-bool ConfigSettingsDlg::AskSetDate(CMyOleDateTime& date, const CMyOleDateTime& start) {
-    SetHourDlg dialog(this);
-    dialog.m_DateTime = start;
-    if (dialog.DoModal() != IDOK) return false;
-    date = dialog.m_DateTime;
-    return true;
-}
 
 bool ConfigSettingsDlg::EditSettings(CTernAutoSettings& settings) {
     DlgCPAPSettings dialog(this);

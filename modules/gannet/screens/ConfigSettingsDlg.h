@@ -17,8 +17,6 @@ public:
     CTernAutoSettings m_DefaultSettings{SOMNIVALE_CEDAR};
 
 protected:
-    // SetHourDlg from the latest set's date.
-    bool AskSetDate(CMyOleDateTime& date, const CMyOleDateTime& start) override;
     // DlgCPAPSettings on a copy, titled with the mode and the model.
     bool EditSettings(CTernAutoSettings& settings) override;
 };

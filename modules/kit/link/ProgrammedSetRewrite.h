@@ -88,11 +88,11 @@ private:
 
     bool Holds(const std::list<Set>& sets) {
         std::vector<BYTE> values;
-        UINT size = 0, slots = 0;
-        if (!Read(values, size, slots)) return false;
+        UINT size = 0, slotCount = 0;
+        if (!Read(values, size, slotCount)) return false;
         for (const Set& s : sets)
-            if (s.m_SetNumber == 0 || s.m_SetNumber >= slots) return false;
-        for (UINT h = 1; h < slots; ++h) {
+            if (s.m_SetNumber == 0 || s.m_SetNumber >= slotCount) return false;
+        for (UINT h = 1; h < slotCount; ++h) {
             const BYTE* slot = values.data() + static_cast<std::size_t>(size) * h;
             const Set* wanted = nullptr;
             for (const Set& s : sets)
@@ -105,11 +105,11 @@ private:
     int Held(const std::list<Set>& sets, bool& linkLost) {
         try {
             std::vector<BYTE> values;
-            UINT size = 0, slots = 0;
-            if (!Read(values, size, slots)) return -1;
+            UINT size = 0, slotCount = 0;
+            if (!Read(values, size, slotCount)) return -1;
             int held = 0;
             for (const Set& s : sets)
-                if (s.m_SetNumber < slots &&
+                if (s.m_SetNumber < slotCount &&
                     SlotHolds(values.data() + static_cast<std::size_t>(size) * s.m_SetNumber, s))
                     ++held;
             return held;

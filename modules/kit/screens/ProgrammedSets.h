@@ -2,7 +2,8 @@
 // The list of programmed settings sets that the device views show and edit: complete settings
 // records, each dated from when the device applies it, kept in date order, the device's current
 // settings first (dated with the device's clock when they were read). `Set` gives its date with
-// GetConfigDateTime(); the list is a plain std::list of sets.
+// GetConfigDateTime(); the list is a plain std::list of sets. ConfigSetOf is such a set for a
+// module's settings record.
 
 #include <iterator>
 #include <list>
@@ -10,6 +11,39 @@
 #include "common/base/CMyOleDateTime.h"
 
 namespace modkit {
+
+// One programmed settings set: a complete settings record of the model `kType`, whose
+// configuration date is the moment from which the device applies it, and its number in the list
+// (0 for the current settings, then 1, 2 ... in date order; renumbered whenever the list is
+// shown).
+template <class Settings, auto kType>
+class ConfigSetOf {
+public:
+    // Number 0, cleared settings dated now.
+    ConfigSetOf() {
+        m_Settings.Clear();
+        m_Settings.SetConfigDateTime(CMyOleDateTime::GetTickCount());
+    }
+    explicit ConfigSetOf(const Settings& settings, unsigned number = 0) : m_SetNumber(number) { m_Settings = settings; }
+    ConfigSetOf(const ConfigSetOf& other) : ConfigSetOf(other.m_Settings, other.m_SetNumber) {}
+    ConfigSetOf& operator=(const ConfigSetOf& other) {
+        if (this != &other) {
+            m_SetNumber = other.m_SetNumber;
+            m_Settings = other.m_Settings;
+        }
+        return *this;
+    }
+    virtual ~ConfigSetOf() = default;
+
+    // Earlier first.
+    bool operator<(const ConfigSetOf& other) const { return GetConfigDateTime() < other.GetConfigDateTime(); }
+    void SetSettings(const Settings& settings) { m_Settings = settings; }
+    const CMyOleDateTime& GetConfigDateTime() const { return m_Settings.GetConfigDateTime(); }
+    void SetConfigDateTime(const CMyOleDateTime& date) { m_Settings.SetConfigDateTime(date); }
+
+    unsigned m_SetNumber = 0;
+    Settings m_Settings{kType};
+};
 
 enum class NewSetDate {
     Accepted,

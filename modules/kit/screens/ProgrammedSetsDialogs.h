@@ -16,6 +16,7 @@
 #include "platform/ui/CButton.h"
 #include "platform/ui/CStatic.h"
 #include "platform/ui/MessageBox.h"
+#include "plover/dialogs/SetHourDlg.h"
 
 namespace modkit {
 
@@ -85,6 +86,17 @@ public:
 
 protected:
     ConfigSetVisuDlgT(UINT templateId, CWnd* parent) : CNTRDialog(templateId, parent) {}
+
+    // Modification: `editor` given the current settings and the sets still to come; its list
+    // replaces this one when it ends with OK, which ends this dialog with IDOK.
+    template <class Editor>
+    void EditSets(Editor& editor, const Set& current) {
+        editor.m_SlotCount = m_SlotCount;
+        editor.m_Sets = SetsStillToCome(current, m_Sets);
+        if (editor.DoModal() != IDOK) return;
+        m_Sets = editor.m_Sets;
+        EndDialog(IDOK);
+    }
 
     // The three lines of a set: mode, ramp, pressures.
     virtual void SetTexts(const Set& set, CString& mode, CString& ramp, CString& pressure) = 0;
@@ -182,7 +194,13 @@ protected:
     }
 
     // The date of a new set, starting from `start`; false when the user cancels.
-    virtual bool AskSetDate(CMyOleDateTime& date, const CMyOleDateTime& start) = 0;
+    virtual bool AskSetDate(CMyOleDateTime& date, const CMyOleDateTime& start) {
+        SetHourDlg dialog(this);
+        dialog.m_DateTime = start;
+        if (dialog.DoModal() != IDOK) return false;
+        date = dialog.m_DateTime;
+        return true;
+    }
     // Edits one set's settings in place; false when the user cancels.
     virtual bool EditSettings(decltype(Set::m_Settings)& settings) = 0;
 

@@ -111,6 +111,9 @@ protected:
     // 1266: the real-curve page, the worker reading the converter's real curve.
     void OnRealCurve();
 
+    // The programmed sets' slot: the date, then 24 values in the record's order.
+    std::span<const modkit::SlotField<CTernBilSettings>> ProgrammedSetFields() const override;
+
     // 10169 asks before the edit too, and the edit has no label.
     Upkeep::InventoryQuestions InventoryQuestions() const override {
         return Upkeep::InventoryQuestions::ConfirmEditConfirm;
@@ -125,15 +128,13 @@ private:
 
     using TechnicianTools = modkit::tern::TechnicianTools<CTernBilData, CTernBilProtocol>;
     TechnicianTools Tools();
-    CString ModelCaption();
+    CString ModelCaption() override;
     static const modkit::tern::StackLayout<CTernBilSettings> kSettingsStackLayout;
 
     CTernBilSettings m_SettingsStack[kSettingsStackSize];
     // The question before the session in progress: answered, and the compliance start delay
     // removed by it.
     bool m_bCurrentSessionAsked = false;
-    // Set once the hidden-options word was typed (1117 or 1118).
-    bool m_bHiddenOptionsUnlocked = false;
     bool m_bStartDelayRemoved = false;
 };
 

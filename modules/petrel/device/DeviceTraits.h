@@ -12,6 +12,8 @@
 #include "modules/petrel/device/DevicePageSet.h"
 #include "modules/petrel/link/CTernBilProtocol.h"
 #include "modules/petrel/screens/CPAPSettingsView.h"
+#include "modules/petrel/screens/ConfigSet.h"
+#include "modules/petrel/screens/ConfigSetVisuDlg.h"
 #include "modules/petrel/screens/DevicePages.h"
 #include "plover/model/DeviceType.h"
 
@@ -35,6 +37,11 @@ struct DeviceTraits {
     using SessionView = CDisplaySessionView;
     using SamplingPage = Page_SamplingView;
     using Pages = DevicePageSet;
+    using ConfigSet = petrel::ConfigSet;
+    using SetsDialog = ConfigSetVisuDlg;
+    static constexpr const char16_t* kSettingsFormClass = nullptr;
+    static constexpr const char16_t* kSettingsFormWindow = nullptr;
+    static constexpr UINT kSettingsFormId = CPAPSettingsView::kDeviceChildId;
     static constexpr const char16_t* kViewName = u"CTernBilDevice";
     static constexpr modkit::ModelCode kModels[] = {
         {CTernBilProtocol::kModelMaple, SOMNIVALE_MAPLE},

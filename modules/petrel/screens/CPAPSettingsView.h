@@ -95,6 +95,7 @@ public:
     void SetDeviceDefaultSettings(const CTernBilSettings& defaults);
     // The controls into the edited settings (no question asked), then those into `out`.
     void GetNewSettings(CTernBilSettings* out);
+    void GetNewSettings(CTernBilSettings& out) { GetNewSettings(&out); }
 
     void SetTitle(CString title) { m_Title = title; }
     CString GetTitle() const { return m_Title; }

@@ -8,13 +8,22 @@
 //
 // Besides DeviceViewOf's, the traits give
 //       static constexpr modkit::tern::SessionRing::Geometry kSessionRecords = {...};
+//       // How the settings form is made as the view's child (class and window names may be
+//       // null).
+//       static constexpr const char16_t* kSettingsFormClass = ..., kSettingsFormWindow = ...;
+//       static constexpr UINT kSettingsFormId = ...;
+//       using ConfigSet = ...;    // a programmed settings set (modules/kit/tern/device/ProgrammedSetsRoad.h)
+//       using SetsDialog = ...;   // the dialog that shows them
 // and Traits::SessionView is the kit's session display frame with the module's session object
-// (m_pSession, m_pData). The module's leaf gives its session display (SessionDisplayView) and
-// runs its other modes; RunTernCycle runs the platform's.
+// (m_pSession, m_pData). The settings form has m_bOnline, m_bAdvanced, SetDeviceSettings(current,
+// defaults) and GetNewSettings(Settings&). The module's leaf gives its session display
+// (SessionDisplayView), its model's name, its programmed sets' slot fields and runs its other
+// modes; RunTernCycle runs the platform's.
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/HeronMessages.h"
@@ -24,6 +33,7 @@
 #include "modules/kit/service/MenuLoop.h"
 #include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
+#include "modules/kit/tern/device/ProgrammedSetsRoad.h"
 #include "modules/kit/tern/device/SessionFeed.h"
 #include "modules/kit/tern/device/ToolHost.h"
 #include "modules/kit/tern/device/UpkeepCommands.h"
@@ -48,6 +58,7 @@ public:
     using ViewOf = DeviceViewOf<Traits>;
     using Data = typename Traits::Data;
     using SessionView = typename Traits::SessionView;
+    using Settings = typename Traits::Settings;
 
     // The platform's worker modes.
     static constexpr int kModeKeepAlive = 0;
@@ -77,12 +88,20 @@ public:
     static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
     static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_SAVE_SETTINGS = 10167;
+    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
 
     // Texts of the way back.
     static constexpr UINT IDS_CONFIRMATION = 2629;
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+    // Texts of the settings write.
+    static constexpr UINT IDS_SUCCESSFUL = 2517;
+    static constexpr UINT IDS_OPERATION_DONE = 2348;
+    static constexpr UINT IDS_MODIFICATION = 2607;
+    static constexpr UINT IDS_SETTINGS = 2448;
+    static constexpr UINT IDS_SAVE_QUESTION = 2175;
 
     // Texts and controls of the download.
     static constexpr UINT kProgressBarId = 10040;
@@ -124,6 +143,9 @@ protected:
         this->MapCommand(ID_SERIAL_PORT, &TernDeviceViewOf::OnSerialPort);
         this->MapCommand(ID_PATIENT_INFORMATION, &TernDeviceViewOf::OnPatientInformation);
         this->MapCommand(ID_USER_CONFIGURATION, &TernDeviceViewOf::OnUserConfiguration);
+        this->MapCommand(ViewOf::ID_SETTINGS, &TernDeviceViewOf::OnSettings);
+        this->MapCommand(ID_SAVE_SETTINGS, &TernDeviceViewOf::OnSaveSettings);
+        this->MapCommand(ID_PROGRAMMED_SETS, &TernDeviceViewOf::OnProgrammedSettings);
     }
     ~TernDeviceViewOf() override {
         // Before the download and the feed the worker's cycles use go.
@@ -132,6 +154,13 @@ protected:
 
     // The module's session display, when it exists.
     virtual SessionView* SessionDisplayView() = 0;
+    // The connected model's name: the caption of the screen's boxes.
+    virtual CString ModelCaption() = 0;
+    // The programmed sets' slot, and what the module's table keeps in another form than its
+    // record: a set's record once read from its slot, and before it is written.
+    virtual std::span<const SlotField<Settings>> ProgrammedSetFields() const = 0;
+    virtual void SetReadFromSlot(const BYTE* slot, Settings& s) { (void)slot, (void)s; }
+    virtual void SetSentToDevice(Settings& s) { (void)s; }
 
     // What the screen lends the kit's tools and commands that talk to the device from a dialog.
     ToolHost MakeToolHost() {
@@ -168,6 +197,121 @@ protected:
     virtual void OnPatientInformation() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).PatientInformation(); }
     virtual void OnUserConfiguration() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).UserConfiguration(); }
     virtual void OnEraseData() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).EraseData(); }
+
+    // 10010: the settings form over the page rectangle in place of the main page, given the
+    // device's settings as they are now; once.
+    virtual void OnSettings() {
+        this->RunPaused([this] {
+            if (this->m_pSettingsView) return;
+            m_bSettingsPrintOffered = false;
+            auto* form = new typename Traits::SettingsForm;
+            // Inside the device screen: the programmed sets are offered.
+            form->m_bOnline = true;
+            form->m_bAdvanced = m_bHiddenOptionsUnlocked;
+            if (!form->Create(Traits::kSettingsFormClass, Traits::kSettingsFormWindow, WS_CHILD | WS_VISIBLE,
+                              this->GetPageRect(), this, Traits::kSettingsFormId)) {
+                delete form;
+                MessageBeep(MB_OK);
+                return;
+            }
+            this->m_pSettingsView = form;
+            if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
+            auto& p = this->m_Protocol;
+            p.GetDeviceCurrentConfiguration(this->m_Data);
+            p.ReadAdvancedSettings(this->m_Data);
+            p.GetDeviceUserSettings(this->m_Data);
+            const Settings current = this->m_Data.CurrentSettings();
+            form->SetDeviceSettings(current, this->m_Data.GetDefaultSettings());
+            form->OnInitialUpdate();
+            form->ShowWindow(SW_SHOW);
+            form->SetFocus();
+        });
+    }
+
+    // 10167: with the form open, its settings written with the user configuration, "Operation
+    // Done!" (the printout offered when the print option is set), and back to the main page;
+    // without it, the configuration and advanced settings written again. Either way the device
+    // keeps its online and ramp flags.
+    virtual void OnSaveSettings() {
+        const bool withForm = this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd();
+        if (!this->RunPaused([&] { WriteDeviceSettings(withForm, withForm); })) return;
+        if (!withForm) return;
+        this->m_Pages.RefreshMainPage();
+        const CWinAppProfile profile;
+        if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0) {
+            if (common::ShowMessageDialog(IDS_SUCCESSFUL, LoadText(IDS_OPERATION_DONE), u" ",
+                                          LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
+                if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+            m_bSettingsPrintOffered = true;
+        } else {
+            common::ShowMessageDialog(IDS_SUCCESSFUL, LoadText(IDS_OPERATION_DONE), u" ", u" ", 0);
+        }
+        if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) {
+            this->m_pSettingsView->ShowWindow(SW_HIDE);
+            this->m_pSettingsView->DestroyWindow();
+        }
+        this->m_pSettingsView = nullptr;
+        OnLeaveDevicePage();
+    }
+
+    // Inside a pause: the form's settings (`fromForm`) become the device's, the online state and
+    // the ramp staying the device's; `withUserConfig` reads and writes the user configuration
+    // too, the dates cleared first.
+    void WriteDeviceSettings(bool fromForm, bool withUserConfig) {
+        Data device;
+        device.SetDeviceType(this->m_Data.GetDeviceType());
+        device.CurrentSettings().SetDeviceType(this->m_Data.CurrentSettings().GetDeviceType());
+        auto& p = this->m_Protocol;
+        p.GetDeviceCurrentConfiguration(device);
+        p.ReadAdvancedSettings(device);
+        Settings& s = this->m_Data.CurrentSettings();
+        if (withUserConfig) {
+            p.GetDeviceUserSettings(device);
+            CMyOleDateTime none(0, 0, 0, 0, 0, 0);
+            none.SetStatus(COleDateTime::invalid);
+            s.SetDate(none);
+            s.SetConfigDateTime(none);
+        }
+        if (fromForm) this->m_pSettingsView->GetNewSettings(s);
+        // What the form shows of these two is not the user's to change here.
+        s.SetOnline(device.CurrentSettings().IsOnline());
+        s.SetRampActivated(device.CurrentSettings().IsRampActivated());
+        p.WriteAdvancedSettings(this->m_Data);
+        p.SetConfiguration(this->m_Data);
+        if (withUserConfig) p.SetUserConfig(this->m_Data);
+    }
+
+    // The form's edits saved first when they differ from the device's settings and the user
+    // wants them: false once the screen has disconnected.
+    bool SaveFormBeforeSets() {
+        Settings edited = this->m_Data.CurrentSettings();
+        this->m_pSettingsView->GetNewSettings(edited);
+        if (edited == this->m_Data.CurrentSettings()) return true;
+        if (common::ShowMessageDialog(kWarningKind, LoadText(IDS_MODIFICATION), LoadText(IDS_SETTINGS),
+                                      LoadText(IDS_SAVE_QUESTION), 1) != IDOK)
+            return true;
+        return this->RunPaused([this] { WriteDeviceSettings(true, false); });
+    }
+
+    // 10168, with the form open: its edits saved first if the user wants, then the device's
+    // programmed sets read, shown, and written back as the user changed them; the worker quiet
+    // meanwhile, polling again afterwards, the form focused.
+    virtual void OnProgrammedSettings() {
+        if (!this->m_pSettingsView || !this->m_pSettingsView->GetSafeHwnd()) return;
+        if (!SaveFormBeforeSets()) return;
+        using Road = ProgrammedSetsRoad<Data, typename Traits::Protocol, typename Traits::ConfigSet,
+                                        typename Traits::SetsDialog>;
+        typename Road::Module module;
+        module.fields = ProgrammedSetFields();
+        module.fromSlot = [this](const BYTE* slot, Settings& s) { SetReadFromSlot(slot, s); };
+        module.toDevice = [this](Settings& s) { SetSentToDevice(s); };
+        module.caption = ModelCaption();
+        module.setWorkerMode = [this](int mode) { this->Worker().SetMode(mode); };
+        module.quietMode = kModeKeepAlive;
+        if (!Road(MakeToolHost(), this->m_Protocol, this->m_Data, std::move(module)).Run()) return;
+        if (!this->RunPaused([this] { this->Worker().SetMode(kModeConfiguration); })) return;
+        if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) this->m_pSettingsView->SetFocus();
+    }
 
     // Worker: the platform's modes; false for a mode the module runs itself.
     bool RunTernCycle(int mode) {
@@ -437,6 +581,9 @@ protected:
     bool m_bEndRequested = false;
     // Set once the settings write has offered the printout; the way back then does not ask again.
     bool m_bSettingsPrintOffered = false;
+    // Set once the hidden-options word was typed: the settings form then shows its technician
+    // buttons, for the screen's life.
+    bool m_bHiddenOptionsUnlocked = false;
     // The session display's feed: the session in progress and the stored sessions.
     SessionFeed<Traits> m_Sessions{*this,
                                    *this,
