@@ -2,6 +2,8 @@
 // A pcscd of the test's own, with only the virtual reader configured, started in the
 // foreground and stopped again. pcscd serves one fixed socket (/run/pcscd), so a daemon
 // already running there, or a machine where none may be started, makes the tests skip.
+// A daemon a killed test program left behind is recognised by its configuration folder and
+// stopped: otherwise every later run would skip.
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -21,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -48,6 +51,8 @@ public:
     bool Start() {
         m_lock = ::open("/tmp/heron-pcscd-test.lock", O_CREAT | O_RDWR | O_CLOEXEC, 0600);
         if (m_lock >= 0) ::flock(m_lock, LOCK_EX);
+        // Under the lock no other test's daemon can be running: one of ours is an orphan.
+        if (SocketAnswers() && m_lock >= 0) StopOrphans();
         if (SocketAnswers()) return Fail("another pcscd is serving /run/pcscd");
         std::filesystem::remove(kSocket);  // a stale one from a daemon that died
         m_port = FreePort();
@@ -118,6 +123,31 @@ private:
     bool Fail(const std::string& why) {
         m_failure = why;
         return false;
+    }
+
+    static void StopOrphans() {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc", error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+            std::vector<std::string> args;
+            for (std::string arg; std::getline(in, arg, '\0');) args.push_back(arg);
+            if (args.size() != 4 || args[0] != kDaemon || args[2] != "--config" ||
+                args[3].rfind("/tmp/heron-pcscd-", 0) != 0)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            const std::string dir = args[3];
+            ::kill(pid, SIGTERM);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (::kill(pid, 0) == 0 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (::kill(pid, 0) == 0) ::kill(pid, SIGKILL);
+            std::filesystem::remove_all(dir, error);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (SocketAnswers() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 
     static bool SocketAnswers() {
