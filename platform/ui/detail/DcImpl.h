@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -702,6 +703,38 @@ struct DcImpl {
             }
             if (run.top <= run.bottom) write(QRect(s.left(), run.top, 1, run.bottom - run.top + 1));
             run = {s.top(), s.bottom()};
+        }
+        // Columns that fill much of the box they span are written a row at a time: down a column
+        // each pixel is on another page of a wide image, and the walk costs more than the pixels.
+        long long pixels = 0;
+        int fromY = std::numeric_limits<int>::max(), toY = std::numeric_limits<int>::min();
+        for (int x = fromX; x <= toX; ++x) {
+            const ColumnRun& run = m_columnRuns[static_cast<std::size_t>(x)];
+            if (run.top > run.bottom) continue;
+            pixels += run.bottom - run.top + 1;
+            fromY = std::min(fromY, run.top);
+            toY = std::max(toY, run.bottom);
+        }
+        const long long box =
+            toX < fromX || toY < fromY ? 0 : static_cast<long long>(toX - fromX + 1) * (toY - fromY + 1);
+        if (box > 0 && pixels * 4 >= box) {
+            const ColumnRun* runs = m_columnRuns.data();
+            for (const QRect& r0 : m_clipRects) {
+                const int x0 = std::max(fromX, r0.left()), x1 = std::min(toX, r0.right());
+                const int y0 = std::max(fromY, r0.top()), y1 = std::min(toY, r0.bottom());
+                for (int y = y0; y <= y1 && x0 <= x1; ++y) {
+                    quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
+                    if (op == Op::Set) {
+                        for (int x = x0; x <= x1; ++x)
+                            row[x] = runs[x].top <= y && y <= runs[x].bottom ? operand : row[x];
+                    } else {
+                        for (int x = x0; x <= x1; ++x)
+                            row[x] = runs[x].top <= y && y <= runs[x].bottom ? row[x] & operand : row[x];
+                    }
+                }
+            }
+            std::fill(m_columnRuns.begin() + fromX, m_columnRuns.begin() + toX + 1, ColumnRun{});
+            return true;
         }
         // Left empty for the next spans.
         for (int x = fromX; x <= toX; ++x) {

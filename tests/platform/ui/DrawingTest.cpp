@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -614,6 +615,48 @@ TEST(DirectFills, GiveThePaintersPixels) {
             differences += reinterpret_cast<const QRgb*>(drawn->constScanLine(y))[x] !=
                            reinterpret_cast<const QRgb*>(expected.constScanLine(y))[x];
     EXPECT_EQ(differences, 0);
+}
+
+// Many column lines in one call (a dense waveform, written a row at a time, and a sparse one, a
+// column at a time) are the same picture as each line drawn on its own, plain and masked, under
+// a clip of two rectangles and an origin.
+TEST(ThinLines, ManyColumnLinesInOneCallAreEachLine) {
+    for (const bool dense : {true, false}) {
+        for (const int rop : {R2_COPYPEN, R2_MASKPEN}) {
+            Canvas together, apart;
+            std::vector<POINT> points;
+            for (int x = 0; x < 60; ++x) {
+                const int mid = 24 + static_cast<int>(12 * std::sin(x / 5.0));
+                const int half = dense ? 14 : (x % 7 == 0 ? 3 : 0);
+                points.push_back({x, mid - half});
+                points.push_back({x, mid + half + 1});
+                // A join towards the next column, overlapping this one's line.
+                points.push_back({x, mid});
+                points.push_back({x + 1, 24 + static_cast<int>(12 * std::sin((x + 1) / 5.0))});
+            }
+            const std::vector<DWORD> sizes(points.size() / 2, 2);
+            for (Canvas* c : {&together, &apart}) {
+                CBrush fill(RGB(120, 200, 90));
+                CRect all(0, 0, 64, 48);
+                c->dc.FillRect(&all, &fill);
+                CRgn clip, second;
+                clip.CreateRectRgn(0, 0, 30, 48);
+                second.CreateRectRgn(34, 4, 64, 40);
+                clip.CombineRgn(&clip, &second, RGN_OR);
+                c->dc.SelectClipRgn(&clip);
+                c->dc.SetViewportOrg(2, 1);
+                c->dc.SetROP2(rop);
+            }
+            CPen pen1(PS_SOLID, 0, RGB(200, 30, 90)), pen2(PS_SOLID, 0, RGB(200, 30, 90));
+            together.dc.SelectObject(&pen1);
+            apart.dc.SelectObject(&pen2);
+            EXPECT_TRUE(together.dc.PolyPolyline(points.data(), sizes.data(), static_cast<int>(sizes.size())));
+            for (std::size_t k = 0; k < points.size(); k += 2) apart.dc.Polyline(&points[k], 2);
+            EXPECT_EQ(Differences(together.dc, apart.dc), 0) << dense << " " << rop;
+            together.dc.SelectStockObject(BLACK_PEN);
+            apart.dc.SelectStockObject(BLACK_PEN);
+        }
+    }
 }
 
 // Several polylines in one call are the same picture as each drawn on its own, with solid and
