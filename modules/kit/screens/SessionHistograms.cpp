@@ -13,7 +13,7 @@ int SessionHours(int durationHours, int durationMinutes, int cap) {
 }
 
 HistogramBars PressureLevelBars(std::span<const double> percentages, int lowerLimit, int upperLimit, int firstLevel,
-                                COLORREF colour) {
+                                COLORREF colour, bool topPastEnd) {
     HistogramBars h;
     const int low = lowerLimit / 10 - 1;
     const int high = std::max(upperLimit / 10 + 1, low + 1);
@@ -22,7 +22,8 @@ HistogramBars PressureLevelBars(std::span<const double> percentages, int lowerLi
     h.steps = CPoint(1, 10);
     for (std::size_t k = 0; k < percentages.size(); ++k) {
         const int x = firstLevel + static_cast<int>(k);
-        if (x < low || x + 1 > high) continue;
+        const bool last = k + 1 == percentages.size();
+        if (x < low || x > high || (x == high && !(topPastEnd && last))) continue;
         h.bars.emplace_back(x, CDM::Round(percentages[k]), x + 1, 0);
         h.colours.push_back(colour);
     }
@@ -46,7 +47,7 @@ HistogramBars RateDistributionBars(std::span<const double> percentages, COLORREF
 }
 
 HistogramBars HourlyBars(int durationHours, int durationMinutes, std::span<const int> hourly, double factor, int yMax,
-                         const std::function<COLORREF(double)>& colour, int cap) {
+                         const std::function<COLORREF(double)>& colour, int cap, LastHourColour last) {
     HistogramBars h;
     const int hours = std::min(SessionHours(durationHours, durationMinutes, cap), static_cast<int>(hourly.size()));
     h.xRange = CPoint(0, 60 * std::max(hours, 1));
@@ -58,7 +59,8 @@ HistogramBars HourlyBars(int durationHours, int durationMinutes, std::span<const
         const double value = hourly[static_cast<std::size_t>(i)] * factor;
         const int height = std::min(CDM::Round(value), yMax);
         h.bars.emplace_back(60 * i, height, 60 * i + width, 0);
-        h.colours.push_back(colour ? colour(value) : RGB(0, 0, 0));
+        const bool afterCut = i == hours - 1 && last == LastHourColour::kAfterCut;
+        h.colours.push_back(colour ? colour(afterCut ? height : value) : RGB(0, 0, 0));
     }
     return h;
 }

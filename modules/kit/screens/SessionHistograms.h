@@ -28,9 +28,10 @@ int SessionHours(int durationHours, int durationMinutes, int cap = 24);
 // Percentages of time at each pressure level (level k holds firstLevel + k whole cmH2O, level 0
 // everything below), on an axis from the lower limit / 10 - 1 to the upper limit / 10 + 1 cmH2O:
 // each level stands at its own pressure whatever the limits, and a level outside the axis is left
-// out. Heights rounded half away from zero.
+// out, but for `topPastEnd` the last level (everything above) when it stands on the axis's end:
+// it is drawn past the end, under its ">" caption. Heights rounded half away from zero.
 HistogramBars PressureLevelBars(std::span<const double> percentages, int lowerLimit, int upperLimit, int firstLevel,
-                                COLORREF colour);
+                                COLORREF colour, bool topPastEnd = false);
 
 // The respiratory-rate distribution: percentages of the minutes at each rate from 2 to 31 (bin i
 // holds rate 2 + i), on an axis from 2 to 31, 0 to 101 %; heights rounded half away from zero.
@@ -39,10 +40,14 @@ inline constexpr const char16_t* kRateLowLabel = u"<3";
 inline constexpr const char16_t* kRateHighLabel = u">30";
 HistogramBars RateDistributionBars(std::span<const double> percentages, COLORREF colour);
 
+// Whether the last hour's bar takes its colour from its value before or after the cut to the axis.
+enum class LastHourColour { kBeforeCut, kAfterCut };
+
 // One bar per hour: hour h at 60 h minutes, 60 wide, but the last as wide as the part hour (60
 // when there is none or the session reached the cap); as high as value(h) rounded, at most
-// `yMax`; the colour of each bar from its value before the cut.
+// `yMax`; the colour of each bar from its value before the cut, the last one's as `last` says.
 HistogramBars HourlyBars(int durationHours, int durationMinutes, std::span<const int> hourly, double factor, int yMax,
-                         const std::function<COLORREF(double)>& colour, int cap = 24);
+                         const std::function<COLORREF(double)>& colour, int cap = 24,
+                         LastHourColour last = LastHourColour::kBeforeCut);
 
 }  // namespace modkit

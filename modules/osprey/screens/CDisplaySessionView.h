@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "modules/kit/screens/SessionDisplayFrame.h"
+#include "modules/kit/screens/SessionHistograms.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
 
@@ -64,6 +66,23 @@ public:
     // The title: "Session" and the number, with the compliance state for the session in progress.
     static CString TitleText(int number, bool current, bool compliance);
 
+    // The rows of the first column under "Compliance" and "Pressures": usage, mask disconnected,
+    // time in ramp, mean pressure, mean leak.
+    static std::vector<CString> MeansLines(const COspreySession& session);
+    // The second column after "Settings": the change count that follows it on its line, the mode,
+    // the pressures of the mode, the ramp and the comfort pressure of the device's settings.
+    static std::vector<CString> SettingsLines(const COspreySession& session, double currentComfort);
+
+    // The bars of the three histograms, here and in the session's detail: time at each pressure
+    // (bin k at k + 2 cmH2O, the first below 3, the last above 20) on the axis of the pressure
+    // limits (1/10 cmH2O), the mean leak of each hour (l/min, at most 153) and the mean pressure of
+    // each hour (cmH2O, at most the upper limit / 10 + 1, coloured by the pressure palette).
+    static modkit::HistogramBars PressureBars(const COspreySession& session, int lowerLimit, int upperLimit);
+    static modkit::HistogramBars LeakBars(const COspreySession& session);
+    static modkit::HistogramBars HourlyPressureBars(const COspreySession& session, int upperLimit);
+    static constexpr const char16_t* kPressureLowLabel = u"<3";
+    static constexpr const char16_t* kPressureHighLabel = u">20";
+
     // Written by the device screen while its worker is paused.
     COspreyData* m_pData = nullptr;          // not owned
     CByteArray* m_pRawBuffer = nullptr;      // the worker's buffer, not owned
@@ -87,7 +106,9 @@ protected:
 
 private:
     CByteArray CopyBuffer() const;
-    void DrawCurves(CDC* dc);
+    void DrawSettingsColumn(CDC* dc, int x2, int y);
+    void DrawCurves(CDC* paint);
+    void DrawHistograms(CDC* dc, int x3, int y0);
     bool m_bHasShown = false;
 };
 

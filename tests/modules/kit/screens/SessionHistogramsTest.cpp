@@ -44,16 +44,54 @@ TEST(SessionHistograms, HourlyBarsCoverTheSessionAndStayWithinTheDay) {
     }
 }
 
-TEST(SessionHistograms, HourlyColoursComeFromTheValueBeforeTheCut) {
-    const std::array<int, 24> pressure = {5, 30};
-    std::vector<double> seen;
-    const modkit::HistogramBars h = modkit::HourlyBars(1, 30, pressure, 1.0, 21, [&](double v) {
-        seen.push_back(v);
-        return RGB(0, 0, 0);
-    });
-    EXPECT_EQ(seen, (std::vector<double>{5, 30}));
-    EXPECT_EQ(h.bars[1].top, 21);
-    EXPECT_EQ(h.yRange, CPoint(0, 21));
+TEST(SessionHistograms, HourlyColoursComeFromTheValueBeforeTheCutOrTheLastAfterIt) {
+    const std::array<int, 24> pressure = {30, 30};
+    const struct {
+        modkit::LastHourColour last;
+        std::vector<double> seen;
+    } cases[] = {{modkit::LastHourColour::kBeforeCut, {30, 30}},  // Gannet's
+                 {modkit::LastHourColour::kAfterCut, {30, 21}}};  // Osprey's
+    for (const auto& c : cases) {
+        std::vector<double> seen;
+        const modkit::HistogramBars h = modkit::HourlyBars(
+            1, 30, pressure, 1.0, 21,
+            [&](double v) {
+                seen.push_back(v);
+                return RGB(0, 0, 0);
+            },
+            24, c.last);
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(h.bars[0].top, 21);
+        EXPECT_EQ(h.bars[1].top, 21);
+        EXPECT_EQ(h.yRange, CPoint(0, 21));
+    }
+}
+
+TEST(SessionHistograms, TwentyLevelsFromBelowThreeToAboveTwentyKeepTheirLastPastTheAxis) {
+    // Level 0 below 3 cmH2O at x 2, level k at k + 2, level 19 above 20 at x 21.
+    std::array<double, 20> levels{};
+    for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = static_cast<double>(k);
+    const struct {
+        int low, high;
+        bool topPastEnd;
+        CPoint axis;
+        std::size_t bars;
+        int firstX, lastX;
+    } cases[] = {
+        {30, 200, true, {2, 21}, 20, 2, 21},   // the last on the axis's end, drawn past it
+        {30, 200, false, {2, 21}, 19, 2, 20},  // left out without the option
+        {60, 150, true, {5, 16}, 11, 5, 15},   // a middle level on the end is not the last: out
+        {10, 300, true, {0, 31}, 20, 2, 21},   // a wider axis reads no more levels than there are
+    };
+    for (const auto& c : cases) {
+        const modkit::HistogramBars h =
+            modkit::PressureLevelBars(levels, c.low, c.high, 2, RGB(0, 0, 255), c.topPastEnd);
+        EXPECT_EQ(h.xRange, c.axis) << c.low << "-" << c.high;
+        ASSERT_EQ(h.bars.size(), c.bars) << c.low << "-" << c.high;
+        EXPECT_EQ(h.bars.front().left, c.firstX);
+        EXPECT_EQ(h.bars.back().left, c.lastX);
+        for (const CRect& b : h.bars) EXPECT_EQ(b.top, b.left - 2) << "level " << b.left - 2 << " at its own place";
+    }
 }
 
 TEST(SessionHistograms, EachPressureLevelStandsAtItsOwnPressure) {

@@ -93,13 +93,20 @@ TEST_F(OspreySessionDisplay, TitlesAndDatesFollowTheModeAndTheLanguage) {
 TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsIt) {
     ASSERT_TRUE(created);
     SessionHeader h;
-    h.obstructiveApneas = 4;
     h.meanPressure = 95;
+    h.settingsChanges = 1;
     std::vector<Minute> minutes = Minutes(480);
+    // Every kind of mark now and then, the header's counts agreeing with the minutes'.
     for (std::size_t i = 0; i < minutes.size(); ++i) {
-        minutes[i].pressure = static_cast<short>(60 + (i / 20) % 8 * 10);
-        minutes[i].leak = static_cast<short>(10 + i % 30);
-        if (i % 45 == 0) minutes[i].event = 0x21;
+        Minute& m = minutes[i];
+        m.pressure = static_cast<short>(60 + (i / 20) % 8 * 10);
+        m.leak = static_cast<short>(10 + i % 30);
+        m.status = static_cast<short>(40 + (i * 3) % 160);
+        if (i % 45 == 10) m.event = 0x02, h.obstructiveApneas += 2;
+        if (i % 60 == 30) m.event = 0x10, h.centralHypopneas += 1;
+        if (i % 35 == 5) m.snoring = 1, h.snorings += 1;
+        if (i % 70 == 50) m.flow = 2, h.runs += 2;
+        if (i == 200) m.flow |= 0x80;
     }
     ShowStored(5, SessionRecord(h, minutes));
     ASSERT_NE(view->m_pSession, nullptr);
@@ -139,6 +146,198 @@ TEST_F(OspreySessionDisplay, TheSessionInProgressTakesTheDevicesCountAndItsSetti
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kPreviousButton));
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kNextButton));
     shots::Save(driver.Grab(view), "osprey-session-display-current.png");
+}
+
+}  // namespace
+
+namespace {
+
+using osprey::COspreySession;
+
+COspreySession Parsed(const SessionHeader& h, const std::vector<Minute>& minutes, bool hPa = false) {
+    const std::vector<BYTE> record = SessionRecord(h, minutes);
+    COspreySession s(3, record.data(), record.size(), static_cast<int>(COspreySession::kHeaderSize), 0, 0);
+    if (hPa) s.GetSessionSettings().SetPressureUnit(PRESSURE_UNIT_HPA);
+    return s;
+}
+
+std::vector<std::string> Utf8(const std::vector<CString>& lines) {
+    std::vector<std::string> out;
+    for (const CString& l : lines) out.push_back(l.ToUtf8());
+    return out;
+}
+
+TEST_F(OspreySessionDisplay, TheSettingsColumnFollowsTheSessionsModeRampAndUnit) {
+    const struct {
+        const char* name;
+        BYTE deviceMode, optionBits, ramp;
+        bool hPa;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"auto, flow limitation on, slow decrease",
+         0x3C,
+         0x08,
+         15,
+         false,
+         {"(2 setting change) : ", "Mode : A-PAP+FL", "Min. pressure : 4.0 cmH2O", "Max. pressure : 20.0 cmH2O",
+          "Max. pressure for command on Apnea : 10.0 cmH2O", "Pressure decrease: slow",
+          "Command on Flow Limitation Run: enabled", "Latency time : 15min[MAX : 45min] (6.0 cmH2O)",
+          "Comfort pressure : 5.5 cmH2O"}},
+        {"auto without flow limitation, fast decrease",
+         0x10,
+         0x00,
+         15,
+         false,
+         {"(2 setting change) : ", "Mode : A-PAP", "Min. pressure : 4.0 cmH2O", "Max. pressure : 20.0 cmH2O",
+          "Max. pressure for command on Apnea : 10.0 cmH2O", "Pressure decrease: fast",
+          "Command on Flow Limitation Run: disabled", "Latency time : 15min[MAX : 45min] (6.0 cmH2O)",
+          "Comfort pressure : 5.5 cmH2O"}},
+        {"fixed pressure, no ramp: no comfort pressure after it",
+         0x00,
+         0x00,
+         0,
+         false,
+         {"(2 setting change) : ", "Mode : CPAP", "Prescribed pressure : 10.0 cmH2O(7.0 cmH2O)",
+          "Ramp time : 0min[MAX : 45min]", "Comfort pressure : 5.5 cmH2O"}},
+        {"fixed pressure in hPa",
+         0x00,
+         0x00,
+         10,
+         true,
+         {"(2 setting change) : ", "Mode : CPAP", "Prescribed pressure : 9.8 hPa(6.9 hPa)",
+          "Ramp time : 10min[MAX : 45min] (5.9 hPa)", "Comfort pressure : 5.4 hPa"}},
+    };
+    for (const auto& c : cases) {
+        SessionHeader h;
+        h.settingsChanges = 2;
+        h.deviceMode = c.deviceMode;
+        h.optionBits = c.optionBits;
+        h.rampTime = c.ramp;
+        h.setPressure = 100;
+        h.patientPressure = 70;
+        const COspreySession s = Parsed(h, Minutes(10), c.hPa);
+        EXPECT_EQ(Utf8(CDisplaySessionView::SettingsLines(s, 55)), c.lines) << c.name;
+    }
+}
+
+TEST_F(OspreySessionDisplay, UsageKeepsItsTotalHoursAndThePressureItsUnit) {
+    const struct {
+        BYTE usageHours, usageMinutes, meanPressure, meanLeak;
+        WORD ramp;
+        bool hPa;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {7,
+         45,
+         95,
+         25,
+         12,
+         false,
+         {"Usage time : 7h45min", "Mask disconnected :  3min", "Time in ramp :  12min", "Average pressure : 9.5cmH2O",
+          "Average leaks : 15 l/min  (0.25 l/s)"}},
+        // A day and more keeps its hours, an hour and more in ramp its minutes.
+        {26,
+         5,
+         95,
+         25,
+         75,
+         true,
+         {"Usage time : 26h05min", "Mask disconnected :  3min", "Time in ramp :  75min", "Average pressure : 9.3hPa",
+          "Average leaks : 15 l/min  (0.25 l/s)"}},
+    };
+    for (const auto& c : cases) {
+        SessionHeader h;
+        h.durationHours = 27;
+        h.usageHours = c.usageHours;
+        h.usageMinutes = c.usageMinutes;
+        h.meanPressure = c.meanPressure;
+        h.meanLeak = c.meanLeak;
+        h.rampMinutes = c.ramp;
+        h.maskOff = 3;
+        EXPECT_EQ(Utf8(CDisplaySessionView::MeansLines(Parsed(h, Minutes(10), c.hPa))), c.lines) << int{c.usageHours};
+    }
+}
+
+TEST_F(OspreySessionDisplay, HistogramBarsStandAtTheirPressuresAndHoursWithinTheirAxes) {
+    SessionHeader h;
+    h.durationHours = 25;
+    h.durationMinutes = 0;
+    std::vector<Minute> minutes = Minutes(1500);
+    for (std::size_t i = 0; i < minutes.size(); ++i) {
+        minutes[i].pressure = static_cast<short>(i < 750 ? 25 : 215);  // below 3 and above 20 cmH2O
+        minutes[i].leak = static_cast<short>(i < 60 ? 300 : 50);       // 180 l/min in the first hour
+    }
+    const COspreySession s = Parsed(h, minutes);
+    const struct {
+        const char* name;
+        modkit::HistogramBars bars;
+        std::size_t count;
+        CPoint xRange, yRange;
+        CRect first, last;
+    } cases[] = {
+        {"pressure levels, the last past the axis's end",
+         CDisplaySessionView::PressureBars(s, 30, 200),
+         20,
+         {2, 21},
+         {0, 101},
+         {2, 50, 3, 0},
+         {21, 50, 22, 0}},
+        {"leak per hour: 24 of a 25-hour session, the first cut at 153",
+         CDisplaySessionView::LeakBars(s),
+         24,
+         {0, 1440},
+         {0, 153},
+         {0, 153, 60, 0},
+         {1380, 30, 1440, 0}},
+        {"pressure per hour, cut at the upper limit / 10 + 1",
+         CDisplaySessionView::HourlyPressureBars(s, 200),
+         24,
+         {0, 1440},
+         {0, 21},
+         {0, 3, 60, 0},
+         {1380, 21, 1440, 0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.bars.bars.size(), c.count) << c.name;
+        EXPECT_EQ(c.bars.xRange, c.xRange) << c.name;
+        EXPECT_EQ(c.bars.yRange, c.yRange) << c.name;
+        EXPECT_EQ(c.bars.bars.front(), c.first) << c.name;
+        EXPECT_EQ(c.bars.bars.back(), c.last) << c.name;
+    }
+}
+
+// The event band's marks in the curves pane: the settings change over the band's full height,
+// the hypopnoeas' mark inside the pane.
+TEST_F(OspreySessionDisplay, EventMarksStayInsideTheirBand) {
+    ASSERT_TRUE(created);
+    const struct {
+        const char* name;
+        Minute first;
+        int row;
+        QColor colour;
+        bool expected;
+    } cases[] = {
+        {"a settings change is a red line down the band", {90, 10, 0, 0x80, 0, 0}, 14, QColor(255, 0, 0), true},
+        {"hypopnoeas leave the pane's top rows alone", {90, 10, 0x30, 0, 0, 0}, 2, QColor(0, 128, 255), false},
+    };
+    int index = 9;
+    for (const auto& c : cases) {
+        std::vector<Minute> minutes = Minutes(60);
+        minutes[0] = c.first;
+        SessionHeader h;
+        h.meanPressure = static_cast<BYTE>(80 + index);                       // another header: a repaint
+        h.centralHypopneas = static_cast<WORD>((c.first.event >> 4) & 0x0F);  // the minutes agree with it
+        ShowStored(index--, SessionRecord(h, minutes));
+        const QImage shot = driver.Grab(view);
+        CRect pane;
+        view->m_ChartFrame.GetWindowRect(&pane);
+        view->ScreenToClient(&pane);
+        // Minute 0 stands one pixel inside the pane's left edge.
+        EXPECT_EQ(shot.pixelColor(pane.left + 1, pane.top + c.row) == c.colour, c.expected) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(shot.pixelColor(pane.left + 1, pane.top + 22), c.colour) << c.name;
+        }
+    }
 }
 
 }  // namespace
