@@ -6,6 +6,7 @@
 #include "modules/osprey/analysis/COspreySettingsReport.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
 #include "modules/osprey/card/COspreySCard.h"
+#include "modules/osprey/screens/COspreySessionDlg.h"
 #include "platform/ui/CWinApp.h"
 #include "plover/card/CDeviceSCardHeader.h"
 #include "plover/dialogs/InfosErrorsDlg.h"
@@ -37,7 +38,10 @@ COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     MapMessage(UM_OPEN_PATIENT_FILE, &COspreyAnalysis::OnOpenPatientFile);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &COspreyAnalysis::OnComplianceGraphSelChanged);
     // The reports of the module so far; the other slots stay empty until their reports exist.
-    InstallReport(AR_SYNTHESIS, std::make_unique<COspreySynthesisReport>(this));
+    auto synthesis = std::make_unique<COspreySynthesisReport>(this);
+    synthesis->SetSessionDialog(
+        [](const COspreySession& session, CWnd* parent) { COspreySessionDlg::ShowModal(session, parent); });
+    InstallReport(AR_SYNTHESIS, std::move(synthesis));
     InstallReport(AR_COMPLIANCE, std::make_unique<COspreyComplianceReport>(this));
     InstallReport(AR_SETTINGS, std::make_unique<COspreySettingsReport>(this));
 }
