@@ -37,7 +37,7 @@ inline CByteArray SimulatorImage(const devsim::tern::WordMemory& m) {
     be16(m.patientInfoSize);
     be24(m.patientInfoAddress);
     be16(m.CurrentSessionSize());
-    be24(m.writePosition);
+    be24(m.CurrentSessionAddress());
     be16(l.complianceSize);
     be24(l.compliance);
     be16(l.configBlockSize);

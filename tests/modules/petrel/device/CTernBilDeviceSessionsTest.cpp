@@ -1,11 +1,13 @@
 // The bilevel screen's feeds of the session display against the simulated device: the stored
 // sessions walked with "<" and ">" (one of them across the ring's end, with the bilevel devices'
-// 4-word records and the count at header byte 50), none recorded, and the session in progress
-// behind its question while the compliance recording has not started.
+// 4-word records and the count at header byte 50), none recorded, the session in progress
+// behind its question while the compliance recording has not started, and the session in
+// progress shown from the device's records as they grow, across the ring's end too.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
+#include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
 namespace {
@@ -194,6 +197,66 @@ TEST_F(BilevelSessions, TheSessionInProgressWaitsForItsRecordingOrTheUsersChoice
         EXPECT_TRUE(s.view->Pages().SessionView()->IsWindowVisible());
         EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CURRENT_SESSION);
         EXPECT_EQ(s.sim->FramesReceived('j'), 0);
+    }
+}
+
+// The session in progress as the device records it: its header and running sums apart, its
+// minute blocks in the ring 44 words behind the next-session pointer, read again while they grow.
+// Block b of the simulator: rate 10 + b % 17, spontaneous 20 + b % 50, leak 5 + b % 40, volume
+// 30 + b % 60, a settings change in every 25th minute.
+TEST_F(BilevelSessions, TheSessionInProgressIsShownFromTheDevicesBlocksAsTheyGrow) {
+    const struct {
+        const char* where;
+        unsigned fromRingEnd;  // where the session in progress starts; 0: at the ring's start
+    } cases[] = {{"inside the ring", 0}, {"blocks across the ring's end", 100}, {"blocks past the ring's end", 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        Screen s(43, [&](PetrelDevice& p) {
+            // One stored night of 30 minutes (164 words) before it.
+            p.EmptyRing(p.ringSize - c.fromRingEnd - 164);
+            p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);
+            p.SetSessionInProgress(75);
+        });
+        ASSERT_NE(s.view, nullptr);
+        ASSERT_TRUE(s.view->GetData().CurrentSettings().IsComplianceActivated());
+        CDisplaySessionView* display = s.view->Pages().SessionView();
+        Command(s, CTernBilDevice::ID_CURRENT_SESSION);
+        EXPECT_TRUE(driver.Boxes().empty());
+        const auto minutes = [&](UINT n) {
+            return Until([&] { return display->m_pSession && display->m_pSession->Get1mnBlocNumber() == n; });
+        };
+        ASSERT_TRUE(minutes(75));
+        const petrel::CTernBilSession& session = *display->m_pSession;
+        ASSERT_EQ(session.GetChannel(petrel::CTernBilSession::CHANNEL_RESP_RATE).size(), 75u);
+        for (unsigned b : {0u, 1u, 16u, 17u, 44u, 74u}) {
+            EXPECT_EQ(session.GetChannel(petrel::CTernBilSession::CHANNEL_RESP_RATE)[b], 10 + b % 17) << b;
+            EXPECT_EQ(session.GetChannel(petrel::CTernBilSession::CHANNEL_CYCLE_SPON)[b], 20 + b % 50) << b;
+            EXPECT_EQ(session.GetChannel(petrel::CTernBilSession::CHANNEL_LEAK)[b], 5 + b % 40) << b;
+            EXPECT_EQ(session.GetChannel(petrel::CTernBilSession::CHANNEL_VOLUME)[b], 30 + b % 60) << b;
+        }
+        EXPECT_EQ(session.GetDatesChangeSettingsCount(), 3);
+        // The means come from the running sums; a session in progress has no checksum to fail.
+        EXPECT_EQ(session.GetPressionmoyenneSeance(), 100);
+        EXPECT_EQ(session.GetFrequenceMoyenneSeance(), 14);
+        EXPECT_EQ(session.GetISurERatioMoyenSeance(), 40);
+        EXPECT_EQ(session.GetPourcentCycleSponSnc(), 75);
+        EXPECT_EQ(session.GetFuitemoyenneSeance(), 16);
+        EXPECT_EQ(session.GetState(), SESSION_NOT_CHECKED);
+        EXPECT_EQ(session.GetDurationHour(), 1);
+        EXPECT_EQ(session.GetDurationMin(), 15);
+
+        // Five minutes later the display shows them too.
+        s.sim->Update([&](devsim::DeviceState&) { s.device->SetSessionInProgress(80); });
+        ASSERT_TRUE(minutes(80));
+        EXPECT_EQ(display->m_pSession->GetChannel(petrel::CTernBilSession::CHANNEL_RESP_RATE)[79], 10 + 79 % 17);
+        EXPECT_EQ(display->m_pSession->GetDurationMin(), 20);
+        EXPECT_TRUE(driver.Boxes().empty());
+        if (c.fromRingEnd == 0) {
+            ASSERT_TRUE(Until([&] { return !display->m_bUpdateGuard; }));
+            const QImage image = driver.Grab(s.frame);
+            ASSERT_FALSE(image.isNull());
+            EXPECT_TRUE(shots::Save(image, "petrel-device-session-in-progress.png"));
+        }
     }
 }
 

@@ -216,25 +216,94 @@ void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute
 }
 
 void PetrelDevice::SetSessionInProgress(unsigned blocks) {
-    SetCurrentSession(blocks);
-    const unsigned at = writePosition;
-    const int values[] = {
-        Bcd(17), Bcd(4), Bcd(24), Bcd(22), Bcd(50), 0, static_cast<int>(blocks), 0, static_cast<int>(blocks)};
-    for (std::size_t i = 0; i < std::size(values); ++i)
-        RingWord(at + static_cast<unsigned>(i)) = static_cast<std::uint16_t>(values[i]);
-    RingWord(at + L::kBlockCountWord) = static_cast<std::uint16_t>(blocks);
-    // The running sums so far: mean pressure, cycle classes, pressure samples and sum (low word
-    // first), leak samples, spontaneous cycles, leak, rate and I/E sums.
-    const unsigned sums[L::kRunningSumsWords] = {
-        100,    0,           36 * blocks, 0, 0,           60 * blocks, 6000 * blocks, 0,
-        blocks, 18 * blocks, 16 * blocks, 0, 13 * blocks, 0,           40 * blocks,   0};
-    for (unsigned i = 0; i < L::kRunningSumsWords; ++i)
-        RingWord(at + L::kHeaderWords + i) = static_cast<std::uint16_t>(sums[i]);
+    // 14 cycles a minute, three in four of them spontaneous, at an I/E share of 40 %, a pressure
+    // of 10 cmH2O and a leak of 0.16 l/s.
+    const unsigned cycles = 14 * blocks;
+    const unsigned samples = 60 * blocks;
+    const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
+    const int values[] = {Bcd(17),
+                          Bcd(4),
+                          Bcd(24),
+                          Bcd(22),
+                          Bcd(50),
+                          static_cast<int>(blocks / 60),
+                          static_cast<int>(blocks % 60),
+                          static_cast<int>(blocks / 60),
+                          static_cast<int>(blocks % 60),
+                          0,
+                          0,
+                          0,
+                          static_cast<int>(cycles & 0xFFFF),
+                          0,
+                          2,
+                          1,
+                          3,
+                          0,
+                          5,
+                          1,
+                          static_cast<int>(previous & 0xFFFF),
+                          static_cast<int>(previous >> 16),
+                          static_cast<int>(blocks / 25),
+                          0,
+                          1,
+                          static_cast<int>(blocks),
+                          0,
+                          80,
+                          80,
+                          60,
+                          15,
+                          45,
+                          kBilevel,
+                          150,
+                          50,
+                          120,
+                          115,
+                          5,
+                          4,
+                          2,
+                          0x03,
+                          0};
+    static_assert(std::size(values) == L::kHeaderWords);
+    const auto low = [](unsigned v) { return v & 0xFFFF; };
+    const auto high = [](unsigned v) { return v >> 16; };
+    // Mean pressure, cycle classes, pressure samples and their sum, leak samples, spontaneous
+    // cycles, then the leak, rate and I/E sums (low word first).
+    const unsigned sums[L::kRunningSumsWords] = {100,
+                                                 0,
+                                                 cycles,
+                                                 0,
+                                                 0,
+                                                 samples & 0xFFFF,
+                                                 low(100 * samples),
+                                                 high(100 * samples),
+                                                 samples & 0xFFFF,
+                                                 (3 * cycles / 4) & 0xFFFF,
+                                                 low(16 * samples),
+                                                 high(16 * samples),
+                                                 low(14 * cycles),
+                                                 high(14 * cycles),
+                                                 low(40 * cycles),
+                                                 high(40 * cycles)};
+    std::uint16_t* working = &memory[L::kCurrentSession];
+    for (std::size_t i = 0; i < L::kHeaderWords; ++i) working[i] = static_cast<std::uint16_t>(values[i]);
+    for (std::size_t i = 0; i < L::kRunningSumsWords; ++i)
+        working[L::kHeaderWords + i] = static_cast<std::uint16_t>(sums[i]);
+
+    unsigned at = writePosition;
+    RingWord(at++) = 0xFEA1;
+    for (std::size_t i = 0; i < L::kHeaderWords; ++i) RingWord(at++) = working[i];
+    RingWord(at++) = 0x0392;
     for (unsigned b = 0; b < blocks; ++b) {
-        const std::uint8_t block[8] = {13, 45, 16, 0, 0, 0, 0, 42};
+        const std::uint8_t block[8] = {static_cast<std::uint8_t>(10 + b % 17),
+                                       static_cast<std::uint8_t>(20 + b % 50),
+                                       static_cast<std::uint8_t>(5 + b % 40),
+                                       static_cast<std::uint8_t>(b % 13 == 0 ? 0x11 : 0),
+                                       static_cast<std::uint8_t>(b % 25 == 24 ? 0x80 : 0),
+                                       0,
+                                       0,
+                                       static_cast<std::uint8_t>(30 + b % 60)};
         for (unsigned w = 0; w < L::kBlockWords; ++w)
-            RingWord(at + L::kHeaderWords + L::kRunningSumsWords + L::kBlockWords * b + w) =
-                static_cast<std::uint16_t>(block[2 * w] << 8 | block[2 * w + 1]);
+            RingWord(at++) = static_cast<std::uint16_t>(block[2 * w] << 8 | block[2 * w + 1]);
     }
 }
 

@@ -3,9 +3,9 @@
 // its configuration, defaults, detection settings and programmed sets are kept as written and
 // answered back, with its debug state, samples and 28-byte stream frames; its memory bank 0 is
 // the Tern word memory (tools/devsim/modules/tern) in Petrel's layout: nights of sessions with
-// 84-byte headers and 8-byte blocks, a session in progress with its running sums, the
-// configuration area with its stacks, a patient area of 512 words with names, the settings
-// stack, the programmed-sets table and a flow buffer.
+// 84-byte headers and 8-byte blocks, a session in progress (its header and running sums kept
+// apart, its blocks in the ring behind a marked header), the configuration area with its stacks, a patient area of 512
+// words with names, the settings stack, the programmed-sets table and a flow buffer.
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
@@ -45,6 +45,8 @@ struct Layout {
     static constexpr unsigned kRingSize = 0x2000;
     static constexpr unsigned kFlow = 0x3000;
     static constexpr unsigned kFlowSize = 0x0800;
+    // The session in progress's header and running sums, as "@w" reports them.
+    static constexpr unsigned kCurrentSession = 0x0C00;
     static constexpr unsigned kHeaderWords = 42;  // a session header, between its two markers
     static constexpr unsigned kPreviousWord = 20;
     static constexpr unsigned kBlockCountWord = 25;
@@ -74,8 +76,14 @@ struct PetrelDevice : tern::TernDevice {
     // checksum the device's; bilevel with `ipap` and `epap` (tenths of cmH2O), or CPAP at `ipap`
     // when `epap` is 0.
     void AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap);
-    // The session in progress: `blocks` blocks behind its header and its running sums.
+    // The session in progress, `blocks` minutes long: its header and running sums at
+    // kCurrentSession; in the ring at the write position, where it will be stored, the markers
+    // round a copy of its header and its blocks (block b: rate 10 + b % 17, spontaneous cycles
+    // 20 + b % 50, leak 5 + b % 40, volume 30 + b % 60; a settings change every 25th).
     void SetSessionInProgress(unsigned blocks);
+    void SetCurrentSession(unsigned blocks) override { SetSessionInProgress(blocks); }
+    unsigned CurrentSessionSize() const override { return Layout::kHeaderWords + Layout::kRunningSumsWords; }
+    unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
     // The patient area's last and first names (30 and 20 characters, two words a character:
     // high byte, low byte) and two empty physician fields.
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
