@@ -71,6 +71,8 @@ public:
     // PrepareBeforeShipping when the hidden options come back after it.
     void ReadInfoErrorStacks();
     void ShowInfoErrorStacks();
+    // The information and error stacks the device data holds, in their dialog.
+    void ShowInfosErrorsDialog();
     void ShowDeviceVoltages();
     void OnSerialNumberAndCounter();
     bool OnDeviceSetup();

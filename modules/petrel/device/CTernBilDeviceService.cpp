@@ -16,6 +16,7 @@
 #include "modules/petrel/screens/CDlgMotorParam.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CBDDSAV.h"
+#include "plover/dialogs/CTernInfosErrorsDlg.h"
 
 namespace petrel {
 
@@ -134,7 +135,14 @@ void CTernBilDevice::ReadInfoErrorStacks() {
 }
 
 void CTernBilDevice::ShowInfoErrorStacks() {
-    Tools().ShowInfoErrorStacks();
+    // Shown also after a failed read: the stacks are then empty, never the ones read before.
+    ReadInfoErrorStacks();
+    ShowInfosErrorsDialog();
+}
+
+void CTernBilDevice::ShowInfosErrorsDialog() {
+    CTernInfosErrorsDlg dialog(m_Data, this);
+    dialog.DoModal();
 }
 
 void CTernBilDevice::ShowDeviceVoltages() {

@@ -51,6 +51,8 @@ struct DeviceTraits {
     static constexpr modkit::tern::DownloadImage::PointerLayout kPreviousPointer{42, 40};
     // 8-word flow records at + 44, 4-word minute records, their count at byte 50.
     static constexpr modkit::tern::SessionRing::Geometry kSessionRecords{8, 44, 4, 50};
+    // Browsing the stored sessions dates the current settings now.
+    static constexpr bool kDatesSettingsOnBrowse = true;
 };
 
 }  // namespace petrel

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <vector>
 
+#include "common/base/CMyOleDateTime.h"
 #include "modules/kit/device/CDeviceView.h"
 #include "modules/kit/device/SessionFeedSource.h"
 #include "modules/kit/tern/device/DownloadImage.h"
@@ -34,6 +35,9 @@ struct SessionFeedConfig {
     UINT blockWords = DownloadImage::kBlockWords;
     int currentMode = 6;
     int storedMode = 7;
+    // The current settings dated now when the stored sessions are first shown (the bilevel
+    // screens do so; the auto-CPAP screens keep the date they had).
+    bool datesSettingsOnBrowse = false;
 };
 
 template <class Traits>
@@ -134,6 +138,12 @@ public:
         m_commands.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, header);
         UINT previous = 0;
         DownloadImage::PreviousSessionPointer(header, m_config.previousPointer, previous);
+        if (m_config.datesSettingsOnBrowse) {
+            // The worker's copy too: its polls replace the current settings while browsing.
+            const CMyOleDateTime now = CMyOleDateTime::GetTickCount();
+            m_data.CurrentSettings().SetDate(now);
+            m_workerData.CurrentSettings().SetDate(now);
+        }
 
         display.m_pData = &m_data;
         display.m_SessionNumber = count - 1;

@@ -14,6 +14,8 @@
 //       static constexpr UINT kSettingsFormId = ...;
 //       using ConfigSet = ...;    // a programmed settings set (modules/kit/tern/device/ProgrammedSetsRoad.h)
 //       using SetsDialog = ...;   // the dialog that shows them
+// and may give
+//       static constexpr bool kDatesSettingsOnBrowse = true;  // SessionFeedConfig's
 // and Traits::SessionView is the kit's session display frame with the module's session object
 // (m_pSession, m_pData). The settings form has m_bOnline, m_bAdvanced, SetDeviceSettings(current,
 // defaults) and GetNewSettings(Settings&). The module's leaf gives its session display
@@ -594,7 +596,14 @@ protected:
                                     .records = Traits::kSessionRecords,
                                     .blockWords = kDownloadBlockWords,
                                     .currentMode = kModeCurrentSession,
-                                    .storedMode = kModeStoredSession}};
+                                    .storedMode = kModeStoredSession,
+                                    .datesSettingsOnBrowse = DatesSettingsOnBrowse()}};
+    static constexpr bool DatesSettingsOnBrowse() {
+        if constexpr (requires { Traits::kDatesSettingsOnBrowse; })
+            return Traits::kDatesSettingsOnBrowse;
+        else
+            return false;
+    }
 
     void CreateDownloadControls() {
         CRect client;

@@ -1,7 +1,7 @@
 // The bilevel device screen's technician menus against the simulated device: the service word in
 // any case but nothing else, the hidden options unlocked once for the screen's life, the stack of
-// last settings read at the device's own record size and listed newest first, and the ring order
-// of a stack parse.
+// last settings read at the device's own record size and listed newest first, the stacks dialog
+// on what the device holds, and the ring order of a stack parse.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +15,7 @@
 #include "platform/core/Profile.h"
 #include "plover/dialogs/CBDDSAV.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
+#include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
 #include "tests/support/TestDriver.h"
 
@@ -31,6 +32,19 @@ using Screen = bileveltest::ScreenOf<CTernBilDevice>;
 constexpr int kPasswordBox = 6036;
 // A worker mode with no cycle of its own: what the simulator receives is the handlers' alone.
 constexpr int kQuietMode = 99;
+
+constexpr int kServiceRadios[] = {13369, 13373, 13372, 13370};
+
+std::vector<CString> Lines(const CDialog& d, int id) {
+    std::vector<CString> out;
+    auto* list = dynamic_cast<CListBox*>(d.GetDlgItem(id));
+    for (int i = 0; list && i < list->GetCount(); ++i) {
+        CString text;
+        list->GetText(i, text);
+        out.push_back(text);
+    }
+    return out;
+}
 
 class BilevelMenus : public ::testing::Test {
 protected:
@@ -120,6 +134,45 @@ TEST_F(BilevelMenus, TheHiddenOptionsStayUnlockedAndListTheLastSettingsNewestFir
     Answer(IDCANCEL);
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_HIDDEN_OPTIONS, 0);
     EXPECT_EQ(Shown(CDlgHiddenOptions::kTemplate), before + 1);
+}
+
+// The service menu's stacks: read from the device and listed; a read that fails is told, the
+// screen disconnects, and the dialog lists nothing rather than the stacks read before.
+TEST_F(BilevelMenus, TheStacksDialogListsTheDevicesStacksAndNothingStaleAfterAFailedRead) {
+    Screen s('+');
+    ASSERT_NE(s.view, nullptr);
+    Quiet(s);
+    std::vector<std::vector<CString>> shown[2];
+    const auto choose = [&](bool failing) {
+        driver.OnNextDialog([&, failing](CDialog& d) {
+            if (failing) s.sim->Inject({devsim::Fault::Kind::ErrorAnswer, 0, 0, "01", 0, -1});
+            driver.ClickDlgItem(&d, kServiceRadios[CBDDSAV::kStacks]);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+        driver.OnNextDialog([&, failing](CDialog& d) {
+            EXPECT_NE(dynamic_cast<CTernInfosErrorsDlg*>(&d), nullptr);
+            for (int id : {CTernInfosErrorsDlg::IDC_INFOS, CTernInfosErrorsDlg::IDC_ERRORS})
+                shown[failing].push_back(Lines(d, id));
+            d.EndDialog(IDOK);
+        });
+    };
+    TypeWord(u"quillet");
+    Answer(IDOK);  // the warning
+    choose(false);
+    choose(true);
+    s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SAV_OPTIONS, 0);
+    s.sim->ClearFaults();
+
+    ASSERT_EQ(shown[0].size(), 2u);
+    EXPECT_EQ(shown[0][0].size(), 3u) << "the simulator's three information records";
+    EXPECT_EQ(shown[0][1].size(), 2u) << "and its two errors";
+    ASSERT_EQ(shown[1].size(), 2u) << "shown after the failed read too";
+    for (const auto& lines : shown[1]) {
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].Find(u"    "), -1) << "no record: " << lines[0].ToUtf8();
+    }
+    EXPECT_TRUE(s.view->IsDisconnected());
+    EXPECT_EQ(driver.Boxes().size(), 1u) << "the failure told once";
 }
 
 TEST(BilevelStackParse, SetsGoBackFromTheNewestRoundTheRing) {

@@ -9,6 +9,8 @@
 
 #include <QImage>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,7 +107,9 @@ TEST_F(BilevelSessions, StoredSessionsAreWalkedBackAndForthAcrossTheRingEnd) {
         for (int i = 0; i < 3; ++i) stored[i] = Stored(*s.device, at[i], minutes[i]);
     });
 
+    const CMyOleDateTime before = CMyOleDateTime::GetTickCount();
     Command(s, CTernBilDevice::ID_ALL_SESSIONS);
+    const CMyOleDateTime after = CMyOleDateTime::GetTickCount();
     EXPECT_TRUE(display->IsWindowVisible());
     EXPECT_FALSE(s.view->Pages().MainPage()->IsWindowVisible());
     EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_STORED_SESSION);
@@ -129,6 +133,9 @@ TEST_F(BilevelSessions, StoredSessionsAreWalkedBackAndForthAcrossTheRingEnd) {
     ASSERT_TRUE(loaded());
     EXPECT_EQ(Buffer(s), stored[2]);
     EXPECT_TRUE(driver.Boxes().empty());
+    // Browsing dated the current settings, and the worker's polls since kept that date.
+    const CMyOleDateTime dated = s.view->GetData().CurrentSettings().GetDate();
+    EXPECT_TRUE(dated >= before && dated <= after) << dated.Format(u"%Y-%m-%d %H:%M:%S").ToUtf8();
 
     // Back: the main page polls again.
     EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
@@ -258,6 +265,61 @@ TEST_F(BilevelSessions, TheSessionInProgressIsShownFromTheDevicesBlocksAsTheyGro
             EXPECT_TRUE(shots::Save(image, "petrel-device-session-in-progress.png"));
         }
     }
+}
+
+// The display's export button: the sessions browsed so far, as the screen's data holds them, in
+// a text table under the patient reference, one line each with its own settings.
+TEST_F(BilevelSessions, TheExportWritesTheBrowsedSessionsAsATextTable) {
+    Screen s(43, [](PetrelDevice& p) {
+        p.EmptyRing(0);
+        p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);
+        p.AddSession(15, 4, 24, 23, 10, 45, 160, 60);
+        p.AddSession(16, 4, 24, 22, 20, 20, 90, 0);
+    });
+    ASSERT_NE(s.view, nullptr);
+    CDisplaySessionView* display = s.view->Pages().SessionView();
+    auto loaded = [&] { return Until([&] { return display->m_bSessionLoaded && display->m_pSession != nullptr; }); };
+    Command(s, CTernBilDevice::ID_ALL_SESSIONS);
+    ASSERT_TRUE(loaded());
+    driver.ClickDlgItem(display, CDisplaySessionView::kPreviousButton);
+    ASSERT_TRUE(Until([&] { return display->m_SessionNumber == 1 && display->m_bSessionLoaded; }));
+    ASSERT_TRUE(Until([&] { return s.view->GetData().GetSessionCount() == 2; }));
+
+    const fs::path file = fs::temp_directory_path() / ("heron-petrel-export-" + std::to_string(::getpid()) + ".txt");
+    fs::remove(file);
+    driver.QueueFileAnswer(CString::FromUtf8(file.string()));
+    driver.ClickDlgItem(display, CDisplaySessionView::kExportButton);
+    ASSERT_EQ(driver.FileQuestions().size(), 1u);
+    const CString reference = s.view->GetData().CurrentSettings().GetPatientReference();
+    ASSERT_FALSE(reference.IsEmpty());
+    EXPECT_EQ(driver.FileQuestions()[0].fileName, reference + u".txt");
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text, CString(u"Operation Done!"));
+
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(file);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+    std::u16string text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) text += static_cast<char16_t>(bytes[i] | bytes[i + 1] << 8);
+    std::vector<std::u16string> lines;
+    for (std::size_t at = 0, end; (end = text.find(u"\r\n", at)) != std::u16string::npos; at = end + 2)
+        lines.push_back(text.substr(at, end - at));
+    // The header, the two sessions shown (the older bilevel night, then the CPAP night), the end.
+    ASSERT_EQ(lines.size(), 4u) << CString(text.c_str()).ToUtf8();
+    EXPECT_EQ(lines[0].rfind(u"Session;State;Date;", 0), 0u);
+    const struct {
+        const char16_t* start;
+        const char16_t* settings;
+    } rows[] = {{u"1;OK;", u";Bilevel;-;-;6.0;16.0;"}, {u"2;OK;", u";CPAP;9.0;9.0;-;-;-;-;-;-;-;"}};
+    for (int i = 0; i < 2; ++i) {
+        const std::u16string& line = lines[static_cast<std::size_t>(i) + 1];
+        EXPECT_EQ(line.rfind(rows[i].start, 0), 0u) << CString(line.c_str()).ToUtf8();
+        EXPECT_NE(line.find(rows[i].settings), std::u16string::npos) << CString(line.c_str()).ToUtf8();
+    }
+    EXPECT_TRUE(lines[3].empty());
 }
 
 }  // namespace
