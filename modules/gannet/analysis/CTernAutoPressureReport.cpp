@@ -17,18 +17,11 @@
 #include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/EventRows.h"
+#include "modules/kit/tern/analysis/SynthesisRows.h"
 
 namespace gannet {
 
-namespace {
-
-void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
-    item.SetCaption(caption);
-    item.SetText(text);
-    report.AddItemToGroup(group, item);
-}
-
-}  // namespace
+using modkit::tern::AddRow;
 
 CTernAutoPressureReport::CTernAutoPressureReport(CTernAutoAnalysis* owner)
     : CalendarGraphReport(owner, {kControlId, kPanelWidth, kItemPressureG, kItemPressure}) {
@@ -85,13 +78,9 @@ void CTernAutoPressureReport::UpdateGraphs() {
 
     CString font;
     GetReportFontName(font);
-    CDCTxtBox values, headers;
-    values.SetFont(font);
-    values.SetFontColor(CColor(BC_BLACK, CS_RGB));
-    values.SetFontStyle(m_wLanguage == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
-    headers.SetFont(font);
-    headers.SetFontColor(CColor(BC_GRAY77, CS_RGB));
-    headers.SetFontStyle(TXT_FONT_NORMAL);
+    const modkit::tern::PanelStyles styles(font, m_wLanguage);
+    const CDCTxtBox& values = styles.value;
+    const CDCTxtBox& headers = styles.header;
     CReportWndItem item;
     item.SetTextProperties(&values);
 

@@ -5,6 +5,7 @@
 
 #include "modules/petrel/analysis/CTernBilGlobalInfoReport.h"
 #include "modules/petrel/analysis/CTernBilReportChildWnd.h"
+#include "modules/petrel/analysis/CTernBilRespiratoryRateReport.h"
 #include "modules/petrel/analysis/CTernBilSettingsReport.h"
 #include "modules/petrel/analysis/CTernBilSynthesisReport.h"
 
@@ -26,7 +27,6 @@ public:
 };
 
 using CTernBilWaveFormsReport = ReportShell<6, 968, 0>;
-using CTernBilRespiratoryRateReport = ReportShell<7, 969, 10>;
 using CTernBilFlowHRReport = ReportShell<8, 968, 0>;
 
 }  // namespace petrel

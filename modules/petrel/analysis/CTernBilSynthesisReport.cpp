@@ -1,6 +1,5 @@
 #include "modules/petrel/analysis/CTernBilSynthesisReport.h"
 
-#include "common/base/CDM.h"
 #include "common/reports/CReportWnd.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/ReportFormat.h"
@@ -22,20 +21,13 @@ constexpr UINT kTextTitle = 2640;
 constexpr UINT kTextNoData = 2614;
 constexpr UINT kTextNoPeriod = 2059;
 constexpr UINT kTextRespiratoryRate = 2116;
-constexpr UINT kTextSpontaneous = 2653;
-constexpr UINT kTextMin = 2512;
-constexpr UINT kTextMax = 2513;
-constexpr UINT kTextAverage = 2478;
 constexpr UINT kTextTidalVolume = 2813;
-constexpr UINT kTextLitre = 2767;
 constexpr UINT kTextEventsWithRamp = 2819;
 constexpr UINT kTextEventsWithoutRamp = 2818;
 constexpr UINT kTextIndex = 2480;
 constexpr UINT kTextNumber = 2479;
 constexpr UINT kTextApneasHypopneas = 2044;
 constexpr UINT kTextLeaks = 2500;
-constexpr UINT kTextPerMinute = 2680;
-constexpr UINT kTextPerSecond = 2501;
 constexpr UINT kTextLatestSettings = 2624;
 
 }  // namespace
@@ -101,25 +93,11 @@ void CTernBilSynthesisReport::BuildItems() {
 
     int g = report.AddGroup(LoadText(kTextRespiratoryRate));
     report.SetTitleToRect(g, 1);
-    if (latest && latest->GetDeviceType() == SOMNIVALE_MAPLEST) {
-        AddRow(report, g, item, LoadText(kTextSpontaneous),
-               CString::Formatted(u"%01d", CDM::Round(average.GetPourcentCycleSpon())) + u" %");
-        AddRow(report, g, item, u"  ", u"  ");
-    }
-    auto rate = [&](double perMinute) { return hasSelection ? FormatRespRate(perMinute) : none; };
-    AddRow(report, g, item, LoadText(kTextMin), rate(average.GetRespRateMin()));
-    AddRow(report, g, item, LoadText(kTextMax), rate(average.GetRespRateMax()));
-    AddRow(report, g, item, LoadText(kTextAverage), rate(average.GetRespRate()));
+    AddRespRateRows(report, g, item, average, latest, hasSelection);
 
-    // Volumes are held in hundredths of a litre.
     g = report.AddGroup(LoadText(kTextTidalVolume));
     report.SetTitleToRect(g, 1);
-    auto volume = [&](double hundredths) {
-        return hasSelection ? CString::Formatted(u"%.1f %s", hundredths / 100, LoadText(kTextLitre)) : none;
-    };
-    AddRow(report, g, item, LoadText(kTextMin), volume(average.GetVolumMin()));
-    AddRow(report, g, item, LoadText(kTextMax), volume(average.GetVolumMax()));
-    AddRow(report, g, item, LoadText(kTextAverage), volume(average.GetVolum()));
+    AddVolumeRows(report, g, item, average, hasSelection);
 
     // Any option other than 1 leaves the time in ramp out, as 0 does.
     const bool withRamp = criteria.actionTypeVisuRampe == 1;
@@ -128,24 +106,14 @@ void CTernBilSynthesisReport::BuildItems() {
     look(nullptr, &st.header);
     AddRow(report, g, item, CString(), LoadText(kTextIndex) + u"   \t" + LoadText(kTextNumber));
     look(&st.highlight, &st.highlight);
-    const int count =
-        withRamp ? average.GetApneasOBS() + average.GetApneasCA() + average.GetHypopneasOBS() + average.GetHypopneasCA()
-                 : average.GetAH_HR();
-    const double index = modkit::EventIndex(count, modkit::UsageHours(average.GetUsageDuration()));
+    const ApneaHypopneaCount events = CountApneasHypopneas(average, withRamp);
     AddRow(report, g, item, LoadText(kTextApneasHypopneas),
-           hasSelection ? CString::Formatted(u"%.1f%s\t%d", index, S, count) : none + S + u"\t" + none);
+           hasSelection ? CString::Formatted(u"%.1f%s\t%d", events.index, S, events.count) : none + S + u"\t" + none);
     AddRow(report, g, item, u"  ", u"  ");
-    look(nullptr, &st.value);
 
     g = report.AddGroup(LoadText(kTextLeaks));
     report.SetTitleToRect(g, 1);
-    look(nullptr, &st.header);
-    AddRow(report, g, item, CString(), LoadText(kTextPerMinute) + u"   \t" + LoadText(kTextPerSecond));
-    look(nullptr, &st.value);
-    auto leak = [&](double hundredths) { return hasSelection ? modkit::FormatLeak(hundredths) : none; };
-    AddRow(report, g, item, LoadText(kTextMin), leak(average.GetMinLeak()));
-    AddRow(report, g, item, LoadText(kTextMax), leak(average.GetMaxLeak()));
-    AddRow(report, g, item, LoadText(kTextAverage), leak(average.GetLeak()));
+    AddLeakRows(report, g, item, st.header, st.value, average, hasSelection);
 
     g = report.AddGroup(LoadText(kTextLatestSettings));
     report.SetTitleToRect(g, 1);

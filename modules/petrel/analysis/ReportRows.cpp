@@ -3,6 +3,8 @@
 #include "common/base/CDM.h"
 #include "common/reports/CReportWnd.h"
 #include "common/reports/CReportWndItem.h"
+#include "modules/kit/analysis/ReportFormat.h"
+#include "modules/petrel/data/CTernBilAvSession.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 
 namespace petrel {
@@ -27,6 +29,13 @@ constexpr UINT kTextPatientPressure = 2669;
 constexpr UINT kTextRampTime = 2571;
 constexpr UINT kTextComfort = 2667;
 constexpr UINT kTextCircuit = 2720;
+constexpr UINT kTextSpontaneous = 2653;
+constexpr UINT kTextMin = 2512;
+constexpr UINT kTextMax = 2513;
+constexpr UINT kTextAverage = 2478;
+constexpr UINT kTextLitre = 2767;
+constexpr UINT kTextPerMinute = 2680;
+constexpr UINT kTextPerSecond = 2501;
 
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, UINT caption, const CString& text) {
     item.SetCaption(LoadText(caption));
@@ -71,6 +80,58 @@ CString FormatRespRate(double perMinute) {
     // A rate of exactly 30 is one the device counted, not one beyond its scale.
     if (perMinute > 30) return CString(u">30 ") + LoadText(kTextBpm);
     return CString::Formatted(u"%d %s", CDM::Round(perMinute), LoadText(kTextBpm));
+}
+
+void AddRespRateRows(CReportWnd& report, int group, CReportWndItem& item, const CTernBilAvSession& average,
+                     const CTernBilSettings* latest, bool withData) {
+    if (latest && latest->GetDeviceType() == SOMNIVALE_MAPLEST) {
+        AddRow(report, group, item, kTextSpontaneous,
+               CString::Formatted(u"%01d", CDM::Round(average.GetPourcentCycleSpon())) + u" %");
+        item.SetCaption(u"  ");
+        item.SetText(u"  ");
+        report.AddItemToGroup(group, item);
+    }
+    auto rate = [&](double perMinute) { return withData ? FormatRespRate(perMinute) : CString(modkit::kNoFigure); };
+    AddRow(report, group, item, kTextMin, rate(average.GetRespRateMin()));
+    AddRow(report, group, item, kTextMax, rate(average.GetRespRateMax()));
+    AddRow(report, group, item, kTextAverage, rate(average.GetRespRate()));
+}
+
+void AddVolumeRows(CReportWnd& report, int group, CReportWndItem& item, const CTernBilAvSession& average,
+                   bool withData) {
+    // Held in hundredths of a litre.
+    auto volume = [&](double hundredths) {
+        return withData ? CString::Formatted(u"%.1f %s", hundredths / 100, LoadText(kTextLitre))
+                        : CString(modkit::kNoFigure);
+    };
+    AddRow(report, group, item, kTextMin, volume(average.GetVolumMin()));
+    AddRow(report, group, item, kTextMax, volume(average.GetVolumMax()));
+    AddRow(report, group, item, kTextAverage, volume(average.GetVolum()));
+}
+
+void AddLeakRows(CReportWnd& report, int group, CReportWndItem& item, const CTextBox& header, const CTextBox& value,
+                 const CTernBilAvSession& average, bool withData) {
+    item.SetCaptionProperties(nullptr);
+    item.SetTextProperties(&header);
+    item.SetCaption(CString());
+    item.SetText(LoadText(kTextPerMinute) + u"   \t" + LoadText(kTextPerSecond));
+    report.AddItemToGroup(group, item);
+    item.SetTextProperties(&value);
+    auto leak = [&](double hundredths) {
+        return withData ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
+    };
+    AddRow(report, group, item, kTextMin, leak(average.GetMinLeak()));
+    AddRow(report, group, item, kTextMax, leak(average.GetMaxLeak()));
+    AddRow(report, group, item, kTextAverage, leak(average.GetLeak()));
+}
+
+ApneaHypopneaCount CountApneasHypopneas(const CTernBilAvSession& average, bool withRamp) {
+    ApneaHypopneaCount c;
+    c.count =
+        withRamp ? average.GetApneasOBS() + average.GetApneasCA() + average.GetHypopneasOBS() + average.GetHypopneasCA()
+                 : average.GetAH_HR();
+    c.index = modkit::EventIndex(c.count, modkit::UsageHours(average.GetUsageDuration()));
+    return c;
 }
 
 }  // namespace petrel

@@ -33,6 +33,15 @@ SynthesisStyles::SynthesisStyles(const CString& font, LANGID language) {
     header.RemoveTabs();
 }
 
+PanelStyles::PanelStyles(const CString& font, LANGID language) {
+    value.SetFont(font);
+    value.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    value.SetFontStyle(language == kJapanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+    header.SetFont(font);
+    header.SetFontColor(CColor(BC_GRAY77, CS_RGB));
+    header.SetFontStyle(TXT_FONT_NORMAL);
+}
+
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, const CString& caption, const CString& text) {
     item.SetCaption(caption);
     item.SetText(text);

@@ -1,7 +1,8 @@
 #pragma once
 // What the Tern synthesis reports (auto-CPAP and bilevel) show alike: their three text styles and
 // the first four groups of rows, the period, the compliance, the days with and without use and
-// the durations of use. The groups that follow are each module's.
+// the durations of use. The groups that follow are each module's. And the two styles of the
+// panels beside a calendar graph (the pressure and respiratory-rate reports).
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
@@ -19,6 +20,13 @@ struct SynthesisStyles {
     SynthesisStyles(const CString& font, LANGID language);
     CDCTxtBox value;
     CDCTxtBox highlight;
+    CDCTxtBox header;
+};
+
+// The report font in black and bold (normal in Japanese), and in dark grey for the column heads.
+struct PanelStyles {
+    PanelStyles(const CString& font, LANGID language);
+    CDCTxtBox value;
     CDCTxtBox header;
 };
 
