@@ -25,9 +25,9 @@ bool SameNights(const CArray<CMyOleDateTime>& a, const CArray<CMyOleDateTime>& b
 WaveFormReportFrame::WaveFormReportFrame(WaveFormReportHost& host, int maxPanelWidth)
     : m_Host(host), m_nMaxPanelWidth(maxPanelWidth) {}
 
-void WaveFormReportFrame::CreateLegendFont() {
+void WaveFormReportFrame::CreateLegendFont(int height) {
     if (m_LegendFont.GetSafeHandle()) return;
-    m_LegendFont.CreateFont(-10, 0, 0, 0, 0, 0, 0, 0, 0, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+    m_LegendFont.CreateFont(height, 0, 0, 0, 0, 0, 0, 0, 0, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                             VARIABLE_PITCH | FF_SWISS, u"Arial");
 }
 

@@ -52,8 +52,9 @@ public:
 
     WaveFormReportFrame(WaveFormReportHost& host, int maxPanelWidth);
 
-    // The legend font of both panes (Arial, 10 pixels), made before the panes take channels.
-    void CreateLegendFont();
+    // The legend font of both panes (Arial, 10 pixels unless given), made before the panes take
+    // channels.
+    void CreateLegendFont(int height = -10);
     // The panes and the panel as children of `report`, a window of cx x cy: the overview with its
     // signal names, the zoomed pane with the window lengths, one offset and one scale, its scale
     // and offset boxes hidden and its exclude-invalid box shown; the panel in the report font.

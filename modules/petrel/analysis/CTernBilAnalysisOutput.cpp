@@ -4,6 +4,7 @@
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
 #include "modules/petrel/analysis/CTernBilAnalysis.h"
+#include "modules/petrel/analysis/CTernBilReports.h"
 #include "modules/petrel/data/CTernBilData.h"
 
 namespace petrel {
@@ -19,8 +20,11 @@ CString OutputTraits::ModelText(DeviceType type) {
     return LoadText(type == SOMNIVALE_MAPLE ? kTextMaple : kTextMapleST);
 }
 
-void OutputTraits::WriteDisplayedPart(CTernBilAnalysis&, CPDFDocument&, bool, const CPDFOptions&) {
-    // The waveform and flow reports are not built yet: they display nothing to print.
+void OutputTraits::WriteDisplayedPart(CTernBilAnalysis& view, CPDFDocument& doc, bool flow,
+                                      const CPDFOptions& options) {
+    if (flow) return;
+    if (auto* report = dynamic_cast<CTernBilWaveFormsReport*>(view.GetReport(AR_WAVEFORMS)))
+        report->MakePDF(doc, options.ONLY_WF != 0);
 }
 
 bool OutputTraits::CanPrintItem(CTernBilAnalysis& view, int type) {

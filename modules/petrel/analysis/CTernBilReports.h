@@ -8,6 +8,7 @@
 #include "modules/petrel/analysis/CTernBilRespiratoryRateReport.h"
 #include "modules/petrel/analysis/CTernBilSettingsReport.h"
 #include "modules/petrel/analysis/CTernBilSynthesisReport.h"
+#include "modules/petrel/analysis/CTernBilWaveFormsReport.h"
 
 namespace petrel {
 
@@ -26,7 +27,6 @@ public:
     void ExportPDF(CPDFDocument&, double&, int, const CMyOleDateTime&, const CMyOleDateTime&, int) override {}
 };
 
-using CTernBilWaveFormsReport = ReportShell<6, 968, 0>;
 using CTernBilFlowHRReport = ReportShell<8, 968, 0>;
 
 }  // namespace petrel

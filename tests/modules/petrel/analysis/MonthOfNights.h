@@ -19,11 +19,12 @@ struct BilNight {
     int minutes = 420;  // length and use
     int rate = 14;      // per minute, in the first hour; one more each later hour, wrapping below 30
     bool settingsChanged = false;
-    int blocks = -1;  // one-minute blocks; one a minute of the night unless given
-    int volume = -1;  // every minute's, in 0.01 l; unless given 35 to 44 in turn
-    int leak = -1;    // every minute's and the night's mean, in 0.01 l/s; unless given 10 to 29 in turn, mean 20
-    int events = 0;   // the first minute's apnoeas and hypopnoeas: low four bits obstructive, high four central
-    int maskOff = 2;  // minutes
+    int blocks = -1;      // one-minute blocks; one a minute of the night unless given
+    int volume = -1;      // every minute's, in 0.01 l; unless given 35 to 44 in turn
+    int leak = -1;        // every minute's and the night's mean, in 0.01 l/s; unless given 10 to 29 in turn, mean 20
+    int events = 0;       // the first minute's apnoeas and hypopnoeas: low four bits obstructive, high four central
+    int rampMinutes = 0;  // the first minutes in the ramp, their counts not to be added
+    int maskOff = 2;      // minutes
     // The settings in force: the flag byte (0x08 bilevel, 0x01 pressure alteration) and the
     // backup frequency in 0.1 per minute.
     int settingsFlags = 0x08;
@@ -47,7 +48,8 @@ inline Bytes BilBlocks(const BilNight& n) {
         const BYTE leak = static_cast<BYTE>(n.leak >= 0 ? n.leak : 10 + k % 20);
         const BYTE volume = static_cast<BYTE>(n.volume >= 0 ? n.volume : 35 + k % 10);
         const BYTE events = static_cast<BYTE>(k == 0 ? n.events : 0);
-        const Bytes b = {static_cast<BYTE>(RateAt(n, k)), 40, leak, events, flags, 0x00, 0x00, volume};
+        const BYTE ramp = static_cast<BYTE>(k < n.rampMinutes ? 0x80 : 0x00);
+        const Bytes b = {static_cast<BYTE>(RateAt(n, k)), 40, leak, events, flags, ramp, 0x00, volume};
         blocks.insert(blocks.end(), b.begin(), b.end());
     }
     return blocks;
