@@ -39,11 +39,21 @@ TEST(OspreyDisplayCoef, EndsLandOnePixelInsideTheLeftTopAndBottomAndOnTheRight) 
     }
 }
 
+// Counts its paints.
+class CountingView : public CDisplaySessionView {
+public:
+    void DrawSession(CDC* dc) override {
+        ++paints;
+        CDisplaySessionView::DrawSession(dc);
+    }
+    int paints = 0;
+};
+
 class OspreySessionDisplay : public ScreensTest {
 protected:
     OspreySessionDisplay() {
         parent.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 620), nullptr, 0);
-        view = new CDisplaySessionView;
+        view = counting = new CountingView;
         created = view->Create(CDisplaySessionView::kClassName, CDisplaySessionView::kWindowName, WS_CHILD | WS_VISIBLE,
                                CRect(0, 0, 900, 620), &parent, 10029);
         view->m_pData = &data;
@@ -74,6 +84,7 @@ protected:
 
     RecordingParent parent;
     CDisplaySessionView* view = nullptr;
+    CountingView* counting = nullptr;
     BOOL created = FALSE;
     osprey::COspreyData data;
     CByteArray buffer;
@@ -129,10 +140,46 @@ TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsI
     EXPECT_FALSE(view->m_bUpdateGuard.load()) << "the next update is not stalled";
 }
 
+TEST_F(OspreySessionDisplay, OnlyAChangedHeaderRepaintsAndAnUpdateWhileOneIsPendingIsIgnored) {
+    ASSERT_TRUE(created);
+    std::vector<Minute> minutes = Minutes(120);
+    const struct {
+        const char* name;
+        BYTE meanPressure;
+        short minutePressure;
+        int paints;
+    } steps[] = {
+        {"the first session", 90, 90, 1},
+        {"the same header, other minutes", 90, 120, 0},
+        {"another header", 91, 120, 1},
+    };
+    for (const auto& step : steps) {
+        SessionHeader h;
+        h.meanPressure = step.meanPressure;
+        for (Minute& m : minutes) m.pressure = step.minutePressure;
+        const int before = counting->paints;
+        ShowStored(4, SessionRecord(h, minutes));
+        EXPECT_EQ(counting->paints - before, step.paints) << step.name;
+        EXPECT_FALSE(view->m_bUpdateGuard.load()) << step.name;
+    }
+    // A second update before the first one's paint is dropped.
+    SessionHeader h;
+    h.meanPressure = 92;
+    Fill(SessionRecord(h, minutes));
+    view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
+    const osprey::COspreySession* first = view->m_pSession.get();
+    EXPECT_TRUE(view->m_bUpdateGuard.load()) << "its paint is pending";
+    view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
+    EXPECT_EQ(view->m_pSession.get(), first);
+    driver.Pump();
+    EXPECT_FALSE(view->m_bUpdateGuard.load());
+}
+
 TEST_F(OspreySessionDisplay, TheSessionInProgressTakesTheDevicesCountAndItsSettingsOffLine) {
     ASSERT_TRUE(created);
     data.CurrentSettings().SetSessionCount(7);
     data.CurrentSettings().SetComfortPressure(55);
+    data.CurrentSettings().SetPressureUnit(PRESSURE_UNIT_HPA);
     view->SetCurrentSessionMode(true);
     view->m_nSessionSize = static_cast<int>(osprey::COspreySession::kHeaderSize);
     view->m_nCurrentSessionSize = 100;
@@ -143,9 +190,11 @@ TEST_F(OspreySessionDisplay, TheSessionInProgressTakesTheDevicesCountAndItsSetti
     EXPECT_EQ(view->m_nSessionIndex, 7);
     EXPECT_TRUE(view->m_Title.Find(u"Session7 - Compliance") == 0) << view->m_Title.ToUtf8();
     EXPECT_EQ(view->m_pSession->GetSessionSettings().GetComfortPressure(), 55u) << "not on line";
+    // The device's unit: the texts in hPa, the curves' and histograms' names kept in cmH2O.
+    EXPECT_EQ(CDisplaySessionView::MeansLines(*view->m_pSession)[3], CString(u"Average pressure : 8.8hPa"));
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kPreviousButton));
     EXPECT_FALSE(Visible(*view, CDisplaySessionView::kNextButton));
-    shots::Save(driver.Grab(view), "osprey-session-display-current.png");
+    shots::Save(driver.Grab(view), "osprey-session-display-current-hpa.png");
 }
 
 }  // namespace
