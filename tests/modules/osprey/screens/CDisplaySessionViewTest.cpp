@@ -91,6 +91,26 @@ protected:
     bool browsing = false;
 };
 
+TEST_F(OspreySessionDisplay, TheCurvesFillTheLowerLeftTwoThirdsAndTheButtonsTheBottomRow) {
+    ASSERT_TRUE(created);
+    const struct { int width, height; } sizes[] = {{900, 620}, {1280, 800}, {700, 500}};
+    for (const auto& size : sizes) {
+        view->MoveWindow(0, 0, size.width, size.height);
+        driver.Pump();
+        CRect cancel;
+        view->GetDlgItem(IDCANCEL)->GetWindowRect(&cancel);
+        view->ScreenToClient(&cancel);
+        // The text area: the client less 3 pixels, less the button row and 4 pixels below it.
+        const CRect d(3, 3, size.width - 3, size.height - 3 - cancel.Height() - 4);
+        EXPECT_EQ(cancel.top, size.height - 3 - cancel.Height()) << size.width;
+        CRect pane;
+        view->m_ChartFrame.GetWindowRect(&pane);
+        view->ScreenToClient(&pane);
+        const CRect expected(d.left, d.top + d.Height() / 2 + 50, d.right - d.Width() * 6 / 9 / 2, d.bottom - 50);
+        EXPECT_EQ(pane, expected) << size.width << "x" << size.height;
+    }
+}
+
 TEST_F(OspreySessionDisplay, TitlesAndDatesFollowTheModeAndTheLanguage) {
     EXPECT_EQ(CDisplaySessionView::TitleText(12, false, false), CString(u"Session12"));
     EXPECT_EQ(CDisplaySessionView::TitleText(3, true, true), CString(u"Session3 - Compliance ON"));
