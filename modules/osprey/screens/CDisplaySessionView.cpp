@@ -112,6 +112,14 @@ CByteArray CDisplaySessionView::CopyBuffer() const {
     return bytes;
 }
 
+INT_PTR CDisplaySessionView::ClaimedSize(const CByteArray& bytes) {
+    constexpr INT_PTR kBlockCountByte = 44;
+    if (bytes.GetSize() < kBlockCountByte + 2) return static_cast<INT_PTR>(COspreySession::kHeaderSize);
+    const INT_PTR blocks = bytes[kBlockCountByte] << 8 | bytes[kBlockCountByte + 1];
+    return static_cast<INT_PTR>(COspreySession::kHeaderSize) +
+           blocks * static_cast<INT_PTR>(COspreySession::kMinuteBlockSize);
+}
+
 namespace {
 
 // Whether the data already holds this session: a browse read again never files it twice.
@@ -141,9 +149,10 @@ void CDisplaySessionView::OnUpdateDisplay() {
         m_bUpdateGuard = false;
         return;
     }
-    // A buffer shorter than the record it holds keeps the last picture.
+    // A buffer shorter than the record it claims (its header and the minutes the header counts)
+    // keeps the last picture.
     const INT_PTR headerBytes = current ? m_nSessionSize : m_nSessionSize / 2;
-    if (headerBytes <= 0 || bytes.GetSize() < headerBytes) {
+    if (headerBytes <= 0 || bytes.GetSize() < headerBytes || bytes.GetSize() < ClaimedSize(bytes)) {
         m_bUpdateGuard = false;
         return;
     }

@@ -61,6 +61,8 @@ public:
     void OnUpdateDisplay() override;
     void DrawSession(CDC* dc) override;
 
+    // The bytes a record claims: its header and the minute blocks its header counts.
+    static INT_PTR ClaimedSize(const CByteArray& bytes);
     // The start date in the display language's order.
     static CString StartDateText(const CMyOleDateTime& start, LANGID language);
     // The title: "Session" and the number, with the compliance state for the session in progress.

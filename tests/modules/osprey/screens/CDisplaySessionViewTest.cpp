@@ -155,9 +155,20 @@ TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsI
     ShowStored(5, SessionRecord(h, minutes));
     EXPECT_EQ(data.GetSessionCount(), 1);
     const osprey::COspreySession* shown = view->m_pSession.get();
-    ShowStored(4, std::vector<BYTE>(30, 0));
-    EXPECT_EQ(view->m_pSession.get(), shown);
-    EXPECT_FALSE(view->m_bUpdateGuard.load()) << "the next update is not stalled";
+    SessionHeader other = h;
+    other.meanPressure = 80;
+    std::vector<BYTE> cut = SessionRecord(other, minutes);
+    cut.resize(cut.size() - 12);
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+    } shortBuffers[] = {{"shorter than a header", std::vector<BYTE>(30, 0)},
+                        {"a minute short of what its header counts", cut}};
+    for (const auto& c : shortBuffers) {
+        ShowStored(4, c.bytes);
+        EXPECT_EQ(view->m_pSession.get(), shown) << c.name;
+        EXPECT_FALSE(view->m_bUpdateGuard.load()) << c.name << ": the next update is not stalled";
+    }
 }
 
 TEST_F(OspreySessionDisplay, OnlyAChangedHeaderRepaintsAndAnUpdateWhileOneIsPendingIsIgnored) {

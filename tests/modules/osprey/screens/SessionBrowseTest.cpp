@@ -75,10 +75,13 @@ TEST_F(OspreySessionBrowse, EveryStoredSessionIsShownOnceAndFiledOnceAcrossTheRi
     EXPECT_EQ(pressures, (std::vector<int>{85, 95, 100}));
     EXPECT_TRUE(driver.Boxes().empty());
 
-    // Cancel: the main page again.
+    // Cancel: the updates still queued are dropped, the main page comes back.
+    const osprey::COspreySession* shown = v->m_pSession.get();
+    for (int i = 0; i < 3; ++i) v->PostMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
     v->SendMessage(WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(Until([&] { return s.view->Pages().MainPage()->IsWindowVisible(); }));
     EXPECT_FALSE(v->IsWindowVisible());
+    EXPECT_EQ(v->m_pSession.get(), shown) << "none of them parsed";
 }
 
 TEST_F(OspreySessionBrowse, AStoredSessionWithABadChecksumShowsInvalidDataAndStopsTheWayBack) {
