@@ -40,12 +40,12 @@ void AnchorGraph(CReportWnd& report, CGraph& graph, int group) {
 }
 
 void FillPressuresGraph(CGraph& graph, int firstPressure, int lastPressure, const CString& font,
-                        std::span<const double> shares) {
+                        std::span<const double> shares, const char16_t* percent) {
     CCurve* curve = NewCurve(CC_HISTOGRAM, CColor(BC_DARK_BLUE, CS_RGB));
     graph.SetXAxisFont(font, 8);
     graph.SetYAxisFont(font, 8);
     graph.SetXAxisRange(LoadText(kTextPressureAxis), firstPressure, lastPressure, 1, u"%.f");
-    graph.SetYAxisRange(u"% " + LoadText(kTextTotalUsage), 0, 100, 10, u"%.f");
+    graph.SetYAxisRange(percent + LoadText(kTextTotalUsage), 0, 100, 10, u"%.f");
     for (std::size_t i = 0; i < shares.size(); ++i) curve->AddItem(firstPressure + static_cast<double>(i), shares[i]);
     graph.AddCurve(curve);
 }

@@ -18,9 +18,9 @@ namespace modkit {
 // The graph put into the report's group, in the size every report gives it.
 void AnchorGraph(CReportWnd& report, CGraph& graph, int group);
 
-// Time at each level in % of the total use.
+// Time at each level in % of the total use, the Y caption `percent` and "Total usage time".
 void FillPressuresGraph(CGraph& graph, int firstPressure, int lastPressure, const CString& font,
-                        std::span<const double> shares);
+                        std::span<const double> shares, const char16_t* percent = u"% ");
 
 // Mean leak at each level in 1/100 l/s, shown in l/min; the limit line (p x A + B x 10) / 10 of
 // the settings' coefficients at each level that has a leak, the first level standing for 3 cmH2O.

@@ -3,6 +3,8 @@
 #include "common/base/HeronMessages.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/osprey/analysis/COspreyComplianceReport.h"
+#include "modules/osprey/analysis/COspreyGlobalInfoReport.h"
+#include "modules/osprey/analysis/COspreyPressureReport.h"
 #include "modules/osprey/analysis/COspreySettingsReport.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
 #include "modules/osprey/card/COspreySCard.h"
@@ -37,13 +39,18 @@ const AnalysisViewConfig kConfig{
 COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     MapMessage(UM_OPEN_PATIENT_FILE, &COspreyAnalysis::OnOpenPatientFile);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &COspreyAnalysis::OnComplianceGraphSelChanged);
-    // The reports of the module so far; the other slots stay empty until their reports exist.
-    auto synthesis = std::make_unique<COspreySynthesisReport>(this);
-    synthesis->SetSessionDialog(
-        [](const COspreySession& session, CWnd* parent) { COspreySessionDlg::ShowModal(session, parent); });
-    InstallReport(AR_SYNTHESIS, std::move(synthesis));
-    InstallReport(AR_COMPLIANCE, std::make_unique<COspreyComplianceReport>(this));
-    InstallReport(AR_SETTINGS, std::make_unique<COspreySettingsReport>(this));
+    // The reports of the module so far; the waveforms slot stays empty until its report exists.
+    // Those with a night calendar open a session's detail on a double click.
+    const auto withSessionDialog = [](std::unique_ptr<COspreyReportChildWnd> report) {
+        report->SetSessionDialog(
+            [](const COspreySession& session, CWnd* parent) { COspreySessionDlg::ShowModal(session, parent); });
+        return report;
+    };
+    InstallReport(AR_SYNTHESIS, withSessionDialog(std::make_unique<COspreySynthesisReport>(this)));
+    InstallReport(AR_COMPLIANCE, withSessionDialog(std::make_unique<COspreyComplianceReport>(this)));
+    InstallReport(AR_SETTINGS, withSessionDialog(std::make_unique<COspreySettingsReport>(this)));
+    InstallReport(AR_PRESSURE, std::make_unique<COspreyPressureReport>(this));
+    InstallReport(AR_GLOBAL_INFO, withSessionDialog(std::make_unique<COspreyGlobalInfoReport>(this)));
 }
 
 COspreyAnalysis::~COspreyAnalysis() {

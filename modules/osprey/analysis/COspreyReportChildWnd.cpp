@@ -29,10 +29,14 @@ bool COspreyReportChildWnd::IsCalendarOutdated() const {
     return m_pOwner && m_pOwner->GetDataVersion() != m_nCalendarData;
 }
 
+void COspreyReportChildWnd::CalendarFilled() {
+    if (m_pOwner) m_nCalendarData = m_pOwner->GetDataVersion();
+}
+
 void COspreyReportChildWnd::FillSessionCalendar(CNightCalendar& calendar) {
     if (!calendar.GetSafeHwnd()) return;
     calendar.ResetGraph();
-    if (m_pOwner) m_nCalendarData = m_pOwner->GetDataVersion();
+    CalendarFilled();
     COspreyData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     if (!data) return;
     std::vector<modkit::morvane::CalendarSession> sessions;

@@ -34,6 +34,8 @@ protected:
     void FillSessionCalendar(CNightCalendar& calendar);
     // The data shown is no longer the data the calendar was filled from.
     bool IsCalendarOutdated() const;
+    // The calendar now holds the data shown.
+    void CalendarFilled();
     // A double click on a calendar bar: the first session whose span holds the bar's start.
     void OnSessionCalendarDblClk(NMHDR* notification, LRESULT* result);
     // The calendar's selection handed to the view; true when the report is to rebuild its items.

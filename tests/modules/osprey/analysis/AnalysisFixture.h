@@ -72,7 +72,8 @@ protected:
     COspreyData* Give(const std::vector<SessionPlan>& sessions) { return GiveData(NewData(sessions)); }
     COspreyData* GiveData(std::unique_ptr<COspreyData> data) {
         frame->document = std::move(data);
-        View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()), 0);
+        View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()),
+                           reinterpret_cast<LPARAM>(frame->patient));
         driver.Pump();
         return dynamic_cast<COspreyData*>(frame->document.get());
     }

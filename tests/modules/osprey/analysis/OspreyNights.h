@@ -22,9 +22,10 @@ struct SessionPlan {
     short leak = 10;
     short laterPressure = -1;  // from minute `changeAt` on, when set
     int changeAt = 0;
-    BYTE setPressure = 80;     // the settings the session ran with
-    BYTE settingsChanges = 0;  // its settings-change counter
-    std::vector<int> marks{};  // the minutes that carry a settings-change mark
+    BYTE setPressure = 80;           // the settings the session ran with
+    BYTE settingsChanges = 0;        // its settings-change counter
+    std::vector<int> marks{};        // the minutes that carry a settings-change mark
+    WORD apneas = 0, hypopneas = 0;  // obstructive, in its header
 };
 
 inline SessionHeader HeaderOf(const SessionPlan& p) {
@@ -42,6 +43,8 @@ inline SessionHeader HeaderOf(const SessionPlan& p) {
     h.meanLeak = static_cast<BYTE>(p.leak);
     h.setPressure = p.setPressure;
     h.settingsChanges = p.settingsChanges;
+    h.obstructiveApneas = p.apneas;
+    h.obstructiveHypopneas = p.hypopneas;
     return h;
 }
 
