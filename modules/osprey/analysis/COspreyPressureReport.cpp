@@ -99,6 +99,10 @@ void COspreyPressureReport::ExportPDF(CPDFDocument& doc, double& y) {
 void COspreyPressureReport::UpdatePressureGraph() {
     if (!m_PressureGraph.GetSafeHwnd()) return;
     m_PressureGraph.ResetGraph();
+    // The reset titles the graph again in the graph's own face.
+    CString font;
+    GetReportFontName(font);
+    m_PressureGraph.SetTitleFont(font);
     CalendarFilled();
     if (!m_pOwner) return;
     // The nights keep their pressures in tenths of cmH2O; the graph shows cmH2O.

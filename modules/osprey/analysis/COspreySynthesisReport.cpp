@@ -183,7 +183,8 @@ void COspreySynthesisReport::UpdateItems() {
 
         g = c.report.AddGroup(LoadText(2500));
         CDCTxtBox columns = c.header;
-        columns.SetFontStyle(TXT_FONT_BOLD);
+        // Bold as the values are, and as they are normal in Japanese.
+        columns.SetFontStyle(c.value.GetFontStyle());
         item.SetTextProperties(&columns);
         AddRow(c.report, g, item, CString(), LoadText(2680) + u"   \t" + LoadText(2501));
         item.SetTextProperties(&c.value);
