@@ -70,14 +70,22 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
             break;
     }
     const int escapement = m_impl->FontH()->log.lfEscapement;
-    m_impl->Touched();
-    p->translate(ref);
-    if (escapement) p->rotate(-escapement / 10.0);
+    // Upright text is placed by its point: a transform of the painter's own would have the
+    // next drawing set the clip and origin again, which costs more than the text.
+    QPoint at;
+    if (escapement) {
+        m_impl->Touched();
+        p->translate(ref);
+        p->rotate(-escapement / 10.0);
+    } else {
+        at = ref;
+    }
     if (m_impl->state.bkMode == OPAQUE)
-        p->fillRect(QRect(left, baseline - mt.ascent, width, mt.height), ToQColor(m_impl->state.bkColor));
+        p->fillRect(QRect(at.x() + left, at.y() + baseline - mt.ascent, width, mt.height),
+                    ToQColor(m_impl->state.bkColor));
     p->setFont(font);
     p->setPen(ToQColor(m_impl->state.textColor));
-    p->drawText(QPoint(left, baseline), s);
+    p->drawText(at + QPoint(left, baseline), s);
     if ((align & TA_UPDATECP) && (align & TA_CENTER) == TA_LEFT) m_impl->state.pos = ref + QPoint(width, 0);
     m_impl->Drew();
     return TRUE;
