@@ -91,6 +91,8 @@ struct DcImpl {
     std::vector<QRect> m_spans;  // kept between strokes for its capacity
     std::vector<QRect> m_rects;
     std::vector<QRect> m_clipRects;  // the clip's rectangles while spans are written
+    QRegion m_clipRectsOf;           // the clip and image they were made for: most calls share them
+    QRect m_clipRectsImage;
     struct ColumnRun {
         int top = 0, bottom = -1;
     };
@@ -631,8 +633,12 @@ struct DcImpl {
         if (op != Op::Set && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
             return false;
         const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
-        const QRegion clip = appliedRegion.intersected(img->rect());
-        m_clipRects.assign(clip.begin(), clip.end());
+        if (m_clipRectsImage != img->rect() || !(m_clipRectsOf == appliedRegion) || m_clipRectsOf.isNull()) {
+            const QRegion clip = appliedRegion.intersected(img->rect());
+            m_clipRects.assign(clip.begin(), clip.end());
+            m_clipRectsOf = appliedRegion;
+            m_clipRectsImage = img->rect();
+        }
         uchar* bits = img->bits();
         const qsizetype stride = img->bytesPerLine();
         const qsizetype step = stride / static_cast<qsizetype>(sizeof(quint32));
