@@ -2,7 +2,8 @@
 // sessions walked with "<" and ">" (one of them across the ring's end, with the bilevel devices'
 // 4-word records and the count at header byte 50), none recorded, the session in progress
 // behind its question while the compliance recording has not started, and the session in
-// progress shown from the device's records as they grow, across the ring's end too.
+// progress shown from the device's records as they grow, across the ring's end too; a stored
+// session whose checksum fails; and the export of what was browsed.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -320,6 +321,40 @@ TEST_F(BilevelSessions, TheExportWritesTheBrowsedSessionsAsATextTable) {
         EXPECT_NE(line.find(rows[i].settings), std::u16string::npos) << CString(line.c_str()).ToUtf8();
     }
     EXPECT_TRUE(lines[3].empty());
+}
+
+// A stored session whose checksum does not match (one block byte changed after it was written):
+// shown with "Invalid data" for its date, kept among the data's invalid sessions, and "<" stops
+// there.
+TEST_F(BilevelSessions, ASessionWithABadChecksumIsShownAsInvalidAndStopsTheWalkBack) {
+    Screen s(42, [](PetrelDevice& p) {
+        p.EmptyRing(0);
+        p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);
+        p.AddSession(15, 4, 24, 23, 10, 45, 160, 60);
+        const unsigned spoilt = p.newestSession;
+        p.AddSession(16, 4, 24, 22, 20, 20, 90, 0);
+        p.RingWord(spoilt + 44 + 7) ^= 0x0100;  // a block byte of the middle night
+    });
+    ASSERT_NE(s.view, nullptr);
+    CDisplaySessionView* display = s.view->Pages().SessionView();
+    const auto enabled = [&](UINT id) { return display->GetDlgItem(static_cast<int>(id))->IsWindowEnabled() != FALSE; };
+    Command(s, CTernBilDevice::ID_ALL_SESSIONS);
+    ASSERT_TRUE(Until([&] { return display->m_bSessionLoaded && display->m_pSession != nullptr; }));
+    EXPECT_EQ(display->m_pSession->GetState(), SESSION_VALID);
+    EXPECT_TRUE(enabled(CDisplaySessionView::kPreviousButton));
+
+    driver.ClickDlgItem(display, CDisplaySessionView::kPreviousButton);
+    ASSERT_TRUE(Until([&] {
+        return display->m_SessionNumber == 1 && display->m_bSessionLoaded && display->m_pSession &&
+               display->m_pSession->Get1mnBlocNumber() == 45;
+    }));
+    EXPECT_EQ(display->m_pSession->GetState(), SESSION_BAD_CHECKSUM);
+    EXPECT_FALSE(enabled(CDisplaySessionView::kPreviousButton));
+    EXPECT_EQ(s.view->GetData().GetNotOKSessionCount(), 1);
+    ASSERT_TRUE(Until([&] { return !display->m_bUpdateGuard; }));
+    const QImage image = driver.Grab(s.frame);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(shots::Save(image, "petrel-device-session-bad-checksum.png"));
 }
 
 }  // namespace
