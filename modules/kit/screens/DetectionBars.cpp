@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "common/base/CDM.h"
-#include "platform/core/Profile.h"
 
 namespace modkit::detection {
 
@@ -27,12 +26,6 @@ int NormalLimitToPosition(int normalLimit) {
 
 int PositionToNormalLimit(int position) {
     return CDM::Round(static_cast<double>(position) * position / 100.0);
-}
-
-int ThumbStep() {
-    const int step = CWinAppProfile().GetProfileInt(u"Settings", u"Increment", 10);
-    // 0 or garbage in the file would make every drag divide by zero.
-    return step > 0 ? step : 10;
 }
 
 CString Label(std::size_t index, int position) {

@@ -26,8 +26,6 @@ extern const std::array<Bar, kBarCount> kBars;
 // position = sqrt(limit) x 10 and limit = position^2 / 100, each to the nearest integer.
 int NormalLimitToPosition(int normalLimit);
 int PositionToNormalLimit(int position);
-// The drag step, [Settings] "Increment" of the program's profile; 0 or garbage reads as 10.
-int ThumbStep();
 // The label of bar `index` at `position`.
 CString Label(std::size_t index, int position);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "modules/osprey/screens/CDlgAdvancedSettings.h"
 #include "modules/osprey/screens/DeviceDialogs.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CFrameWnd.h"
@@ -659,8 +660,10 @@ void CPAPSettingsView::OnBnClickedButtonDefault() {
 }
 
 void CPAPSettingsView::OnBnClickedButtonAdvancedSettings() {
-    CDlgAdvancedSettings dialog(m_Settings, m_DefaultSettings, nullptr);
-    if (dialog.DoModal() == IDOK) m_Settings = dialog.m_Current;
+    CDlgAdvancedSettings dialog(nullptr);
+    dialog.m_Settings = m_Settings;
+    dialog.m_DefaultSettings = m_DefaultSettings;
+    if (dialog.DoModal() == IDOK) m_Settings = dialog.m_Settings;
     SetFocus();
 }
 

@@ -23,15 +23,6 @@ public:
     COspreySession m_Session;
 };
 
-// The advanced auto-algorithm parameters on a current and a default record.
-class CDlgAdvancedSettings : public CDialog {
-public:
-    CDlgAdvancedSettings(const COspreySettings& current, const COspreySettings& defaults, CWnd* parent = nullptr)
-        : CDialog(0, parent), m_Current(current), m_Defaults(defaults) {}
-    COspreySettings m_Current;
-    COspreySettings m_Defaults;
-};
-
 // The user configuration, the Morvane platform's.
 using UserConfigDlg = modkit::morvane::UserConfigDlg;
 

@@ -4,45 +4,17 @@
 
 namespace petrel {
 
-IMPLEMENT_DYNAMIC_NAMED(CDlgAdvancedSettings, "CDlgAdvancedSettings", CNTRDialog)
+using modkit::ScrollSettingsDialog;
 
-namespace {
-constexpr int IDS_DEFAULT = 2529;
-}
+IMPLEMENT_DYNAMIC_NAMED(CDlgAdvancedSettings, "CDlgAdvancedSettings", ScrollSettingsDialog)
 
-CDlgAdvancedSettings::CDlgAdvancedSettings(CWnd* parent) : CNTRDialog(kTemplate, parent) {
-    MapCommand(IDC_BUTTON_DEFAULT, &CDlgAdvancedSettings::OnDefault);
-    MapCommand(ID_DEFAULT_COMMAND, &CDlgAdvancedSettings::OnDefault);
-}
+// Command 10055 runs Default too, though the template has no control for it.
+CDlgAdvancedSettings::CDlgAdvancedSettings(CWnd* parent) : ScrollSettingsDialog(kTemplate, parent, true) {}
 
 CDlgAdvancedSettings::~CDlgAdvancedSettings() = default;
 
-BOOL CDlgAdvancedSettings::OnInitDialog() {
-    CNTRDialog::OnInitDialog();
-    m_Increment = modkit::detection::ThumbStep();
-    m_Bars.Clear();
-    modkit::detection::AddBars(m_Bars, m_Settings, m_DefaultSettings);
-    m_Bars.Init(*this);
-    SetDlgItemTextIDS(IDC_BUTTON_DEFAULT, IDS_DEFAULT);
-    return TRUE;
-}
-
-void CDlgAdvancedSettings::UpdateStatic(CScrollBar* bar) {
-    m_Bars.UpdateStatic(bar);
-}
-
-void CDlgAdvancedSettings::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    m_Bars.OnHScroll(bar, code, pos, m_Increment);
-    CNTRDialog::OnHScroll(code, pos, bar);
-}
-
-void CDlgAdvancedSettings::OnDefault() {
-    m_Bars.Default();
-}
-
-void CDlgAdvancedSettings::OnOK() {
-    m_Bars.Store();
-    CNTRDialog::OnOK();
+void CDlgAdvancedSettings::AddRows(modkit::ScrollSettingTable& table) {
+    modkit::detection::AddBars(table, m_Settings, m_DefaultSettings);
 }
 
 }  // namespace petrel
