@@ -22,7 +22,8 @@ bool ConfigSettingsDlg::EditSettings(CTernBilSettings& settings) {
     CString title;
     settings.GetPilotModeString(title);
     // The set's own model: a MapleST's set is not called a Maple's.
-    dialog.SetTitle(title + u"  " + plover::DeviceTypeName(settings.GetDeviceType()));
+    dialog.SetTitle(title + u"  " +
+                    (settings.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple"));
     if (dialog.DoModal() == IDCANCEL) return false;
     dialog.GetSettings(&settings);
     return true;
