@@ -71,6 +71,10 @@ void CTernBilAnalysis::OnCardReadStarting() {
     if (CWnd* graph = GetTopGraph(); graph && graph->GetSafeHwnd()) graph->ShowWindow(SW_HIDE);
 }
 
+void CTernBilAnalysis::DataReplaced() {
+    if (auto* flow = dynamic_cast<CTernBilFlowHRReport*>(GetReport(AR_FLOWHR))) flow->DataReplaced();
+}
+
 }  // namespace petrel
 
 template class modkit::tern::AnalysisView<petrel::CTernBilAnalysis, petrel::AnalysisTraits>;

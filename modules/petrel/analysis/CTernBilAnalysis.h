@@ -96,6 +96,8 @@ public:
 protected:
     // Only the compliance graph goes while a card is read.
     void OnCardReadStarting() override;
+    // The flow panes hold the samples of the data they were filled from.
+    void DataReplaced() override;
 };
 
 }  // namespace petrel

@@ -22,9 +22,12 @@ CString OutputTraits::ModelText(DeviceType type) {
 
 void OutputTraits::WriteDisplayedPart(CTernBilAnalysis& view, CPDFDocument& doc, bool flow,
                                       const CPDFOptions& options) {
-    if (flow) return;
-    if (auto* report = dynamic_cast<CTernBilWaveFormsReport*>(view.GetReport(AR_WAVEFORMS)))
+    // The flow report draws the window its flow pane displays.
+    if (flow) {
+        if (auto* report = dynamic_cast<CTernBilFlowHRReport*>(view.GetReport(AR_FLOWHR))) report->MakePDF(doc);
+    } else if (auto* report = dynamic_cast<CTernBilWaveFormsReport*>(view.GetReport(AR_WAVEFORMS))) {
         report->MakePDF(doc, options.ONLY_WF != 0);
+    }
 }
 
 bool OutputTraits::CanPrintItem(CTernBilAnalysis& view, int type) {

@@ -211,19 +211,9 @@ protected:
 // 12-byte header) in its ring behind the write pointer, read from a device image and joined to
 // a data object as a newer download of the same device brings them.
 
-struct FlowPlan {
-    int year = 2024, month = 3, day = 1, hour = 22, minute = 30;  // the therapy session's start
-    int minutes = 60;                                             // the duration the header gives
-    int samples = -1;  // samples kept, the newest; -1: all of them (the older ones were overwritten)
-    // The byte of sample i of the kept ones; none: a breath every four seconds about zero flow.
-    std::function<BYTE(int i)> flow;
-};
-
-// Breathing: 15 breaths a minute, about +-36 l/min around byte 100 (zero flow).
-inline BYTE Breathing(int i) {
-    constexpr double kPi = 3.14159265358979323846;
-    return static_cast<BYTE>(std::lround(100.0 + 20.0 * std::sin(2.0 * kPi * i / 40.0)));
-}
+using flow_test::Breathing;
+using flow_test::FlowPlan;
+using flow_test::FlowRing;
 
 // The flow of a night's session, from its start; `minutes` -1: as long as the session.
 inline FlowPlan FlowOf(const NightPlan& n, int minutes = -1) {
@@ -237,22 +227,6 @@ inline FlowPlan FlowOf(const NightPlan& n, int minutes = -1) {
     return f;
 }
 
-// The ring as the device leaves it, oldest session first. An odd byte count gets one byte more
-// in front of the oldest session, so that the area is whole words.
-inline Bytes FlowRing(const std::vector<FlowPlan>& sessions) {
-    Bytes ring;
-    for (const FlowPlan& s : sessions) {
-        const int kept = s.samples >= 0 ? s.samples : s.minutes * 600;
-        ring.reserve(ring.size() + static_cast<std::size_t>(kept) + 12);
-        for (int i = 0; i < kept; ++i) ring.push_back(s.flow ? s.flow(i) : Breathing(i));
-        const Bytes header =
-            flow_test::Header(s.year, s.month, s.day, s.hour, s.minute, s.minutes / 60, s.minutes % 60);
-        ring.insert(ring.end(), header.begin(), header.end());
-    }
-    if (ring.size() % 2 != 0) ring.insert(ring.begin(), BYTE{100});
-    return ring;
-}
-
 // Gives `data` a flow buffer holding `sessions` (oldest first), as a newer download of the same
 // device joined to it would: its sessions, settings and texts stay as they are.
 inline bool AddFlowBuffer(gannet::CTernAutoData& data, const std::vector<FlowPlan>& sessions) {
@@ -260,11 +234,7 @@ inline bool AddFlowBuffer(gannet::CTernAutoData& data, const std::vector<FlowPla
     DeviceImage image;
     Bytes& bytes = image.bytes();
     bytes[55] = 0;  // no settings ring to read
-    const unsigned start = kBase + kMemoryWords;
-    const Bytes area = flow_test::Area(FlowRing(sessions), 0, start);
-    const std::string numbers = CString::Formatted(u"%06X%06X", start, static_cast<unsigned>(area.size() / 2)).ToUtf8();
-    for (std::size_t i = 0; i < 12; ++i) bytes[58 + i] = static_cast<BYTE>(numbers[i]);
-    bytes.insert(bytes.end(), area.begin(), area.end());
+    flow_test::AddFlowArea(bytes, kBase + kMemoryWords, sessions);
 
     gannet::CTernAutoData download;
     CByteArray raw;
