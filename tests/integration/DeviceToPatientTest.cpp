@@ -54,6 +54,7 @@
 #include "plover/patient/CNewPatientFastDlg.h"
 #include "plover/patient/PatientResourceIds.h"
 #include "tests/heron/HeronTestSupport.h"
+#include "tests/integration/RoadSupport.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -63,11 +64,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace road_test;
 using devsim::gannet::GannetDevice;
 
-constexpr unsigned kSpeed = 115200;
 constexpr const char* kPuid = "PAT00000001";
 constexpr const char16_t* kLastName = u"Lindqvist";
 constexpr const char16_t* kFirstName = u"Maren";
@@ -89,120 +88,9 @@ constexpr Night kNights[] = {
 };
 constexpr Night kLaterNight = {15, 22, 30, 350, 92};
 
-double Seconds(Clock::duration d) {
-    return std::chrono::duration<double>(d).count();
-}
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The plain bytes of a scrambled file of the program.
-std::vector<std::uint8_t> Plain(const fs::path& path) {
-    const std::string raw = Slurp(path);
-    std::vector<std::uint8_t> bytes(raw.begin(), raw.end());
-    for (std::uint8_t& b : bytes) b ^= CEncodedFile::GetMask();
-    return bytes;
-}
-
-// The framework archive's forms, written here as the formats fix them.
-struct Bytes {
-    std::vector<std::uint8_t> b;
-    Bytes& I32(std::int32_t v) {
-        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
-        return *this;
-    }
-    Bytes& Text(const std::u16string& s) {
-        b.insert(b.end(), {0xFF, 0xFE, 0xFF});
-        b.push_back(static_cast<std::uint8_t>(s.size()));
-        for (char16_t c : s) {
-            b.push_back(static_cast<std::uint8_t>(c & 0xFF));
-            b.push_back(static_cast<std::uint8_t>(c >> 8));
-        }
-        return *this;
-    }
-    Bytes& Double(double v) {
-        std::uint8_t raw[8];
-        std::memcpy(raw, &v, 8);
-        b.insert(b.end(), raw, raw + 8);
-        return *this;
-    }
-};
-
-std::u16string U16(const std::string& s) {
-    return std::u16string(s.begin(), s.end());
-}
-
-bool OwnerOnly(const fs::path& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
-}
-
-std::vector<fs::path> DataFiles(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().extension() == ".pat2") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// Everything below the patient root, for "nothing stored, no half file".
-std::vector<std::string> Tree(const fs::path& root) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
-        names.push_back(fs::relative(it->path(), root).string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::vector<std::string> RowTexts(CSmartList2Ctrl& list, UINT n) {
-    CSmartList2Row row;
-    list.GetRow(n, row);
-    std::vector<std::string> cells;
-    for (UINT c = 0; c < row.GetCellCount(); ++c) {
-        CSmartList2Cell cell;
-        CString text;
-        row.GetCell(c, cell);
-        cell.GetCellStr(text);
-        cells.push_back(text.ToUtf8());
-    }
-    return cells;
-}
-
-// Where the road's pictures and documents go: the gallery when one is named, else beside the
-// test's output, replaced at each run.
-std::string Output(const std::string& name) {
-    if (shots::Keeping()) return shots::Path(name);
-    const fs::path folder = HERON_ROAD_OUTPUT;
-    fs::create_directories(folder);
-    return (folder / name).string();
-}
-
-// One record of each dialog and box the road shows, in order.
-struct Shown {
-    std::string kind;  // "manager", "new patient", "confirmation", "message", "report", "box"
-    std::string text;
-};
-
-// The main window wide, at its default size (the smallest its frame allows on a screen of at least
-// that size), or at the smallest size its frame allows on this screen.
-enum class WindowSize { Wide, Default, Smallest };
-
-class DeviceToPatient : public ::testing::Test {
+class DeviceToPatient : public road_test::Road {
 protected:
     DeviceToPatient() {
-        heron::RegisterStringTable();
-        devsim::DeviceSimulator::Options o;
-        // The external serial port: no echo, 115,200 baud.
-        o.echo = false;
-        o.speed = kSpeed;
-        o.pacing = true;
-        sim = std::make_unique<devsim::DeviceSimulator>(o);
         device = devsim::gannet::Install(*sim, ')');
         sim->Update([&](devsim::DeviceState&) {
             device->EmptyRing(0);
@@ -210,56 +98,11 @@ protected:
             device->SetPatientNames(kLastName, kFirstName);
         });
         WatchTheLine();
-        std::ofstream(fs::path(data.Path()) / "Wren.ini", std::ios::binary)
-            << "[Serial port]\r\nPort type=3\r\nBTPort=COM1\r\nBTBaudRate=" << kSpeed << "\r\n";
-        platform::SetSerialDevice(1, sim->SlavePath());
-        app.InitFolders();
-        for (int i = 0; i < 64; ++i) driver.OnNextDialog([this](CDialog& d) { Answer(d); });
-        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) {
-            shown.push_back({"box", box.text.ToUtf8()});
-            return IDOK;
-        });
     }
-    ~DeviceToPatient() override {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        driver.Pump();
-        platform::ClearSerialDevices();
-    }
+    ~DeviceToPatient() override { Close(); }
 
-    using Size = WindowSize;
-    void Start(Size size = Size::Wide) {
-        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + "libgannet.so"))
-            << "the module beside the program";
-        ASSERT_TRUE(app.InitInstance());
-        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
-        ASSERT_NE(frame, nullptr);
-        if (size == Size::Wide) {
-            frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
-        } else if (size == Size::Default) {
-            frame->SetWindowPos(nullptr, 0, 0, 1024, 700, SWP_NOMOVE | SWP_NOZORDER);
-        } else if (size == Size::Smallest) {
-            MINMAXINFO limits{};
-            frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-            ASSERT_GT(limits.ptMinTrackSize.x, 0);
-            frame->SetWindowPos(nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
-                                SWP_NOMOVE | SWP_NOZORDER);
-        }
-        driver.Pump();
-        CRect placed;
-        frame->GetWindowRect(&placed);
-        std::cout << "main window " << placed.Width() << " x " << placed.Height() << "\n";
-    }
-    CHeronMainDoc& Doc() { return *dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
-    std::string ViewClass() { return frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName; }
-    PatientMgrView* Manager() { return dynamic_cast<PatientMgrView*>(frame->GetActiveView()); }
-    fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
+    void Start(Size size = Size::Wide) { StartWith("libgannet.so", size); }
     fs::path Folder() const { return Root() / kPuid; }
-    void Grab(CWnd* wnd, const std::string& name) {
-        EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + shotSuffix + ".png"))) << name;
-    }
-    void SetAfterDownload(const char16_t* action) {
-        WritePrivateProfileString(u"General", u"ActionAfterDeviceDownload", action, GetProfileFile());
-    }
 
     // The simulator's side of the line: when each memory block went out, and what the erase
     // command found on the computer's disk.
@@ -300,82 +143,16 @@ protected:
         return n;
     }
 
-    // The dialogs as the user answers them on this road.
-    void Answer(CDialog& d) {
-        if (auto* manager = dynamic_cast<CMgrComplianceDlg*>(&d)) {
-            shown.push_back({"manager", ""});
-            Grab(&d, "road-4-compliance-manager");
-            driver.ClickDlgItem(&d, plover::dialogs::IDC_MGR_NEW_PATIENT);
-            driver.ClickDlgItem(&d, IDOK);
-            (void)manager;
-            return;
-        }
-        if (dynamic_cast<CNewPatientFastDlg*>(&d)) {
-            CString last, first, id;
-            d.GetDlgItemText(plover::patient::IDC_NP_LAST_NAME, last);
-            d.GetDlgItemText(plover::patient::IDC_NP_FIRST_NAME, first);
-            d.GetDlgItemText(plover::patient::IDC_NP_PATIENT_ID, id);
-            shown.push_back({"new patient", last.ToUtf8() + "|" + first.ToUtf8() + "|" + id.ToUtf8()});
-            Grab(&d, "road-5-fast-new-patient");
-            driver.ClickDlgItem(&d, IDOK);
-            return;
-        }
-        if (auto* box = dynamic_cast<CDlgConfirmation*>(&d)) {
-            shown.push_back({"confirmation", box->GetFirstLine().ToUtf8() + "|" + box->GetSecondLine().ToUtf8()});
-            d.EndDialog(IDOK);
-            return;
-        }
-        if (auto* message = dynamic_cast<MsgDlg*>(&d)) {
-            CWnd* line = d.GetDlgItem(6028);
-            shown.push_back({"message", message->GetTitle().ToUtf8() + "|" +
-                                            (line ? line->GetWindowTextString().ToUtf8() : std::string())});
-            d.EndDialog(IDOK);
-            return;
-        }
-        if (dynamic_cast<DlgEditionReport*>(&d)) {
-            shown.push_back({"report", ""});
-            driver.ClickDlgItem(&d, static_cast<int>(common::res::IDC_ER_PDF));
-            d.EndDialog(IDOK);
-            return;
-        }
-        shown.push_back({"other", d.GetRuntimeClass()->m_lpszClassName});
-        d.EndDialog(IDCANCEL);
-    }
-    bool Saw(const std::string& kind, const std::string& text = {}) const {
-        for (const Shown& s : shown)
-            if (s.kind == kind && s.text.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::string ShownText() const {
-        std::string all;
-        for (const Shown& s : shown) all += "[" + s.kind + "] " + s.text + "\n";
-        return all;
-    }
-
-    // The device button, as the user presses it, and the device's screen once it has identified
-    // the device.
+    // The device button, and the device's screen once it has identified the device: the worker
+    // polls the configuration after the identity reads.
     void Connect(const std::string& shotHome = {}) {
-        sim->ClearReceived();
-        driver.Click(&frame->GetTaskBar().TaskButton(5));
-        ASSERT_NE(frame->GetLinkWorker(), nullptr);
-        if (!shotHome.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return Manager() && Manager()->IsSearchAnimationRunning(); }, 5000));
-            driver.PumpFor(150);
-            Grab(frame, shotHome);
-        }
-        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
-            << "state " << frame->GetLinkState() << "\n"
-            << ShownText();
-        ASSERT_EQ(ViewClass(), "CTernAutoDevice");
-        // Identified once the worker polls the configuration after the identity reads.
-        ASSERT_TRUE(driver.PumpUntil(
-            [&] {
-                const auto got = sim->Received();
+        ConnectTo(
+            "CTernAutoDevice",
+            [](const std::vector<std::string>& got) {
                 return std::count(got.begin(), got.end(), std::string("@!")) >= 2 &&
                        std::find(got.begin(), got.end(), std::string("@t")) != got.end();
             },
-            10000));
-        driver.PumpFor(300);
+            shotHome);
     }
     // The main page's download button; true once the device's data has left the screen.
     void Download(const std::string& shotProgress = {}) {
@@ -396,9 +173,7 @@ protected:
             Grab(frame, shotProgress);
         }
     }
-    bool InAnalysis(DWORD ms = 20000) {
-        return driver.PumpUntil([&] { return ViewClass() == "CTernAutoAnalysis" && Doc().GetData() != nullptr; }, ms);
-    }
+    bool InAnalysis(DWORD ms = 20000) { return InAnalysisOf("CTernAutoAnalysis", ms); }
 
     // The data file as the formats fix it: the header bytes, and a body that loads back into the
     // module's data object with the device's sessions.
@@ -431,35 +206,8 @@ protected:
         EXPECT_EQ(loaded.GetDeviceType(), 2470);
         EXPECT_TRUE(OwnerOnly(file));
     }
-    // The registry: one identity with the device, and its sum, byte for byte.
-    void CheckRegistry() {
-        const fs::path file = Root() / "puidlist.dat";
-        Bytes expected;
-        // List version, count, identity version, identifier, names, birth date (none yet: null,
-        // day 0), extra name, serial number, device code.
-        expected.I32(2).I32(1).I32(2).Text(U16(kPuid)).Text(kLastName).Text(kFirstName).I32(2).Double(0.0).Text(u"");
-        expected.Text(U16(kSerial)).I32(2470);
-        unsigned sum = 0;
-        for (std::uint8_t b : expected.b) sum += b;
-        expected.b.push_back(static_cast<std::uint8_t>(sum & 0xFF));
-        EXPECT_EQ(Plain(file), expected.b);
-        EXPECT_TRUE(OwnerOnly(file));
-    }
-    // The patient's record names the device in use.
-    void CheckRecord() {
-        CQLDataPatient record(CString::FromUtf8(kPuid), CString::FromUtf8(Root().string() + "/"));
-        ASSERT_EQ(record.Load(), 0);
-        EXPECT_EQ(record.m_PatientInfo.m_sLastName, CString(kLastName));
-        EXPECT_EQ(record.m_PatientInfo.m_sFirstName, CString(kFirstName));
-        DeviceType type = DEVICE_TYPE_NONE;
-        CString serial;
-        ASSERT_EQ(record.GetCurrentDevice(type, serial), 0);
-        EXPECT_EQ(type, 2470);
-        EXPECT_EQ(serial.ToUtf8(), kSerial);
-        EXPECT_TRUE(OwnerOnly(Folder() / (std::string(kPuid) + ".dat")));
-        EXPECT_TRUE(OwnerOnly(Folder()));
-    }
-    static std::string Stamp(const CMyOleDateTime& t) { return t.Format(u"%Y%m%d%H%M").ToUtf8(); }
+    void CheckRegistry() { CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2470); }
+    void CheckRecord() { CheckRecordHolds(kPuid, kLastName, kFirstName, kSerial, 2470); }
     static CMyOleDateTime DownloadDate(const fs::path& file) {
         gannet::CTernAutoData loaded;
         CEncodedFile in;
@@ -473,14 +221,7 @@ protected:
         return loaded.GetDownloadDateTime();
     }
 
-    heron_test::DataFolder data;
-    std::unique_ptr<devsim::DeviceSimulator> sim;
     std::shared_ptr<GannetDevice> device;
-    CHeronMainApp app;
-    platform::ui::TestDriver driver;
-    CMainFrame* frame = nullptr;
-    std::vector<Shown> shown;
-    std::string shotSuffix;
 
     std::atomic<int> blocksAsked{0};
     std::atomic<std::size_t> blockBytes{0};

@@ -1,0 +1,359 @@
+#pragma once
+// What every road test of a device module shares: the program's own code in a data folder of its
+// own, a simulated device on a pseudo-terminal at 115,200 baud paced at the line's speed, every
+// dialog the road shows answered and recorded as its user answers it, the device button and the
+// identification seen on the line, and the checks of what the road leaves on disk where the
+// formats fix it (scrambled files, the identifier registry, the patient's record, owner-only
+// modes). A module's road adds its device, its download and its data file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/base/CEncodedFile.h"
+#include "common/controls/CSmartList2Ctrl.h"
+#include "common/dialogs/CDlgConfirmation.h"
+#include "common/dialogs/MsgDlg.h"
+#include "common/records/CQLDataPatient.h"
+#include "common/reports/DlgEditionReport.h"
+#include "common/reports/DlgEditionWaveForm.h"
+#include "common/resources/CommonResourceIds.h"
+#include "heron/app/CHeronMainApp.h"
+#include "heron/document/CHeronMainDoc.h"
+#include "heron/frame/CMainFrame.h"
+#include "heron/patients/PatientMgrView.h"
+#include "heron/resources/ProgramResources.h"
+#include "platform/core/Profile.h"
+#include "platform/serial/SerialPortNames.h"
+#include "plover/dialogs/CMgrComplianceDlg.h"
+#include "plover/dialogs/ValueDialogIds.h"
+#include "plover/patient/CNewPatientFastDlg.h"
+#include "plover/patient/PatientResourceIds.h"
+#include "tests/heron/HeronTestSupport.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+#include "tools/devsim/sim/DeviceSimulator.h"
+
+namespace road_test {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr unsigned kSpeed = 115200;
+
+inline double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+inline std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The plain bytes of a scrambled file of the program.
+inline std::vector<std::uint8_t> Plain(const fs::path& path) {
+    const std::string raw = Slurp(path);
+    std::vector<std::uint8_t> bytes(raw.begin(), raw.end());
+    for (std::uint8_t& b : bytes) b ^= CEncodedFile::GetMask();
+    return bytes;
+}
+
+// The framework archive's forms, written here as the formats fix them.
+struct Bytes {
+    std::vector<std::uint8_t> b;
+    Bytes& I32(std::int32_t v) {
+        for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+        return *this;
+    }
+    Bytes& Text(const std::u16string& s) {
+        b.insert(b.end(), {0xFF, 0xFE, 0xFF});
+        b.push_back(static_cast<std::uint8_t>(s.size()));
+        for (char16_t c : s) {
+            b.push_back(static_cast<std::uint8_t>(c & 0xFF));
+            b.push_back(static_cast<std::uint8_t>(c >> 8));
+        }
+        return *this;
+    }
+    Bytes& Double(double v) {
+        std::uint8_t raw[8];
+        std::memcpy(raw, &v, 8);
+        b.insert(b.end(), raw, raw + 8);
+        return *this;
+    }
+};
+
+inline std::u16string U16(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
+
+inline bool OwnerOnly(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) == 0;
+}
+
+inline std::vector<fs::path> DataFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.path().extension() == ".pat2") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Everything below the patient root, for "nothing stored, no half file".
+inline std::vector<std::string> Tree(const fs::path& root) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); ++it)
+        names.push_back(fs::relative(it->path(), root).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+inline std::vector<std::string> RowTexts(CSmartList2Ctrl& list, UINT n) {
+    CSmartList2Row row;
+    list.GetRow(n, row);
+    std::vector<std::string> cells;
+    for (UINT c = 0; c < row.GetCellCount(); ++c) {
+        CSmartList2Cell cell;
+        CString text;
+        row.GetCell(c, cell);
+        cell.GetCellStr(text);
+        cells.push_back(text.ToUtf8());
+    }
+    return cells;
+}
+
+// Where the road's pictures and documents go: the gallery when one is named, else beside the
+// test's output, replaced at each run.
+inline std::string Output(const std::string& name) {
+    if (shots::Keeping()) return shots::Path(name);
+    const fs::path folder = HERON_ROAD_OUTPUT;
+    fs::create_directories(folder);
+    return (folder / name).string();
+}
+
+// One record of each dialog and box the road shows, in order.
+struct Shown {
+    std::string kind;  // "manager", "new patient", "confirmation", "message", "report", "box"
+    std::string text;
+};
+
+// The main window wide, at its default size (the smallest its frame allows on a screen of at least
+// that size), or at the smallest size its frame allows on this screen.
+enum class WindowSize { Wide, Default, Smallest };
+
+// The program with a simulated device on its serial line. The simulator is made here, the device
+// it plays is the module's road's to install.
+class Road : public ::testing::Test {
+protected:
+    using Size = WindowSize;
+
+    Road() {
+        heron::RegisterStringTable();
+        devsim::DeviceSimulator::Options o;
+        // The external serial port: no echo, 115,200 baud.
+        o.echo = false;
+        o.speed = kSpeed;
+        o.pacing = true;
+        sim = std::make_unique<devsim::DeviceSimulator>(o);
+        std::ofstream(fs::path(data.Path()) / "Wren.ini", std::ios::binary)
+            << "[Serial port]\r\nPort type=3\r\nBTPort=COM1\r\nBTBaudRate=" << kSpeed << "\r\n";
+        platform::SetSerialDevice(1, sim->SlavePath());
+        app.InitFolders();
+        for (int i = 0; i < 64; ++i) driver.OnNextDialog([this](CDialog& d) { Answer(d); });
+        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) {
+            shown.push_back({"box", box.text.ToUtf8()});
+            return IDOK;
+        });
+    }
+    ~Road() override {
+        Close();
+        platform::ClearSerialDevices();
+    }
+    // The main window closed: a road whose simulator handlers use its own members closes it in its
+    // own destructor, before they go.
+    void Close() {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        frame = nullptr;
+        driver.Pump();
+    }
+
+    // The program started with its main window at `size`; `module` the plug-in that must lie
+    // beside it.
+    void StartWith(const std::string& module, Size size) {
+        ASSERT_TRUE(fs::exists(CMainFrame::ModuleFolder().ToUtf8() + module)) << "the module beside the program";
+        ASSERT_TRUE(app.InitInstance());
+        frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+        ASSERT_NE(frame, nullptr);
+        if (size == Size::Wide) {
+            frame->SetWindowPos(nullptr, 0, 0, 1280, 860, SWP_NOMOVE | SWP_NOZORDER);
+        } else if (size == Size::Default) {
+            frame->SetWindowPos(nullptr, 0, 0, 1024, 700, SWP_NOMOVE | SWP_NOZORDER);
+        } else if (size == Size::Smallest) {
+            MINMAXINFO limits{};
+            frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+            ASSERT_GT(limits.ptMinTrackSize.x, 0);
+            frame->SetWindowPos(nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                                SWP_NOMOVE | SWP_NOZORDER);
+        }
+        driver.Pump();
+        CRect placed;
+        frame->GetWindowRect(&placed);
+        std::cout << "main window " << placed.Width() << " x " << placed.Height() << "\n";
+    }
+    CHeronMainDoc& Doc() { return *dynamic_cast<CHeronMainDoc*>(frame->GetActiveView()->GetDocument()); }
+    std::string ViewClass() { return frame->GetActiveView()->GetRuntimeClass()->m_lpszClassName; }
+    PatientMgrView* Manager() { return dynamic_cast<PatientMgrView*>(frame->GetActiveView()); }
+    fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
+    void Grab(CWnd* wnd, const std::string& name) {
+        EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + shotSuffix + ".png"))) << name;
+    }
+    void SetAfterDownload(const char16_t* action) {
+        WritePrivateProfileString(u"General", u"ActionAfterDeviceDownload", action, GetProfileFile());
+    }
+
+    // The dialogs as the user answers them on the road: a new patient from the compliance
+    // manager, the fast new-patient dialog as proposed, confirmations and messages with OK, the
+    // report choice and the waveform output with their PDF buttons. `shotPrefix` names the
+    // pictures of the first two.
+    void Answer(CDialog& d) {
+        if (dynamic_cast<CMgrComplianceDlg*>(&d)) {
+            shown.push_back({"manager", ""});
+            Grab(&d, shotPrefix + "4-compliance-manager");
+            driver.ClickDlgItem(&d, plover::dialogs::IDC_MGR_NEW_PATIENT);
+            driver.ClickDlgItem(&d, IDOK);
+            return;
+        }
+        if (dynamic_cast<CNewPatientFastDlg*>(&d)) {
+            CString last, first, id;
+            d.GetDlgItemText(plover::patient::IDC_NP_LAST_NAME, last);
+            d.GetDlgItemText(plover::patient::IDC_NP_FIRST_NAME, first);
+            d.GetDlgItemText(plover::patient::IDC_NP_PATIENT_ID, id);
+            shown.push_back({"new patient", last.ToUtf8() + "|" + first.ToUtf8() + "|" + id.ToUtf8()});
+            Grab(&d, shotPrefix + "5-fast-new-patient");
+            driver.ClickDlgItem(&d, IDOK);
+            return;
+        }
+        if (auto* box = dynamic_cast<CDlgConfirmation*>(&d)) {
+            shown.push_back({"confirmation", box->GetFirstLine().ToUtf8() + "|" + box->GetSecondLine().ToUtf8()});
+            d.EndDialog(IDOK);
+            return;
+        }
+        if (auto* message = dynamic_cast<MsgDlg*>(&d)) {
+            CWnd* line = d.GetDlgItem(6028);
+            shown.push_back({"message", message->GetTitle().ToUtf8() + "|" +
+                                            (line ? line->GetWindowTextString().ToUtf8() : std::string())});
+            d.EndDialog(IDOK);
+            return;
+        }
+        if (dynamic_cast<DlgEditionWaveForm*>(&d)) {
+            shown.push_back({"waveform output", ""});
+            driver.ClickDlgItem(&d, static_cast<int>(common::res::IDC_EW_PDF));
+            return;
+        }
+        if (dynamic_cast<DlgEditionReport*>(&d)) {
+            shown.push_back({"report", ""});
+            if (onReportChoice) onReportChoice(d);
+            driver.ClickDlgItem(&d, static_cast<int>(common::res::IDC_ER_PDF));
+            d.EndDialog(IDOK);
+            return;
+        }
+        shown.push_back({"other", d.GetRuntimeClass()->m_lpszClassName});
+        d.EndDialog(IDCANCEL);
+    }
+    bool Saw(const std::string& kind, const std::string& text = {}) const {
+        for (const Shown& s : shown)
+            if (s.kind == kind && s.text.find(text) != std::string::npos) return true;
+        return false;
+    }
+    std::string ShownText() const {
+        std::string all;
+        for (const Shown& s : shown) all += "[" + s.kind + "] " + s.text + "\n";
+        return all;
+    }
+
+    // The device button, as the user presses it, until the module's screen `deviceView` shows and
+    // `identified` finds the identification done in what the device received.
+    void ConnectTo(const std::string& deviceView,
+                   const std::function<bool(const std::vector<std::string>&)>& identified,
+                   const std::string& shotHome = {}) {
+        sim->ClearReceived();
+        driver.Click(&frame->GetTaskBar().TaskButton(5));
+        ASSERT_NE(frame->GetLinkWorker(), nullptr);
+        if (!shotHome.empty()) {
+            ASSERT_TRUE(driver.PumpUntil([&] { return Manager() && Manager()->IsSearchAnimationRunning(); }, 5000));
+            driver.PumpFor(150);
+            Grab(frame, shotHome);
+        }
+        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkState() == CMainFrame::kLinkConnected; }, 20000))
+            << "state " << frame->GetLinkState() << "\n"
+            << ShownText();
+        ASSERT_EQ(ViewClass(), deviceView);
+        ASSERT_TRUE(driver.PumpUntil([&] { return identified(sim->Received()); }, 10000));
+        driver.PumpFor(300);
+    }
+    // The module's analysis view `analysisView` shows the document's data.
+    bool InAnalysisOf(const std::string& analysisView, DWORD ms) {
+        return driver.PumpUntil([&] { return ViewClass() == analysisView && Doc().GetData() != nullptr; }, ms);
+    }
+
+    // The registry: one identity with the device, and its sum, byte for byte.
+    void CheckRegistryHolds(const std::string& puid, const std::u16string& last, const std::u16string& first,
+                            const std::string& serial, int code) {
+        const fs::path file = Root() / "puidlist.dat";
+        Bytes expected;
+        // List version, count, identity version, identifier, names, birth date (none yet: null,
+        // day 0), extra name, serial number, device code.
+        expected.I32(2).I32(1).I32(2).Text(U16(puid)).Text(last).Text(first).I32(2).Double(0.0).Text(u"");
+        expected.Text(U16(serial)).I32(code);
+        unsigned sum = 0;
+        for (std::uint8_t b : expected.b) sum += b;
+        expected.b.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+        EXPECT_EQ(Plain(file), expected.b);
+        EXPECT_TRUE(OwnerOnly(file));
+    }
+    // The patient's record names the device in use.
+    void CheckRecordHolds(const std::string& puid, const std::u16string& last, const std::u16string& first,
+                          const std::string& serial, int code) {
+        CQLDataPatient record(CString::FromUtf8(puid), CString::FromUtf8(Root().string() + "/"));
+        ASSERT_EQ(record.Load(), 0);
+        EXPECT_EQ(record.m_PatientInfo.m_sLastName, CString(last));
+        EXPECT_EQ(record.m_PatientInfo.m_sFirstName, CString(first));
+        DeviceType type = DEVICE_TYPE_NONE;
+        CString device;
+        ASSERT_EQ(record.GetCurrentDevice(type, device), 0);
+        EXPECT_EQ(type, code);
+        EXPECT_EQ(device.ToUtf8(), serial);
+        EXPECT_TRUE(OwnerOnly(Root() / puid / (puid + ".dat")));
+        EXPECT_TRUE(OwnerOnly(Root() / puid));
+    }
+    static std::string Stamp(const CMyOleDateTime& t) { return t.Format(u"%Y%m%d%H%M").ToUtf8(); }
+
+    heron_test::DataFolder data;
+    std::unique_ptr<devsim::DeviceSimulator> sim;
+    CHeronMainApp app;
+    platform::ui::TestDriver driver;
+    CMainFrame* frame = nullptr;
+    std::vector<Shown> shown;
+    std::string shotSuffix;
+    std::string shotPrefix = "road-";
+    // What the road does in the report choice before its PDF button.
+    std::function<void(CDialog&)> onReportChoice;
+};
+
+}  // namespace road_test
