@@ -4,6 +4,7 @@
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/data/AutoCpapRecordings.h"
 #include "platform/ui/CDC.h"
 
 namespace gannet {
@@ -15,29 +16,6 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 }  // namespace
 
-modkit::AcqLayout Page_SamplingView::RecordLayout() {
-    modkit::AcqLayout layout;
-    layout.channels = {
-        {u"Pressure", u"PR", u"Pressure", u"11", u"1/10°cmH20", u"0", u"255"},
-        {u"Consigne", u"PC", u"Consigne", u"11", u"1/10°cmH20", u"0", u"255"},
-        {u"Flow", u"FLW", u"Flow", u"12", u"1/100°l/s", u"0", u"65535", u"25", u"16", 2},
-        {u"Leak", u"LK", u"Leak", u"12", u"1/100°l/s", u"0", u"255"},
-        {u"Speed", u"SPD", u"Speed", u"13", u"-", u"0", u"255"},
-        {u"Events", u"DET", u"Events", u"10", u"-", u"0", u"255"},
-        {u"Commands", u"CMD", u"Commands", u"10", u"-", u"-3", u"3"},
-    };
-    for (int channel = 7; channel < kRecordedRows; ++channel) {
-        modkit::AcqChannel c{nullptr, nullptr, u"NO", u"13", u"-", u"-1", u"1", u"1", u"8"};
-        c.fixedName.Format(u"C%02d", channel);
-        c.fixedExtension.Format(u"CH%d", channel);
-        layout.channels.push_back(c);
-    }
-    layout.extensionRoom = 19;
-    layout.eventSections = false;
-    layout.unitSeconds = 1;
-    return layout;
-}
-
 modkit::SamplingPageLayout Page_SamplingView::PageLayout() {
     modkit::SamplingPageLayout layout;
     layout.frameBytes = kFrameBytes;
@@ -45,7 +23,7 @@ modkit::SamplingPageLayout Page_SamplingView::PageLayout() {
     layout.recordedRows = kRecordedRows;
     layout.blockSize = kBlockSize;
     layout.wideRows = {2};
-    layout.record = RecordLayout();
+    layout.record = modkit::autocpap::SamplingRecordLayout();
     layout.colours = {RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 255),
                       RGB(192, 192, 192), RGB(0, 255, 0),     RGB(255, 0, 255), RGB(255, 0, 0)};
     layout.quitCommand = ID_LEAVE_PAGE;
@@ -93,13 +71,7 @@ void Page_SamplingView::StoreFrame(const std::vector<BYTE>& frame, std::size_t c
 }
 
 int Page_SamplingView::RemapModeBits(int frameBits) {
-    int bits = 0;
-    if (frameBits & 0x10) bits |= 0x04;
-    if (frameBits & 0x08) bits |= 0x08;
-    if (frameBits & 0x04) bits |= 0x10;
-    if (frameBits & 0x20) bits |= 0x20;
-    if (frameBits & 0x80) bits |= 0x80;
-    return bits;
+    return modkit::autocpap::RemapModeBits(frameBits);
 }
 
 void Page_SamplingView::DecodeFrameSettings(const std::array<WORD, kRows>& cells, CTernAutoSettings& out) {

@@ -40,9 +40,6 @@ protected:
     void StoreFrame(const std::vector<BYTE>& frame, std::size_t cell) override;
     void DrawPanel() override;
     void DrawCurves() override;
-
-private:
-    static modkit::AcqLayout RecordLayout();
 };
 
 }  // namespace gannet

@@ -154,7 +154,10 @@ void MainPageFrame::OnSize(UINT type, int cx, int cy) {
         const MainPageButton& b = m_Layout.buttons[i];
         MyButton& button = *m_Buttons[i];
         if (!button.GetSafeHwnd()) continue;
-        if (b.place == MainPageButton::Place::RightColumn) {
+        if (m_Layout.placeButton) {
+            const CPoint at = m_Layout.placeButton(b, size, client, m_GroupsArea);
+            button.MoveWindow(at.x, at.y, size.cx, size.cy);
+        } else if (b.place == MainPageButton::Place::RightColumn) {
             button.MoveWindow(client.right - size.cx, client.top + 20 + (b.slot - 1) * (size.cy + 5), size.cx, size.cy);
         } else {
             button.MoveWindow(10 + (b.slot - 1) * (size.cx + 4), m_GroupsArea.bottom + 4 + (b.row - 1) * (size.cy + 4),
@@ -202,8 +205,10 @@ void MainPageFrame::DrawDeviceDisplay(CDC& dc) {
     // Drawn in the context's default colours, before the background mode changes.
     const CSize extent = dc.GetTextExtent(line.text);
     if (!line.text.IsEmpty()) dc.TextOut(L.left + (L.Width() - extent.cx) / 2, L.top + L.Height() / 2, line.text);
-    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const int oldMode = dc.SetBkMode(m_Layout.modelBackground ? OPAQUE : TRANSPARENT);
+    const COLORREF oldBack = m_Layout.modelBackground ? dc.SetBkColor(*m_Layout.modelBackground) : 0;
     dc.TextOut(P.x + m_Layout.modelAt.x, P.y + m_Layout.modelAt.y, ModelText());
+    if (m_Layout.modelBackground) dc.SetBkColor(oldBack);
     dc.SetBkMode(oldMode);
     dc.SelectObject(oldFont);
     font.DeleteObject();

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "common/controls/MyButton.h"
@@ -33,10 +34,15 @@ struct MainPageLayout {
     std::vector<UINT> forwarded;
     // Makes a button: false when its window could not be made.
     std::function<bool(MyButton&, CWnd* parent, UINT label, UINT command, bool visible)> makeButton;
+    // Where a button stands (its top-left), from its size, the page's client area and the groups'
+    // area; unset: a right column and a bottom block of equal steps.
+    std::function<CPoint(const MainPageButton&, CSize size, const CRect& client, const CRect& groups)> placeButton;
     UINT photograph = 0;
     CRect display;  // in the photograph
     COLORREF displayColour = RGB(169, 198, 167);
     CPoint modelAt;  // in the photograph
+    // The model name drawn opaque on this background; unset: transparent.
+    std::optional<COLORREF> modelBackground;
     struct Icon {
         UINT bitmap;
         bool right;  // of the display, else left

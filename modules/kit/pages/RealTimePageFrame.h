@@ -93,6 +93,8 @@ public:
 
     bool IsRecording() const { return m_bRecording; }
     bool IsRecordOpen() const { return m_bRecordOpen; }
+    // The counter of the last buffer taken; -1 when none since the page was shown.
+    int LastCounter() const { return m_LastCounter; }
     const CString& GetStatusText() const { return m_StatusText; }
     const CString& GetStatusLine() const { return m_StatusLine; }
     const AcqRecording& Recording() const { return m_Record; }
