@@ -143,12 +143,17 @@ TEST_F(OspreyScreen, TheLanguageOfNoneIsUSEnglishAndWrittenBack) {
 // ---- Worker modes ---------------------------------------------------------------------------
 
 TEST_F(OspreyScreen, TheRealTimePageGetsWholeBuffersAndTheSynchroLineStartsARecording) {
+    ospreytest::DataFolder folder;
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
     s.Command(COspreyDevice::ID_REAL_TIME_ACQ);
     osprey::Page_RLTView* page = s.view->Pages().RealTimePage();
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(Until([&] { return page->m_nBuffers >= 2; }));
+    int first = -1;
+    ASSERT_TRUE(Until([&] {
+        if (first < 0) first = page->LastCounter();
+        return first >= 0 && page->LastCounter() != first;
+    }));
     CByteArray buffer;
     s.view->CopyStreamBuffer(buffer);
     EXPECT_EQ(buffer.GetSize(), 1502);
@@ -156,18 +161,21 @@ TEST_F(OspreyScreen, TheRealTimePageGetsWholeBuffersAndTheSynchroLineStartsAReco
     ospreytest::SynchroLine line;
     ASSERT_FALSE(line.slave.empty());
     platform::SetSerialDevice(1, line.slave);
-    s.Command(COspreyDevice::ID_SYNCHRO_PORT);
+    // Armed by the page: the name asked, the descriptor ".$$$", the port opened by the view.
+    AnswerName(u"SYNC1");
+    page->SendMessage(WM_COMMAND, COspreyDevice::ID_SYNCHRO_PORT, 0);
     ASSERT_TRUE(s.view->IsSynchroPortOpen());
+    EXPECT_TRUE(page->IsRecording());
     // 'x' is no start character.
     const int polls = s.Count("@!");
     line.Send('x');
     ASSERT_TRUE(Until([&] { return s.Count("@!") >= polls + 3; }));
     EXPECT_TRUE(s.view->IsSynchroPortOpen());
-    EXPECT_EQ(page->m_nSynchroRecords, 0);
+    EXPECT_FALSE(page->IsRecordOpen());
     const int resets = s.sim->FramesReceived('q');
     line.Send('s');
     ASSERT_TRUE(Until([&] {
-        return page->m_nSynchroRecords == 1 && !s.view->IsSynchroPortOpen() && s.sim->FramesReceived('q') == resets + 1;
+        return page->IsRecordOpen() && !s.view->IsSynchroPortOpen() && s.sim->FramesReceived('q') == resets + 1;
     }));
     EXPECT_TRUE(driver.Boxes().empty());
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/base/HeronMessages.h"
+#include "common/dialogs/CDlgEdit.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/osprey/device/COspreyDevice.h"
 #include "platform/core/Profile.h"
@@ -141,6 +142,24 @@ public:
     std::string slave;
 };
 
+// A scratch folder beside the "program" for the recordings' "DATA" and "ACQ_AUTO.INI".
+class DataFolder {
+public:
+    DataFolder() {
+        char pattern[] = "/tmp/heron-osprey-data-XXXXXX";
+        if (::mkdtemp(pattern)) root = pattern;
+        ::setenv("HERON_DATA_DIR", root.c_str(), 1);
+    }
+    ~DataFolder() {
+        ::unsetenv("HERON_DATA_DIR");
+        if (!root.empty()) fs::remove_all(root);
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+    fs::path Data() const { return root / "DATA"; }
+    fs::path root;
+};
+
 class ScreenTest : public ::testing::Test {
 protected:
     ScreenTest() : settings("Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n") {
@@ -154,6 +173,14 @@ protected:
         fs::remove(profile);
     }
     bool Until(const std::function<bool()>& done, DWORD ms = 15000) { return driver.PumpUntil(done, ms); }
+    // The next record-name prompt answered with `name` and OK.
+    void AnswerName(const CString& name) {
+        driver.OnNextDialog([this, name](CDialog& d) {
+            auto& prompt = static_cast<CDlgEdit&>(d);
+            prompt.m_edit.SetWindowText(name);
+            driver.ClickDlgItem(&d, IDOK);
+        });
+    }
 
     platform::ui::TestDriver driver;
     std::function<int(const platform::ui::TestDriver::Box&)> answer = [](const auto&) { return IDOK; };

@@ -169,6 +169,9 @@ void OspreyDevice::SetCurrentSession(unsigned records) {
 std::shared_ptr<OspreyDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
     auto device = std::make_shared<OspreyDevice>(model == '#' ? L::kBirchWords : L::kCedarWords);
     Initialise(*device);
+    // A new ten-second buffer now and then, as the device has one only every ten seconds, so
+    // that a real-time page is never fed faster than it draws.
+    device->realTimePeriodMs = 200;
     sim.Update([model](DeviceState& s) {
         s.deviceType = model;
         s.softwareVersion = "VER: S011200";

@@ -171,6 +171,11 @@ Reply RealTimeBuffer(WordMemory& m) {
         }
         return Reply::Answer(answer);
     }
+    if (m.realTimePeriodMs > 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m.lastRealTimeBuffer < std::chrono::milliseconds(m.realTimePeriodMs)) return Reply::Answer("@p!");
+        m.lastRealTimeBuffer = now;
+    }
     ++m.realTimeBuffers;
     std::string answer = "@p";
     answer += static_cast<char>(0x80 | (m.realTimeBuffers & 0x7F));  // never '!' here

@@ -11,6 +11,7 @@
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -67,6 +68,10 @@ struct WordMemory {
     // answers busy once they are served, as the device does between two buffers.
     bool realTimeScripted = false;
     std::deque<int> realTimeCounters;
+    // An unscripted device has a new buffer at most every this many ms (busy in between); 0:
+    // one for every request.
+    int realTimePeriodMs = 0;
+    std::chrono::steady_clock::time_point lastRealTimeBuffer{};
     int streamFrames = 0;
     // The sample bytes of a stream frame, after its "@:".
     unsigned streamSampleBytes = 22;

@@ -1,0 +1,306 @@
+// The Osprey device screen's main page in a stand-in device view: what its buttons and keys send,
+// where they stand, the display's codes and icons, the model names, the two text groups for both
+// modes and both units, a hidden page left alone, and its pictures for both models.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "heron/resources/ProgramResources.h"
+#include "modules/osprey/data/COspreyData.h"
+#include "modules/osprey/screens/Page_MainView.h"
+#include "platform/core/ResourceScope.h"
+#include "tests/modules/kit/pages/PageHost.h"
+#include "tests/support/Shots.h"
+#include "tests/support/TestDriver.h"
+
+namespace {
+
+using osprey::COspreyData;
+using osprey::COspreySettings;
+using osprey::Page_MainView;
+using pages_test::Heard;
+using pages_test::PageHost;
+
+class OspreyMainPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        heron::RegisterStringTable();
+        Fill(MORVANE_CEDAR);
+        ASSERT_TRUE(m_host.Make());
+        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
+        m_page.MoveWindow(0, 0, 915, 630);
+        m_page.InitPage();
+        m_driver.Pump();
+    }
+    void Fill(DeviceType type) {
+        m_data.SetDeviceType(type);
+        COspreySettings& s = m_data.CurrentSettings();
+        s.SetDeviceType(type);
+        s.SetPatientReference(u"DUPONT-J");
+        s.SetLCD(CString(u"\x01 12.0 cm\x04"));
+        s.SetClientNumber(u"INV-0042");
+        s.SetSoftVersion(u"V2.13");
+        s.SetTimeCounterHour(1234);
+        s.SetTimeCounterMinute(5);
+        m_data.SetSerialNumber(u"24200777");
+    }
+    std::vector<CString> Lines(const TextItemGroup& group) const {
+        std::vector<CString> out;
+        for (const TextItem& item : group.GetTextItems()) out.push_back(item.GetTextItemText());
+        return out;
+    }
+    CRect Place(UINT command) {
+        CRect r;
+        m_page.Button(command)->GetWindowRect(&r);
+        m_page.ScreenToClient(&r);
+        return r;
+    }
+
+    const platform::ResourceScope m_scope{"osprey"};
+    platform::ui::TestDriver m_driver;
+    COspreyData m_data;
+    PageHost m_host;
+    Page_MainView m_page{&m_data};
+};
+
+TEST_F(OspreyMainPageTest, EveryButtonKeyAndCommandGoesToTheDeviceViewUnchanged) {
+    // Not recording: the current session is sent all the same (the device view decides).
+    m_data.CurrentSettings().SetOnline(0);
+    const UINT visible[] = {10010, 10032, 10033, 10034, 10035, 10036, 10169, 10170, 10171, 10172};
+    for (UINT command : visible) {
+        SCOPED_TRACE(command);
+        MyButton* button = m_page.Button(command);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsWindowVisible());
+        m_host.heard.clear();
+        m_driver.Click(button);
+        m_driver.Pump();
+        EXPECT_EQ(m_host.heard, (std::vector<Heard>{{WM_COMMAND, command, 0}}));
+    }
+    EXPECT_TRUE(m_driver.Boxes().empty());
+    for (UINT command : {10025u, 10026u}) {
+        ASSERT_NE(m_page.Button(command), nullptr);
+        EXPECT_FALSE(m_page.Button(command)->IsWindowVisible());
+    }
+    m_host.heard.clear();
+    for (UINT command : {10025u, 10026u, 10184u, 10185u, 13229u}) m_page.SendMessage(WM_COMMAND, command, 0);
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10025, 10026, 10184, 10185, 13229}));
+
+    m_page.UpdateWindow();
+    m_host.heard.clear();
+    const CRect onOff = m_page.OnOffKeyRect();
+    const CRect settings = m_page.SettingsKeyRect();
+    EXPECT_EQ(onOff, CRect(10 + 200, 5 + 271, 10 + 234, 5 + 291));
+    EXPECT_EQ(settings, CRect(10 + 142, 5 + 271, 10 + 176, 5 + 291));
+    m_driver.Click(&m_page, onOff.CenterPoint());
+    m_driver.Click(&m_page, settings.CenterPoint());
+    // Between the keys and on the picture elsewhere: nothing.
+    m_driver.Click(&m_page, CPoint(settings.right + 10, settings.top + 5));
+    m_driver.Click(&m_page, CPoint(60, 60));
+    m_driver.Pump();
+    EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185}));
+}
+
+TEST_F(OspreyMainPageTest, TheRightColumnStepsAndTheThreeColumnsUnderTheGroups) {
+    CRect face;
+    m_page.Button(10010)->GetClientRect(&face);
+    const int bw = face.Width();
+    const int bh = face.Height();
+    ASSERT_GT(bw, 0);
+    CRect client;
+    m_page.GetClientRect(&client);
+    // After 10035 no gap, after 10036 two.
+    const struct {
+        UINT command;
+        int top;
+    } column[] = {{10034, 20},
+                  {10035, 20 + bh + 5},
+                  {10036, 20 + 2 * bh + 5},
+                  {10025, 20 + 3 * bh + 15},
+                  {10026, 20 + 4 * bh + 15},
+                  {10170, 20 + 5 * bh + 20}};
+    for (const auto& c : column) {
+        SCOPED_TRACE(c.command);
+        const CRect r = Place(c.command);
+        EXPECT_EQ(r.right, client.right);
+        EXPECT_EQ(r.top, client.top + c.top);
+        EXPECT_EQ(r.Size(), CSize(bw, bh));
+    }
+    const CRect& groups = m_page.GroupsArea();
+    const int b = groups.left + bw + 4;
+    const struct {
+        UINT command;
+        int x, y;
+    } block[] = {{10033, 10, 0}, {10171, 10, bh},        {10169, b, 0},
+                 {10172, b, bh}, {10010, b + bw + 4, 0}, {10032, b + bw + 4, bh}};
+    for (const auto& c : block) {
+        SCOPED_TRACE(c.command);
+        const CRect r = Place(c.command);
+        EXPECT_EQ(r.TopLeft(), CPoint(c.x, groups.bottom + 4 + c.y));
+    }
+    // A zero size moves nothing.
+    const CRect before = Place(10170);
+    m_page.SendMessage(WM_SIZE, 0, MAKELPARAM(0, 300));
+    m_page.SendMessage(WM_SIZE, 0, MAKELPARAM(300, 0));
+    EXPECT_EQ(Place(10170), before);
+}
+
+TEST(OspreyMainPageDisplay, CodesBecomeBlanksAndRaiseTheirIcons) {
+    // Icons in loading order: A (left), the spare one, C, D, E (right, sharing one place).
+    struct Case {
+        const char16_t* lcd;
+        const char16_t* text;
+        std::vector<bool> icons;
+    } cases[] = {
+        {u"  10.5 cm ", u"10.5 cm", {false, false, false, false, false}},
+        {u"\x01 A", u"A", {true, false, false, false, false}},
+        {u"B\x02", u"B", {true, false, false, false, false}},
+        {u"\x03\x07 C \x08", u"C", {false, false, false, false, false}},
+        {u"D*E", u"D E", {false, false, false, false, false}},
+        {u"\x05 F", u"F", {false, false, false, true, false}},
+        // 1, 4 and 6: A on the left, C and E on top of each other on the right.
+        {u"\x01G\x04H\x06", u"G H", {true, false, true, false, true}},
+    };
+    const modkit::MainPageLayout layout = Page_MainView::PageLayout();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.lcd).ToUtf8());
+        const modkit::MainPageFrame::LcdLine line = modkit::MainPageFrame::DecodeLCD(c.lcd, layout);
+        EXPECT_EQ(line.text, CString(c.text));
+        EXPECT_EQ(line.icons, c.icons);
+    }
+    ASSERT_EQ(layout.icons.size(), 5u);
+    const UINT bitmaps[] = {10489, 6354, 10490, 10492, 10491};
+    const bool right[] = {false, false, true, true, true};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(layout.icons[i].bitmap, bitmaps[i]);
+        EXPECT_EQ(layout.icons[i].right, right[i]);
+    }
+}
+
+TEST(OspreyMainPageDisplay, ModelNames) {
+    heron::RegisterStringTable();
+    const struct {
+        int code;
+        const char16_t* name;
+    } cases[] = {{2410, u"Morvane Birch"},
+                 {2420, u"Morvane Cedar"},
+                 {2400, u"UNKNOWN DEVICE"},
+                 {2470, u"UNKNOWN DEVICE"},
+                 {-1, u"UNKNOWN DEVICE"}};
+    for (const auto& c : cases) EXPECT_EQ(Page_MainView::ModelName(c.code), CString(c.name)) << c.code;
+}
+
+TEST_F(OspreyMainPageTest, TheDeviceGroupListsTheIdentity) {
+    const std::vector<CString> expected = {
+        u"Patient reference : DUPONT-J", u"Serial number : 24200777",   u"Version  : V2.13",
+        u"Inventory number : INV-0042",  u"Hour counter : 01234h05min", u" "};
+    EXPECT_EQ(Lines(m_page.IdentityGroup()), expected);
+    EXPECT_EQ(m_page.IdentityGroup().GetTextItems()[0].GetTextItemColor(), RGB(10, 79, 161));
+}
+
+TEST_F(OspreyMainPageTest, TheSettingsGroupFollowsTheModeAndTheUnit) {
+    struct Case {
+        const char* name;
+        int mode;
+        CPAP_PRESSURE_UNIT unit;
+        std::vector<CString> lines;  // "#" stands for the unit text
+    } cases[] = {
+        {"auto cmH2O",
+         osprey::MODE_APNEA | osprey::MODE_HYPOPNEA,
+         PRESSURE_UNIT_CMH2O,
+         {u"Mode : #MODE", u"Min. pressure : 5.0 #", u"Max. pressure : 15.0 #",
+          u"Max. pressure for command on Apnea : 12.0 #", u"Latency time : 20min[MAX : 45min]",
+          u"Comfort pressure : 4.0 #"}},
+        {"auto hPa",
+         osprey::MODE_FLOW_LIMITATION,
+         PRESSURE_UNIT_HPA,
+         {u"Mode : #MODE", u"Min. pressure : 4.9 #", u"Max. pressure : 14.7 #",
+          u"Max. pressure for command on Apnea : 11.8 #", u"Latency time : 20min[MAX : 45min]",
+          u"Comfort pressure : 3.9 #"}},
+        // 100 stored shows as 9.8 in hPa.
+        {"fixed hPa",
+         0,
+         PRESSURE_UNIT_HPA,
+         {u"Mode : #MODE", u"Prescribed pressure : 9.8 #(8.8 #)", u"Ramp time : 20min[MAX : 45min]",
+          u"Comfort pressure : 3.9 #"}},
+        {"fixed cmH2O",
+         0,
+         PRESSURE_UNIT_CMH2O,
+         {u"Mode : #MODE", u"Prescribed pressure : 10.0 #(9.0 #)", u"Ramp time : 20min[MAX : 45min]",
+          u"Comfort pressure : 4.0 #"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COspreySettings& s = m_data.CurrentSettings();
+        s.SetModeOsprey(c.mode);
+        s.SetPressureUnit(c.unit);
+        s.SetMinPressure(50);
+        s.SetMaxPressure(150);
+        s.SetPresMaxCmdPause(120);
+        s.SetConsPressure(100);
+        s.SetPatientPressure(90);
+        s.SetComfortPressure(40);
+        s.SetRampTime(20);
+        s.SetMaxRampTime(45);
+        m_page.InitPage();
+        CString unit, mode;
+        s.GetPressureUnitString(unit);
+        s.GetPilotModeString(mode);
+        std::vector<CString> expected;
+        for (CString line : c.lines) {
+            line.Replace(u"#MODE", mode);
+            line.Replace(u"#", unit);
+            expected.push_back(line);
+        }
+        EXPECT_EQ(Lines(m_page.SettingsGroup()), expected);
+    }
+}
+
+TEST_F(OspreyMainPageTest, AHiddenPageLeavesItsGroupsAsTheyWere) {
+    m_page.ShowWindow(SW_HIDE);
+    m_data.CurrentSettings().SetPatientReference(u"OTHER");
+    m_page.SendMessage(WM_COMMAND, 10028, 0);
+    EXPECT_EQ(Lines(m_page.IdentityGroup())[0], CString(u"Patient reference : DUPONT-J"));
+    m_page.ShowWindow(SW_SHOW);
+    m_page.SendMessage(WM_COMMAND, 10028, 0);
+    EXPECT_EQ(Lines(m_page.IdentityGroup())[0], CString(u"Patient reference : OTHER"));
+}
+
+// The picture, its display with icon A left and icon C right, the model name on its plate;
+// grabbed for both models.
+TEST_F(OspreyMainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
+    const struct {
+        const char* shot;
+        DeviceType type;
+        int mode;
+    } cases[] = {{"osprey_main_page_2420.png", MORVANE_CEDAR, osprey::MODE_MASK},
+                 {"osprey_main_page_2410.png", MORVANE_BIRCH, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        Fill(c.type);
+        m_data.CurrentSettings().SetModeOsprey(c.mode);
+        m_page.Invalidate();
+        m_page.SendMessage(WM_COMMAND, 10028, 0);
+        m_driver.Pump();
+        const QImage image = m_driver.Grab(&m_page);
+        ASSERT_FALSE(image.isNull());
+        shots::Save(image, c.shot);
+        const int lx = 10 + 142;
+        const int ly = 5 + 163;
+        EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
+        bool left = false;
+        bool right = false;
+        for (int y = ly + 32; y < ly + 42; ++y)
+            for (int x = 0; x < 8; ++x) {
+                if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) left = true;
+                if ((image.pixelColor(lx + 91 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) right = true;
+            }
+        EXPECT_TRUE(left);
+        EXPECT_TRUE(right);
+        // The model name's plate colour behind its letters.
+        EXPECT_EQ(image.pixelColor(10 + 51, 5 + 299).rgb() & 0xFFFFFF, 0xDEDFE0u);
+    }
+}
+
+}  // namespace
