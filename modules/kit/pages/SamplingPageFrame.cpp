@@ -258,6 +258,7 @@ void SamplingPageFrame::AdvanceCell() {
 void SamplingPageFrame::TakeFrame(const std::vector<BYTE>& frame) {
     const int c = frame[0];
     const int gap = CounterGap(m_LastCounter, c);
+    if (gap == 0 && m_Layout.dropRepeatedFrames) return;
     // A gap of n means n - 1 frames lost; a repeated counter is a new frame.
     for (int k = 1; k < gap; ++k) {
         const std::size_t cell = static_cast<std::size_t>(m_CurrentCell);

@@ -32,6 +32,9 @@ struct SamplingPageLayout {
         bool wide;
     };
     std::vector<RecordedRow> fileRows;
+    // A frame with the counter of the one before is that frame read again (the worker handed
+    // the page a newer frame before it took the last one) and is dropped; unset: a new sample.
+    bool dropRepeatedFrames = false;
     // Converter sampling: the chart's scale (0 at the bottom), and the top of its labelled grid.
     int adcScaleTop = 255;
     int adcGridTop = 250;

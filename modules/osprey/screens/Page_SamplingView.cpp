@@ -32,6 +32,8 @@ modkit::SamplingPageLayout Page_SamplingView::PageLayout() {
     layout.recordedRows = kRecordedRows;
     layout.blockSize = kBlockSize;
     layout.wideRows = {2};
+    // Stored twice it would put every later sample of the record 40 ms late.
+    layout.dropRepeatedFrames = true;
     layout.record = modkit::autocpap::SamplingRecordLayout();
     layout.colours = {RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 255),
                       RGB(192, 192, 192), RGB(0, 255, 0),     RGB(255, 0, 255), RGB(255, 0, 0)};
@@ -148,6 +150,8 @@ void Page_SamplingView::DrawPanel() {
     const CRect panel(m_GraphRect.right + 1, m_GraphRect.top + 1, client.right - 2, m_GraphRect.bottom - 1);
     if (panel.IsRectEmpty()) return;
     dc.FillSolidRect(&panel, kWhite);
+    // A line longer than the panel is cut at its edge, where the next frame clears it.
+    dc.IntersectClipRect(&panel);
     COspreySettings settings(MORVANE_CEDAR);
     DecodeFrameSettings(CurrentRows(), settings);
 

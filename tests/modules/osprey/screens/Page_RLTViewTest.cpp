@@ -1,0 +1,132 @@
+// The Osprey real-time page in a stand-in device view: its row of buttons, the settings it edits
+// in its own dialog (read first, written after OK only), and leaving or destroying it while a
+// record is open.
+
+#include <memory>
+
+#include "modules/osprey/data/COspreyData.h"
+#include "modules/osprey/screens/CPAPSettingsView.h"
+#include "modules/osprey/screens/DlgCPAPSettings.h"
+#include "modules/osprey/screens/Page_RLTView.h"
+#include "tests/modules/kit/pages/PageFixture.h"
+
+namespace {
+
+using PageFixture = pages_test::PageFixtureOf<osprey::COspreyData>;
+using osprey::Page_RLTView;
+
+class OspreyRealTimePageTest : public PageFixture {
+protected:
+    void SetUp() override {
+        PageFixture::SetUp();
+        m_page = std::make_unique<Page_RLTView>(&m_data);
+        ASSERT_TRUE(m_page->Create(nullptr, u"RLTView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 10025));
+        m_page->MoveWindow(0, 0, 915, 630);
+        m_page->InitPage();
+        m_page->SetStreamBuffer(&m_host.buffer);
+        m_page->UpdateWindow();
+        m_driver.Pump();
+    }
+    void TearDown() override {
+        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
+        m_page.reset();
+        PageFixture::TearDown();
+    }
+    CRect Place(CWnd& w) {
+        CRect r;
+        w.GetWindowRect(&r);
+        m_page->ScreenToClient(&r);
+        return r;
+    }
+    void Feed(int counter) {
+        std::vector<BYTE> bytes(Page_RLTView::kBufferBytes, 0x11);
+        bytes[0] = static_cast<BYTE>(counter >> 8);
+        bytes[1] = static_cast<BYTE>(counter & 0xFF);
+        m_host.Feed(*m_page, bytes);
+    }
+
+    std::unique_ptr<Page_RLTView> m_page;
+};
+
+TEST_F(OspreyRealTimePageTest, TheButtonRowCaptionsAndSpacing) {
+    const struct {
+        CButton& button;
+        const char16_t* caption;
+        bool visible, enabled;
+    } buttons[] = {{m_page->QuitButton(), u"Cancel", true, true},
+                   {m_page->StartButton(), u"Start", true, true},
+                   {m_page->StopButton(), u"Stop data collection", true, false},
+                   {m_page->SynchroButton(), u"Synchro ACQ", false, true},
+                   {m_page->SettingsButton(), u"Settings", true, true}};
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(CString(b.caption).ToUtf8());
+        EXPECT_EQ(b.button.GetWindowTextString(), CString(b.caption));
+        EXPECT_EQ(b.button.IsWindowVisible() == TRUE, b.visible);
+        EXPECT_EQ(b.button.IsWindowEnabled() == TRUE, b.enabled);
+    }
+    CRect client;
+    m_page->GetClientRect(&client);
+    const CRect quit = Place(m_page->QuitButton());
+    const CRect start = Place(m_page->StartButton());
+    const CRect stop = Place(m_page->StopButton());
+    const CRect settings = Place(m_page->SettingsButton());
+    EXPECT_EQ(quit.left, 20);
+    EXPECT_EQ(start.left, quit.right + 5);
+    EXPECT_EQ(stop.left, start.right + 5);
+    // Synchro ACQ is not shown: Settings comes right after Stop.
+    EXPECT_EQ(settings.left, stop.right);
+    for (const CRect& r : {quit, start, stop, settings}) EXPECT_EQ(r.bottom, client.bottom);
+    // Each its caption and 10 pixels: the longer caption, the wider button.
+    EXPECT_GT(stop.Width(), settings.Width());
+    EXPECT_LT(quit.Height(), 30);
+}
+
+TEST_F(OspreyRealTimePageTest, SettingsAreReadFirstAndWrittenOnlyAfterOk) {
+    for (const int button : {static_cast<int>(osprey::CPAPSettingsView::IDC_BUTTON_CANCEL),
+                             static_cast<int>(osprey::CPAPSettingsView::IDC_BUTTON_SAVE)}) {
+        SCOPED_TRACE(button);
+        m_host.heard.clear();
+        m_driver.OnNextDialog([this, button](CDialog& d) {
+            osprey::CPAPSettingsView* form = static_cast<osprey::DlgCPAPSettings&>(d).GetForm();
+            ASSERT_NE(form, nullptr);
+            m_driver.ClickDlgItem(form, button);
+            m_driver.Pump();
+        });
+        m_driver.Click(&m_page->SettingsButton());
+        m_driver.Pump();
+        ASSERT_FALSE(m_host.heard.empty());
+        EXPECT_EQ(m_host.heard[0].message, UM_REFRESH_CONFIGURATION);
+        const bool saved = button == osprey::CPAPSettingsView::IDC_BUTTON_SAVE;
+        EXPECT_EQ(m_host.Commands(), saved ? std::vector<UINT>{10167} : std::vector<UINT>{});
+    }
+}
+
+// "No" to the question keeps the user on the page with the record open; hiding or destroying
+// the page closes it with its durations.
+TEST_F(OspreyRealTimePageTest, LeavingOrDestroyingThePageClosesTheRecord) {
+    AnswerName(u"LEAVE");
+    m_driver.Click(&m_page->StartButton());
+    m_driver.Pump();
+    ASSERT_TRUE(m_page->IsRecordOpen());
+    Feed(1);
+    m_host.heard.clear();
+    m_driver.QueueBoxAnswer(IDNO);
+    m_page->SendMessage(WM_COMMAND, 10001, 0);
+    EXPECT_TRUE(m_page->IsRecordOpen());
+    EXPECT_TRUE(m_host.Commands().empty());
+    m_page->ShowPage(SW_HIDE);
+    EXPECT_FALSE(m_page->IsRecordOpen());
+    EXPECT_EQ(Value("LEAVE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
+
+    m_page->ShowPage(SW_SHOW);
+    AnswerName(u"GONE");
+    m_driver.Click(&m_page->StartButton());
+    m_driver.Pump();
+    ASSERT_TRUE(m_page->IsRecordOpen());
+    Feed(5);
+    Feed(6);
+    m_page->DestroyWindow();
+    EXPECT_EQ(Value("GONE.INI", u"Start Record", u"Real Record Duration"), CString(u"20"));
+}
+
+}  // namespace
