@@ -177,6 +177,51 @@ TEST_F(OspreyPagesOnDevice, AnArmedRecordingStartsOnTheOutsideRecordersCharacter
     EXPECT_TRUE(driver.Boxes().size() <= 1u);
 }
 
+// The synchro port is the one "Wren.ini" names; leaving the page while armed closes it and
+// leaves "DATA" without a record.
+TEST_F(OspreyPagesOnDevice, TheSynchroPortIsTheOneNamedAndLeavingWhileArmedClosesIt) {
+    DataFolder folder;
+    {
+        std::ofstream wren("/tmp/heron-wren-" + std::to_string(::getpid()) + ".ini", std::ios::binary | std::ios::app);
+        wren << "[Synchro port]\r\nID=2\r\n";
+    }
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_REAL_TIME_ACQ);
+    osprey::Page_RLTView* page = s.view->Pages().RealTimePage();
+    ASSERT_NE(page, nullptr);
+    ospreytest::SynchroLine line;
+    ASSERT_FALSE(line.slave.empty());
+    // The third port: "ID=2".
+    platform::SetSerialDevice(3, line.slave);
+    AnswerName(u"NAMED");
+    page->SendMessage(WM_COMMAND, COspreyDevice::ID_SYNCHRO_PORT, 0);
+    ASSERT_TRUE(s.view->IsSynchroPortOpen());
+    line.Send('s');
+    ASSERT_TRUE(Until([&] { return page->IsRecordOpen() && !s.view->IsSynchroPortOpen(); }));
+    driver.QueueBoxAnswer(IDYES);
+    driver.Click(&page->StopButton());
+    driver.Pump();
+    ASSERT_FALSE(page->IsRecording());
+
+    AnswerName(u"LEFT");
+    page->SendMessage(WM_COMMAND, COspreyDevice::ID_SYNCHRO_PORT, 0);
+    ASSERT_TRUE(s.view->IsSynchroPortOpen());
+    ASSERT_TRUE(page->IsRecording());
+    EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
+    EXPECT_FALSE(s.view->IsSynchroPortOpen());
+    EXPECT_FALSE(page->IsRecording());
+    EXPECT_TRUE(page->StartButton().IsWindowEnabled());
+    EXPECT_FALSE(page->StopButton().IsWindowEnabled());
+    // A start character now reaches nobody.
+    line.Send('S');
+    driver.Pump();
+    EXPECT_FALSE(page->IsRecordOpen());
+    EXPECT_FALSE(fs::exists(folder.Data() / "LEFT.$$$"));
+    EXPECT_FALSE(fs::exists(folder.Data() / "LEFT.FL"));
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+}
+
 // Frames counted in steps of two: every frame follows at least one lost frame, whose filler
 // reaches every file before it; a frame the page is handed twice is recorded once.
 TEST_F(OspreyPagesOnDevice, AStreamedRecordingReadsBackWithAFillerPerLostFrame) {
