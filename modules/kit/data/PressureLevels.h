@@ -24,6 +24,9 @@ inline constexpr PressureLevelScale kEighteenPressureLevels{18, 40, 200, 3};
 // The 20 bins of the Morvane auto-CPAP session records: bin 0 below 3 cmH2O, bin k from 1 to 18
 // the pressures that round to k + 2 cmH2O, bin 19 above 20 cmH2O.
 inline constexpr PressureLevelScale kTwentyPressureLevels{20, 30, 200, 2};
+// The 19 bins of the Morvane waveform reports' statistics: bin 0 below 3 cmH2O, bin k from 1 to
+// 18 the pressures that round to k + 2 cmH2O, bin 18 also every pressure above 20 cmH2O.
+inline constexpr PressureLevelScale kNineteenPressureBins{19, 30, 200, 2};
 
 // Always a level of the scale, whatever the pressure.
 int PressureLevel(const PressureLevelScale& scale, int pressure);

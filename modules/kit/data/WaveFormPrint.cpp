@@ -39,9 +39,9 @@ std::vector<UINT> ComputePDFPages(std::span<const int> sessionMinutes, int pageS
     return pages;
 }
 
-CString WaveFormPeriodName(const CMyOleDateTime& first, int points, const CString& minutesText) {
+CString WaveFormPeriodName(const CMyOleDateTime& first, int points, const CString& minutesText, PeriodSpan kind) {
     if (points < 1) return CString();
-    const int span = points - 1;
+    const int span = kind == PeriodSpan::Points ? points : points - 1;
     return CString::Formatted(u"%02d%02d%02d@%02dH%02d", first.GetYear(), first.GetMonth(), first.GetDay(),
                               first.GetHour(), first.GetMinute()) +
            u"_" + CString::Formatted(u"%dh%01d", span / 60, span % 60) + minutesText;

@@ -23,8 +23,13 @@ int WaveFormPageSize(int hoursPerPage);
 // minutes.
 std::vector<UINT> ComputePDFPages(std::span<const int> sessionMinutes, int pageSize);
 
+// What the hours and minutes of a period text count: the minutes between the first and the last
+// point (Tern reports), or the points shown (Morvane reports).
+enum class PeriodSpan { BetweenPoints, Points };
+
 // "YYYYMMDD@HHhMM_<h>h<m><minutes text>" for a window whose first point is at `first` and that
 // shows `points` points a minute apart; empty when it shows none.
-CString WaveFormPeriodName(const CMyOleDateTime& first, int points, const CString& minutesText);
+CString WaveFormPeriodName(const CMyOleDateTime& first, int points, const CString& minutesText,
+                           PeriodSpan span = PeriodSpan::BetweenPoints);
 
 }  // namespace modkit

@@ -7,6 +7,7 @@
 #include "modules/osprey/analysis/COspreyPressureReport.h"
 #include "modules/osprey/analysis/COspreySettingsReport.h"
 #include "modules/osprey/analysis/COspreySynthesisReport.h"
+#include "modules/osprey/analysis/COspreyWaveFormsReport.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "modules/osprey/screens/COspreySessionDlg.h"
 #include "platform/ui/CWinApp.h"
@@ -39,8 +40,7 @@ const AnalysisViewConfig kConfig{
 COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     MapMessage(UM_OPEN_PATIENT_FILE, &COspreyAnalysis::OnOpenPatientFile);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &COspreyAnalysis::OnComplianceGraphSelChanged);
-    // The reports of the module so far; the waveforms slot stays empty until its report exists.
-    // Those with a night calendar open a session's detail on a double click.
+    // The six reports of the module; those with a night calendar open a session's detail on a double click.
     const auto withSessionDialog = [](std::unique_ptr<COspreyReportChildWnd> report) {
         report->SetSessionDialog(
             [](const COspreySession& session, CWnd* parent) { COspreySessionDlg::ShowModal(session, parent); });
@@ -51,6 +51,7 @@ COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     InstallReport(AR_SETTINGS, withSessionDialog(std::make_unique<COspreySettingsReport>(this)));
     InstallReport(AR_PRESSURE, std::make_unique<COspreyPressureReport>(this));
     InstallReport(AR_GLOBAL_INFO, withSessionDialog(std::make_unique<COspreyGlobalInfoReport>(this)));
+    InstallReport(AR_WAVEFORMS, std::make_unique<COspreyWaveFormsReport>(this));
 }
 
 COspreyAnalysis::~COspreyAnalysis() {

@@ -65,17 +65,24 @@ TEST(WaveFormPrint, PeriodTextOfTheDisplayedWindow) {
         CMyOleDateTime first;
         int points;
         const char* text;
+        modkit::PeriodSpan span = modkit::PeriodSpan::BetweenPoints;
     };
     const CString min(u"min.");
+    constexpr auto kPoints = modkit::PeriodSpan::Points;
     const Case cases[] = {
         {CMyOleDateTime(2024, 3, 1, 22, 31, 0), 481, "20240301@22H31_8h0min."},
         {CMyOleDateTime(2024, 3, 1, 22, 31, 0), 1, "20240301@22H31_0h0min."},
         {CMyOleDateTime(2024, 12, 9, 5, 4, 0), 66, "20241209@05H04_1h5min."},
         {CMyOleDateTime(2024, 12, 9, 5, 4, 0), 76, "20241209@05H04_1h15min."},
         {CMyOleDateTime(2024, 12, 9, 5, 4, 0), 0, ""},
+        // The Morvane reports count the minutes shown.
+        {CMyOleDateTime(2008, 3, 15, 22, 5, 0), 465, "20080315@22H05_7h45min.", kPoints},
+        {CMyOleDateTime(2008, 3, 15, 22, 5, 0), 425, "20080315@22H05_7h5min.", kPoints},
+        {CMyOleDateTime(2008, 3, 15, 22, 5, 0), 60, "20080315@22H05_1h0min.", kPoints},
+        {CMyOleDateTime(2008, 3, 15, 22, 5, 0), 0, "", kPoints},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(modkit::WaveFormPeriodName(c.first, c.points, min).ToUtf8(), c.text) << c.points;
+        EXPECT_EQ(modkit::WaveFormPeriodName(c.first, c.points, min, c.span).ToUtf8(), c.text) << c.points;
 }
 
 }  // namespace
