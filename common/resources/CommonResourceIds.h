@@ -86,6 +86,23 @@ constexpr UINT IDB_ANALYSIS_PRESSURE = 6143;
 constexpr UINT IDB_ANALYSIS_WAVEFORMS = 6145;
 constexpr UINT IDB_ANALYSIS_SETTINGS_LIST = 6185;  // then its down picture
 constexpr UINT IDB_ANALYSIS_GLOBAL_INFO = 6187;
+// The Morvane waveform reports' band: PDF (disabled, focus, down, up; then protected), print,
+// zoom in and zoom out.
+constexpr UINT IDB_WAVEFORMS_PDF_DISABLED = 6202;
+constexpr UINT IDB_WAVEFORMS_PDF_FOCUS = 6203;
+constexpr UINT IDB_WAVEFORMS_PDF_PROTECTED_FOCUS = 6204;
+constexpr UINT IDB_WAVEFORMS_PDF_DOWN = 6205;
+constexpr UINT IDB_WAVEFORMS_PDF_PROTECTED_DOWN = 6206;
+constexpr UINT IDB_WAVEFORMS_PDF = 6207;
+constexpr UINT IDB_WAVEFORMS_PDF_PROTECTED = 6208;
+constexpr UINT IDB_WAVEFORMS_PRINT_DISABLED = 6209;
+constexpr UINT IDB_WAVEFORMS_PRINT_FOCUS = 6210;
+constexpr UINT IDB_WAVEFORMS_PRINT_DOWN = 6211;
+constexpr UINT IDB_WAVEFORMS_PRINT = 6212;
+constexpr UINT IDB_WAVEFORMS_ZOOM_IN = 6213;
+constexpr UINT IDB_WAVEFORMS_ZOOM_IN_DISABLED = 6214;
+constexpr UINT IDB_WAVEFORMS_ZOOM_OUT = 6215;
+constexpr UINT IDB_WAVEFORMS_ZOOM_OUT_DISABLED = 6216;
 // The identity panel's patient buttons, 25 x 25: modify, delete, notes, treatment history as
 // normal pictures, then the same four as focus pictures.
 constexpr UINT IDB_PATIENT_MODIFY = 6149;

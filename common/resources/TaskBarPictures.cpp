@@ -296,6 +296,36 @@ void Export(PictureCanvas& c, Face f) {
     c.FillTriangle(cx + 8, cy + 5, cx + 15, cy + 10, cx + 8, cy + 15, kOrange);
 }
 
+// --- The waveform reports' band ---
+
+// A magnifying glass over the page's corner, with a plus or a minus.
+void Magnifier(PictureCanvas& c, Face f, bool plus) {
+    const double cx = c.Width() / 2.0 - 2, cy = c.Height() / 2.0 - 2;
+    c.FillCircle(cx, cy, 7.5, Ink(f));
+    c.FillCircle(cx, cy, 5.8, kWhite);
+    c.Line(cx + 5, cy + 5, cx + 10, cy + 10, 3.2, Ink(f));
+    c.Line(cx - 3.5, cy, cx + 3.5, cy, 2, kOrange);
+    if (plus) c.Line(cx, cy - 3.5, cx, cy + 3.5, 2, kOrange);
+}
+void ZoomIn(PictureCanvas& c, Face f) {
+    Magnifier(c, f, true);
+}
+void ZoomOut(PictureCanvas& c, Face f) {
+    Magnifier(c, f, false);
+}
+
+// The picture of a button that cannot be pressed: its colours washed to a light grey.
+void Greyed(PictureCanvas& c) {
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x) {
+            const Rgba p = c.At(x, y);
+            if (p.r == kMagenta.r && p.g == kMagenta.g && p.b == kMagenta.b) continue;
+            const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+            const auto light = static_cast<BYTE>(140 + grey * 110 / 255);
+            c.Set(x, y, {light, light, light, p.a});
+        }
+}
+
 // --- The identity panel's small buttons ---
 
 void Modify(PictureCanvas& c, Face f) {
@@ -354,8 +384,26 @@ void AddTwo(UINT first, Face firstFace, UINT second, Face secondFace, Glyph glyp
     CommonResources().AddData(ResourceType::Bitmap, second, Button(kSize, kSize, secondFace, glyph).ToPng());
 }
 
+// A button's up, down, focus and disabled pictures (an id of 0 is not made).
+void AddStates(UINT up, UINT down, UINT focus, UINT disabled, int size, Glyph glyph) {
+    const std::pair<UINT, Face> faces[] = {{up, Face::Normal}, {down, Face::Down}, {focus, Face::Focus}};
+    for (const auto& [id, face] : faces)
+        if (id) CommonResources().AddData(ResourceType::Bitmap, id, Button(size, size, face, glyph).ToPng());
+    PictureCanvas off = Button(size, size, Face::Normal, glyph);
+    Greyed(off);
+    CommonResources().AddData(ResourceType::Bitmap, disabled, off.ToPng());
+}
+
 struct PicturesAtLoad {
     PicturesAtLoad() {
+        AddStates(res::IDB_WAVEFORMS_PDF, res::IDB_WAVEFORMS_PDF_DOWN, res::IDB_WAVEFORMS_PDF_FOCUS,
+                  res::IDB_WAVEFORMS_PDF_DISABLED, 36, Pdf);
+        AddStates(res::IDB_WAVEFORMS_PDF_PROTECTED, res::IDB_WAVEFORMS_PDF_PROTECTED_DOWN,
+                  res::IDB_WAVEFORMS_PDF_PROTECTED_FOCUS, res::IDB_WAVEFORMS_PDF_DISABLED, 36, PdfProtected);
+        AddStates(res::IDB_WAVEFORMS_PRINT, res::IDB_WAVEFORMS_PRINT_DOWN, res::IDB_WAVEFORMS_PRINT_FOCUS,
+                  res::IDB_WAVEFORMS_PRINT_DISABLED, 36, Printer);
+        AddStates(res::IDB_WAVEFORMS_ZOOM_IN, 0, 0, res::IDB_WAVEFORMS_ZOOM_IN_DISABLED, 28, ZoomIn);
+        AddStates(res::IDB_WAVEFORMS_ZOOM_OUT, 0, 0, res::IDB_WAVEFORMS_ZOOM_OUT_DISABLED, 28, ZoomOut);
         AddTwo(res::IDB_ANALYSIS_PDF, Face::Normal, res::IDB_ANALYSIS_PDF_FOCUS, Face::Focus, Pdf);
         AddTwo(res::IDB_ANALYSIS_PDF_PROTECTED, Face::Normal, res::IDB_ANALYSIS_PDF_PROTECTED_FOCUS, Face::Focus,
                PdfProtected);

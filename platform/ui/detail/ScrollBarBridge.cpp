@@ -82,7 +82,9 @@ ScrollBarBridge::ScrollBarBridge(QScrollBar* bar, std::function<void(UINT, int)>
         m_dragging = false;
         const int track = m_bar->sliderPosition();
         m_trackPos = track;
+        m_releasing = true;
         m_notify(SB_THUMBPOSITION, track);
+        m_releasing = false;
         m_notify(SB_ENDSCROLL, m_pos);
         // Where the owner did not follow the thumb, it goes back.
         m_applying = true;
@@ -133,7 +135,7 @@ void ScrollBarBridge::GetInfo(SCROLLINFO& info) const {
     }
     if (info.fMask & SIF_PAGE) info.nPage = m_page;
     if (info.fMask & SIF_POS) info.nPos = m_pos;
-    if (info.fMask & SIF_TRACKPOS) info.nTrackPos = m_dragging ? m_trackPos : m_pos;
+    if (info.fMask & SIF_TRACKPOS) info.nTrackPos = m_dragging || m_releasing ? m_trackPos : m_pos;
 }
 
 int ScrollBarBridge::SetPos(int pos) {

@@ -49,6 +49,8 @@ private:
     int m_pos = 0;
     int m_trackPos = 0;
     bool m_dragging = false;
+    // While the release is told (SB_THUMBPOSITION), the track position is still the thumb's.
+    bool m_releasing = false;
     bool m_stepped = false;
     bool m_applying = false;
 };
