@@ -160,7 +160,9 @@ constexpr UINT UM_REPORT_UPDATE = 0x40C;
 constexpr UINT UM_REPORT_ERASEBKGND = 0x47D;
 // device page → its parent device view (sent): read and show the configuration again.
 constexpr UINT UM_REFRESH_CONFIGURATION = 0x47F;
-// Osprey and Bilevel waveform report windows → analysis view (sent). wParam format or page.
+// Osprey and Bilevel waveform report windows → analysis view (sent). wParam points to the
+// sender's std::unique_ptr<CString> holding the displayed period's text: the view takes the string
+// from it (it is the view's to free), and what it leaves the sender frees.
 constexpr UINT UM_EXPORT_WAVEFORMS_PDF = 0x485;
 // the same → analysis view (sent).
 constexpr UINT UM_PRINT_WAVEFORMS = 0x486;

@@ -105,34 +105,58 @@ WaveFormStatistics ProcessDisplayStatistics(const CWaveFormGraph& graph, int sta
     if (count <= 0) return st;
     const int first = std::max(start, 0);
     const int end = std::min(start + count, graph.GetTotalValueCount());
-    const int channels = graph.GetChannelCount();
-    if (channels <= kChannelFlowLimitation) return st;
-    const CWaveFormChannel& pressures = graph.GetChannel(kChannelPressure);
-    const CWaveFormChannel& leaks = graph.GetChannel(kChannelLeak);
+    if (graph.GetChannelCount() <= kChannelFlowLimitation) return st;
+    // The samples read straight from each channel's array: a year is some 160,000 minutes.
+    const auto samples = [&](int channel, int i) {
+        const CArray<UINT>& data = graph.GetChannel(channel).GetData();
+        return i < data.GetSize() ? data.GetData() : nullptr;
+    };
+    const UINT* pressures = samples(kChannelPressure, end - 1);
+    const UINT* leaks = samples(kChannelLeak, end - 1);
+    const UINT* counts[4] = {samples(kChannelObstructive, end - 1), samples(kChannelCentral, end - 1),
+                             samples(kChannelSnoring, end - 1), samples(kChannelFlowLimitation, end - 1)};
+    if (!pressures || !leaks || !counts[0] || !counts[1] || !counts[2] || !counts[3]) return st;
+    // The kit's bins of every pressure the levels tell apart; all above the highest share the last.
+    std::array<int, kWaveFormBins.highest + 2> binOf{};
+    for (int p = 0; p < static_cast<int>(binOf.size()); ++p)
+        binOf[static_cast<std::size_t>(p)] = modkit::PressureLevel(kWaveFormBins, p);
+    const bool masked = graph.IsDisableMaskON();
     std::array<int, kWaveFormBinCount> binCount{};
+    long long eventSums[4] = {0, 0, 0, 0};
     double pressureSum = 0, leakSum = 0;
+    unsigned lowP = 0, highP = 0, lowL = 0, highL = 0;
     int k = 0;
     for (int i = first; i < end; ++i) {
-        if (!graph.IsDateEnabled(i)) continue;
-        const auto p = static_cast<unsigned short>(pressures.GetAt(i));
-        const auto l = static_cast<unsigned short>(leaks.GetAt(i));
-        const int bin = modkit::PressureLevel(kWaveFormBins, p);
+        if (masked && !graph.IsDateEnabled(i)) continue;
+        const unsigned p = static_cast<unsigned short>(pressures[i]);
+        const unsigned l = static_cast<unsigned short>(leaks[i]);
+        const int bin = binOf[std::min<std::size_t>(p, binOf.size() - 1)];
         ++binCount[static_cast<std::size_t>(bin)];
         st.binLeak[static_cast<std::size_t>(bin)] += l;
         // The first valid minute sets the extremes, whatever its values.
-        if (k == 0 || p > st.highestPressure) st.highestPressure = p;
-        if (k == 0 || p < st.lowestPressure) st.lowestPressure = p;
-        if (k == 0 || l > st.highestLeak) st.highestLeak = l;
-        if (k == 0 || l < st.lowestLeak) st.lowestLeak = l;
+        if (k == 0) {
+            lowP = highP = p;
+            lowL = highL = l;
+        } else {
+            lowP = std::min(lowP, p);
+            highP = std::max(highP, p);
+            lowL = std::min(lowL, l);
+            highL = std::max(highL, l);
+        }
         pressureSum += p;
         leakSum += l;
-        st.obsAH += static_cast<short>(graph.GetChannel(kChannelObstructive).GetAt(i));
-        st.cntAH += static_cast<short>(graph.GetChannel(kChannelCentral).GetAt(i));
-        st.sng += static_cast<short>(graph.GetChannel(kChannelSnoring).GetAt(i));
-        st.flRuns += static_cast<short>(graph.GetChannel(kChannelFlowLimitation).GetAt(i));
+        for (int e = 0; e < 4; ++e) eventSums[e] += static_cast<short>(counts[e][i]);
         ++k;
     }
     if (k == 0) return st;
+    st.lowestPressure = lowP;
+    st.highestPressure = highP;
+    st.lowestLeak = lowL;
+    st.highestLeak = highL;
+    st.obsAH = static_cast<int>(eventSums[0]);
+    st.cntAH = static_cast<int>(eventSums[1]);
+    st.sng = static_cast<int>(eventSums[2]);
+    st.flRuns = static_cast<int>(eventSums[3]);
     long long running = 0;
     for (int b = 0; b < kWaveFormBinCount; ++b) {
         const auto bi = static_cast<std::size_t>(b);

@@ -208,6 +208,7 @@ void WaveFormsFrame::OnHScroll(UINT code, CScrollBar* bar) {
         m_window.Zoom(position);
         Enable(m_PositionBar, m_window.PositionEnabled());
         UpdateScrollInfo(m_PositionBar, m_window.PositionBar());
+        if (m_options.zoomKeepsContext) m_Graph.BlocContextReDraw();
     } else {
         m_window.MoveTo(position);
         m_Graph.SetCursorPosInDtArray(m_window.cursor);
@@ -232,7 +233,7 @@ void WaveFormsFrame::HideTip() {
 void WaveFormsFrame::ShowTagAt(CPoint point, bool press, int inset) {
     const CString tag = m_Graph.GetValueTagAt(point);
     if (tag == CString(CWaveFormChannel::kNoData)) {
-        HideTip();
+        if (m_options.hideTipWithoutValue) HideTip();
         return;
     }
     // A longer tag is cut to what the buffer holds.

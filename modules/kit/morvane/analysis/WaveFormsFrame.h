@@ -61,6 +61,10 @@ struct WaveFormsFrameOptions {
     const char16_t* graphFont = u"Arial";
     // The "Exclude invalid zones" switch and its label.
     bool exclusionSwitch = true;
+    // A zoom step redraws only the graph's data too (the position bar's step always does).
+    bool zoomKeepsContext = false;
+    // A point without values hides the tooltip; otherwise it stays as it is.
+    bool hideTipWithoutValue = true;
 };
 
 class WaveFormsFrame {

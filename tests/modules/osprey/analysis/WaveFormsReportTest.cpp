@@ -17,6 +17,7 @@
 
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CReportWndGroup.h"
+#include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreyWaveFormsReport.h"
 #include "modules/osprey/data/COspreySettings.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
@@ -258,6 +259,39 @@ TEST_F(WaveFormsReport, TheGroupsOfTheDisplayedMinutes) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front().second, "Number   \tIndex (evts/h)");
     EXPECT_EQ(rows.back(), (std::pair<std::string, std::string>{"", ""}));
+}
+
+TEST_F(WaveFormsReport, SettingsFileCriteriaAndLanguage) {
+    struct Case {
+        const char* what;
+        const char* settings;
+        const char* caption;
+        const char* font;
+        int style;
+    };
+    const Case cases[] = {
+        {"TimePercent above 100 reads as 90", "[Compliance]\r\nTimePercent=150\r\n",
+         "Pressure efficient more than 90 % of time :", "Arial", TXT_FONT_BOLD},
+        {"TimePercent of its own", "[Compliance]\r\nTimePercent=95\r\n",
+         "Pressure efficient more than 95 % of time :", "Arial", TXT_FONT_BOLD},
+        {"Japanese: MS Mincho, values in normal style", "[UI]\r\nLang=1041\r\n",
+         "Pressure efficient more than 90 % of time :", "MS Mincho", TXT_FONT_NORMAL},
+    };
+    std::vector<Minute> minutes(90, Minute{.pressure = 100, .leak = 40});
+    for (const Case& c : cases) {
+        Settings(c.settings);
+        frame->DestroyWindow();
+        driver.Pump();
+        Make();
+        GiveData(DataOf({{.day = 2, .minutes = minutes}}));
+        EXPECT_EQ(Text("Pressure", c.caption), "10.0 cmH2O") << c.what;
+        CReportWndGroup group;
+        ASSERT_TRUE(Report().GetReportWnd().GetGroup(u"Pressure", group)) << c.what;
+        const CTextBox* text = group.GetItems().at(0).GetTextProperties();
+        ASSERT_NE(text, nullptr) << c.what;
+        EXPECT_EQ(text->GetFont(), CString::FromUtf8(c.font)) << c.what;
+        EXPECT_EQ(text->GetFontStyle(), c.style) << c.what;
+    }
 }
 
 TEST_F(WaveFormsReport, EveryDisplayedMinuteExcludedGivesZerosAndNoEffectivePressure) {
