@@ -12,6 +12,7 @@
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreyComplianceReport.h"
+#include "modules/osprey/data/COspreySettings.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -123,6 +124,26 @@ TEST_F(ComplianceReport, PdfIsTheTextAlone) {
          {"Analysis period", "Summary", "Latest settings for the period", "Days", "Usage", "70.0", "30.0", "4.9"})
         EXPECT_NE(text.find(row), std::string::npos) << row;
     EXPECT_TRUE(shots::Save(driver.Grab(frame), "osprey-compliance-ten-nights.png"));
+}
+
+TEST_F(ComplianceReport, FixedCpapInHectopascals) {
+    Show(NightsOn({2, 3, 4}), 2, 4);
+    COspreyData* data = View().GetData();
+    ASSERT_NE(data, nullptr);
+    data->GetCurrentSettings()->SetPressureUnit(PRESSURE_UNIT_HPA);
+    for (int i = 0; i < data->GetSessionCount(); ++i) {
+        COspreySettings& s = data->GetOspreySession(i)->GetSessionSettings();
+        s.SetModeOsprey(0);
+        s.SetPressureUnit(PRESSURE_UNIT_HPA);
+    }
+    View().UpdateSelectionParameters();
+    Report().UpdateItems();
+    EXPECT_EQ(Text("Latest settings for the period", "Mode :"), "CPAP");
+    // 8 cmH2O as the device's unit shows it.
+    EXPECT_EQ(Text("Latest settings for the period", "Prescribed pressure :"), "7.8 hPa");
+    frame->MoveWindow(0, 0, 1000, 700, TRUE);
+    driver.Pump();
+    EXPECT_TRUE(shots::Save(driver.Grab(frame), "osprey-compliance-cpap-hpa.png"));
 }
 
 }  // namespace

@@ -107,6 +107,17 @@ TEST_F(GlobalInfoReport, PanesAndTheDeviceRowByRow) {
               (Rows{{"", "Mask changed in February\n"}, {"", "Call back after the holidays"}, {"", ""}}));
 }
 
+TEST_F(GlobalInfoReport, DataWithoutSessionsOpenOnIt) {
+    auto data = test::NewData({});
+    Describe(*data);
+    GiveData(std::move(data));
+    ASSERT_EQ(View().GetCurrentReportKind(), AR_GLOBAL_INFO);
+    ASSERT_TRUE(Report().IsWindowVisible());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Device", "Device information", "Notes"}));
+    EXPECT_EQ(Text("Downloaded sessions :"), "0");
+    EXPECT_EQ(Text("Global period :"), "-");
+}
+
 TEST_F(GlobalInfoReport, ThePeriodAndItsAverages) {
     struct Case {
         const char* what;
