@@ -73,7 +73,7 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
         if (mapped && col < lastCol) {
             // First index whose column is beyond col: about where x reaches left + col + 0.5.
             const double edge = (static_cast<double>(left + col) + 0.5 - bx) / ax;
-            next = std::clamp(static_cast<long long>(std::ceil(edge)), i + 1, end);
+            next = WaveCeilWithin(edge, i + 1, end);
             while (next > i + 1 && columnOf(next - 1) > col) --next;
             while (next < end && columnOf(next) <= col) ++next;
         }

@@ -451,8 +451,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         const int runX = xAt(i);
         long long next = i + 1;
         if (increasing) {
-            const double guess = std::ceil((runX + 0.5 - coef.bx) / coef.ax);
-            next = std::clamp(static_cast<long long>(std::clamp(guess, -1e18, 1e18)), i + 1, end);
+            next = WaveCeilWithin((runX + 0.5 - coef.bx) / coef.ax, i + 1, end);
             while (next > i + 1 && xAt(next - 1) != runX) --next;
             while (next < end && xAt(next) == runX) ++next;
         }

@@ -39,3 +39,12 @@ inline int WaveNearest(double v) {
     if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
     return v > 0 ? static_cast<int>(v + 0.5) : -static_cast<int>(-v + 0.5);
 }
+
+// The smallest whole number not below v, kept within [lo, hi] (NaN gives lo); inline, as it runs
+// once a pixel column, where the library's ceil is a call.
+inline long long WaveCeilWithin(double v, long long lo, long long hi) {
+    if (!(v > static_cast<double>(lo))) return lo;
+    if (v >= static_cast<double>(hi)) return hi;
+    const long long whole = static_cast<long long>(v);
+    return whole + (static_cast<double>(whole) < v ? 1 : 0);
+}
