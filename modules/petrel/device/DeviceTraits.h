@@ -53,6 +53,8 @@ struct DeviceTraits {
     static constexpr modkit::tern::SessionRing::Geometry kSessionRecords{8, 44, 4, 50};
     // Browsing the stored sessions dates the current settings now.
     static constexpr bool kDatesSettingsOnBrowse = true;
+    // A set viewer ending with 4 has the link's present error told.
+    static constexpr bool kSetsToldOnFour = true;
 };
 
 }  // namespace petrel

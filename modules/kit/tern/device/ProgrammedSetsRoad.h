@@ -65,6 +65,8 @@ public:
         // The worker's modes while the dialogs are shown and afterwards.
         std::function<void(int)> setWorkerMode;
         int quietMode = 0;
+        // A viewer that ends with 4 has the link's present error told (the bilevel screens).
+        bool toldOnFour = false;
     };
 
     ProgrammedSetsRoad(ToolHost host, Protocol& protocol, Data& data, Module module)
@@ -106,8 +108,9 @@ public:
         Dialog dialog(&scratch, m_Host.parent);
         dialog.m_SlotCount = static_cast<int>(slotCount);
         dialog.m_Sets = sets;
-        if (dialog.DoModal() == IDOK && !SameSets(dialog.m_Sets, sets))
-            return WriteSets(dialog.m_Sets, sets, slotCount, scratch);
+        const INT_PTR answer = dialog.DoModal();
+        if (answer == IDOK && !SameSets(dialog.m_Sets, sets)) return WriteSets(dialog.m_Sets, sets, slotCount, scratch);
+        if (answer == 4 && m_Module.toldOnFour) Box(LoadText(m_Protocol.GetMsgStrID()), MB_OK);
         return true;
     }
 

@@ -16,6 +16,7 @@
 //       using SetsDialog = ...;   // the dialog that shows them
 // and may give
 //       static constexpr bool kDatesSettingsOnBrowse = true;  // SessionFeedConfig's
+//       static constexpr bool kSetsToldOnFour = true;         // ProgrammedSetsRoad's toldOnFour
 // and Traits::SessionView is the kit's session display frame with the module's session object
 // (m_pSession, m_pData). The settings form has m_bOnline, m_bAdvanced, SetDeviceSettings(current,
 // defaults) and GetNewSettings(Settings&). The module's leaf gives its session display
@@ -310,6 +311,7 @@ protected:
         module.caption = ModelCaption();
         module.setWorkerMode = [this](int mode) { this->Worker().SetMode(mode); };
         module.quietMode = kModeKeepAlive;
+        module.toldOnFour = SetsToldOnFour();
         if (!Road(MakeToolHost(), this->m_Protocol, this->m_Data, std::move(module)).Run()) return;
         if (!this->RunPaused([this] { this->Worker().SetMode(kModeConfiguration); })) return;
         if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) this->m_pSettingsView->SetFocus();
@@ -598,6 +600,12 @@ protected:
                                     .currentMode = kModeCurrentSession,
                                     .storedMode = kModeStoredSession,
                                     .datesSettingsOnBrowse = DatesSettingsOnBrowse()}};
+    static constexpr bool SetsToldOnFour() {
+        if constexpr (requires { Traits::kSetsToldOnFour; })
+            return Traits::kSetsToldOnFour;
+        else
+            return false;
+    }
     static constexpr bool DatesSettingsOnBrowse() {
         if constexpr (requires { Traits::kDatesSettingsOnBrowse; })
             return Traits::kDatesSettingsOnBrowse;

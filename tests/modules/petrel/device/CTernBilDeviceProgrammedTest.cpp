@@ -401,6 +401,22 @@ TEST_F(BilevelProgrammedSets, CancelAtEachStepWritesNothing) {
     EXPECT_EQ(s.frame->taskDevice, 0);
 }
 
+// A viewer that ends with 4 writes nothing and has the link's present error told.
+TEST_F(BilevelProgrammedSets, AViewerEndingWithFourTellsTheLinksError) {
+    Screen s('*', MapleWithTwoSets);
+    ASSERT_NE(s.view, nullptr);
+    OpenForm(s);
+    const std::vector<Slot> before = Table(s);
+    OnSetDialog(s, [](petrel::ConfigSetVisuDlg& d) { d.EndDialog(4); });
+    s.Sent();
+    Sets(s);
+    EXPECT_TRUE(SetCommands(s.Sent()).empty());
+    EXPECT_EQ(Table(s), before);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, LoadText(s.view->GetProtocol().GetMsgStrID()));
+    EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
+}
+
 // The simulated device's programmed-set command with its second halves `first` to `last`
 // (counted from 1) answered with an error.
 void SpoilSecondHalves(Screen& s, int first, int last) {
