@@ -421,6 +421,33 @@ TEST_F(WaveFormsReport, ClicksMoveTheCursorOnlyWithTheLeftButtonAlone) {
     driver.Release(&Report(), CPoint(2, 2));
 }
 
+TEST_F(WaveFormsReport, AValueTagLongerThanTheBufferIsCut) {
+    GiveData(DataOf({{.day = 2, .minutes = NightMinutes(120, 1)}}));
+    // A counts channel whose tag is 300 characters and a number.
+    CWaveFormGraph& graph = Report().GetWaveFormGraph();
+    const CString longFormat = CString(std::u16string(300, u'x').c_str()) + u"%d";
+    CWaveFormChannel wordy(graph, u"Wordy", CHANNEL_EVENTS, CColor(BC_BLUE, CS_RGB), Frame().GraphFont(), CString(),
+                           longFormat, true, 0, 0, 1, 0, 1, true);
+    graph.AddChannel(wordy);
+    CArray<UINT> values;
+    values.SetSize(graph.GetChannelCount());
+    for (INT_PTR c = 0; c < values.GetSize(); ++c) values[c] = 1;
+    for (int j = 0; j < 120; ++j) {
+        CMyOleDateTime t = CMyOleDateTime(2026, 3, 2, 22, 0, 0) + CMyOleDateTimeSpan(0, 0, j + 1, 0);
+        graph.AddBloc(t, values, true);
+    }
+    Frame().ShowAllMinutes(120);
+    CRect client;
+    Report().GetClientRect(&client);
+    Frame().Layout(client.Width(), client.Height());
+    Report().RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    driver.Pump();
+    driver.Press(&Report(), In(graph.GetChannelCount() - 1, 0.5));
+    EXPECT_EQ(std::u16string(Frame().ToolTipText()).size(), 255u);
+    EXPECT_EQ(Frame().ToolTip()->GetShownText().GetLength(), 255);
+    driver.Release(&Report(), In(graph.GetChannelCount() - 1, 0.5));
+}
+
 TEST_F(WaveFormsReport, APdfClickSendsThePeriodTextWhichTheViewAdopts) {
     // 465 minutes, the first block stamped 22:05 on 15 March.
     GiveData(DataOf({{.day = 15, .hour = 22, .minute = 4, .minutes = NightMinutes(465, 1)}}));
@@ -517,7 +544,7 @@ TEST_F(WaveFormsPdf, EveryMinuteTwelveHoursAPageThenTheText) {
     GiveData(DataOf(ThreeNights()));
     const std::string pdf = Write("osprey-waveforms.pdf", false);
     // 1265 minutes: two pages of waveforms, then the text report.
-    ASSERT_GE(pdfprobe::PageCount(pdf), 3);
+    ASSERT_EQ(pdfprobe::PageCount(pdf), 3);
     const int last = pdfprobe::PageCount(pdf);
     std::string text;
     for (int p = 1; p <= last; ++p) text += pdfprobe::Text(pdf, p);
