@@ -67,7 +67,7 @@ bool CDisplaySessionView::CanGoBackFrom() const {
 }
 
 void CDisplaySessionView::OnUpdateDisplay() {
-    if (m_bUpdateGuard.exchange(true)) return;
+    if (!TakeUpdateGuard()) return;
     const CByteArray buffer = TakeBuffer();
     const bool current = CurrentSessionSize() != 0;
     CByteArray input;

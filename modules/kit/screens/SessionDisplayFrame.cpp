@@ -155,6 +155,7 @@ void SessionDisplayFrame::OnPaint() {
     CPaintDC dc(this);
     DrawSession(&dc);
     m_bUpdateGuard = false;
+    if (m_bUpdateMissed.exchange(false)) PostMessage(WM_COMMAND, ID_UPDATE_DISPLAY, 0);
 }
 
 void SessionDisplayFrame::OnSize(UINT type, int cx, int cy) {

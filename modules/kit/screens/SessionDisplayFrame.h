@@ -88,6 +88,14 @@ public:
     std::atomic<bool> m_bUpdateGuard{false};
     LANGID m_LangID = 1033;
 
+    // Takes the guard for an update; false, the update remembered, while a repaint is pending.
+    // A stored session's update comes once: dropped, the display would keep the session before.
+    bool TakeUpdateGuard() {
+        if (!m_bUpdateGuard.exchange(true)) return true;
+        m_bUpdateMissed = true;
+        return false;
+    }
+
     CString m_Title;
     int m_X = 0;
     int m_Y = 0;
@@ -101,6 +109,7 @@ public:
     CButton m_CancelButton;
     CStatic m_ChartFrame;
     CProgressCtrl m_Progress;
+    std::atomic<bool> m_bUpdateMissed{false};
 
     // Handlers. ID_UPDATE_DISPLAY: the worker's buffer becomes the session shown (the module's
     // parser).

@@ -135,7 +135,7 @@ bool AlreadyFiled(const COspreyData& data, const COspreySession& session) {
 }  // namespace
 
 void CDisplaySessionView::OnUpdateDisplay() {
-    if (m_bUpdateGuard.exchange(true)) return;
+    if (!TakeUpdateGuard()) return;
     const bool current = m_nCurrentSessionSize != 0;
     const CByteArray bytes = CopyBuffer();
     if (bytes.GetSize() == 0) {

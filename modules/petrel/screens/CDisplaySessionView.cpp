@@ -46,7 +46,7 @@ CDisplaySessionView::CDisplaySessionView() {
 CDisplaySessionView::~CDisplaySessionView() = default;
 
 void CDisplaySessionView::OnUpdateDisplay() {
-    if (m_bUpdateGuard.exchange(true)) return;
+    if (!TakeUpdateGuard()) return;
     const CByteArray buffer = TakeBuffer();
     if (buffer.GetSize() == 0) {
         // Nothing new to show; the next update must not find the guard still set.

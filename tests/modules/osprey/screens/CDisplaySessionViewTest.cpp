@@ -171,7 +171,7 @@ TEST_F(OspreySessionDisplay, AStoredSessionIsShownAddedOnceAndAShortBufferKeepsI
     }
 }
 
-TEST_F(OspreySessionDisplay, OnlyAChangedHeaderRepaintsAndAnUpdateWhileOneIsPendingIsIgnored) {
+TEST_F(OspreySessionDisplay, OnlyAChangedHeaderRepaintsAndAnUpdateWhileOneIsPendingWaitsForIt) {
     ASSERT_TRUE(created);
     std::vector<Minute> minutes = Minutes(120);
     const struct {
@@ -193,15 +193,21 @@ TEST_F(OspreySessionDisplay, OnlyAChangedHeaderRepaintsAndAnUpdateWhileOneIsPend
         EXPECT_EQ(counting->paints - before, step.paints) << step.name;
         EXPECT_FALSE(view->m_bUpdateGuard.load()) << step.name;
     }
-    // A second update before the first one's paint is dropped.
+    // A second update before the first one's paint waits for that paint, then shows its session:
+    // a stored session's update comes only once.
     SessionHeader h;
     h.meanPressure = 92;
     Fill(SessionRecord(h, minutes));
     view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
     const osprey::COspreySession* first = view->m_pSession.get();
     EXPECT_TRUE(view->m_bUpdateGuard.load()) << "its paint is pending";
+    h.meanPressure = 93;
+    Fill(SessionRecord(h, minutes));
     view->SendMessage(WM_COMMAND, CDisplaySessionView::kRefreshCommand, 0);
     EXPECT_EQ(view->m_pSession.get(), first);
+    driver.Pump();
+    ASSERT_NE(view->m_pSession, nullptr);
+    EXPECT_EQ(view->m_pSession->GetPressionmoyenneSeance(), 93);
     driver.Pump();
     EXPECT_FALSE(view->m_bUpdateGuard.load());
 }
