@@ -201,7 +201,9 @@ int RealTimePageFrame::UpdateDisplay() {
         else if (m_StatusText.Find(lost) == -1)
             SetStatusText(m_StatusText + lost);
     }
-    if (m_bDrawingEnabled && GetSafeHwnd() && IsWindowVisible()) DrawCurves(counter);
+    // A buffer with a newer one behind it is recorded but not drawn, so that a chart slower
+    // than the device never holds the window's queue.
+    if (m_bDrawingEnabled && GetSafeHwnd() && IsWindowVisible() && !NewerBufferWaiting()) DrawCurves(counter);
     m_bBusy = false;
     return 0;
 }
@@ -418,6 +420,16 @@ void RealTimePageFrame::OnSynchroStart() {
         return;
     }
     m_bRecording = true;
+}
+
+bool RealTimePageFrame::NewerBufferWaiting() const {
+    bool waiting = false;
+    // Only looked at: the match keeps every message where it is.
+    platform::ui::RemovePendingMessages(GetSafeHwnd(), WM_COMMAND, WM_COMMAND, [&](const MSG& m) {
+        if (LOWORD(m.wParam) == m_Layout.updateCommand) waiting = true;
+        return false;
+    });
+    return waiting;
 }
 
 void RealTimePageFrame::DropPendingUpdates() {

@@ -151,6 +151,8 @@ private:
     void SetButtonsIdle();
     void SetButtonsBusy();
     void DropPendingUpdates();
+    // Whether the worker has handed the page a newer buffer already (its update is queued).
+    bool NewerBufferWaiting() const;
     void ReportFileError();
     void CloseAfterFileError();
     void SetStatusText(const CString& text);
