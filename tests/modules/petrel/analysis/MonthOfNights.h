@@ -134,4 +134,47 @@ inline std::vector<BilNight> AMonthOfNights() {
     return nights;
 }
 
+// A year of nights from 1 January 2024: 6 to 9 hours each, every third night in two sessions
+// half an hour apart, rates and leaks changing from night to night, the settings changed on the
+// first night of each month.
+inline std::vector<BilNight> AYearOfNights() {
+    std::vector<BilNight> nights;
+    const int monthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    int i = 0;
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= monthDays[month - 1]; ++day, ++i) {
+            BilNight n;
+            n.month = month;
+            n.day = day;
+            n.hour = 22;
+            n.minute = (i * 7) % 60;
+            n.minutes = 360 + (i * 53) % 181;
+            n.rate = 8 + (i * 5) % 19;
+            n.leak = 10 + (i * 3) % 40;
+            n.settingsChanged = day == 1;
+            if (i % 3 != 2) {
+                nights.push_back(n);
+                continue;
+            }
+            // Two sessions: the first to 01:00 less the minutes before 22:00, the second from
+            // half past one.
+            BilNight second = n;
+            n.minutes = 180 - n.minute;
+            second.settingsChanged = false;
+            second.minutes -= n.minutes;
+            second.hour = 1;
+            second.minute = 30;
+            if (++second.day > monthDays[month - 1]) {
+                second.day = 1;
+                if (++second.month > 12) {
+                    second.month = 1;
+                    ++second.year;
+                }
+            }
+            nights.push_back(n);
+            nights.push_back(second);
+        }
+    return nights;
+}
+
 }  // namespace petrel_test
