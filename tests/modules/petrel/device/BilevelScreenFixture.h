@@ -44,17 +44,22 @@ public:
     std::vector<std::unique_ptr<petrel::CTernBilData>> posted;
 };
 
-// The simulator playing the model byte given (on serial port `com`), the link worker that
+// The simulator playing the model byte given (on serial port `com` at `speed`, or behind a
+// USB-serial bridge when `usb`: the link settings file must then say so), the link worker that
 // detected it and the frame holding the device screen.
 template <class View>
 class ScreenOf {
 public:
-    explicit ScreenOf(BYTE model, const std::function<void(devsim::petrel::PetrelDevice&)>& prepare = {}, int com = 1) {
-        sim = std::make_unique<devsim::DeviceSimulator>(linktest::Device(true, 38400));
+    explicit ScreenOf(BYTE model, const std::function<void(devsim::petrel::PetrelDevice&)>& prepare = {}, int com = 1,
+                      unsigned speed = 38400, bool usb = false) {
+        sim = std::make_unique<devsim::DeviceSimulator>(linktest::Device(!usb, speed));
         device = devsim::petrel::Install(*sim, model);
         if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*device); });
-        linktest::OnCom(com, *sim);
-        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
+        if (usb)
+            linktest::AsBridge(*sim);
+        else
+            linktest::OnCom(com, *sim);
+        worker.CreateDeviceThread(usb ? CSerialLink::PORT_USB : CSerialLink::PORT_RS232);
         if (!worker.IsBegin()) return;
         worker.RunThread();
         worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);

@@ -1,7 +1,8 @@
 // The bilevel device screen's commands on what the device keeps for itself, against the
 // simulated device: the inventory number with its warning before and after an edit without a
-// label, the patient names written into the device's patient area, the user configuration
-// written and read back, and the erasure's choices.
+// label, the link speed on both port kinds and its return when it cannot be saved, the patient
+// names written into the device's patient area, the user configuration written and read back,
+// and the erasure's choices.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,7 +17,9 @@
 #include "common/resources/CommonResourceIds.h"
 #include "heron/resources/ProgramResources.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CComboBox.h"
 #include "plover/dialogs/CDeviceDataConfigurationDlg.h"
+#include "plover/dialogs/CDlgRSLinkSetup.h"
 #include "plover/dialogs/CTernUserConfigDlg.h"
 #include "plover/patient/PatientResourceIds.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
@@ -173,6 +176,66 @@ TEST_F(BilevelUpkeep, UserConfigurationIsWrittenAndReadBack) {
     EXPECT_EQ(settings.GetPressureUnit(), PRESSURE_UNIT_HPA);
     EXPECT_TRUE(settings.IsReminderMask());
     EXPECT_FALSE(settings.IsReminderFilter());
+}
+
+// Picks `speed` in a speed list of the link dialog.
+void Pick(CDialog& d, int id, const char16_t* speed) {
+    auto* combo = dynamic_cast<CComboBox*>(d.GetDlgItem(id));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_GE(combo->SetCurSel(combo->FindStringExact(-1, speed)), 0) << CString(speed).ToUtf8();
+}
+
+// The speed the port kind calls for is set on both ends and saved; when the link settings file
+// cannot be written, both ends go back to the speed before; a cancel changes nothing.
+TEST_F(BilevelUpkeep, LinkSpeedFollowsThePortKindAndGoesBackWhenItCannotBeSaved) {
+    const struct {
+        const char* name;
+        bool usb;
+        unsigned start;
+        bool saved;
+        int answer;
+        unsigned expected;
+        const char* inFile;
+    } cases[] = {
+        {"serial port", false, 38400, true, IDOK, 19200, "BaudRate=19200"},
+        {"USB bridge", true, 115200, true, IDOK, 460800, "USBSpeed=460800"},
+        {"settings file not writable", false, 38400, false, IDOK, 38400, nullptr},
+        {"warning cancelled", false, 38400, true, IDCANCEL, 38400, "BaudRate=38400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each case on a link settings file of its own: the one before may have been moved away.
+        linktest::SettingsFile file(c.usb ? "Port type=2\r\nUSBSpeed=921600\r\n"
+                                          : "Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n");
+        Screen s('*', {}, 1, c.start, c.usb);
+        ASSERT_NE(s.view, nullptr);
+        if (!c.saved) common::linksettings::SetFilePath(u"/nonexistent-heron-dir/Wren.ini");
+        driver.OnNextDialog([&](CDialog& d) {
+            Pick(d, CDlgRSLinkSetup::IDC_RS232_SPEED, u"19200");
+            Pick(d, CDlgRSLinkSetup::IDC_USB_SPEED, u"460800");
+            driver.ClickDlgItem(&d, IDOK);
+        });
+        AnswerNextMessage(c.answer);
+        s.sim->ClearReceived();
+        s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SERIAL_PORT, 0);
+        EXPECT_EQ(s.sim->Speed(), c.expected);
+        EXPECT_EQ(s.view->GetProtocol().GetSpeed(), c.expected);
+        const int speedCommands = s.sim->FramesReceived('E');
+        if (!c.saved) {
+            EXPECT_EQ(speedCommands, 2) << "there and back";
+        }
+        if (c.answer == IDCANCEL) {
+            EXPECT_EQ(speedCommands, 0);
+        }
+        if (c.inFile) {
+            const std::string text = file.Read();
+            EXPECT_NE(text.find(c.inFile), std::string::npos) << text;
+        }
+        // The worker still talks to the device at the speed it holds.
+        s.sim->ClearReceived();
+        EXPECT_TRUE(driver.PumpUntil([&] { return s.sim->FramesReceived('!') > 0; }, 5000));
+        EXPECT_FALSE(s.view->IsDisconnected());
+    }
 }
 
 struct EraseCase {
