@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "plover/dialogs/CDlgHiddenOptions.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
+#include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 
 namespace {
@@ -96,8 +98,11 @@ TEST_F(BilevelMenus, TheServiceWordOpensTheMenuInAnyCaseButNotWithABlankAfterIt)
     EXPECT_EQ(Shown(CBDDSAV::kTemplate), 0u);
 
     TypeWord(u"QUILLET");
-    Answer(IDOK);      // the warning
-    Answer(IDCANCEL);  // the menu
+    Answer(IDOK);  // the warning
+    driver.OnNextDialog([this](CDialog& d) {
+        shots::Save(driver.Grab(&d), "petrel_service_menu.png");
+        driver.ClickDlgItem(&d, IDCANCEL);
+    });
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SAV_OPTIONS, 0);
     EXPECT_EQ(Shown(CBDDSAV::kTemplate), 1u);
     EXPECT_FALSE(s.view->IsDisconnected());
@@ -110,7 +115,11 @@ TEST_F(BilevelMenus, TheHiddenOptionsStayUnlockedAndListTheLastSettingsNewestFir
     ASSERT_NE(s.view, nullptr);
     Quiet(s);
     TypeWord(u"Marzipan");
-    ChooseHidden(8);
+    driver.OnNextDialog([this](CDialog& d) {
+        shots::Save(driver.Grab(&d), "petrel_hidden_options_menu.png");
+        driver.ClickDlgItem(&d, CDlgHiddenOptions::IDC_FIRST_OPTION + 8);
+        driver.ClickDlgItem(&d, IDOK);
+    });
     Answer(IDCANCEL);
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_HIDDEN_OPTIONS, 0);
     ASSERT_TRUE(s.view->IsHiddenOptionsUnlocked());
