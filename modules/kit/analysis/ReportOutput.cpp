@@ -5,12 +5,16 @@
 #include <string>
 
 #include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFException.h"
 #include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFPageSize.h"
 #include "common/reports/PrintList.h"
 #include "modules/kit/data/TextExport.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/Process.h"
+#include "platform/core/Profile.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 
 namespace modkit {
 
@@ -79,9 +83,9 @@ CString SuggestedPdfName(const CString& lastName, const CString& firstName, cons
     return cut < 0 ? name : name.Left(cut);
 }
 
-CString SuggestedTextName(const CString& lastName, const CString& firstName) {
+CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator) {
     if (lastName.IsEmpty() && firstName.IsEmpty()) return u"*.txt";
-    CString name = CString::Formatted(u"%s %s", lastName, firstName);
+    CString name = lastName + separator + firstName;
     name.Trim();
     return ProposedExportFileName(name);
 }
@@ -99,6 +103,79 @@ bool OpenPdfFile(const CString& path, CString& error) {
         return false;
     }
     return true;
+}
+
+namespace {
+constexpr const char16_t* kCaddieSection = u"Caddie";
+}  // namespace
+
+CArray<STRUCT_PRINT_ITEM> ReadCaddyItems(const std::vector<CaddyItemKey>& keys) {
+    const CWinAppProfile profile;
+    CArray<STRUCT_PRINT_ITEM> items;
+    for (const CaddyItemKey& key : keys)
+        items.Add({key.type, profile.GetProfileInt(kCaddieSection, key.key, 1) != 0 ? 1 : 0, CString()});
+    return items;
+}
+
+void WriteCaddyFlags(const CArray<STRUCT_PRINT_ITEM>& items, const std::vector<CaddyItemKey>& keys) {
+    const CWinAppProfile profile;
+    for (INT_PTR i = 0; i < items.GetSize(); ++i)
+        for (const CaddyItemKey& key : keys)
+            if (key.type == items[i].type) profile.WriteProfileInt(kCaddieSection, key.key, items[i].flag ? 1 : 0);
+}
+
+bool CaddyItemStartsPage(int previousType, int type) {
+    const auto ownPage = [](int t) { return t == PRINT_INFO || t == PRINT_NOTES; };
+    return !(ownPage(previousType) && ownPage(type) && previousType != type);
+}
+
+int WriteCaddyPdf(CPDFDocument& doc, const CString& path, const CArray<STRUCT_PRINT_ITEM>& items, bool waveFormsOnly,
+                  const CaddySteps& steps) {
+    const int shown = steps.currentReport ? steps.currentReport() : 0;
+    const auto restore = [&] {
+        if (steps.switchReport && (!steps.currentReport || steps.currentReport() != shown)) steps.switchReport(shown);
+    };
+    bool closing = false;
+    try {
+        if (!doc.NewDocument(path)) {
+            restore();
+            return 0;
+        }
+        double y = 0;
+        if (waveFormsOnly) {
+            if (steps.switchReport) steps.switchReport(steps.waveFormsReport);
+            if (steps.exportDisplayedWaveForms) steps.exportDisplayedWaveForms(doc, y);
+        } else {
+            int previous = 0;
+            for (INT_PTR i = 0; i < items.GetSize(); ++i) {
+                const STRUCT_PRINT_ITEM& item = items[i];
+                if (!item.flag) continue;
+                if (previous == 0) {
+                    doc.FirstPage();
+                } else if (CaddyItemStartsPage(previous, item.type)) {
+                    doc.AddPages(1);
+                    y = 0;
+                }
+                const int report = steps.reportOfItem ? steps.reportOfItem(item.type) : 0;
+                if (report != 0 && steps.switchReport) steps.switchReport(report);
+                if (steps.exportItem) steps.exportItem(doc, y, item.type);
+                y += steps.itemGap;
+                previous = item.type;
+            }
+        }
+        closing = true;
+        doc.Close();
+    } catch (CPDFException* e) {
+        // A document that failed before it was closed never reached the disk; one that failed
+        // while being written must not stay half written.
+        if (closing) platform::RemoveFile(path);
+        restore();
+        AfxMessageBox(e->GetErrMsg(), MB_ICONERROR);
+        e->Delete();
+        return 0;
+    }
+    restore();
+    return 1;
 }
 
 }  // namespace modkit

@@ -4,9 +4,12 @@
 // and text files, printing through the spooler and opening a written document with the desktop's viewer.
 
 #include <functional>
+#include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "common/reports/PrintItem.h"
 #include "platform/core/CString.h"
+#include "platform/core/Collections.h"
 
 class CPDFDocument;
 class CPDFOptions;
@@ -51,10 +54,50 @@ enum class PdfNameCut { kCutThere, kRemove };
 // hold (or with < > : / \ | removed); "*.pdf" without a last name.
 CString SuggestedPdfName(const CString& lastName, const CString& firstName, const CString& selectionName,
                          const CString& kindText, PdfNameCut cut = PdfNameCut::kCutThere);
-// "Last First.txt" trimmed, without < > : / \ |; "*.txt" without names.
-CString SuggestedTextName(const CString& lastName, const CString& firstName);
+// "Last First.txt" (or with the separator given) trimmed, without < > : / \ |; "*.txt" without
+// names.
+CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator = u" ");
 
 // The written document handed to the desktop's viewer; false (and why) when it cannot start.
 bool OpenPdfFile(const CString& path, CString& error);
+
+// --- the print caddy's road (the Morvane views) ---
+
+// An item of the caddy and its key in the [Caddie] section of the main settings file.
+struct CaddyItemKey {
+    PRINT_ITEM_TYPE type;
+    const char16_t* key;
+};
+// The items in the keys' order, each selected unless its key holds 0 (a missing key selects).
+CArray<STRUCT_PRINT_ITEM> ReadCaddyItems(const std::vector<CaddyItemKey>& keys);
+// Each item's flag, 1 or 0, under its key; an item without a key is not written.
+void WriteCaddyFlags(const CArray<STRUCT_PRINT_ITEM>& items, const std::vector<CaddyItemKey>& keys);
+// Whether a printed item begins a page after the item printed before it: every one does, but the
+// patient page and the notes page share one when one directly follows the other.
+bool CaddyItemStartsPage(int previousType, int type);
+
+// What a view does for the caddy's document.
+struct CaddySteps {
+    // The report shown, brought back once the document is done (whatever happened), and the
+    // switch to another.
+    std::function<int()> currentReport;
+    std::function<void(int report)> switchReport;
+    // The report that prints an item; 0 for an item the view draws itself.
+    std::function<int(int type)> reportOfItem;
+    // The item written from y: the view's own pages, or the report brought forward.
+    std::function<void(CPDFDocument& doc, double& y, int type)> exportItem;
+    // The waveforms document: its report and the stretch it displays.
+    int waveFormsReport = 0;
+    std::function<void(CPDFDocument& doc, double& y)> exportDisplayedWaveForms;
+    // How far the position moves after each item.
+    double itemGap = 30;
+};
+
+// The document at `path`: the selected items in their order (or the displayed waveforms alone).
+// 1 when it was written. 0 when it could not be begun (the document has said why) or a PDF error
+// occurred: its message is shown and no file of it is left. Nothing is printed, opened or kept
+// from a document that returned 0.
+int WriteCaddyPdf(CPDFDocument& doc, const CString& path, const CArray<STRUCT_PRINT_ITEM>& items, bool waveFormsOnly,
+                  const CaddySteps& steps);
 
 }  // namespace modkit
