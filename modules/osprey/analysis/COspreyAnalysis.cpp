@@ -40,6 +40,7 @@ const AnalysisViewConfig kConfig{
 COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysisView(kConfig) {
     MapMessage(UM_OPEN_PATIENT_FILE, &COspreyAnalysis::OnOpenPatientFile);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &COspreyAnalysis::OnComplianceGraphSelChanged);
+    InitOutputs();
     // The six reports of the module; those with a night calendar open a session's detail on a double click.
     const auto withSessionDialog = [](std::unique_ptr<COspreyReportChildWnd> report) {
         report->SetSessionDialog(

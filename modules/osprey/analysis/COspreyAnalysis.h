@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/reports/PrintItem.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/kit/morvane/analysis/MorvaneAnalysisView.h"
 #include "modules/kit/morvane/analysis/MorvaneNights.h"
@@ -17,6 +18,7 @@
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
 
+class CPDFDocument;
 class CQLDataPatient;
 
 namespace osprey {
@@ -84,6 +86,29 @@ public:
     // The daily bars the compliance graph shows.
     modkit::DailyBarSet GetDailyBars() const { return m_nights.Bars(); }
 
+    // --- outputs ---
+    static constexpr UINT kCmdPdf = 953;
+    static constexpr UINT kCmdPrint = 954;
+    static constexpr UINT kCmdPrintCaddy = 955;
+    static constexpr UINT kCmdAsciiExport = 957;
+    static constexpr UINT kCmdPdfOptions = 973;
+    // 1 when the document was written; the report shown is the one of before.
+    int MakePDF(const CString& path, int protect, bool waveFormsOnly);
+    void OnBnClickedButtonPDF();
+    void OnBnClickedButtonPrint();
+    void OnBnClickedButtonPrintCaddy();
+    void OnBnClickedButtonPdfOptions();
+    void OnBnClickedButtonASCIIExport();
+    LRESULT OnExportWaveFormsPDF(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
+    void ExportPDFNotes(CPDFDocument& doc, double& y);
+    CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_PrintItems; }
+    // What writes the stretch the waveforms report displays (its report gives it).
+    void SetDisplayedWaveFormsExport(std::function<void(CPDFDocument&, double&)> write) {
+        m_displayedWaveForms = std::move(write);
+    }
+
     // The work of the card thread: the card read into a new data object, handed back in `data`
     // on success; 0, or the card layer's code, flags set. It touches nothing of the view but the
     // card factory.
@@ -100,6 +125,7 @@ protected:
 
 private:
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
+    void InitOutputs();
     std::unique_ptr<COspreySCard> MakeCard() const;
 
     CQLDataPatient* m_pPatient = nullptr;
@@ -107,6 +133,8 @@ private:
     COspreyData* m_pData = nullptr;
     modkit::morvane::MorvaneNights<NightTraits> m_nights;
     std::function<std::unique_ptr<COspreySCard>()> m_cardFactory;
+    CArray<STRUCT_PRINT_ITEM> m_PrintItems;
+    std::function<void(CPDFDocument&, double&)> m_displayedWaveForms;
 };
 
 }  // namespace osprey
