@@ -104,10 +104,6 @@ public:
     void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
     void ExportPDFNotes(CPDFDocument& doc, double& y);
     CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_PrintItems; }
-    // What writes the stretch the waveforms report displays (its report gives it).
-    void SetDisplayedWaveFormsExport(std::function<void(CPDFDocument&, double&)> write) {
-        m_displayedWaveForms = std::move(write);
-    }
 
     // The work of the card thread: the card read into a new data object, handed back in `data`
     // on success; 0, or the card layer's code, flags set. It touches nothing of the view but the
@@ -134,7 +130,6 @@ private:
     modkit::morvane::MorvaneNights<NightTraits> m_nights;
     std::function<std::unique_ptr<COspreySCard>()> m_cardFactory;
     CArray<STRUCT_PRINT_ITEM> m_PrintItems;
-    std::function<void(CPDFDocument&, double&)> m_displayedWaveForms;
 };
 
 }  // namespace osprey

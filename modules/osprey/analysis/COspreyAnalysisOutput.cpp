@@ -12,8 +12,11 @@
 #include "common/reports/CPDFOptions.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/data/TextExport.h"
+#include "modules/kit/morvane/analysis/PatientPages.h"
+#include "modules/kit/morvane/analysis/WaveFormsFrame.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
 #include "modules/osprey/analysis/COspreyAnalysis.h"
+#include "modules/osprey/analysis/COspreyWaveFormsReport.h"
 #include "platform/core/CFile.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWinApp.h"
@@ -101,7 +104,8 @@ int COspreyAnalysis::MakePDF(const CString& path, int protect, bool waveFormsOnl
     };
     steps.waveFormsReport = AR_WAVEFORMS;
     steps.exportDisplayedWaveForms = [this](CPDFDocument& d, double& y) {
-        if (m_displayedWaveForms) m_displayedWaveForms(d, y);
+        if (auto* waveForms = dynamic_cast<COspreyWaveFormsReport*>(GetReport(AR_WAVEFORMS)))
+            waveForms->ExportDisplayedPartPDF(d, y);
     };
     return modkit::WriteCaddyPdf(doc, path, m_PrintItems, waveFormsOnly, steps);
 }
@@ -141,9 +145,7 @@ LRESULT COspreyAnalysis::OnPrintWaveForms(WPARAM, LPARAM) {
 }
 
 LRESULT COspreyAnalysis::OnExportWaveFormsPDF(WPARAM wParam, LPARAM) {
-    // The report hands its period text over: it is this handler's from here on, whatever follows.
-    auto* holder = reinterpret_cast<std::unique_ptr<CString>*>(wParam);
-    const std::unique_ptr<CString> period = holder ? std::move(*holder) : nullptr;
+    const std::unique_ptr<CString> period = modkit::morvane::AdoptPeriodText(wParam);
     CString last, first;
     NamesOf(m_pPatient, last, first);
     const CString name = modkit::SuggestedPdfName(last, first, period ? *period : CString(), LoadText(kTextWaveForms),
@@ -189,17 +191,17 @@ void COspreyAnalysis::OnBnClickedButtonASCIIExport() {
 }
 
 void COspreyAnalysis::ExportPDFPatientInfos(CPDFDocument& doc, double& y) {
-    if (!m_pPatient || !doc.GetPDFAPI()) return;
+    if (!m_pPatient) return;
     CString font;
     GetLanguageFont(font);
-    m_pPatient->ExportPDF(doc, font, y);
+    modkit::morvane::ExportPatientInfosPDF(doc, font, *m_pPatient, {}, y);
 }
 
 void COspreyAnalysis::ExportPDFNotes(CPDFDocument& doc, double& y) {
-    if (!m_pPatient || !doc.GetPDFAPI()) return;
+    if (!m_pPatient) return;
     CString font;
     GetLanguageFont(font);
-    m_pPatient->ExportPDFNotes(doc, font, y);
+    modkit::morvane::ExportNotesPDF(doc, font, *m_pPatient, y);
 }
 
 }  // namespace osprey

@@ -58,10 +58,12 @@ protected:
 
     // The view made after the settings file holds `caddie`, with a report of each kind that
     // writes its name, and a week of data of this patient.
-    void Open(const std::string& caddie, const char16_t* last = u"Martin", const char16_t* first = u"Claire") {
+    void Open(const std::string& caddie, const char16_t* last = u"Martin", const char16_t* first = u"Claire",
+              bool ownWaveForms = false) {
         Settings(caddie);
         Make();
         for (int kind = AR_GLOBAL_INFO; kind <= AR_WAVEFORMS; ++kind) {
+            if (kind == AR_WAVEFORMS && ownWaveForms) continue;
             auto report = std::make_unique<WritingReport>(&View(), "Report" + std::to_string(kind));
             reports[kind] = report.get();
             View().InstallReport(kind, std::move(report));
@@ -169,21 +171,16 @@ TEST_F(OspreyOutput, ADocumentThatCannotBeBegunIsToldAndPrintsNothing) {
 }
 
 TEST_F(OspreyOutput, WaveFormsAloneGoThroughTheDisplayedStretchAndTheReportComesBack) {
-    Open("[Caddie]\r\n");
+    Open("[Caddie]\r\n", u"Martin", u"Claire", true);
     View().SwitchChildReport(AR_SETTINGS);
-    int displayed = 0;
-    int shownWhileWriting = AR_NONE;
-    View().SetDisplayedWaveFormsExport([&](CPDFDocument&, double&) {
-        ++displayed;
-        shownWhileWriting = View().GetCurrentReportKind();
-    });
     ASSERT_EQ(View().MakePDF(CString::FromUtf8(Path("waves.pdf")), 0, true), 1);
-    EXPECT_EQ(displayed, 1);
-    EXPECT_EQ(shownWhileWriting, AR_WAVEFORMS);
-    EXPECT_EQ(reports[AR_WAVEFORMS]->exports, 0);
-    EXPECT_EQ(reports[AR_SYNTHESIS]->exports, 0);
+    for (const auto& [kind, report] : reports) EXPECT_EQ(report->exports, 0) << kind;
     EXPECT_EQ(View().GetCurrentReportKind(), AR_SETTINGS);
-    EXPECT_EQ(pdfprobe::PageCount(Path("waves.pdf")), 1);
+    // The waveforms report was made to write its stretch: the patient's pages are not there.
+    EXPECT_GE(pdfprobe::PageCount(Path("waves.pdf")), 1);
+    const std::string text = pdfprobe::Text(Path("waves.pdf"));
+    EXPECT_EQ(text.find("Patient information"), std::string::npos);
+    EXPECT_NE(View().GetReport(AR_WAVEFORMS)->GetSafeHwnd(), nullptr);
 }
 
 TEST_F(OspreyOutput, ProposedNamesLoseTheCharactersAFileNameCannotHold) {
