@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "common/records/CQLDataPatient.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFException.h"
+#include "common/reports/CPDFOptions.h"
 #include "common/reports/CPDFTxtBox.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "platform/ui/CDialog.h"
@@ -55,6 +57,7 @@ private:
 class OspreyOutput : public test::OspreyViewTest {
 protected:
     OspreyOutput() : OspreyViewTest(1000, 700, false) {}
+    ~OspreyOutput() override { GetPDFOptions() = CPDFOptions(); }
 
     // The view made after the settings file holds `caddie`, with a report of each kind that
     // writes its name, and a week of data of this patient.
@@ -296,6 +299,29 @@ TEST_F(OspreyOutput, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt)
     EXPECT_EQ(Slurp(m_dir / "lp-mode").substr(0, 10), "-rw-------");
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(reports[AR_SYNTHESIS]->exports, 1);
+}
+
+TEST_F(OspreyOutput, ProtectedDocumentsOpenOnlyWithTheirPasswordAndThePdfButtonSaysSo) {
+    Open("[Caddie]\r\nInfo=0\r\nNotes=0\r\nCompliance=0\r\nPressure=0\r\nWaveforms=0\r\nSettings=0\r\nGlobal=0\r\n");
+    MyButton* button = View().GetOutputButton(COspreyAnalysis::kCmdPdf);
+    ASSERT_NE(button, nullptr);
+    const QImage open = driver.Grab(button);
+    std::ofstream(m_dir / "GraphicNTR.ini", std::ios::binary)
+        << "[PDF]\r\nENCRYPT=1\r\nPWD=" << CPDFOptions::ScramblePassword(u"clinic-secret").ToUtf8() << "\r\n";
+    GetPDFOptions() = CPDFOptions(CString::FromUtf8((m_dir / "GraphicNTR.ini").string()));
+    ASSERT_TRUE(IsPDFProtected());
+    driver.OnNextDialog([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+    View().OnBnClickedButtonPdfOptions();
+    EXPECT_NE(driver.Grab(button), open) << "the protected pictures";
+
+    AnswerFile("protected.pdf");
+    View().OnBnClickedButtonPDF();
+    ASSERT_TRUE(fs::exists(Path("protected.pdf")));
+    EXPECT_EQ(pdfprobe::Info(Path("protected.pdf"), "Pages"), "");
+    EXPECT_EQ(pdfprobe::Info(Path("protected.pdf"), "Pages", "clinic-secret"), "1");
+    // A printed copy is written without protection.
+    ASSERT_EQ(View().MakePDF(CString::FromUtf8(Path("print.pdf")), 0, false), 1);
+    EXPECT_EQ(pdfprobe::Info(Path("print.pdf"), "Pages"), "1");
 }
 
 }  // namespace

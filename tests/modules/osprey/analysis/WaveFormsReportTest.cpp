@@ -11,10 +11,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/records/CQLDataPatient.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
@@ -93,11 +97,6 @@ std::vector<NightPlan> ThreeNights() {
             {.day = 3, .hour = 23, .minute = 10, .minutes = NightMinutes(380, 2, -1, -1, 200), .settingsChanges = 1},
             {.day = 4, .hour = 21, .minute = 45, .minutes = NightMinutes(465, 3, 120, 180)}};
 }
-
-// Reaches the view's message table from the test.
-struct MessageTable : CWnd {
-    static auto Add() { return &MessageTable::AddMessage; }
-};
 
 class WaveFormsReport : public test::OspreyViewTest {
 protected:
@@ -450,22 +449,32 @@ TEST_F(WaveFormsReport, AValueTagLongerThanTheBufferIsCut) {
 
 TEST_F(WaveFormsReport, APdfClickSendsThePeriodTextWhichTheViewAdopts) {
     // 465 minutes, the first block stamped 22:05 on 15 March.
-    GiveData(DataOf({{.day = 15, .hour = 22, .minute = 4, .minutes = NightMinutes(465, 1)}}));
-    std::vector<std::string> received;
-    (View().*MessageTable::Add())(UM_EXPORT_WAVEFORMS_PDF, [&](WPARAM w, LPARAM) {
-        if (std::unique_ptr<CString> text = modkit::morvane::AdoptPeriodText(w)) received.push_back(text->ToUtf8());
-        return LRESULT{0};
-    });
-    int prints = 0;
-    (View().*MessageTable::Add())(UM_PRINT_WAVEFORMS, [&](WPARAM, LPARAM) {
-        ++prints;
-        return LRESULT{0};
-    });
+    CQLDataPatient patient;
+    patient.m_PatientInfo.m_sLastName = u"Martin";
+    patient.m_PatientInfo.m_sFirstName = u"Claire";
+    frame->document = DataOf({{.day = 15, .hour = 22, .minute = 4, .minutes = NightMinutes(465, 1)}});
+    View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()),
+                       reinterpret_cast<LPARAM>(&patient));
+    View().SwitchChildReport(AR_WAVEFORMS);
+    driver.Pump();
     ASSERT_EQ(Shown().count, 465);
+    // The view names the document after the period the report sent.
+    driver.QueueFileAnswer(std::nullopt);
     Command(WaveFormsFrame::kIdPdf);
+    ASSERT_FALSE(driver.FileQuestions().empty());
+    EXPECT_EQ(driver.FileQuestions().back().fileName.ToUtf8(),
+              "Martin, Claire - Waveforms - 20260315@22H05_7h45min..pdf");
+    // The print button reaches the view's print: a stand-in spooler takes the document.
+    const std::filesystem::path bin = m_dir / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\necho \"$last\" >> '" << (m_dir / "lp-args").string()
+                              << "'\n";
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
     Command(WaveFormsFrame::kIdPrint);
-    EXPECT_EQ(received, std::vector<std::string>{"20260315@22H05_7h45min."});
-    EXPECT_EQ(prints, 1);
+    setenv("PATH", pathBefore.c_str(), 1);
+    EXPECT_TRUE(std::filesystem::exists(m_dir / "lp-args"));
     // A period text nobody takes is freed by the sender.
     EXPECT_EQ(modkit::morvane::SendPeriodText(nullptr, u"x"), 0);
 }
