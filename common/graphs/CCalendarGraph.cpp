@@ -446,15 +446,156 @@ CString CCalendarGraph::SettingsChangeTip(const CMyOleDateTime& day) {
 
 // ---- Axes ------------------------------------------------------------------------------------
 
+// The days from `first`: on the screen as many as the view holds, on paper those of the page
+// (`last`: the range's last page).
+graphs::DayAxisLayout CCalendarGraph::LayOutDayAxis(const graphs::Medium& medium, const CMyOleDateTime& first,
+                                                    bool last) {
+    const graphs::Medium::DayAxis& m = medium.dayAxis;
+    const double o = WholeDay(first);
+    const double w = DayWidth(), half = w / 2;
+    const double axis = ProjectY(m_yMin);
+    const double xl = ProjectX(medium.printedRangeOnly ? m_xFromDate : first) - half;
+    // The screen's axis runs the width of the view; a page's, to its last day.
+    const double lastX = last ? ProjectX(m_xToDate) : ProjectX(Day(o + m_visibleDays - 1));
+    const double xr = m_xScale * (o + m_visibleDays) + m_xOffset - half;
+    const double end = medium.printedRangeOnly ? lastX + half + 10 : xr + half + 10;
+
+    graphs::DayAxisLayout out;
+    out.lineColor = m_xAxisLineColor;
+    out.weekColor = m_yAxisLineColor;
+    if (medium.printedRangeOnly)
+        out.weekColor = HalfIntensity(m_yAxisLineColor);
+    else
+        out.weekColor.LoadColor(235, 235, 235);
+    out.line = {xl, axis, end, axis};
+    if (m.headPastEnd) {
+        out.head[0] = {end, axis - 2};
+        out.head[1] = {end + m.headLength, axis};
+        out.head[2] = {end, axis + 2};
+    } else {
+        // The head points the way the days run.
+        const double tip = m_reverseX ? xl : end, back = m_reverseX ? xl + m.headLength : end - m.headLength;
+        out.head[0] = {tip, axis};
+        out.head[1] = {back, axis + 2};
+        out.head[2] = {back, axis - 2};
+    }
+    const double fs = m_xAxisFontSize;
+    if (!m_xCaption.IsEmpty()) {
+        graphs::TextMark& c = out.caption;
+        out.hasCaption = true;
+        c.text = m_xCaption;
+        if (m.captionOver) {
+            c.style = CTextBox(m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
+            c.style.SetFontStyle(TXT_FONT_BOLD);
+            const double cw = MeasureTextWidth(c.style, m_xCaption);
+            c.box = CDoubleRect(lastX + 10, axis - cw / 2 - fs, lastX + 10 + cw, axis - cw / 2);
+        } else {
+            c.style = CTextBox(m_xAxisFontName, fs, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+            c.style.SetFontStyle(medium.ownCaptionStyle ? m_titleFontStyle : TXT_FONT_BOLD);
+            c.box = CDoubleRect(end + 3, axis - fs, m_drawRect.right, axis + 2 * fs);
+        }
+    }
+    if (m_showNumbers) {
+        out.hasRange = true;
+        out.range.text = RangeText();
+        out.range.fit = medium.fitText;
+        out.range.style = CTextBox(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        out.range.box =
+            CDoubleRect(end + 3, axis + m.rangeGap + m.rangeGapFonts * fs, m_drawRect.right, m_drawRect.bottom);
+    }
+
+    // The room of the longest label, which the screen's marks and bands go under.
+    double extent = 0;
+    if (!m.markEachUnderLabel) {
+        const CTextBox measure(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        extent = m_showNumbers ? MeasureTextHeight(measure, u"0", 0, 0) : MeasureTextWidth(measure, u"Aaa 99/99/9999");
+    }
+    const bool sparse = m.thinLabels && m_overflow && (m_pageCount == 1 || !m_zoomed);
+    int step = 7;
+    if (m_visibleDays > 350) step = 28;
+    if (m_visibleDays > 999) step = 100;
+    if (m_visibleDays > 2500) step = 250;
+    const double labelWidth = 7 * w;
+    // Day numbers grow to four digits over long ranges: their boxes widen beyond the seven columns.
+    double widen = 0;
+    if (m_showNumbers) {
+        if (m_visibleDays > 2500)
+            widen = 30;
+        else if (m_visibleDays > 999)
+            widen = 20;
+        else if (m_visibleDays > 99)
+            widen = 10;
+    }
+    const double top = ProjectY(m_yMax);
+    for (int i = 0; i < m_visibleDays; ++i) {
+        // The first day as given: a range may start in the middle of its day.
+        const CMyOleDateTime day = i == 0 ? first : Day(o + i);
+        const int n = DaysBetween(m_xFromDate, day);
+        const double cx = ProjectX(day), left = cx - half;
+        graphs::DayAxisLayout::Day d;
+        d.date = day;
+        graphs::TextMark& label = d.label;
+        if (m_showNumbers)
+            label.text.Format(u"%d", n + 1);
+        else
+            label.text = day.FormatDate(1, 1);
+        label.fit = medium.fitText;
+        label.style = CTextBox(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+        if (m_showNumbers && m.numbersCentred) {
+            label.style.SetHAlign(TXT_ALIGN_CENTER);
+            label.style.SetVAlign(TXT_ALIGN_TOP);
+        }
+        // A turned date starts under the axis and runs down the middle of its column.
+        if (!m_showNumbers) label.style.SetOrientation(TXT_ORIENT_DOWN);
+        if (!sparse) {
+            // Past the 999th column every other day gives way on the screen.
+            if (!(m.thinLabels && i >= 999 && (i + 1) % 2 == 1)) {
+                d.week = m.weeksFromStart && m_showNumbers ? n % 7 == 0 : day.GetDayOfWeek() == 2;
+                d.hasTick = true;
+                d.tick = {left, d.week ? top - m.weekOver : axis - m.tickHalf, left, axis + m.tickHalf};
+                d.labelled = true;
+                // Past the 999th column a number needs more than its own column.
+                const double columnWiden = m.thinLabels && i > 998 ? 10 : 0;
+                label.box = CDoubleRect(left - columnWiden, axis + 3, left + w + columnWiden, m_drawRect.bottom);
+            }
+        } else if ((i + 1) % step == 0) {
+            d.labelled = true;
+            label.box =
+                CDoubleRect(cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen, m_drawRect.bottom);
+        }
+        if (m.markEachUnderLabel) {
+            // A day number runs across, not down, so its height is what the mark goes under (its
+            // width put the mark over it).
+            if (SettingsHaveBeenChanged(day)) {
+                const double h = m_showNumbers ? MeasureTextHeight(label.style, label.text, 0, 0)
+                                               : MeasureTextWidth(label.style, label.text);
+                d.marked = true;
+                d.mark = {left, axis + 3 + h + 3, 12, 10};
+            }
+        } else if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
+            const double markTop = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;
+            const double marker = std::min(w, 12.0);
+            d.marked = true;
+            d.mark = {left + (w - marker) / 2, markTop, marker, 10};
+            d.markArea = CDoubleRect(left, markTop, left + w, markTop + 10);
+        }
+        if (m.selection && w > 0 && IsDateSelected(day)) {
+            d.selected = true;
+            d.band = CDoubleRect(left, top - 5, left + w, axis + extent + 5);
+        }
+        out.days.push_back(d);
+        if (WholeDay(day) >= WholeDay(m_xToDate)) break;
+    }
+    return out;
+}
+
 void CCalendarGraph::DrawXAxisDC() {
     CMyOleDateTime offset;
     GetScrolledHOffset(offset);
     const double o = WholeDay(offset);
-    const double w = DayWidth(), half = w / 2;
-    const double axis = ProjectY(m_yMin);
+    const double half = DayWidth() / 2;
     const double xl = ProjectX(Day(o)) - half;
     const double xr = m_xScale * (o + m_visibleDays) + m_xOffset - half;
-    const double end = xr + half + 10;
 
     if (m_hScroll.GetSafeHwnd()) {
         if (m_pageCount < 2) {
@@ -489,106 +630,12 @@ void CCalendarGraph::DrawXAxisDC() {
             m_zoomButton = std::move(button);
         }
     }
-    const bool sparse = m_overflow && (m_pageCount == 1 || !m_zoomed);
 
-    CPen pen(PS_SOLID, 1, m_xAxisLineColor.GetCOLORREF());
-    CBrush brush(m_xAxisLineColor.GetCOLORREF());
-    CPen* oldPen = m_dc->SelectObject(&pen);
-    CBrush* oldBrush = m_dc->SelectObject(&brush);
-    m_dc->MoveTo(RATIO_X(xl), RATIO_Y(axis));
-    m_dc->LineTo(RATIO_X(end), RATIO_Y(axis));
-    // The head points the way the days run.
-    const double tip = m_reverseX ? xl : end, back = m_reverseX ? xl + 3 : end - 3;
-    const POINT arrow[3] = {
-        {RATIO_X(tip), RATIO_Y(axis)}, {RATIO_X(back), RATIO_Y(axis + 2)}, {RATIO_X(back), RATIO_Y(axis - 2)}};
-    m_dc->Polygon(arrow, 3);
-    if (!m_xCaption.IsEmpty()) {
-        CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-        box.SetFontStyle(m_titleFontStyle);
-        box.Draw(m_dc, m_xCaption, end + 3, axis - m_xAxisFontSize, m_drawRect.right, axis + 2 * m_xAxisFontSize);
-    }
-    if (m_showNumbers) {
-        CDCTxtBox range(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-        range.Draw(m_dc, RangeText(), end + 3, axis + 1.2 * m_xAxisFontSize, m_drawRect.right, m_drawRect.bottom);
-    }
-    double extent = 0;
-    {
-        CDCTxtBox measure(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        extent = m_showNumbers ? measure.GetTextHeight(m_dc, u"0") : measure.GetTextWidth(m_dc, u"Aaa 99/99/9999");
-    }
-    const double marker = std::min(w, 12.0);
-    int step = 7;
-    if (m_visibleDays > 350) step = 28;
-    if (m_visibleDays > 999) step = 100;
-    if (m_visibleDays > 2500) step = 250;
-    const double labelWidth = 7 * w;
-    // Day numbers grow to four digits over long ranges: their boxes widen beyond the seven columns.
-    double widen = 0;
-    if (m_showNumbers) {
-        if (m_visibleDays > 2500)
-            widen = 30;
-        else if (m_visibleDays > 999)
-            widen = 20;
-        else if (m_visibleDays > 99)
-            widen = 10;
-    }
-    CPen weekPen(PS_SOLID, 1, RGB(235, 235, 235));
+    const graphs::DayAxisLayout axis = LayOutDayAxis(graphs::kScreen, Day(o), false);
     m_markerRects.clear();
-    for (int i = 0; i < m_visibleDays; ++i) {
-        const CMyOleDateTime day = Day(o + i);
-        const double cx = ProjectX(day), left = cx - half;
-        CString text;
-        if (m_showNumbers)
-            text.Format(u"%d", DaysBetween(m_xFromDate, day) + 1);
-        else
-            text = day.FormatDate(1, 1);
-        CDCTxtBox box(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        if (!m_showNumbers) {
-            // A turned date starts under the axis and runs down the middle of its column, as in PDF.
-            box.SetOrientation(TXT_ORIENT_DOWN);
-            box.SetHAlign(TXT_ALIGN_LEFT);
-            box.SetVAlign(TXT_ALIGN_CENTER);
-        }
-        if (!sparse) {
-            if (!(i >= 999 && (i + 1) % 2 == 1)) {
-                if (day.GetDayOfWeek() == 2) {
-                    m_dc->SelectObject(&weekPen);
-                    m_dc->MoveTo(RATIO_X(left), RATIO_Y(ProjectY(m_yMax) - 5));
-                    m_dc->SelectObject(&pen);
-                } else {
-                    m_dc->MoveTo(RATIO_X(left), RATIO_Y(axis - 1));
-                }
-                if (day.GetDayOfWeek() == 2) m_dc->SelectObject(&weekPen);
-                m_dc->LineTo(RATIO_X(left), RATIO_Y(axis + 1));
-                m_dc->SelectObject(&pen);
-                // Past the 999th column a number needs more than its own column.
-                const double columnWiden = i > 998 ? 10 : 0;
-                box.Draw(m_dc, text, left - columnWiden, axis + 3, left + w + columnWiden, m_drawRect.bottom);
-            }
-        } else if ((i + 1) % step == 0) {
-            box.Draw(m_dc, text, cx - labelWidth / 2 - widen, axis + 3, cx + labelWidth / 2 + widen, m_drawRect.bottom);
-        }
-        if (m_settingsMarkers > 0 && SettingsHaveBeenChanged(day)) {
-            const double top = m_settingsMarkers == 2 ? axis + 3 + extent + 5 : axis + 3;
-            DrawSettingsChangedSymbol(left + (w - marker) / 2, top, marker, 10);
-            m_markerRects.push_back({RATIO_RECT(CDoubleRect(left, top, left + w, top + 10)), day});
-        }
-        if (w > 0 && IsDateSelected(day)) {
-            CBrush band(RGB(221, 230, 232));
-            CPen none(PS_NULL, 0, RGB(0, 0, 0));
-            CPen* p = m_dc->SelectObject(&none);
-            CBrush* b = m_dc->SelectObject(&band);
-            const int rop = m_dc->SetROP2(R2_MASKPEN);
-            m_dc->Rectangle(RATIO_X(left), RATIO_Y(ProjectY(m_yMax) - 5), RATIO_X(left + w) + 1,
-                            RATIO_Y(axis + extent + 5));
-            m_dc->SetROP2(rop);
-            m_dc->SelectObject(b);
-            m_dc->SelectObject(p);
-        }
-        if (WholeDay(day) >= WholeDay(m_xToDate)) break;
-    }
-    m_dc->SelectObject(oldBrush);
-    m_dc->SelectObject(oldPen);
+    for (const graphs::DayAxisLayout::Day& d : axis.days)
+        if (d.marked) m_markerRects.push_back({RATIO_RECT(d.markArea), d.date});
+    Screen().DayAxis(axis, [this](const graphs::MarkBox& b) { DrawSettingsChangedSymbol(b.x, b.y, b.w, b.h); });
     if (!m_tooltipReady && m_tooltip.GetSafeHwnd()) {
         // Down to the bottom, so that the settings-change markers under the labels are explained.
         const CRect tool(RATIO_X(xl), RATIO_Y(ProjectY(m_yMax)), RATIO_X(xr) + 1, RATIO_Y(m_drawRect.bottom));
@@ -609,64 +656,10 @@ void CCalendarGraph::DrawXAxisPDF() {
 }
 
 void CCalendarGraph::DrawXAxisPDF(CMyOleDateTime& day, int last) {
-    const double w = DayWidth(), half = w / 2;
-    const double axis = ProjectY(m_yMin);
-    const double xl = ProjectX(m_xFromDate) - half;
-    const double lastX = last ? ProjectX(m_xToDate) : ProjectX(Day(WholeDay(day) + m_visibleDays - 1));
-    const double end = lastX + half + 10;
-    m_pdf->setlinewidth(0.25);
-    m_pdf->SetColor(u"fillstroke", m_xAxisLineColor);
-    m_pdf->MoveTo(xl, axis);
-    m_pdf->LineTo(end, axis);
-    m_pdf->stroke();
-    m_pdf->MoveTo(end, axis - 2);
-    m_pdf->LineTo(end + 5, axis);
-    m_pdf->LineTo(end, axis + 2);
-    m_pdf->LineTo(end, axis);
-    m_pdf->fill_stroke();
-    CPDFTxtBox caption(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_CENTER);
-    caption.SetFontStyle(TXT_FONT_BOLD);
-    const double cw = caption.GetTextWidth(m_xCaption);
-    caption.Draw(m_xCaption, lastX + 10, axis - cw / 2 - m_xAxisFontSize, lastX + 10 + cw, axis - cw / 2,
-                 PDF_TXT_FIT_NONE);
-    if (m_showNumbers) {
-        CPDFTxtBox range(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-        range.Draw(RangeText(), end + 3, axis + 3, m_drawRect.right, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
-    }
-    for (int i = 0; i < m_visibleDays; ++i) {
-        const int n = DaysBetween(m_xFromDate, day);
-        const double left = ProjectX(day) - half;
-        m_pdf->setlinecap(1);
-        m_pdf->setlinejoin(1);
-        const bool week = m_showNumbers ? n % 7 == 0 : day.GetDayOfWeek() == 2;
-        if (week) {
-            m_pdf->SetColor(u"stroke", HalfIntensity(m_yAxisLineColor));
-            m_pdf->MoveTo(left, ProjectY(m_yMax) - 10);
-        } else {
-            m_pdf->SetColor(u"stroke", m_xAxisLineColor);
-            m_pdf->MoveTo(left, axis - 0.5);
-        }
-        m_pdf->LineTo(left, axis + 0.5);
-        m_pdf->stroke();
-        CString text;
-        if (m_showNumbers)
-            text.Format(u"%d", n + 1);
-        else
-            text = day.FormatDate(1, 1);
-        CPDFTxtBox box(m_pdf, m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-        if (!m_showNumbers) box.SetOrientation(TXT_ORIENT_DOWN);
-        box.Draw(text, left, axis + 3, left + w, m_drawRect.bottom, PDF_TXT_FIT_AUTO);
-        // On paper every settings change is marked, under its day's label: a day number runs
-        // across, not down, so its height is what the marker goes under (its width put the
-        // marker over it).
-        if (SettingsHaveBeenChanged(day)) {
-            const double label = m_showNumbers ? box.GetTextHeight(text) : box.GetTextWidth(text);
-            DrawSettingsChangedSymbol(left, axis + 3 + label + 3, 12, 10);
-        }
-        const bool atEnd = WholeDay(day) >= WholeDay(m_xToDate);
-        day = Day(WholeDay(day) + 1);
-        if (atEnd) break;
-    }
+    const graphs::DayAxisLayout axis = LayOutDayAxis(graphs::kPaper, day, last != 0);
+    Paper().DayAxis(axis, [this](const graphs::MarkBox& b) { DrawSettingsChangedSymbol(b.x, b.y, b.w, b.h); });
+    // The next page goes on from the day after this one's last.
+    if (!axis.days.empty()) day = Day(WholeDay(axis.days.back().date) + 1);
     DrawCurvesLegends();
 }
 

@@ -73,6 +73,7 @@ protected:
     // the count that the width and the zoom state give.
     void LayOutColumns(double left, double right, double top, double bottom, int fixedColumns);
     int TotalDays() const;
+    graphs::DayAxisLayout LayOutDayAxis(const graphs::Medium& medium, const CMyOleDateTime& first, bool last);
     // The room under the axis that the turned date labels and the markers under them take.
     double DateLabelRoom();
     // The range's first and last dates, one a line, beside day numbers.

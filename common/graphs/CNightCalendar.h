@@ -111,11 +111,14 @@ protected:
     void DrawAxisPDF() override;
     // The hour labels over the rows whose top is `top`.
     std::vector<graphs::TextMark> LayOutHourLabels(double top, const graphs::Medium& medium);
+    graphs::NightRowsLayout LayOutRows(const graphs::Medium& medium, const std::vector<CMyOleDateTime>& nights,
+                                       bool closed, double closing);
     virtual void DrawItem(const CNightCalendarItem& item);
     void DrawSettingsChangedSymbols() override;
     virtual void DrawCalendarBackground();
     virtual void DrawCalendarBackgroundDC();
     virtual void DrawCalendarBackgroundPDF();
+    graphs::CalendarBackgroundLayout LayOutBackground(const graphs::Medium& medium, double top, double bottom);
     void DrawLegendStrip();
 
     void OnLButtonDown(UINT flags, CPoint point) override;

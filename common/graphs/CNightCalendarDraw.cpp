@@ -205,58 +205,52 @@ void CNightCalendar::DrawCalendarBackground() {
         DrawCalendarBackgroundPDF();
 }
 
+// From the row at `top` down to `bottom`.
+graphs::CalendarBackgroundLayout CNightCalendar::LayOutBackground(const graphs::Medium& medium, double top,
+                                                                  double bottom) {
+    const CDoubleRect& r = m_drawRect;
+    const double bandTop = top - m_xAxisFontSize - 5;
+    graphs::CalendarBackgroundLayout l;
+    l.band = CDoubleRect(r.left + 10, bandTop, ProjectX(12.0), top);
+    l.bandColor = Grey(medium.nightBandGrey);
+    l.title.text = DateText();
+    l.title.style = CTextBox(m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    l.title.box = CDoubleRect(r.left + 15, bandTop + 2, ProjectX(12.0), top);
+    l.top = top;
+    l.bottom = bottom;
+    l.columnColor = Grey(245);
+    l.hoursInBand = medium.nightHoursInBand;
+    l.bandHourColor = Grey(235);
+    for (int h = -12; h <= 10; h += 2) l.columns.push_back({ProjectX(double(h)), ProjectX(double(h + 1))});
+    // Grey shades do not print in black and white: lines tell the hours apart there.
+    if (IsBW()) {
+        l.hourLines = true;
+        l.lineColor = Grey(10);
+        for (int h = -12; h <= 11; ++h) l.lines.push_back(ProjectX(double(h)));
+    }
+    return l;
+}
+
 void CNightCalendar::DrawCalendarBackgroundDC() {
     CMyOleDateTime first;
     GetScrolledVOffset(first);
-    const CDoubleRect& r = m_drawRect;
-    const double top = ProjectY(first);
-    const double bandTop = top - m_xAxisFontSize - 5;
-    const CRect band(RATIO_X(r.left + 10), RATIO_Y(bandTop), RATIO_X(ProjectX(12.0)), RATIO_Y(top));
-    m_dc->FillSolidRect(&band, RGB(245, 245, 245));
-    CDCTxtBox text(m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-    text.Draw(m_dc, DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top);
-    m_headerCell = RATIO_RECT(CDoubleRect(r.left + 15, bandTop + 2, ProjectX(-12.0), top));
-    const int oldRop = m_dc->SetROP2(R2_MASKPEN);
-    const double bottom = ProjectY(m_yToDate) + RowHeight();
-    for (int h = -12; h <= 10; h += 2) {
-        const int l = RATIO_X(ProjectX(double(h))), rr = RATIO_X(ProjectX(double(h + 1)));
-        m_dc->FillSolidRect(l, RATIO_Y(top), rr - l, std::max(0, RATIO_Y(bottom) - RATIO_Y(top)), RGB(245, 245, 245));
-        m_dc->FillSolidRect(l, RATIO_Y(bandTop), rr - l, RATIO_Y(top) - RATIO_Y(bandTop), RGB(235, 235, 235));
-    }
-    m_dc->SetROP2(oldRop);
+    const graphs::CalendarBackgroundLayout l =
+        LayOutBackground(graphs::kScreen, ProjectY(first), ProjectY(m_yToDate) + RowHeight());
+    Screen().Background(l);
+    m_headerCell = RATIO_RECT(CDoubleRect(l.title.box.left, l.title.box.top, ProjectX(-12.0), l.top));
 }
 
 void CNightCalendar::DrawCalendarBackgroundPDF() {
     const int count = GetPageCount();
-    const CDoubleRect& r = m_drawRect;
     for (int page = m_firstPage; page < m_firstPage + count; ++page) {
         GotoPage(page);
         const bool lastPage = page == m_firstPage + count - 1;
         const double top = ProjectY(m_yFromDate);
-        const double bandTop = top - m_xAxisFontSize - 5;
-        m_pdf->setlinewidth(0.25);
-        m_pdf->SetColor(u"fill", Grey(235));
-        m_pdf->Rect(r.left + 10, bandTop, ProjectX(12.0) - r.left - 10, top - bandTop);
-        m_pdf->Fill();
-        CPDFTxtBox text(m_pdf, m_yAxisFontName, m_yAxisFontSize, Grey(77), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-        text.Draw(DateText(), r.left + 15, bandTop + 2, ProjectX(12.0), top, PDF_TXT_FIT_NONE);
         int ignored = 0;
         const double bottom =
             lastPage ? ProjectY(Plus(m_yFromDate, WholeDays(m_yFromDate, m_yToDate)), ignored) + RowHeight()
                      : top + m_visibleRows * RowHeight();
-        if (IsBW()) {
-            m_pdf->SetColor(u"stroke", Grey(10));
-            for (int h = -12; h <= 11; ++h) {
-                m_pdf->MoveTo(ProjectX(double(h)), top);
-                m_pdf->LineTo(ProjectX(double(h)), bottom);
-            }
-            m_pdf->stroke();
-        } else {
-            m_pdf->SetColor(u"fill", Grey(245));
-            for (int h = -12; h <= 10; h += 2)
-                m_pdf->Rect(ProjectX(double(h)), top, ProjectX(double(h + 1)) - ProjectX(double(h)), bottom - top);
-            m_pdf->Fill();
-        }
+        Paper().Background(LayOutBackground(graphs::kPaper, top, bottom));
     }
 }
 
@@ -382,10 +376,50 @@ std::vector<graphs::TextMark> CNightCalendar::LayOutHourLabels(double top, const
     return labels;
 }
 
+// The rows of `nights`, and a line under the last at `closing` when `closed`.
+graphs::NightRowsLayout CNightCalendar::LayOutRows(const graphs::Medium& medium,
+                                                   const std::vector<CMyOleDateTime>& nights, bool closed,
+                                                   double closing) {
+    const CDoubleRect& r = m_drawRect;
+    graphs::NightRowsLayout l;
+    l.left = r.left + 10;
+    l.right = ProjectX(12.0);
+    CTextBox style(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    if (!medium.nightLabelCells) {
+        style = CTextBox(m_daysFont.IsEmpty() ? m_xAxisFontName : m_daysFont, m_yAxisFontSize, m_yAxisColor,
+                         TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    }
+    style.AddTabStop(kLabelTab, TXT_ALIGN_LEFT);
+    CColor line = Grey(235);
+    for (const CMyOleDateTime& d : nights) {
+        graphs::NightRowsLayout::Row row;
+        int ignored = 0;
+        row.y = ProjectY(d, ignored);
+        row.line = line;
+        line = Grey(d.GetDayOfWeek() == 1 ? 192 : 235);
+        row.below = line;
+        row.label.text = Label(d);
+        row.label.style = style;
+        if (medium.nightLabelCells) {
+            row.label.box =
+                CDoubleRect(r.left + 12, row.y + 1, ProjectX(-12.0) - 15, row.y + 1 + 1.3 * m_yAxisFontSize);
+            row.selected = m_allSelected || FindItemInSelection(d) >= 0;
+            row.cell = row.label.box;
+        } else {
+            row.label.fit = true;
+            row.label.box = CDoubleRect(r.left + 12, row.y, ProjectX(-12.0), row.y + m_yAxisFontSize - 1);
+        }
+        l.rows.push_back(row);
+    }
+    l.closed = closed;
+    l.closing = closing;
+    l.closingColor = line;
+    return l;
+}
+
 void CNightCalendar::DrawAxisDC() {
     CMyOleDateTime offset;
     GetScrolledVOffset(offset);
-    const CDoubleRect& r = m_drawRect;
     if (GetPageCount() <= 1) {
         m_vScrollPos = 0;
         if (m_vScroll.GetSafeHwnd()) m_vScroll.DestroyWindow();
@@ -406,73 +440,33 @@ void CNightCalendar::DrawAxisDC() {
     }
     DrawLegendStrip();
     for (const graphs::TextMark& hour : LayOutHourLabels(ProjectY(offset), graphs::kScreen)) Screen().Text(hour);
-    // Night rows.
-    CPen pen;
-    CPen* oldPen = nullptr;
     const CMyOleDateTime end = std::min(Plus(offset, m_visibleRows), m_yToDate,
                                         [](const auto& a, const auto& b) { return double(a) < double(b); });
-    CDCTxtBox label(m_yAxisFontName, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-    label.AddTabStop(kLabelTab, TXT_ALIGN_LEFT);
-    bool sunday = false;
+    std::vector<CMyOleDateTime> nights;
     CMyOleDateTime d = Day(offset);
-    auto separator = [&](double y) {
-        CPen line;
-        line.CreatePen(PS_SOLID, RATIO_X(0.25), sunday ? RGB(192, 192, 192) : RGB(235, 235, 235));
-        CPen* was = m_dc->SelectObject(&line);
-        if (!oldPen) oldPen = was;
-        m_dc->MoveTo(RATIO_X(r.left + 10), RATIO_Y(y));
-        m_dc->LineTo(RATIO_X(ProjectX(12.0)), RATIO_Y(y));
-        m_dc->SelectObject(was);
-    };
-    for (int n = 0; d <= end && n < kMaxRows; ++n, d = Plus(d, 1)) {
-        const double rowTop = ProjectY(d);
-        separator(rowTop);
-        const CDoubleRect box(r.left + 12, rowTop + 1, ProjectX(-12.0) - 15, rowTop + 1 + 1.3 * m_yAxisFontSize);
-        if (m_allSelected || FindItemInSelection(d) >= 0) {
-            const CRect cell = RATIO_RECT(box);
-            m_dc->FillSolidRect(&cell, RGB(221, 230, 232));
-        }
-        label.Draw(m_dc, Label(d), box.left, box.top, box.right, box.bottom);
-        sunday = d.GetDayOfWeek() == 1;
-    }
-    separator(ProjectY(d));
-    (void)pen;
+    for (int n = 0; d <= end && n < kMaxRows; ++n, d = Plus(d, 1)) nights.push_back(d);
+    Screen().Rows(LayOutRows(graphs::kScreen, nights, true, ProjectY(d)));
 }
 
 void CNightCalendar::DrawAxisPDF() {
     const int count = GetPageCount();
-    const CDoubleRect& r = m_drawRect;
     CMyOleDateTime d = Day(m_yFromDate);
-    const CString font = m_daysFont.IsEmpty() ? m_xAxisFontName : m_daysFont;
     for (int page = m_firstPage; page < m_firstPage + count; ++page) {
         GotoPage(page);
         const CMyOleDateTime pageFirst = d;
         DrawLegendStrip();
-        m_pdf->setlinewidth(0.25);
-        m_pdf->SetColor(u"stroke", Grey(235));
-        CPDFTxtBox label(m_pdf, font, m_yAxisFontSize, m_yAxisColor, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-        label.AddTabStop(kLabelTab, TXT_ALIGN_LEFT);
+        std::vector<CMyOleDateTime> nights;
         bool ended = false;
         for (int i = 0; i < std::max(1, m_visibleRows) && !ended; ++i) {
-            int ignored = 0;
-            const double rowTop = ProjectY(d, ignored);
-            m_pdf->MoveTo(r.left + 10, rowTop);
-            m_pdf->LineTo(ProjectX(12.0), rowTop);
-            m_pdf->stroke();
-            label.Draw(Label(d), r.left + 12, rowTop, ProjectX(-12.0), rowTop + m_yAxisFontSize - 1, PDF_TXT_FIT_BOX);
-            m_pdf->SetColor(u"stroke", d.GetDayOfWeek() == 1 ? Grey(192) : Grey(235));
-            if (Day(d) >= m_yToDate) {
-                // Under the last night's row: the night after it folds to the top of a next page
-                // when the last page is full.
-                const double y = rowTop + RowHeight();
-                m_pdf->MoveTo(r.left + 10, y);
-                m_pdf->LineTo(ProjectX(12.0), y);
-                m_pdf->stroke();
-                ended = true;
-            }
+            nights.push_back(d);
+            ended = Day(d) >= m_yToDate;
             d = Plus(d, 1);
         }
+        // Under the last night's row: the night after it folds to the top of a next page when the
+        // last page is full.
         int ignored = 0;
+        const double closing = ProjectY(nights.back(), ignored) + RowHeight();
+        Paper().Rows(LayOutRows(graphs::kPaper, nights, ended, closing));
         for (const graphs::TextMark& hour : LayOutHourLabels(ProjectY(pageFirst, ignored), graphs::kPaper))
             Paper().Text(hour);
         if (ended) break;

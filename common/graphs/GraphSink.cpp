@@ -117,6 +117,81 @@ void ScreenSink::Axis(const AxisLayout& a) const {
     if (a.hasCaption) Text(a.caption);
 }
 
+void ScreenSink::DayAxis(const DayAxisLayout& a, const MarkDrawer& mark) const {
+    CPen pen(PS_SOLID, 1, a.lineColor.GetCOLORREF());
+    CBrush brush(a.lineColor.GetCOLORREF());
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    m_dc->MoveTo(X(a.line.x0), Y(a.line.y0));
+    m_dc->LineTo(X(a.line.x1), Y(a.line.y1));
+    const POINT head[3] = {
+        {X(a.head[0].x), Y(a.head[0].y)}, {X(a.head[1].x), Y(a.head[1].y)}, {X(a.head[2].x), Y(a.head[2].y)}};
+    m_dc->Polygon(head, 3);
+    if (a.hasCaption) Text(a.caption);
+    if (a.hasRange) Text(a.range);
+    CPen weekPen(PS_SOLID, 1, a.weekColor.GetCOLORREF());
+    for (const DayAxisLayout::Day& d : a.days) {
+        if (d.hasTick) {
+            if (d.week) m_dc->SelectObject(&weekPen);
+            m_dc->MoveTo(X(d.tick.x0), Y(d.tick.y0));
+            m_dc->LineTo(X(d.tick.x1), Y(d.tick.y1));
+            m_dc->SelectObject(&pen);
+        }
+        if (d.labelled) Text(d.label);
+        if (d.marked) mark(d.mark);
+        if (d.selected) {
+            // Masked over what is drawn already, so that the bars show through.
+            CBrush band(RGB(221, 230, 232));
+            CPen none(PS_NULL, 0, RGB(0, 0, 0));
+            CPen* p = m_dc->SelectObject(&none);
+            CBrush* b = m_dc->SelectObject(&band);
+            const int rop = m_dc->SetROP2(R2_MASKPEN);
+            m_dc->Rectangle(X(d.band.left), Y(d.band.top), X(d.band.right) + 1, Y(d.band.bottom));
+            m_dc->SetROP2(rop);
+            m_dc->SelectObject(b);
+            m_dc->SelectObject(p);
+        }
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+}
+
+void ScreenSink::Background(const CalendarBackgroundLayout& l) const {
+    const CRect band(X(l.band.left), Y(l.band.top), X(l.band.right), Y(l.band.bottom));
+    m_dc->FillSolidRect(&band, l.bandColor.GetCOLORREF());
+    Text(l.title);
+    const int oldRop = m_dc->SetROP2(R2_MASKPEN);
+    for (const CalendarBackgroundLayout::Column& c : l.columns) {
+        const int left = X(c.left), right = X(c.right);
+        m_dc->FillSolidRect(left, Y(l.top), right - left, std::max(0, Y(l.bottom) - Y(l.top)),
+                            l.columnColor.GetCOLORREF());
+        if (l.hoursInBand)
+            m_dc->FillSolidRect(left, Y(l.band.top), right - left, Y(l.top) - Y(l.band.top),
+                                l.bandHourColor.GetCOLORREF());
+    }
+    m_dc->SetROP2(oldRop);
+}
+
+void ScreenSink::Rows(const NightRowsLayout& l) const {
+    const auto rule = [&](double y, const CColor& color) {
+        CPen line;
+        line.CreatePen(PS_SOLID, X(0.25), color.GetCOLORREF());
+        CPen* was = m_dc->SelectObject(&line);
+        m_dc->MoveTo(X(l.left), Y(y));
+        m_dc->LineTo(X(l.right), Y(y));
+        m_dc->SelectObject(was);
+    };
+    for (const NightRowsLayout::Row& r : l.rows) {
+        rule(r.y, r.line);
+        if (r.selected) {
+            const CRect cell(X(r.cell.left), Y(r.cell.top), X(r.cell.right), Y(r.cell.bottom));
+            m_dc->FillSolidRect(&cell, RGB(221, 230, 232));
+        }
+        Text(r.label);
+    }
+    if (l.closed) rule(l.closing, l.closingColor);
+}
+
 void ScreenSink::Bars(const BarsLayout& l) const {
     const auto pixels = [&](const BarsLayout::Bar& b) {
         CRect r(X(b.left), Y(b.top), X(b.right), Y(b.bottom));
@@ -353,6 +428,73 @@ void PaperSink::Axis(const AxisLayout& a) const {
         m_pdf->stroke();
     }
     if (a.hasCaption) Text(a.caption);
+}
+
+void PaperSink::DayAxis(const DayAxisLayout& a, const MarkDrawer& mark) const {
+    m_pdf->setlinewidth(0.25);
+    m_pdf->SetColor(u"fillstroke", a.lineColor);
+    m_pdf->MoveTo(a.line.x0, a.line.y0);
+    m_pdf->LineTo(a.line.x1, a.line.y1);
+    m_pdf->stroke();
+    m_pdf->MoveTo(a.head[0].x, a.head[0].y);
+    m_pdf->LineTo(a.head[1].x, a.head[1].y);
+    m_pdf->LineTo(a.head[2].x, a.head[2].y);
+    m_pdf->LineTo(a.line.x1, a.line.y1);
+    m_pdf->fill_stroke();
+    if (a.hasCaption) Text(a.caption);
+    if (a.hasRange) Text(a.range);
+    for (const DayAxisLayout::Day& d : a.days) {
+        if (d.hasTick) {
+            // The settings-change symbol leaves its own line ends behind.
+            m_pdf->setlinecap(1);
+            m_pdf->setlinejoin(1);
+            m_pdf->SetColor(u"stroke", d.week ? a.weekColor : a.lineColor);
+            m_pdf->MoveTo(d.tick.x0, d.tick.y0);
+            m_pdf->LineTo(d.tick.x1, d.tick.y1);
+            m_pdf->stroke();
+        }
+        if (d.labelled) Text(d.label);
+        if (d.marked) mark(d.mark);
+    }
+}
+
+void PaperSink::Background(const CalendarBackgroundLayout& l) const {
+    m_pdf->setlinewidth(0.25);
+    m_pdf->SetColor(u"fill", l.bandColor);
+    m_pdf->Rect(l.band.left, l.band.top, l.band.right - l.band.left, l.band.bottom - l.band.top);
+    m_pdf->Fill();
+    Text(l.title);
+    if (l.hourLines) {
+        m_pdf->SetColor(u"stroke", l.lineColor);
+        for (double x : l.lines) {
+            m_pdf->MoveTo(x, l.top);
+            m_pdf->LineTo(x, l.bottom);
+        }
+        m_pdf->stroke();
+    } else {
+        m_pdf->SetColor(u"fill", l.columnColor);
+        for (const CalendarBackgroundLayout::Column& c : l.columns)
+            m_pdf->Rect(c.left, l.top, c.right - c.left, l.bottom - l.top);
+        m_pdf->Fill();
+    }
+}
+
+void PaperSink::Rows(const NightRowsLayout& l) const {
+    if (l.rows.empty()) return;
+    m_pdf->setlinewidth(0.25);
+    m_pdf->SetColor(u"stroke", l.rows.front().line);
+    for (const NightRowsLayout::Row& r : l.rows) {
+        m_pdf->MoveTo(l.left, r.y);
+        m_pdf->LineTo(l.right, r.y);
+        m_pdf->stroke();
+        Text(r.label);
+        m_pdf->SetColor(u"stroke", r.below);
+    }
+    if (l.closed) {
+        m_pdf->MoveTo(l.left, l.closing);
+        m_pdf->LineTo(l.right, l.closing);
+        m_pdf->stroke();
+    }
 }
 
 void PaperSink::Bars(const BarsLayout& l) const {

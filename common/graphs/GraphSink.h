@@ -4,6 +4,7 @@
 // the paper sink, which hands them to the PDF page. What screen and paper do differently on
 // purpose is said once, in `graphs::Medium`.
 
+#include <functional>
 #include <vector>
 
 #include "common/base/CColor.h"
@@ -46,10 +47,50 @@ struct Medium {
     double hourGapAbove;
     double hourGapBelow;
     bool thinHourLabels;
+    // The calendar graph's day axis.
+    struct DayAxis {
+        // A day's tick, each side of the axis; a week's line rises this far over the plot.
+        double tickHalf;
+        double weekOver;
+        // Weeks begin on Mondays, or with day numbers every seventh day from the first (paper).
+        bool weeksFromStart;
+        // The arrow head: its length, and whether it goes on past the axis's end (else ends there
+        // and turns with the days).
+        double headLength;
+        bool headPastEnd;
+        // The caption centred over the axis's end (else right of the end, on the axis).
+        bool captionOver;
+        // The first and last dates under the caption: their gap under the axis, in points and in
+        // font sizes.
+        double rangeGap;
+        double rangeGapFonts;
+        // Day numbers centred under their column (else from its left, in the middle of the room).
+        bool numbersCentred;
+        // Labels give way when the days do not fit the window; selected days are banded; every
+        // change is marked, under its own day's label (else as the graph's setting says, under
+        // the longest label).
+        bool thinLabels;
+        bool selection;
+        bool markEachUnderLabel;
+    } dayAxis;
+    // The night calendar's header band: its grey, and whether the shaded hours go on darker
+    // through it (the screen).
+    int nightBandGrey;
+    bool nightHoursInBand;
+    // The night labels: in a cell a line and a third high under the row's line, short of the
+    // hours, with the selected nights banded (the screen); else centred in a font's height from
+    // the line to the hours, in the days font.
+    bool nightLabelCells;
 };
 
-inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false, 2.0, 1.0, true};
-inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true, 4.0, 4.0, false};
+// clang-format off
+inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false, 2.0, 1.0, true,
+                                {1.0, 5.0, false, 3.0, false, false, 0.0, 1.2, true, true, true, false},
+                                245, true, true};
+inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true, 4.0, 4.0, false,
+                               {0.5, 10.0, true, 5.0, true, true, 3.0, 0.0, false, false, false, true},
+                               235, false, false};
+// clang-format on
 
 // A text in its box with the box's properties.
 struct TextMark {
@@ -162,6 +203,79 @@ struct AxisLayout {
     TextMark caption;
 };
 
+// A settings-change symbol's place and size.
+struct MarkBox {
+    double x = 0, y = 0, w = 0, h = 0;
+};
+
+// A calendar graph's day axis in view or on one page: the axis and its head, its caption, the
+// first and last dates, and each day's tick, label, settings-change mark and selection band.
+struct DayAxisLayout {
+    struct Day {
+        bool hasTick = false;
+        bool week = false;
+        AxisLayout::Tick tick;
+        bool labelled = false;
+        TextMark label;
+        bool marked = false;
+        MarkBox mark;
+        CDoubleRect markArea;  // where the mouse is told what the mark means
+        bool selected = false;
+        CDoubleRect band;
+        CMyOleDateTime date;
+    };
+    CColor lineColor;
+    CColor weekColor;
+    AxisLayout::Tick line;
+    platform::pdf::Point head[3];
+    bool hasCaption = false;
+    TextMark caption;
+    bool hasRange = false;
+    TextMark range;
+    std::vector<Day> days;
+};
+
+// The night calendar's background in view or on one page: the header band with its title over
+// the night labels, and every other hour shaded down the rows (on black-and-white paper, a line
+// at each hour instead).
+struct CalendarBackgroundLayout {
+    CDoubleRect band;
+    CColor bandColor;
+    TextMark title;
+    struct Column {
+        double left = 0, right = 0;
+    };
+    std::vector<Column> columns;
+    double top = 0, bottom = 0;
+    CColor columnColor;
+    bool hoursInBand = false;
+    CColor bandHourColor;
+    bool hourLines = false;
+    std::vector<double> lines;
+    CColor lineColor;
+};
+
+// The night calendar's rows in view or on one page: a line over each night, its label and maybe
+// its selection band, and the line under the last.
+struct NightRowsLayout {
+    struct Row {
+        double y = 0;
+        CColor line;   // the line over it: darker under a Sunday
+        CColor below;  // the line under it
+        TextMark label;
+        bool selected = false;
+        CDoubleRect cell;
+    };
+    double left = 0, right = 0;
+    std::vector<Row> rows;
+    bool closed = false;
+    double closing = 0;
+    CColor closingColor;
+};
+
+// Draws a settings-change symbol.
+using MarkDrawer = std::function<void(const MarkBox&)>;
+
 // The screen: a device context whose pixels are points times its ratios.
 class ScreenSink {
 public:
@@ -179,6 +293,9 @@ public:
     void Sample(const SampleMark& sample, const Pen& pen) const;
     void Rules(const RulesLayout& rules) const;
     void Axis(const AxisLayout& axis) const;
+    void DayAxis(const DayAxisLayout& axis, const MarkDrawer& mark) const;
+    void Background(const CalendarBackgroundLayout& background) const;
+    void Rows(const NightRowsLayout& rows) const;
     void Text(const TextMark& text) const;
     double TextWidth(const CTextBox& style, const CString& text) const;
     double TextHeight(const CTextBox& style, const CString& text) const;
@@ -201,6 +318,9 @@ public:
     void Sample(const SampleMark& sample, const Pen& pen) const;
     void Rules(const RulesLayout& rules) const;
     void Axis(const AxisLayout& axis) const;
+    void DayAxis(const DayAxisLayout& axis, const MarkDrawer& mark) const;
+    void Background(const CalendarBackgroundLayout& background) const;
+    void Rows(const NightRowsLayout& rows) const;
     void Text(const TextMark& text) const;
     double TextWidth(const CTextBox& style, const CString& text) const;
     // In a width x height layout; 0 stands for the page's.
