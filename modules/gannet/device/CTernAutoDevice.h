@@ -117,7 +117,7 @@ protected:
     // How the technician menus reach this screen: its failure report and its disconnection.
     modkit::service::MenuHost TechnicianMenuHost();
     // The kit's tools over this screen's command set and data object.
-    using TechnicianTools = modkit::tern::TechnicianTools<CTernAutoData, CTernAutoProtocol>;
+    using TechnicianTools = modkit::TechnicianTools<CTernAutoData, CTernAutoProtocol>;
     TechnicianTools Tools();
 
 public:
@@ -125,7 +125,7 @@ public:
     // first, from entry `newest` back; an entry the buffer does not hold leaves its record clear.
     static void DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer, int newest);
     // Where a stack entry keeps its values.
-    static const modkit::tern::StackLayout<CTernAutoSettings> kSettingsStackLayout;
+    static const modkit::StackLayout<CTernAutoSettings> kSettingsStackLayout;
     // The patient reference the device setup proposes for a serial number.
     static CString ProposedPatientReference(const CString& serial);
 

@@ -5,9 +5,9 @@
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CDlgAdvancedSettings.h"
 #include "modules/gannet/screens/CDlgMotorParam.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/HiddenOptionsMenu.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
 #include "platform/ui/UiConstants.h"
 
 namespace gannet {
@@ -83,7 +83,7 @@ bool CTernAutoDevice::ShowMotorParameters() {
 }
 
 void CTernAutoDevice::CopyMemoryFile() {
-    modkit::tern::CopyMemoryFile(Tools().Host(), m_Protocol, ModelCaption());
+    modkit::CopyMemoryFile(Tools().Host(), m_Protocol, ModelCaption());
 }
 
 }  // namespace gannet

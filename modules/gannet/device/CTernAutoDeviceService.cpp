@@ -5,9 +5,9 @@
 
 #include "modules/gannet/device/CTernAutoDevice.h"
 #include "modules/gannet/screens/CDlgCalibration.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/ServiceMenu.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
 #include "plover/dialogs/CBDDSAV.h"
 #include "wren/protocol/ProtocolException.h"
 
@@ -28,7 +28,7 @@ int RemapStackMode(int stored) {
     return mode;
 }
 
-using StackField = modkit::tern::StackField<CTernAutoSettings>;
+using StackField = modkit::StackField<CTernAutoSettings>;
 
 // A stack entry keeps each value in the low byte of its word.
 constexpr StackField kStackFields[] = {
@@ -47,8 +47,7 @@ constexpr StackField kStackFields[] = {
 
 }  // namespace
 
-const modkit::tern::StackLayout<CTernAutoSettings> CTernAutoDevice::kSettingsStackLayout{kStackEntryBytes,
-                                                                                         kStackFields};
+const modkit::StackLayout<CTernAutoSettings> CTernAutoDevice::kSettingsStackLayout{kStackEntryBytes, kStackFields};
 
 modkit::service::MenuHost CTernAutoDevice::TechnicianMenuHost() {
     return MakeMenuHost();
@@ -105,7 +104,7 @@ bool CTernAutoDevice::ReadBackSetup() {
 
 void CTernAutoDevice::DecodeSettingsStack(CTernAutoSettings* first, int entryCount, const CByteArray& buffer,
                                           int newest) {
-    modkit::tern::DecodeSettingsStack(first, kSettingsStackSize, entryCount, buffer, newest, kSettingsStackLayout);
+    modkit::DecodeSettingsStack(first, kSettingsStackSize, entryCount, buffer, newest, kSettingsStackLayout);
 }
 
 }  // namespace gannet

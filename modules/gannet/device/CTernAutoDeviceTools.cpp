@@ -3,8 +3,8 @@
 // and the raw command console.
 
 #include "modules/gannet/device/CTernAutoDevice.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/service/RawConsole.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
 #include "platform/ui/UiConstants.h"
 
 namespace gannet {

@@ -40,6 +40,8 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "modules/kit/device/SynchroPort.h"
+#include "modules/kit/device/ToolHost.h"
+#include "modules/kit/service/MenuLoop.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/SetHourDlg.h"
@@ -212,6 +214,27 @@ protected:
             this->StreamBuffer().Copy(block);
             this->PostCommand(m_Pages.SamplingPage(), Base::ID_UPDATE_PROGRESS);
         }
+    }
+
+    // What the screen lends the kit's tools and commands that talk to the device from a dialog.
+    ToolHost MakeToolHost() {
+        ToolHost host;
+        host.parent = this;
+        host.runPaused = [this](const std::function<void()>& commands) { return this->RunPaused(commands); };
+        host.pause = [this] { return this->PauseOrDisconnect(); };
+        host.resume = [this] { return this->ResumeOrDisconnect(); };
+        host.disconnect = [this] { this->OnDeviceDisconnection(); };
+        host.isDisconnected = [this] { return this->IsDisconnected(); };
+        return host;
+    }
+
+    // What the screen gives its technician menus.
+    service::MenuHost MakeMenuHost() {
+        service::MenuHost host;
+        host.parent = this;
+        host.reportFailure = [this](ProtocolException* e) { this->DisplayProtocolErrorMessage(e); };
+        host.isDisconnected = [this] { return this->IsDisconnected(); };
+        return host;
     }
 
     // The shared commands.

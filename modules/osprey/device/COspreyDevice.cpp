@@ -11,6 +11,13 @@
 
 namespace osprey {
 
+namespace {
+
+constexpr UINT kBirchNameText = 2080;
+constexpr UINT kCedarNameText = 2081;
+
+}  // namespace
+
 using modkit::morvane::CMorvaneDeviceView;
 
 IMPLEMENT_DYNCREATE_NAMED(COspreyDevice, "COspreyDevice", CMorvaneDeviceView)
@@ -31,6 +38,19 @@ COspreyDevice::COspreyDevice() {
     MapCommand(ID_END_DOWNLOAD, &COspreyDevice::OnEndDownload);
     MapCommand(ID_PRINT_SETTINGS, &COspreyDevice::OnPrint);
     MapCommand(ID_EXPORT_SESSIONS, &COspreyDevice::OnExportSessions);
+    MapCommand(ID_SAV_OPTIONS, &COspreyDevice::OnSAVOptions);
+    MapCommand(ID_HIDDEN_OPTIONS, &COspreyDevice::OnHiddenOptions);
+    MapCommand(ID_SAVE_SETTINGS, &COspreyDevice::OnSaveSettings);
+    MapCommand(ID_PROGRAMMED_SETS, &COspreyDevice::OnProgrammedSettings);
+    MapCommand(ID_ERASE_DATA, &COspreyDevice::OnEraseData);
+    MapCommand(ID_INVENTORY_NUMBER, &COspreyDevice::OnInventoryNumber);
+    MapCommand(ID_SERIAL_PORT, &COspreyDevice::OnSerialPort);
+    MapCommand(ID_PATIENT_INFORMATION, &COspreyDevice::OnPatientInformation);
+    MapCommand(ID_USER_CONFIGURATION, &COspreyDevice::OnUserConfiguration);
+}
+
+CString COspreyDevice::ModelCaption() {
+    return LoadText(m_Data.GetDeviceType() == MORVANE_BIRCH ? kBirchNameText : kCedarNameText);
 }
 
 COspreyDevice::~COspreyDevice() {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "modules/kit/device/SessionRing.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/morvane/device/MemoryDownload.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
@@ -66,6 +67,20 @@ public:
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
     static constexpr UINT ID_PRINT_SETTINGS = 13229;
+    static constexpr UINT ID_ERASE_DATA = 10033;
+    static constexpr UINT ID_SAVE_SETTINGS = 10167;
+    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
+    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
+    static constexpr UINT ID_SERIAL_PORT = 10170;
+    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
+    static constexpr UINT ID_USER_CONFIGURATION = 10172;
+
+    // The technicians' access words: settings of section "Osprey", these words when unset.
+    static constexpr const char16_t* kSettingsSection = u"Osprey";
+    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
+    static constexpr const char16_t* kServiceWordDefault = u"quillet";
+    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
+    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
 
     // Texts.
     static constexpr UINT IDS_CONFIRMATION = 2629;
@@ -101,7 +116,15 @@ public:
     // The ten settings records of a stack read from its `newest` record backwards (after 0
     // comes 9); record k lies at byte 24 x k of `bytes`, its values in its units' second bytes.
     // A record the bytes do not hold whole stays clear.
-    static void DecodeSettingsStack(const CByteArray& bytes, int newest, COspreySettings* records);
+    // `recordBytes` is the stride of the records in `bytes` (two bytes a unit).
+    static void DecodeSettingsStack(const CByteArray& bytes, int newest, COspreySettings* records,
+                                    std::size_t recordBytes = kStackRecordBytes);
+    // The ten records as the last-settings box lists them.
+    static CString SettingsStackText(const COspreySettings* records);
+
+    // The connected model's name, the caption of the boxes that name the device.
+    CString ModelCaption();
+    bool IsHiddenOptionsUnlocked() const { return m_bHiddenOptionsUnlocked; }
 
 protected:
     // The kit core's hooks.
@@ -135,13 +158,52 @@ protected:
     void OnPrint();
     void OnExportSessions();
 
+    // The clock, shown in the Part's own format.
+    void OnSetDateHour() override;
+
+    // The technicians' menus (COspreyDeviceService.cpp).
+    void OnSAVOptions();
+    void OnHiddenOptions();
+    // Each true when the menu is shown again.
+    bool ShowErrorStacks();
+    bool PrepareBeforeShipping();
+    bool EditAdvancedParameters();
+    bool ListLastSettings();
+    using TechnicianTools = modkit::TechnicianTools<COspreyData, COspreyProtocol>;
+    TechnicianTools Tools();
+
+    // The device writes (COspreyDeviceSettings.cpp).
+    void OnSaveSettings();
+    // Inside a pause: the form's settings (`fromForm`) become the current ones, the online and
+    // ramp flags staying the device's, and are written.
+    void WriteDeviceSettings(bool fromForm);
+    // True when every step was written; false on a Cancel or once disconnected.
+    bool PrepareBeforeExpedition();
+    bool DeviceSetup();
+    // The identity, configuration and advanced settings read again after a setup; false once
+    // disconnected.
+    bool ReadBackSetup();
+
+    // The programmed settings sets (COspreyDeviceProgrammed.cpp).
+    void OnProgrammedSettings();
+
+    // What the device keeps for itself (COspreyDeviceUpkeep.cpp): 10169, 10170, 10171, 10172
+    // and 10033.
+    void OnInventoryNumber();
+    void OnSerialPort();
+    void OnPatientInformation();
+    void OnUserConfiguration();
+    void OnEraseData();
+
     // Worker cycles.
     void CurrentSessionCycle();
     void StoredSessionCycle();
     // The ring's reads appended to `out`, none longer than a download block.
     void ReadParts(const std::vector<modkit::SessionRing::Read>& reads, CByteArray& out);
 
-    // The settings stack into the ten records (a link failure leaves it).
+    // The settings stack into the ten records, at the record size the device reports (a
+    // descriptor the records cannot be decoded from is a link failure before any read; a link
+    // failure leaves it).
     void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);
     // The information, error and humidifier stacks into `data`; a failure is told and leaves them
     // empty. `told` is set once the failure was told (or posted, from the worker).

@@ -30,13 +30,14 @@ enum AfterDownload { kAskBeforeErasing = 0, kErase = 1, kKeep = 2 };
 
 // ---- Stacks ---------------------------------------------------------------------------------
 
-void COspreyDevice::DecodeSettingsStack(const CByteArray& bytes, int newest, COspreySettings* records) {
+void COspreyDevice::DecodeSettingsStack(const CByteArray& bytes, int newest, COspreySettings* records,
+                                        std::size_t recordBytes) {
     int k = newest < 0 || newest >= kSettingsStackSize ? 0 : newest;
     for (int i = 0; i < kSettingsStackSize; ++i) {
         COspreySettings& r = records[i];
         r.InitMembers();
-        const std::size_t at = kStackRecordBytes * static_cast<std::size_t>(k);
-        if (at + kStackRecordBytes <= static_cast<std::size_t>(bytes.GetSize())) {
+        const std::size_t at = recordBytes * static_cast<std::size_t>(k);
+        if (recordBytes >= kStackRecordBytes && at + kStackRecordBytes <= static_cast<std::size_t>(bytes.GetSize())) {
             auto unit = [&bytes, at](std::size_t u) {
                 return static_cast<int>(bytes[static_cast<INT_PTR>(at + 2 * u + 1)]);
             };
@@ -49,7 +50,8 @@ void COspreyDevice::DecodeSettingsStack(const CByteArray& bytes, int newest, COs
             r.SetMaxPressure(unit(6));
             r.SetMinPressure(unit(7));
             r.SetModeOsprey(osprey::ModeFromDevice(static_cast<BYTE>(unit(8))));
-            r.SetOspreyMemory(unit(9));
+            // The memory flags are in the device's bit order too.
+            r.SetOspreyMemory(osprey::ModeFromDevice(static_cast<BYTE>(unit(9))));
             r.SetPresMaxCmdPause(unit(10));
         }
         k = k == 0 ? kSettingsStackSize - 1 : k - 1;
@@ -62,9 +64,33 @@ void COspreyDevice::ReadSettingsStack(COspreyProtocol& protocol, COspreySettings
     int recordSize = 0;
     int newest = 0;
     protocol.GetSettingsStackData(address, entries, recordSize, newest);
+    // Ten records are read whatever the count, each at the size the device gives.
+    if (!modkit::StackDescriptorFits(address, kSettingsStackSize, recordSize, newest,
+                                     static_cast<int>(kStackRecordBytes), true))
+        protocol.ThrowProtocolException(PROTOCOL_ERROR_01, SERIAL_LINK_NO_ERROR);
     CByteArray bytes;
     protocol.GetRAMdata(0, static_cast<UINT>(address), static_cast<UINT>(kSettingsStackSize * recordSize), bytes);
-    DecodeSettingsStack(bytes, newest, records);
+    DecodeSettingsStack(bytes, newest, records, 2 * static_cast<std::size_t>(recordSize));
+}
+
+CString COspreyDevice::SettingsStackText(const COspreySettings* records) {
+    CString text;
+    for (int i = 0; i < kSettingsStackSize; ++i) {
+        const COspreySettings& r = records[i];
+        CString line;
+        line.Format(u"%01d\t%02X", i + 1, r.GetConsPressure());
+        for (int v : {static_cast<int>(r.GetPatientPressure()), static_cast<int>(r.GetComfortPressure()),
+                      static_cast<int>(r.GetRampTime()), static_cast<int>(r.GetMaxRampTime()), r.GetEnableDisableFlag(),
+                      r.GetMaxPressure(), r.GetMinPressure(), r.GetModeOsprey(), r.GetOspreyMemory()}) {
+            CString value;
+            value.Format(u"\t%02X", v);
+            line += value;
+        }
+        CString last;
+        last.Format(u"\t%02X\n", r.GetPresMaxCmdPause());
+        text += line + last;
+    }
+    return text;
 }
 
 bool COspreyDevice::ReadErrorStacks(COspreyProtocol& protocol, COspreyData& data) {

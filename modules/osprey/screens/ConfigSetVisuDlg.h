@@ -20,6 +20,8 @@ public:
     // `data` is the device view's data object (not owned): its current settings, dated with the
     // device's clock, and its default settings.
     ConfigSetVisuDlg(COspreyData& data, CWnd* parent);
+    // As the device view's programmed-sets road makes it.
+    ConfigSetVisuDlg(COspreyData* data, CWnd* parent) : ConfigSetVisuDlg(*data, parent) {}
     ~ConfigSetVisuDlg() override;
 
     // The three lines of a set; pressures in the set's own unit.

@@ -6,7 +6,7 @@
 // kept alive every second instead. The memory download, the session display's feed and the
 // shared commands are the kit's; the screen's page commands come with the issues of their pages.
 
-#include "modules/kit/tern/device/TechnicianTools.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/tern/device/TernDeviceViewOf.h"
 #include "modules/petrel/device/DeviceTraits.h"
 
@@ -128,10 +128,10 @@ private:
     template <class Page>
     void HandOver(Page* page, const CByteArray& block);
 
-    using TechnicianTools = modkit::tern::TechnicianTools<CTernBilData, CTernBilProtocol>;
+    using TechnicianTools = modkit::TechnicianTools<CTernBilData, CTernBilProtocol>;
     TechnicianTools Tools();
     CString ModelCaption() override;
-    static const modkit::tern::StackLayout<CTernBilSettings> kSettingsStackLayout;
+    static const modkit::StackLayout<CTernBilSettings> kSettingsStackLayout;
 
     CTernBilSettings m_SettingsStack[kSettingsStackSize];
     // The question before the session in progress: answered, and the compliance start delay

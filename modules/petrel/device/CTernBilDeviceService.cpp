@@ -5,11 +5,11 @@
 // last settings, the memory copy), run by the kit's technician tools; and the device's stack of
 // last settings, decoded and listed.
 
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/HiddenOptionsMenu.h"
 #include "modules/kit/service/RawConsole.h"
 #include "modules/kit/service/ServiceMenu.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
 #include "modules/petrel/device/CTernBilDevice.h"
 #include "modules/petrel/screens/CDlgAdvancedSettings.h"
 #include "modules/petrel/screens/CDlgCalibration.h"
@@ -41,7 +41,7 @@ enum HiddenOption {
     kRamCopy = 9,
 };
 
-using StackField = modkit::tern::StackField<CTernBilSettings>;
+using StackField = modkit::StackField<CTernBilSettings>;
 
 constexpr StackField kStackFields[] = {
     {1, [](CTernBilSettings& r, int v) { r.SetConsPressure(v); }},
@@ -70,8 +70,7 @@ CString Hex(const char16_t* format, int value) {
 
 // The device's own record size is the stride: its records may be longer than the fourteen
 // words they fill (the download reads them so too).
-const modkit::tern::StackLayout<CTernBilSettings> CTernBilDevice::kSettingsStackLayout{kStackEntryBytes, kStackFields,
-                                                                                       true};
+const modkit::StackLayout<CTernBilSettings> CTernBilDevice::kSettingsStackLayout{kStackEntryBytes, kStackFields, true};
 
 CTernBilDevice::TechnicianTools CTernBilDevice::Tools() {
     return TechnicianTools(MakeToolHost(), m_Protocol, m_Data);
@@ -177,7 +176,7 @@ void CTernBilDevice::ReadLastSettingsBuffer() {
 }
 
 void CTernBilDevice::ParseProgrammedSets(CTernBilSettings* sets, int count, const CByteArray& bytes, int newest) {
-    modkit::tern::DecodeSettingsStack(sets, kSettingsStackSize, count, bytes, newest, kSettingsStackLayout);
+    modkit::DecodeSettingsStack(sets, kSettingsStackSize, count, bytes, newest, kSettingsStackLayout);
 }
 
 CString CTernBilDevice::ProgrammedSetsTableText() const {
@@ -209,7 +208,7 @@ void CTernBilDevice::ShowProgrammedSetsTable() {
 }
 
 void CTernBilDevice::OnSendRAMCopy() {
-    modkit::tern::CopyMemoryFile(Tools().Host(), m_Protocol, ModelCaption());
+    modkit::CopyMemoryFile(Tools().Host(), m_Protocol, ModelCaption());
 }
 
 }  // namespace petrel

@@ -12,7 +12,7 @@
 //       // null).
 //       static constexpr const char16_t* kSettingsFormClass = ..., kSettingsFormWindow = ...;
 //       static constexpr UINT kSettingsFormId = ...;
-//       using ConfigSet = ...;    // a programmed settings set (modules/kit/tern/device/ProgrammedSetsRoad.h)
+//       using ConfigSet = ...;    // a programmed settings set (modules/kit/device/ProgrammedSetsRoad.h)
 //       using SetsDialog = ...;   // the dialog that shows them
 // and may give
 //       static constexpr bool kDatesSettingsOnBrowse = true;  // SessionFeedConfig's
@@ -32,14 +32,12 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/device/ProgrammedSetsRoad.h"
+#include "modules/kit/device/UpkeepCommands.h"
 #include "modules/kit/export/TextExportCommand.h"
-#include "modules/kit/service/MenuLoop.h"
 #include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/kit/tern/device/MemoryDownload.h"
-#include "modules/kit/tern/device/ProgrammedSetsRoad.h"
 #include "modules/kit/tern/device/SessionFeed.h"
-#include "modules/kit/tern/device/ToolHost.h"
-#include "modules/kit/tern/device/UpkeepCommands.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CButton.h"
 #include "platform/ui/CFrameWnd.h"
@@ -165,27 +163,6 @@ protected:
     virtual void SetReadFromSlot(const BYTE* slot, Settings& s) { (void)slot, (void)s; }
     virtual void SetSentToDevice(Settings& s) { (void)s; }
 
-    // What the screen lends the kit's tools and commands that talk to the device from a dialog.
-    ToolHost MakeToolHost() {
-        ToolHost host;
-        host.parent = this;
-        host.runPaused = [this](const std::function<void()>& commands) { return this->RunPaused(commands); };
-        host.pause = [this] { return this->PauseOrDisconnect(); };
-        host.resume = [this] { return this->ResumeOrDisconnect(); };
-        host.disconnect = [this] { this->OnDeviceDisconnection(); };
-        host.isDisconnected = [this] { return this->IsDisconnected(); };
-        return host;
-    }
-
-    // What the screen gives its technician menus.
-    service::MenuHost MakeMenuHost() {
-        service::MenuHost host;
-        host.parent = this;
-        host.reportFailure = [this](ProtocolException* e) { this->DisplayProtocolErrorMessage(e); };
-        host.isDisconnected = [this] { return this->IsDisconnected(); };
-        return host;
-    }
-
     // What the device keeps for itself: 10169 inventory number, 10170 link speed, 10171 patient
     // information, 10172 user configuration, 10033 erasure.
     using Upkeep = UpkeepCommands<Data, typename Traits::Protocol>;
@@ -194,12 +171,16 @@ protected:
         return Upkeep::InventoryQuestions::EditThenConfirm;
     }
     virtual void OnInventoryNumber() {
-        Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).InventoryNumber(InventoryQuestions());
+        Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data).InventoryNumber(InventoryQuestions());
     }
-    virtual void OnSerialPort() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).SerialPort(); }
-    virtual void OnPatientInformation() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).PatientInformation(); }
-    virtual void OnUserConfiguration() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).UserConfiguration(); }
-    virtual void OnEraseData() { Upkeep(MakeToolHost(), this->m_Protocol, this->m_Data).EraseData(); }
+    virtual void OnSerialPort() { Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data).SerialPort(); }
+    virtual void OnPatientInformation() {
+        Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data).PatientInformation();
+    }
+    virtual void OnUserConfiguration() {
+        Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data).UserConfiguration();
+    }
+    virtual void OnEraseData() { Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data).EraseData(); }
 
     // 10010: the settings form over the page rectangle in place of the main page, given the
     // device's settings as they are now; once.
@@ -312,7 +293,7 @@ protected:
         module.setWorkerMode = [this](int mode) { this->Worker().SetMode(mode); };
         module.quietMode = kModeKeepAlive;
         module.toldOnFour = SetsToldOnFour();
-        if (!Road(MakeToolHost(), this->m_Protocol, this->m_Data, std::move(module)).Run()) return;
+        if (!Road(this->MakeToolHost(), this->m_Protocol, this->m_Data, std::move(module)).Run()) return;
         if (!this->RunPaused([this] { this->Worker().SetMode(kModeConfiguration); })) return;
         if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) this->m_pSettingsView->SetFocus();
     }

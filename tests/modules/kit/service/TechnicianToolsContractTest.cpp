@@ -16,7 +16,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CDialog.h"
 #include "plover/dialogs/SetHourDlg.h"
@@ -25,11 +25,11 @@
 
 namespace {
 
+using modkit::StackField;
+using modkit::StackLayout;
+using modkit::TechnicianTools;
+using modkit::ToolHost;
 using modkit::service::DeviceQuestions;
-using modkit::tern::StackField;
-using modkit::tern::StackLayout;
-using modkit::tern::TechnicianTools;
-using modkit::tern::ToolHost;
 
 // The command set of a configuration: each command recorded by name (a written value after a
 // colon); the command named in `failing` fails once, as a lost link does.
@@ -270,7 +270,7 @@ TYPED_TEST(TechnicianToolsContract, TheStackNewestFirstRoundTheRingAndWhatTheBuf
     buffer.SetSize(10 * layout.entryBytes);
     for (int e = 0; e < 10; ++e) buffer[e * layout.entryBytes + TypeParam::kNameOffset] = static_cast<BYTE>(40 + e);
     typename TypeParam::Settings records[10];
-    modkit::tern::DecodeSettingsStack(records, 10, 10, buffer, 2, layout);
+    modkit::DecodeSettingsStack(records, 10, 10, buffer, 2, layout);
     const int order[] = {2, 1, 0, 9, 8, 7, 6, 5, 4, 3};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(TypeParam::Name(records[i]), 40 + order[i]) << i;
 
@@ -278,10 +278,10 @@ TYPED_TEST(TechnicianToolsContract, TheStackNewestFirstRoundTheRingAndWhatTheBuf
     typename TypeParam::Settings cleared;
     cleared.Clear();
     buffer.SetSize(3 * layout.entryBytes + layout.entryBytes / 2);
-    modkit::tern::DecodeSettingsStack(records, 10, 10, buffer, 9, layout);
+    modkit::DecodeSettingsStack(records, 10, 10, buffer, 9, layout);
     EXPECT_EQ(TypeParam::Name(records[0]), TypeParam::Name(cleared));
     EXPECT_EQ(TypeParam::Name(records[7]), 42);
-    modkit::tern::DecodeSettingsStack(records, 10, 0, buffer, 0, layout);
+    modkit::DecodeSettingsStack(records, 10, 0, buffer, 0, layout);
     EXPECT_EQ(TypeParam::Name(records[9]), TypeParam::Name(cleared));
 }
 

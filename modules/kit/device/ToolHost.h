@@ -1,12 +1,12 @@
 #pragma once
-// What a Tern device screen lends the kit's tools and commands that run device commands from
+// What a device screen lends the kit's tools and commands that run device commands from
 // its dialogs.
 
 #include <functional>
 
 class CWnd;
 
-namespace modkit::tern {
+namespace modkit {
 
 // What a device screen lends its tools.
 struct ToolHost {
@@ -22,4 +22,4 @@ struct ToolHost {
     std::function<bool()> isDisconnected;
 };
 
-}  // namespace modkit::tern
+}  // namespace modkit

@@ -1,5 +1,5 @@
 #pragma once
-// The technician tools of a Tern device screen, which its service menu and hidden options run:
+// The technician tools of a device screen, which its service menu and hidden options run:
 // the information and error stacks, the serial number and hour counter, the complete device
 // setup and the preparation before shipping with their read-back, the voltage references and
 // the motor parameters in the module's dialogs, the advanced parameters, the settings stack read
@@ -18,7 +18,7 @@
 #include "modules/kit/link/CommonCommandSet.h"
 #include "modules/kit/service/DeviceQuestions.h"
 #include "modules/kit/tern/data/IdentityRead.h"
-#include "modules/kit/tern/device/ToolHost.h"
+#include "modules/kit/device/ToolHost.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CWinApp.h"
@@ -30,7 +30,7 @@
 
 class CWnd;
 
-namespace modkit::tern {
+namespace modkit {
 
 using service::DeviceQuestions;
 
@@ -130,7 +130,23 @@ public:
         return RunDeviceDialog(dialog);
     }
 
+    // What the serial number and hour counter dialog chose, to be written once confirmed.
+    struct SerialAndCounter {
+        bool confirmed = false;
+        CString serial;
+        UINT hours = 0;
+    };
+
     void ChangeSerialNumberAndCounter() {
+        SerialAndCounter chosen;
+        if (!AskSerialNumberAndCounter(chosen) || !chosen.confirmed) return;
+        m_Host.runPaused([&] { WriteSerialNumberAndCounter(chosen); });
+    }
+
+    // The dialog on the device's hour meter and the data object's serial number, and the
+    // warning; false once the screen has disconnected.
+    bool AskSerialNumberAndCounter(SerialAndCounter& chosen) {
+        chosen = SerialAndCounter();
         CDlgSNandCounterChange dialog(m_Host.parent);
         if (!m_Host.runPaused([&] {
                 int hours = 0, minutes = 0;
@@ -138,17 +154,23 @@ public:
                 dialog.m_SerialNumber = m_Data.GetSerialNumber();
                 dialog.m_HourCounter = static_cast<UINT>(hours < 0 ? 0 : hours);
             }))
-            return;
-        if (dialog.DoModal() != IDOK || !DeviceQuestions::Confirm(CString())) return;
-        m_Host.runPaused([&] {
-            CString serial = dialog.m_SerialNumber;
-            if (serial.IsEmpty())
-                for (int i = 0; i < kSerialLength; ++i) serial += u' ';
-            m_Protocol.SetSerialNumber(serial);
-            m_Data.SetSerialNumber(serial);
-            if (dialog.m_HourCounter <= kHourMeterLimit)
-                m_Protocol.SetHourMeter(static_cast<int>(dialog.m_HourCounter), 0);
-        });
+            return false;
+        if (dialog.DoModal() != IDOK || !DeviceQuestions::Confirm(CString())) return true;
+        chosen.confirmed = true;
+        chosen.serial = dialog.m_SerialNumber;
+        chosen.hours = dialog.m_HourCounter;
+        return true;
+    }
+
+    // Inside a pause. An empty serial number goes as blanks; the hour meter with no minutes,
+    // only within what the device counts.
+    void WriteSerialNumberAndCounter(const SerialAndCounter& chosen) {
+        CString serial = chosen.serial;
+        if (serial.IsEmpty())
+            for (int i = 0; i < kSerialLength; ++i) serial += u' ';
+        m_Protocol.SetSerialNumber(serial);
+        m_Data.SetSerialNumber(serial);
+        if (chosen.hours <= kHourMeterLimit) m_Protocol.SetHourMeter(static_cast<int>(chosen.hours), 0);
     }
 
     // The complete setup to the device's defaults; true only when it ran to its end.
@@ -208,10 +230,22 @@ public:
     // the screen has disconnected.
     bool ReadBackSetup() {
         return m_Host.runPaused([this] {
-            ReadIdentityTexts(m_Protocol, m_Data);
+            tern::ReadIdentityTexts(m_Protocol, m_Data);
             m_Protocol.GetDeviceCurrentConfiguration(m_Data);
             m_Protocol.ReadAdvancedSettings(m_Data);
         });
+    }
+
+    // The preparation before shipping and the complete setup with every answer asked first
+    // (the clock, the serial number and hour counter, the inventory number, the patient
+    // reference) and only then the device erased and written, so that a Cancel leaves the device
+    // as it was. `complete` is set when everything was written; false once the screen has
+    // disconnected.
+    bool PrepareBeforeShippingAskingFirst(bool& complete) { return AskThenWrite(true, complete); }
+    bool ResetDeviceSetupAskingFirst(bool& complete) {
+        complete = false;
+        if (!DeviceQuestions::Confirm(CString(), DeviceQuestions::kEraseAllText)) return true;
+        return AskThenWrite(false, complete);
     }
 
     // The module's advanced-settings dialog over the device's settings; on OK they are written,
@@ -274,6 +308,45 @@ private:
     static constexpr UINT kHourMeterLimit = 65535;
     static constexpr const char16_t* kBlankInventory = u"0000000000";
 
+    bool AskThenWrite(bool preparation, bool& complete) {
+        complete = false;
+        CMyOleDateTime device;
+        {
+            CWaitCursor wait;
+            if (!m_Host.runPaused([&] { m_Protocol.GetDeviceDateTime(device); })) return false;
+        }
+        SetHourDlg clock(nullptr);
+        clock.m_DateTime = device;
+        if (clock.DoModal() != IDOK) return true;
+        SerialAndCounter serial;
+        CString inventory(kBlankInventory);
+        if (preparation) {
+            if (!AskSerialNumberAndCounter(serial)) return false;
+            if (!DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kInventoryNumberText,
+                                                DeviceQuestions::kInventoryLength, inventory))
+                return true;
+        }
+        CString reference = DeviceQuestions::ProposedPatientReference(
+            serial.confirmed ? serial.serial : m_Data.GetSerialNumber());
+        if (!DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kPatientReferenceText,
+                                            DeviceQuestions::kReferenceLength, reference))
+            return true;
+        CWaitCursor wait;
+        if (!m_Host.runPaused([&] {
+                m_Data.CurrentSettings().SetOnline(0);
+                m_Protocol.SetConfiguration(m_Data);
+                m_Protocol.EraseAll();
+                m_Protocol.SetDeviceDateTime(clock.m_DateTime);
+                if (serial.confirmed) WriteSerialNumberAndCounter(serial);
+                m_Protocol.SetInventoryNumber(inventory);
+                m_Protocol.SetPatientReference(reference);
+            }))
+            return false;
+        if (!ResetUserConfiguration()) return false;
+        complete = true;
+        return true;
+    }
+
     // The device off line, erased whole, and its clock read.
     bool EraseToStandBy(CMyOleDateTime& device) {
         return m_Host.runPaused([&] {
@@ -322,4 +395,4 @@ private:
 // device's memory described in a box with `caption`; nothing is written anywhere.
 void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption);
 
-}  // namespace modkit::tern
+}  // namespace modkit

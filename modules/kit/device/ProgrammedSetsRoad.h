@@ -19,16 +19,16 @@
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/device/ToolHost.h"
 #include "modules/kit/link/ProgrammedSetRewrite.h"
 #include "modules/kit/link/ProgrammedSetTable.h"
 #include "modules/kit/service/DeviceQuestions.h"
-#include "modules/kit/tern/device/ToolHost.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "wren/protocol/NewProtocol.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 namespace programmedtexts {
 inline constexpr UINT kAreaProblemText = 2604;
@@ -276,4 +276,4 @@ private:
     Module m_Module;
 };
 
-}  // namespace modkit::tern
+}  // namespace modkit

@@ -1,5 +1,5 @@
 #pragma once
-// What a Tern device screen changes of what the device keeps for itself rather than therapy
+// What a device screen changes of what the device keeps for itself rather than therapy
 // settings: its inventory number, the speed of its link, the patient information in its memory,
 // its user configuration (languages, pressure unit, contrast, maintenance reminders), and the
 // erasure of its data (sessions, sessions and global data, or a new patient reference).
@@ -14,7 +14,8 @@
 #include "common/dialogs/CDlgEdit.h"
 #include "modules/kit/link/PatientInfoArea.h"
 #include "modules/kit/service/DeviceQuestions.h"
-#include "modules/kit/tern/device/TechnicianTools.h"
+#include "modules/kit/device/TechnicianTools.h"
+#include "platform/core/Sync.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
 #include "plover/dialogs/CDeviceDataConfigurationDlg.h"
@@ -23,7 +24,7 @@
 #include "plover/patient/PatientInformationsDlg.h"
 #include "wren/link/CSerialLink.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 namespace upkeep {
 inline constexpr UINT kInvalidValueText = 2129;
@@ -122,12 +123,17 @@ public:
         m_Host.parent->MessageBox(LoadText(kOperationDoneText), u"  ", MB_OK);
     }
 
+    // `Dialog` is the platform's user-configuration dialog; one with a humidifier (the Morvane
+    // platform's) sees the current settings and hands its level over only once confirmed.
+    template <class Dialog = CTernUserConfigDlg>
     void UserConfiguration() {
         using namespace upkeep;
         if (!m_Host.runPaused([&] { m_Protocol.GetDeviceUserSettings(m_Data); })) return;
 
         auto& s = m_Data.CurrentSettings();
-        CTernUserConfigDlg dialog(nullptr);
+        Dialog dialog(nullptr);
+        constexpr bool kHumidifier = requires { dialog.ApplyHumidifierSetting(s); };
+        if constexpr (kHumidifier) dialog.m_pSettings = &s;
         dialog.m_AvailableLanguages = static_cast<int>(s.GetLanguageDefined());
         dialog.m_ActivatedLanguages = static_cast<int>(s.GetLanguageSelected());
         dialog.m_CurrentLanguage = static_cast<int>(s.GetLanguage());
@@ -155,6 +161,7 @@ public:
         if (dialog.m_Reminders[2].restart) s.SetReminderServiceFlag(true);
         if (dialog.m_Reminders[3].restart) s.SetReminderMemoryCardFlag(true);
         s.SetLCDContrast(dialog.m_Contrast);
+        if constexpr (kHumidifier) dialog.ApplyHumidifierSetting(s);
 
         m_Host.runPaused([&] {
             m_Protocol.SetUserConfig(m_Data);
@@ -207,4 +214,4 @@ private:
     Data& m_Data;
 };
 
-}  // namespace modkit::tern
+}  // namespace modkit

@@ -1,4 +1,4 @@
-#include "modules/kit/tern/device/TechnicianTools.h"
+#include "modules/kit/device/TechnicianTools.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/UiConstants.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 namespace {
 
@@ -60,4 +60,4 @@ void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CStr
     host.parent->MessageBox(text, caption, MB_OK);
 }
 
-}  // namespace modkit::tern
+}  // namespace modkit
