@@ -25,7 +25,7 @@ bool StackDescriptorFits(int address, int entryCount, int entryWords, int newest
     return entryCount > 0 && entryCount <= 0xFF && size && newest >= 0 && newest < entryCount && address >= 0;
 }
 
-void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption) {
+void CopyMemoryFile(const ToolHost& host, const std::function<UINT()>& readMemorySize, const CString& caption) {
     CFileDialog dialog(TRUE, kMemoryFileExtension, kMemoryFileName,
                        OFN_LONGNAMES | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY, kMemoryFileFilter, host.parent);
     if (dialog.DoModal() != IDOK) return;
@@ -48,10 +48,10 @@ void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CStr
         file.Abort();
     }
 
-    UINT size = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+    UINT size = 0;
     bool read = false;
     host.runPaused([&] {
-        commands.GetSRAMSizeAdr(size, a2, a3, a4, a5);
+        size = readMemorySize();
         read = true;
     });
     if (!read) return;

@@ -15,10 +15,10 @@
 #include <utility>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/device/ToolHost.h"
 #include "modules/kit/link/CommonCommandSet.h"
 #include "modules/kit/service/DeviceQuestions.h"
 #include "modules/kit/tern/data/IdentityRead.h"
-#include "modules/kit/device/ToolHost.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CWinApp.h"
@@ -326,8 +326,8 @@ private:
                                                 DeviceQuestions::kInventoryLength, inventory))
                 return true;
         }
-        CString reference = DeviceQuestions::ProposedPatientReference(
-            serial.confirmed ? serial.serial : m_Data.GetSerialNumber());
+        CString reference =
+            DeviceQuestions::ProposedPatientReference(serial.confirmed ? serial.serial : m_Data.GetSerialNumber());
         if (!DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kPatientReferenceText,
                                             DeviceQuestions::kReferenceLength, reference))
             return true;
@@ -392,7 +392,24 @@ private:
 };
 
 // The memory copy of the hidden options: a memory file chosen by the user read through, and the
-// device's memory described in a box with `caption`; nothing is written anywhere.
-void CopyMemoryFile(const ToolHost& host, CommonCommandSet& commands, const CString& caption);
+// device's memory (its size in words, which `readMemorySize` reads inside a pause) described in
+// a box with `caption`; nothing is written anywhere.
+void CopyMemoryFile(const ToolHost& host, const std::function<UINT()>& readMemorySize, const CString& caption);
+
+// The same with the command set's memory description ("@Y", with the fields of its platform).
+template <class Commands>
+void CopyMemoryFile(const ToolHost& host, Commands& commands, const CString& caption) {
+    CopyMemoryFile(
+        host,
+        [&commands] {
+            UINT size = 0, a2 = 0, a3 = 0, a4 = 0, a5 = 0;
+            if constexpr (requires { commands.GetSRAMSizeAdr(size, a2, a3, a4); })
+                commands.GetSRAMSizeAdr(size, a2, a3, a4);
+            else
+                commands.GetSRAMSizeAdr(size, a2, a3, a4, a5);
+            return size;
+        },
+        caption);
+}
 
 }  // namespace modkit

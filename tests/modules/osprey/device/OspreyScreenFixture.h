@@ -18,6 +18,8 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/dialogs/CDlgEdit.h"
+#include "common/dialogs/MsgDlg.h"
+#include "common/resources/CommonResourceIds.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/osprey/device/COspreyDevice.h"
 #include "platform/core/Profile.h"
@@ -181,6 +183,28 @@ protected:
             driver.ClickDlgItem(&d, IDOK);
         });
     }
+    bool HasBox(const char16_t* text) const {
+        for (const auto& b : driver.Boxes())
+            if (b.text.Find(text) >= 0) return true;
+        return false;
+    }
+    // The next common message box is answered with `button`; its title and three lines are kept.
+    void AnswerNextMessage(int button) {
+        driver.OnNextDialog([this, button](CDialog& d) {
+            auto* box = dynamic_cast<MsgDlg*>(&d);
+            ASSERT_NE(box, nullptr) << "a message box, not dialog " << d.GetTemplateID();
+            CString text = box->GetTitle();
+            for (UINT id : {common::res::IDC_MSG_LINE1, common::res::IDC_MSG_LINE2, common::res::IDC_MSG_LINE3})
+                if (CWnd* line = d.GetDlgItem(static_cast<int>(id))) text += u" | " + line->GetWindowTextString();
+            messages.push_back(text);
+            driver.ClickDlgItem(&d, button);
+        });
+    }
+    // The next dialog ends with `result` as it opened.
+    void EndNextDialog(int result) {
+        driver.OnNextDialog([result](CDialog& d) { d.EndDialog(result); });
+    }
+    std::vector<CString> messages;
 
     platform::ui::TestDriver driver;
     std::function<int(const platform::ui::TestDriver::Box&)> answer = [](const auto&) { return IDOK; };
