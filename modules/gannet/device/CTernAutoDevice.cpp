@@ -4,7 +4,7 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
-#include "modules/kit/tern/data/IdentityRead.h"
+#include "modules/kit/device/IdentityRead.h"
 #include "platform/core/CException.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
@@ -50,7 +50,7 @@ void CTernAutoDevice::OnInitialUpdate() {
 // ---- Identification -------------------------------------------------------------------------
 
 void CTernAutoDevice::ReadIdentification() {
-    modkit::tern::ReadIdentity(m_Protocol, m_Data);
+    modkit::ReadIdentity(m_Protocol, m_Data);
     m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     m_Protocol.ReadAdvancedSettings(m_Data);
     int cardType = 0;

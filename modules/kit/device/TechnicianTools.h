@@ -15,10 +15,10 @@
 #include <utility>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/device/IdentityRead.h"
 #include "modules/kit/device/ToolHost.h"
 #include "modules/kit/link/CommonCommandSet.h"
 #include "modules/kit/service/DeviceQuestions.h"
-#include "modules/kit/tern/data/IdentityRead.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CWinApp.h"
@@ -230,7 +230,7 @@ public:
     // the screen has disconnected.
     bool ReadBackSetup() {
         return m_Host.runPaused([this] {
-            tern::ReadIdentityTexts(m_Protocol, m_Data);
+            ReadIdentityTexts(m_Protocol, m_Data);
             m_Protocol.GetDeviceCurrentConfiguration(m_Data);
             m_Protocol.ReadAdvancedSettings(m_Data);
         });

@@ -108,20 +108,7 @@ bool COspreyDevice::DeviceSetup() {
 }
 
 bool COspreyDevice::ReadBackSetup() {
-    return RunPaused([this] {
-        COspreySettings& s = m_Data.CurrentSettings();
-        s.SetSoftVersion(m_Protocol.GetEmbeddedSoftwareVersion());
-        s.SetPatientReference(m_Protocol.GetPatientReference());
-        const CString serial = m_Protocol.GetSerialNumber();
-        s.SetSerialNumber(serial);
-        m_Data.SetSerialNumber(serial);
-        CString inventory;
-        m_Protocol.GetInventoryNumber(inventory);
-        s.SetClientNumber(inventory);
-        m_Data.SetInventoryNumber(inventory);
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-        m_Protocol.ReadAdvancedSettings(m_Data);
-    });
+    return Tools().ReadBackSetup();
 }
 
 }  // namespace osprey

@@ -1,5 +1,6 @@
 #include "modules/osprey/screens/CDlgMotorParam.h"
 
+#include "modules/kit/morvane/data/FlowSensorOffset.h"
 #include "modules/kit/tern/device/ServiceDialogLink.h"
 
 namespace osprey {
@@ -14,14 +15,14 @@ constexpr modkit::PressureSensorGain kPressureGains[] = {
 
 // One flow-offset range for the module: the motor dialog checks within the one the sensor
 // defaults give, so that both dialogs agree on what may be written.
-constexpr int kFlowOffsetMin = 1151;
-constexpr int kFlowOffsetMax = 5149;
+constexpr int kFlowOffsetMin = modkit::morvane::kFlowSensorOffset.min;
+constexpr int kFlowOffsetMax = modkit::morvane::kFlowSensorOffset.max;
 
 constexpr modkit::SensorTable kSensorDefaults{
     kPressureGains,
     {1001, 2999, 2000},
     {0, 200, 100},
-    {kFlowOffsetMin, kFlowOffsetMax, 3150},
+    modkit::morvane::kFlowSensorOffset,
 };
 
 constexpr auto kFields = modkit::motor::TernFields(kFlowOffsetMin, kFlowOffsetMax);

@@ -5,8 +5,8 @@
 
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
+#include "modules/kit/device/IdentityRead.h"
 #include "modules/kit/service/AccessWord.h"
-#include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/petrel/screens/DebugView.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
@@ -49,7 +49,7 @@ void CTernBilDevice::OnInitialUpdate() {
 }
 
 void CTernBilDevice::ReadIdentification() {
-    modkit::tern::ReadIdentity(m_Protocol, m_Data);
+    modkit::ReadIdentity(m_Protocol, m_Data);
     m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     m_Protocol.ReadAdvancedSettings(m_Data);
     int cardType = 0;

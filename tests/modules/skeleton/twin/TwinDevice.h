@@ -15,8 +15,8 @@
 #include "modules/gannet/data/CTernAutoSettings.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/device/IdentityRead.h"
 #include "modules/kit/pages/SamplingPageFrame.h"
-#include "modules/kit/tern/data/IdentityRead.h"
 #include "modules/kit/tern/device/CTernDeviceView.h"
 #include "modules/kit/tern/device/DownloadImage.h"
 
@@ -65,7 +65,7 @@ public:
 
 protected:
     void ReadIdentification() override {
-        modkit::tern::ReadIdentity(m_Protocol, m_Data);
+        modkit::ReadIdentity(m_Protocol, m_Data);
         m_Protocol.GetDeviceCurrentConfiguration(m_Data);
     }
     void RunCycle(int mode) override {

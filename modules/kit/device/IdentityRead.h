@@ -1,5 +1,5 @@
 #pragma once
-// The identity of a Tern device, read the one way the identification and the download read it:
+// The identity of a device, read the one way the identification and the download read it:
 // software version, patient reference, serial number, inventory number and hour meter, into a
 // module's data object and its current settings, in the order the devices expect. A setup's
 // read-back reads the same texts and leaves the hour meter alone.
@@ -10,12 +10,17 @@
 #include "modules/kit/link/CommonCommandSet.h"
 #include "platform/core/CString.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 template <class Commands, class Data>
 void ReadIdentityTexts(Commands& commands, Data& data) {
     auto& s = data.CurrentSettings();
-    data.SetSoftwareVersion(commands.GetEmbeddedSoftwareVersion());
+    // The Tern data object keeps the version, the Morvane platform's its current settings.
+    const CString version = commands.GetEmbeddedSoftwareVersion();
+    if constexpr (requires { data.SetSoftwareVersion(version); })
+        data.SetSoftwareVersion(version);
+    else
+        s.SetSoftVersion(version);
     s.SetPatientReference(commands.GetPatientReference());
     const CString serial = commands.GetSerialNumber();
     s.SetSerialNumber(serial);
@@ -38,4 +43,4 @@ void ReadIdentity(Commands& commands, Data& data) {
     data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
 }
 
-}  // namespace modkit::tern
+}  // namespace modkit
