@@ -9,9 +9,9 @@
 #include "modules/kit/service/RawConsole.h"
 #include "modules/kit/service/ServiceMenu.h"
 #include "modules/osprey/device/COspreyDevice.h"
+#include "modules/osprey/screens/CDlgAdvancedSettings.h"
 #include "modules/osprey/screens/CDlgCalibration.h"
 #include "modules/osprey/screens/CDlgMotorParam.h"
-#include "modules/osprey/screens/DeviceDialogs.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/CBDDSAV.h"
 #include "plover/dialogs/InfosErrorsDlg.h"
@@ -120,19 +120,7 @@ bool COspreyDevice::PrepareBeforeShipping() {
 }
 
 bool COspreyDevice::EditAdvancedParameters() {
-    std::unique_ptr<CDlgAdvancedSettings> dialog;
-    if (!RunPaused([&] {
-            m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-            m_Protocol.ReadAdvancedSettings(m_Data);
-            dialog =
-                std::make_unique<CDlgAdvancedSettings>(m_Data.CurrentSettings(), m_Data.GetDefaultSettings(), this);
-        }))
-        return false;
-    if (dialog->DoModal() != IDOK) return true;
-    m_Data.CurrentSettings() = dialog->m_Current;
-    // What the device holds of the online and ramp flags is not the dialog's to change.
-    RunPaused([this] { WriteDeviceSettings(false); });
-    return false;
+    return Tools().EditAdvancedParameters<CDlgAdvancedSettings>();
 }
 
 bool COspreyDevice::ListLastSettings() {

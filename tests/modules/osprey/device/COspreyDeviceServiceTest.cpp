@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "common/dialogs/CDlgEdit.h"
+#include "modules/osprey/screens/CDlgAdvancedSettings.h"
 #include "modules/osprey/screens/CDlgCalibration.h"
 #include "modules/osprey/screens/CDlgMotorParam.h"
 #include "plover/dialogs/CBDDSAV.h"
@@ -166,6 +167,12 @@ TEST_F(Menus, EachHiddenOptionSendsItsCommandsAndTheMenuComesBackOrCloses) {
         {1, IDOK, {"@n"}, true, InfosErrorsDlg::kTemplate},
         {6, 0, {"@j05"}, true, 0},
         {8, 0, {"@x", "@U"}, true, 0},
+        {3, IDCANCEL, {"@g", "@!", "@O"}, true, osprey::CDlgAdvancedSettings::kTemplate},
+        {3,
+         IDOK,
+         {"@g", "@!", "@O", "@g", "@!", "@O", "@P", "@s", "@v", "@#"},
+         false,
+         osprey::CDlgAdvancedSettings::kTemplate},
         {7, IDCANCEL, {}, true, 0},
         {4, IDCANCEL, {}, false, CDlgSetStreamingMode::kTemplate},
     };
@@ -178,10 +185,11 @@ TEST_F(Menus, EachHiddenOptionSendsItsCommandsAndTheMenuComesBackOrCloses) {
         if (c.end != 0) EndNextDialog(c.end);
         if (c.menuAgain) CloseMenu();
         const size_t menus = Shown(CDlgHiddenOptions::kTemplate);
+        const size_t dialogs = c.dialog != 0 ? Shown(c.dialog) : 0;
         s.Command(COspreyDevice::ID_HIDDEN_OPTIONS);
         EXPECT_EQ(Shown(CDlgHiddenOptions::kTemplate), menus + (c.menuAgain ? 2 : 1));
         if (c.dialog != 0) {
-            EXPECT_EQ(Shown(c.dialog), 1u);
+            EXPECT_EQ(Shown(c.dialog), dialogs + 1);
         }
         const Texts sent = s.Sent();
         long at = 0;
