@@ -49,6 +49,11 @@ public:
     int Commands() const { return m_commands; }
 
 private:
+    bool ConnectedToItself(int fd) const {
+        sockaddr_in own{};
+        socklen_t length = sizeof own;
+        return ::getsockname(fd, reinterpret_cast<sockaddr*>(&own), &length) == 0 && ntohs(own.sin_port) == m_port;
+    }
     void Run() {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         int fd = -1;
@@ -58,7 +63,11 @@ private:
             address.sin_family = AF_INET;
             address.sin_port = htons(m_port);
             address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) break;
+            // Connecting to a port nobody listens on yet can connect the socket to itself, when
+            // the system picks that very port as its own end: the reader's driver then cannot
+            // take the port at all.
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && !ConnectedToItself(fd))
+                break;
             ::close(fd);
             fd = -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
