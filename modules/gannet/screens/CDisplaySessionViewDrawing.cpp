@@ -28,18 +28,6 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 int Rd(double v) {
     return CDM::Round(v);
 }
@@ -83,7 +71,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->SelectObject(&m_BoldFont);
     Line(dc, m_X, m_Y, m_Title);
     m_LabelWidth = 0;
-    for (int id : {2491, 2492, 2493}) m_LabelWidth = std::max<int>(m_LabelWidth, dc->GetTextExtent(L(id)).cx);
+    for (int id : {2491, 2492, 2493}) m_LabelWidth = std::max<int>(m_LabelWidth, dc->GetTextExtent(LoadText(id)).cx);
     dc->SelectObject(&m_NormalFont);
     const int y0 = m_Y;
     const int x = m_X;
@@ -93,52 +81,59 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     // 2. Date, time, duration.
     const CMyOleDateTime start = s.GetDateTime();
     if (s.GetState() == SESSION_VALID || CurrentSessionSize() != 0) {
-        dc->TextOut(x, y, L(2491));
+        dc->TextOut(x, y, LoadText(2491));
         Line(dc, x + W, y, CString(u" : ") + StartDateText(start));
     } else {
-        Line(dc, x + W, y, L(2673));
+        Line(dc, x + W, y, LoadText(2673));
     }
-    dc->TextOut(x, y, L(2492));
-    Line(dc, x + W, y, CString(u" : ") + F(u"%02d:%02d", start.GetHour(), start.GetMinute()));
-    dc->TextOut(x, y, L(2493));
-    const CString duration = CString(u" : ") + F(u"%02d:%02d", s.GetDurationHour(), s.GetDurationMin());
+    dc->TextOut(x, y, LoadText(2492));
+    Line(dc, x + W, y, CString(u" : ") + CString::Formatted(u"%02d:%02d", start.GetHour(), start.GetMinute()));
+    dc->TextOut(x, y, LoadText(2493));
+    const CString duration =
+        CString(u" : ") + CString::Formatted(u"%02d:%02d", s.GetDurationHour(), s.GetDurationMin());
     dc->TextOut(x + W, y, duration);
     const int h = dc->GetTextExtent(duration).cy;
     y += h * 3 / 2;
 
     // 3. Compliance.
     dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, L(2423) + u" : ");
+    Line(dc, x, y, LoadText(2423) + u" : ");
     dc->SelectObject(&m_NormalFont);
     const CMyOleDateTimeSpan usage = s.GetUsingDuration();
-    Line(dc, x, y, L(2432) + u" : " + F(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
-    Line(dc, x, y, L(2260) + u" : " + F(u" %dmin", s.GetTempsEnInfo01()));
-    Line(dc, x, y, L(2852) + u" : " + F(u" %dmin", s.GetTimeInRampe()));
+    Line(dc, x, y,
+         LoadText(2432) + u" : " +
+             CString::Formatted(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
+    Line(dc, x, y, LoadText(2260) + u" : " + CString::Formatted(u" %dmin", s.GetTempsEnInfo01()));
+    Line(dc, x, y, LoadText(2852) + u" : " + CString::Formatted(u" %dmin", s.GetTimeInRampe()));
     for (const auto& [id, seconds] :
          {std::pair{2764, s.GetSecondInApneaCounter()}, std::pair{2765, s.GetSecondInHypopneaCounter()}}) {
         const int t = static_cast<int>(seconds);
-        Line(dc, x, y, F(u"%s : %ds (%02dh %02dm %02ds)", L(id).GetString(), t, t / 3600, t % 3600 / 60, t % 60));
+        Line(dc, x, y,
+             CString::Formatted(u"%s : %ds (%02dh %02dm %02ds)", LoadText(id).GetString(), t, t / 3600, t % 3600 / 60,
+                                t % 60));
     }
     y += h / 2;
 
     // 4. Pressures.
     dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, L(2511) + u" : ");
+    Line(dc, x, y, LoadText(2511) + u" : ");
     dc->SelectObject(&m_NormalFont);
-    Line(dc, x, y, L(2335) + u" : " + F(u"%.01f%s", s.GetPressionmoyenneSeance() * f, unit.GetString()));
+    Line(dc, x, y,
+         LoadText(2335) + u" : " + CString::Formatted(u"%.01f%s", s.GetPressionmoyenneSeance() * f, unit.GetString()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    Line(
-        dc, x, y,
-        L(2342) + u" : " + F(u"%.0f", leak * 60) + u" " + L(2680) + u"  (" + F(u"%.02f", leak) + u" " + L(2501) + u")");
+    Line(dc, x, y,
+         LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60) + u" " + LoadText(2680) + u"  (" +
+             CString::Formatted(u"%.02f", leak) + u" " + LoadText(2501) + u")");
     y += h / 2;
 
     // 5. Detected events, each row in its colour.
     dc->SelectObject(&m_BoldFont);
-    dc->TextOut(x, y, L(2646) + u" : ");
+    dc->TextOut(x, y, LoadText(2646) + u" : ");
     dc->SelectObject(&m_NormalFont);
     int eventWidth = 0;
-    for (int id : {2037, 2040, 2035, 2041, 2038}) eventWidth = std::max<int>(eventWidth, dc->GetTextExtent(L(id)).cx);
-    y += dc->GetTextExtent(L(2646)).cy;
+    for (int id : {2037, 2040, 2035, 2041, 2038})
+        eventWidth = std::max<int>(eventWidth, dc->GetTextExtent(LoadText(id)).cx);
+    y += dc->GetTextExtent(LoadText(2646)).cy;
     const struct {
         int label;
         UINT count;
@@ -148,8 +143,8 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
                 {2035, s.GetNombreRonflementSnc(), kGreen}, {2499, s.GetNombreRunSnc(), kBlack}};
     for (const auto& r : rows) {
         const COLORREF old = dc->SetTextColor(r.colour);
-        dc->TextOut(x, y, L(r.label));
-        Line(dc, x + eventWidth, y, F(u" : %d", static_cast<int>(r.count)));
+        dc->TextOut(x, y, LoadText(r.label));
+        Line(dc, x + eventWidth, y, CString::Formatted(u" : %d", static_cast<int>(r.count)));
         dc->SetTextColor(old);
     }
 
@@ -157,36 +152,37 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     const int x2 = m_DrawRect.left + static_cast<int>(m_DrawRect.Width() * 0.3);
     y = y0;
     dc->SelectObject(&m_BoldFont);
-    const CString settingsTitle = L(2448);
+    const CString settingsTitle = LoadText(2448);
     dc->TextOut(x2, y, settingsTitle);
     const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
     dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y, F(u"(%d ", s.GetCompteurChangeReglage()) + L(2523) + u") : ");
+    Line(dc, x2 + titleWidth, y, CString::Formatted(u"(%d ", s.GetCompteurChangeReglage()) + LoadText(2523) + u") : ");
     CString mode;
     settings.GetPilotModeString(mode);
-    Line(dc, x2, y, L(2495) + u" : " + mode);
+    Line(dc, x2, y, LoadText(2495) + u" : " + mode);
     const bool automatic = settings.GetModeOsprey() != 0;
-    const auto pressure = [&](int tenths) { return F(u"%.1f %s", tenths * f, unit.GetString()); };
+    const auto pressure = [&](int tenths) { return CString::Formatted(u"%.1f %s", tenths * f, unit.GetString()); };
     if (automatic) {
-        Line(dc, x2, y, L(2525) + u" : " + pressure(s.GetPressionMini()));
-        Line(dc, x2, y, L(2526) + u" : " + pressure(s.GetPressionMaxi()));
-        Line(dc, x2, y, L(2515) + u" : " + pressure(s.GetPressionMaxCmdPause()));
-        Line(dc, x2, y, L(2343) + u": " + L((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
-        Line(dc, x2, y, L(2644) + u": " + L((s.GetFonctionOsprey() & 0x20) ? 2170 : 2171));
+        Line(dc, x2, y, LoadText(2525) + u" : " + pressure(s.GetPressionMini()));
+        Line(dc, x2, y, LoadText(2526) + u" : " + pressure(s.GetPressionMaxi()));
+        Line(dc, x2, y, LoadText(2515) + u" : " + pressure(s.GetPressionMaxCmdPause()));
+        Line(dc, x2, y, LoadText(2343) + u": " + LoadText((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        Line(dc, x2, y, LoadText(2644) + u": " + LoadText((s.GetFonctionOsprey() & 0x20) ? 2170 : 2171));
     } else {
         Line(dc, x2, y,
-             L(2497) + u" : " +
-                 F(u"%.1f %s(%.1f %s)", s.GetPressionCPAP() * f, unit.GetString(), s.GetPressionCPAPPatient() * f,
-                   unit.GetString()));
+             LoadText(2497) + u" : " +
+                 CString::Formatted(u"%.1f %s(%.1f %s)", s.GetPressionCPAP() * f, unit.GetString(),
+                                    s.GetPressionCPAPPatient() * f, unit.GetString()));
     }
     Line(dc, x2, y,
-         L(automatic ? 2359 : 2571) + u" : " + F(u"%dmin[MAX : %dmin]", s.GetRampDuration(), s.GetMaxRampTime()) +
-             u" (" + pressure(s.GetConfortPressure()) + u")");
+         LoadText(automatic ? 2359 : 2571) + u" : " +
+             CString::Formatted(u"%dmin[MAX : %dmin]", s.GetRampDuration(), s.GetMaxRampTime()) + u" (" +
+             pressure(s.GetConfortPressure()) + u")");
     // The comfort pressure in force during the session, not the device's of today.
-    Line(dc, x2, y, L(2667) + u" : " + pressure(s.GetConfortPressure()));
+    Line(dc, x2, y, LoadText(2667) + u" : " + pressure(s.GetConfortPressure()));
     CString ccPlus;
     settings.GetCCPlusString(ccPlus);
-    Line(dc, x2, y, L(2721) + u" : " + ccPlus);
+    Line(dc, x2, y, LoadText(2721) + u" : " + ccPlus);
 
     // 7. The minute chart.
     const int n = static_cast<int>(s.Get1mnBlocNumber());
@@ -208,7 +204,7 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
     m_ChartFrame.GetClientRect(&frame);
 
     const CString cp = u"Pr(cmH2O) ";
-    const CString cl = CString(u"Lk(") + L(2680) + u") ";
+    const CString cl = CString(u"Lk(") + LoadText(2680) + u") ";
     paint->SelectObject(&m_NormalFont);
     const CSize e00 = paint->GetTextExtent(CString(u"00.00"));
     const int m = std::max({dc->GetTextExtent(cp).cx, dc->GetTextExtent(cl).cx, e00.cx});
@@ -254,7 +250,7 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
             dc->LineTo(r.right + 3, yv);
             if (!GridLabelFits(written, bottom, e00.cy)) continue;
             written.push_back(bottom);
-            dc->TextOut(r.right + e00.cx / 2 + 3, bottom, F(u"%d", g.pressure ? v / 10 : v));
+            dc->TextOut(r.right + e00.cx / 2 + 3, bottom, CString::Formatted(u"%d", g.pressure ? v / 10 : v));
         }
     }
 
@@ -308,13 +304,13 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
             const CPoint end(xj, Rd(base / 2) - Rd(o * ay));
             dc->MoveTo(xj, Rd(base) / 2);
             dc->LineTo(end);
-            dc->TextOut(end.x, end.y, F(u"%d", o));
+            dc->TextOut(end.x, end.y, CString::Formatted(u"%d", o));
         }
         const int c = (apnea[i] >> 4) & 0x0F;
         if (c > 0) {
             dc->SelectObject(&azure);
             dc->SetTextColor(kAzure);
-            dc->TextOut(xj, 15, F(u"%d", c));
+            dc->TextOut(xj, 15, CString::Formatted(u"%d", c));
             dc->MoveTo(xj, 15);
             dc->LineTo(xj, Rd(c * ay));
         }
@@ -325,7 +321,7 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
             const CPoint end(xj, Rd(rr * ay + base));
             dc->MoveTo(xj, Rd(base));
             dc->LineTo(end);
-            dc->TextOut(end.x, end.y, F(u"%d", rr));
+            dc->TextOut(end.x, end.y, CString::Formatted(u"%d", rr));
         }
         const int sn = snoring[i] & 0x7F;
         if (sn > 0) {
@@ -334,7 +330,7 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
             const CPoint end(xj, Rd(10 * sn * ay + base));
             dc->MoveTo(xj, Rd(base));
             dc->LineTo(end);
-            dc->TextOut(end.x, end.y, F(u"%d", sn));
+            dc->TextOut(end.x, end.y, CString::Formatted(u"%d", sn));
         }
     }
     curve.clear();
@@ -378,9 +374,9 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int y0) {
         CString upper;
         CString lower;
     } histograms[] = {
-        {pressures, 120, true, L(2518), L(2511) + u"(" + L(2477) + u")"},
-        {leaks, 130, false, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {hourly, 150, false, L(2519) + u"(" + L(2477) + u")", L(2472)},
+        {pressures, 120, true, LoadText(2518), LoadText(2511) + u"(" + LoadText(2477) + u")"},
+        {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {hourly, 150, false, LoadText(2519) + u"(" + LoadText(2477) + u")", LoadText(2472)},
     };
     for (const auto& hg : histograms) {
         const CRect area(left, y3, left + 220, y3 + hg.height);

@@ -32,21 +32,9 @@ constexpr int kValueControls[] = {10495, 5035,  5037,  5038,  10566, 5039,  5042
                                   10525, 10518, 10521, 10522, 10523, 10524, 10689, 10691, 10716,
                                   10718, 10497, 10498, 10499, 10500, 10642, 13005};
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 CString HoursMinutes(const CMyOleDateTimeSpan& span) {
-    return F(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
-             static_cast<int>(span.GetMinutes()));
+    return CString::Formatted(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+                              static_cast<int>(span.GetMinutes()));
 }
 
 void MakeFont(CFont& font, int height, int weight) {
@@ -110,17 +98,18 @@ BOOL CTernAutoSessionDlg::OnInitDialog() {
 
     const CTernAutoSession& s = m_Session;
     const CTernAutoSettings& settings = s.GetSessionSettings();
-    SetDlgItemText(10495, L(2504) + F(u" %d", static_cast<int>(s.GetNumber())));
+    SetDlgItemText(10495, LoadText(2504) + CString::Formatted(u" %d", static_cast<int>(s.GetNumber())));
     SetDlgItemText(5035, s.GetDateTime().Format(CMyOleDateTime::kDateTimeFormatId));
     SetDlgItemText(5037, HoursMinutes(s.GetGlobalDuration()));
     SetDlgItemText(5038, HoursMinutes(s.GetUsingDuration()));
     const int maskOff = static_cast<int>(s.GetTempsEnInfo01());
-    SetDlgItemText(10566, F(u"%d h %02d", maskOff / 60, maskOff % 60));
+    SetDlgItemText(10566, CString::Formatted(u"%d h %02d", maskOff / 60, maskOff % 60));
     // Whole minutes: an hour and a quarter in ramp reads 75, not 15.
-    SetDlgItemText(5039, F(u"%d min", static_cast<int>(s.GetTimeInRampe())));
+    SetDlgItemText(5039, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeInRampe())));
     SetDlgItemText(5042, settings.FormatPressure(s.GetPressionmoyenneSeance()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    SetDlgItemText(10520, F(u"%d ", CDM::Round(leak * 60)) + L(2680) + u" (" + F(u"%.1f ", leak) + L(2501) + u")");
+    SetDlgItemText(10520, CString::Formatted(u"%d ", CDM::Round(leak * 60)) + LoadText(2680) + u" (" +
+                              CString::Formatted(u"%.1f ", leak) + LoadText(2501) + u")");
     FillSettings();
     FillEvents();
     return TRUE;
@@ -131,12 +120,14 @@ void CTernAutoSessionDlg::FillSettings() {
     const CTernAutoSettings& settings = s.GetSessionSettings();
     CString text;
     settings.GetPilotModeString(text);
-    SetDlgItemText(10517, text + u" " + L(2523) + u" " + F(u"(%d)", s.GetCompteurChangeReglage()));
+    SetDlgItemText(10517,
+                   text + u" " + LoadText(2523) + u" " + CString::Formatted(u"(%d)", s.GetCompteurChangeReglage()));
     settings.GetCalibString(text);
     SetDlgItemText(10689, text);
     settings.GetCCPlusString(text);
     SetDlgItemText(10691, text);
-    SetDlgItemText(10525, F(u"%d min [%s: %d min]", s.GetRampDuration(), L(2513).GetString(), s.GetMaxRampTime()) +
+    SetDlgItemText(10525, CString::Formatted(u"%d min [%s: %d min]", s.GetRampDuration(), LoadText(2513).GetString(),
+                                             s.GetMaxRampTime()) +
                               u"(" + settings.FormatPressure(s.GetConfortPressure()) + u")");
     if (settings.GetModeOsprey() != 0) {
         SetDlgItemTextIDS(10622, 2359);
@@ -147,9 +138,9 @@ void CTernAutoSessionDlg::FillSettings() {
         SetDlgItemTextIDS(10514, 2515);
         SetDlgItemText(10522, settings.FormatPressure(settings.GetPresMaxCmdPause()));
         SetDlgItemTextIDS(10515, 2343);
-        SetDlgItemText(10523, L((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
+        SetDlgItemText(10523, LoadText((s.GetEnableDisableFlag() & 0x08) ? 2347 : 2346));
         SetDlgItemTextIDS(10516, 2644);
-        SetDlgItemText(10524, L((s.GetFonctionOsprey() & 0x20) ? 2170 : 2171));
+        SetDlgItemText(10524, LoadText((s.GetFonctionOsprey() & 0x20) ? 2170 : 2171));
     } else {
         SetDlgItemTextIDS(10622, 2571);
         SetDlgItemTextIDS(10512, 2497);
@@ -157,7 +148,7 @@ void CTernAutoSessionDlg::FillSettings() {
         SetDlgItemTextIDS(10513, 2669);
         SetDlgItemText(10521, settings.FormatPressure(s.GetPressionCPAPPatient()));
         SetDlgItemTextIDS(10515, 2340);
-        SetDlgItemText(10523, L(settings.IsPressureAlter() ? 2060 : 2341));
+        SetDlgItemText(10523, LoadText(settings.IsPressureAlter() ? 2060 : 2341));
         for (int id : {10514, 10522, 10516, 10524})
             if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
     }
@@ -215,13 +206,14 @@ void CTernAutoSessionDlg::FillEvents() {
         if (!shown) continue;
         SetDlgItemTextIDS(kRows[r].label, kRows[r].text);
         const auto& v = withRamp ? including[r] : excluding[r];
-        SetDlgItemText(kRows[r].count, F(u"%d", static_cast<int>(v.count)));
-        SetDlgItemText(kRows[r].index, F(u"%.1f", v.index));
+        SetDlgItemText(kRows[r].count, CString::Formatted(u"%d", static_cast<int>(v.count)));
+        SetDlgItemText(kRows[r].index, CString::Formatted(u"%.1f", v.index));
     }
     const UINT apneas = s.GetNombrePauseSncObs() + s.GetNombrePauseSncCent();
     const UINT hypopneas = s.GetNombreHypopneeSncObs() + s.GetNombreHypopneeSncCent();
     const auto mean = [](UINT seconds, UINT count) {
-        return count == 0 ? CString(u"-") : F(u"%d s", CDM::Round(static_cast<double>(seconds) / count));
+        return count == 0 ? CString(u"-")
+                          : CString::Formatted(u"%d s", CDM::Round(static_cast<double>(seconds) / count));
     };
     SetDlgItemText(10716, mean(s.GetSecondInApneaCounter(), apneas));
     SetDlgItemText(10718, mean(s.GetSecondInHypopneaCounter(), hypopneas));
@@ -252,9 +244,9 @@ void CTernAutoSessionDlg::OnPaint() {
         });
     using modkit::detail::Chart;
     const Chart charts[] = {
-        {10503, &pressures, L(2518), L(2511) + u" (" + L(2477) + u")", u"<4", u">20"},
-        {10502, &leaks, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {10501, &hourly, L(2519) + u" (" + L(2477) + u")", L(2472)},
+        {10503, &pressures, LoadText(2518), LoadText(2511) + u" (" + LoadText(2477) + u")", u"<4", u">20"},
+        {10502, &leaks, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {10501, &hourly, LoadText(2519) + u" (" + LoadText(2477) + u")", LoadText(2472)},
     };
     dc.SetBkMode(TRANSPARENT);
     for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_AxisFont, &m_TitleFont, h);

@@ -27,21 +27,9 @@ constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 int Widest(CDC* dc, std::initializer_list<int> ids) {
     int w = 0;
-    for (int id : ids) w = std::max(w, static_cast<int>(dc->GetTextExtent(L(id)).cx));
+    for (int id : ids) w = std::max(w, static_cast<int>(dc->GetTextExtent(LoadText(id)).cx));
     return w;
 }
 
@@ -75,7 +63,8 @@ void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& t
 // A pressure of tenths of cmH2O in the session's unit: "%.1f %s", or without the blank.
 CString Pressure(const COspreySettings& settings, double tenths, bool blank = true) {
     const float shown = static_cast<float>(tenths * settings.GetPressureUnitCoeff());
-    return F(blank ? u"%.1f %s" : u"%.01f%s", static_cast<double>(shown), settings.GetStringPressureUnit().GetString());
+    return CString::Formatted(blank ? u"%.1f %s" : u"%.01f%s", static_cast<double>(shown),
+                              settings.GetStringPressureUnit().GetString());
 }
 
 }  // namespace
@@ -104,22 +93,24 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->SelectObject(&m_NormalFont);
     const bool dated = s.GetState() == SESSION_VALID || m_nCurrentSessionSize != 0;
     if (dated) {
-        Row(dc, x1, l1, y, L(2491), StartDateText(s.GetDateTime(), m_wLanguage));
+        Row(dc, x1, l1, y, LoadText(2491), StartDateText(s.GetDateTime(), m_wLanguage));
     } else {
-        dc->TextOut(x1 + l1, y, L(2673));
-        y += Height(dc, L(2673));
+        dc->TextOut(x1 + l1, y, LoadText(2673));
+        y += Height(dc, LoadText(2673));
     }
-    Row(dc, x1, l1, y, L(2492),
-        dated ? F(u"%02d:%02d", s.GetDateTime().GetHour(), s.GetDateTime().GetMinute()) : CString(u"00:00"));
-    Row(dc, x1, l1, y, L(2493), F(u"%02d:%02d", int{s.GetDurationHour()}, int{s.GetDurationMin()}), true);
+    Row(dc, x1, l1, y, LoadText(2492),
+        dated ? CString::Formatted(u"%02d:%02d", s.GetDateTime().GetHour(), s.GetDateTime().GetMinute())
+              : CString(u"00:00"));
+    Row(dc, x1, l1, y, LoadText(2493),
+        CString::Formatted(u"%02d:%02d", int{s.GetDurationHour()}, int{s.GetDurationMin()}), true);
 
     const std::vector<CString> means = MeansLines(s);
-    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, L(2423) + u" : ");
+    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, LoadText(2423) + u" : ");
     for (std::size_t i = 0; i < 3; ++i) Line(dc, x1, y, means[i], i == 2);
-    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, L(2511) + u" : ");
+    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, LoadText(2511) + u" : ");
     for (std::size_t i = 3; i < 5; ++i) Line(dc, x1, y, means[i], i == 4);
 
-    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, L(2646) + u" : ");
+    Header(dc, &m_BoldFont, &m_NormalFont, x1, y, LoadText(2646) + u" : ");
     const int l2 = Widest(dc, {2520, 2039, 2035, 2041, 2038});
     const struct {
         int label;
@@ -130,7 +121,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
                   {2035, s.GetNombreRonflementSnc(), kGreen}, {2499, s.GetNombreRunSnc(), kBlack}};
     for (const auto& e : events) {
         const COLORREF old = dc->SetTextColor(e.colour);
-        Row(dc, x1, l2, y, L(e.label), F(u"%d", static_cast<int>(e.count)));
+        Row(dc, x1, l2, y, LoadText(e.label), CString::Formatted(u"%d", static_cast<int>(e.count)));
         dc->SetTextColor(old);
     }
 
@@ -146,37 +137,39 @@ std::vector<CString> CDisplaySessionView::MeansLines(const COspreySession& s) {
     const COspreySettings& settings = s.GetSessionSettings();
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
     // Usage in total hours: a session of a day or more keeps them.
-    return {
-        L(2432) + u" : " + F(u"%dh%02dmin", int{s.GetDureeUtileHeure()}, int{s.GetDureeUtileMinute()}),
-        L(2260) + u" : " + F(u" %dmin", static_cast<int>(s.GetTempsEnInfo01())),
-        L(2852) + u" : " + F(u" %dmin", static_cast<int>(s.GetTimeInRampe())),
-        L(2335) + u" : " + Pressure(settings, s.GetPressionmoyenneSeance(), false),
-        L(2342) + u" : " + F(u"%.0f", leak * 60) + u" " + L(2680) + u"  (" + F(u"%.02f", leak) + u" " + L(2501) + u")"};
+    return {LoadText(2432) + u" : " +
+                CString::Formatted(u"%dh%02dmin", int{s.GetDureeUtileHeure()}, int{s.GetDureeUtileMinute()}),
+            LoadText(2260) + u" : " + CString::Formatted(u" %dmin", static_cast<int>(s.GetTempsEnInfo01())),
+            LoadText(2852) + u" : " + CString::Formatted(u" %dmin", static_cast<int>(s.GetTimeInRampe())),
+            LoadText(2335) + u" : " + Pressure(settings, s.GetPressionmoyenneSeance(), false),
+            LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60) + u" " + LoadText(2680) + u"  (" +
+                CString::Formatted(u"%.02f", leak) + u" " + LoadText(2501) + u")"};
 }
 
 std::vector<CString> CDisplaySessionView::SettingsLines(const COspreySession& s, double currentComfort) {
     const COspreySettings& settings = s.GetSessionSettings();
     std::vector<CString> lines;
-    lines.push_back(u"(" + F(u"%d", int{s.GetCompteurChangeReglage()}) + u" " + L(2523) + u") : ");
+    lines.push_back(u"(" + CString::Formatted(u"%d", int{s.GetCompteurChangeReglage()}) + u" " + LoadText(2523) +
+                    u") : ");
     CString mode;
     settings.GetPilotModeString(mode);
-    lines.push_back(L(2495) + u" : " + mode);
+    lines.push_back(LoadText(2495) + u" : " + mode);
     const bool automatic = settings.GetModeOsprey() != 0;
     if (automatic) {
-        lines.push_back(L(2525) + u" : " + Pressure(settings, s.GetPressionMini()));
-        lines.push_back(L(2526) + u" : " + Pressure(settings, s.GetPressionMaxi()));
-        lines.push_back(L(2515) + u" : " + Pressure(settings, s.GetPressionMaxCmdPause()));
-        lines.push_back(L(2343) + u": " + L((s.GetEnableDisableFlag() & 0x08) != 0 ? 2347 : 2346));
-        lines.push_back(L(2644) + u": " + L((s.GetFonctionOsprey() & 0x20) != 0 ? 2170 : 2171));
+        lines.push_back(LoadText(2525) + u" : " + Pressure(settings, s.GetPressionMini()));
+        lines.push_back(LoadText(2526) + u" : " + Pressure(settings, s.GetPressionMaxi()));
+        lines.push_back(LoadText(2515) + u" : " + Pressure(settings, s.GetPressionMaxCmdPause()));
+        lines.push_back(LoadText(2343) + u": " + LoadText((s.GetEnableDisableFlag() & 0x08) != 0 ? 2347 : 2346));
+        lines.push_back(LoadText(2644) + u": " + LoadText((s.GetFonctionOsprey() & 0x20) != 0 ? 2170 : 2171));
     } else {
-        lines.push_back(L(2497) + u" : " + Pressure(settings, s.GetPressionCPAP()) + u"(" +
+        lines.push_back(LoadText(2497) + u" : " + Pressure(settings, s.GetPressionCPAP()) + u"(" +
                         Pressure(settings, s.GetPressionCPAPPatient()) + u")");
     }
-    CString ramp = L(automatic ? 2359 : 2571) + u" : " +
-                   F(u"%dmin[MAX : %dmin]", int{s.GetRampDuration()}, int{s.GetMaxRampTime()});
+    CString ramp = LoadText(automatic ? 2359 : 2571) + u" : " +
+                   CString::Formatted(u"%dmin[MAX : %dmin]", int{s.GetRampDuration()}, int{s.GetMaxRampTime()});
     if (s.GetRampDuration() != 0) ramp += u" (" + Pressure(settings, s.GetConfortPressure()) + u")";
     lines.push_back(ramp);
-    lines.push_back(L(2667) + u" : " + Pressure(settings, currentComfort));
+    lines.push_back(LoadText(2667) + u" : " + Pressure(settings, currentComfort));
     return lines;
 }
 
@@ -185,7 +178,7 @@ void CDisplaySessionView::DrawSettingsColumn(CDC* dc, int x2, int y) {
     const double comfort = m_pData ? m_pData->CurrentSettings().GetComfortPressure() : s.GetConfortPressure();
     const std::vector<CString> lines = SettingsLines(s, comfort);
     dc->SelectObject(&m_BoldFont);
-    const CString title = L(2448);
+    const CString title = LoadText(2448);
     dc->TextOut(x2, y, title);
     const int after = static_cast<int>(dc->GetTextExtent(title).cx);
     const int titleHeight = Height(dc, title);
@@ -217,7 +210,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
 
     // The pane's texts stay in cmH2O whatever the session's unit.
     const CString pressureName = u"Pr(cmH2O) ";
-    const CString leakName = CString(u"Lk") + u"(" + L(2680) + u") ";
+    const CString leakName = CString(u"Lk") + u"(" + LoadText(2680) + u") ";
     paint->SelectObject(&m_NormalFont);
     const CSize e00 = paint->GetTextExtent(CString(u"00.00"));
     const int wl = std::max({static_cast<int>(dc->GetTextExtent(pressureName).cx),
@@ -267,7 +260,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
             const int bottom = py + e00.cy / 2;
             if (!GridLabelFits(written, bottom, e00.cy)) continue;
             written.push_back(bottom);
-            dc->TextOut(a.band.right + e00.cx / 2 + 3, bottom, F(u"%d", v / a.divisor));
+            dc->TextOut(a.band.right + e00.cx / 2 + 3, bottom, CString::Formatted(u"%d", v / a.divisor));
         }
     }
 
@@ -313,7 +306,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
         dc->MoveTo(x, base / 2);
         if (apnoeas > 0) {
             const int top = CDM::Round(ce.m_dYOffset / 2) - CDM::Round(apnoeas * ce.m_dYFactor);
-            dc->TextOut(x, top, F(u"%d", apnoeas));
+            dc->TextOut(x, top, CString::Formatted(u"%d", apnoeas));
             dc->LineTo(x, top);
         }
         const int hypopnoeas = (events[i] >> 4) & 0x0F;
@@ -321,7 +314,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
         dc->SetTextColor(kLightBlue);
         dc->MoveTo(x, 15);
         if (hypopnoeas > 0) {
-            dc->TextOut(x, 15, F(u"%d", hypopnoeas));
+            dc->TextOut(x, 15, CString::Formatted(u"%d", hypopnoeas));
             // Up from its count by its height, inside the band.
             dc->LineTo(x, std::max(15 + CDM::Round(hypopnoeas * ce.m_dYFactor), e.top + 1));
         }
@@ -331,7 +324,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
         dc->MoveTo(x, base);
         if (run > 0) {
             const int yy = std::max(CDM::Round(run * ce.m_dYFactor + ce.m_dYOffset), e.top + 1);
-            dc->TextOut(x, yy, F(u"%d", run));
+            dc->TextOut(x, yy, CString::Formatted(u"%d", run));
             dc->LineTo(x, yy);
         }
         const int snoring = snorings[i] & 0x7F;
@@ -340,7 +333,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
         dc->MoveTo(x, base);
         if (snoring > 0) {
             const int yy = std::max(CDM::Round(snoring * ce.m_dYFactor * 10 + ce.m_dYOffset), e.top + 1);
-            dc->TextOut(x, yy, F(u"%d", snoring));
+            dc->TextOut(x, yy, CString::Formatted(u"%d", snoring));
             dc->LineTo(x, yy);
         }
         dc->MoveTo(previous);
@@ -366,9 +359,9 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int x3, int y0) {
         CString upper;
         CString lower;
     } histograms[] = {
-        {pressures, 120, true, L(2518), L(2511) + u"(" + L(2477) + u")"},
-        {leaks, 130, false, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {hourly, 150, false, L(2519) + u"(" + L(2477) + u")", L(2472)},
+        {pressures, 120, true, LoadText(2518), LoadText(2511) + u"(" + LoadText(2477) + u")"},
+        {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {hourly, 150, false, LoadText(2519) + u"(" + LoadText(2477) + u")", LoadText(2472)},
     };
     int y = y0 + 30;
     for (const auto& h : histograms) {

@@ -11,22 +11,10 @@ namespace osprey {
 
 namespace {
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 // Whole hours (a day and more keeps them) and minutes.
 CString HoursMinutes(const CMyOleDateTimeSpan& span) {
-    return F(u"%02dh%02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
-             static_cast<int>(span.GetMinutes()));
+    return CString::Formatted(u"%02dh%02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+                              static_cast<int>(span.GetMinutes()));
 }
 
 void MakeFont(CFont& font, int height, int weight) {
@@ -91,34 +79,37 @@ BOOL COspreySessionDlg::OnInitDialog() {
                   {10515, 2343, nullptr}, {10512, 2525, nullptr},
                   {10513, 2526, nullptr}, {10514, 2515, nullptr},
                   {10516, 2644, nullptr}};
-    for (const auto& l : labels) SetDlgItemText(l.control, L(l.text) + (l.suffix ? CString(l.suffix) : CString()));
+    for (const auto& l : labels)
+        SetDlgItemText(l.control, LoadText(l.text) + (l.suffix ? CString(l.suffix) : CString()));
 
     if (m_fontBoldDlg.GetSafeHandle())
         for (int id : {13005, 10495, 10497, 10498, 5035,  5037,  5038,  10566, 5039,  5042,  10520, 10499, 10517,
                        10518, 10521, 10522, 10523, 10524, 10525, 10500, 10527, 10528, 10529, 10530, 10531, 10532})
             if (CWnd* c = GetDlgItem(id)) c->SetFont(&m_fontBoldDlg, TRUE);
 
-    SetDlgItemText(10495, L(2504) + F(u" %d", static_cast<int>(s.GetNumber())));
+    SetDlgItemText(10495, LoadText(2504) + CString::Formatted(u" %d", static_cast<int>(s.GetNumber())));
     SetDlgItemText(5035, s.GetDateTime().Format(CMyOleDateTime::kDateTimeFormatId));
     SetDlgItemText(5037, HoursMinutes(s.GetGlobalDuration()));
     const int maskOff = static_cast<int>(s.GetTempsEnInfo01());
-    SetDlgItemText(10566, F(u"%02dh%02d", maskOff / 60, maskOff % 60));
+    SetDlgItemText(10566, CString::Formatted(u"%02dh%02d", maskOff / 60, maskOff % 60));
     SetDlgItemText(5038, HoursMinutes(s.GetUsingDuration()));
     // The whole count: an hour and more in ramp keeps its minutes.
-    SetDlgItemText(5039, F(u"%d min", static_cast<int>(s.GetTimeInRampe())));
+    SetDlgItemText(5039, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeInRampe())));
     SetDlgItemText(5042, settings.FormatPressure(s.GetPressionmoyenneSeance()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    SetDlgItemText(10520,
-                   F(u"%d", CDM::Round(leak * 60)) + u" " + L(2680) + u" (" + F(u"%.1f", leak) + u" " + L(2501) + u")");
+    SetDlgItemText(10520, CString::Formatted(u"%d", CDM::Round(leak * 60)) + u" " + LoadText(2680) + u" (" +
+                              CString::Formatted(u"%.1f", leak) + u" " + LoadText(2501) + u")");
     CString mode;
     settings.GetPilotModeString(mode);
-    SetDlgItemText(10517, mode + u" " + L(2523) + u" " + F(u"(%d)", int{s.GetCompteurChangeReglage()}));
-    CString ramp = F(u"%d min [%s: %d min]", int{s.GetRampDuration()}, L(2513).GetString(), int{s.GetMaxRampTime()});
+    SetDlgItemText(
+        10517, mode + u" " + LoadText(2523) + u" " + CString::Formatted(u"(%d)", int{s.GetCompteurChangeReglage()}));
+    CString ramp = CString::Formatted(u"%d min [%s: %d min]", int{s.GetRampDuration()}, LoadText(2513).GetString(),
+                                      int{s.GetMaxRampTime()});
     if (s.GetRampDuration() != 0) ramp += u"(" + settings.FormatPressure(s.GetConfortPressure()) + u")";
     SetDlgItemText(10525, ramp);
     const unsigned counts[] = {s.GetNombrePauseSncObs(),     s.GetNombrePauseSncCent(),  s.GetNombreHypopneeSncObs(),
                                s.GetNombreHypopneeSncCent(), s.GetNombreRonflementSnc(), s.GetNombreRunSnc()};
-    for (int i = 0; i < 6; ++i) SetDlgItemText(10527 + i, F(u"%d", static_cast<int>(counts[i])));
+    for (int i = 0; i < 6; ++i) SetDlgItemText(10527 + i, CString::Formatted(u"%d", static_cast<int>(counts[i])));
     FillSettings();
     return TRUE;
 }
@@ -130,17 +121,17 @@ void COspreySessionDlg::FillSettings() {
         SetDlgItemText(10518, settings.FormatPressure(s.GetPressionMini()));
         SetDlgItemText(10521, settings.FormatPressure(s.GetPressionMaxi()));
         SetDlgItemText(10522, settings.FormatPressure(s.GetPressionMaxCmdPause()));
-        SetDlgItemText(10523, L((s.GetEnableDisableFlag() & 0x08) != 0 ? 2347 : 2346));
-        SetDlgItemText(10524, L((s.GetFonctionOsprey() & 0x20) != 0 ? 2170 : 2171));
+        SetDlgItemText(10523, LoadText((s.GetEnableDisableFlag() & 0x08) != 0 ? 2347 : 2346));
+        SetDlgItemText(10524, LoadText((s.GetFonctionOsprey() & 0x20) != 0 ? 2170 : 2171));
         return;
     }
     Hide({10514, 10522, 10516, 10524});
-    SetDlgItemText(10512, L(2497));
+    SetDlgItemText(10512, LoadText(2497));
     SetDlgItemText(10518, settings.FormatPressure(s.GetPressionCPAP()));
-    SetDlgItemText(10513, L(2669));
+    SetDlgItemText(10513, LoadText(2669));
     SetDlgItemText(10521, settings.FormatPressure(s.GetPressionCPAPPatient()));
-    SetDlgItemText(10515, L(2340));
-    SetDlgItemText(10523, L(settings.IsPressureAlter() ? 2060 : 2341));
+    SetDlgItemText(10515, LoadText(2340));
+    SetDlgItemText(10523, LoadText(settings.IsPressureAlter() ? 2060 : 2341));
 }
 
 void COspreySessionDlg::OnPaint() {
@@ -155,13 +146,13 @@ void COspreySessionDlg::OnPaint() {
     const modkit::HistogramBars pressures = CDisplaySessionView::PressureBars(s, lower, upper);
     const modkit::HistogramBars leaks = CDisplaySessionView::LeakBars(s);
     const modkit::HistogramBars hourly = CDisplaySessionView::HourlyPressureBars(s, upper);
-    const CString cmH2O = L(2477);
+    const CString cmH2O = LoadText(2477);
     using modkit::detail::Chart;
     const Chart charts[] = {
-        {10503, &pressures, L(2518), L(2511) + u" (" + cmH2O + u")", CDisplaySessionView::kPressureLowLabel,
-         CDisplaySessionView::kPressureHighLabel},
-        {10502, &leaks, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {10501, &hourly, L(2519) + u" (" + cmH2O + u")", L(2472)},
+        {10503, &pressures, LoadText(2518), LoadText(2511) + u" (" + cmH2O + u")",
+         CDisplaySessionView::kPressureLowLabel, CDisplaySessionView::kPressureHighLabel},
+        {10502, &leaks, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {10501, &hourly, LoadText(2519) + u" (" + cmH2O + u")", LoadText(2472)},
     };
     dc.SetBkMode(TRANSPARENT);
     for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_fontSmall, &m_fontTitle, h);

@@ -28,18 +28,6 @@ constexpr COLORREF kCyan = RGB(0, 255, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 int Rd(double v) {
     return CDM::Round(v);
 }
@@ -62,7 +50,7 @@ int WholeHours(const CMyOleDateTimeSpan& span) {
 
 int Widest(CDC* dc, std::initializer_list<int> ids) {
     int w = 0;
-    for (int id : ids) w = std::max<int>(w, dc->GetTextExtent(L(id)).cx);
+    for (int id : ids) w = std::max<int>(w, dc->GetTextExtent(LoadText(id)).cx);
     return w;
 }
 
@@ -75,7 +63,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     const double f = settings.GetPressureUnitCoeff();
     CString unit;
     settings.GetPressureUnitString(unit);
-    const auto pressure = [&](int tenths) { return F(u"%.1f %s", tenths * f, unit.GetString()); };
+    const auto pressure = [&](int tenths) { return CString::Formatted(u"%.1f %s", tenths * f, unit.GetString()); };
 
     const int savedDc = dc->SaveDC();
     dc->SetBkMode(TRANSPARENT);
@@ -93,36 +81,40 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 
     const CMyOleDateTime start = s.GetDateTime();
     if (s.GetState() == SESSION_VALID || m_Mode)
-        LabelLine(dc, x, m_LabelWidth, y, L(2491), StartDateText(start, m_LangID));
+        LabelLine(dc, x, m_LabelWidth, y, LoadText(2491), StartDateText(start, m_LangID));
     else
-        Line(dc, x + m_LabelWidth, y, L(2673));
-    LabelLine(dc, x, m_LabelWidth, y, L(2492), F(u"%02d:%02d", start.GetHour(), start.GetMinute()));
-    const CString duration = CString(u" : ") + F(u"%02d:%02d", s.GetDurationHour(), s.GetDurationMin());
-    dc->TextOut(x, y, L(2493));
+        Line(dc, x + m_LabelWidth, y, LoadText(2673));
+    LabelLine(dc, x, m_LabelWidth, y, LoadText(2492),
+              CString::Formatted(u"%02d:%02d", start.GetHour(), start.GetMinute()));
+    const CString duration =
+        CString(u" : ") + CString::Formatted(u"%02d:%02d", s.GetDurationHour(), s.GetDurationMin());
+    dc->TextOut(x, y, LoadText(2493));
     dc->TextOut(x + m_LabelWidth, y, duration);
     const int h = dc->GetTextExtent(duration).cy;
     y += h;
     y += 3 * h / 2;
 
     dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, L(2423) + u" : ");
+    Line(dc, x, y, LoadText(2423) + u" : ");
     dc->SelectObject(&m_NormalFont);
     const CMyOleDateTimeSpan usage = s.GetUsingDuration();
-    Line(dc, x, y, L(2432) + u" : " + F(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
-    Line(dc, x, y, L(2656) + u" : " + F(u"%dmin", s.GetTimeWithoutCycle()));
-    Line(dc, x, y, L(2266) + u" : " + F(u"%dmin", s.GetTempsEnInfo01()));
-    Line(dc, x, y, L(2138) + u" : " + F(u"%d", s.GetFrequenceMoyenneSeance()));
+    Line(dc, x, y,
+         LoadText(2432) + u" : " +
+             CString::Formatted(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
+    Line(dc, x, y, LoadText(2656) + u" : " + CString::Formatted(u"%dmin", s.GetTimeWithoutCycle()));
+    Line(dc, x, y, LoadText(2266) + u" : " + CString::Formatted(u"%dmin", s.GetTempsEnInfo01()));
+    Line(dc, x, y, LoadText(2138) + u" : " + CString::Formatted(u"%d", s.GetFrequenceMoyenneSeance()));
     const int share = s.GetISurERatioMoyenSeance();
-    Line(dc, x, y, L(2655) + u" : " + RatioText(share) + u" (" + F(u"%d", share) + u"%)");
+    Line(dc, x, y, LoadText(2655) + u" : " + RatioText(share) + u" (" + CString::Formatted(u"%d", share) + u"%)");
     const double leak = s.GetFuitemoyenneSeance();
     Line(dc, x, y,
-         L(2342) + u" : " + F(u"%.0f", leak * 60 / 100) + u" " + L(2680) + u"  (" + F(u"%.02f", leak / 100) + u" " +
-             L(2501) + u")");
-    Line(dc, x, y, L(2852) + u" : " + F(u" %dmin", s.GetTimeInRampe()));
+         LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60 / 100) + u" " + LoadText(2680) + u"  (" +
+             CString::Formatted(u"%.02f", leak / 100) + u" " + LoadText(2501) + u")");
+    Line(dc, x, y, LoadText(2852) + u" : " + CString::Formatted(u" %dmin", s.GetTimeInRampe()));
     y += 3 * h / 2;
 
     dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, L(2646) + u" : ");
+    Line(dc, x, y, LoadText(2646) + u" : ");
     dc->SelectObject(&m_NormalFont);
     m_LabelWidth = Widest(dc, {2036, 2039, 2035, 2041, 2038});
     const struct {
@@ -132,7 +124,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
                   {2039, s.GetNombreHypopneeSncObs() + s.GetNombreHypopneeSncCent()}};
     for (const auto& e : events) {
         const COLORREF old = dc->SetTextColor(kBlue);
-        LabelLine(dc, x, m_LabelWidth, y, L(e.label), F(u"%d", static_cast<int>(e.count)));
+        LabelLine(dc, x, m_LabelWidth, y, LoadText(e.label), CString::Formatted(u"%d", static_cast<int>(e.count)));
         dc->SetTextColor(old);
     }
 
@@ -140,34 +132,38 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     const int x2 = m_DrawRect.left + static_cast<int>(0.3 * m_DrawRect.Width());
     y = top;
     dc->SelectObject(&m_BoldFont);
-    const CString settingsTitle = L(2448);
+    const CString settingsTitle = LoadText(2448);
     dc->TextOut(x2, y, settingsTitle);
     const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
     dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y, F(u"(%d", s.GetCompteurChangeReglage()) + u" " + L(2523) + u") : ");
+    Line(dc, x2 + titleWidth, y,
+         CString::Formatted(u"(%d", s.GetCompteurChangeReglage()) + u" " + LoadText(2523) + u") : ");
     CString mode;
     settings.GetPilotModeString(mode);
-    Line(dc, x2, y, L(2495) + u" : " + mode);
+    Line(dc, x2, y, LoadText(2495) + u" : " + mode);
     if (settings.IsBilevelEnabled()) {
-        Line(dc, x2, y, L(2650) + u" : " + pressure(s.GetEPAPSetting()));
-        Line(dc, x2, y, L(2649) + u" : " + pressure(s.GetIPAPSetting()));
+        Line(dc, x2, y, LoadText(2650) + u" : " + pressure(s.GetEPAPSetting()));
+        Line(dc, x2, y, LoadText(2649) + u" : " + pressure(s.GetIPAPSetting()));
         if (settings.GetDeviceType() == SOMNIVALE_MAPLEST) {
-            Line(dc, x2, y, L(2651) + u" : " + F(u"%01d %s", settings.GetBackUpFrequency() / 10, L(2665).GetString()));
+            Line(dc, x2, y,
+                 LoadText(2651) + u" : " +
+                     CString::Formatted(u"%01d %s", settings.GetBackUpFrequency() / 10, LoadText(2665).GetString()));
             CString ratio;
             CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
-            Line(dc, x2, y, L(2655) + u" : " + ratio);
+            Line(dc, x2, y, LoadText(2655) + u" : " + ratio);
         }
-        Line(dc, x2, y, L(2654) + u" : " + F(u"%01d", settings.GetRiseTime()));
-        Line(dc, x2, y, L(2090) + u" : " + F(u"%01d", settings.GetSensibiliteInspiBil()));
-        Line(dc, x2, y, L(2091) + u" : " + F(u"%01d", settings.GetSensibiliteExpiBil()));
+        Line(dc, x2, y, LoadText(2654) + u" : " + CString::Formatted(u"%01d", settings.GetRiseTime()));
+        Line(dc, x2, y, LoadText(2090) + u" : " + CString::Formatted(u"%01d", settings.GetSensibiliteInspiBil()));
+        Line(dc, x2, y, LoadText(2091) + u" : " + CString::Formatted(u"%01d", settings.GetSensibiliteExpiBil()));
     } else {
         Line(dc, x2, y,
-             L(2497) + u" : " +
-                 F(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit.GetString(),
-                   settings.GetPatientPressure() * f, unit.GetString()));
+             LoadText(2497) + u" : " +
+                 CString::Formatted(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit.GetString(),
+                                    settings.GetPatientPressure() * f, unit.GetString()));
     }
-    Line(dc, x2, y, L(2667) + u" : " + pressure(s.GetConfortPressure()));
-    Line(dc, x2, y, L(2571) + u" : " + F(u"%dmin[MAX : %dmin]", s.GetRampDuration(), s.GetMaxRampTime()));
+    Line(dc, x2, y, LoadText(2667) + u" : " + pressure(s.GetConfortPressure()));
+    Line(dc, x2, y,
+         LoadText(2571) + u" : " + CString::Formatted(u"%dmin[MAX : %dmin]", s.GetRampDuration(), s.GetMaxRampTime()));
     const int settingsBottom = y;
     dc->RestoreDC(savedDc);
 
@@ -188,9 +184,9 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
     CRect frame;
     m_ChartFrame.GetClientRect(&frame);
 
-    const CString rateLabel = CString(u"Frq(") + L(2665) + u") ";
+    const CString rateLabel = CString(u"Frq(") + LoadText(2665) + u") ";
     const CString sponLabel = u"C. Sp.(%)";
-    const CString leakLabel = CString(u"Lk(") + L(2680) + u") ";
+    const CString leakLabel = CString(u"Lk(") + LoadText(2680) + u") ";
     const CString volumeLabel = u"Volum";
     const int savedPaint = paint->SaveDC();
     paint->SelectObject(&m_NormalFont);
@@ -280,7 +276,8 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
             const int bottom = yv + e00.cy / 2;
             if (!GridLabelFits(written, bottom, e00.cy)) continue;
             written.push_back(bottom);
-            const CString label = p.format[2] == u'd' ? F(p.format, static_cast<int>(v)) : F(p.format, v);
+            const CString label = p.format[2] == u'd' ? CString::Formatted(p.format, static_cast<int>(v))
+                                                      : CString::Formatted(p.format, v);
             dc->TextOut(r.right + e00.cx / 2, bottom, label);
         }
         const std::vector<WORD>& values = *p.channel;
@@ -338,7 +335,7 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int top, int settingsBottom) {
     const modkit::HistogramBars spontaneous =
         modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 101, [](double) { return kBlue; });
 
-    const CString bpm = L(2665);
+    const CString bpm = LoadText(2665);
     const struct {
         const modkit::HistogramBars& bars;
         int height;
@@ -346,10 +343,10 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int top, int settingsBottom) {
         CString upper;
         CString lower;
     } charts[] = {
-        {rates, 120, true, L(2518), L(2632) + u"(" + bpm + u")"},
-        {leaks, 130, false, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {hourlyRates, 100, false, L(2635) + u"(" + bpm + u")", L(2472)},
-        {spontaneous, 100, false, L(2630), L(2472)},
+        {rates, 120, true, LoadText(2518), LoadText(2632) + u"(" + bpm + u")"},
+        {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {hourlyRates, 100, false, LoadText(2635) + u"(" + bpm + u")", LoadText(2472)},
+        {spontaneous, 100, false, LoadText(2630), LoadText(2472)},
     };
     const auto draw = [&](const auto& chart, int left, int chartTop) {
         const CRect area(left + e.cx, chartTop, left + e.cx + 220, chartTop + chart.height);

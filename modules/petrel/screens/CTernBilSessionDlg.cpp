@@ -12,21 +12,9 @@ namespace petrel {
 
 namespace {
 
-CString L(int id) {
-    CString text;
-    text.LoadString(static_cast<UINT>(id));
-    return text;
-}
-
-CString F(const char16_t* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    return text;
-}
-
 CString HoursMinutes(const CMyOleDateTimeSpan& span) {
-    return F(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
-             static_cast<int>(span.GetMinutes()));
+    return CString::Formatted(u"%d h %02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
+                              static_cast<int>(span.GetMinutes()));
 }
 
 void MakeFont(CFont& font, int height, int weight) {
@@ -104,35 +92,39 @@ BOOL CTernBilSessionDlg::OnInitDialog() {
                     {10499, 2641}, {10621, 2495}, {10622, 2571}, {9067, 2654},  {9065, 2650},  {9066, 2649},
                     {9073, 2631},  {9075, 2633},  {9069, 2651},  {9077, 2655},  {9081, 2720}};
     for (const auto& c : captions) SetDlgItemTextIDS(c.control, c.text);
-    SetValueText(10497, L(2423));
-    SetValueText(10500, L(2646));
-    SetValueText(10642, L(action == 1 ? 2820 : action == 0 ? 2821 : 2646));
+    SetValueText(10497, LoadText(2423));
+    SetValueText(10500, LoadText(2646));
+    SetValueText(10642, LoadText(action == 1 ? 2820 : action == 0 ? 2821 : 2646));
     Hide({10617, 10529, 10528, 10618, 10530, 10619, 10532, 10620, 10531});
 
     const CTernBilSession& s = m_Session;
     const CTernBilSettings& settings = s.GetSessionSettings();
-    SetValueText(10495, L(2504) + F(u" %d", static_cast<int>(s.GetNumber())));
+    SetValueText(10495, LoadText(2504) + CString::Formatted(u" %d", static_cast<int>(s.GetNumber())));
     SetValueText(5035, s.GetDateTime().Format(2352u));
     SetValueText(5037, HoursMinutes(s.GetGlobalDuration()));
     const int maskOff = static_cast<int>(s.GetTempsEnInfo01());
-    SetValueText(10566, F(u"%d h %02d", maskOff / 60, maskOff % 60));
+    SetValueText(10566, CString::Formatted(u"%d h %02d", maskOff / 60, maskOff % 60));
     SetValueText(5038, HoursMinutes(s.GetUsingDuration()));
-    SetValueText(5039, F(u"%d min", static_cast<int>(s.GetTimeInRampe())));
-    SetValueText(9087, F(u"%d min", static_cast<int>(s.GetTimeWithoutCycle())));
-    SetValueText(9083, F(u"%01d %s", static_cast<int>(s.GetFrequenceMoyenneSeance()), L(2665).GetString()));
+    SetValueText(5039, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeInRampe())));
+    SetValueText(9087, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeWithoutCycle())));
+    SetValueText(9083, CString::Formatted(u"%01d %s", static_cast<int>(s.GetFrequenceMoyenneSeance()),
+                                          LoadText(2665).GetString()));
     const int share = s.GetISurERatioMoyenSeance();
-    SetValueText(9084, F(u"%01d %% (~ %s)", share, RatioText(share).GetString()));
+    SetValueText(9084, CString::Formatted(u"%01d %% (~ %s)", share, RatioText(share).GetString()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    SetValueText(10520, F(u"%d ", CDM::Round(leak * 60)) + L(2680) + u" (" + F(u"%.1f ", leak) + L(2501) + u")");
+    SetValueText(10520, CString::Formatted(u"%d ", CDM::Round(leak * 60)) + LoadText(2680) + u" (" +
+                            CString::Formatted(u"%.1f ", leak) + LoadText(2501) + u")");
     CString text;
     settings.GetPilotModeString(text);
-    SetValueText(10517, text + u" " + L(2523) + u" " + F(u"(%d)", s.GetCompteurChangeReglage()));
-    SetValueText(10525, F(u"%d min [%s: %d min]", s.GetRampDuration(), L(2513).GetString(), s.GetMaxRampTime()) + u"(" +
-                            settings.FormatPressure(s.GetConfortPressure()) + u")");
+    SetValueText(10517,
+                 text + u" " + LoadText(2523) + u" " + CString::Formatted(u"(%d)", s.GetCompteurChangeReglage()));
+    SetValueText(10525, CString::Formatted(u"%d min [%s: %d min]", s.GetRampDuration(), LoadText(2513).GetString(),
+                                           s.GetMaxRampTime()) +
+                            u"(" + settings.FormatPressure(s.GetConfortPressure()) + u")");
     settings.GetCalibString(text);
     SetValueText(9082, text);
-    SetValueText(10527, F(u"%d", static_cast<int>(EventCount(s, action))));
-    SetValueText(10616, F(u"%.01f", EventIndex(s, action)));
+    SetValueText(10527, CString::Formatted(u"%d", static_cast<int>(EventCount(s, action))));
+    SetValueText(10616, CString::Formatted(u"%.01f", EventIndex(s, action)));
     FillSettings();
     return TRUE;
 }
@@ -143,17 +135,18 @@ void CTernBilSessionDlg::FillSettings() {
     if (settings.IsBilevelEnabled()) {
         SetValueText(9071, settings.FormatPressure(s.GetEPAPSetting()));
         SetValueText(9072, settings.FormatPressure(s.GetIPAPSetting()));
-        SetValueText(9068, F(u"%01d", settings.GetRiseTime()));
+        SetValueText(9068, CString::Formatted(u"%01d", settings.GetRiseTime()));
         if (settings.GetDeviceType() == SOMNIVALE_MAPLEST) {
-            SetValueText(9070, F(u"%01d %s", settings.GetBackUpFrequency() / 10, L(2665).GetString()));
+            SetValueText(
+                9070, CString::Formatted(u"%01d %s", settings.GetBackUpFrequency() / 10, LoadText(2665).GetString()));
             CString ratio;
             CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
             SetValueText(9078, ratio);
         } else {
             Hide({9070, 9078});
         }
-        SetValueText(9076, F(u"%01d", settings.GetSensibiliteExpiBil()));
-        SetValueText(9074, F(u"%01d", settings.GetSensibiliteInspiBil()));
+        SetValueText(9076, CString::Formatted(u"%01d", settings.GetSensibiliteExpiBil()));
+        SetValueText(9074, CString::Formatted(u"%01d", settings.GetSensibiliteInspiBil()));
         return;
     }
     SetDlgItemTextIDS(9065, 2497);
@@ -162,9 +155,9 @@ void CTernBilSessionDlg::FillSettings() {
     SetDlgItemTextIDS(9067, 2340);
     if (settings.IsPressureAlter()) {
         SetValueText(9072, settings.FormatPressure(s.GetPressionCPAPPatient()));
-        SetValueText(9068, L(2060));
+        SetValueText(9068, LoadText(2060));
     } else {
-        SetValueText(9068, L(2341));
+        SetValueText(9068, LoadText(2341));
         Hide({9072, 9066});
     }
     Hide({9069, 9070, 9077, 9078, 9073, 9075, 9074, 9076});
@@ -191,19 +184,20 @@ void CTernBilSessionDlg::OnPaint() {
         });
     const modkit::HistogramBars spontaneous = modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 100,
                                                                  [](double) { return RGB(0, 0, 255); });
-    const CString bpm = L(2665);
+    const CString bpm = LoadText(2665);
     using modkit::detail::Chart;
     const Chart charts[] = {
-        {10503, &rates, L(2518), L(2632) + u" (" + bpm + u")", modkit::kRateLowLabel, modkit::kRateHighLabel},
-        {10502, &leaks, L(2642) + u" (" + L(2680) + u")", L(2472)},
-        {10501, &hourlyRates, L(2635) + u" (" + bpm + u")", L(2472), nullptr, nullptr, 30},
+        {10503, &rates, LoadText(2518), LoadText(2632) + u" (" + bpm + u")", modkit::kRateLowLabel,
+         modkit::kRateHighLabel},
+        {10502, &leaks, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
+        {10501, &hourlyRates, LoadText(2635) + u" (" + bpm + u")", LoadText(2472), nullptr, nullptr, 30},
     };
     dc.SetBkMode(TRANSPARENT);
     for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_ChartFont, &m_CaptionFont, h);
     const DeviceType type = s.GetSessionSettings().GetDeviceType();
     if (type == MORVANE_MAPLEST || type == SOMNIVALE_MAPLEST)
-        modkit::detail::DrawChartInBox(dc, *this, {9085, &spontaneous, L(2630), L(2472)}, &m_ChartFont, &m_CaptionFont,
-                                       h);
+        modkit::detail::DrawChartInBox(dc, *this, {9085, &spontaneous, LoadText(2630), LoadText(2472)}, &m_ChartFont,
+                                       &m_CaptionFont, h);
     dc.SelectObject(old);
 }
 
