@@ -12,9 +12,9 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/dialogs/CDlgEdit.h"
+#include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/link/PatientInfoArea.h"
 #include "modules/kit/service/DeviceQuestions.h"
-#include "modules/kit/device/TechnicianTools.h"
 #include "platform/core/Sync.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/MessageBox.h"
@@ -132,7 +132,9 @@ public:
 
         auto& s = m_Data.CurrentSettings();
         Dialog dialog(nullptr);
-        constexpr bool kHumidifier = requires { dialog.ApplyHumidifierSetting(s); };
+        constexpr bool kHumidifier = requires {
+            dialog.ApplyHumidifierSetting(s);
+        };
         if constexpr (kHumidifier) dialog.m_pSettings = &s;
         dialog.m_AvailableLanguages = static_cast<int>(s.GetLanguageDefined());
         dialog.m_ActivatedLanguages = static_cast<int>(s.GetLanguageSelected());
