@@ -1,5 +1,6 @@
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
 
+#include <iterator>
 #include <vector>
 
 #include "tools/devsim/modules/Personality.h"
@@ -108,29 +109,31 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
                             0,
                             3,
                             1,
-                            0,
+                            markNextSession ? 1 : 0,
                             static_cast<int>(previous & 0xFFFF),
                             static_cast<int>(previous >> 16),
                             0,
                             5,
                             minutes,
-                            pressure,
-                            pressure,
-                            60,
-                            15,
-                            45,
-                            0,
-                            200,
-                            40,
-                            0x3C,
-                            0x3C,
-                            100,
+                            therapy.pressure != 0 ? therapy.pressure : pressure,
+                            therapy.pressure != 0 ? therapy.pressure : pressure,
+                            therapy.comfort,
+                            therapy.ramp,
+                            therapy.maxRamp,
+                            therapy.options,
+                            therapy.maxPressure,
+                            therapy.minPressure,
+                            therapy.mode,
+                            therapy.mode,
+                            therapy.maxCommandPressure,
                             0,
                             0};
     std::vector<int> minuteValues;
-    for (int m = 0; m < minutes; ++m)
-        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, 0, m % 13 == 0 ? 1 : 0, 0})
+    for (int m = 0; m < minutes; ++m) {
+        const int changed = m == 0 && markNextSession ? 0x80 : 0;
+        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, changed, m % 13 == 0 ? 1 : 0, 0})
             minuteValues.push_back(v);
+    }
     unsigned sum = 0;
     for (int i = 0; i < 35; ++i) sum += static_cast<unsigned>(fields[i]);
     for (int v : minuteValues) sum += static_cast<unsigned>(v);
@@ -148,10 +151,49 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
     for (int v : minuteValues) RingWord(at++) = static_cast<std::uint16_t>(v);
     newestSession = address;
     writePosition = ringStart + (at - ringStart) % ringSize;
+    markNextSession = false;
     ++sessionCount;
     SessionCountChanged();
     SetCurrentSession(0);
     return true;
+}
+
+void OspreyDevice::PutSettingsRecord(unsigned entry, const Therapy& t) {
+    const unsigned at = L::kSettingsStack + entry * L::kSettingsEntrySize;
+    const int values[] = {t.pressure,    t.pressure,    t.comfort, t.ramp, t.maxRamp,           t.options,
+                          t.maxPressure, t.minPressure, t.mode,    t.mode, t.maxCommandPressure};
+    for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
+        memory[at + k] = k < std::size(values) ? static_cast<std::uint16_t>(values[k] & 0xFF) : 0;
+}
+
+void OspreyDevice::StartTherapy(const Therapy& first) {
+    for (unsigned i = 0; i < L::kSettingsEntries * L::kSettingsEntrySize; ++i) memory[L::kSettingsStack + i] = 0;
+    layout.settingsNewest = 0;
+    PutSettingsRecord(0, first);
+    therapy = first;
+    markNextSession = false;
+}
+
+void OspreyDevice::ChangeTherapy(const Therapy& next) {
+    layout.settingsNewest = (layout.settingsNewest + 1) % L::kSettingsEntries;
+    PutSettingsRecord(layout.settingsNewest, next);
+    therapy = next;
+    markNextSession = true;
+}
+
+void OspreyDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
+    patientInfoAddress = L::kFullPatientInfo;
+    patientInfoSize = L::kFullPatientInfoSize;
+    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
+    // The program reads 30 characters of the last name, then 20 of the first.
+    const auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
+        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
+            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
+            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
+        }
+    };
+    put(last, 0, 30);
+    put(first, 60, 20);
 }
 
 void OspreyDevice::SetCurrentSession(unsigned records) {
@@ -189,17 +231,27 @@ void InstallPersonality(DeviceSimulator& sim) {
     // The model byte the simulator was given ("--model"), the Cedar ('$') by default.
     const std::uint8_t given = sim.Snapshot().deviceType;
     const std::shared_ptr<OspreyDevice> device = Install(sim, given == '#' ? '#' : '$');
+    // A week of March 2024 for Élise Moreau: the maximum pressure lowered before the fifth night,
+    // the last session left running for more than a day. The Birch holds fixed CPAP.
     struct Night {
         int day, hour, minute, minutes, pressure;
     };
-    const Night nights[] = {{10, 22, 40, 385, 82},
-                            {11, 23, 5, 412, 88},
-                            {12, 22, 15, 298, 95},
-                            {13, 22, 50, 431, 90},
-                            {14, 23, 20, 366, 86}};
+    const Night nights[] = {{10, 22, 40, 385, 82}, {11, 23, 5, 412, 88},  {12, 22, 15, 298, 95}, {13, 22, 50, 431, 90},
+                            {14, 23, 20, 366, 86}, {15, 22, 30, 402, 84}, {16, 21, 45, 1570, 83}};
+    Therapy first;
+    first.pressure = 80;
+    if (given == '#') first.mode = 0;
+    Therapy lowered = first;
+    lowered.maxPressure = 160;
+    lowered.pressure = 90;
     sim.Update([&](DeviceState&) {
         device->EmptyRing(0);
-        for (const Night& n : nights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+        device->StartTherapy(first);
+        for (const Night& n : nights) {
+            if (n.day == 14) device->ChangeTherapy(lowered);
+            device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+        }
+        device->SetPatientNames(u"Moreau", u"\u00C9lise");
     });
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "tools/devsim/modules/autocpap/AutoCpapDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -46,6 +47,9 @@ struct Layout {
     static constexpr unsigned kProgrammedSets = kBase + 0x0600;
     static constexpr unsigned kSetSize = 56;
     static constexpr unsigned kSetCount = 8;
+    // The patient block with the names (one byte a unit), beside the short area above.
+    static constexpr unsigned kFullPatientInfo = kBase + 0x0800;
+    static constexpr unsigned kFullPatientInfoSize = 0x0200;
     static constexpr unsigned kRing = kBase + 0x1000;
     // Units of a record before its minutes: two markers, the header, two markers.
     static constexpr unsigned kRecordHead = 2 + 2 * kHeaderFields + 2;
@@ -56,18 +60,44 @@ struct Layout {
 // before the memory does.
 tern::MemoryLayout MemoryLayout(unsigned words);
 
+// The settings in force, as a session header and the settings stack carry them: pressures in
+// tenths of cmH2O, times in minutes, the auto-mode flags in the device's bit order (0 is fixed
+// CPAP).
+struct Therapy {
+    // The set and patient pressure; 0 (a stack record left empty) records each session with its
+    // own pressure.
+    int pressure = 0;
+    int comfort = 60, ramp = 15, maxRamp = 45, options = 0;
+    int maxPressure = 200, minPressure = 40;
+    int mode = 0x3C;
+    int maxCommandPressure = 100;
+};
+
 struct OspreyDevice : autocpap::AutoCpapDevice {
     explicit OspreyDevice(unsigned words) : AutoCpapDevice(MemoryLayout(words)) {}
 
     // Appends a session of `minutes` minute blocks starting at the given date (year in the
-    // century) to the ring; one that passes the ring's end goes on at its start. False, nothing
-    // written, when it does not fit.
+    // century) to the ring, recorded with `therapy` at `pressure`; one that passes the ring's end
+    // goes on at its start. False, nothing written, when it does not fit.
     bool AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
+    // The settings stack holds `first` alone, and the next sessions are recorded with it.
+    void StartTherapy(const Therapy& first);
+    // A change on the device: `next` goes onto the settings stack as its newest record, and the
+    // first minute of the next session carries the settings-change mark.
+    void ChangeTherapy(const Therapy& next);
+    // The patient block with the names, high byte first, at its own place (what "@w" reports).
+    void SetPatientNames(const std::u16string& last, const std::u16string& first);
     // The record of the session in progress: `records` minutes, their units in the ring behind
     // the newest session.
     void SetCurrentSession(unsigned records) override;
     unsigned CurrentSessionSize() const override { return Layout::kHeaderFields; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
+
+    Therapy therapy;
+    bool markNextSession = false;
+
+private:
+    void PutSettingsRecord(unsigned entry, const Therapy& t);
 };
 
 // Makes the simulator an Osprey device of the model byte given ('#' 2410, '$' 2420), with three
