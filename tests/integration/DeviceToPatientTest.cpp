@@ -72,7 +72,6 @@ constexpr const char16_t* kLastName = u"Lindqvist";
 constexpr const char16_t* kFirstName = u"Maren";
 // The simulator's serial number, as the device sends it (20 characters).
 constexpr const char* kSerial = "SN0000000000000001  ";
-constexpr UINT kMainPageId = 1031;
 constexpr UINT kDownloadButton = 10034;
 constexpr UINT kProgressBar = 10040;
 constexpr UINT kSettingsButton = 10010;

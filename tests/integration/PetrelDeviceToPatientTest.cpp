@@ -35,7 +35,6 @@ using devsim::petrel::PetrelDevice;
 constexpr const char* kPuid = "PAT00000001";
 constexpr const char16_t* kLastName = u"Okonkwo";
 constexpr const char16_t* kFirstName = u"Adaeze";
-constexpr UINT kMainPageId = 1031;
 constexpr UINT kDownloadButton = 10034;
 // The analysis view's task-bar commands, as the frame forwards them, and its report windows (the
 // module's own classes live in the plug-in: the road meets them as windows).
@@ -67,8 +66,7 @@ const std::vector<std::string> kIdentification = {"@i", "@%", "@&", "@Q", "@+", 
 // Where the identification reads begin in what the device received; -1 when they are not all
 // there in their order.
 long IdentificationAt(const std::vector<std::string>& got) {
-    const auto at = std::search(got.begin(), got.end(), kIdentification.begin(), kIdentification.end());
-    return at == got.end() ? -1 : static_cast<long>(at - got.begin());
+    return SequenceAt(got, kIdentification);
 }
 
 class PetrelDeviceToPatient : public Road {
@@ -122,11 +120,7 @@ protected:
     bool InAnalysis(DWORD ms = 30000) { return InAnalysisOf("CTernBilAnalysis", ms); }
     CWnd& Analysis() { return *frame->GetActiveView(); }
     // The report window shown: the visible child of the view with that control id.
-    CWnd* ShownReport(UINT id) {
-        for (CWnd* child = Analysis().GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-            if (child->GetDlgCtrlID() == static_cast<int>(id) && child->IsWindowVisible()) return child;
-        return nullptr;
-    }
+    CWnd* ShownReport(UINT id) { return ShownChild(Analysis(), id); }
     int DeviceSessions() {
         int n = 0;
         sim->Update([&](devsim::DeviceState&) { n = device->sessionCount; });

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr unsigned kSpeed = 115200;
+// The device screen's main page, as every device module lays it out.
+constexpr UINT kMainPageId = 1031;
 
 inline double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -137,6 +141,117 @@ inline std::vector<std::string> RowTexts(CSmartList2Ctrl& list, UINT n) {
     }
     return cells;
 }
+
+// Where the reads `expected` begin, in their order, in what the device received; -1 when they are
+// not all there.
+inline long SequenceAt(const std::vector<std::string>& got, const std::vector<std::string>& expected) {
+    const auto at = std::search(got.begin(), got.end(), expected.begin(), expected.end());
+    return at == got.end() ? -1 : static_cast<long>(at - got.begin());
+}
+
+// The visible child of `parent` with the control id `id`: the report window shown, among hidden
+// ones of the same id.
+inline CWnd* ShownChild(CWnd& parent, UINT id) {
+    for (CWnd* child = parent.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->GetDlgCtrlID() == static_cast<int>(id) && child->IsWindowVisible()) return child;
+    return nullptr;
+}
+
+// The simulator's side of a memory download, for the device's memory-read letter: when the first
+// block was asked and the last went out, the bytes of the blocks, what the erase command found on
+// the computer's disk, and the faults a road injects into the blocks.
+class LineWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+    using Wall = std::chrono::system_clock;
+
+    // `isBlock` tells a block read from the letter's other reads; `fileExists` is asked when the
+    // device is told to erase its sessions.
+    void Install(devsim::DeviceSimulator& sim, char read, std::function<bool(const devsim::Command&)> isBlock,
+                 std::function<bool()> fileExists) {
+        const devsim::Handler original = sim.HandlerFor(read);
+        sim.Register(read, [this, original, isBlock](devsim::DeviceSimulator& d, devsim::DeviceState& s,
+                                                     const devsim::Command& c) {
+            devsim::Reply reply = original(d, s, c);
+            if (!isBlock(c)) return reply;
+            const int n = ++blocksAsked;
+            if (n == silentAt) {
+                // The device stops in the middle of the block and answers nothing more.
+                d.SetSilent(true);
+                reply.text.resize(reply.text.size() / 2);
+                reply.after = nullptr;
+                faulted = true;
+                return reply;
+            }
+            if (n == failAt) {
+                faulted = true;
+                return devsim::Reply::Error("03");
+            }
+            const std::lock_guard<std::mutex> lock(m_times);
+            if (n == 1) m_firstAsked = Clock::now();
+            m_blockBytes += reply.text.size() + 2;
+            reply.after = [this](devsim::DeviceSimulator&) {
+                const std::lock_guard<std::mutex> lock(m_times);
+                m_lastOut = Clock::now();
+                m_lastOutWall = Wall::now();
+            };
+            return reply;
+        });
+        const devsim::Handler erase = sim.HandlerFor('o');
+        sim.Register('o', [this, erase, fileExists](devsim::DeviceSimulator& d, devsim::DeviceState& s,
+                                                    const devsim::Command& c) {
+            ++erasures;
+            fileAtErase = fileExists();
+            return erase(d, s, c);
+        });
+    }
+    // The download command given now.
+    void Commanded() {
+        const std::lock_guard<std::mutex> lock(m_times);
+        m_commanded = Clock::now();
+        m_commandedWall = Wall::now();
+        m_blockBytes = 0;
+        blocksAsked = 0;
+    }
+    // From the command to `file` on disk, at `speed` baud: the whole, the preparation before the
+    // first block, the blocks, their line time, and what the hand-over and the storing take after
+    // the last block; one line of text. `handOver` is the last figure, in seconds.
+    std::string Figures(const std::filesystem::path& file, unsigned speed, double& handOver) {
+        const std::lock_guard<std::mutex> lock(m_times);
+        struct stat st {};
+        if (::stat(file.c_str(), &st) != 0) return "no file";
+        const auto written = Wall::time_point(std::chrono::duration_cast<Wall::duration>(
+            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
+        const auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        const double total = seconds(written - m_commandedWall);
+        const double line = static_cast<double>(m_blockBytes) * 10.0 / speed;
+        handOver = seconds(written - m_lastOutWall);
+        std::ostringstream figures;
+        figures.setf(std::ios::fixed);
+        figures.precision(3);
+        figures << "download of " << m_blockBytes << " bytes in " << blocksAsked << " block(s) at " << speed
+                << " baud: " << total << " s from the command to the file; the blocks "
+                << seconds(m_lastOut - m_firstAsked) << " s (line time " << line << " s, " << 100.0 * line / total
+                << " % of the whole); preparation " << seconds(m_firstAsked - m_commanded)
+                << " s; hand-over and storing " << handOver << " s; outside the line " << (total - line) << " s\n";
+        return figures.str();
+    }
+
+    std::atomic<int> blocksAsked{0};
+    std::atomic<int> erasures{0};
+    std::atomic<bool> fileAtErase{false};
+    // The block (counted from 1) that the device cuts off in its middle before falling silent,
+    // and the one it answers with an error; 0 none.
+    std::atomic<int> silentAt{0};
+    std::atomic<int> failAt{0};
+    std::atomic<bool> faulted{false};
+
+private:
+    std::mutex m_times;
+    Clock::time_point m_commanded, m_firstAsked, m_lastOut;
+    Wall::time_point m_commandedWall, m_lastOutWall;
+    std::size_t m_blockBytes = 0;
+};
 
 // Where the road's pictures and documents go: the gallery when one is named, else beside the
 // test's output, replaced at each run.
@@ -306,6 +421,11 @@ protected:
         ASSERT_EQ(ViewClass(), deviceView);
         ASSERT_TRUE(driver.PumpUntil([&] { return identified(sim->Received()); }, 10000));
         driver.PumpFor(300);
+    }
+    // A button of the device screen's main page.
+    CWnd* MainPageButton(UINT id) {
+        CWnd* page = frame->GetActiveView()->GetDlgItem(kMainPageId);
+        return page ? page->GetDlgItem(static_cast<int>(id)) : nullptr;
     }
     // The module's analysis view `analysisView` shows the document's data.
     bool InAnalysisOf(const std::string& analysisView, DWORD ms) {

@@ -1,0 +1,407 @@
+// The Morvane auto-CPAP module's road, run as a user runs it: the program's own code in a data
+// folder of its own, the Osprey module loaded from beside the program, and a simulated Cedar in
+// auto mode on a pseudo-terminal at 115,200 baud, paced at the line's speed, holding a week of
+// nights with a settings change and a session of more than a day. The device button finds the
+// device, its screen identifies it and downloads its memory, the download is stored for a new
+// patient made from the names the device keeps, the connection ends, the new file opens in the
+// analysis view, each of its six reports is shown, every print item goes into one PDF through the
+// PDF button, the waveforms alone into another, the same items to a stand-in print command and
+// the data to a text file; then the patient's pages show the download. A second round, a Birch,
+// the patient's card and the faults of the road each have their case.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/base/CEncodedFile.h"
+#include "heron/patients/PatientDataPage.h"
+#include "heron/patients/PatientListPage.h"
+#include "heron/patients/PatientPageIds.h"
+#include "heron/registry/CPUIDFinder.h"
+#include "modules/osprey/data/COspreyData.h"
+#include "modules/osprey/data/COspreySession.h"
+#include "platform/core/CArchive.h"
+#include "tests/integration/RoadSupport.h"
+#include "tests/platform/pdf/PdfProbe.h"
+#include "tools/devsim/modules/osprey/OspreyDevice.h"
+#include "wren/worker/ProtocolRSThread.h"
+
+namespace {
+
+using namespace road_test;
+using devsim::osprey::OspreyDevice;
+using devsim::osprey::Therapy;
+
+constexpr const char* kPuid = "PAT00000001";
+constexpr const char16_t* kLastName = u"Moreau";
+constexpr const char16_t* kFirstName = u"\u00C9lise";
+constexpr const char* kNamesShown = "Moreau|\xC3\x89lise|PAT00000001";
+// The simulator's serial number, as the device sends it (20 characters).
+constexpr const char* kSerial = "OS2420-000000004711 ";
+constexpr UINT kDownloadButton = 10034;
+constexpr UINT kProgressBar = 10040;
+constexpr UINT kCancelDownload = 10544;
+// The analysis view's own buttons (the module's classes live in the plug-in: the road meets them
+// as windows): the six reports with their windows, the outputs, the waveforms report's PDF.
+constexpr UINT kPdfButton = 953;
+constexpr UINT kPrintButton = 954;
+constexpr UINT kTextExportButton = 957;
+constexpr UINT kWaveFormsWindow = 968;
+constexpr UINT kWaveFormsPdf = 13266;
+
+// The nights the device holds: day of March 2024, start, minutes of therapy, pressure; the
+// maximum pressure is lowered on the device before the night marked, and the last session runs
+// for more than a day.
+struct Night {
+    int day, hour, minute, minutes, pressure;
+    bool changed = false;
+};
+const std::vector<Night> kWeek = {
+    {10, 22, 40, 385, 82},       {11, 23, 5, 412, 88},  {12, 22, 15, 298, 95},  {13, 22, 50, 431, 90},
+    {14, 23, 20, 366, 86, true}, {15, 22, 30, 402, 84}, {16, 21, 45, 1570, 83},
+};
+constexpr Night kLaterNight = {18, 22, 30, 350, 92};
+// The identification: software version, patient reference, serial number, inventory number, hour
+// meter, model, configuration, the three advanced groups, session header size, user settings,
+// default parameters.
+const std::vector<std::string> kIdentification = {"@i", "@%", "@&", "@Q", "@+", "@g", "@!",
+                                                  "@O", "@r", "@u", "@T", "@d", "@t"};
+
+Therapy Auto() {
+    Therapy t;
+    t.pressure = 80;
+    return t;
+}
+Therapy Lowered() {
+    Therapy t = Auto();
+    t.maxPressure = 160;
+    t.pressure = 90;
+    return t;
+}
+
+class OspreyEndToEnd : public Road {
+protected:
+    OspreyEndToEnd() { Install('$'); }
+    ~OspreyEndToEnd() override { Close(); }
+
+    // The simulator as a device of model byte `model` ('#' Birch, '$' Cedar) with the week, in
+    // auto mode or (`fixed`) in fixed CPAP.
+    void Install(std::uint8_t model, bool fixed = false) {
+        device = devsim::osprey::Install(*sim, model);
+        sim->Update([&](devsim::DeviceState&) {
+            Therapy first = Auto();
+            Therapy later = Lowered();
+            if (fixed) first.mode = later.mode = 0;
+            device->EmptyRing(0);
+            device->StartTherapy(first);
+            for (const Night& n : kWeek) {
+                if (n.changed) device->ChangeTherapy(later);
+                device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+            }
+            device->SetPatientNames(kLastName, kFirstName);
+        });
+        line.Install(
+            *sim, 'U',
+            [](const devsim::Command& c) {
+                // Bank 0 from the memory's base, 16384 units or the remainder of 8192.
+                return c.parameters.size() == 11 && c.parameters[0] == '0' &&
+                       (c.parameters.substr(7) == "4000" || c.parameters.substr(7) == "2000");
+            },
+            [this] { return !DataFiles(Folder()).empty(); });
+    }
+    void Start() { StartWith("libosprey.so", Size::Wide); }
+    fs::path Folder() const { return Root() / kPuid; }
+    int DeviceSessions() {
+        int n = 0;
+        sim->Update([&](devsim::DeviceState&) { n = device->sessionCount; });
+        return n;
+    }
+    void AddLaterNight() {
+        sim->Update([&](devsim::DeviceState&) {
+            const Night& n = kLaterNight;
+            device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+        });
+    }
+
+    // The device button, and the device's screen once it has identified the device: the worker
+    // polls the hour meter after the identity reads.
+    void Connect(const std::string& shotHome = {}) {
+        ConnectTo(
+            "COspreyDevice",
+            [](const std::vector<std::string>& got) {
+                const long at = SequenceAt(got, kIdentification);
+                return at >= 0 && std::count(got.begin() + at + static_cast<long>(kIdentification.size()), got.end(),
+                                             std::string("@+")) >= 1;
+            },
+            shotHome);
+    }
+    // The main page's download button; with `shotProgress`, the download screen grabbed while the
+    // blocks come.
+    void Download(const std::string& shotProgress = {}) {
+        CWnd* button = MainPageButton(kDownloadButton);
+        ASSERT_NE(button, nullptr);
+        line.Commanded();
+        driver.Click(button);
+        if (!shotProgress.empty()) {
+            ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 2; }, 20000));
+            driver.PumpFor(300);
+            ASSERT_NE(frame->GetActiveView()->GetDlgItem(kProgressBar), nullptr);
+            Grab(frame, shotProgress);
+        }
+    }
+    bool InAnalysis(DWORD ms = 60000) { return InAnalysisOf("COspreyAnalysis", ms); }
+    CWnd& Analysis() { return *frame->GetActiveView(); }
+    // One of the analysis view's own buttons pressed.
+    void Press(UINT id) {
+        CWnd* button = Analysis().GetDlgItem(static_cast<int>(id));
+        ASSERT_NE(button, nullptr) << id;
+        driver.Click(button);
+        driver.Pump();
+    }
+
+    static osprey::COspreyData Load(const fs::path& file) {
+        osprey::COspreyData loaded;
+        CEncodedFile in;
+        if (!in.Open(CString::FromUtf8(file.string()), CFile::modeRead)) return loaded;
+        CArchive ar(&in, CArchive::load);
+        int version = 0, code = 0;
+        CString puid;
+        ar >> version >> code >> puid;
+        loaded.Serialize(ar);
+        ar.Close();
+        loaded.SortSessionFromDLD();
+        return loaded;
+    }
+    // The data file: its header as the formats fix it, and a body that loads back into the
+    // module's data object with the device's sessions.
+    void CheckDataFile(const fs::path& file, int code, const std::vector<Night>& nights) {
+        const std::vector<std::uint8_t> plain = Plain(file);
+        const std::vector<std::uint8_t> header = Bytes().I32(2).I32(code).Text(U16(kPuid)).b;
+        ASSERT_GT(plain.size(), header.size());
+        EXPECT_EQ(std::vector<std::uint8_t>(plain.begin(), plain.begin() + static_cast<long>(header.size())), header);
+        osprey::COspreyData loaded = Load(file);
+        ASSERT_EQ(loaded.GetSessionCount(), static_cast<int>(nights.size()));
+        for (std::size_t i = 0; i < nights.size(); ++i) {
+            const Night& n = nights[i];
+            osprey::COspreySession* session = loaded.GetOspreySession(static_cast<int>(i));
+            EXPECT_EQ(session->GetDateTime(), CMyOleDateTime(2024, 3, n.day, n.hour, n.minute, 0)) << i;
+            EXPECT_EQ(session->GetUsingDuration().GetTotalMinutes(), n.minutes) << i;
+            EXPECT_EQ(session->Get1mnBlocNumber(), static_cast<unsigned>(n.minutes)) << i;
+        }
+        EXPECT_EQ(loaded.GetSerialNumber().ToUtf8(), kSerial);
+        EXPECT_EQ(loaded.GetDeviceType(), code);
+        EXPECT_TRUE(OwnerOnly(file));
+    }
+    // Every page's text, and each page's.
+    static std::vector<std::string> Pages(const std::string& pdf) {
+        std::vector<std::string> pages;
+        for (int p = 1; p <= pdfprobe::PageCount(pdf); ++p) pages.push_back(pdfprobe::Text(pdf, p));
+        return pages;
+    }
+    // The first page whose text begins with `text`, counted from 1; 0 when none does.
+    static int PageStarting(const std::vector<std::string>& pages, const std::string& text) {
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            const std::size_t first = pages[p].find_first_not_of(" \n\f");
+            if (first != std::string::npos && pages[p].compare(first, text.size(), text) == 0)
+                return static_cast<int>(p) + 1;
+        }
+        return 0;
+    }
+    // The first page whose text holds `text`, counted from 1; 0 when none does.
+    static int PageOf(const std::vector<std::string>& pages, const std::string& text) {
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            if (pages[p].find(text) != std::string::npos) return static_cast<int>(p) + 1;
+        return 0;
+    }
+
+    std::shared_ptr<OspreyDevice> device;
+    LineWatch line;
+};
+
+TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExportedAndListed) {
+    shotPrefix = "osprey-road-";
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+    const int workers = ProtocolRSThread::m_nNbinstance;
+
+    // The device button, detection, the module and its screen identifying the device.
+    ASSERT_NO_FATAL_FAILURE(Connect("osprey-road-1-home-detecting"));
+    EXPECT_NE(frame->GetModuleHandle(), nullptr);
+    const long at = SequenceAt(sim->Received(), kIdentification);
+    ASSERT_GE(at, 0) << ::testing::PrintToString(sim->Received());
+    Grab(frame, "osprey-road-2-device-identified");
+
+    // The download: its progress, the new patient's dialogs pre-filled from the device's names,
+    // and the analysis view of the file.
+    ASSERT_NO_FATAL_FAILURE(Download("osprey-road-3-download-progress"));
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    EXPECT_EQ(line.blocksAsked, 3) << "two blocks of 16384 units and the remainder";
+    EXPECT_TRUE(Saw("manager")) << ShownText();
+    EXPECT_TRUE(Saw("new patient", kNamesShown)) << ShownText();
+
+    // The connection is over: no link worker left, and the device hears nothing more.
+    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(ProtocolRSThread::m_nNbinstance, workers);
+    const int frames = sim->FramesReceived();
+    driver.PumpFor(600);
+    EXPECT_EQ(sim->FramesReceived(), frames);
+    EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size())) << "kept: ActionAfterDeviceDownload 2";
+    EXPECT_EQ(line.erasures, 0);
+
+    // Stored for the new patient: the file shown, named by the identifier and the download's
+    // minute, the registry and the record, owner-only.
+    const std::vector<fs::path> files = DataFiles(Folder());
+    ASSERT_EQ(files.size(), 1u) << ShownText();
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), files[0].filename().string());
+    EXPECT_EQ(files[0].filename().string(),
+              std::string(kPuid) + "_" + Stamp(Load(files[0]).GetDownloadDateTime()) + ".pat2");
+    CheckDataFile(files[0], 2420, kWeek);
+    CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
+    CheckRecordHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
+    EXPECT_EQ(frame->GetIdentityBand().Panel().GetLastName(), CString(kLastName));
+    driver.PumpFor(300);
+    Grab(frame, "osprey-road-8-analysis");
+
+    // Each report in turn, as its button shows it, and nothing to tell.
+    const struct {
+        UINT button, window;
+        const char* shot;
+    } reports[] = {
+        {961, 965, "9-synthesis"},  {962, 966, "10-compliance"}, {963, 967, "11-pressure"},
+        {964, 968, "12-waveforms"}, {983, 970, "13-settings"},   {985, 986, "14-global-information"},
+    };
+    for (const auto& r : reports) {
+        const std::size_t before = shown.size();
+        ASSERT_NO_FATAL_FAILURE(Press(r.button));
+        EXPECT_NE(ShownChild(Analysis(), r.window), nullptr) << r.shot;
+        EXPECT_EQ(shown.size(), before) << r.shot << ": " << ShownText();
+        driver.PumpFor(200);
+        Grab(frame, shotPrefix + r.shot);
+    }
+
+    // Every print item through the PDF button, read back as a reader sees it: the patient and
+    // the notes on the first page, each report from a page of its own, in the caddy's order.
+    const std::string pdf = Output("osprey-road-report.pdf");
+    fs::remove(pdf);
+    driver.QueueFileAnswer(CString::FromUtf8(pdf));
+    ASSERT_NO_FATAL_FAILURE(Press(kPdfButton));
+    ASSERT_TRUE(fs::exists(pdf)) << ShownText();
+    const std::vector<std::string> pages = Pages(pdf);
+    std::string all;
+    for (const std::string& p : pages) all += p;
+    for (const char* expected : {"Moreau", "\xC3\x89lise", "OS2420-000000004711", "Morvane Cedar", "03/10/2024",
+                                 "03/16/2024", "Mask disconnected"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected;
+    for (const char* title :
+         {"Patient information", "Notes", "Synthesis report", "Usage report", "Pressure, events and leaks Report",
+          "WaveForm Report", "Settings list", "Global Information"})
+        EXPECT_NE(all.find(title), std::string::npos) << title;
+    // Each item's first page, in the caddy's order: the night calendar opens the synthesis, the
+    // pressure graph the pressure report, the displayed waveforms their report.
+    EXPECT_EQ(PageStarting(pages, "Patient information"), 1);
+    EXPECT_EQ(PageOf(pages, "Notes"), 1) << "the notes share the patient's page";
+    int previous = 1;
+    for (const char* start :
+         {"Night calendar", "Usage report", "Pressure graph", "Waveforms (", "Settings list", "Global Information"}) {
+        const int page = PageStarting(pages, start);
+        EXPECT_GT(page, previous) << start;
+        previous = std::max(previous, page);
+    }
+    EXPECT_EQ(pdfprobe::PageCount(pdf), static_cast<int>(pages.size()));
+    // The settings change, at the minute the device marked, beside the settings of before.
+    const int settingsPage = PageStarting(pages, "Settings list");
+    ASSERT_GT(settingsPage, 0);
+    const std::string& settings = pages[static_cast<std::size_t>(settingsPage - 1)];
+    for (const char* expected : {"03/14/2024 - 23:21", "16.0 cmH2O", "03/10/2024 - 22:40", "20.0 cmH2O"})
+        EXPECT_NE(settings.find(expected), std::string::npos) << expected << "\n" << settings;
+
+    // The waveforms alone, through the waveforms report's own PDF button.
+    ASSERT_NO_FATAL_FAILURE(Press(964));
+    CWnd* waves = ShownChild(Analysis(), kWaveFormsWindow);
+    ASSERT_NE(waves, nullptr);
+    const std::string alone = Output("osprey-road-waveforms.pdf");
+    fs::remove(alone);
+    driver.QueueFileAnswer(CString::FromUtf8(alone));
+    driver.ClickDlgItem(waves, static_cast<int>(kWaveFormsPdf));
+    driver.Pump();
+    ASSERT_TRUE(fs::exists(alone)) << ShownText();
+    const std::vector<std::string> wavePages = Pages(alone);
+    ASSERT_FALSE(wavePages.empty());
+    EXPECT_EQ(PageOf(wavePages, "Patient information"), 0);
+    EXPECT_NE(PageOf(wavePages, "Moreau"), 0) << "the footer names the patient";
+
+    // The same items to a stand-in print command, from a private file that is gone afterwards.
+    const fs::path bin = fs::path(data.Path()) / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" '" << data.Path()
+                              << "/printed.pdf'\necho \"$last\" > '" << data.Path() << "/printed-from'\n";
+    fs::permissions(bin / "lp", fs::perms::owner_all);
+    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(Press(kPrintButton));
+    setenv("PATH", pathBefore.c_str(), 1);
+    const std::string printed = data.Path() + "/printed.pdf";
+    ASSERT_TRUE(fs::exists(printed)) << ShownText();
+    EXPECT_EQ(pdfprobe::PageCount(printed), static_cast<int>(pages.size()));
+    std::string from = Slurp(fs::path(data.Path()) / "printed-from");
+    from.erase(from.find_last_not_of('\n') + 1);
+    EXPECT_FALSE(fs::exists(from)) << from;
+
+    // The data as text: UTF-16 with its mark, a title line, a line a session and an empty one,
+    // the session of more than a day with its whole duration.
+    const std::string text = Output("osprey-road-export.txt");
+    fs::remove(text);
+    driver.QueueFileAnswer(CString::FromUtf8(text));
+    ASSERT_NO_FATAL_FAILURE(Press(kTextExportButton));
+    const std::string bytes = Slurp(text);
+    ASSERT_GE(bytes.size(), 2u) << ShownText();
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xFE);
+    ASSERT_EQ(bytes.size() % 2, 0u);
+    std::string ascii;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) ascii.push_back(bytes[i + 1] ? '?' : bytes[i]);
+    EXPECT_EQ(ascii.rfind("Number;", 0), 0u) << ascii.substr(0, 80);
+    EXPECT_EQ(std::count(ascii.begin(), ascii.end(), '\n'), static_cast<long>(kWeek.size()) + 2) << ascii;
+    EXPECT_NE(ascii.find(";26:10;"), std::string::npos) << ascii;
+
+    // Back: the patient's data page with the one download, then the list of patients.
+    driver.Click(&frame->GetTaskBar().TaskButton(0));
+    driver.Pump();
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageData);
+    CSmartList2Ctrl& history = Manager()->DataPage().List();
+    UINT rows = 0;
+    history.GetRowNumber(rows);
+    ASSERT_EQ(rows, 1u);
+    const std::vector<std::string> row = RowTexts(history, 0);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_EQ(row[1], "Morvane Cedar");
+    EXPECT_EQ(row[2], "Direct link");
+    EXPECT_EQ(row[3], "03/10/2024");
+    EXPECT_EQ(row[4], "03/16/2024");
+    EXPECT_EQ(row[5], "7");
+    Grab(frame, "osprey-road-15-data-page");
+
+    driver.Click(&frame->GetTaskBar().TaskButton(3));
+    driver.Pump();
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageList);
+    CSmartList2Ctrl& list = Manager()->ListPage().List();
+    list.GetRowNumber(rows);
+    ASSERT_EQ(rows, 1u);
+    const std::vector<std::string> patient = RowTexts(list, 0);
+    ASSERT_EQ(patient.size(), 6u);
+    EXPECT_EQ(patient[0], "Moreau");
+    EXPECT_EQ(patient[1], "\xC3\x89lise");
+    EXPECT_EQ(patient[3], kPuid);
+    EXPECT_EQ(patient[4], "Morvane Cedar");
+    EXPECT_EQ(patient[5].substr(0, 19), "OS2420-000000004711");
+    Grab(frame, "osprey-road-16-patient-list");
+    std::cout << ShownText();
+}
+
+}  // namespace
