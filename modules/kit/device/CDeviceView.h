@@ -48,6 +48,8 @@ struct DeviceViewConfig {
 
 class CDeviceView : public CScrollView, protected DeviceWorker::Client {
     DECLARE_DYNAMIC(CDeviceView)
+    // The download's screen side runs the view's pauses and its controls.
+    friend class DownloadController;
 
 public:
     static constexpr UINT_PTR kKeepAliveTimer = 1;

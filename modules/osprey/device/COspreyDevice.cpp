@@ -226,7 +226,7 @@ void COspreyDevice::OnLeaveDevicePage() {
     m_Pages.ShowSamplingPage(SW_HIDE);
     m_Pages.ShowRealTimePage(SW_HIDE);
     // A download ends as its Cancel does; its end step sets the polling mode again.
-    const bool downloading = m_bDownloadRunning;
+    const bool downloading = IsDownloadRunning();
     if (downloading) OnEndDownload();
     if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
         const CWinAppProfile profile;

@@ -11,18 +11,18 @@
 #include <atomic>
 #include <vector>
 
+#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
 #include "modules/kit/morvane/device/MemoryDownload.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CProgressCtrl.h"
-#include "platform/ui/CStatic.h"
 
 namespace osprey {
 
-class COspreyDevice : public modkit::DeviceViewOf<DeviceTraits>, protected modkit::MemoryDownload::Host {
+class COspreyDevice : public modkit::DeviceViewOf<DeviceTraits>,
+                      protected modkit::MemoryDownload::Host,
+                      protected modkit::DownloadController::Host {
     DECLARE_DYNCREATE(COspreyDevice)
 
 public:
@@ -87,19 +87,13 @@ public:
     static constexpr UINT IDS_LEAVE_SCREEN = 2625;
     static constexpr UINT IDS_PRINT_SETTINGS = 2274;
     static constexpr UINT IDS_NO_SESSION_RECORDED = 2553;
-    static constexpr UINT IDS_DOWNLOADING = 2616;
-    static constexpr UINT IDS_CANCEL = 2464;
-    static constexpr UINT IDS_NO_VALID_SESSION = 2623;
-    static constexpr UINT IDS_WARNING = 2628;
-    static constexpr UINT IDS_ERASE_QUESTION = 2286;
-    static constexpr UINT IDS_ERASE_DETAIL = 2562;
 
     COspreyDevice();
     ~COspreyDevice() override;
 
     void OnInitialUpdate() override;
 
-    bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
     const modkit::morvane::MemoryDownload& Download() const { return m_Download; }
     const COspreySettings& StackRecord(int i) const { return m_SettingsStack[i]; }
     // The stored session the worker reads in mode 7: [start, end); where the one after it starts.
@@ -132,21 +126,30 @@ protected:
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
-    void OnWorkerFailed() override;
+    void OnKeepAliveTick() override { m_DownloadSteps.OnKeepAliveTick(); }
+    void OnWorkerFailed() override { m_DownloadSteps.OnWorkerFailed(); }
 
-    // The download's hooks.
+    // The download's hooks: the worker's side, then the screen's.
     void ReadDownloadValues() override;
     void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
     void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
     void PostToView(UINT command) override { PostCommand(this, command); }
+    void BeginDownloadData() override;
+    void KeepDownloadValues() override;
+    int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
+    int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
+    void OnDownloadEnding() override;
+    CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
 
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
     void OnLeaveDevicePage();
-    void OnUpdateProgress();
-    void OnEndDownload();
-    void OnDownloadCompliance();
+    // The download (the kit's controller): 10028, 10544, 10034 and its preparation.
+    void OnUpdateProgress() { m_DownloadSteps.OnUpdateProgress(); }
+    void OnEndDownload() { m_DownloadSteps.OnEndDownload(); }
+    void OnDownloadCompliance() { m_DownloadSteps.OnDownloadCompliance(); }
+    void DownloadCompliance() { m_DownloadSteps.DownloadCompliance(); }
     void OnRealTimeAcq();
     void OnSampling();
     void OnSettings();
@@ -154,7 +157,7 @@ protected:
     void OnAllSessions();
     void OnPreviousSession();
     void OnNextSession();
-    LRESULT OnDeviceDataStored(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
     void OnPrint();
     void OnExportSessions();
 
@@ -209,13 +212,6 @@ protected:
     // empty. `told` is set once the failure was told (or posted, from the worker).
     bool ReadErrorStacks(COspreyProtocol& protocol, COspreyData& data);
 
-    // Download.
-    void StartDownload();
-    void EndDownload();
-    void CreateDownloadControls();
-    void DestroyDownloadControls();
-    void EraseDeviceSessions();
-
     COspreySettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
     // The session display's feed.
@@ -227,20 +223,14 @@ protected:
     std::atomic<UINT> m_nShownSessionEnd{0};
     std::atomic<int> m_nSessionSize{0};
 
-    // Download progress, made by the download.
-    CProgressCtrl m_ProgressBar;
-    CStatic m_StatusText;
-    CButton m_CancelButton;
     modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {}};
     // What the worker's preparation read, taken by the end step.
     COspreyData m_DownloadData;
     COspreySettings m_DownloadStack[kSettingsStackSize];
     UINT m_nDownloadStackFailure = 0;  // the text of an error-stack read that failed, 0 when none
-    bool m_bDownloadRunning = false;
-    bool m_bEndRequested = false;
-    // A complete download whose parse found sessions waits for the frame's store before the
-    // device's sessions may go.
-    bool m_bErasePending = false;
+    // The download screen is shown only once the preparation has gone through.
+    modkit::DownloadController m_DownloadSteps{
+        *this, *this, m_Download, m_Protocol, {.screenOnPrepared = true, .controlStyle = WS_TABSTOP}};
     bool m_bHiddenOptionsUnlocked = false;
 };
 

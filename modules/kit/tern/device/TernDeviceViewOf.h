@@ -1,8 +1,7 @@
 #pragma once
 // A Tern-platform device screen as a configuration (Gannet's auto-CPAP, Petrel's bilevel): the
 // kit's device view with what the Tern screens run the same way besides, the memory download
-// handed to the main window with its progress controls and its end step, the erasure of the
-// device's sessions once the main window has stored them, and the session display's commands
+// (the kit's download controller, with the Tern data steps) and the session display's commands
 // over the kit's session feed. The worker modes are the platform's: 0 keep-alive, 1 download,
 // 2 configuration polling, 6 the session in progress, 7 one stored session.
 //
@@ -32,6 +31,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/IdentityRead.h"
 #include "modules/kit/device/ProgrammedSetsRoad.h"
 #include "modules/kit/device/UpkeepCommands.h"
@@ -39,10 +39,7 @@
 #include "modules/kit/tern/device/MemoryDownload.h"
 #include "modules/kit/tern/device/SessionFeed.h"
 #include "platform/core/Profile.h"
-#include "platform/ui/CButton.h"
 #include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CProgressCtrl.h"
-#include "platform/ui/CStatic.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
@@ -54,6 +51,7 @@ namespace modkit::tern {
 template <class Traits>
 class TernDeviceViewOf : public DeviceViewOf<Traits>,
                          protected MemoryDownload::Host,
+                         protected DownloadController::Host,
                          protected SessionFeed<Traits>::Host {
 public:
     using ViewOf = DeviceViewOf<Traits>;
@@ -104,21 +102,9 @@ public:
     static constexpr UINT IDS_SETTINGS = 2448;
     static constexpr UINT IDS_SAVE_QUESTION = 2175;
 
-    // Texts and controls of the download.
-    static constexpr UINT kProgressBarId = 10040;
-    static constexpr UINT kDownloadingText = 2616;
-    static constexpr UINT kCancelText = 2464;
-    static constexpr UINT kNoValidSessionText = 2623;
     static constexpr UINT kWarningKind = 2628;
-    static constexpr UINT kEraseQuestionText = 2286;
-    static constexpr UINT kEraseExplanationText = 2562;
-    static constexpr int kProgressWidth = 200;
-    static constexpr int kProgressHeight = 20;
-    static constexpr int kCancelWidth = 160;
-    static constexpr int kCancelHeight = 25;
-    enum AfterDownload { kAskBeforeErasing = 0, kErase = 1, kKeep = 2 };
 
-    bool IsDownloadRunning() const { return m_bDownloadRunning; }
+    bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
     // Set while the worker is paused: true, the sampling mode takes the streamed channel frames;
     // false, the converter's samples.
     void SetStreaming(bool streaming) { m_bStreaming = streaming; }
@@ -334,14 +320,8 @@ protected:
     }
 
     // The kit view's hooks the download takes.
-    void OnKeepAliveTick() override {
-        if (m_bDownloadRunning) OnUpdateProgress();
-    }
-    void OnWorkerFailed() override {
-        // A failed block or preparation: the screen is idle again before the user reads why, and
-        // the next download starts from nothing.
-        AbandonDownload();
-    }
+    void OnKeepAliveTick() override { m_DownloadSteps.OnKeepAliveTick(); }
+    void OnWorkerFailed() override { m_DownloadSteps.OnWorkerFailed(); }
 
     // The download's hooks. On the worker thread, before the image head: the identity,
     // configuration, advanced and user settings, global compliance and first compliance.
@@ -352,20 +332,7 @@ protected:
         p.GetDeviceCurrentConfiguration(d);
         p.ReadAdvancedSettings(d);
         p.GetDeviceUserSettings(d);
-        UINT complianceHours = 0;
-        UINT complianceMinutes = 0;
-        UINT sessions = 0;
-        p.GetGlobalOBS(complianceHours, complianceMinutes, sessions);
-        d.SetComplianceDuration(
-            CMyOleDateTimeSpan(0, static_cast<int>(complianceHours), static_cast<int>(complianceMinutes), 0));
-        d.SetTotalSessionsCount(sessions);
-        CMyOleDateTime first;
-        UINT firstHours = 0;
-        UINT firstMinutes = 0;
-        p.GetConfigData(first, firstHours, firstMinutes);
-        d.SetDateTime1stCompliance(first);
-        d.SetHourMeterAt1stCompliance(
-            CMyOleDateTimeSpan(0, static_cast<int>(firstHours), static_cast<int>(firstMinutes), 0));
+        ReadComplianceCounters(p, d);
     }
     void ReplaceImage(const CByteArray& head) override { this->ReplaceStreamBuffer(head); }
     void AppendToImage(const CByteArray& block) override { this->AppendToStreamBuffer(block); }
@@ -404,44 +371,11 @@ protected:
         });
     }
 
-    // 10034: a download starts, or the running one ends.
-    virtual void OnDownloadCompliance() {
-        if (m_bDownloadRunning) {
-            EndDownload();
-            return;
-        }
-        m_bDownloadRunning = true;
-        m_bEndRequested = false;
-        DownloadCompliance();
-        if (!m_bDownloadRunning) return;  // the screen disconnected
-        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-        CreateDownloadControls();
-    }
-
-    // 10544, from the worker or Cancel.
-    virtual void OnEndDownload() {
-        // A second request (Cancel pressed as the last block came) must not start a new download.
-        if (!m_bDownloadRunning || m_bEndRequested) return;
-        // Cancel while the worker reads a block: it reads no further one and posts the end itself,
-        // so that nobody waits here for the line.
-        if (!m_Download.IsEndPosted() && this->Worker().IsRunning() && m_Download.Cancel()) {
-            if (m_CancelButton.GetSafeHwnd()) m_CancelButton.EnableWindow(FALSE);
-            return;
-        }
-        if (!m_Download.IsEndPosted() && this->Worker().IsRunning()) return;  // cancelled already; the end comes
-        m_bEndRequested = true;
-        this->PostMessage(WM_COMMAND, ID_DOWNLOAD_COMPLIANCE, 0);
-    }
-
-    // 10028 to the view: the download's progress.
-    virtual void OnUpdateProgress() {
-        if (!m_ProgressBar.GetSafeHwnd()) return;
-        int lower = 0;
-        int upper = 0;
-        m_ProgressBar.GetRange(lower, upper);
-        if (const int wanted = m_Download.ProgressUpper(); wanted != upper) m_ProgressBar.SetRange32(0, wanted);
-        m_ProgressBar.SetPos(m_Download.ProgressPosition());
-    }
+    // The download's commands: 10034 starts or ends it, 10544 asks for its end, 10028 its
+    // progress.
+    virtual void OnDownloadCompliance() { m_DownloadSteps.OnDownloadCompliance(); }
+    virtual void OnEndDownload() { m_DownloadSteps.OnEndDownload(); }
+    virtual void OnUpdateProgress() { m_DownloadSteps.OnUpdateProgress(); }
 
     // The session display's commands.
     virtual void OnCurrentSession() {
@@ -495,7 +429,7 @@ protected:
         pages.ShowRealTimePage(SW_HIDE);
         pages.ShowRealCurvePage(SW_HIDE);
         // A download is cancelled; its end step sets the polling mode again, without a wait here.
-        const bool downloading = m_bDownloadRunning;
+        const bool downloading = IsDownloadRunning();
         if (downloading) OnEndDownload();
         if (CWnd* form = this->m_pSettingsView; form && form->GetSafeHwnd()) {
             const CWinAppProfile profile;
@@ -523,47 +457,14 @@ protected:
         this->ResumeOrDisconnect();
     }
 
-    LRESULT OnDeviceDataStored(WPARAM, LPARAM) {
-        if (!m_bErasePending) return 0;
-        m_bErasePending = false;
-        const CWinAppProfile profile;
-        const int action = profile.GetProfileInt(u"General", u"ActionAfterDeviceDownload", kKeep);
-        bool erase = action == kErase;
-        if (action == kAskBeforeErasing) {
-            CString question = LoadText(kEraseQuestionText);
-            question += u" ?";
-            erase = common::ShowMessageDialog(kWarningKind, question, u" ", LoadText(kEraseExplanationText), 1) == IDOK;
-        }
-        if (erase) EraseDeviceSessions();
-        return 0;
-    }
-
-    // The screen back to its main page, the download given up; nothing of it is kept.
-    void AbandonDownload() {
-        if (!m_bDownloadRunning) return;
-        DestroyDownloadControls();
-        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
-        m_bDownloadRunning = false;
-        m_bEndRequested = false;
-        m_Download.Finish();
-        this->EmptyStreamBuffer();
-    }
+    LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
 
     // Read by the worker's sampling cycles.
     std::atomic<bool> m_bStreaming{true};
-    // Download progress, made by the download.
-    CProgressCtrl m_ProgressBar;
-    CStatic m_StatusText;
-    CButton m_CancelButton;
     // The memory download; its worker-side reads go into m_DownloadData, which the end step takes.
     MemoryDownload m_Download{*this, this->m_Protocol, this->Worker(), {Traits::kPreviousPointer}};
     Data m_DownloadData;
-    bool m_bDownloadRunning = false;
-    // A complete download whose parse found sessions waits for the frame to store it before the
-    // device's sessions may go.
-    bool m_bErasePending = false;
-    // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
-    bool m_bEndRequested = false;
+    DownloadController m_DownloadSteps{*this, *this, m_Download, this->m_Protocol, {}};
     // Set once the settings write has offered the printout; the way back then does not ask again.
     bool m_bSettingsPrintOffered = false;
     // Set once the hidden-options word was typed: the settings form then shows its technician
@@ -594,127 +495,21 @@ protected:
             return false;
     }
 
-    void CreateDownloadControls() {
-        CRect client;
-        this->GetClientRect(&client);
-        const CRect bar((client.Width() - kProgressWidth) / 2, (client.Height() - kProgressHeight) / 2,
-                        (client.Width() + kProgressWidth) / 2, (client.Height() + kProgressHeight) / 2);
-        if (!m_ProgressBar.GetSafeHwnd()) m_ProgressBar.Create(WS_CHILD | WS_VISIBLE, bar, this, kProgressBarId);
-        m_ProgressBar.SetRange32(0, m_Download.ProgressUpper());
-        m_ProgressBar.SetPos(0);
-        const int middle = client.Height() / 2;
-        const CRect status(0, middle + 40, client.Width(), middle + 80);
-        if (!m_StatusText.GetSafeHwnd()) {
-            m_StatusText.Create(LoadText(kDownloadingText), WS_CHILD | WS_VISIBLE | SS_CENTER, status, this,
-                                ViewOf::kStatusTextId);
-            m_StatusText.SetFont(&this->m_ViewFont);
-        }
-        if (!m_CancelButton.GetSafeHwnd()) {
-            const int left = (client.Width() - kCancelWidth) / 2;
-            const CRect cancel(left, status.bottom + 10, left + kCancelWidth, status.bottom + 10 + kCancelHeight);
-            m_CancelButton.Create(LoadText(kCancelText), WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, cancel, this,
-                                  ID_END_DOWNLOAD);
-            m_CancelButton.SetFont(&this->m_ViewFont);
-        }
-    }
-
-    void DestroyDownloadControls() {
-        for (CWnd* w : {static_cast<CWnd*>(&m_StatusText), static_cast<CWnd*>(&m_CancelButton),
-                        static_cast<CWnd*>(&m_ProgressBar)})
-            if (w->GetSafeHwnd()) w->DestroyWindow();
-    }
-
-    // Everything that waits on the line runs in the worker: here the worker only takes its new
-    // mode.
-    void DownloadCompliance() {
-        if (!this->PauseOrDisconnect()) {
-            m_bDownloadRunning = false;
-            return;
-        }
-        m_DownloadData = this->m_Data;
-        this->EmptyStreamBuffer();
-        m_Download.Begin();
-        this->Worker().SetMode(kModeDownload);
-        // A worker parked by an earlier failure takes up its cycles again for the download.
-        const bool revived = this->Worker().IsParkedAfterFailure();
-        if (revived) this->ReleaseWorkerThread();
-        if ((revived && !this->Worker().IsRunning()) || (!revived && !this->ResumeOrDisconnect())) {
-            if (revived) {
-                AfxMessageBox(LoadText(ViewOf::IDS_TIMEOUT_ERROR), MB_OK);
-                this->OnDeviceDisconnection();
-            }
-            m_Download.Finish();
-            m_bDownloadRunning = false;
-        }
-    }
-
-    void EndDownload() {
-        if (!this->PauseOrDisconnect()) {
-            AbandonDownload();
-            return;
-        }
-        this->Worker().SetMode(kModeKeepAlive);
-        if (!this->ResumeOrDisconnect()) {
-            AbandonDownload();
-            return;
-        }
-        DestroyDownloadControls();
-        if (CWnd* main = this->m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
-        m_bDownloadRunning = false;
-        m_bErasePending = false;
-
+    // The start: a copy of the screen's data takes what the preparation reads.
+    void DownloadCompliance() { m_DownloadSteps.DownloadCompliance(); }
+    void BeginDownloadData() override { m_DownloadData = this->m_Data; }
+    // What the preparation read is the device's as it is now, also for a cancelled download.
+    void KeepDownloadValues() override { this->m_Data = m_DownloadData; }
+    int ParseDownloadImage(const CByteArray& image) override {
+        // What an earlier download of this screen parsed is not the device's memory of now.
         Data& data = this->m_Data;
-        // What the preparation read is the device's as it is now, also for a cancelled download.
-        if (m_Download.IsPrepared()) data = m_DownloadData;
-        // The worker no longer appends: the buffer is the image as it came.
-        CByteArray image;
-        this->CopyStreamBuffer(image);
-        const bool complete = m_Download.IsComplete(image);
-        m_Download.Finish();
-        if (complete) {
-            data.SetDateTimeDownload(CMyOleDateTime::GetTickCount());
-            data.SetRawData(image);
-            this->EmptyStreamBuffer();
-            // What an earlier download of this screen parsed is not the device's memory of now;
-            // the inventory number stays the one the device gave (the parse would add the
-            // image's to it).
-            data.DestroySessions();
-            data.DestroySettings();
-            data.ClearInfoErrorStacks();
-            const CString inventory = data.GetInventoryNumber();
-            const int parsed = data.SortSessionFromDLD();
-            data.SetInventoryNumber(inventory);
-            if (parsed != 0) AfxMessageBox(LoadText(kNoValidSessionText), MB_OK);
-            if (CWnd* frame = AfxGetMainWnd()) {
-                auto copy = std::make_unique<Data>(data);
-                if (frame->PostMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(copy.get()), 0)) {
-                    copy.release();
-                    // The sessions go only once the main window has stored them.
-                    m_bErasePending = parsed == 0 && data.GetSessionCount() > 0;
-                }
-            }
-        } else {
-            // A cancelled or broken download: nothing of it is kept.
-            this->EmptyStreamBuffer();
-        }
-
-        this->RunPaused([this] { this->Worker().SetMode(kModeConfiguration); });
+        data.DestroySessions();
+        data.DestroySettings();
+        data.ClearInfoErrorStacks();
+        return ParseDownloadInto(data, image);
     }
-
-    void EraseDeviceSessions() {
-        if (!this->PauseOrDisconnect()) return;
-        try {
-            this->m_Protocol.EraseSession();
-        } catch (ProtocolException* e) {
-            // The data is stored already: the user hears that the device kept its sessions, and
-            // the main window ends the connection as it does after every download.
-            const UINT id = this->m_Protocol.GetMsgStrID();
-            e->Delete();
-            AfxMessageBox(LoadText(id), MB_OK);
-        }
-        this->Worker().SetMode(kModeConfiguration);
-        this->ResumeOrDisconnect();
-    }
+    int PostDownloadedData() override { return PostDownloadCopy(this->m_Data); }
+    CWnd* DownloadMainPage() override { return this->m_Pages.MainPage(); }
 };
 
 }  // namespace modkit::tern

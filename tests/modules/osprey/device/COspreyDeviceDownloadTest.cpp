@@ -1,9 +1,13 @@
 // The Osprey memory download on the simulated Birch (two blocks) and Cedar (two blocks and a
 // remainder): the image handed to the frame and parsed to the device's nights, Cancel, a lost
-// link mid block, and the erase that waits for the frame's store.
+// link mid block, the erase that waits for the frame's store and one the device refuses, and the
+// export of what was downloaded.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -163,6 +167,51 @@ TEST_F(OspreyDownload, AFailedPreparationNeverShowsTheDownloadScreen) {
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
     EXPECT_TRUE(s.frame->posted.empty());
     EXPECT_TRUE(BlockReads(s).empty());
+}
+
+TEST_F(OspreyDownload, AnEraseTheDeviceRefusesIsToldAndTheScreenPollsAgain) {
+    SetAfterDownload(u"1");
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+    driver.Pump();
+    ASSERT_TRUE(driver.Boxes().empty());
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    devsim::Fault f;
+    f.kind = devsim::Fault::Kind::ErrorAnswer;
+    f.text = "03";
+    s.sim->Inject(f);  // the erase's answer: the erase resumes the worker itself
+    s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
+    EXPECT_EQ(s.sim->FramesReceived('o'), 1);
+    ASSERT_EQ(driver.Boxes().size(), 1u) << "the device kept its sessions: the user hears it";
+    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
+    EXPECT_EQ(s.frame->posted.size(), 1u) << "the data stays handed over";
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
+}
+
+TEST_F(OspreyDownload, TheExportAfterADownloadListsTheDownloadedSessions) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("heron-osprey-export-" + std::to_string(::getpid()) + ".txt");
+    // The export's lines: the UTF-16 line ends of the file written.
+    auto exportedLines = [&](Screen& s) {
+        driver.QueueFileAnswer(CString::FromUtf8(file.string()));
+        s.Command(COspreyDevice::ID_EXPORT_SESSIONS);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        int lines = 0;
+        for (std::size_t at = bytes.find(std::string("\r\0\n\0", 4)); at != std::string::npos;
+             at = bytes.find(std::string("\r\0\n\0", 4), at + 4))
+            ++lines;
+        return lines;
+    };
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    EXPECT_EQ(exportedLines(s), 2) << "the titles and the end: nothing read yet";
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+    EXPECT_EQ(exportedLines(s), 2 + 3) << "a line for each of the device's three sessions";
+    fs::remove(file);
 }
 
 }  // namespace
