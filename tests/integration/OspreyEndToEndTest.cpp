@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/base/CEncodedFile.h"
+#include "common/base/HeronMessages.h"
 #include "heron/patients/PatientDataPage.h"
 #include "heron/patients/PatientListPage.h"
 #include "heron/patients/PatientPageIds.h"
@@ -26,7 +27,10 @@
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "platform/core/CArchive.h"
+#include "platform/scard/CSCard.h"
+#include "plover/card/CDeviceSCard.h"
 #include "tests/integration/RoadSupport.h"
+#include "tests/modules/osprey/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
 #include "wren/worker/ProtocolRSThread.h"
@@ -86,7 +90,7 @@ Therapy Lowered() {
 
 class OspreyEndToEnd : public Road {
 protected:
-    OspreyEndToEnd() { Install('$'); }
+    OspreyEndToEnd() { shotPrefix = "osprey-road-"; }
     ~OspreyEndToEnd() override { Close(); }
 
     // The simulator as a device of model byte `model` ('#' Birch, '$' Cedar) with the week, in
@@ -114,7 +118,11 @@ protected:
             },
             [this] { return !DataFiles(Folder()).empty(); });
     }
-    void Start() { StartWith("libosprey.so", Size::Wide); }
+    // The program started beside a device of model byte `model` holding the week.
+    void Start(std::uint8_t model = '$', bool fixed = false) {
+        Install(model, fixed);
+        StartWith("libosprey.so", Size::Wide);
+    }
     fs::path Folder() const { return Root() / kPuid; }
     int DeviceSessions() {
         int n = 0;
@@ -224,7 +232,6 @@ protected:
 };
 
 TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExportedAndListed) {
-    shotPrefix = "osprey-road-";
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
     const int workers = ProtocolRSThread::m_nNbinstance;
@@ -402,6 +409,298 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     EXPECT_EQ(patient[5].substr(0, 19), "OS2420-000000004711");
     Grab(frame, "osprey-road-16-patient-list");
     std::cout << ShownText();
+}
+
+TEST_F(OspreyEndToEnd, TheSameDeviceAgainGoesToItsPatientOnceAndANewNightToASecondFile) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> first = DataFiles(Folder());
+    ASSERT_EQ(first.size(), 1u);
+    const std::string firstData = Slurp(first[0]);
+
+    // The same data: the registered patient is proposed and accepted, and nothing is written.
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    ASSERT_GE(shown.size(), 2u) << ShownText();
+    EXPECT_EQ(shown[0].kind, "confirmation");
+    EXPECT_EQ(shown[0].text,
+              "Identifier (PUID) already assigned : Moreau , \xC3\x89lise (Folder = PAT00000001)|"
+              "Do you want to add these data to the patient ?");
+    EXPECT_EQ(shown[1].text,
+              "A previous compliance with same data has already been downloaded.|Data will not be saved.");
+    EXPECT_FALSE(Saw("manager"));
+    EXPECT_EQ(DataFiles(Folder()), first);
+    EXPECT_EQ(Slurp(first[0]), firstData);
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), first[0].filename().string());
+
+    // A night more on the device: a second file, named by the counter rule when the minute is
+    // the first one's.
+    AddLaterNight();
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> both = DataFiles(Folder());
+    ASSERT_EQ(both.size(), 2u) << ShownText();
+    const fs::path second = both[0] == first[0] ? both[1] : both[0];
+    const std::string plain = std::string(kPuid) + "_" + Stamp(Load(second).GetDownloadDateTime()) + ".pat2";
+    EXPECT_EQ(second.filename().string(),
+              plain == first[0].filename().string() ? plain.substr(0, plain.size() - 5) + "_0.pat2" : plain);
+    std::vector<Night> nights = kWeek;
+    nights.push_back(kLaterNight);
+    CheckDataFile(second, 2420, nights);
+    EXPECT_EQ(Slurp(first[0]), firstData);
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), second.filename().string());
+    CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
+
+    // How long the road takes for the Cedar's whole memory at 115,200 baud: from the command to
+    // the file on disk, and the line's share.
+    double handOver = 0;
+    const std::string figures = line.Figures(second, kSpeed, handOver);
+    std::cout << figures;
+    std::ofstream(Output("osprey-road-timing.txt")) << figures;
+    // The figure is the measure; the bound only catches a hand-over that hangs, and holds on a
+    // loaded machine and under the sanitizers.
+    EXPECT_LT(handOver, 10.0) << figures;
+}
+
+// The Birch in fixed CPAP: two blocks of memory, its own device code on disk, and the reports'
+// rows of a fixed pressure.
+TEST_F(OspreyEndToEnd, ABirchInFixedCpapGoesTheSameRoadWithTheFixedPressureRows) {
+    shotPrefix = "osprey-birch-";
+    ASSERT_NO_FATAL_FAILURE(Start('#', true));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    EXPECT_EQ(line.blocksAsked, 2);
+    const std::vector<fs::path> files = DataFiles(Folder());
+    ASSERT_EQ(files.size(), 1u) << ShownText();
+    CheckDataFile(files[0], 2410, kWeek);
+    CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2410);
+    driver.PumpFor(300);
+    Grab(frame, "osprey-birch-synthesis");
+    ASSERT_NO_FATAL_FAILURE(Press(983));
+    driver.PumpFor(200);
+    Grab(frame, "osprey-birch-settings");
+
+    const std::string pdf = Output("osprey-birch-report.pdf");
+    fs::remove(pdf);
+    driver.QueueFileAnswer(CString::FromUtf8(pdf));
+    ASSERT_NO_FATAL_FAILURE(Press(kPdfButton));
+    ASSERT_TRUE(fs::exists(pdf)) << ShownText();
+    std::string all;
+    for (const std::string& p : Pages(pdf)) all += p;
+    for (const char* expected :
+         {"Morvane Birch", "Mode :", "CPAP", "Prescribed pressure :", "8.0 cmH2O", "9.0 cmH2O", "Pressure alter :"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected;
+    for (const char* autoOnly : {"A-PAP", "Min pressure :", "Command on Flow Limitation Run :"})
+        EXPECT_EQ(all.find(autoOnly), std::string::npos) << autoOnly;
+}
+
+// The patient's memory card, read from the card page on the card-image backend: the card's
+// serial number names the registered patient, and its nights go into a second file of hers.
+TEST_F(OspreyEndToEnd, ThePatientsCardIsReadFromTheCardPageIntoTheSamePatient) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(InAnalysis()) << ShownText();
+    const std::vector<fs::path> downloaded = DataFiles(Folder());
+    ASSERT_EQ(downloaded.size(), 1u);
+
+    osprey::test::CardSpec card;
+    card.serial = U16(kSerial);
+    card.patientArea.fill(0);
+    card.nights.clear();
+    for (BYTE day : {0x20, 0x21, 0x22}) {
+        osprey::test::CardNight night;
+        night.header.day = day;
+        night.header.durationHours = night.header.usageHours = 6;
+        night.header.durationMinutes = night.header.usageMinutes = 30;
+        night.minutes = osprey::test::Minutes(390);
+        card.nights.push_back(night);
+    }
+    const CByteArray image = osprey::test::BuildCard(card);
+    std::vector<BYTE> scrambled(image.GetData(), image.GetData() + image.GetSize());
+    for (BYTE& b : scrambled) b ^= kCardScrambleMask;
+    const fs::path cardFile = fs::path(data.Path()) / "card.img";
+    std::ofstream(cardFile, std::ios::binary)
+        .write(reinterpret_cast<const char*>(scrambled.data()), static_cast<std::streamsize>(scrambled.size()));
+    CSCard::UseCardImage(cardFile.string());
+
+    driver.Click(&frame->GetTaskBar().TaskButton(0));
+    driver.Pump();
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_EQ(Manager()->SendMessage(UM_SHOW_PAGE, heron::patients::kPageCardUtilities, 0), 0);
+    driver.Pump();
+    Grab(frame, "osprey-road-17-card-page");
+    CWnd* read = Manager()->GetDlgItem(static_cast<int>(heron::patients::IDC_CU_DOWNLOAD));
+    ASSERT_NE(read, nullptr);
+    shown.clear();
+    driver.Click(read);
+    ASSERT_TRUE(driver.PumpUntil([&] { return DataFiles(Folder()).size() == 2; }, 30000)) << ShownText();
+    ASSERT_TRUE(InAnalysis(30000)) << ShownText();
+    CSCard::UseReader();
+    driver.PumpFor(300);
+    Grab(frame, "osprey-road-18-card-analysis");
+    EXPECT_EQ(shown.empty() ? std::string() : shown[0].text,
+              "Identifier (PUID) already assigned : Moreau , \xC3\x89lise (Folder = PAT00000001)|"
+              "Do you want to add these data to the patient ?")
+        << ShownText();
+    EXPECT_FALSE(Saw("manager")) << ShownText();
+
+    const std::vector<fs::path> files = DataFiles(Folder());
+    const fs::path fromCard = files[0] == downloaded[0] ? files[1] : files[0];
+    EXPECT_EQ(Doc().GetDataFileName().ToUtf8(), fromCard.filename().string());
+    osprey::COspreyData loaded = Load(fromCard);
+    ASSERT_EQ(loaded.GetSessionCount(), 3);
+    EXPECT_EQ(loaded.GetSession(0)->GetDataOrigin(), ORIGIN_MEMORY_CARD);
+    EXPECT_EQ(loaded.GetSession(0)->GetDateTime(), CMyOleDateTime(2024, 3, 20, 22, 30, 0));
+    EXPECT_EQ(loaded.GetSession(0)->GetUsingDuration().GetTotalMinutes(), 390);
+    EXPECT_TRUE(OwnerOnly(fromCard));
+    CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
+
+    // Both on the patient's data page, the card's as a memory card's.
+    driver.Click(&frame->GetTaskBar().TaskButton(0));
+    driver.Pump();
+    ASSERT_NE(Manager(), nullptr);
+    ASSERT_EQ(Manager()->GetCurrentPage(), heron::patients::kPageData);
+    CSmartList2Ctrl& history = Manager()->DataPage().List();
+    UINT rows = 0;
+    history.GetRowNumber(rows);
+    ASSERT_EQ(rows, 2u);
+    std::vector<std::string> origins;
+    for (UINT r = 0; r < rows; ++r) origins.push_back(RowTexts(history, r)[2]);
+    std::sort(origins.begin(), origins.end());
+    EXPECT_EQ(origins, (std::vector<std::string>{"Direct link", "Memory Card"}));
+    Grab(frame, "osprey-road-19-data-page-with-card");
+}
+
+// The device's sessions go only once the data file exists, and never when the download's parse
+// found none of them.
+TEST_F(OspreyEndToEnd, TheDevicesSessionsAreErasedOnlyOnceTheirFileExists) {
+    const struct {
+        const char* what;
+        bool spoilNewest;
+        int erasures;
+        int left;
+    } cases[] = {
+        {"sessions found and stored", false, 1, 0},
+        {"no session found in the image", true, 0, static_cast<int>(kWeek.size())},
+    };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim->Update([&](devsim::DeviceState&) {
+            device->EmptyRing(0);
+            device->StartTherapy(Auto());
+            for (const Night& n : kWeek) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+            // The newest record without its start marker: the walk back from it finds nothing.
+            if (c.spoilNewest) device->RingWord(device->newestSession) = 0;
+        });
+        line.erasures = 0;
+        line.fileAtErase = false;
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        ASSERT_NO_FATAL_FAILURE(Download());
+        ASSERT_TRUE(InAnalysis()) << ShownText();
+        driver.PumpFor(300);
+        EXPECT_EQ(line.erasures, c.erasures);
+        if (c.erasures > 0) {
+            EXPECT_TRUE(line.fileAtErase) << "the erase came before the data file was on disk";
+        }
+        EXPECT_EQ(DeviceSessions(), c.left);
+    }
+}
+
+TEST_F(OspreyEndToEnd, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    // A registry that cannot be written: no new patient can be made.
+    {
+        CPUIDFinder registry(CString::FromUtf8(Root().string() + "/"));
+        registry.Load();
+        ASSERT_EQ(registry.Save(), 0);
+    }
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read);
+    const std::vector<std::string> before = Tree(Root());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(driver.PumpUntil([&] { return Saw("confirmation", "Operation failed."); }, 60000)) << ShownText();
+    driver.PumpFor(500);
+    EXPECT_EQ(line.erasures, 0);
+    EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
+    EXPECT_EQ(Tree(Root()), before);
+    // The device stays connected, its screen shown; the button ends the connection.
+    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
+    EXPECT_EQ(ViewClass(), "COspreyDevice");
+    driver.Click(&frame->GetTaskBar().TaskButton(5));
+    driver.Pump();
+    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr) << "the module freed with the connection";
+    EXPECT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
+    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A download that does not reach the end of the memory stores nothing and erases nothing: the
+// remainder refused by the device, or Cancel once the two whole blocks are in.
+TEST_F(OspreyEndToEnd, ADownloadCutShortIsNotCompleteAndStoresNothing) {
+    enum Cut { kRemainderFails, kCancelBeforeRemainder };
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    for (const Cut cut : {kRemainderFails, kCancelBeforeRemainder}) {
+        SCOPED_TRACE(cut == kRemainderFails ? "the remainder refused" : "Cancel before the remainder");
+        const std::vector<std::string> before = Tree(Root());
+        ASSERT_NO_FATAL_FAILURE(Connect());
+        line.failAt = cut == kRemainderFails ? 3 : 0;
+        line.faulted = false;
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(Download());
+        ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 3; }, 30000)) << ShownText();
+        if (cut == kCancelBeforeRemainder) {
+            CWnd* cancel = frame->GetActiveView()->GetDlgItem(kCancelDownload);
+            ASSERT_NE(cancel, nullptr);
+            driver.Click(cancel);
+        }
+        // The download screen gone, or the device's screen with it.
+        ASSERT_TRUE(driver.PumpUntil(
+            [&] { return ViewClass() != "COspreyDevice" || !frame->GetActiveView()->GetDlgItem(kProgressBar); }, 30000))
+            << ShownText();
+        driver.PumpFor(1000);
+        EXPECT_EQ(line.faulted, cut == kRemainderFails);
+        // The device's refusal is told; a cancel is the user's own.
+        EXPECT_EQ(Saw("box"), cut == kRemainderFails) << ShownText();
+        EXPECT_EQ(Tree(Root()), before);
+        EXPECT_EQ(Doc().GetData(), nullptr);
+        EXPECT_EQ(line.erasures, 0);
+        EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
+        Grab(frame, cut == kRemainderFails ? "osprey-road-remainder-refused" : "osprey-road-cancelled");
+        // Back to the home page, the connection ended, for the next case.
+        if (frame->GetLinkWorker()) driver.Click(&frame->GetTaskBar().TaskButton(5));
+        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000));
+        line.failAt = 0;
+    }
+}
+
+TEST_F(OspreyEndToEnd, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    SetAfterDownload(u"1");
+    const std::vector<std::string> before = Tree(Root());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    line.silentAt = 2;
+    ASSERT_NO_FATAL_FAILURE(Download());
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 60000)) << ShownText();
+    driver.PumpFor(300);
+    EXPECT_TRUE(line.faulted);
+    EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
+    EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
+    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
+    EXPECT_EQ(Tree(Root()), before);
+    EXPECT_EQ(Doc().GetData(), nullptr);
+    EXPECT_EQ(line.erasures, 0);
 }
 
 }  // namespace

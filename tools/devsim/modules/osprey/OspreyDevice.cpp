@@ -166,10 +166,27 @@ void OspreyDevice::PutSettingsRecord(unsigned entry, const Therapy& t) {
         memory[at + k] = k < std::size(values) ? static_cast<std::uint16_t>(values[k] & 0xFF) : 0;
 }
 
+void OspreyDevice::ShowOnDevice(const Therapy& t) {
+    using namespace autocpap;  // the configuration's byte positions
+    constexpr std::uint8_t kModeBits = 0xBC;
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    configuration[kCons] = configuration[kPatient] = byte(t.pressure);
+    configuration[kMin] = byte(t.minPressure);
+    configuration[kMax] = byte(t.maxPressure);
+    configuration[kComfort] = byte(t.comfort);
+    configuration[kRamp] = byte(t.ramp);
+    configuration[kMaxRamp] = byte(t.maxRamp);
+    configuration[kMaxRamp + 1] = byte(t.maxCommandPressure);
+    configuration[kMaxRamp + 2] = byte(t.options);
+    configuration[kFlags] = static_cast<std::uint8_t>((configuration[kFlags] & ~kModeBits) | (t.mode & kModeBits));
+    configuration[kMemoryByte] = byte(t.mode);
+}
+
 void OspreyDevice::StartTherapy(const Therapy& first) {
     for (unsigned i = 0; i < L::kSettingsEntries * L::kSettingsEntrySize; ++i) memory[L::kSettingsStack + i] = 0;
     layout.settingsNewest = 0;
     PutSettingsRecord(0, first);
+    ShowOnDevice(first);
     therapy = first;
     markNextSession = false;
 }
@@ -177,6 +194,7 @@ void OspreyDevice::StartTherapy(const Therapy& first) {
 void OspreyDevice::ChangeTherapy(const Therapy& next) {
     layout.settingsNewest = (layout.settingsNewest + 1) % L::kSettingsEntries;
     PutSettingsRecord(layout.settingsNewest, next);
+    ShowOnDevice(next);
     therapy = next;
     markNextSession = true;
 }

@@ -80,10 +80,11 @@ struct OspreyDevice : autocpap::AutoCpapDevice {
     // century) to the ring, recorded with `therapy` at `pressure`; one that passes the ring's end
     // goes on at its start. False, nothing written, when it does not fit.
     bool AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
-    // The settings stack holds `first` alone, and the next sessions are recorded with it.
+    // The settings stack holds `first` alone, the device runs it, and the next sessions are
+    // recorded with it.
     void StartTherapy(const Therapy& first);
-    // A change on the device: `next` goes onto the settings stack as its newest record, and the
-    // first minute of the next session carries the settings-change mark.
+    // A change on the device: it runs `next`, which goes onto the settings stack as its newest
+    // record, and the next session counts the change and carries its mark in its first minute.
     void ChangeTherapy(const Therapy& next);
     // The patient block with the names, high byte first, at its own place (what "@w" reports).
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
@@ -98,6 +99,8 @@ struct OspreyDevice : autocpap::AutoCpapDevice {
 
 private:
     void PutSettingsRecord(unsigned entry, const Therapy& t);
+    // The configuration "@!" answers holds `t`.
+    void ShowOnDevice(const Therapy& t);
 };
 
 // Makes the simulator an Osprey device of the model byte given ('#' 2410, '$' 2420), with three
