@@ -103,38 +103,13 @@ protected:
     void Start(Size size = Size::Wide) { StartWith("libgannet.so", size); }
     fs::path Folder() const { return Root() / kPuid; }
 
-    // The simulator's side of the line: when each memory block went out, and what the erase
-    // command found on the computer's disk.
+    // The simulator's side of the line: the whole memory in one block of 0x4000 words, and
+    // what the erase command found on the computer's disk.
     void WatchTheLine() {
-        const devsim::Handler read = sim->HandlerFor('U');
-        sim->Register('U', [this, read](devsim::DeviceSimulator& d, devsim::DeviceState& s, const devsim::Command& c) {
-            devsim::Reply reply = read(d, s, c);
-            const bool block = c.parameters.size() == 11 && c.parameters.substr(7) == "4000";
-            if (!block) return reply;
-            ++blocksAsked;
-            blockBytes += reply.text.size() + 2;
-            if (silentAfter && blocksAsked >= silentAfter) {
-                // The device stops in the middle of the block and answers nothing more.
-                d.SetSilent(true);
-                reply.text.resize(reply.text.size() / 2);
-                reply.after = nullptr;
-                cutShort = true;
-                return reply;
-            }
-            blockAsked = Clock::now();
-            lastBlockBytes = reply.text.size() + 2;
-            reply.after = [this](devsim::DeviceSimulator&) {
-                blockOut = Clock::now();
-                blockOutSystem = std::chrono::system_clock::now();
-            };
-            return reply;
-        });
-        const devsim::Handler erase = sim->HandlerFor('o');
-        sim->Register('o', [this, erase](devsim::DeviceSimulator& d, devsim::DeviceState& s, const devsim::Command& c) {
-            ++erasures;
-            fileAtErase = !DataFiles(Folder()).empty();
-            return erase(d, s, c);
-        });
+        line.Install(
+            *sim, 'U',
+            [](const devsim::Command& c) { return c.parameters.size() == 11 && c.parameters.substr(7) == "4000"; },
+            [this] { return !DataFiles(Folder()).empty(); });
     }
     int DeviceSessions() {
         int n = 0;
@@ -160,13 +135,10 @@ protected:
         ASSERT_NE(page, nullptr);
         CWnd* button = page->GetDlgItem(kDownloadButton);
         ASSERT_NE(button, nullptr);
-        blockOut = {};
-        commanded = Clock::now();
-        commandedSystem = std::chrono::system_clock::now();
+        line.Commanded();
         driver.Click(button);
-        const int asked = blocksAsked;
         if (!shotProgress.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return blocksAsked > asked; }, 5000));
+            ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked > 0; }, 5000));
             driver.PumpFor(1200);
             ASSERT_NE(view->GetDlgItem(kProgressBar), nullptr);
             Grab(frame, shotProgress);
@@ -222,15 +194,7 @@ protected:
 
     std::shared_ptr<GannetDevice> device;
 
-    std::atomic<int> blocksAsked{0};
-    std::atomic<std::size_t> blockBytes{0};
-    std::atomic<int> erasures{0};
-    std::atomic<bool> fileAtErase{false};
-    std::atomic<int> silentAfter{0};
-    std::atomic<bool> cutShort{false};
-    Clock::time_point commanded, blockAsked, blockOut;
-    std::chrono::system_clock::time_point commandedSystem, blockOutSystem;
-    std::size_t lastBlockBytes = 0;
+    LineWatch line;
 };
 
 class DeviceToPatientAtSize : public DeviceToPatient, public ::testing::WithParamInterface<WindowSize> {};
@@ -283,7 +247,7 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
     ASSERT_EQ(files.size(), 1u) << ShownText();
     EXPECT_TRUE(Saw("manager")) << ShownText();
     EXPECT_TRUE(Saw("new patient", "Lindqvist|Maren|PAT00000001")) << ShownText();
-    EXPECT_EQ(blocksAsked, 1) << "the whole memory, one block of 0x4000 words";
+    EXPECT_EQ(line.blocksAsked, 1) << "the whole memory, one block of 0x4000 words";
 
     // The connection is over: no link worker left, and the device hears nothing more.
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
@@ -292,7 +256,7 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
     driver.PumpFor(600);
     EXPECT_EQ(sim->FramesReceived(), frames);
     EXPECT_EQ(DeviceSessions(), static_cast<int>(std::size(kNights))) << "kept: ActionAfterDeviceDownload 2";
-    EXPECT_EQ(erasures, 0);
+    EXPECT_EQ(line.erasures, 0);
 
     // The stored file is the one shown, its name the identifier and the download's minute.
     const std::string name = files[0].filename().string();
@@ -436,24 +400,10 @@ TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToAS
 
     // How long the road takes for the whole memory at 115,200 baud: from the command to the file
     // on disk, the share spent on the line and what the hand-over and the storing take.
-    struct stat st {};
-    ASSERT_EQ(::stat(second.c_str(), &st), 0);
-    const auto written =
-        std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
-    const double total = std::chrono::duration<double>(written - commandedSystem).count();
-    const double block = Seconds(blockOut - blockAsked);
-    const double line = static_cast<double>(lastBlockBytes) * 10.0 / kSpeed;
-    const double handOver = std::chrono::duration<double>(written - blockOutSystem).count();
-    std::ostringstream figures;
-    figures.setf(std::ios::fixed);
-    figures.precision(3);
-    figures << "download of " << lastBlockBytes << " bytes at " << kSpeed << " baud: " << total
-            << " s from the command to the file; the block " << block << " s (line time " << line << " s); preparation "
-            << Seconds(blockAsked - commanded) << " s; hand-over and storing " << handOver << " s; outside the line "
-            << (total - line) << " s (" << 100.0 * (total - line) / total << " %)\n";
-    std::cout << figures.str();
-    std::ofstream(Output("road-timing.txt")) << figures.str();
+    double handOver = 0;
+    const std::string figures = line.Figures(second, kSpeed, handOver);
+    std::cout << figures;
+    std::ofstream(Output("road-timing.txt")) << figures;
     // The figure is the measure (road-timing.txt); the bound only catches a hand-over that hangs, and
     // holds on a loaded machine and under the sanitizers.
     EXPECT_LT(handOver, 10.0);
@@ -465,8 +415,8 @@ TEST_F(DeviceToPatient, TheDevicesSessionsAreErasedOnlyOnceTheDataFileExists) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_NO_FATAL_FAILURE(Download());
     ASSERT_TRUE(InAnalysis()) << ShownText();
-    EXPECT_EQ(erasures, 1);
-    EXPECT_TRUE(fileAtErase) << "the erase came before the data file was on disk";
+    EXPECT_EQ(line.erasures, 1);
+    EXPECT_TRUE(line.fileAtErase) << "the erase came before the data file was on disk";
     EXPECT_EQ(DeviceSessions(), 0);
     EXPECT_EQ(DataFiles(Folder()).size(), 1u);
 }
@@ -533,7 +483,7 @@ TEST_F(DeviceToPatient, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     ASSERT_TRUE(driver.PumpUntil([&] { return Saw("confirmation", "Operation failed."); }, 15000)) << ShownText();
     driver.PumpFor(500);
     EXPECT_TRUE(Saw("box", "denied")) << ShownText();
-    EXPECT_EQ(erasures, 0);
+    EXPECT_EQ(line.erasures, 0);
     EXPECT_EQ(DeviceSessions(), static_cast<int>(std::size(kNights)));
     EXPECT_EQ(Tree(Root()), before);
     // The device stays connected, its screen shown.
@@ -553,18 +503,18 @@ TEST_F(DeviceToPatient, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored)
     SetAfterDownload(u"1");
     const std::vector<std::string> before = Tree(Root());
     ASSERT_NO_FATAL_FAILURE(Connect());
-    silentAfter = 1;
+    line.silentAt = 1;
     ASSERT_NO_FATAL_FAILURE(Download());
     ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000)) << ShownText();
     driver.PumpFor(300);
-    EXPECT_TRUE(cutShort);
+    EXPECT_TRUE(line.faulted);
     // The worker's failure and the screen's own when it finds the device gone.
     EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
     EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
     EXPECT_EQ(frame->GetModuleHandle(), nullptr);
     EXPECT_EQ(Tree(Root()), before);
     EXPECT_EQ(Doc().GetData(), nullptr);
-    EXPECT_EQ(erasures, 0);
+    EXPECT_EQ(line.erasures, 0);
 }
 
 }  // namespace
