@@ -6,16 +6,14 @@
 
 #include "common/resources/PictureCanvas.h"
 #include "modules/gannet/screens/PageResourceIds.h"
-#include "modules/kit/pages/DisplayIcons.h"
-#include "platform/core/ResourceRegistration.h"
+#include "modules/kit/pages/PagePictureTable.h"
 
 namespace gannet::pages {
 namespace {
 
 using common::resources::kMagenta;
 using common::resources::PictureCanvas;
-using common::resources::Rgba;
-using platform::ResourceType;
+using modkit::DisplayIcon;
 
 PictureCanvas Photograph() {
     PictureCanvas c(379, 321, kMagenta);
@@ -53,30 +51,19 @@ PictureCanvas Photograph() {
     return c;
 }
 
-platform::ResourceTable& Fill(platform::ResourceTable& table) {
-    const auto add = [&table](UINT id, const PictureCanvas& canvas) {
-        table.AddData(ResourceType::Bitmap, id, canvas.ToPng());
-    };
-    add(IDB_DEVICE_PHOTO, Photograph());
-    add(IDB_LCD_STAIRCASE, modkit::DrawDisplayIcon(modkit::DisplayIcon::Staircase));
-    add(IDB_LCD_LOWER_BAR, modkit::DrawDisplayIcon(modkit::DisplayIcon::LowerBlock));
-    add(IDB_LCD_UPPER_BAR, modkit::DrawDisplayIcon(modkit::DisplayIcon::UpperBlock));
-    add(IDB_LCD_BOTH_BARS, modkit::DrawDisplayIcon(modkit::DisplayIcon::BothBlocks));
-    return table;
-}
-
-platform::ResourceTable& Table() {
-    static platform::ResourceTable table("GannetPages");
-    return table;
-}
-
-// Joins the chain, as the module's own, while the module is loaded.
-const platform::ResourceRegistration g_registration(Fill(Table()), {}, HERON_MODULE_NAME);
-
 }  // namespace
 
 const platform::ResourceModule& PagePictures() {
-    return Table();
+    static const modkit::PagePictureTable table("GannetPages", HERON_MODULE_NAME, IDB_DEVICE_PHOTO, Photograph(),
+                                                {{IDB_LCD_STAIRCASE, DisplayIcon::Staircase},
+                                                 {IDB_LCD_LOWER_BAR, DisplayIcon::LowerBlock},
+                                                 {IDB_LCD_UPPER_BAR, DisplayIcon::UpperBlock},
+                                                 {IDB_LCD_BOTH_BARS, DisplayIcon::BothBlocks}});
+    return table.Module();
 }
+
+// Drawn when the module loads; the table joins the chain, as the module's own, while the module
+// is loaded.
+[[maybe_unused]] static const platform::ResourceModule& g_pictures = PagePictures();
 
 }  // namespace gannet::pages

@@ -2,15 +2,15 @@
 
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/PageResourceIds.h"
-#include "modules/kit/pages/PageButtons.h"
+#include "modules/kit/pages/AutoCpapMainPage.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "platform/ui/MessageBox.h"
 
 namespace gannet {
 namespace {
 
 using namespace pages;
-using modkit::MainPageButton;
-using Place = MainPageButton::Place;
+using namespace modkit::page_commands;
 
 // The icons in drawing order; the left ones share a place, and so do the right ones.
 enum Icon { kStaircase, kArrows, kLowerBar, kUpperBar, kBothBars };
@@ -19,28 +19,10 @@ enum Icon { kStaircase, kArrows, kLowerBar, kUpperBar, kBothBars };
 
 modkit::MainPageLayout Page_MainView::PageLayout() {
     modkit::MainPageLayout layout;
-    // "Settings" first: the others take the size of its face.
-    layout.buttons = {
-        {2448, ID_SETTINGS, Place::BottomBlock, 3, 1},
-        {2356, ID_REAL_TIME, Place::RightColumn, 4, 0, false},
-        {2535, ID_SAMPLING, Place::RightColumn, 5, 0, false},
-        {2354, ID_DATE_HOUR, Place::BottomBlock, 3, 2},
-        {2276, ID_ERASE, Place::BottomBlock, 1, 1},
-        {2616, ID_DOWNLOAD_COMPLIANCE, Place::RightColumn, 1, 0},
-        {2355, ID_CURRENT_SESSION, Place::RightColumn, 2, 0},
-        {2488, ID_ALL_SESSIONS, Place::RightColumn, 3, 0},
-        {2484, ID_INVENTORY_NUMBER, Place::BottomBlock, 2, 1},
-        {2358, ID_SERIAL_PORT, Place::RightColumn, 6, 0},
-        {2422, ID_PATIENT_INFORMATION, Place::BottomBlock, 1, 2},
-        {2357, ID_USER_CONFIGURATION, Place::BottomBlock, 2, 2},
-    };
+    layout.buttons = modkit::DeviceMainButtons();
     layout.forwarded = {ID_PRINT};
-    layout.makeButton = [](MyButton& button, CWnd* parent, UINT label, UINT command, bool visible) {
-        return modkit::CreatePageButton(button, parent, label, command, visible);
-    };
     layout.photograph = IDB_DEVICE_PHOTO;
     layout.display = CRect(146, 131, 146 + 87, 131 + 61);
-    layout.displayColour = kDisplayColour;
     layout.modelAt = CPoint(217, 267);
     layout.icons = {{IDB_LCD_STAIRCASE, false},
                     {IDB_LCD_UP_DOWN, false},
@@ -96,65 +78,17 @@ void Page_MainView::OnButton(UINT command) {
         MainPageFrame::OnButton(command);
 }
 
-void Page_MainView::AddLine(TextItemGroup& group, TextItem& line, UINT label, const CString& value) {
-    line.SetTextItemText(LoadText(label) + u" : " + value);
-    group.AddTextItem(line);
-}
-
 void Page_MainView::InitPage() {
-    m_IdentityGroup.Clear();
-    m_SettingsGroup.Clear();
-    if (!Data()) return;
+    if (!Data()) {
+        ClearGroups();
+        return;
+    }
     CTernAutoData& data = *Data();
     const CTernAutoSettings& settings = data.CurrentSettings();
-
-    TextItem title(LoadText(2487), m_ItemFont, 0, CPoint(0, 0));
-    m_IdentityGroup.SetTextItemGroupTitle(title);
-    title.SetTextItemText(LoadText(2448));
-    m_SettingsGroup.SetTextItemGroupTitle(title);
-    // A 1-pixel frame, as the platform draws a pen of width 0.
-    m_IdentityGroup.SetPenWidth(1);
-    m_SettingsGroup.SetPenWidth(1);
-
-    TextItem line;
-    line.SetTextItemLogFont(m_ItemFont);
-    line.SetTextItemColor(kValueColour);
-    line.SetTextItemPosition(CPoint(5, 15), 0);
-    CString value;
-    AddLine(m_IdentityGroup, line, 2482, settings.GetPatientReference());
-    AddLine(m_IdentityGroup, line, 2483, data.GetSerialNumber());
-    AddLine(m_IdentityGroup, line, 2485, data.GetSoftwareVersion());
-    AddLine(m_IdentityGroup, line, 2484, settings.GetClientNumber());
-    value.Format(u"%05dh%02dmin", static_cast<int>(settings.GetTimeCounterHour()), settings.GetTimeCounterMinute());
-    AddLine(m_IdentityGroup, line, 2430, value);
-    line.SetTextItemText(u" ");
-    m_IdentityGroup.AddTextItem(line);
-
-    line.SetTextItemPosition(CPoint(5, 15), 0);
-    const double f = settings.GetPressureUnit() == 1 ? 0.1 * 0.98 : 0.1;
-    CString unit;
-    settings.GetPressureUnitString(unit);
-    CString mode;
-    settings.GetPilotModeString(mode);
-    AddLine(m_SettingsGroup, line, 2495, mode);
-    const bool automatic = settings.GetModeOsprey() != 0;
-    if (automatic) {
-        value.Format(u"%.1f %s", settings.GetMinPressure() * f, unit);
-        AddLine(m_SettingsGroup, line, 2525, value);
-        value.Format(u"%.1f %s", settings.GetMaxPressure() * f, unit);
-        AddLine(m_SettingsGroup, line, 2526, value);
-        value.Format(u"%.1f %s", settings.GetPresMaxCmdPause() * f, unit);
-        AddLine(m_SettingsGroup, line, 2515, value);
-    } else {
-        value.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f,
-                     unit);
-        AddLine(m_SettingsGroup, line, 2497, value);
-    }
-    value.Format(u"%dmin[MAX : %dmin]", static_cast<int>(settings.GetRampTime()),
-                 static_cast<int>(settings.GetMaxRampTime()));
-    AddLine(m_SettingsGroup, line, automatic ? 2359 : 2571, value);
-    value.Format(u"%.1f %s", settings.GetComfortPressure() * f, unit);
-    AddLine(m_SettingsGroup, line, 2667, value);
+    FillGroups(
+        {settings.GetPatientReference(), data.GetSerialNumber(), data.GetSoftwareVersion(), settings.GetClientNumber(),
+         static_cast<int>(settings.GetTimeCounterHour()), settings.GetTimeCounterMinute()},
+        modkit::autocpap::MainSettingsLines(settings));
 }
 
 void Page_MainView::OnCurrentSession() {

@@ -14,7 +14,6 @@ class CTernAutoData;
 class Page_MainView : public modkit::MainPageFrame {
 public:
     static constexpr int kButtonCount = 12;
-    static constexpr COLORREF kDisplayColour = RGB(169, 198, 167);
 
     // The display's text with its control codes replaced, and the icons they raise.
     struct LcdLine {
@@ -46,9 +45,6 @@ protected:
     void OnButton(UINT command) override;
 
     void OnCurrentSession();
-
-private:
-    void AddLine(TextItemGroup& group, TextItem& line, UINT label, const CString& value);
 };
 
 }  // namespace gannet

@@ -4,10 +4,12 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/PageResourceIds.h"
+#include "modules/kit/pages/PageCommands.h"
 
 namespace gannet {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 Page_RLTView::Page_RLTView(CTernAutoData* data) : RealTimePage(data, PageLayout()) {}
 

@@ -5,12 +5,14 @@
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/kit/data/AutoCpapRecordings.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "platform/ui/CDC.h"
 
 namespace gannet {
 namespace {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "modules/kit/pages/PageButtons.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFont.h"
 
@@ -51,6 +53,41 @@ LOGFONT PageFont(const char16_t* face, LONG height, LONG weight) {
     return font;
 }
 
+CString LabelledLine(UINT label, const CString& value) {
+    return LoadText(label) + u" : " + value;
+}
+
+CString PressureText(double value, const CString& unit) {
+    CString text;
+    text.Format(u"%.1f %s", value, unit);
+    return text;
+}
+
+std::vector<MainPageButton> DeviceMainButtons() {
+    using namespace page_commands;
+    using Place = MainPageButton::Place;
+    return {
+        {2448, ID_SETTINGS, Place::BottomBlock, 3, 1},
+        {2356, ID_REAL_TIME, Place::RightColumn, 4, 0, false},
+        {2535, ID_SAMPLING, Place::RightColumn, 5, 0, false},
+        {2354, ID_DATE_HOUR, Place::BottomBlock, 3, 2},
+        {2276, ID_ERASE, Place::BottomBlock, 1, 1},
+        {2616, ID_DOWNLOAD_COMPLIANCE, Place::RightColumn, 1, 0},
+        {2355, ID_CURRENT_SESSION, Place::RightColumn, 2, 0},
+        {2488, ID_ALL_SESSIONS, Place::RightColumn, 3, 0},
+        {2484, ID_INVENTORY_NUMBER, Place::BottomBlock, 2, 1},
+        {2358, ID_SERIAL_PORT, Place::RightColumn, 6, 0},
+        {2422, ID_PATIENT_INFORMATION, Place::BottomBlock, 1, 2},
+        {2357, ID_USER_CONFIGURATION, Place::BottomBlock, 2, 2},
+    };
+}
+
+MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command) {
+    const auto b = std::find_if(buttons.begin(), buttons.end(),
+                                [command](const MainPageButton& button) { return button.command == command; });
+    return b == buttons.end() ? nullptr : &*b;
+}
+
 MainPageFrame::LcdLine MainPageFrame::DecodeLCD(const CString& lcd, const MainPageLayout& layout) {
     LcdLine out;
     out.icons.assign(layout.icons.size(), false);
@@ -94,6 +131,40 @@ void MainPageFrame::OnButton(UINT command) {
     SendToParent(command);
 }
 
+void MainPageFrame::ClearGroups() {
+    m_IdentityGroup.Clear();
+    m_SettingsGroup.Clear();
+}
+
+void MainPageFrame::FillGroups(const Identity& identity, const std::vector<CString>& settingsLines) {
+    ClearGroups();
+    TextItem title(LoadText(2487), m_ItemFont, 0, CPoint(0, 0));
+    m_IdentityGroup.SetTextItemGroupTitle(title);
+    title.SetTextItemText(LoadText(2448));
+    m_SettingsGroup.SetTextItemGroupTitle(title);
+    // A 1-pixel frame, as the platform draws a pen of width 0.
+    m_IdentityGroup.SetPenWidth(1);
+    m_SettingsGroup.SetPenWidth(1);
+
+    TextItem line;
+    line.SetTextItemLogFont(m_ItemFont);
+    line.SetTextItemColor(m_Layout.valueColour);
+    line.SetTextItemPosition(CPoint(5, 15), 0);
+    const auto add = [&line](TextItemGroup& group, const CString& text) {
+        line.SetTextItemText(text);
+        group.AddTextItem(line);
+    };
+    CString hours;
+    hours.Format(u"%05dh%02dmin", identity.hours, identity.minutes);
+    add(m_IdentityGroup, LabelledLine(2482, identity.patientReference));
+    add(m_IdentityGroup, LabelledLine(2483, identity.serialNumber));
+    add(m_IdentityGroup, LabelledLine(2485, identity.softwareVersion));
+    add(m_IdentityGroup, LabelledLine(2484, identity.inventoryNumber));
+    add(m_IdentityGroup, LabelledLine(2430, hours));
+    add(m_IdentityGroup, u" ");
+    for (const CString& text : settingsLines) add(m_SettingsGroup, text);
+}
+
 MyButton* MainPageFrame::Button(UINT command) {
     for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i)
         if (m_Layout.buttons[i].command == command) return m_Buttons[i].get();
@@ -111,7 +182,10 @@ int MainPageFrame::OnCreate(LPCREATESTRUCT cs) {
     if (Page_BaseView::OnCreate(cs) == -1) return -1;
     for (std::size_t i = 0; i < m_Layout.buttons.size(); ++i) {
         const MainPageButton& b = m_Layout.buttons[i];
-        if (m_Layout.makeButton) m_Layout.makeButton(*m_Buttons[i], this, b.label, b.command, b.visible);
+        if (m_Layout.makeButton)
+            m_Layout.makeButton(*m_Buttons[i], this, b.label, b.command, b.visible);
+        else
+            CreatePageButton(*m_Buttons[i], this, b.label, b.command, b.visible);
     }
     if (m_Photograph.LoadBitmap(m_Layout.photograph)) {
         BITMAP info{};

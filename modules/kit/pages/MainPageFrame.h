@@ -4,7 +4,8 @@
 // the identity and settings groups side by side under the photograph, the workflow buttons in a
 // right column and a bottom block, the clickable keys of the photograph, and every command sent on
 // to the device screen. A module gives its layout (buttons, photograph, display codes and icons,
-// keys) and fills the two groups in its InitPage.
+// keys) and fills the two groups in its InitPage: the identity group is the same on every page,
+// the settings group's lines are the module's.
 
 #include <functional>
 #include <memory>
@@ -32,7 +33,7 @@ struct MainPageLayout {
     std::vector<MainPageButton> buttons;
     // Commands without a button that are sent on all the same.
     std::vector<UINT> forwarded;
-    // Makes a button: false when its window could not be made.
+    // Makes a button: false when its window could not be made; unset: the kit's framed page button.
     std::function<bool(MyButton&, CWnd* parent, UINT label, UINT command, bool visible)> makeButton;
     // Where a button stands (its top-left), from its size, the page's client area and the groups'
     // area; unset: a right column and a bottom block of equal steps.
@@ -58,7 +59,17 @@ struct MainPageLayout {
         UINT command;
     };
     std::vector<Key> keys;
+    // The colour of the groups' lines.
+    COLORREF valueColour = RGB(10, 80, 161);
 };
+
+// The twelve buttons every device screen's main page makes, in creation order ("Settings" first:
+// the others take the size of its face): the right column from the download down, the
+// real-time and sampling buttons in it made but hidden, the serial port's below them; the bottom
+// block's three columns under the groups.
+std::vector<MainPageButton> DeviceMainButtons();
+// The button of `command` in `buttons`; nullptr where there is none.
+MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command);
 
 class MainPageFrame : public Page_BaseView {
 public:
@@ -92,6 +103,20 @@ public:
     const MainPageLayout& Layout() const { return m_Layout; }
 
 protected:
+    // What the identity group lists, the same on every main page.
+    struct Identity {
+        CString patientReference;
+        CString serialNumber;
+        CString softwareVersion;
+        CString inventoryNumber;
+        int hours = 0;
+        int minutes = 0;
+    };
+    // Both groups rebuilt: titled, framed, the identity group's lines and its closing blank, then
+    // the settings group's lines as given.
+    void FillGroups(const Identity& identity, const std::vector<CString>& settingsLines);
+    void ClearGroups();
+
     // The device's display text and model name as they stand.
     virtual CString DisplayText() const = 0;
     virtual CString ModelText() const = 0;
@@ -128,5 +153,10 @@ private:
 // The main pages' text fonts: a LOGFONT of the face, height and weight, TrueType output precision,
 // proof quality, variable-pitch Swiss family.
 LOGFONT PageFont(const char16_t* face, LONG height, LONG weight);
+
+// A group's line: the label's text, " : ", the value.
+CString LabelledLine(UINT label, const CString& value);
+// A pressure in its display unit, "%.1f %s".
+CString PressureText(double value, const CString& unit);
 
 }  // namespace modkit

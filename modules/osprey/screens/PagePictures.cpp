@@ -6,19 +6,15 @@
 #include "modules/osprey/screens/PagePictures.h"
 
 #include "common/resources/PictureCanvas.h"
-#include "modules/kit/pages/DisplayIcons.h"
+#include "modules/kit/pages/PagePictureTable.h"
 #include "modules/osprey/screens/PageResourceIds.h"
-#include "platform/core/ResourceRegistration.h"
 
 namespace osprey::pages {
 namespace {
 
 using common::resources::kMagenta;
 using common::resources::PictureCanvas;
-using common::resources::Rgba;
 using modkit::DisplayIcon;
-using modkit::DrawDisplayIcon;
-using platform::ResourceType;
 
 PictureCanvas Photograph() {
     PictureCanvas c(300, 320, kMagenta);
@@ -55,31 +51,20 @@ PictureCanvas Photograph() {
     return c;
 }
 
-platform::ResourceTable& Fill(platform::ResourceTable& table) {
-    const auto add = [&table](UINT id, const PictureCanvas& canvas) {
-        table.AddData(ResourceType::Bitmap, id, canvas.ToPng());
-    };
-    add(IDB_DEVICE_PHOTO, Photograph());
-    add(IDB_LCD_RAMP, DrawDisplayIcon(DisplayIcon::Triangle));
-    add(IDB_LCD_SPARE, DrawDisplayIcon(DisplayIcon::Staircase));
-    add(IDB_LCD_LOWER_BLOCK, DrawDisplayIcon(DisplayIcon::LowerBlock));
-    add(IDB_LCD_UPPER_BLOCK, DrawDisplayIcon(DisplayIcon::UpperBlock));
-    add(IDB_LCD_BOTH_BLOCKS, DrawDisplayIcon(DisplayIcon::BothBlocks));
-    return table;
-}
-
-platform::ResourceTable& Table() {
-    static platform::ResourceTable table("OspreyPages");
-    return table;
-}
-
-// Joins the chain, as the module's own, while the module is loaded.
-const platform::ResourceRegistration g_registration(Fill(Table()), {}, HERON_MODULE_NAME);
-
 }  // namespace
 
 const platform::ResourceModule& PagePictures() {
-    return Table();
+    static const modkit::PagePictureTable table("OspreyPages", HERON_MODULE_NAME, IDB_DEVICE_PHOTO, Photograph(),
+                                                {{IDB_LCD_RAMP, DisplayIcon::Triangle},
+                                                 {IDB_LCD_SPARE, DisplayIcon::Staircase},
+                                                 {IDB_LCD_LOWER_BLOCK, DisplayIcon::LowerBlock},
+                                                 {IDB_LCD_UPPER_BLOCK, DisplayIcon::UpperBlock},
+                                                 {IDB_LCD_BOTH_BLOCKS, DisplayIcon::BothBlocks}});
+    return table.Module();
 }
+
+// Drawn when the module loads; the table joins the chain, as the module's own, while the module
+// is loaded.
+[[maybe_unused]] static const platform::ResourceModule& g_pictures = PagePictures();
 
 }  // namespace osprey::pages

@@ -19,8 +19,6 @@ public:
     static CString ModelName(int deviceType);
     // The buttons and their places, the picture, the display's codes and icons, the keys.
     static modkit::MainPageLayout PageLayout();
-    // The pressure display factor of a record: tenths of cmH2O, times 0.98 in hPa.
-    static double PressureFactor(const COspreySettings& settings);
 
     explicit Page_MainView(COspreyData* data);
     ~Page_MainView() override;

@@ -1,6 +1,7 @@
 #include "modules/osprey/screens/Page_RLTView.h"
 
 #include "common/base/HeronMessages.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/screens/DlgCPAPSettings.h"
 #include "modules/osprey/screens/PageResourceIds.h"
@@ -8,6 +9,7 @@
 namespace osprey {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 modkit::RealTimePageLayout Page_RLTView::PageLayout() {
     modkit::RealTimePageLayout layout = RealTimePage::PageLayout();

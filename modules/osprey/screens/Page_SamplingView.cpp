@@ -4,6 +4,7 @@
 
 #include "modules/kit/data/AutoCpapRecordings.h"
 #include "modules/kit/pages/MainPageFrame.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/screens/PageResourceIds.h"
 #include "platform/ui/CDC.h"
@@ -12,6 +13,7 @@ namespace osprey {
 namespace {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 

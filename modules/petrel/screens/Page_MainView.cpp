@@ -1,6 +1,6 @@
 #include "modules/petrel/screens/Page_MainView.h"
 
-#include "modules/kit/pages/PageButtons.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/PageResourceIds.h"
 #include "platform/ui/MessageBox.h"
@@ -10,49 +10,29 @@ namespace petrel {
 namespace {
 
 using namespace pages;
-using modkit::MainPageButton;
-using Place = MainPageButton::Place;
+using namespace modkit::page_commands;
+using Place = modkit::MainPageButton::Place;
 
 // The icons in drawing order: the ramp at the left place; the blocks share the right one, a
 // later one covering an earlier one.
 enum Icon { kRamp, kLowerBlock, kUpperBlock, kBothBlocks };
 
-void AddLine(TextItemGroup& group, TextItem& line, const CString& text) {
-    line.SetTextItemText(text);
-    group.AddTextItem(line);
-}
-
-CString Labelled(UINT label, const CString& value) {
-    return LoadText(label) + u" : " + value;
-}
+using modkit::LabelledLine;
 
 }  // namespace
 
 modkit::MainPageLayout Page_MainView::PageLayout() {
     modkit::MainPageLayout layout;
-    // "Settings" first: the others take the size of its face.
-    layout.buttons = {
-        {2448, ID_SETTINGS, Place::BottomBlock, 3, 1},
-        {2356, ID_REAL_TIME, Place::RightColumn, 6, 0, false},
-        {2535, ID_SAMPLING, Place::RightColumn, 7, 0, false},
-        {2844, ID_REAL_CURVES, Place::RightColumn, 4, 0},
-        {2354, ID_DATE_HOUR, Place::BottomBlock, 3, 2},
-        {2276, ID_ERASE, Place::BottomBlock, 1, 1},
-        {2616, ID_DOWNLOAD_COMPLIANCE, Place::RightColumn, 1, 0},
-        {2355, ID_CURRENT_SESSION, Place::RightColumn, 2, 0},
-        {2488, ID_ALL_SESSIONS, Place::RightColumn, 3, 0},
-        {2484, ID_INVENTORY_NUMBER, Place::BottomBlock, 2, 1},
-        {2358, ID_SERIAL_PORT, Place::RightColumn, 5, 0},
-        {2422, ID_PATIENT_INFORMATION, Place::BottomBlock, 1, 2},
-        {2357, ID_USER_CONFIGURATION, Place::BottomBlock, 2, 2},
-    };
+    layout.buttons = modkit::DeviceMainButtons();
+    // The real-curve page's button made after the sampling one and shown fourth in the right
+    // column, the serial port's under it, the hidden real-time and sampling buttons below.
+    modkit::FindButton(layout.buttons, ID_REAL_TIME)->slot = 6;
+    modkit::FindButton(layout.buttons, ID_SAMPLING)->slot = 7;
+    modkit::FindButton(layout.buttons, ID_SERIAL_PORT)->slot = 5;
+    layout.buttons.insert(layout.buttons.begin() + 3, {2844, ID_REAL_CURVES, Place::RightColumn, 4, 0});
     layout.forwarded = {ID_PRINT};
-    layout.makeButton = [](MyButton& button, CWnd* parent, UINT label, UINT command, bool visible) {
-        return modkit::CreatePageButton(button, parent, label, command, visible);
-    };
     layout.photograph = IDB_DEVICE_PHOTO;
     layout.display = CRect(146, 131, 146 + 87, 131 + 61);
-    layout.displayColour = RGB(169, 198, 167);
     layout.modelAt = CPoint(217, 267);
     layout.icons = {
         {IDB_LCD_RAMP, false}, {IDB_LCD_LOWER_BLOCK, true}, {IDB_LCD_UPPER_BLOCK, true}, {IDB_LCD_BOTH_BLOCKS, true}};
@@ -93,77 +73,58 @@ void Page_MainView::OnButton(UINT command) {
 }
 
 void Page_MainView::InitPage() {
-    m_IdentityGroup.Clear();
-    m_SettingsGroup.Clear();
-    if (!Data()) return;
+    if (!Data()) {
+        ClearGroups();
+        return;
+    }
     CTernBilData& data = *Data();
     const CTernBilSettings& settings = data.CurrentSettings();
-
-    TextItem title(LoadText(2487), m_ItemFont, 0, CPoint(0, 0));
-    m_IdentityGroup.SetTextItemGroupTitle(title);
-    title.SetTextItemText(LoadText(2448));
-    m_SettingsGroup.SetTextItemGroupTitle(title);
-    // A 1-pixel frame, as the platform draws a pen of width 0.
-    m_IdentityGroup.SetPenWidth(1);
-    m_SettingsGroup.SetPenWidth(1);
-
-    TextItem line;
-    line.SetTextItemLogFont(m_ItemFont);
-    line.SetTextItemColor(kValueColour);
-    line.SetTextItemPosition(CPoint(5, 15), 0);
-    CString value;
-    AddLine(m_IdentityGroup, line, Labelled(2482, settings.GetPatientReference()));
-    AddLine(m_IdentityGroup, line, Labelled(2483, data.GetSerialNumber()));
-    AddLine(m_IdentityGroup, line, Labelled(2485, data.GetSoftwareVersion()));
-    AddLine(m_IdentityGroup, line, Labelled(2484, settings.GetClientNumber()));
-    value.Format(u"%05dh%02dmin", settings.GetTimeCounterHour(), settings.GetTimeCounterMinute());
-    AddLine(m_IdentityGroup, line, Labelled(2430, value));
-    AddLine(m_IdentityGroup, line, u" ");
+    std::vector<CString> lines;
+    const auto line = [&lines](const CString& text) { lines.push_back(text); };
 
     const double f = settings.GetPressureUnit() == 1 ? 0.1 * 0.98 : 0.1;
     CString unit;
     settings.GetPressureUnitString(unit);
-    const auto pressure = [f, &unit](double raw) {
-        CString text;
-        text.Format(u"%.1f %s", raw * f, unit);
-        return text;
-    };
+    const auto pressure = [f, &unit](double raw) { return modkit::PressureText(raw * f, unit); };
+    CString value;
     CString mode;
     settings.GetPilotModeString(mode);
-    AddLine(m_SettingsGroup, line, Labelled(2495, mode));
+    line(LabelledLine(2495, mode));
     const bool bilevel = settings.IsBilevelEnabled();
     if (bilevel) {
-        AddLine(m_SettingsGroup, line,
-                Labelled(2650, pressure(settings.GetEPAPSetting()) + u"  ") +
-                    Labelled(2649, pressure(settings.GetIPAPSetting())));
+        line(LabelledLine(2650, pressure(settings.GetEPAPSetting()) + u"  ") +
+             LabelledLine(2649, pressure(settings.GetIPAPSetting())));
         CString rise;
         rise.Format(u"%01d", settings.GetRiseTime());
         if (data.GetDeviceType() == SOMNIVALE_MAPLEST) {
             value.Format(u"%01d %s  ", settings.GetBackUpFrequency() / 10, LoadText(2665));
-            AddLine(m_SettingsGroup, line, Labelled(2651, value));
+            line(LabelledLine(2651, value));
             CString ratio;
             CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
-            AddLine(m_SettingsGroup, line, Labelled(2655, ratio) + u"  " + Labelled(2654, rise));
+            line(LabelledLine(2655, ratio) + u"  " + LabelledLine(2654, rise));
         } else {
-            AddLine(m_SettingsGroup, line, Labelled(2654, rise));
+            line(LabelledLine(2654, rise));
         }
         CString inspiration;
         inspiration.Format(u"%01d", settings.GetSensibiliteInspiBil());
         CString expiration;
         expiration.Format(u"%01d", settings.GetSensibiliteExpiBil());
-        AddLine(m_SettingsGroup, line, Labelled(2090, inspiration) + u" " + Labelled(2091, expiration));
+        line(LabelledLine(2090, inspiration) + u" " + LabelledLine(2091, expiration));
     } else {
         value.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f,
                      unit);
-        AddLine(m_SettingsGroup, line, Labelled(2497, value));
+        line(LabelledLine(2497, value));
     }
-    AddLine(m_SettingsGroup, line, Labelled(2667, pressure(settings.GetComfortPressure())));
+    line(LabelledLine(2667, pressure(settings.GetComfortPressure())));
     value.Format(u"%dmin[MAX : %dmin]", static_cast<int>(settings.GetRampTime()),
                  static_cast<int>(settings.GetMaxRampTime()));
-    AddLine(m_SettingsGroup, line, Labelled(2571, value));
+    line(LabelledLine(2571, value));
     // The CPAP variant as tall as the bilevel one of the MapleST.
     if (!bilevel)
-        for (int i = 0; i < 3; ++i) AddLine(m_SettingsGroup, line, u"  ");
+        for (int i = 0; i < 3; ++i) line(u"  ");
+    FillGroups({settings.GetPatientReference(), data.GetSerialNumber(), data.GetSoftwareVersion(),
+                settings.GetClientNumber(), settings.GetTimeCounterHour(), settings.GetTimeCounterMinute()},
+               lines);
 }
 
 void Page_MainView::OnCurrentSession() {

@@ -5,6 +5,7 @@
 #include "common/base/HeronMessages.h"
 #include "modules/kit/data/BilevelRecordings.h"
 #include "modules/kit/pages/MainPageFrame.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/DlgCPAPSettings.h"
 #include "modules/petrel/screens/PageResourceIds.h"
@@ -13,6 +14,7 @@ namespace petrel {
 namespace {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kMagenta = RGB(255, 0, 255);

@@ -6,6 +6,7 @@
 #include "common/base/CommonLibrary.h"
 #include "common/graphs/GraphResourceIds.h"
 #include "modules/kit/pages/MainPageFrame.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/PageResourceIds.h"
 #include "platform/ui/CDC.h"
@@ -15,6 +16,7 @@ namespace petrel {
 namespace {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 constexpr COLORREF kColours[Page_RealCurveView::kCurves] = {RGB(0, 0, 255), RGB(0, 0, 0), RGB(255, 0, 0),
                                                             RGB(255, 0, 255)};

@@ -4,6 +4,7 @@
 
 #include "modules/kit/data/BilevelRecordings.h"
 #include "modules/kit/pages/MainPageFrame.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/PageResourceIds.h"
 #include "platform/ui/CDC.h"
@@ -12,6 +13,7 @@ namespace petrel {
 namespace {
 
 using namespace pages;
+using namespace modkit::page_commands;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
@@ -204,11 +206,7 @@ void Page_SamplingView::DrawPanel() {
     const float f = settings.GetPressureUnitCoeff();
     CString unit;
     settings.GetPressureUnitString(unit);
-    const auto pressure = [f, &unit](double raw) {
-        CString text;
-        text.Format(u"%.1f %s", raw * f, unit);
-        return text;
-    };
+    const auto pressure = [f, &unit](double raw) { return modkit::PressureText(raw * f, unit); };
 
     CFont font;
     font.CreateFontIndirect(&Layout().panelFont);
