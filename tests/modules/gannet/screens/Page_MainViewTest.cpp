@@ -25,19 +25,59 @@ using gannet::CTernAutoSettings;
 using gannet::Page_MainView;
 using pages_test::PageHost;
 
+}  // namespace
+
+namespace pages_test {
+
+struct GannetMainPage {
+    using Page = gannet::Page_MainView;
+    using Data = gannet::CTernAutoData;
+    static constexpr const char* kScope = nullptr;
+    static constexpr bool kChecksCurrentSession = true;
+    static constexpr COLORREF kValueColour = RGB(10, 80, 161);
+    // A Cedar whose display shows the staircase and the lower bar.
+    static void Fill(Data& data) {
+        SetIdentity(data, {u"DUPONT-J", u"24700815", u"V2.14", u"INV-0042", 1234, 5});
+        data.CurrentSettings().SetDeviceType(SOMNIVALE_CEDAR);
+        data.CurrentSettings().SetLCD(CString(u"\x01 12.0 cmH2O\x04"));
+    }
+    static void Prepare(Data& data) {
+        Fill(data);
+        SetRecording(data, true);
+    }
+    static void SetRecording(Data& data, bool on) {
+        data.CurrentSettings().SetOnline(on ? 1 : 0);
+        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
+    }
+    static CPoint Place(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
+        return EqualSteps(b, face, client, groups);
+    }
+    static void SetIdentity(Data& data, const Identity& identity) {
+        CTernAutoSettings& s = data.CurrentSettings();
+        s.SetPatientReference(identity.patientReference);
+        s.SetClientNumber(identity.inventoryNumber);
+        s.SetTimeCounterHour(identity.hours);
+        s.SetTimeCounterMinute(identity.minutes);
+        data.SetSerialNumber(identity.serialNumber);
+        data.SetSoftwareVersion(identity.softwareVersion);
+    }
+    static std::vector<Shot<Data>> Shots() {
+        return {{"gannet_main_page.png", [](Data&) {}}};
+    }
+    static void CheckPicture(const QImage&) {}
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, MainPageContract, ::testing::Types<GannetMainPage>);
+
+}  // namespace pages_test
+
+namespace {
+
 class MainPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         heron::RegisterStringTable();
-        CTernAutoSettings& s = m_data.CurrentSettings();
-        s.SetDeviceType(SOMNIVALE_CEDAR);
-        s.SetPatientReference(u"DUPONT-J");
-        s.SetLCD(CString(u"\x01 12.0 cmH2O\x04"));
-        s.SetClientNumber(u"INV-0042");
-        s.SetTimeCounterHour(1234);
-        s.SetTimeCounterMinute(5);
-        m_data.SetSerialNumber(u"24700815");
-        m_data.SetSoftwareVersion(u"V2.14");
+        pages_test::GannetMainPage::Fill(m_data);
         ASSERT_TRUE(m_host.Make());
         ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
         m_page.MoveWindow(0, 0, 915, 630);
@@ -225,19 +265,6 @@ TEST(MainPageDisplay, CodesBecomeBlanksAndRaiseIcons) {
     EXPECT_EQ(Page_MainView::ModelName(2480), CString(u"UNKNOWN DEVICE"));
 }
 
-TEST_F(MainPageTest, IdentityGroupListsTheDevice) {
-    const TextItemGroup& g = m_page.IdentityGroup();
-    ASSERT_EQ(g.GetTextItems().size(), 6u);
-    EXPECT_EQ(Line(g, 0), CString(u"Patient reference : DUPONT-J"));
-    EXPECT_EQ(Line(g, 1), CString(u"Serial number : 24700815"));
-    // The label keeps its trailing blank.
-    EXPECT_EQ(Line(g, 2), CString(u"Version  : V2.14"));
-    EXPECT_EQ(Line(g, 3), CString(u"Inventory number : INV-0042"));
-    EXPECT_EQ(Line(g, 4), CString(u"Hour counter : 01234h05min"));
-    EXPECT_EQ(Line(g, 5), CString(u" "));
-    EXPECT_EQ(g.GetTextItems()[0].GetTextItemColor(), RGB(10, 80, 161));
-}
-
 TEST_F(MainPageTest, SettingsGroupFollowsModeAndUnit) {
     CTernAutoSettings& s = m_data.CurrentSettings();
     s.SetModeOsprey(0, false);
@@ -313,45 +340,4 @@ TEST_F(MainPageTest, KeysOfThePhotographSendTheirCommands) {
     EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185}));
 }
 
-TEST_F(MainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
-    m_page.SendMessage(WM_COMMAND, 10028, 0);
-    m_driver.Pump();
-    const QImage image = m_driver.Grab(&m_page);
-    ASSERT_FALSE(image.isNull());
-    shots::Save(image, "gannet_main_page.png");
-    // Display rectangle at photograph + (146, 131): its colour away from the text and icons.
-    const int lx = 10 + 146;
-    const int ly = 5 + 131;
-    EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
-    // The staircase at the left of the display's lower half, the lower bar at its right.
-    bool staircase = false;
-    bool bar = false;
-    for (int y = ly + 32; y < ly + 42; ++y)
-        for (int x = 0; x < 8; ++x) {
-            if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) staircase = true;
-            if ((image.pixelColor(lx + 87 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) bar = true;
-        }
-    EXPECT_TRUE(staircase);
-    EXPECT_TRUE(bar);
-}
-
 }  // namespace
-
-namespace pages_test {
-
-struct GannetMainPage {
-    using Page = gannet::Page_MainView;
-    using Data = gannet::CTernAutoData;
-    static void Prepare(Data& data) {
-        data.CurrentSettings().SetDeviceType(SOMNIVALE_CEDAR);
-        SetRecording(data, true);
-    }
-    static void SetRecording(Data& data, bool on) {
-        data.CurrentSettings().SetOnline(on ? 1 : 0);
-        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
-    }
-};
-
-INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, MainPageContract, ::testing::Types<GannetMainPage>);
-
-}  // namespace pages_test

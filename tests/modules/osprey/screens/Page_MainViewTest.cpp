@@ -10,6 +10,7 @@
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/screens/Page_MainView.h"
 #include "platform/core/ResourceScope.h"
+#include "tests/modules/kit/pages/MainPageContract.h"
 #include "tests/modules/kit/pages/PageHost.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -22,6 +23,90 @@ using osprey::Page_MainView;
 using pages_test::Heard;
 using pages_test::PageHost;
 
+}  // namespace
+
+namespace pages_test {
+
+struct OspreyMainPage {
+    using Page = osprey::Page_MainView;
+    using Data = osprey::COspreyData;
+    static constexpr const char* kScope = "osprey";
+    // The current session goes to the device view unchanged: it decides.
+    static constexpr bool kChecksCurrentSession = false;
+    static constexpr COLORREF kValueColour = RGB(10, 79, 161);
+    // A device of `type` whose display shows icon A and icon C.
+    static void Fill(Data& data, DeviceType type) {
+        data.SetDeviceType(type);
+        data.CurrentSettings().SetDeviceType(type);
+        data.CurrentSettings().SetLCD(CString(u"\x01 12.0 cm\x04"));
+        SetIdentity(data, {u"DUPONT-J", u"24200777", u"V2.13", u"INV-0042", 1234, 5});
+    }
+    static void Prepare(Data& data) { Fill(data, MORVANE_CEDAR); }
+    static void SetRecording(Data& data, bool on) { data.CurrentSettings().SetOnline(on ? 1 : 0); }
+    // The right column from the top: after 10034 one gap of 5, after 10035 none, after 10036
+    // two, after 10025 none, after 10026 one. Under the groups three columns, the second at the
+    // groups' left plus a button and 4, rows a button high.
+    static CPoint Place(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
+        const int bw = face.cx;
+        const int bh = face.cy;
+        const struct {
+            UINT command;
+            int top;
+        } column[] = {{10034, 20},
+                      {10035, 20 + bh + 5},
+                      {10036, 20 + 2 * bh + 5},
+                      {10025, 20 + 3 * bh + 15},
+                      {10026, 20 + 4 * bh + 15},
+                      {10170, 20 + 5 * bh + 20}};
+        for (const auto& c : column)
+            if (c.command == b.command) return {client.right - bw, client.top + c.top};
+        const int columnB = groups.left + bw + 4;
+        const struct {
+            UINT command;
+            int x, y;
+        } block[] = {{10033, 10, 0},
+                     {10171, 10, bh},
+                     {10169, columnB, 0},
+                     {10172, columnB, bh},
+                     {10010, columnB + bw + 4, 0},
+                     {10032, columnB + bw + 4, bh}};
+        for (const auto& c : block)
+            if (c.command == b.command) return {c.x, groups.bottom + 4 + c.y};
+        ADD_FAILURE() << "no place for " << b.command;
+        return {};
+    }
+    static void SetIdentity(Data& data, const Identity& identity) {
+        COspreySettings& s = data.CurrentSettings();
+        s.SetPatientReference(identity.patientReference);
+        s.SetClientNumber(identity.inventoryNumber);
+        s.SetSoftVersion(identity.softwareVersion);
+        s.SetTimeCounterHour(identity.hours);
+        s.SetTimeCounterMinute(identity.minutes);
+        data.SetSerialNumber(identity.serialNumber);
+    }
+    // Both models.
+    static std::vector<Shot<Data>> Shots() {
+        const auto shot = [](const char* name, DeviceType type, int mode) {
+            return Shot<Data>{name, [type, mode](Data& data) {
+                                  Fill(data, type);
+                                  data.CurrentSettings().SetModeOsprey(mode);
+                              }};
+        };
+        return {shot("osprey_main_page_2420.png", MORVANE_CEDAR, osprey::MODE_MASK),
+                shot("osprey_main_page_2410.png", MORVANE_BIRCH, 0)};
+    }
+    // The model name's plate colour behind its letters.
+    static void CheckPicture(const QImage& image) {
+        EXPECT_EQ(image.pixelColor(10 + 51, 5 + 299).rgb() & 0xFFFFFF, 0xDEDFE0u);
+    }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, MainPageContract, ::testing::Types<OspreyMainPage>);
+
+}  // namespace pages_test
+
+namespace {
+
 class OspreyMainPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,29 +118,8 @@ protected:
         m_page.InitPage();
         m_driver.Pump();
     }
-    void Fill(DeviceType type) {
-        m_data.SetDeviceType(type);
-        COspreySettings& s = m_data.CurrentSettings();
-        s.SetDeviceType(type);
-        s.SetPatientReference(u"DUPONT-J");
-        s.SetLCD(CString(u"\x01 12.0 cm\x04"));
-        s.SetClientNumber(u"INV-0042");
-        s.SetSoftVersion(u"V2.13");
-        s.SetTimeCounterHour(1234);
-        s.SetTimeCounterMinute(5);
-        m_data.SetSerialNumber(u"24200777");
-    }
-    std::vector<CString> Lines(const TextItemGroup& group) const {
-        std::vector<CString> out;
-        for (const TextItem& item : group.GetTextItems()) out.push_back(item.GetTextItemText());
-        return out;
-    }
-    CRect Place(UINT command) {
-        CRect r;
-        m_page.Button(command)->GetWindowRect(&r);
-        m_page.ScreenToClient(&r);
-        return r;
-    }
+    void Fill(DeviceType type) { pages_test::OspreyMainPage::Fill(m_data, type); }
+    std::vector<CString> Lines(const TextItemGroup& group) const { return pages_test::GroupLines(group); }
 
     const platform::ResourceScope m_scope{"osprey"};
     platform::ui::TestDriver m_driver;
@@ -102,50 +166,6 @@ TEST_F(OspreyMainPageTest, EveryButtonKeyAndCommandGoesToTheDeviceViewUnchanged)
     EXPECT_EQ(m_host.Commands(), (std::vector<UINT>{10184, 10185}));
 }
 
-TEST_F(OspreyMainPageTest, TheRightColumnStepsAndTheThreeColumnsUnderTheGroups) {
-    CRect face;
-    m_page.Button(10010)->GetClientRect(&face);
-    const int bw = face.Width();
-    const int bh = face.Height();
-    ASSERT_GT(bw, 0);
-    CRect client;
-    m_page.GetClientRect(&client);
-    // After 10035 no gap, after 10036 two.
-    const struct {
-        UINT command;
-        int top;
-    } column[] = {{10034, 20},
-                  {10035, 20 + bh + 5},
-                  {10036, 20 + 2 * bh + 5},
-                  {10025, 20 + 3 * bh + 15},
-                  {10026, 20 + 4 * bh + 15},
-                  {10170, 20 + 5 * bh + 20}};
-    for (const auto& c : column) {
-        SCOPED_TRACE(c.command);
-        const CRect r = Place(c.command);
-        EXPECT_EQ(r.right, client.right);
-        EXPECT_EQ(r.top, client.top + c.top);
-        EXPECT_EQ(r.Size(), CSize(bw, bh));
-    }
-    const CRect& groups = m_page.GroupsArea();
-    const int b = groups.left + bw + 4;
-    const struct {
-        UINT command;
-        int x, y;
-    } block[] = {{10033, 10, 0}, {10171, 10, bh},        {10169, b, 0},
-                 {10172, b, bh}, {10010, b + bw + 4, 0}, {10032, b + bw + 4, bh}};
-    for (const auto& c : block) {
-        SCOPED_TRACE(c.command);
-        const CRect r = Place(c.command);
-        EXPECT_EQ(r.TopLeft(), CPoint(c.x, groups.bottom + 4 + c.y));
-    }
-    // A zero size moves nothing.
-    const CRect before = Place(10170);
-    m_page.SendMessage(WM_SIZE, 0, MAKELPARAM(0, 300));
-    m_page.SendMessage(WM_SIZE, 0, MAKELPARAM(300, 0));
-    EXPECT_EQ(Place(10170), before);
-}
-
 TEST(OspreyMainPageDisplay, CodesBecomeBlanksAndRaiseTheirIcons) {
     // Icons in loading order: A (left), the spare one, C, D, E (right, sharing one place).
     struct Case {
@@ -189,14 +209,6 @@ TEST(OspreyMainPageDisplay, ModelNames) {
                  {2470, u"UNKNOWN DEVICE"},
                  {-1, u"UNKNOWN DEVICE"}};
     for (const auto& c : cases) EXPECT_EQ(Page_MainView::ModelName(c.code), CString(c.name)) << c.code;
-}
-
-TEST_F(OspreyMainPageTest, TheDeviceGroupListsTheIdentity) {
-    const std::vector<CString> expected = {
-        u"Patient reference : DUPONT-J", u"Serial number : 24200777",   u"Version  : V2.13",
-        u"Inventory number : INV-0042",  u"Hour counter : 01234h05min", u" "};
-    EXPECT_EQ(Lines(m_page.IdentityGroup()), expected);
-    EXPECT_EQ(m_page.IdentityGroup().GetTextItems()[0].GetTextItemColor(), RGB(10, 79, 161));
 }
 
 TEST_F(OspreyMainPageTest, TheSettingsGroupFollowsTheModeAndTheUnit) {
@@ -247,13 +259,7 @@ TEST_F(OspreyMainPageTest, TheSettingsGroupFollowsTheModeAndTheUnit) {
         CString unit, mode;
         s.GetPressureUnitString(unit);
         s.GetPilotModeString(mode);
-        std::vector<CString> expected;
-        for (CString line : c.lines) {
-            line.Replace(u"#MODE", mode);
-            line.Replace(u"#", unit);
-            expected.push_back(line);
-        }
-        EXPECT_EQ(Lines(m_page.SettingsGroup()), expected);
+        EXPECT_EQ(Lines(m_page.SettingsGroup()), pages_test::Expand(c.lines, {{u"#MODE", mode}, {u"#", unit}}));
     }
 }
 
@@ -265,42 +271,6 @@ TEST_F(OspreyMainPageTest, AHiddenPageLeavesItsGroupsAsTheyWere) {
     m_page.ShowWindow(SW_SHOW);
     m_page.SendMessage(WM_COMMAND, 10028, 0);
     EXPECT_EQ(Lines(m_page.IdentityGroup())[0], CString(u"Patient reference : OTHER"));
-}
-
-// The picture, its display with icon A left and icon C right, the model name on its plate;
-// grabbed for both models.
-TEST_F(OspreyMainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
-    const struct {
-        const char* shot;
-        DeviceType type;
-        int mode;
-    } cases[] = {{"osprey_main_page_2420.png", MORVANE_CEDAR, osprey::MODE_MASK},
-                 {"osprey_main_page_2410.png", MORVANE_BIRCH, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shot);
-        Fill(c.type);
-        m_data.CurrentSettings().SetModeOsprey(c.mode);
-        m_page.Invalidate();
-        m_page.SendMessage(WM_COMMAND, 10028, 0);
-        m_driver.Pump();
-        const QImage image = m_driver.Grab(&m_page);
-        ASSERT_FALSE(image.isNull());
-        shots::Save(image, c.shot);
-        const int lx = 10 + 142;
-        const int ly = 5 + 163;
-        EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
-        bool left = false;
-        bool right = false;
-        for (int y = ly + 32; y < ly + 42; ++y)
-            for (int x = 0; x < 8; ++x) {
-                if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) left = true;
-                if ((image.pixelColor(lx + 91 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) right = true;
-            }
-        EXPECT_TRUE(left);
-        EXPECT_TRUE(right);
-        // The model name's plate colour behind its letters.
-        EXPECT_EQ(image.pixelColor(10 + 51, 5 + 299).rgb() & 0xFFFFFF, 0xDEDFE0u);
-    }
 }
 
 }  // namespace

@@ -22,6 +22,61 @@ using petrel::CTernBilData;
 using petrel::CTernBilSettings;
 using petrel::Page_MainView;
 
+}  // namespace
+
+namespace pages_test {
+
+struct PetrelMainPage {
+    using Page = petrel::Page_MainView;
+    using Data = petrel::CTernBilData;
+    static constexpr const char* kScope = "petrel";
+    static constexpr bool kChecksCurrentSession = true;
+    static constexpr COLORREF kValueColour = RGB(10, 80, 161);
+    // A device of `type` whose display shows the ramp and the lower block.
+    static void Fill(Data& data, DeviceType type) {
+        data.SetDeviceType(type);
+        data.CurrentSettings().SetDeviceType(type);
+        data.CurrentSettings().SetLCD(CString(u"\x01 IPAP 12.0\x04"));
+        SetIdentity(data, {u"MARTIN-A", u"24900123", u"V1.08", u"INV-0077", 321, 7});
+    }
+    static void Prepare(Data& data) {
+        Fill(data, SOMNIVALE_MAPLEST);
+        SetRecording(data, true);
+    }
+    static void SetRecording(Data& data, bool on) { data.CurrentSettings().SetOnline(on ? 1 : 0); }
+    static CPoint Place(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
+        return EqualSteps(b, face, client, groups);
+    }
+    static void SetIdentity(Data& data, const Identity& identity) {
+        CTernBilSettings& s = data.CurrentSettings();
+        s.SetPatientReference(identity.patientReference);
+        s.SetClientNumber(identity.inventoryNumber);
+        s.SetTimeCounterHour(identity.hours);
+        s.SetTimeCounterMinute(identity.minutes);
+        data.SetSerialNumber(identity.serialNumber);
+        data.SetSoftwareVersion(identity.softwareVersion);
+    }
+    // Both models and the CPAP variant.
+    static std::vector<Shot<Data>> Shots() {
+        const auto shot = [](const char* name, DeviceType type, bool bilevel) {
+            return Shot<Data>{name, [type, bilevel](Data& data) {
+                                  Fill(data, type);
+                                  data.CurrentSettings().SetEnableDisableFlag(bilevel ? petrel::ENABLE_BILEVEL : 0);
+                              }};
+        };
+        return {shot("petrel_main_page_2490.png", SOMNIVALE_MAPLEST, true),
+                shot("petrel_main_page_2480.png", SOMNIVALE_MAPLE, true),
+                shot("petrel_main_page_cpap.png", SOMNIVALE_MAPLEST, false)};
+    }
+    static void CheckPicture(const QImage&) {}
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, MainPageContract, ::testing::Types<PetrelMainPage>);
+
+}  // namespace pages_test
+
+namespace {
+
 class PetrelMainPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,23 +88,7 @@ protected:
         m_page.InitPage();
         m_driver.Pump();
     }
-    void Fill(DeviceType type) {
-        m_data.SetDeviceType(type);
-        CTernBilSettings& s = m_data.CurrentSettings();
-        s.SetDeviceType(type);
-        s.SetPatientReference(u"MARTIN-A");
-        s.SetLCD(CString(u"\x01 IPAP 12.0\x04"));
-        s.SetClientNumber(u"INV-0077");
-        s.SetTimeCounterHour(321);
-        s.SetTimeCounterMinute(7);
-        m_data.SetSerialNumber(u"24900123");
-        m_data.SetSoftwareVersion(u"V1.08");
-    }
-    std::vector<CString> Lines(const TextItemGroup& group) const {
-        std::vector<CString> out;
-        for (const TextItem& item : group.GetTextItems()) out.push_back(item.GetTextItemText());
-        return out;
-    }
+    void Fill(DeviceType type) { pages_test::PetrelMainPage::Fill(m_data, type); }
 
     // The module's pictures and texts, as the device view's windows see them.
     const platform::ResourceScope m_scope{"petrel"};
@@ -157,15 +196,6 @@ TEST(PetrelMainPageDisplay, CodesBecomeBlanksAndRaiseIcons) {
     EXPECT_EQ(layout.icons[3].bitmap, 10491u);
 }
 
-TEST_F(PetrelMainPageTest, IdentityGroupListsTheDevice) {
-    const std::vector<CString> expected = {u"Patient reference : MARTIN-A", u"Serial number : 24900123",
-                                           // The label keeps its trailing blank.
-                                           u"Version  : V1.08", u"Inventory number : INV-0077",
-                                           u"Hour counter : 00321h07min", u" "};
-    EXPECT_EQ(Lines(m_page.IdentityGroup()), expected);
-    EXPECT_EQ(m_page.IdentityGroup().GetTextItems()[0].GetTextItemColor(), RGB(10, 80, 161));
-}
-
 // The settings group, line by line, for both models, both modes and both units.
 TEST_F(PetrelMainPageTest, SettingsGroupFollowsModelModeAndUnit) {
     struct Case {
@@ -225,14 +255,8 @@ TEST_F(PetrelMainPageTest, SettingsGroupFollowsModelModeAndUnit) {
         s.GetPressureUnitString(unit);
         s.GetPilotModeString(mode);
         CTernBilSettings::GetIERatioString(3, ratio);
-        std::vector<CString> expected;
-        for (CString line : c.lines) {
-            line.Replace(u"#MODE", mode);
-            line.Replace(u"#IE", ratio);
-            line.Replace(u"#", unit);
-            expected.push_back(line);
-        }
-        EXPECT_EQ(Lines(m_page.SettingsGroup()), expected);
+        EXPECT_EQ(pages_test::GroupLines(m_page.SettingsGroup()),
+                  pages_test::Expand(c.lines, {{u"#MODE", mode}, {u"#IE", ratio}, {u"#", unit}}));
     }
 }
 
@@ -255,56 +279,4 @@ TEST_F(PetrelMainPageTest, CurrentSessionIsSentOnlyWhileTheDeviceRecords) {
     }
 }
 
-// The photograph, its display with the ramp and the lower block, the model name; grabbed for
-// both models and the CPAP variant.
-TEST_F(PetrelMainPageTest, DrawsTheDisplayWithItsIconsAndTheModelName) {
-    const struct {
-        const char* shot;
-        DeviceType type;
-        bool bilevel;
-    } cases[] = {{"petrel_main_page_2490.png", SOMNIVALE_MAPLEST, true},
-                 {"petrel_main_page_2480.png", SOMNIVALE_MAPLE, true},
-                 {"petrel_main_page_cpap.png", SOMNIVALE_MAPLEST, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.shot);
-        Fill(c.type);
-        m_data.CurrentSettings().SetEnableDisableFlag(c.bilevel ? petrel::ENABLE_BILEVEL : 0);
-        m_page.Invalidate();
-        m_page.SendMessage(WM_COMMAND, 10028, 0);
-        m_driver.Pump();
-        const QImage image = m_driver.Grab(&m_page);
-        ASSERT_FALSE(image.isNull());
-        shots::Save(image, c.shot);
-        const int lx = 10 + 146;
-        const int ly = 5 + 131;
-        EXPECT_EQ(image.pixelColor(lx + 2, ly + 2).rgb() & 0xFFFFFF, 0xA9C6A7u);
-        bool ramp = false;
-        bool block = false;
-        for (int y = ly + 32; y < ly + 42; ++y)
-            for (int x = 0; x < 8; ++x) {
-                if ((image.pixelColor(lx + 4 + x, y).rgb() & 0xFFFFFF) == 0x606060u) ramp = true;
-                if ((image.pixelColor(lx + 87 - 12 + x, y).rgb() & 0xFFFFFF) == 0x606060u) block = true;
-            }
-        EXPECT_TRUE(ramp);
-        EXPECT_TRUE(block);
-    }
-}
-
 }  // namespace
-
-namespace pages_test {
-
-struct PetrelMainPage {
-    using Page = petrel::Page_MainView;
-    using Data = petrel::CTernBilData;
-    static void Prepare(Data& data) {
-        data.SetDeviceType(SOMNIVALE_MAPLEST);
-        data.CurrentSettings().SetDeviceType(SOMNIVALE_MAPLEST);
-        SetRecording(data, true);
-    }
-    static void SetRecording(Data& data, bool on) { data.CurrentSettings().SetOnline(on ? 1 : 0); }
-};
-
-INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, MainPageContract, ::testing::Types<PetrelMainPage>);
-
-}  // namespace pages_test
