@@ -273,6 +273,7 @@ protected:
     graphs::LineLayout LayOutLine(CCurve* curve);
     graphs::DiagramLayout LayOutDiagram(CCurve* curve);
     graphs::AreaLayout LayOutArea(CCurve* curve);
+    graphs::LegendsLayout LayOutLegends(const graphs::Medium& medium);
     graphs::SampleMark LayOutSample(CCurve* curve, double x, double y, double width, double height);
     graphs::AxisLayout LayOutXAxis(const graphs::Medium& medium);
     graphs::AxisLayout LayOutYAxis(const graphs::Medium& medium);

@@ -348,31 +348,44 @@ void CGraph::DrawCurveFilledAreaDC(CCurve* curve) {
 
 // ---- Legends and samples ---------------------------------------------------------------------
 
-void CGraph::DrawCurvesLegends() {
+graphs::LegendsLayout CGraph::LayOutLegends(const graphs::Medium& medium) {
     CDoubleRect r = m_legendsRect;
-    if (IsDC()) {
+    if (medium.legendsShifted) {
         r.left += m_legendShiftX;
         r.right += m_legendShiftX;
         r.top += m_legendShiftY;
     }
-    if ((r.left == 0 && r.right == 0) || (r.top == 0 && r.bottom == 0)) return;
+    graphs::LegendsLayout out;
+    if ((r.left == 0 && r.right == 0) || (r.top == 0 && r.bottom == 0)) return out;
+    out.placed = true;
     const double fs = m_legendsFontSize;
-    const CColor grey = Rgb(77, 77, 77);
+    CTextBox style(m_legendsFontName, fs, Rgb(77, 77, 77), TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
+    style.SetFontStyle(m_legendsFontStyle);
+    double y = r.top;
+    for (const auto& curve : m_curves) {
+        if (!curve || curve->GetLegend().IsEmpty()) continue;
+        graphs::LegendsLayout::Legend l;
+        l.curve = curve.get();
+        l.x = r.left;
+        l.y = y;
+        l.text = {curve->GetLegend(), CDoubleRect(r.left + 10, y, r.right, y + medium.legendTextHeight * fs), style,
+                  medium.fitText};
+        out.legends.push_back(l);
+        y += 1.3 * fs;
+    }
+    return out;
+}
+
+void CGraph::DrawCurvesLegends() {
+    const graphs::LegendsLayout layout = LayOutLegends(Medium());
+    if (!layout.placed) return;
     OnEveryPage([&] {
-        double y = r.top;
-        for (const auto& curve : m_curves) {
-            if (!curve || curve->GetLegend().IsEmpty()) continue;
-            DrawCurveSample(curve.get(), r.left, y, 8, 8);
-            if (IsPDF()) {
-                CPDFTxtBox box(m_pdf, m_legendsFontName, fs, grey, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-                box.SetFontStyle(m_legendsFontStyle);
-                box.Draw(curve->GetLegend(), r.left + 10, y, r.right, y + fs, PDF_TXT_FIT_BOX);
-            } else if (IsDC()) {
-                CDCTxtBox box(m_legendsFontName, fs, grey, TXT_ALIGN_LEFT, TXT_ALIGN_CENTER);
-                box.SetFontStyle(m_legendsFontStyle);
-                box.Draw(m_dc, curve->GetLegend(), r.left + 10, y, r.right, y + 1.3 * fs);
-            }
-            y += 1.3 * fs;
+        for (const graphs::LegendsLayout::Legend& l : layout.legends) {
+            DrawCurveSample(l.curve, l.x, l.y, 8, 8);
+            if (IsPDF())
+                Paper().Text(l.text);
+            else if (IsDC())
+                Screen().Text(l.text);
         }
     });
 }

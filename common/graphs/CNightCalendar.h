@@ -113,12 +113,14 @@ protected:
     std::vector<graphs::TextMark> LayOutHourLabels(double top, const graphs::Medium& medium);
     graphs::NightRowsLayout LayOutRows(const graphs::Medium& medium, const std::vector<CMyOleDateTime>& nights,
                                        bool closed, double closing);
+    graphs::NightBarsLayout LayOutSession(const CNightCalendarItem& item, const graphs::Medium& medium);
     virtual void DrawItem(const CNightCalendarItem& item);
     void DrawSettingsChangedSymbols() override;
     virtual void DrawCalendarBackground();
     virtual void DrawCalendarBackgroundDC();
     virtual void DrawCalendarBackgroundPDF();
     graphs::CalendarBackgroundLayout LayOutBackground(const graphs::Medium& medium, double top, double bottom);
+    graphs::LegendStripLayout LayOutLegendStrip(const graphs::Medium& medium);
     void DrawLegendStrip();
 
     void OnLButtonDown(UINT flags, CPoint point) override;

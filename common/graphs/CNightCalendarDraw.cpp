@@ -121,56 +121,43 @@ void CNightCalendar::DrawCurves() {
     }
 }
 
-void CNightCalendar::DrawItem(const CNightCalendarItem& item) {
+// A bar in each night the session covers.
+graphs::NightBarsLayout CNightCalendar::LayOutSession(const CNightCalendarItem& item, const graphs::Medium& medium) {
+    graphs::NightBarsLayout l;
     const CMyOleDateTime start = item.GetStartDateTime(), end = item.GetEndDateTime();
-    if (start < m_yFromDate || end > Plus(m_yToDate, 1.5)) return;
+    if (start < m_yFromDate || end > Plus(m_yToDate, 1.5)) return l;
     const double s = item.GetRelativeStartHour(), e = item.GetRelativeEndHour();
     const double rowH = RowHeight();
     const CMyOleDateTime q = s >= 0 ? Plus(start, -1) : start;
     const CMyOleDateTime r = e >= 0 ? Plus(end, -1) : end;
-    CColor color;
-    const int kind = GetColorFromValue(item.GetValue(), color);
-    const int bw = IsBW() ? 1 : 0;
+    const int kind = GetColorFromValue(item.GetValue(), l.color);
+    l.hatched = kind != 0;
+    l.hatchDirection = kind == 1 && IsBW() ? 1 : 0;
+    const double inset = l.hatched ? 0.0 : medium.nightBarInset;
     long n = std::clamp(WholeDays(q, r), 0L, static_cast<long>(kMaxRows));
     const bool morning = start.GetStatus() != COleDateTime::valid || start.GetHour() <= 11;
     const CMyOleDateTime night = Plus(Day(start), morning ? -0.5 : 0.5);
     if (static_cast<double>(end) - static_cast<double>(night) >= n + 1) n += 1;
     for (long i = 0; i <= n; ++i) {
-        const double left = ProjectX(i == 0 ? s : -12.0);
-        const double right = ProjectX(i == n ? e : 12.0);
-        int page = GetCurrentPage();
-        const double top = ProjectY(Plus(q, static_cast<double>(i)), page);
-        const double bottom = top + rowH;
-        GotoPage(page);
-        if (IsDC()) {
-            CPen pen;
-            pen.CreatePen(PS_SOLID, 1, color.GetCOLORREF());
-            CBrush brush;
-            if (kind == 0)
-                brush.CreateSolidBrush(color.GetCOLORREF());
-            else
-                brush.CreateHatchBrush(HS_BDIAGONAL, color.GetCOLORREF());
-            const int mode = m_dc->SetBkMode(TRANSPARENT);
-            CPen* oldPen = m_dc->SelectObject(&pen);
-            CBrush* oldBrush = m_dc->SelectObject(&brush);
-            int l = RATIO_X(left), rr = RATIO_X(right);
-            if (rr == l) rr += 1;
-            m_dc->Rectangle(l, RATIO_Y(top), rr, RATIO_Y(bottom));
-            m_dc->SelectObject(oldBrush);
-            m_dc->SelectObject(oldPen);
-            m_dc->SetBkMode(mode);
-        } else if (IsPDF()) {
-            m_pdf->SetColor(u"fill", color);
-            if (kind == 1) {
-                m_pdf->RectHatched(left, top, right - left, rowH, color, 0.5, bw);
-            } else if (kind == 2) {
-                m_pdf->RectHatched(left, top, right - left, rowH, color, 0.5, 0);
-            } else {
-                m_pdf->Rect(left, top + 1, right - left, rowH - 2);
-                m_pdf->Fill();
-            }
-        }
+        graphs::NightCell b;
+        b.left = ProjectX(i == 0 ? s : -12.0);
+        b.right = ProjectX(i == n ? e : 12.0);
+        b.page = GetCurrentPage();
+        const double top = ProjectY(Plus(q, static_cast<double>(i)), b.page);
+        b.top = top + inset;
+        b.bottom = top + rowH - inset;
+        b.width = b.right - b.left;
+        b.height = rowH - 2 * inset;
+        l.bars.push_back(b);
     }
+    return l;
+}
+
+void CNightCalendar::DrawItem(const CNightCalendarItem& item) {
+    if (IsDC())
+        Screen().NightBars(LayOutSession(item, graphs::kScreen));
+    else if (IsPDF())
+        Paper().NightBars(LayOutSession(item, graphs::kPaper));
 }
 
 void CNightCalendar::DrawSettingsChangedSymbols() {
@@ -259,99 +246,86 @@ void CNightCalendar::DrawCalendarBackgroundPDF() {
 // One cell per X step of the value range, between a hatched "<" cell below it and a hatched ">"
 // cell above it. Those two are told by their place in the strip, not by the colour lookup: a
 // palette whose range differs from the strip's still gives them their own look.
-void CNightCalendar::DrawLegendStrip() {
-    if (!(m_xStep > 0) || !(m_xMax >= m_xMin)) return;
+graphs::LegendStripLayout CNightCalendar::LayOutLegendStrip(const graphs::Medium& medium) {
+    graphs::LegendStripLayout l;
+    if (!(m_xStep > 0) || !(m_xMax >= m_xMin)) return l;
     const CDoubleRect& r = m_drawRect;
-    const bool pdf = IsPDF();
-    const double b = (pdf ? 1.5 : 1.25) * m_legendsFontSize;
+    const double b = medium.legendCell * m_legendsFontSize;
     const double span = std::min((m_xMax - m_xMin) / m_xStep, 1000.0);
     const int m = static_cast<int>(span) + 2;
     const double stripLeft = r.left + 0.5 * r.Width() - b * (m / 2);
     const double top = r.top + 30;
     const double above = m_xMax + 1;
     const double tolerance = 1e-9 * std::max(1.0, std::fabs(above));
+    const CTextBox style(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
     // Values too wide for their cells are not made smaller, which gave the strip two sizes: every
     // other one is left out instead, the ends "<" and ">" always kept.
     bool everyOther = false;
-    {
-        CDCTxtBox dcMeasure(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        std::unique_ptr<CPDFTxtBox> pdfMeasure;
-        if (pdf)
-            pdfMeasure = std::make_unique<CPDFTxtBox>(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor,
-                                                      TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-        int k = 0;
-        for (double v = m_xMin; v <= m_xMax + tolerance && k < m; v += m_xStep, ++k) {
-            CString text;
-            text.Format(m_xFormat, v);
-            const double width = pdf ? pdfMeasure->GetTextWidth(text) : dcMeasure.GetTextWidth(m_dc, text);
-            if (width > b - (pdf ? 0.5 : 1.5)) everyOther = true;
-        }
+    int k = 0;
+    for (double v = m_xMin; v <= m_xMax + tolerance && k < m; v += m_xStep, ++k) {
+        CString text;
+        text.Format(m_xFormat, v);
+        if (MeasureTextWidth(style, text) > b - medium.legendLabelRoom) everyOther = true;
     }
     double left = stripLeft;
     int drawn = 0;
     for (double v = m_xMin - 1; v <= above + tolerance && drawn <= m; v += m_xStep, left += b, ++drawn) {
-        CColor color;
-        GetColorFromValue(v, color);
+        graphs::LegendStripLayout::Cell c;
+        GetColorFromValue(v, c.color);
         const bool below = drawn == 0;
         const bool over = !below && std::fabs(v - above) <= tolerance;
-        CString text;
+        c.hatched = below || over;
+        c.hatchDirection = below && IsBW() ? 1 : 0;
+        c.box.left = left;
+        c.box.top = top;
+        c.box.right = left + b;
+        c.box.bottom = top + b;
+        c.box.width = b;
+        c.box.height = b;
+        CString& text = c.label.text;
         if (below)
             text = u"<";
         else if (over)
             text = u">";
         else if (!everyOther || drawn % 2 == 1)
             text.Format(m_xFormat, v);
-        if (pdf) {
-            if (below) {
-                m_pdf->RectHatched(left, top, b, b, color, 0.5, IsBW() ? 1 : 0);
-            } else if (over) {
-                m_pdf->RectHatched(left, top, b, b, color, 0.5, 0);
-            } else {
-                m_pdf->SetColor(u"fillstroke", color);
-                m_pdf->Rect(left, top, b, b);
-                m_pdf->Fill();
-            }
-            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            const double spread = everyOther && !below && !over ? b / 2 : 0;
-            if (!text.IsEmpty())
-                box.Draw(text, left - spread, top - m_legendsFontSize - 2, left + b + spread, top - 2, PDF_TXT_FIT_BOX);
-        } else {
-            const CRect cell(RATIO_X(left), RATIO_Y(top), RATIO_X(left + b), RATIO_Y(top + b));
-            if (below || over) {
-                // Transparent, as the bars: an opaque hatch took the colour of the last filled cell.
-                CPen pen(PS_SOLID, 1, color.GetCOLORREF());
-                CBrush hatch(HS_BDIAGONAL, color.GetCOLORREF());
-                CPen* oldPen = m_dc->SelectObject(&pen);
-                CBrush* oldBrush = m_dc->SelectObject(&hatch);
-                const int mode = m_dc->SetBkMode(TRANSPARENT);
-                m_dc->Rectangle(&cell);
-                m_dc->SetBkMode(mode);
-                m_dc->SelectObject(oldBrush);
-                m_dc->SelectObject(oldPen);
-            } else {
-                m_dc->FillSolidRect(&cell, color.GetCOLORREF());
-            }
-            // A value kept when every other one is left out may be wider than its cell: it spreads
-            // over the empty neighbours' room, centred on its own cell.
-            CDCTxtBox box(m_xAxisFontName, m_legendsFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            const double spread = everyOther && !below && !over ? b / 2 : 0;
-            if (!text.IsEmpty())
-                box.Draw(m_dc, text, left - spread, top - m_legendsFontSize - 2, left + b + spread, top - 1);
-        }
+        c.labelled = !text.IsEmpty();
+        // A value kept when every other one is left out may be wider than its cell: it spreads over
+        // the empty neighbours' room, centred on its own cell.
+        const double spread = everyOther && !below && !over ? b / 2 : 0;
+        c.label.style = style;
+        c.label.fit = medium.fitText;
+        c.label.box =
+            CDoubleRect(left - spread, top - m_legendsFontSize - 2, left + b + spread, top - medium.legendLabelGap);
+        l.cells.push_back(c);
     }
     if (!m_xCaption.IsEmpty()) {
-        if (pdf) {
-            CPDFTxtBox box(m_pdf, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            box.Draw(m_xCaption, r.left, top, stripLeft - 2, top + m_xAxisFontSize, PDF_TXT_FIT_BOX);
-        } else {
+        graphs::TextMark& c = l.caption;
+        l.hasCaption = true;
+        c.text = m_xCaption;
+        c.fit = medium.fitText;
+        c.style = CTextBox(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+        if (medium.legendCaptionWraps) {
             // In a narrow window the caption does not fit beside the strip on one line, and its
             // second (the unit) was cut off: it then starts a line higher, beside the values.
-            CDCTxtBox box(m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-            const bool twoLines = box.GetTextWidth(m_dc, m_xCaption) > stripLeft - 2 - r.left;
+            const bool twoLines = MeasureTextWidth(c.style, m_xCaption) > stripLeft - 2 - r.left;
             const double from = twoLines ? top - m_xAxisFontSize - 2 : top;
-            box.Draw(m_dc, m_xCaption, r.left, from, stripLeft - 2, from + (twoLines ? 3 : 1) * m_xAxisFontSize + 1);
+            c.box = CDoubleRect(r.left, from, stripLeft - 2, from + (twoLines ? 3 : 1) * m_xAxisFontSize + 1);
+        } else {
+            c.box = CDoubleRect(r.left, top, stripLeft - 2, top + m_xAxisFontSize);
         }
     }
+    return l;
+}
+
+// One cell per X step of the value range, between a hatched "<" cell below it and a hatched ">"
+// cell above it. Those two are told by their place in the strip, not by the colour lookup: a
+// palette whose range differs from the strip's still gives them their own look.
+void CNightCalendar::DrawLegendStrip() {
+    if (IsDC())
+        Screen().LegendStrip(LayOutLegendStrip(graphs::kScreen));
+    else if (IsPDF())
+        Paper().LegendStrip(LayOutLegendStrip(graphs::kPaper));
 }
 
 // ---- Labels ----------------------------------------------------------------------------------

@@ -192,6 +192,52 @@ void ScreenSink::Rows(const NightRowsLayout& l) const {
     if (l.closed) rule(l.closing, l.closingColor);
 }
 
+void ScreenSink::NightBars(const NightBarsLayout& l) const {
+    const COLORREF color = l.color.GetCOLORREF();
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, color);
+    CBrush brush;
+    if (l.hatched)
+        brush.CreateHatchBrush(HS_BDIAGONAL, color);
+    else
+        brush.CreateSolidBrush(color);
+    const int mode = m_dc->SetBkMode(TRANSPARENT);
+    CPen* oldPen = m_dc->SelectObject(&pen);
+    CBrush* oldBrush = m_dc->SelectObject(&brush);
+    for (const NightCell& b : l.bars) {
+        // A session of no width still shows a pixel.
+        const int left = X(b.left);
+        int right = X(b.right);
+        if (right == left) right += 1;
+        m_dc->Rectangle(left, Y(b.top), right, Y(b.bottom));
+    }
+    m_dc->SelectObject(oldBrush);
+    m_dc->SelectObject(oldPen);
+    m_dc->SetBkMode(mode);
+}
+
+void ScreenSink::LegendStrip(const LegendStripLayout& l) const {
+    for (const LegendStripLayout::Cell& c : l.cells) {
+        const CRect cell(X(c.box.left), Y(c.box.top), X(c.box.right), Y(c.box.bottom));
+        if (c.hatched) {
+            // Transparent, as the bars: an opaque hatch took the colour of the last filled cell.
+            CPen pen(PS_SOLID, 1, c.color.GetCOLORREF());
+            CBrush hatch(HS_BDIAGONAL, c.color.GetCOLORREF());
+            CPen* oldPen = m_dc->SelectObject(&pen);
+            CBrush* oldBrush = m_dc->SelectObject(&hatch);
+            const int mode = m_dc->SetBkMode(TRANSPARENT);
+            m_dc->Rectangle(&cell);
+            m_dc->SetBkMode(mode);
+            m_dc->SelectObject(oldBrush);
+            m_dc->SelectObject(oldPen);
+        } else {
+            m_dc->FillSolidRect(&cell, c.color.GetCOLORREF());
+        }
+        if (c.labelled) Text(c.label);
+    }
+    if (l.hasCaption) Text(l.caption);
+}
+
 void ScreenSink::Bars(const BarsLayout& l) const {
     const auto pixels = [&](const BarsLayout::Bar& b) {
         CRect r(X(b.left), Y(b.top), X(b.right), Y(b.bottom));
@@ -495,6 +541,34 @@ void PaperSink::Rows(const NightRowsLayout& l) const {
         m_pdf->LineTo(l.right, l.closing);
         m_pdf->stroke();
     }
+}
+
+void PaperSink::NightBars(const NightBarsLayout& l) const {
+    for (const NightCell& b : l.bars) {
+        Page(b.page);
+        m_pdf->SetColor(u"fill", l.color);
+        if (l.hatched) {
+            m_pdf->RectHatched(b.left, b.top, b.width, b.height, l.color, 0.5, l.hatchDirection);
+        } else {
+            m_pdf->Rect(b.left, b.top, b.width, b.height);
+            m_pdf->Fill();
+        }
+    }
+}
+
+void PaperSink::LegendStrip(const LegendStripLayout& l) const {
+    for (const LegendStripLayout::Cell& c : l.cells) {
+        const NightCell& b = c.box;
+        if (c.hatched) {
+            m_pdf->RectHatched(b.left, b.top, b.width, b.height, c.color, 0.5, c.hatchDirection);
+        } else {
+            m_pdf->SetColor(u"fillstroke", c.color);
+            m_pdf->Rect(b.left, b.top, b.width, b.height);
+            m_pdf->Fill();
+        }
+        if (c.labelled) Text(c.label);
+    }
+    if (l.hasCaption) Text(l.caption);
 }
 
 void PaperSink::Bars(const BarsLayout& l) const {

@@ -81,15 +81,28 @@ struct Medium {
     // hours, with the selected nights banded (the screen); else centred in a font's height from
     // the line to the hours, in the days font.
     bool nightLabelCells;
+    // A session's filled bar: how far short of its row it stops, top and bottom, in points.
+    double nightBarInset;
+    // The night calendar's legend strip: its cells' size, in legend font sizes; the room a value
+    // leaves in its cell before every other value gives way; the gap under the values; and
+    // whether the caption takes a line more over the values when it does not fit beside them.
+    double legendCell;
+    double legendLabelRoom;
+    double legendLabelGap;
+    bool legendCaptionWraps;
+    // The curves' legends: moved by the graph's legend shift (the screen's room for its buttons),
+    // and each legend's box this many legend font sizes high.
+    bool legendsShifted;
+    double legendTextHeight;
 };
 
 // clang-format off
 inline constexpr Medium kScreen{true, false, 1.5, 0.0, false, 2.0, true, true, false, 2.0, 1.0, true,
                                 {1.0, 5.0, false, 3.0, false, false, 0.0, 1.2, true, true, true, false},
-                                245, true, true};
+                                245, true, true, 0.0, 1.25, 1.5, 1.0, true, true, 1.3};
 inline constexpr Medium kPaper{false, true, 1.0, 0.5, true, 1.0, false, false, true, 4.0, 4.0, false,
                                {0.5, 10.0, true, 5.0, true, true, 3.0, 0.0, false, false, false, true},
-                               235, false, false};
+                               235, false, false, 1.0, 1.5, 0.5, 2.0, false, false, 1.0};
 // clang-format on
 
 // A text in its box with the box's properties.
@@ -273,6 +286,50 @@ struct NightRowsLayout {
     CColor closingColor;
 };
 
+// The curves' legends, one under the other: each curve's sample with its legend beside it;
+// nothing at all when the graph has no room for them.
+struct LegendsLayout {
+    struct Legend {
+        CCurve* curve = nullptr;
+        double x = 0, y = 0;
+        TextMark text;
+    };
+    bool placed = false;
+    std::vector<Legend> legends;
+};
+
+// A rectangle of a night calendar's bar or legend cell, filled or hatched.
+struct NightCell {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double width = 0, height = 0;
+    int page = 0;
+};
+
+// One session's bars, a bar per night it covers: filled inside the palette's range, hatched
+// outside it (on paper, below the range in black and white, the other way).
+struct NightBarsLayout {
+    CColor color;
+    bool hatched = false;
+    int hatchDirection = 0;
+    std::vector<NightCell> bars;
+};
+
+// The night calendar's legend strip: a cell per value between a hatched "<" and ">" cell, the
+// values over them, and the caption beside them.
+struct LegendStripLayout {
+    struct Cell {
+        NightCell box;
+        CColor color;
+        bool hatched = false;
+        int hatchDirection = 0;
+        bool labelled = false;
+        TextMark label;
+    };
+    std::vector<Cell> cells;
+    bool hasCaption = false;
+    TextMark caption;
+};
+
 // Draws a settings-change symbol.
 using MarkDrawer = std::function<void(const MarkBox&)>;
 
@@ -296,6 +353,8 @@ public:
     void DayAxis(const DayAxisLayout& axis, const MarkDrawer& mark) const;
     void Background(const CalendarBackgroundLayout& background) const;
     void Rows(const NightRowsLayout& rows) const;
+    void NightBars(const NightBarsLayout& bars) const;
+    void LegendStrip(const LegendStripLayout& strip) const;
     void Text(const TextMark& text) const;
     double TextWidth(const CTextBox& style, const CString& text) const;
     double TextHeight(const CTextBox& style, const CString& text) const;
@@ -321,6 +380,8 @@ public:
     void DayAxis(const DayAxisLayout& axis, const MarkDrawer& mark) const;
     void Background(const CalendarBackgroundLayout& background) const;
     void Rows(const NightRowsLayout& rows) const;
+    void NightBars(const NightBarsLayout& bars) const;
+    void LegendStrip(const LegendStripLayout& strip) const;
     void Text(const TextMark& text) const;
     double TextWidth(const CTextBox& style, const CString& text) const;
     // In a width x height layout; 0 stands for the page's.
