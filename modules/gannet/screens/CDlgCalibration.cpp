@@ -1,6 +1,6 @@
 #include "modules/gannet/screens/CDlgCalibration.h"
 
-#include "modules/kit/tern/device/ServiceDialogLink.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace gannet {
 
@@ -16,7 +16,7 @@ CDlgCalibration::~CDlgCalibration() = default;
 
 void CDlgCalibration::SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5,
                                   int busVoltage) {
-    modkit::tern::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
+    modkit::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
 }
 
 // Both pressures in hundredths of cmH2O, signed.
@@ -31,7 +31,7 @@ modkit::CalibrationLiveValues CDlgCalibration::ReadLiveValues() {
 }
 
 bool CDlgCalibration::IsDeviceOnline() {
-    return modkit::tern::IsBlowerOnline<CTernAutoData>(*m_pProtocol);
+    return modkit::IsBlowerOnline<CTernAutoData>(*m_pProtocol);
 }
 
 }  // namespace gannet

@@ -1,6 +1,6 @@
 #include "modules/gannet/screens/CDlgMotorParam.h"
 
-#include "modules/kit/tern/device/ServiceDialogLink.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace gannet {
 
@@ -30,7 +30,7 @@ const std::array<Field, CDlgMotorParam::kFieldCount>& CDlgMotorParam::Fields() {
 modkit::MotorLiveValues CDlgMotorParam::ReadLiveValues() {
     DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    return modkit::tern::MotorLiveValuesOf(v, 1);
+    return modkit::MotorLiveValuesOf(v, 1);
 }
 
 void CDlgMotorParam::SetPointSettings(int& lower, int& upper, int& setPoint) const {
@@ -45,11 +45,11 @@ void CDlgMotorParam::ReadConfiguration() {
 }
 
 void CDlgMotorParam::WriteSetPoint(int pressure) {
-    modkit::tern::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
+    modkit::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
 }
 
 void CDlgMotorParam::SetBlowerOnline(bool on, bool onlyWhenChanged) {
-    modkit::tern::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
+    modkit::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
 }
 
 }  // namespace gannet

@@ -1,7 +1,7 @@
 #include "modules/osprey/screens/CDlgMotorParam.h"
 
 #include "modules/kit/morvane/data/FlowSensorOffset.h"
-#include "modules/kit/tern/device/ServiceDialogLink.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace osprey {
 
@@ -45,7 +45,7 @@ const std::array<modkit::motor::Field, CDlgMotorParam::kFieldCount>& CDlgMotorPa
 modkit::MotorLiveValues CDlgMotorParam::ReadLiveValues() {
     modkit::DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    return modkit::tern::MotorLiveValuesOf(v, 1);
+    return modkit::MotorLiveValuesOf(v, 1);
 }
 
 void CDlgMotorParam::SetPointSettings(int& lower, int& upper, int& setPoint) const {
@@ -60,11 +60,11 @@ void CDlgMotorParam::ReadConfiguration() {
 }
 
 void CDlgMotorParam::WriteSetPoint(int pressure) {
-    modkit::tern::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
+    modkit::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
 }
 
 void CDlgMotorParam::SetBlowerOnline(bool on, bool onlyWhenChanged) {
-    modkit::tern::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
+    modkit::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
 }
 
 }  // namespace osprey

@@ -1,6 +1,6 @@
 #include "modules/petrel/screens/CDlgCalibration.h"
 
-#include "modules/kit/tern/device/ServiceDialogLink.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace petrel {
 
@@ -35,17 +35,17 @@ CDlgCalibration::~CDlgCalibration() = default;
 
 void CDlgCalibration::SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5,
                                   int busVoltage) {
-    modkit::tern::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
+    modkit::SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
 }
 
 modkit::CalibrationLiveValues CDlgCalibration::ReadLiveValues() {
     DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    return modkit::tern::CalibrationLiveValuesOf(v);
+    return modkit::CalibrationLiveValuesOf(v);
 }
 
 bool CDlgCalibration::IsDeviceOnline() {
-    return modkit::tern::IsBlowerOnline<CTernBilData>(*m_pProtocol);
+    return modkit::IsBlowerOnline<CTernBilData>(*m_pProtocol);
 }
 
 }  // namespace petrel

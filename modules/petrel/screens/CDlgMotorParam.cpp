@@ -1,6 +1,6 @@
 #include "modules/petrel/screens/CDlgMotorParam.h"
 
-#include "modules/kit/tern/device/ServiceDialogLink.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 #include "modules/petrel/screens/CDlgCalibration.h"
 
 namespace petrel {
@@ -25,7 +25,7 @@ const std::array<modkit::motor::Field, CDlgMotorParam::kFieldCount>& CDlgMotorPa
 modkit::MotorLiveValues CDlgMotorParam::ReadLiveValues() {
     DEVICE_VAR v;
     m_pProtocol->GetDeviceVariable(v);
-    return modkit::tern::MotorLiveValuesOf(v, 2);
+    return modkit::MotorLiveValuesOf(v, 2);
 }
 
 void CDlgMotorParam::SetPointSettings(int& lower, int& upper, int& setPoint) const {
@@ -40,11 +40,11 @@ void CDlgMotorParam::ReadConfiguration() {
 }
 
 void CDlgMotorParam::WriteSetPoint(int pressure) {
-    modkit::tern::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
+    modkit::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
 }
 
 void CDlgMotorParam::SetBlowerOnline(bool on, bool onlyWhenChanged) {
-    modkit::tern::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
+    modkit::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
 }
 
 }  // namespace petrel

@@ -1,7 +1,8 @@
 #pragma once
-// What the Tern modules' motor and calibration dialogs ask of their device, alike but for the
-// module's data type: the live "@?" values as the motor dialog shows them, the set point and
-// the blower switch through the configuration, and the voltage lines of the service menu.
+// What the modules' motor and calibration dialogs ask of their device, alike on both platforms
+// but for the module's data type: the live "@?" values as the motor dialog shows them, the set
+// point and the blower switch through the configuration, and the voltage lines of the service
+// menu.
 
 #include <cstddef>
 #include <iterator>
@@ -10,7 +11,7 @@
 #include "modules/kit/service/CalibrationDialog.h"
 #include "modules/kit/service/MotorParamDialog.h"
 
-namespace modkit::tern {
+namespace modkit {
 
 // `pressureStep` is the pressure byte's unit in tenths of cmH2O (1 or 2 by model).
 inline MotorLiveValues MotorLiveValuesOf(const DEVICE_VAR& v, int pressureStep) {
@@ -74,4 +75,4 @@ void SetSupplyVoltages(Dialog& dialog, int refVoltage, int supply3V3, int supply
     for (std::size_t i = 0; i < std::size(lines); ++i) dialog.SetVoltage(i, lines[i].format, lines[i].millivolts);
 }
 
-}  // namespace modkit::tern
+}  // namespace modkit
