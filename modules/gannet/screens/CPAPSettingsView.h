@@ -10,17 +10,21 @@
 // hosts read its values with GetNewSettings.
 
 #include "modules/gannet/data/CTernAutoSettings.h"
-#include "modules/kit/screens/SettingsForm.h"
+#include "modules/kit/screens/AutoCpapForm.h"
 #include "platform/ui/CButton.h"
-#include "platform/ui/CScrollBar.h"
-#include "platform/ui/CStatic.h"
 #include "plover/card/CTernDeviceSCard.h"
 #include "plover/dialogs/CTernBaseSettingsView.h"
-#include "plover/drawings/Rampe.h"
 
 namespace gannet {
 
-class CPAPSettingsView : public modkit::SettingsForm<CTernBaseSettingsView> {
+// The record's mode word as the form sets it.
+struct AutoFormTraits {
+    static constexpr int kFlowLimitation = MODE_FL_RUN_COMMAND;
+    static void SetMode(CTernAutoSettings& s, int mode) { s.SetModeOsprey(mode, false); }
+    static void SetMemory(CTernAutoSettings& s, int mode) { s.SetOspreyMemory(mode, false); }
+};
+
+class CPAPSettingsView : public modkit::AutoCpapForm<CTernBaseSettingsView, CTernAutoSettings, AutoFormTraits> {
     DECLARE_DYNCREATE(CPAPSettingsView)
 public:
     // The device view creates the form with these.
@@ -32,21 +36,10 @@ public:
     CPAPSettingsView();
     ~CPAPSettingsView() override;
 
-    void SetDeviceSettings(const CTernAutoSettings& current, const CTernAutoSettings& limits);
-    void SetDeviceSettings(const CTernAutoSettings& current);
-    void SetDeviceDefaultSettings(const CTernAutoSettings& limits);
     // The controls into the edited settings (no question asked), then those into `out`, which must
     // be a CTernAutoSettings.
     void GetNewSettings(CTernBaseSettings& out);
 
-    void SetTitle(const CString& title) { m_Title = title; }
-    CString GetTitle() const { return m_Title; }
-    void SetUnit(const CString& unit) { m_Unit = unit; }
-    CString GetUnit() const { return m_Unit; }
-    void SetDispProgReg(bool on) { m_DispProgReg = on; }
-    bool GetDispProgReg() const { return m_DispProgReg; }
-    void SetInitCTRLDone(bool done) { m_InitCTRLDone = done; }
-    bool GetInitCTRLDone() const { return m_InitCTRLDone; }
     void SetDispIncFL(bool on) { m_DispIncFL = on; }
     bool GetDispIncFL() const { return m_DispIncFL; }
 
@@ -57,86 +50,30 @@ public:
 
     void UpdateCTRL() override;
     void InitializeControlsSettingsGroups() override;
-    void UpdateHiding() override;
-    void UpdateStatic(CScrollBar* bar) override;
 
     void OnBnClickedButtonCpap();
     void OnBnClickedButtonOsprey();
-    void OnBnClickedRadio05();
-    void OnBnClickedRadio10();
-    void OnSetPressureAlter(UINT id);
     void OnBnClickedCheckCcplusLock();
     void OnBnClickedButtonAdvancedSettings();
     void OnBnClickedButtonDefault();
     void OnBnClickedButtonSave();
 
-    // The edited and the limit records, for the hosts and the tests.
-    const CTernAutoSettings& EditedSettings() const { return m_Settings; }
-    const CTernAutoSettings& LimitSettings() const { return m_LimitSettings; }
-    int GetIncrement() const { return m_Increment; }
-    int GetShownPatientPressure() const { return m_PatientPressure; }
-    const Rampe& GetRamp() const { return m_Rampe; }
+    // The limit record, for the hosts and the tests.
+    const CTernAutoSettings& LimitSettings() const { return m_DefaultSettings; }
 
 protected:
-    void DoDataExchange(CDataExchange* dx) override;
-    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnPaint() override;
-
-    void CheckSetting();
-    void CheckPatientPressure(int& pressure);
+    void OnPressureRangeMoved(bool maxMoved, int value) override;
     // The controls into the edited settings; false when the user declines going on with a
     // humidifier and a circuit that do not match (only asked when `ask`).
     bool SaveCTRL(bool ask);
-
-    void ShowCPAPCTRL(bool show);
-    void ShowOspreyCTRL(bool show);
-    void UpdateScrollBars();
-    void UpdateHHControls();
-    void UpdateCalibrationControls();
     void UpdateCCPlusControls();
 
-    LRESULT OnSetBaseSetting(WPARAM settings, LPARAM);
-
 private:
-    bool IsAutoMode() const { return m_Settings.GetModeOsprey() != 0; }
-    void ShowPatientPressure();
-    CString PressureText(const char16_t* format, int raw) const;
-    void ShowControls(std::initializer_list<int> ids, bool show);
-    void SetRampTexts(bool autoMode);
-
-    CString m_Title;
-    CTernAutoSettings m_Settings{SOMNIVALE_CEDAR};
-    CTernAutoSettings m_LimitSettings{SOMNIVALE_CEDAR};
-
-    CStatic m_RampPlaceholder;
-    CButton m_Radio05;
-    CButton m_Radio10;
-    CScrollBar m_PressureBar, m_MinBar, m_MaxBar, m_RampBar, m_ComfortBar, m_MaxRampBar, m_ApneaBar;
-    CStatic m_PressureValue, m_MinValue, m_MaxValue, m_RampValue, m_ComfortValue, m_MaxRampValue, m_ApneaValue;
-    CButton m_RadioFast;
-    CButton m_RadioSlow;
-    CButton m_CheckPressureAlter;
-    CButton m_AlterRadios[5];
-    CStatic m_AlterLabels[5];
-    CButton m_CheckFL;
     CButton m_RadioSpecific;
     CButton m_CheckHHInhibited;
     CButton m_CheckCCPlusLock;
     CButton m_CheckCCPlusOn;
-    Rampe m_Rampe;
-
     bool m_DispIncFL = false;
-    CString m_Unit = u"cmH2O";
-    float m_UnitFactor = 0.1f;
-    int m_Increment = kDefaultIncrement;
-    int m_PatientPressure = 0;
-    CString m_PatientPressureText = u"0";
-    bool m_DispProgReg = true;
-    bool m_InitCTRLDone = false;
-    // The main program's settings record that Save fills in the card host (not owned).
-    CTernAutoSettings* m_pBaseSettings = nullptr;
-    int m_RememberedPressureUnit = 0;
-    int m_Titration = 0;
 };
 
 }  // namespace gannet

@@ -9,14 +9,10 @@
 // its own (its run-time class). The form never talks to the device: hosts read its values with
 // GetNewSettings.
 
-#include "modules/kit/screens/SettingsForm.h"
+#include "modules/kit/screens/AutoCpapForm.h"
 #include "modules/osprey/data/COspreySettings.h"
-#include "platform/ui/CButton.h"
 #include "platform/ui/CFont.h"
 #include "platform/ui/CFormView.h"
-#include "platform/ui/CScrollBar.h"
-#include "platform/ui/CStatic.h"
-#include "plover/drawings/Rampe.h"
 
 class CDeviceSCard;
 
@@ -31,7 +27,14 @@ protected:
     CDeviceSCard* m_pSCard = nullptr;
 };
 
-class CPAPSettingsView : public modkit::SettingsForm<COspreyFormView> {
+// The record's mode word as the form sets it.
+struct AutoFormTraits {
+    static constexpr int kFlowLimitation = MODE_FLOW_LIMITATION;
+    static void SetMode(COspreySettings& s, int mode) { s.SetModeOsprey(mode); }
+    static void SetMemory(COspreySettings& s, int mode) { s.SetOspreyMemory(mode); }
+};
+
+class CPAPSettingsView : public modkit::AutoCpapForm<COspreyFormView, COspreySettings, AutoFormTraits> {
     DECLARE_DYNCREATE(CPAPSettingsView)
 public:
     static constexpr UINT kTemplate = 10027;
@@ -92,30 +95,18 @@ public:
     };
     // The enable/disable flag byte's bits the form edits.
     enum : int {
-        ENABLE_PRESSURE_ALTER = 0x01,
-        ENABLE_SLOW_DECREASE = 0x08,
+        ENABLE_PRESSURE_ALTER = modkit::FORM_ENABLE_PRESSURE_ALTER,
+        ENABLE_SLOW_DECREASE = modkit::FORM_ENABLE_SLOW_DECREASE,
     };
 
     CPAPSettingsView();
     ~CPAPSettingsView() override;
 
-    void SetDeviceSettings(const COspreySettings& current, const COspreySettings& defaults);
-    void SetDeviceSettings(const COspreySettings& current);
-    void SetDeviceDefaultSettings(const COspreySettings& defaults);
     // Loads the controls once from the two records.
     void UpdateCTRL();
     // The controls into the edited record, then the record into `out`, which must be a
     // COspreySettings (std::bad_cast otherwise).
     void GetNewSettings(CBaseSettings& out);
-
-    void SetTitle(CString title) { m_Title = title; }
-    CString GetTitle() const { return m_Title; }
-    void SetUnit(CString unit) { m_Unit = unit; }
-    CString GetUnit() const { return m_Unit; }
-    void SetDispProgReg(bool on) { m_DispProgReg = on; }
-    bool GetDispProgReg() const { return m_DispProgReg; }
-    void SetInitCTRLDone(bool done) { m_InitCTRLDone = done; }
-    bool GetInitCTRLDone() const { return m_InitCTRLDone; }
 
     // Set by the device view and by DlgCPAPSettings: Save then sends 10167.
     bool LinkedToDevice = false;
@@ -127,33 +118,14 @@ public:
     void SetHiddenOptions(bool unlocked) { AdvancedAllowed = unlocked; }
     bool HasHiddenOptions() const { return AdvancedAllowed; }
 
-    // Clamps the edited record's CPAP pressure into its limits and the comfort pressure below it.
-    void CheckSetting();
-    // Into [min. pressure, max. pressure] of the edited record.
-    void CheckPatientPressure(int& pressure) const;
-
     void OnBnClickedButtonCpap();
     void OnBnClickedButtonOsprey();
-    void OnBnClickedRadio05();
-    void OnBnClickedRadio10();
-    void OnSetPressureAlter(UINT id);
     void OnBnClickedButtonAdvancedSettings();
     void OnBnClickedButtonDefault();
     void OnBnClickedButtonSave();
-    void UpdateScrollBars();
-    void UpdateHiding() override;
-    void UpdateStatic(CScrollBar* bar) override;
-    void ShowCPAPCTRL(bool show);
-    void ShowOspreyCTRL(bool show);
 
     // For the hosts and the tests.
-    const COspreySettings& EditedSettings() const { return m_Settings; }
-    const COspreySettings& DefaultSettings() const { return m_DefaultSettings; }
     const COspreySettings& GetShownSettings() const { return m_Settings; }
-    int GetIncrement() const { return m_Increment; }
-    int GetShownPatientPressure() const { return m_PatientPressure; }
-    float GetUnitFactor() const { return m_UnitFactor; }
-    const Rampe& GetRamp() const { return m_Rampe; }
     bool WasShown() const { return m_bShown; }
 
     void OnInitialUpdate() override;
@@ -162,47 +134,16 @@ public:
 
 protected:
     void PreSubclassWindow() override;
-    void DoDataExchange(CDataExchange* dx) override;
-    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnPaint() override;
     void OnShowWindow(BOOL show, UINT status) override;
+    void OnPressureRangeMoved(bool maxMoved, int value) override;
     void SaveCTRL();
 
 private:
-    bool IsAutoMode() const { return m_Settings.GetModeOsprey() != 0; }
-    CString PressureText(const char16_t* format, int raw) const;
-    void ShowPatientPressure();
-    void SetRampTexts(bool autoMode);
-    void SetFlowLimitationCheck(int mode);
-    void SetDecreaseRadios(int flags);
-    void SetAlterationFromFlags(int flags, int prescribed, int patient);
     void OnShown();
     void ShowHostButtons();
 
-    CString m_Title;
     CFont m_TitleFont;
     CFont m_SectionFont;
-    COspreySettings m_Settings{MORVANE_CEDAR};
-    COspreySettings m_DefaultSettings{MORVANE_CEDAR};
-    Rampe m_Rampe;
-
-    CStatic m_RampPlaceholder;
-    CButton m_Radio05, m_Radio10, m_RadioFast, m_RadioSlow, m_CheckFL, m_CheckPressureAlter;
-    CButton m_AlterRadios[5];
-    CStatic m_AlterLabels[5];
-    CScrollBar m_CPAPBar, m_MinBar, m_MaxBar, m_ComfortBar, m_ApneaBar, m_RampBar, m_MaxRampBar;
-    CStatic m_CPAPValue, m_MinValue, m_MaxValue, m_ComfortValue, m_ApneaValue, m_RampValue, m_MaxRampValue;
-
-    CString m_Unit = u"cmH2O";
-    float m_UnitFactor = 0.1f;
-    int m_Increment = modkit::kDefaultIncrement;
-    int m_PatientPressure = 0;
-    CString m_PatientPressureText = u"0";
-    bool m_DispProgReg = true;
-    bool m_InitCTRLDone = false;
-    int m_Titration = 0;
-    // What Default gives the edited record: the unit the device uses, not cmH2O.
-    CPAP_PRESSURE_UNIT m_PressureUnit = CPAP_PRESSURE_UNIT{};
     bool m_bShown = false;
 };
 

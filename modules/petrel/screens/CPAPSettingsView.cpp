@@ -5,7 +5,6 @@
 
 #include "common/base/CDM.h"
 #include "modules/petrel/screens/CDlgAdvancedSettings.h"
-#include "platform/ui/CDataExchange.h"
 
 namespace petrel {
 
@@ -39,7 +38,6 @@ enum : UINT {
     IDS_HUMIDIFIER = 2461,
     IDS_HEATING_BLOCKED = 2717,
     IDS_PATIENT_CIRCUIT = 2720,
-    IDS_TIME_MIN = 2587,
     IDS_BPM = 2665,
     IDS_WARNING_FIRST = 2660,
 };
@@ -52,8 +50,8 @@ enum : int {
     WARN_DELTA = 3,
 };
 
-constexpr int kRampPage = 5;
-constexpr int kMaxRampTimeLimit = 45;
+using modkit::kMaxRampTimeLimit;
+constexpr int kRampPage = modkit::kRampStep;
 constexpr int kBackupMin = 10, kBackupMax = 220, kBackupPage = 10;
 constexpr int kIEMin = 105, kIEMax = 140, kIEPage = 5;
 constexpr int kWarningWidth = 50;
@@ -82,7 +80,7 @@ bool IsMapleST(const CTernBilSettings& s) {
 
 }  // namespace
 
-CPAPSettingsView::CPAPSettingsView() : SettingsForm(kTemplate) {
+CPAPSettingsView::CPAPSettingsView() : PressureForm(kTemplate) {
     MapMessage(UM_SET_BASE_SETTING, &CPAPSettingsView::OnSetBaseSetting);
     MapCommand(IDC_BUTTON_SAVE, &CPAPSettingsView::OnBnClickedButtonSave);
     MapCommand(IDC_BUTTON_DEFAULT, &CPAPSettingsView::OnBnClickedButtonDefault);
@@ -100,39 +98,13 @@ CPAPSettingsView::CPAPSettingsView() : SettingsForm(kTemplate) {
 
 CPAPSettingsView::~CPAPSettingsView() = default;
 
-void CPAPSettingsView::SetDeviceSettings(const CTernBilSettings& current, const CTernBilSettings& defaults) {
-    SetDeviceSettings(current);
-    SetDeviceDefaultSettings(defaults);
-}
-
-void CPAPSettingsView::SetDeviceSettings(const CTernBilSettings& current) {
-    m_Settings = current;
-    // Default puts this unit back: the device's own, not cmH2O.
-    m_RememberedPressureUnit = m_Settings.GetPressureUnit();
-}
-
-void CPAPSettingsView::SetDeviceDefaultSettings(const CTernBilSettings& defaults) {
-    m_DefaultSettings = defaults;
-}
-
 void CPAPSettingsView::GetNewSettings(CTernBilSettings* out) {
     SaveCTRL(false);
     if (out) *out = m_Settings;
 }
 
-LRESULT CPAPSettingsView::OnSetBaseSetting(WPARAM settings, LPARAM) {
-    auto* record = dynamic_cast<CTernBilSettings*>(reinterpret_cast<CPPCSettings*>(settings));
-    if (!record) return 0;
-    m_Settings = *record;
-    m_pBaseSettings = record;
-    SetDeviceDefaultSettings(CTernBilSettings(m_Settings.GetDeviceType()));
-    m_RememberedPressureUnit = m_Settings.GetPressureUnit();
-    return 0;
-}
-
 void CPAPSettingsView::DoDataExchange(CDataExchange* dx) {
-    CTernBaseSettingsView::DoDataExchange(dx);
-    DDX_Check(dx, IDC_CHECK_TITRATION, m_Titration);
+    PressureForm::DoDataExchange(dx);
     DDX_Check(dx, IDC_CHECK_BACKUP, m_BackupRate);
 }
 
@@ -144,21 +116,6 @@ CString CPAPSettingsView::PrepareWarning(const CString& text) {
     const int space = text.Left(kWarningWidth).ReverseFind(u' ');
     if (space < 0) return u"\n" + text;
     return text.Left(space) + u"\n" + text.Mid(space + 1);
-}
-
-CString CPAPSettingsView::PressureText(const char16_t* format, int raw) const {
-    CString text;
-    text.Format(format, static_cast<double>(static_cast<float>(raw) * m_UnitFactor), m_Unit);
-    return text;
-}
-
-void CPAPSettingsView::ShowPatientPressure() {
-    m_PatientPressureText = PressureText(u"%.01f %s", m_PatientPressure);
-    SetDlgItemText(modkit::IDC_PATIENT_PRESSURE, m_PatientPressureText);
-}
-
-void CPAPSettingsView::EnableItem(int id, bool enable) {
-    if (CWnd* item = GetDlgItem(id)) item->EnableWindow(enable);
 }
 
 CScrollBar* CPAPSettingsView::OwnBar(const CScrollBar* reported) {
@@ -263,22 +220,9 @@ void CPAPSettingsView::UpdateCTRL() {
     m_bBilevel = m_Settings.IsBilevelEnabled();
     CheckSetting();
 
-    // 5. Unit and window text.
-    m_Settings.GetPressureUnitString(m_Unit);
-    m_UnitFactor = m_Settings.GetPressureUnitCoeff();
-    if (!m_Title.IsEmpty()) SetWindowText(m_Title);
-
-    // 6. Pressure step.
-    if (!m_Radio05.GetSafeHwnd()) m_Radio05.SubclassDlgItem(IDC_RADIO_STEP_05, this);
-    if (!m_Radio10.GetSafeHwnd()) m_Radio10.SubclassDlgItem(IDC_RADIO_STEP_10, this);
-    CString step;
-    step.Format(u"%.01f %s", static_cast<double>(5 * m_UnitFactor), m_Unit);
-    m_Radio05.SetWindowText(step);
-    step.Format(u"%.01f %s", static_cast<double>(10 * m_UnitFactor), m_Unit);
-    m_Radio10.SetWindowText(step);
-    m_Increment = modkit::ReadSettingsIncrement();
-    m_Radio05.SetCheck(m_Increment == 5 ? BST_CHECKED : BST_UNCHECKED);
-    m_Radio10.SetCheck(m_Increment == 5 ? BST_UNCHECKED : BST_CHECKED);
+    // 5-6. Unit, window text, pressure step.
+    LoadUnit();
+    LoadStepRadios(u"%.01f %s");
 
     // 7. The bars, in order.
     const CTernBilSettings& s = m_Settings;
@@ -355,18 +299,7 @@ void CPAPSettingsView::UpdateCTRL() {
     UpdateStatic(&m_ComfortBar);
 
     // 12. The ramp diagram in the place of its group box.
-    if (!m_RampPlaceholder.GetSafeHwnd()) m_RampPlaceholder.SubclassDlgItem(IDC_RAMP_PLACEHOLDER, this);
-    if (m_RampPlaceholder.GetSafeHwnd()) {
-        CRect frame;
-        m_RampPlaceholder.GetWindowRect(&frame);
-        ScreenToClient(&frame);
-        frame.top += 18;
-        frame.bottom -= 3;
-        frame.DeflateRect(10, 0);
-        m_Rampe.CreateRamp(this, frame);
-        m_RampPlaceholder.ShowWindow(SW_HIDE);
-    }
-    m_Rampe.SetTextX(LoadText(IDS_TIME_MIN));
+    PlaceRampDiagram();
     m_Rampe.SetMaxRampTimeLimit(kMaxRampTimeLimit);
     m_Rampe.SetTimeRamp();
     m_Rampe.SetMinPressure(s.GetLimMiniPressure());
@@ -409,9 +342,7 @@ void CPAPSettingsView::UpdateCTRL() {
     ShowBilevelCTRL(m_bBilevel);
     ShowCPAPCTRL(!m_bBilevel);
     UpdateHiding();
-    ShowItem(IDC_CHECK_TITRATION, false);
-    CheckDlgButton(IDC_CHECK_TITRATION, BST_UNCHECKED);
-    m_Titration = 0;
+    HideTitration();
     m_InitCTRLDone = true;
 
     // 14. Circuit and humidifier.
@@ -444,17 +375,11 @@ void CPAPSettingsView::UpdateStatic(CScrollBar* bar) {
          : bar == &m_InspSensBar ? m_InspSensValue
                                  : m_RiseValue)
             .SetWindowText(text);
-    } else if (bar == &m_RampBar) {
-        text.Format(u"%d min", position);
-        m_RampValue.SetWindowText(text);
-        m_Rampe.SetRampTime(position);
-    } else if (bar == &m_MaxRampBar) {
-        text.Format(u"%d min", position);
-        m_MaxRampValue.SetWindowText(text);
-        m_Rampe.SetMaxRampTime(position);
     } else if (bar == &m_ComfortBar) {
         m_ComfortValue.SetWindowText(PressureText(u"%2.1f %s", position));
         m_Rampe.SetInitPressure(position);
+    } else {
+        UpdateRampLabel(bar, position);
     }
 }
 
@@ -756,17 +681,6 @@ void CPAPSettingsView::UpdateHiding() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Humidifier and circuit
-
-void CPAPSettingsView::UpdateHHControls() {
-    SettingsForm::UpdateHHControls(m_Settings);
-}
-
-void CPAPSettingsView::UpdateCalibrationControls() {
-    SettingsForm::UpdateCalibrationControls(m_Settings);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Save, Default, advanced settings
 
 bool CPAPSettingsView::SaveCTRL(bool ask) {
@@ -822,9 +736,7 @@ bool CPAPSettingsView::SaveCTRL(bool ask) {
 void CPAPSettingsView::OnBnClickedButtonSave() {
     modkit::WriteSettingsIncrement(m_Increment);
     if (!SaveCTRL(true)) return;
-    SaveToHost(m_bOnline, [this] {
-        if (m_pBaseSettings) *m_pBaseSettings = m_Settings;
-    });
+    SaveToHost(m_bOnline, [this] { StoreBaseSettings(); });
 }
 
 void CPAPSettingsView::OnBnClickedButtonDefault() {
@@ -847,13 +759,11 @@ void CPAPSettingsView::OnBnClickedButtonDefault() {
         m_bBilevel = d.IsBilevelEnabled();
         ShowBilevelCTRL(m_bBilevel);
         ShowCPAPCTRL(!m_bBilevel);
-        m_Settings.SetPressureUnit(static_cast<CPAP_PRESSURE_UNIT>(m_RememberedPressureUnit));
+        m_Settings.SetPressureUnit(m_PressureUnit);
         // The labels stay in the unit the record now has.
         m_Settings.GetPressureUnitString(m_Unit);
         m_UnitFactor = m_Settings.GetPressureUnitCoeff();
-        m_Increment = modkit::kDefaultIncrement;
-        m_Radio10.SetCheck(BST_CHECKED);
-        m_Radio05.SetCheck(BST_UNCHECKED);
+        ResetStep();
         UpdateScrollBarsInc();
         if (!m_bBilevel) m_PatientPressure = static_cast<int>(d.GetPatientPressure());
         m_EPAPBar.SetScrollPos(d.GetEPAPSetting(), TRUE);
@@ -887,29 +797,15 @@ void CPAPSettingsView::OnBnClickedButtonDefault() {
         ShowPatientPressure();
         UpdateRampGroup();
     }
-    if (IsSettingsGroupActivated(m_ChkHumidifier)) {
-        m_Settings.SetHumidifierLevel(d.GetHumidifierLevel());
-        UpdateHHControls();
-    }
-    if (IsSettingsGroupActivated(m_ChkPatientCircuit)) {
-        m_Settings.SetCalibTube15mm(d.IsCalibTube15mm());
-        m_Settings.SetCalibH2OTank(d.IsCalibH2OTank());
-        m_Settings.SetCalibrationFlag((m_Settings.GetCalibrationFlag() & ~(CALIB_SPECIFIC | CALIB_SPECIFIC_DEFINED)) |
-                                      (d.GetCalibrationFlag() & (CALIB_SPECIFIC | CALIB_SPECIFIC_DEFINED)));
-        UpdateCalibrationControls();
-    }
+    DefaultCircuitAndHumidifier();
 }
 
 void CPAPSettingsView::OnBnClickedButtonAdvancedSettings() {
-    CDlgAdvancedSettings dialog(this);
-    dialog.m_Settings = m_Settings;
-    dialog.m_DefaultSettings = m_DefaultSettings;
-    if (dialog.DoModal() == IDOK) m_Settings = dialog.m_Settings;
-    SetFocus();
+    EditAdvancedSettings<CDlgAdvancedSettings>(this);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Card groups and painting
+// Card groups
 
 void CPAPSettingsView::InitializeControlsSettingsGroups() {
     static constexpr int kPressures[] = {
@@ -924,11 +820,6 @@ void CPAPSettingsView::InitializeControlsSettingsGroups() {
         LinkControlSettingsGroup(m_ChkHumidifier, id);
     for (int id : {static_cast<int>(modkit::IDC_CIRCUIT_GROUP), 10643, 10644, 10647, 10645, 10646})
         LinkControlSettingsGroup(m_ChkPatientCircuit, id);
-}
-
-void CPAPSettingsView::OnPaint() {
-    SettingsForm::OnPaint();
-    m_Rampe.Display();
 }
 
 }  // namespace petrel

@@ -10,18 +10,14 @@
 // sends IDCANCEL). The form never talks to the device: hosts read its values with GetNewSettings.
 
 #include "common/controls/MyStaticCtrl.h"
-#include "modules/kit/screens/SettingsForm.h"
+#include "modules/kit/screens/PressureForm.h"
 #include "modules/petrel/data/CTernBilSettings.h"
-#include "platform/ui/CButton.h"
-#include "platform/ui/CScrollBar.h"
-#include "platform/ui/CStatic.h"
 #include "plover/card/CTernDeviceSCard.h"
 #include "plover/dialogs/CTernBaseSettingsView.h"
-#include "plover/drawings/Rampe.h"
 
 namespace petrel {
 
-class CPAPSettingsView : public modkit::SettingsForm<CTernBaseSettingsView> {
+class CPAPSettingsView : public modkit::PressureForm<CTernBaseSettingsView, CTernBilSettings> {
     DECLARE_DYNCREATE(CPAPSettingsView)
 public:
     static constexpr UINT kTemplate = 9063;
@@ -90,21 +86,9 @@ public:
     CPAPSettingsView();
     ~CPAPSettingsView() override;
 
-    void SetDeviceSettings(const CTernBilSettings& current, const CTernBilSettings& defaults);
-    void SetDeviceSettings(const CTernBilSettings& current);
-    void SetDeviceDefaultSettings(const CTernBilSettings& defaults);
     // The controls into the edited settings (no question asked), then those into `out`.
     void GetNewSettings(CTernBilSettings* out);
     void GetNewSettings(CTernBilSettings& out) { GetNewSettings(&out); }
-
-    void SetTitle(CString title) { m_Title = title; }
-    CString GetTitle() const { return m_Title; }
-    void SetUnit(CString unit) { m_Unit = unit; }
-    CString GetUnit() const { return m_Unit; }
-    void SetDispProgReg(bool on) { m_DispProgReg = on; }
-    bool GetDispProgReg() const { return m_DispProgReg; }
-    void SetInitCTRLDone(bool done) { m_InitCTRLDone = done; }
-    bool GetInitCTRLDone() const { return m_InitCTRLDone; }
 
     // Set by the hosts that edit a connected device's settings (device view, DlgCPAPSettings).
     bool m_bOnline = false;
@@ -139,15 +123,9 @@ public:
     void UpdateScrollBarsInc();
 
     // For the hosts and the tests.
-    const CTernBilSettings& EditedSettings() const { return m_Settings; }
-    const CTernBilSettings& DefaultSettings() const { return m_DefaultSettings; }
     bool IsBilevelMode() const { return m_bBilevel; }
-    int GetIncrement() const { return m_Increment; }
-    int GetShownPatientPressure() const { return m_PatientPressure; }
-    float GetUnitFactor() const { return m_UnitFactor; }
     const CString& GetWarning() const { return m_WarningBand.GetMessage(); }
     const CString& GetWarningText(int index) const { return m_WarningTexts[index]; }
-    const Rampe& GetRamp() const { return m_Rampe; }
 
     // A warning text laid out for the two-row band: one over 50 characters is broken at its last
     // space within the first 50 (a line feed in front when there is none).
@@ -156,22 +134,14 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
-    void OnPaint() override;
 
     // The controls into the edited settings; false when the user declines going on with a
     // humidifier and a circuit that do not match (only asked when `ask`).
     bool SaveCTRL(bool ask);
     void ShowBilevelCTRL(bool show);
     void ShowCPAPCTRL(bool show);
-    void UpdateHHControls();
-    void UpdateCalibrationControls();
-
-    LRESULT OnSetBaseSetting(WPARAM settings, LPARAM);
 
 private:
-    CString PressureText(const char16_t* format, int raw) const;
-    void ShowPatientPressure();
-    void EnableItem(int id, bool enable);
     void RefreshBilevelLabels();
     // The I:E bar's range at bound `bound`, its thumb at `code`.
     void SetIERange(int bound, int code);
@@ -179,33 +149,12 @@ private:
     void CheckSlopeAfter(int warning);
     CScrollBar* OwnBar(const CScrollBar* reported);
 
-    CString m_Title;
-    CTernBilSettings m_Settings{SOMNIVALE_MAPLE};
-    CTernBilSettings m_DefaultSettings{SOMNIVALE_MAPLE};
-    Rampe m_Rampe;
-
-    CStatic m_RampPlaceholder;
-    CButton m_Radio05;
-    CButton m_Radio10;
-    CScrollBar m_CPAPBar, m_EPAPBar, m_IPAPBar, m_BackupBar, m_IEBar, m_ExpSensBar, m_InspSensBar, m_RiseBar, m_RampBar,
-        m_MaxRampBar, m_ComfortBar;
-    CStatic m_CPAPValue, m_EPAPValue, m_IPAPValue, m_BackupValue, m_IEValue, m_ExpSensValue, m_InspSensValue,
-        m_RiseValue, m_RampValue, m_MaxRampValue, m_ComfortValue;
+    CScrollBar m_EPAPBar, m_IPAPBar, m_BackupBar, m_IEBar, m_ExpSensBar, m_InspSensBar, m_RiseBar;
+    CStatic m_EPAPValue, m_IPAPValue, m_BackupValue, m_IEValue, m_ExpSensValue, m_InspSensValue, m_RiseValue;
     MyStaticCtrl m_WarningBand;
     CString m_WarningTexts[5];
 
-    bool m_DispProgReg = true;
-    int m_Titration = 0;
     bool m_bBilevel = false;
-    CString m_Unit = u"cmH2O";
-    float m_UnitFactor = 0.1f;
-    int m_Increment = modkit::kDefaultIncrement;
-    int m_PatientPressure = 0;
-    CString m_PatientPressureText = u"0";
-    bool m_InitCTRLDone = false;
-    // The main program's settings record that Save fills in the card host (not owned).
-    CTernBilSettings* m_pBaseSettings = nullptr;
-    int m_RememberedPressureUnit = 0;
     int m_BackupRate = 0;
 };
 
