@@ -1,7 +1,7 @@
 // The Osprey memory download on the simulated Birch (two blocks) and Cedar (two blocks and a
-// remainder): the image handed to the frame and parsed to the device's nights, Cancel, a lost
-// link mid block, the erase that waits for the frame's store and one the device refuses, and the
-// export of what was downloaded.
+// remainder): the image handed to the frame and parsed to the device's nights, Cancel, a broken
+// block, a lost link mid block, the erase that waits for the frame's store and one the device
+// refuses, and the export of what was downloaded.
 
 #include <gtest/gtest.h>
 
@@ -134,6 +134,35 @@ TEST_F(OspreyDownload, ALostLinkMidBlockPostsAndErasesNothing) {
     EXPECT_TRUE(s.frame->posted.empty());
     EXPECT_EQ(s.sim->FramesReceived('o'), 0);
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+}
+
+// A block answer that loses a byte: the worker parks and says so, the screen is idle again with
+// nothing posted or erased, and the next download on the same connection is taken whole.
+TEST_F(OspreyDownload, ABrokenBlockPostsAndErasesNothingAndTheNextDownloadIsWhole) {
+    SetAfterDownload(u"1");
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Prepared(s));
+    devsim::Fault lost;
+    lost.kind = devsim::Fault::Kind::DropByte;
+    lost.index = 5000;
+    s.sim->Inject(lost);
+    ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure() && !driver.Boxes().empty(); }));
+    EXPECT_FALSE(s.view->IsDownloadRunning());
+    EXPECT_EQ(s.view->GetDlgItem(COspreyDevice::ID_END_DOWNLOAD), nullptr);
+    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    driver.Pump();
+    EXPECT_TRUE(s.frame->posted.empty());
+    s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
+    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
+
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+    CByteArray raw;
+    s.frame->posted[0]->GetRawData(raw);
+    EXPECT_EQ(raw.GetSize(), static_cast<INT_PTR>(47 + 2 * Layout::kCedarWords));
+    EXPECT_EQ(s.frame->posted[0]->GetSessionCount(), 3);
 }
 
 TEST_F(OspreyDownload, TheSessionsAreErasedOnlyOnceTheFrameHasStoredThem) {

@@ -1,15 +1,19 @@
 // The Osprey device screen on the simulated Birch and Cedar through the real link worker: the
 // hand-over and identification, the worker's polling, its park after a failure and the
-// keep-alive, the give-back and the unplug, and each worker mode's cycle.
+// keep-alive, the give-back and the unplug, each worker mode's cycle, and the page switches.
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/serial/SerialPortNames.h"
+#include "platform/ui/CProgressCtrl.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
+#include "tests/support/Shots.h"
 
 namespace {
 
@@ -203,6 +207,144 @@ TEST_F(OspreyScreen, SamplingTakesStreamFramesOrConverterSamples) {
         }));
         EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
         EXPECT_EQ(s.Count("@Z") >= 1, c.streaming == 1) << "the stream is stopped on the way back";
+    }
+}
+
+// ---- Page switches --------------------------------------------------------------------------
+
+// Each of the screen's page switches on the simulated Cedar, the frame grabbed once the page it
+// leads to is up: the page shown, what went to the device, the worker's mode afterwards.
+TEST_F(OspreyScreen, EachPageSwitchShowsItsPageAndTellsTheDevice) {
+    using Step = std::function<void(Screen&)>;
+    using Check = std::function<bool(Screen&)>;
+    const Step none = [](Screen&) {};
+    auto mainShown = [](Screen& s) { return s.view->Pages().MainPage()->IsWindowVisible(); };
+    // The streaming box answered "25 Hz".
+    const Step streamingAnswered = [this](Screen&) {
+        driver.OnNextDialog([](CDialog& d) {
+            static_cast<CDlgSetStreamingMode&>(d).m_Streaming = 1;
+            d.EndDialog(IDOK);
+        });
+    };
+    // Frames drawn, ten or more of the page's block of 25.
+    const Check framesDrawn = [](Screen& s) {
+        auto* page = s.view->Pages().SamplingPage();
+        return page->IsWindowVisible() && page->CurrentCell() >= 10;
+    };
+    const Step sampling = [&, this](Screen& s) {
+        streamingAnswered(s);
+        s.Command(COspreyDevice::ID_SAMPLING);
+        ASSERT_TRUE(Until([&] { return framesDrawn(s); }));
+    };
+    const Step paused = [&, this](Screen& s) {
+        sampling(s);
+        driver.Click(&s.view->Pages().SamplingPage()->PauseButton());
+        ASSERT_FALSE(s.view->Worker().IsRunning());
+    };
+    // A download under way, its first block in and the next one held back.
+    const Step downloading = [this](Screen& s) {
+        s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+        ASSERT_TRUE(Until([&] {
+            return s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR) != nullptr &&
+                   s.view->Download().Counters().blockIndex >= 1;
+        }));
+        devsim::Fault f;
+        f.kind = devsim::Fault::Kind::DelayByte;
+        f.index = 100;
+        f.delayMs = 1500;
+        s.sim->Inject(f);
+    };
+    const Check barRanged = [&](Screen& s) {
+        int lower = 0, upper = 0;
+        auto* bar = dynamic_cast<CProgressCtrl*>(s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR));
+        if (bar) bar->GetRange(lower, upper);
+        return !mainShown(s) && bar && upper == s.view->Download().ProgressUpper() &&
+               bar->GetPos() >= modkit::MemoryDownload::kStepsPerBlock;
+    };
+    const CString connectionStub = u"COspreyDevice::OnDeviceConnection : implementation à faire";
+    const struct Case {
+        const char* name;
+        UINT id;      // a command, or the message 0x47f
+        Step before;  // then the device's answers are forgotten
+        Check shown;  // waited for after the switch
+        Texts sent;   // among what went to the device
+        int mode;     // the worker's afterwards
+    } cases[] = {
+        {"real-time",
+         COspreyDevice::ID_REAL_TIME_ACQ,
+         none,
+         [](Screen& s) {
+             auto* page = s.view->Pages().RealTimePage();
+             return page->IsWindowVisible() && page->LastCounter() >= 0;
+         },
+         {"@q"},
+         COspreyDevice::MODE_REAL_TIME},
+        {"sampling", COspreyDevice::ID_SAMPLING, streamingAnswered, framesDrawn, {"@:"}, COspreyDevice::MODE_SAMPLING},
+        {"sampling-paused",
+         COspreyDevice::ID_SAMPLING_PAUSE,
+         sampling,
+         [](Screen& s) { return !s.view->Worker().IsRunning(); },
+         {},
+         COspreyDevice::MODE_SAMPLING},
+        {"sampling-resumed",
+         COspreyDevice::ID_SAMPLING_PAUSE,
+         paused,
+         [](Screen& s) { return s.view->Worker().IsRunning(); },
+         {},
+         COspreyDevice::MODE_SAMPLING},
+        {"settings",
+         COspreyDevice::ID_SETTINGS,
+         none,
+         [&](Screen& s) {
+             CWnd* form = s.view->GetSettingsForm();
+             return form && form->IsWindowVisible() && !mainShown(s);
+         },
+         {"@!"},
+         COspreyDevice::MODE_CONFIGURATION},
+        {"refresh", UM_REFRESH_CONFIGURATION, none, mainShown, {"@!"}, COspreyDevice::MODE_CONFIGURATION},
+        {"download-progress",
+         COspreyDevice::ID_UPDATE_PROGRESS,
+         downloading,
+         barRanged,
+         {},
+         COspreyDevice::MODE_DOWNLOAD},
+        {"download-end",
+         COspreyDevice::ID_END_DOWNLOAD,
+         downloading,
+         [&](Screen& s) { return mainShown(s) && !s.view->IsDownloadRunning() && s.frame->posted.empty(); },
+         {},
+         COspreyDevice::MODE_CONFIGURATION},
+        {"connection",
+         COspreyDevice::ID_DEVICE_CONNECTION,
+         none,
+         [&](Screen& s) { return mainShown(s) && HasBox(connectionStub); },
+         {},
+         COspreyDevice::MODE_CONFIGURATION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        driver.ClearBoxes();
+        Screen s('$');
+        ASSERT_NE(s.view, nullptr);
+        c.before(s);
+        s.sim->ClearReceived();
+        if (c.id == COspreyDevice::ID_SAMPLING_PAUSE) {
+            // As the page's pause button sends it.
+            driver.Click(&s.view->Pages().SamplingPage()->PauseButton());
+        } else if (c.id == UM_REFRESH_CONFIGURATION) {
+            EXPECT_EQ(s.view->SendMessage(UM_REFRESH_CONFIGURATION, 0, 0), 0);
+        } else {
+            s.Command(c.id);
+        }
+        ASSERT_TRUE(Until([&] { return c.shown(s); }));
+        for (const std::string& text : c.sent) EXPECT_GE(s.Count(text), 1) << text;
+        EXPECT_EQ(s.view->Worker().GetMode(), c.mode);
+        const QImage picture = driver.Grab(s.frame);
+        ASSERT_FALSE(picture.isNull());
+        EXPECT_TRUE(shots::Save(picture, std::string("osprey-device-switch-") + c.name + ".png"));
+        if (c.id != COspreyDevice::ID_DEVICE_CONNECTION) {
+            EXPECT_TRUE(driver.Boxes().empty());
+        }
     }
 }
 

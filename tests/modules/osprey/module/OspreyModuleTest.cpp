@@ -1,5 +1,6 @@
-// The Osprey plug-in loaded by path as the program loads it: the entries of its device screen and
-// settings form hand out their classes, and nothing else of the module leaves it.
+// The Osprey plug-in loaded by path as the program loads it: the entries of its device screen,
+// settings form and analysis view hand out their classes, and nothing else of the module leaves
+// it.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 using InitEntry = int (*)(CRuntimeClass**);
 
-TEST(OspreyModule, ItsEntriesHandOutItsDeviceScreenAndSettingsForm) {
+TEST(OspreyModule, ItsEntriesHandOutItsDeviceScreenSettingsFormAndAnalysisView) {
     platform::ui::TestDriver driver;
     HMODULE module = LoadLibrary(CString(HERON_OSPREY_PLUGIN));
     ASSERT_NE(module, nullptr) << platform::LastModuleError();
@@ -23,7 +24,8 @@ TEST(OspreyModule, ItsEntriesHandOutItsDeviceScreenAndSettingsForm) {
     struct Case {
         const char* entry;
         const char* className;
-    } cases[] = {{"InitDll", "COspreyDevice"}, {"InitDllSettings", "CPAPSettingsView"}};
+    } cases[] = {
+        {"InitDll", "COspreyDevice"}, {"InitDllSettings", "CPAPSettingsView"}, {"InitDllAnalysis", "COspreyAnalysis"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.entry);
         const auto init = reinterpret_cast<InitEntry>(GetProcAddress(module, c.entry));
