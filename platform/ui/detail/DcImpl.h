@@ -90,6 +90,16 @@ struct DcImpl {
     bool painterFresh = false;
     std::vector<QRect> m_spans;  // kept between strokes for its capacity
     std::vector<QRect> m_rects;
+    std::vector<QRect> m_pointSpans;
+    std::vector<QPoint> m_dashOn, m_dashOff;  // a dashed line's pixels, kept for their capacity
+    struct WideLine {                         // the pixels of a wide pen's line, from its start
+        int width;
+        Qt::PenCapStyle cap;
+        Qt::PenJoinStyle join;
+        QPoint shape;
+        std::vector<QRect> spans;
+    };
+    std::vector<WideLine> m_wideLines;
     std::vector<QRect> m_clipRects;  // the clip's rectangles while spans are written
     QRegion m_clipRectsOf;           // the clip and image they were made for: most calls share them
     QRect m_clipRectsImage;
@@ -368,13 +378,22 @@ struct DcImpl {
         int err = dx + dy;
         int period = 0;
         for (int v : pattern) period += v;
+        // The dash the phase falls in and how far into it, followed from pixel to pixel.
+        std::size_t dash = 0;
+        int into = 0;
+        if (period > 0) {
+            into = phase % period;
+            while (into >= pattern[dash]) into -= pattern[dash++];
+        }
         while (x != b.x() || y != b.y()) {
             bool lit = true;
             if (period > 0) {
-                int k = phase % period, i = 0;
-                while (k >= pattern[static_cast<std::size_t>(i)]) k -= pattern[static_cast<std::size_t>(i++)];
-                lit = (i % 2) == 0;
+                lit = dash % 2 == 0;
                 ++phase;
+                if (++into == pattern[dash]) {
+                    into = 0;
+                    dash = dash + 1 == pattern.size() ? 0 : dash + 1;
+                }
             }
             (lit ? on : off).emplace_back(x, y);
             const int e2 = 2 * err;
@@ -576,11 +595,7 @@ struct DcImpl {
         std::size_t from = 0;
         for (std::size_t g = 0; g < groups; ++g) {
             const std::size_t n = sizes[g];
-            if (n >= 2) {
-                const std::vector<QPoint> one(points.begin() + static_cast<std::ptrdiff_t>(from),
-                                              points.begin() + static_cast<std::ptrdiff_t>(from + n));
-                StrokePattern(p, pen, one, closed, colour);
-            }
+            if (n >= 2) StrokePattern(p, pen, points.data() + from, n, closed, colour);
             from += n;
         }
         Drew();
@@ -770,25 +785,113 @@ struct DcImpl {
         FillShape([&](QPainter* p) { p->drawRect(r); });
     }
 
+    // The pixels of a dashed one-pixel line written into the image as the runs they form along
+    // it: the painter's point drawing costs a call into its blending for each pixel. Each pixel
+    // stays written once, as a point of its own would be (under an exclusive or, twice is none).
+    bool PointsDirect(QPainter* p, const std::vector<QPoint>& points, const QColor& colour) {
+        std::vector<QRect>& spans = m_pointSpans;
+        spans.clear();
+        QPoint first = points.front(), last = first;
+        int dx = 0, dy = 0;  // the run's direction, none while it holds one pixel
+        const auto flush = [&] {
+            spans.emplace_back(QPoint(std::min(first.x(), last.x()), std::min(first.y(), last.y())),
+                               QPoint(std::max(first.x(), last.x()), std::max(first.y(), last.y())));
+        };
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const QPoint d = points[i] - last;
+            const bool step = std::abs(d.x()) + std::abs(d.y()) == 1;
+            if (step && ((dx == 0 && dy == 0) || (d.x() == dx && d.y() == dy))) {
+                dx = d.x();
+                dy = d.y();
+                last = points[i];
+                continue;
+            }
+            flush();
+            first = last = points[i];
+            dx = dy = 0;
+        }
+        flush();
+        return FillSpansDirect(p, spans, colour);
+    }
+
+    // A straight line of a wide solid pen written into the image as the painter fills it: the
+    // painter's stroke costs far more than the pixels when a view draws thousands of such lines
+    // (the event marks of a year). The pixels are those of the painter's own stroke of a line of
+    // the same pen and shape, made once and moved into place by whole pixels.
+    bool WideLineDirect(QPainter* p, const QPen& pen, QPoint a, QPoint b) {
+        constexpr int kFar = 1 << 14;  // where the painter may cut a stroke before filling it
+        const QPoint d = b - a;
+        if (std::abs(d.x()) > 1024 || std::abs(d.y()) > 1024 || std::abs(a.x()) > kFar || std::abs(a.y()) > kFar ||
+            pen.widthF() > 64 || pen.widthF() != std::trunc(pen.widthF()) || pen.isCosmetic() ||
+            pen.brush().style() != Qt::SolidPattern || !TargetImage())
+            return false;
+        const QTransform& t = p->worldTransform();
+        if (t.type() > QTransform::TxTranslate || t.dx() != std::trunc(t.dx()) || t.dy() != std::trunc(t.dy()))
+            return false;
+        const int width = static_cast<int>(pen.widthF());
+        const auto same = [&](const WideLine& w) {
+            return w.width == width && w.cap == pen.capStyle() && w.join == pen.joinStyle() && w.shape == d;
+        };
+        auto it = std::find_if(m_wideLines.begin(), m_wideLines.end(), same);
+        if (it == m_wideLines.end()) {
+            if (m_wideLines.size() >= 32) m_wideLines.clear();
+            WideLine w{width, pen.capStyle(), pen.joinStyle(), d, {}};
+            const int margin = width + 2;
+            const QPoint origin(margin - std::min(0, d.x()), margin - std::min(0, d.y()));
+            QImage scratch(std::abs(d.x()) + 2 * margin + 1, std::abs(d.y()) + 2 * margin + 1,
+                           QImage::Format_ARGB32_Premultiplied);
+            scratch.fill(Qt::transparent);
+            {
+                QPainter sp(&scratch);
+                sp.setRenderHint(QPainter::Antialiasing, false);
+                QPen ink(pen);
+                ink.setColor(Qt::black);
+                sp.setPen(ink);
+                sp.setBrush(Qt::NoBrush);
+                sp.drawPolyline(QPolygon{origin, origin + d});
+            }
+            for (int y = 0; y < scratch.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+                for (int x = 0; x < scratch.width();) {
+                    if (qAlpha(row[x]) == 0) {
+                        ++x;
+                        continue;
+                    }
+                    const int from = x;
+                    while (x < scratch.width() && qAlpha(row[x]) != 0) ++x;
+                    w.spans.emplace_back(from - origin.x(), y - origin.y(), x - from, 1);
+                }
+            }
+            m_wideLines.push_back(std::move(w));
+            it = m_wideLines.end() - 1;
+        }
+        std::vector<QRect>& spans = m_pointSpans;
+        spans.clear();
+        for (const QRect& r : it->spans) spans.push_back(r.translated(a));
+        return FillSpansDirect(p, spans, pen.color());
+    }
+
     // A path of the other pens: dashed one-pixel pens point by point, wide pens by the painter.
-    void StrokePattern(QPainter* p, const PenHandle* pen, const std::vector<QPoint>& points, bool closed,
+    void StrokePattern(QPainter* p, const PenHandle* pen, const QPoint* points, std::size_t count, bool closed,
                        const QColor& colour) {
         if (pen->IsThin()) {
             const std::vector<int> pattern = ThinPattern(pen);
-            std::vector<QPoint> on, off;
+            std::vector<QPoint>& on = m_dashOn;
+            std::vector<QPoint>& off = m_dashOff;
+            on.clear();
+            off.clear();
             int phase = 0;
-            for (std::size_t i = 0; i + 1 < points.size(); ++i)
-                ThinLine(on, off, points[i], points[i + 1], pattern, phase);
-            if (closed) ThinLine(on, off, points.back(), points.front(), pattern, phase);
+            for (std::size_t i = 0; i + 1 < count; ++i) ThinLine(on, off, points[i], points[i + 1], pattern, phase);
+            if (closed) ThinLine(on, off, points[count - 1], points[0], pattern, phase);
             QPen qp(colour, 0);
             qp.setCosmetic(true);
             p->setPen(qp);
-            if (!on.empty()) p->drawPoints(on.data(), static_cast<int>(on.size()));
+            if (!on.empty() && !PointsDirect(p, on, colour)) p->drawPoints(on.data(), static_cast<int>(on.size()));
             if (!off.empty() && state.bkMode == OPAQUE) {
                 QColor gap = ToQColor(state.bkColor);
                 SetRop(p, state.rop2, gap);
                 p->setPen(QPen(gap, 0));
-                p->drawPoints(off.data(), static_cast<int>(off.size()));
+                if (!PointsDirect(p, off, gap)) p->drawPoints(off.data(), static_cast<int>(off.size()));
             }
         } else {
             QPen qp(colour, pen->width);
@@ -821,10 +924,12 @@ struct DcImpl {
                 default:
                     break;
             }
+            if (count == 2 && !closed && qp.style() == Qt::SolidLine && WideLineDirect(p, qp, points[0], points[1]))
+                return;
             p->setPen(qp);
             p->setBrush(Qt::NoBrush);
             QPolygon poly;
-            for (const QPoint& pt : points) poly << pt;
+            for (std::size_t i = 0; i < count; ++i) poly << points[i];
             if (closed)
                 p->drawPolygon(poly);
             else

@@ -7,6 +7,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 #include <cmath>
 #include <string>
@@ -677,5 +678,116 @@ TEST(ThinLines, PolyPolylineDrawsEachPolyline) {
         EXPECT_FALSE(together.dc.PolyPolyline(points, bad, 2));
         together.dc.SelectStockObject(BLACK_PEN);
         apart.dc.SelectStockObject(BLACK_PEN);
+    }
+}
+
+namespace {
+
+// A 320 x 120 picture of `draw`, on the platform's own memory bitmap (the pixels written straight
+// into its image) or through the painter alone: on a pixmap, or, for the raster operations, which
+// exist on images only, on an image of a format the direct writes leave to the painter.
+enum class Target { Bitmap, Pixmap, PainterImage };
+
+template <class Draw>
+QImage Drawn(Target target, const Draw& draw) {
+    platform::ui::EnsureApplication();
+    constexpr int kW = 320, kH = 120;
+    QImage background(kW, kH, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) background.setPixel(x, y, qRgb((x * 7) & 255, (y * 11) & 255, 200));
+    CDC dc;
+    if (target == Target::Bitmap) {
+        CBitmap bitmap;
+        bitmap.CreateBitmap(kW, kH, 1, 32, nullptr);
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&bitmap);
+        *dc.GetImage() = background.copy();
+        draw(dc);
+        QImage result = dc.GetImage()->copy();
+        dc.SelectObject(old);
+        return result.convertToFormat(QImage::Format_RGB32);
+    }
+    if (target == Target::Pixmap) {
+        QPixmap pixmap = QPixmap::fromImage(background);
+        dc.AttachDevice(&pixmap);
+        draw(dc);
+        dc.DeleteDC();
+        return pixmap.toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    QImage image = background.convertToFormat(QImage::Format_ARGB32);
+    dc.AttachDevice(&image);
+    draw(dc);
+    dc.DeleteDC();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+int Differences(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+// Dashed one-pixel lines and straight lines of wide solid pens are written into the image
+// directly: the same pixels as the painter's points and strokes, plain and under an exclusive or,
+// with opaque gaps, at many places (a wide line's pixels are made once for its shape and moved),
+// under an origin and a clip of two rectangles.
+TEST(DirectLines, DashedAndWideLinesGiveThePaintersPixels) {
+    LOGBRUSH ink{BS_SOLID, RGB(20, 60, 200), 0};
+    const struct {
+        const char* name;
+        int style, width;
+        bool geometric;
+    } pens[] = {
+        {"dash", PS_DASH, 1, false},
+        {"dot", PS_DOT, 1, false},
+        {"geometric dash", PS_DASH, 1, true},
+        {"wide round", PS_SOLID, 3, false},
+        {"wide flat", PS_SOLID | PS_ENDCAP_FLAT, 3, true},
+        {"two square", PS_SOLID | PS_ENDCAP_SQUARE, 2, true},
+        {"wide inside frame", PS_INSIDEFRAME, 5, false},
+    };
+    const auto lines = [](CDC& dc) {
+        // Columns as the event marks are, at every place along the width, then other slopes.
+        for (int x = -3; x < 330; x += 7) {
+            dc.MoveTo(x, 100 - x % 13);
+            dc.LineTo(x, 20 + x % 5);
+        }
+        const int ends[][4] = {{10, 10, 200, 10},  {300, 115, 20, 60}, {40, 5, 90, 110},
+                               {250, 30, 251, 30}, {160, 60, 160, 60}, {5, 118, 315, 2}};
+        for (const auto& e : ends) {
+            dc.MoveTo(e[0], e[1]);
+            dc.LineTo(e[2], e[3]);
+        }
+    };
+    for (const auto& pen : pens) {
+        for (const int rop : {R2_COPYPEN, R2_NOTXORPEN}) {
+            for (const int bk : {TRANSPARENT, OPAQUE}) {
+                const auto draw = [&](CDC& dc) {
+                    CPen p;
+                    if (pen.geometric)
+                        p.CreatePen(PS_GEOMETRIC | pen.style, pen.width, &ink);
+                    else
+                        p.CreatePen(pen.style, pen.width, RGB(20, 60, 200));
+                    CPen* before = dc.SelectObject(&p);
+                    CRgn clip, second;
+                    clip.CreateRectRgn(0, 0, 150, 120);
+                    second.CreateRectRgn(170, 10, 320, 100);
+                    clip.CombineRgn(&clip, &second, RGN_OR);
+                    dc.SelectClipRgn(&clip);
+                    dc.SetViewportOrg(3, -2);
+                    dc.SetROP2(rop);
+                    dc.SetBkMode(bk);
+                    dc.SetBkColor(RGB(250, 200, 0));
+                    lines(dc);
+                    dc.SelectObject(before);
+                };
+                const QImage direct = Drawn(Target::Bitmap, draw);
+                const QImage painted = Drawn(rop == R2_COPYPEN ? Target::Pixmap : Target::PainterImage, draw);
+                EXPECT_EQ(Differences(direct, painted), 0) << pen.name << " rop " << rop << " bk " << bk;
+            }
+        }
     }
 }
