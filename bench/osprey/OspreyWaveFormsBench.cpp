@@ -56,9 +56,14 @@ std::unique_ptr<COspreyData> YearData() {
                                        .minutes = minutes};
         std::vector<osprey::test::Minute> values;
         values.reserve(static_cast<std::size_t>(minutes));
+        // A night's events as a treated patient's: a few apnoeas and hypopnoeas an hour, snoring
+        // and flow limitation now and then, the ramp in its first quarter of an hour.
         for (int j = 0; j < minutes; ++j)
             values.push_back({.pressure = static_cast<short>(100 + 40 * std::sin((j + n) / 47.0)),
-                              .leak = static_cast<short>(j % 97 < 6 ? 220 : 35 + 25 * std::sin(j / 13.0))});
+                              .leak = static_cast<short>(j % 97 < 6 ? 220 : 35 + 25 * std::sin(j / 13.0)),
+                              .event = static_cast<short>((j % 37 == 3 ? 0x01 : 0) | (j % 53 == 11 ? 0x10 : 0)),
+                              .flow = static_cast<short>(j % 31 == 0 ? 1 : 0),
+                              .snoring = static_cast<short>((j % 13 < 3 ? 1 + j % 13 : 0) | (j < 15 ? 0x80 : 0))});
         const std::vector<BYTE> record = osprey::test::SessionRecord(osprey::test::HeaderOf(plan), values);
         data->AddSession(COspreySession(static_cast<unsigned>(n + 1), record.data(), record.size(), 72, 0, 0));
     }

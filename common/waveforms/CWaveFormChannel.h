@@ -14,6 +14,7 @@
 #include "common/graphs/CDoubleRect.h"
 #include "common/waveforms/DisplayCoef.h"
 #include "common/waveforms/MinMaxSummary.h"
+#include "common/waveforms/ZoneShading.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
@@ -218,6 +219,7 @@ private:
     // The same for a zone's spans (left and right the zone's first strip and the legend column).
     PointsKey m_zoneKey;
     std::vector<std::pair<int, int>> m_zoneSpans;
+    std::vector<wave::ShadedColumns> m_zoneRuns;  // what the spans change, column by column
     // The low and high of the samples by blocks, for the curves' reduction; made when the data is
     // set and whenever a reduction finds it made from other samples.
     wave::MinMaxSummary m_summary;

@@ -8,6 +8,7 @@
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/MinMaxSummary.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/ZoneShading.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CGdiObject.h"
@@ -222,8 +223,12 @@ void CWaveFormChannel::DrawEventsDC(CDC& dc, CRect& plot, UINT, UINT) {
     Selected<CPen> selPen(dc, &pen);
     const stChannelDisplayPoint* points = m_points.GetData();
     const int n = static_cast<int>(m_points.GetSize());
+    // A year has an event in nearly every column: the lines go to the context in one call.
+    LineBatch lines(dc);
     for (int i = 0; i < n; ++i)
-        if (points[i].low != 0) Line(dc, plot.left + i, plot.bottom - 1, plot.left + i, plot.top + 1);
+        if (points[i].low != 0 && lines.Begin(&pen, i))
+            lines.Add(plot.left + i, plot.bottom - 1, plot.left + i, plot.top + 1);
+    lines.Flush();
 }
 
 void CWaveFormChannel::DrawChangementsDC(CDC& dc, CRect& plot, UINT start, UINT) {
@@ -232,6 +237,10 @@ void CWaveFormChannel::DrawChangementsDC(CDC& dc, CRect& plot, UINT start, UINT)
     CPen dashed(PS_GEOMETRIC | PS_DASH, 2, &brush);
     CPen thin(PS_GEOMETRIC | PS_DASH, 1, &brush);
     Selected<CPen> selPen(dc, &thin);
+    // A year's sessions change thousands of times across the strips: their lines go in batches,
+    // stroked before each value is written.
+    LineBatch lines(dc);
+    long long group = 0;
     Selected<CFont> selFont(dc, m_font);
     const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
     const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
@@ -254,30 +263,29 @@ void CWaveFormChannel::DrawChangementsDC(CDC& dc, CRect& plot, UINT start, UINT)
                 const CWaveFormChannel* zone = m_zones[k];
                 if (!zone || zone->m_importance == 0) continue;
                 const CRect r = zone->GetRectDisplayDC();
-                if (k == zoneCount - 1) {
-                    if (marker) {
-                        dc.SelectObject(&solid);
-                        Line(dc, x - 7, r.bottom - 2, x + 7, r.bottom - 2);
-                        Line(dc, x - 7, r.bottom - 2, x, r.top + 1);
-                        Line(dc, x - 1, r.top + 1, x + 7, r.bottom - 2);
-                    } else {
-                        dc.SelectObject(&thin);
-                        Line(dc, x, r.bottom - 2, x, r.top + 2);
-                    }
+                if (k == zoneCount - 1 && marker) {
+                    lines.Begin(&solid, group++);
+                    lines.Add(x - 7, r.bottom - 2, x + 7, r.bottom - 2);
+                    lines.Add(x - 7, r.bottom - 2, x, r.top + 1);
+                    lines.Add(x - 1, r.top + 1, x + 7, r.bottom - 2);
                 } else {
-                    dc.SelectObject(marker ? &dashed : &thin);
-                    Line(dc, x, r.bottom - 2, x, r.top + 2);
+                    lines.Begin(marker && k != zoneCount - 1 ? &dashed : &thin, group++);
+                    lines.Add(x, r.bottom - 2, x, r.top + 2);
                 }
             }
         }
+        // Left of the last value's end no value is written: its width is not asked for.
+        if (x < textLimit) continue;
         CString text;
         text.Format(marker ? u"  %d" : u" %d", static_cast<int>(value));
         const int w = dc.GetTextExtent(text).cx;
-        if (x + w < plot.right && x >= textLimit) {
+        if (x + w < plot.right) {
+            lines.Flush();
             dc.TextOut(x + 2, plot.top, text);
             textLimit = x + w + 2;
         }
     }
+    lines.Flush();
     dc.SetTextColor(oldColor);
     dc.SetTextAlign(oldAlign);
 }
@@ -331,9 +339,28 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
             }
         }
         if (open != 0) m_zoneSpans.emplace_back(open, legendLeft);
+        m_zoneRuns = ShadedColumnsOf(m_zoneSpans);
         m_zoneKey = key;
     }
-    for (const auto& [from, to] : m_zoneSpans) shadeSpan(from, to);
+    // On screen the spans go as the columns they change, in one call; a printer has no
+    // exclusive or to fold them by, and a strip too low for inside rows keeps them apart.
+    std::vector<CRect> strips;
+    bool folded = !dc.IsPrinting();
+    for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
+        const CWaveFormChannel* zone = m_zones[k];
+        if (!zone || zone->m_importance == 0) continue;
+        strips.push_back(zone->GetRectDisplayDC());
+        folded = folded && strips.back().bottom - (strips.back().top + 1) >= 3;
+    }
+    if (!folded) {
+        for (const auto& [from, to] : m_zoneSpans) shadeSpan(from, to);
+        return;
+    }
+    std::vector<POINT> ends;
+    for (const CRect& r : strips) AddShadingLines(m_zoneRuns, r.top + 1, r.bottom, ends);
+    if (ends.empty()) return;
+    const std::vector<DWORD> sizes(ends.size() / 2, 2);
+    dc.PolyPolyline(ends.data(), sizes.data(), static_cast<int>(sizes.size()));
 }
 
 // ---- Frame, legends and name ---------------------------------------------------------------

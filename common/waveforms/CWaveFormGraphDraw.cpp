@@ -297,8 +297,15 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     std::vector<CRect> rects;
     for (const CWaveFormChannel& c : m_channels)
         if (HasStrip(c)) rects.push_back(c.GetRectDrawDC());
-    const auto throughChannels = [&](int x) {
-        for (const CRect& r : rects) Line(dc, x, r.bottom, x, r.top);
+    // The marks' lines go in batches. Those through the strips are apart from the ticks and
+    // labels under them when every strip ends above the axis; otherwise one batch keeps the
+    // order in which they overlap.
+    const bool apart = std::all_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.bottom <= strip.top; });
+    LineBatch acrossLines(dc), axisLines(dc);
+    LineBatch& ticks = apart ? axisLines : acrossLines;
+    const auto throughChannels = [&](CPen* pen, int x) {
+        if (!acrossLines.Begin(pen, 2LL * x)) return;
+        for (const CRect& r : rects) acrossLines.Add(x, r.bottom, x, r.top);
     };
 
     const double density =
@@ -319,7 +326,6 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const long long end = std::min<long long>(askedEnd, total);
     int lastColumn = -1;
     long long lastUnit = LLONG_MIN;
-    CPen* currentPen = &hourPen;
     COLORREF currentText = kHourGreen;
 
     const bool eachMinute = m_eachMinute;
@@ -387,28 +393,26 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
             }
         }
         if (pen) {
-            if (pen != currentPen) {
-                dc.SelectObject(pen);
-                currentPen = pen;
-            }
             if (text != currentText) {
                 dc.SetTextColor(text);
                 currentText = text;
             }
-            if (!newBlock) throughChannels(x);
+            if (!newBlock) throughChannels(pen, x);
             if (legendFont) {
-                Line(dc, x, strip.top + tick, x, strip.top);
+                if (ticks.Begin(pen, (static_cast<long long>(x) * 16 + tick) * 2 + 1))
+                    ticks.Add(x, strip.top + tick, x, strip.top);
                 bool labelled = false;
-                const CMilliSecDateTime t = times[i];
-                if (newBlock && x - lastLabelX > dhm.cx) {
-                    dc.TextOut(x, strip.top + 10, t.FormatCString(blockFormat.GetString(), false));
+                const auto label = [&](const CString& s) {
+                    ticks.Flush();
+                    dc.TextOut(x, strip.top + 10, s);
                     lastLabelX = x;
+                };
+                if (newBlock && x - lastLabelX > dhm.cx) {
+                    label(times[i].FormatCString(blockFormat.GetString(), false));
                     labelled = true;
                 }
-                if (!labelled && tick == 10 && x - lastLabelX > hm.cx) {
-                    dc.TextOut(x, strip.top + 10, t.FormatCString(kHourLabelFormat, false));
-                    lastLabelX = x;
-                }
+                if (!labelled && tick == 10 && x - lastLabelX > hm.cx)
+                    label(times[i].FormatCString(kHourLabelFormat, false));
             }
         }
     };
@@ -465,6 +469,8 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
             for (; whole != wholeEnd && whole->index < next; whole = nextWhole(whole)) graduation(*whole, x);
         i = next;
     }
+    acrossLines.Flush();
+    axisLines.Flush();
     if (askedEnd > end) AfxThrowInvalidArgException();
     m_timeAxis.SetSize(lastColumn + 1);
 }
