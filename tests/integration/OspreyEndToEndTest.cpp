@@ -97,7 +97,10 @@ protected:
     // auto mode or (`fixed`) in fixed CPAP.
     void Install(std::uint8_t model, bool fixed = false) {
         device = devsim::osprey::Install(*sim, model);
-        sim->Update([&](devsim::DeviceState&) {
+        sim->Update([&](devsim::DeviceState& s) {
+            // The hour meter past the one at the first compliance and the hours of use since.
+            s.hours = 2104;
+            s.minutes = 40;
             Therapy first = Auto();
             Therapy later = Lowered();
             if (fixed) first.mode = later.mode = 0;

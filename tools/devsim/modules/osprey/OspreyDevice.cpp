@@ -92,6 +92,19 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
     if (minutes < 0 || units >= ringSize) return false;
     const unsigned address = writePosition;
     const unsigned previous = sessionCount > 0 ? newestSession : address;
+    std::vector<int> minuteValues;
+    for (int m = 0; m < minutes; ++m) {
+        const int changed = m == 0 && markNextSession ? 0x80 : 0;
+        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, changed, m % 13 == 0 ? 1 : 0, 0})
+            minuteValues.push_back(v);
+    }
+    // The header's counters are what the minutes hold: obstructive events (a third of them
+    // hypopnoeas) and snoring; no central event, no flow-limitation run.
+    int obstructive = 0, snoring = 0;
+    for (int m = 0; m < minutes; ++m) {
+        obstructive += m % 11 == 0 ? 1 : 0;
+        snoring += m % 13 == 0 ? 1 : 0;
+    }
     const int fields[36] = {Bcd(day),
                             Bcd(month),
                             Bcd(year),
@@ -103,12 +116,12 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
                             minutes % 60,
                             pressure,
                             10,
-                            2,
-                            1,
-                            1,
+                            obstructive - obstructive / 3,
                             0,
-                            3,
-                            1,
+                            obstructive / 3,
+                            0,
+                            snoring,
+                            0,
                             markNextSession ? 1 : 0,
                             static_cast<int>(previous & 0xFFFF),
                             static_cast<int>(previous >> 16),
@@ -128,12 +141,6 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
                             therapy.maxCommandPressure,
                             0,
                             0};
-    std::vector<int> minuteValues;
-    for (int m = 0; m < minutes; ++m) {
-        const int changed = m == 0 && markNextSession ? 0x80 : 0;
-        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, changed, m % 13 == 0 ? 1 : 0, 0})
-            minuteValues.push_back(v);
-    }
     unsigned sum = 0;
     for (int i = 0; i < 35; ++i) sum += static_cast<unsigned>(fields[i]);
     for (int v : minuteValues) sum += static_cast<unsigned>(v);
@@ -262,7 +269,10 @@ void InstallPersonality(DeviceSimulator& sim) {
     Therapy lowered = first;
     lowered.maxPressure = 160;
     lowered.pressure = 90;
-    sim.Update([&](DeviceState&) {
+    sim.Update([&](DeviceState& s) {
+        // Past the meter at the first compliance and the hours of use since.
+        s.hours = 2104;
+        s.minutes = 40;
         device->EmptyRing(0);
         device->StartTherapy(first);
         for (const Night& n : nights) {
