@@ -1,127 +1,30 @@
-// The device screen's memory download from a simulated auto-CPAP device that sends at the pace of
-// a real line: from the command to the data object posted to the main window. Reports how much of
-// what the framing and the 100 ms pause before each block allow the download reaches.
+// The auto-CPAP device screen's memory download, at the pace of a real line.
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+#include <cstdint>
 
-#include <chrono>
-#include <cstdio>
-#include <fstream>
-#include <memory>
-#include <string>
-
-#include "common/base/HeronMessages.h"
-#include "heron/resources/ProgramResources.h"
+#include "bench/DeviceDownload.h"
 #include "modules/gannet/device/CTernAutoDevice.h"
-#include "platform/core/Profile.h"
-#include "platform/serial/SerialPortNames.h"
-#include "platform/serial/UsbXpress.h"
-#include "platform/ui/CFrameWnd.h"
-#include "tests/support/TestDriver.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
-#include "tools/devsim/sim/DeviceSimulator.h"
-#include "wren/protocol/LinkSettings.h"
-#include "wren/worker/ProtocolRSThread.h"
 
 namespace {
 
-using gannet::CTernAutoDevice;
-
-class Frame : public CFrameWnd {
-public:
-    Frame() {
-        AddMessage(UM_SET_ANALYSIS_DATA, [this](WPARAM w, LPARAM) {
-            posted.reset(reinterpret_cast<gannet::CTernAutoData*>(w));
-            return LRESULT(0);
-        });
+// The third argument: kilowords of memory. An echoing COM port is found at 38,400 baud at most.
+struct GannetDownload {
+    using View = gannet::CTernAutoDevice;
+    using Data = gannet::CTernAutoData;
+    static constexpr INT_PTR kHeaderBytes = 76;
+    static constexpr bool kLinkAfterShow = false;
+    static unsigned Install(devsim::DeviceSimulator& sim, std::int64_t kilowords) {
+        const auto words = static_cast<unsigned>(kilowords) * 1024;
+        auto device = devsim::gannet::Install(sim, ')');
+        sim.Update([&](devsim::DeviceState&) { device->Resize(words); });
+        return words;
     }
-    std::unique_ptr<gannet::CTernAutoData> posted;
+    static CSerialLink::SerialPortType Port(bool) { return CSerialLink::PORT_RS232; }
 };
 
-// Args: line speed, 1 for the USB bridge (0: an echoing COM port, which the link finds at 38,400
-// baud at most), kilowords of memory.
-void BM_DownloadCompliance(benchmark::State& state) {
-    const auto baud = static_cast<unsigned>(state.range(0));
-    const bool usb = state.range(1) != 0;
-    const auto words = static_cast<unsigned>(state.range(2)) * 1024;
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    platform::ui::TestDriver driver;
-    heron::RegisterStringTable();
-
-    devsim::DeviceSimulator::Options options;
-    options.echo = !usb;
-    options.speed = baud;
-    options.pacing = true;
-    devsim::DeviceSimulator sim(options);
-    auto device = devsim::gannet::Install(sim, ')');
-    sim.Update([&](devsim::DeviceState&) { device->Resize(words); });
-
-    const std::string ini = "/tmp/heron-bench-" + std::to_string(::getpid()) + ".ini";
-    const std::string profile = "/tmp/heron-bench-profile-" + std::to_string(::getpid()) + ".ini";
-    std::ofstream(ini, std::ios::binary) << "[Serial port]\r\nID=COM1\r\nPort type=" << (usb ? 2 : 1)
-                                         << "\r\nBaudRate=" << baud << "\r\nUSBSpeed=" << baud << "\r\n";
-    wren::settings::SetFilePath(CString::FromUtf8(ini));
-    SetProfileFile(CString::FromUtf8(profile));
-    platform::SetSerialDevice(1, sim.SlavePath());
-    platform::SetUsbBridgeDevices({{sim.SlavePath(), "10c4", "8357", "", ""}});
-
-    ProtocolRSThread worker;
-    worker.CreateDeviceThread(CSerialLink::PORT_RS232);
-    worker.RunThread();
-    worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-    driver.PumpUntil([&] { return worker.GetType() == ProtocolRSThread::THREAD_IDLE; }, 30000);
-    auto* frame = new Frame;
-    AfxSetMainWnd(frame);
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CTernAutoDevice);
-    frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0, &context);
-    auto* view = dynamic_cast<gannet::CTernAutoDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
-    if (!view || !worker.m_bDeviceFound) {
-        state.SkipWithError("no device screen");
-    } else {
-        view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
-        frame->InitialUpdateFrame(nullptr, TRUE);
-    }
-
-    // What the line and the pauses allow for the blocks: each read is a 15-byte command and an
-    // answer of "@U", two bytes a word, CR and checksum, after a 100 ms pause.
-    double allowed = 0;
-    for (unsigned at = 0; at < words; at += 0x4000) {
-        const unsigned n = std::min(0x4000u, words - at);
-        allowed += (15.0 + 2 + 2.0 * n + 2) * 10.0 / baud + 0.1;
-    }
-    for (auto _ : state) {
-        if (!view) break;
-        frame->posted.reset();
-        const auto start = std::chrono::steady_clock::now();
-        view->SendMessage(WM_COMMAND, gannet::CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE, 0);
-        driver.PumpUntil([&] { return frame->posted != nullptr; }, 600000);
-        const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        state.SetIterationTime(elapsed.count());
-        CByteArray raw;
-        if (frame->posted) frame->posted->GetRawData(raw);
-        if (raw.GetSize() != 76 + 2 * static_cast<INT_PTR>(words)) state.SkipWithError("incomplete download");
-        state.counters["seconds_allowed"] = allowed;
-        state.counters["of_allowed"] = allowed / elapsed.count();
-    }
-    if (frame->GetSafeHwnd()) frame->DestroyWindow();
-    AfxSetMainWnd(nullptr);
-    worker.Kill();
-    std::remove(ini.c_str());
-    std::remove(profile.c_str());
-    SetProfileFile(CString());
-    wren::settings::SetFilePath(CString());
-    platform::ClearSerialDevices();
-    platform::SetUsbBridgeDevices({});
-}
-
-BENCHMARK(BM_DownloadCompliance)
-    ->Args({38400, 0, 24})
-    ->Args({921600, 1, 72})
-    ->ArgNames({"baud", "usb", "kwords"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+[[maybe_unused]] auto* const registered = bench::download::Register<GannetDownload>("BM_DownloadCompliance")
+                                              -> Args({38400, 0, 24}) -> Args({921600, 1, 72})
+                                                  -> ArgNames({"baud", "usb", "kwords"});
 
 }  // namespace
