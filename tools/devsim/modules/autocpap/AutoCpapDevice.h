@@ -40,10 +40,10 @@ struct AutoCpapDevice : tern::TernDevice {
     std::array<std::uint8_t, 31> configuration{};
     // "@t" answer bytes 2-52.
     std::array<std::uint8_t, 51> defaults{};
-    // "@O", "@r" and "@u" answer data.
-    std::array<std::uint8_t, 14> group1{};
-    std::array<std::uint8_t, 9> group2{};
-    std::array<std::uint8_t, 15> group3{};
+    // "@O", "@r" and "@u" answer data, as both platforms' devices leave the factory.
+    std::array<std::uint8_t, 14> group1{30, 20, 10, 10, 10, 20, 10, 15, 4, 150, 7, 10, 50, 100};
+    std::array<std::uint8_t, 9> group2{10, 20, 30, 40, 50, 60, 70, 2, 3};
+    std::array<std::uint8_t, 15> group3{3, 5, 0, 25, 50, 4, 3, 2, 6, 9, 120, 7, 3, 4, 0};
     // "@]A" waits for its "@]B": the slot it wrote, or -1.
     int pendingSet = -1;
     // The words of a programmed set the two halves fill (its date and 51 values).
@@ -57,6 +57,13 @@ struct AutoCpapDevice : tern::TernDevice {
     void EraseOwn(unsigned code) override;
     std::uint8_t RealTimeSeed() const override { return configuration[kCons]; }
 };
+
+// A patient's device as it comes to the clinic: five nights of use in March 2024.
+struct Night {
+    int day, hour, minute, minutes, pressure;
+};
+inline constexpr Night kClinicNights[] = {
+    {10, 22, 40, 385, 82}, {11, 23, 5, 412, 88}, {12, 22, 15, 298, 95}, {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86}};
 
 // The letters above, and those of tools/devsim/modules/tern, for `device`.
 void InstallAutoCpapDevice(DeviceSimulator& sim, const std::shared_ptr<AutoCpapDevice>& device);

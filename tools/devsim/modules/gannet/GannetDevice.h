@@ -49,31 +49,7 @@ struct Layout {
 };
 
 // Gannet's layout of bank 0.
-inline constexpr tern::MemoryLayout kMemoryLayout{Layout::kWords,
-                                                  Layout::kIdentity,
-                                                  Layout::kIdentitySize,
-                                                  Layout::kInfoStack,
-                                                  Layout::kErrorStack,
-                                                  Layout::kHHErrorStack,
-                                                  Layout::kInventory,
-                                                  Layout::kPatientInfo,
-                                                  Layout::kPatientInfoSize,
-                                                  Layout::kCompliance,
-                                                  Layout::kComplianceSize,
-                                                  Layout::kConfigBlock,
-                                                  Layout::kConfigBlockSize,
-                                                  Layout::kSettingsStack,
-                                                  Layout::kSettingsEntries,
-                                                  Layout::kSettingsEntrySize,
-                                                  2,
-                                                  Layout::kProgrammedSets,
-                                                  Layout::kSetSize,
-                                                  Layout::kSetCount,
-                                                  Layout::kRing,
-                                                  Layout::kRingSize,
-                                                  Layout::kFlow,
-                                                  Layout::kFlowSize,
-                                                  Layout::kHeaderWords};
+inline constexpr tern::MemoryLayout kMemoryLayout = tern::LayoutOf<Layout>();
 
 struct GannetDevice : autocpap::AutoCpapDevice {
     GannetDevice() : AutoCpapDevice(kMemoryLayout) {}

@@ -12,15 +12,6 @@ namespace {
 using L = Layout;
 using tern::Bcd;
 
-void Stack(OspreyDevice& o, unsigned at, int entries, int firstNumber) {
-    for (int e = 0; e < entries; ++e) {
-        const unsigned w = L::kIdentity + at + 6u * static_cast<unsigned>(e);
-        const std::uint8_t values[6] = {
-            static_cast<std::uint8_t>(firstNumber + e), Bcd(11 + e), Bcd(4), Bcd(24), Bcd(9 + e), Bcd(20)};
-        for (int k = 0; k < 6; ++k) o.memory[w + k] = values[k];
-    }
-}
-
 void Initialise(OspreyDevice& o) {
     using namespace autocpap;  // the configuration's byte positions
     o.configuration = {90, 90, 40, 180, 60, 20, 45, 110, 0x09, 0x00, 0x02 | 0x14, 0x3C, 0, 0, 0x00};
@@ -29,26 +20,11 @@ void Initialise(OspreyDevice& o) {
     o.defaults = {80,   80, 40,  200, 15, 45, 0x09, 0x02, 10, 20, 30,  40,  50, 60, 70, 2,   20,
                   30,   4,  150, 7,   20, 10, 10,   20,   15, 50, 100, 10,  10, 10, 40, 200, 0x3C,
                   0x3C, 3,  5,   100, 25, 50, 4,    3,    2,  6,  9,   120, 7,  3,  4,  60,  0};
-    o.group1 = {30, 20, 10, 10, 10, 20, 10, 15, 4, 150, 7, 10, 50, 100};
-    o.group2 = {10, 20, 30, 40, 50, 60, 70, 2, 3};
-    o.group3 = {3, 5, 0, 25, 50, 4, 3, 2, 6, 9, 120, 7, 3, 4, 0};
-    Stack(o, L::kInfoStack, 3, 1);
-    Stack(o, L::kErrorStack, 2, 20);
-    Stack(o, L::kHHErrorStack, 1, 40);
-    for (unsigned i = 0; i < L::kPatientInfoSize; ++i) o.memory[L::kPatientInfo + i] = static_cast<std::uint8_t>(i);
-    // Compliance: 1204 h 17 min, 64 sessions.
-    o.memory[L::kCompliance] = 1204;
-    o.memory[L::kCompliance + 1] = 17;
-    o.memory[L::kCompliance + 2] = 64;
-    const char reference[] = "OSP00042";
-    for (unsigned i = 0; i < 8; ++i) o.memory[L::kConfigBlock + i] = static_cast<std::uint8_t>(reference[i]);
-    const std::uint8_t first[] = {Bcd(2), Bcd(2), Bcd(21), Bcd(9), Bcd(30)};  // 2 February 2021 09:30
-    for (unsigned i = 0; i < 5; ++i) o.memory[L::kConfigBlock + 8 + i] = first[i];
-    o.memory[L::kConfigBlock + 13] = 880;
-    o.memory[L::kConfigBlock + 14] = 12;
-    for (unsigned r = 0; r < 3; ++r)
-        for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
-            o.memory[L::kSettingsStack + r * L::kSettingsEntrySize + k] = static_cast<std::uint8_t>(50 + 10 * r + k);
+    o.WriteIdentityStacks({11, 4, 24, 9, 20});
+    o.FillPatientArea();
+    // Compliance: 1204 h 17 min, 64 sessions; first used 2 February 2021 09:30.
+    o.WriteCounters(1204, 17, 64, "OSP00042", {2, 2, 21, 9, 30}, 880, 12);
+    o.FillSettingsStack(3, 50);
     o.AddSession(14, 3, 24, 22, 45, 30, 80);
     o.AddSession(15, 3, 24, 23, 5, 45, 90);
     o.AddSession(16, 3, 24, 22, 30, 20, 100);
@@ -57,34 +33,7 @@ void Initialise(OspreyDevice& o) {
 }  // namespace
 
 tern::MemoryLayout MemoryLayout(unsigned words) {
-    tern::MemoryLayout l{words,
-                         L::kIdentity,
-                         L::kIdentitySize,
-                         L::kInfoStack,
-                         L::kErrorStack,
-                         L::kHHErrorStack,
-                         L::kInventory,
-                         L::kPatientInfo,
-                         L::kPatientInfoSize,
-                         L::kCompliance,
-                         L::kComplianceSize,
-                         L::kConfigBlock,
-                         L::kConfigBlockSize,
-                         L::kSettingsStack,
-                         L::kSettingsEntries,
-                         L::kSettingsEntrySize,
-                         2,
-                         L::kProgrammedSets,
-                         L::kSetSize,
-                         L::kSetCount,
-                         L::kRing,
-                         L::kBase + words - 1 - L::kRing,
-                         0,
-                         0,
-                         L::kHeaderFields};
-    l.base = L::kBase;
-    l.sramFields = 3;
-    return l;
+    return tern::LayoutOf<L>(words, L::kBase + words - 1 - L::kRing);
 }
 
 bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
@@ -209,16 +158,7 @@ void OspreyDevice::ChangeTherapy(const Therapy& next) {
 void OspreyDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
     patientInfoAddress = L::kFullPatientInfo;
     patientInfoSize = L::kFullPatientInfoSize;
-    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
-    // The program reads 30 characters of the last name, then 20 of the first.
-    const auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
-        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
-            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
-            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
-        }
-    };
-    put(last, 0, 30);
-    put(first, 60, 20);
+    WordMemory::SetPatientNames(last, first);
 }
 
 void OspreyDevice::SetCurrentSession(unsigned records) {
@@ -258,11 +198,9 @@ void InstallPersonality(DeviceSimulator& sim) {
     const std::shared_ptr<OspreyDevice> device = Install(sim, given == '#' ? '#' : '$');
     // A week of March 2024 for Élise Moreau: the maximum pressure lowered before the fifth night,
     // the last session left running for more than a day. The Birch holds fixed CPAP.
-    struct Night {
-        int day, hour, minute, minutes, pressure;
-    };
-    const Night nights[] = {{10, 22, 40, 385, 82}, {11, 23, 5, 412, 88},  {12, 22, 15, 298, 95}, {13, 22, 50, 431, 90},
-                            {14, 23, 20, 366, 86}, {15, 22, 30, 402, 84}, {16, 21, 45, 1570, 83}};
+    const autocpap::Night nights[] = {{10, 22, 40, 385, 82}, {11, 23, 5, 412, 88},  {12, 22, 15, 298, 95},
+                                      {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86}, {15, 22, 30, 402, 84},
+                                      {16, 21, 45, 1570, 83}};
     Therapy first;
     first.pressure = 80;
     if (given == '#') first.mode = 0;
@@ -275,7 +213,7 @@ void InstallPersonality(DeviceSimulator& sim) {
         s.minutes = 40;
         device->EmptyRing(0);
         device->StartTherapy(first);
-        for (const Night& n : nights) {
+        for (const autocpap::Night& n : nights) {
             if (n.day == 14) device->ChangeTherapy(lowered);
             device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
         }

@@ -41,6 +41,8 @@ struct Layout {
     static constexpr unsigned kConfigBlockSize = 15;
     static constexpr unsigned kCurrentSession = kBase + 0x0340;
     static constexpr unsigned kHeaderFields = 36;  // "@T": the header's fields, two bytes each
+    static constexpr unsigned kHeaderWords = kHeaderFields;
+    static constexpr unsigned kSramFields = 3;  // "@Y" after the size
     static constexpr unsigned kSettingsStack = kBase + 0x0400;
     static constexpr unsigned kSettingsEntries = 10;
     static constexpr unsigned kSettingsEntrySize = 12;

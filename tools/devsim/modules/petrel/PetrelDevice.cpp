@@ -13,35 +13,7 @@ using tern::Bcd;
 using tern::HexBytes;
 using tern::Raw;
 
-constexpr tern::MemoryLayout kMemoryLayout{L::kWords,
-                                           L::kIdentity,
-                                           L::kIdentitySize,
-                                           L::kInfoStack,
-                                           L::kErrorStack,
-                                           L::kHHErrorStack,
-                                           L::kInventory,
-                                           L::kPatientInfo,
-                                           L::kPatientInfoSize,
-                                           L::kCompliance,
-                                           L::kComplianceSize,
-                                           L::kConfigBlock,
-                                           L::kConfigBlockSize,
-                                           L::kSettingsStack,
-                                           L::kSettingsEntries,
-                                           L::kSettingsEntrySize,
-                                           L::kSettingsNewest,
-                                           L::kProgrammedSets,
-                                           L::kSetSize,
-                                           L::kSetCount,
-                                           L::kRing,
-                                           L::kRingSize,
-                                           L::kFlow,
-                                           L::kFlowSize,
-                                           L::kHeaderWords,
-                                           L::kPreviousWord,
-                                           L::kBlockCountWord,
-                                           L::kBlockWords,
-                                           L::kRunningSumsWords};
+constexpr tern::MemoryLayout kMemoryLayout = tern::LayoutOf<L>();
 
 // Configuration byte positions within PetrelDevice::configuration ("@!" byte - 2).
 enum : std::size_t {
@@ -56,15 +28,6 @@ enum : std::size_t {
 };
 constexpr std::uint8_t kBilevel = 0x08;
 
-void Stack(PetrelDevice& p, unsigned at, int entries, int firstNumber) {
-    for (int e = 0; e < entries; ++e) {
-        const unsigned w = L::kIdentity + at + 6u * static_cast<unsigned>(e);
-        const std::uint8_t values[6] = {
-            static_cast<std::uint8_t>(firstNumber + e), Bcd(11 + e), Bcd(4), Bcd(24), Bcd(9 + e), Bcd(20)};
-        for (int k = 0; k < 6; ++k) p.memory[w + k] = values[k];
-    }
-}
-
 void Initialise(PetrelDevice& p) {
     p.configuration = {80, 80, 150, 50, 60, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02, 0, 0, 0x00};
     const char lcd[] = "SOMNIVALE  MAPLE";
@@ -76,24 +39,12 @@ void Initialise(PetrelDevice& p) {
     p.debug = {0x2B, 12, 45, 3, 27, 0x01, 0x2C, 0x00, 0x96, 0x12, 0x34, 0x00, 0x07, 0x01, 0x00, 50, 25, 110, 30};
     p.streamSampleBytes = 25;
 
-    Stack(p, L::kInfoStack, 3, 1);
-    Stack(p, L::kErrorStack, 2, 20);
-    Stack(p, L::kHHErrorStack, 1, 40);
-    // Compliance: 512 h 20 min, 31 sessions.
-    p.memory[L::kCompliance] = 512;
-    p.memory[L::kCompliance + 1] = 20;
-    p.memory[L::kCompliance + 2] = 31;
-    const char reference[] = "PAT00048";
-    for (unsigned i = 0; i < 8; ++i) p.memory[L::kConfigBlock + i] = static_cast<std::uint8_t>(reference[i]);
-    const std::uint8_t first[] = {Bcd(2), Bcd(4), Bcd(23), Bcd(8), Bcd(15)};  // 2 April 2023 08:15
-    for (unsigned i = 0; i < 5; ++i) p.memory[L::kConfigBlock + 8 + i] = first[i];
-    p.memory[L::kConfigBlock + 13] = 320;
-    p.memory[L::kConfigBlock + 14] = 10;
+    p.WriteIdentityStacks({11, 4, 24, 9, 20});
+    // Compliance: 512 h 20 min, 31 sessions; first used 2 April 2023 08:15.
+    p.WriteCounters(512, 20, 31, "PAT00048", {2, 4, 23, 8, 15}, 320, 10);
     // The settings stack: three records, the newest at index 2.
-    for (unsigned r = 0; r < 3; ++r)
-        for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
-            p.memory[L::kSettingsStack + r * L::kSettingsEntrySize + k] = static_cast<std::uint8_t>(50 + 10 * r + k);
-    for (unsigned i = 0; i < L::kFlowSize; ++i) p.memory[L::kFlow + i] = static_cast<std::uint8_t>(90 + i % 60);
+    p.FillSettingsStack(3, 50);
+    p.FillFlow(90, 60);
     p.SetPatientNames(u"", u"");
 
     p.AddSession(14, 4, 24, 22, 40, 30, 150, 50);
@@ -305,18 +256,6 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
         for (unsigned w = 0; w < L::kBlockWords; ++w)
             RingWord(at++) = static_cast<std::uint16_t>(block[2 * w] << 8 | block[2 * w + 1]);
     }
-}
-
-void PetrelDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
-    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
-    auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
-        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
-            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
-            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
-        }
-    };
-    put(last, 0, 30);
-    put(first, 60, 20);
 }
 
 int PetrelDevice::CommandedPressure() const {

@@ -84,9 +84,6 @@ struct PetrelDevice : tern::TernDevice {
     void SetCurrentSession(unsigned blocks) override { SetSessionInProgress(blocks); }
     unsigned CurrentSessionSize() const override { return Layout::kHeaderWords + Layout::kRunningSumsWords; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
-    // The patient area's last and first names (30 and 20 characters, two words a character:
-    // high byte, low byte) and two empty physician fields.
-    void SetPatientNames(const std::u16string& last, const std::u16string& first);
 
     int CommandedPressure() const override;
     void SessionCountChanged() override;

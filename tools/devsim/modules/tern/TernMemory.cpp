@@ -66,6 +66,65 @@ bool WordMemory::WriteSession(std::vector<std::uint16_t> header, const std::vect
     return true;
 }
 
+void WordMemory::WriteIdentityStacks(const StackDate& first) {
+    const auto stack = [&](unsigned at, int entries, int firstNumber) {
+        for (int e = 0; e < entries; ++e) {
+            const unsigned w = layout.identity + at + 6u * static_cast<unsigned>(e);
+            const std::uint8_t values[6] = {static_cast<std::uint8_t>(firstNumber + e),
+                                            Bcd(first.day + e),
+                                            Bcd(first.month),
+                                            Bcd(first.year),
+                                            Bcd(first.hour + e),
+                                            Bcd(first.minute)};
+            for (int k = 0; k < 6; ++k) memory[w + k] = values[k];
+        }
+    };
+    stack(layout.infoStack, 3, 1);
+    stack(layout.errorStack, 2, 20);
+    stack(layout.hhErrorStack, 1, 40);
+}
+
+void WordMemory::WriteCounters(unsigned hours, unsigned minutes, unsigned sessions, const char* reference,
+                               const StackDate& firstUse, unsigned word13, unsigned word14) {
+    memory[layout.compliance] = static_cast<std::uint16_t>(hours);
+    memory[layout.compliance + 1] = static_cast<std::uint16_t>(minutes);
+    memory[layout.compliance + 2] = static_cast<std::uint16_t>(sessions);
+    for (unsigned i = 0; i < 8; ++i) memory[layout.configBlock + i] = static_cast<std::uint8_t>(reference[i]);
+    const std::uint8_t first[] = {Bcd(firstUse.day), Bcd(firstUse.month), Bcd(firstUse.year), Bcd(firstUse.hour),
+                                  Bcd(firstUse.minute)};
+    for (unsigned i = 0; i < 5; ++i) memory[layout.configBlock + 8 + i] = first[i];
+    memory[layout.configBlock + 13] = static_cast<std::uint16_t>(word13);
+    memory[layout.configBlock + 14] = static_cast<std::uint16_t>(word14);
+}
+
+void WordMemory::FillSettingsStack(unsigned records, unsigned first) {
+    for (unsigned r = 0; r < records; ++r)
+        for (unsigned k = 0; k < layout.settingsEntrySize; ++k)
+            memory[layout.settingsStack + r * layout.settingsEntrySize + k] =
+                static_cast<std::uint8_t>(first + 10 * r + k);
+}
+
+void WordMemory::FillPatientArea() {
+    for (unsigned i = 0; i < layout.patientInfoSize; ++i) memory[layout.patientInfo + i] = static_cast<std::uint8_t>(i);
+}
+
+void WordMemory::FillFlow(unsigned first, unsigned period) {
+    for (unsigned i = 0; i < layout.flowSize; ++i)
+        memory[layout.flow + i] = static_cast<std::uint8_t>(first + i % period);
+}
+
+void WordMemory::SetPatientNames(const std::u16string& last, const std::u16string& first) {
+    for (unsigned i = 0; i < patientInfoSize; ++i) memory[patientInfoAddress + i] = 0;
+    auto put = [this](const std::u16string& text, unsigned at, std::size_t width) {
+        for (std::size_t i = 0; i < text.size() && i < width; ++i) {
+            memory[patientInfoAddress + at + 2 * i] = static_cast<std::uint16_t>(text[i] >> 8);
+            memory[patientInfoAddress + at + 2 * i + 1] = static_cast<std::uint16_t>(text[i] & 0xFF);
+        }
+    };
+    put(last, 0, 30);
+    put(first, 60, 20);
+}
+
 std::uint16_t& WordMemory::RingWord(unsigned address) {
     return memory[ringStart + (address - ringStart) % ringSize];
 }

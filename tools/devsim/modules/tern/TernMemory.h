@@ -46,6 +46,59 @@ struct MemoryLayout {
     unsigned sramFields = 4;
 };
 
+// A personality's layout from its `Layout` of word addresses (kIdentity ... kHeaderWords); the
+// optional ones (kSettingsNewest, kFlow and kFlowSize, kPreviousWord, kBlockCountWord,
+// kBlockWords, kRunningSumsWords, kBase, kSramFields) keep the defaults above where it has none.
+template <class L>
+constexpr MemoryLayout LayoutOf(unsigned words, unsigned ringSize) {
+    MemoryLayout l{};
+    l.words = words;
+    l.identity = L::kIdentity;
+    l.identitySize = L::kIdentitySize;
+    l.infoStack = L::kInfoStack;
+    l.errorStack = L::kErrorStack;
+    l.hhErrorStack = L::kHHErrorStack;
+    l.inventory = L::kInventory;
+    l.patientInfo = L::kPatientInfo;
+    l.patientInfoSize = L::kPatientInfoSize;
+    l.compliance = L::kCompliance;
+    l.complianceSize = L::kComplianceSize;
+    l.configBlock = L::kConfigBlock;
+    l.configBlockSize = L::kConfigBlockSize;
+    l.settingsStack = L::kSettingsStack;
+    l.settingsEntries = L::kSettingsEntries;
+    l.settingsEntrySize = L::kSettingsEntrySize;
+    l.settingsNewest = 2;
+    if constexpr (requires { L::kSettingsNewest; }) l.settingsNewest = L::kSettingsNewest;
+    l.programmedSets = L::kProgrammedSets;
+    l.setSize = L::kSetSize;
+    l.setCount = L::kSetCount;
+    l.ring = L::kRing;
+    l.ringSize = ringSize;
+    if constexpr (requires { L::kFlow; }) {
+        l.flow = L::kFlow;
+        l.flowSize = L::kFlowSize;
+    }
+    l.headerWords = L::kHeaderWords;
+    if constexpr (requires { L::kPreviousWord; }) l.previousWord = L::kPreviousWord;
+    if constexpr (requires { L::kBlockCountWord; }) l.recordCountWord = L::kBlockCountWord;
+    if constexpr (requires { L::kBlockWords; }) l.currentRecordWords = L::kBlockWords;
+    if constexpr (requires { L::kRunningSumsWords; }) l.currentSumsWords = L::kRunningSumsWords;
+    if constexpr (requires { L::kBase; }) l.base = L::kBase;
+    if constexpr (requires { L::kSramFields; }) l.sramFields = L::kSramFields;
+    return l;
+}
+template <class L>
+constexpr MemoryLayout LayoutOf() {
+    return LayoutOf<L>(L::kWords, L::kRingSize);
+}
+
+// The first day of an identity block's stacks: entry e is dated `day + e` of the month at
+// `hour + e`:`minute`.
+struct StackDate {
+    int day, month, year, hour, minute;
+};
+
 struct WordMemory {
     explicit WordMemory(const MemoryLayout& layout);
     virtual ~WordMemory() = default;
@@ -103,6 +156,25 @@ struct WordMemory {
     virtual unsigned CurrentSessionSize() const;
     // Where "@w" says the record of the session in progress lies.
     virtual unsigned CurrentSessionAddress() const { return writePosition; }
+
+    // A device as it leaves the factory, the parts every personality fills alike:
+    // the identity block's three stacks (three information entries numbered from 1, two errors
+    // from 20, one hand-held error from 40), in BCD dates;
+    void WriteIdentityStacks(const StackDate& first);
+    // the compliance counters and the configuration block: the patient reference's eight
+    // characters, the first use (day, month, year, hour, minute; BCD) and the block's last two
+    // words;
+    void WriteCounters(unsigned hours, unsigned minutes, unsigned sessions, const char* reference,
+                       const StackDate& firstUse, unsigned word13, unsigned word14);
+    // the settings stack's first `records` entries, word k of entry r `first + 10 r + k`;
+    void FillSettingsStack(unsigned records, unsigned first);
+    // the patient information area counting its words' low bytes, and the flow buffer
+    // `first + i % period`.
+    void FillPatientArea();
+    void FillFlow(unsigned first, unsigned period);
+    // The patient information area's last and first names (30 and 20 characters, two words a
+    // character: high byte, low byte) and two empty physician fields.
+    void SetPatientNames(const std::u16string& last, const std::u16string& first);
 
     // What the personality keeps outside the memory: told when the session count changed, asked
     // to erase its own parts of an "@o" code (defaults, user settings), and the byte that seeds
