@@ -1,148 +1,55 @@
 #pragma once
-// The Osprey device screen in a frame of the test's own, handed the real link worker connected
-// to the simulated Osprey device over a pseudo-terminal as the program's frame hands it over;
-// the frame keeps what the screen posts it (the data objects of its downloads, its
-// disconnections).
+// The Osprey device screen on the kit's screen fixture, with the simulated Osprey device, and a
+// scratch data folder for its recordings.
 
-#include <fcntl.h>
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "common/base/HeronMessages.h"
-#include "common/dialogs/CDlgEdit.h"
-#include "common/dialogs/MsgDlg.h"
-#include "common/resources/CommonResourceIds.h"
-#include "heron/resources/ProgramResources.h"
 #include "modules/osprey/device/COspreyDevice.h"
-#include "platform/core/Profile.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/UiConstants.h"
-#include "tests/support/TestDriver.h"
-#include "tests/wren/LinkTestSupport.h"
+#include "tests/modules/kit/device/ScreenFixture.h"
+#include "tests/wren/SynchroLine.h"
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
-#include "wren/worker/ProtocolRSThread.h"
 
 namespace ospreytest {
 
 namespace fs = std::filesystem;
-using Texts = std::vector<std::string>;
+using Texts = screenkit::Texts;
 using devsim::osprey::OspreyDevice;
 using osprey::COspreyData;
 using osprey::COspreyDevice;
 
-class ScreenFrame : public CFrameWnd {
-public:
-    ScreenFrame() {
-        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
-            ++taskDevice;
-            return LRESULT(0);
-        });
-        AddMessage(UM_SET_ANALYSIS_DATA, [this](WPARAM w, LPARAM) {
-            posted.emplace_back(reinterpret_cast<COspreyData*>(w));
-            return LRESULT(0);
-        });
+using ScreenFrame = screenkit::ScreenFrame<COspreyData>;
+
+struct OspreyScreen {
+    using View = COspreyDevice;
+    using Data = COspreyData;
+    using Device = OspreyDevice;
+    // Another module's model byte is played by a Cedar that answers with it.
+    static std::shared_ptr<Device> Install(devsim::DeviceSimulator& sim, std::uint8_t model) {
+        auto device = devsim::osprey::Install(sim, model == '#' ? '#' : '$');
+        sim.Update([model](devsim::DeviceState& s) { s.deviceType = model; });
+        return device;
     }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        commands.push_back(static_cast<UINT>(wParam));
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-    int taskDevice = 0;
-    std::vector<std::unique_ptr<COspreyData>> posted;
-    std::vector<UINT> commands;
 };
 
-// The simulator, the link worker that detected it and the frame with the device screen.
-class Screen {
+class Screen : public screenkit::ScreenOf<OspreyScreen> {
 public:
     // `prepare` changes the simulated device before the link worker finds it; `model` is its
     // model byte ('#' 2410, '$' 2420, or another module's).
     // With `deviceFound` false the link worker is handed over as if it had not found the device.
     explicit Screen(std::uint8_t model = '$', const std::function<void(OspreyDevice&)>& prepare = {},
-                    bool deviceFound = true) {
-        sim = std::make_unique<devsim::DeviceSimulator>(linktest::Device(true, 38400));
-        device = devsim::osprey::Install(*sim, model == '#' ? '#' : '$');
-        sim->Update([model](devsim::DeviceState& s) { s.deviceType = model; });
-        if (prepare) sim->Update([&](devsim::DeviceState&) { prepare(*device); });
-        linktest::OnCom(1, *sim);
-        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
-        if (!worker.IsBegin()) return;
-        worker.RunThread();
-        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-        const auto start = linktest::Clock::now();
-        while (worker.GetType() != ProtocolRSThread::THREAD_IDLE && linktest::ElapsedMs(start) < 20000) Sleep(10);
-        sim->ClearReceived();
-        frame = new ScreenFrame;
-        AfxSetMainWnd(frame);
-        CCreateContext context;
-        context.m_pNewViewClass = COspreyDevice::GetThisClass();
-        if (!frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 1000, 700), nullptr, nullptr, 0,
-                           &context))
-            return;
-        view = dynamic_cast<COspreyDevice*>(frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST)));
-        if (!view) return;
-        frame->InitialUpdateFrame(nullptr, TRUE);
-        if (!deviceFound) worker.m_bDeviceFound = false;
-        handOver = view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
-        handOverSent = sim->Received();
-        sim->ClearReceived();
-    }
-    ~Screen() {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        AfxSetMainWnd(nullptr);
-        worker.Kill();
-        platform::ClearSerialDevices();
-    }
-    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
-    Texts Sent() {
-        Texts t = sim->Received();
-        sim->ClearReceived();
-        return t;
-    }
-    int Count(const std::string& text) {
-        const Texts t = sim->Received();
-        return static_cast<int>(std::count(t.begin(), t.end(), text));
-    }
-    template <class F>
-    auto Device(F&& f) {
-        decltype(f(*device)) result{};
-        sim->Update([&](devsim::DeviceState&) { result = f(*device); });
-        return result;
-    }
-
-    std::unique_ptr<devsim::DeviceSimulator> sim;
-    std::shared_ptr<OspreyDevice> device;
-    ProtocolRSThread worker;
-    ScreenFrame* frame = nullptr;
-    COspreyDevice* view = nullptr;
-    LRESULT handOver = 0;
-    Texts handOverSent;
+                    bool deviceFound = true)
+        : ScreenOf({.model = model, .deviceFound = deviceFound, .handOver = screenkit::HandOver::kAfterUpdate},
+                   prepare) {}
 };
 
-// The outside recording system's synchro line: a pseudo-terminal whose other end the test writes.
-class SynchroLine {
-public:
-    SynchroLine() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        slave = ptsname(master);
-    }
-    ~SynchroLine() {
-        if (master >= 0) close(master);
-    }
-    SynchroLine(const SynchroLine&) = delete;
-    SynchroLine& operator=(const SynchroLine&) = delete;
-    void Send(char c) const { (void)!write(master, &c, 1); }
-    int master = -1;
-    std::string slave;
-};
+using SynchroLine = linktest::SynchroLine;
 
 // A scratch folder beside the "program" for the recordings' "DATA" and "ACQ_AUTO.INI".
 class DataFolder {
@@ -162,54 +69,9 @@ public:
     fs::path root;
 };
 
-class ScreenTest : public ::testing::Test {
+class ScreenTest : public screenkit::ScreenTest {
 protected:
-    ScreenTest() : settings("Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n") {
-        heron::RegisterStringTable();
-        SetProfileFile(CString::FromUtf8(profile.string()));
-        driver.AnswerBoxesWith([this](const platform::ui::TestDriver::Box& box) { return answer(box); });
-    }
-    ~ScreenTest() override {
-        modkit::DeviceWorker::SetWaitLimit(modkit::DeviceWorker::kDefaultWaitLimit);
-        SetProfileFile(CString());
-        fs::remove(profile);
-    }
-    bool Until(const std::function<bool()>& done, DWORD ms = 15000) { return driver.PumpUntil(done, ms); }
-    // The next record-name prompt answered with `name` and OK.
-    void AnswerName(const CString& name) {
-        driver.OnNextDialog([this, name](CDialog& d) {
-            auto& prompt = static_cast<CDlgEdit&>(d);
-            prompt.m_edit.SetWindowText(name);
-            driver.ClickDlgItem(&d, IDOK);
-        });
-    }
-    bool HasBox(const char16_t* text) const {
-        for (const auto& b : driver.Boxes())
-            if (b.text.Find(text) >= 0) return true;
-        return false;
-    }
-    // The next common message box is answered with `button`; its title and three lines are kept.
-    void AnswerNextMessage(int button) {
-        driver.OnNextDialog([this, button](CDialog& d) {
-            auto* box = dynamic_cast<MsgDlg*>(&d);
-            ASSERT_NE(box, nullptr) << "a message box, not dialog " << d.GetTemplateID();
-            CString text = box->GetTitle();
-            for (UINT id : {common::res::IDC_MSG_LINE1, common::res::IDC_MSG_LINE2, common::res::IDC_MSG_LINE3})
-                if (CWnd* line = d.GetDlgItem(static_cast<int>(id))) text += u" | " + line->GetWindowTextString();
-            messages.push_back(text);
-            driver.ClickDlgItem(&d, button);
-        });
-    }
-    // The next dialog ends with `result` as it opened.
-    void EndNextDialog(int result) {
-        driver.OnNextDialog([result](CDialog& d) { d.EndDialog(result); });
-    }
-    std::vector<CString> messages;
-
-    platform::ui::TestDriver driver;
-    std::function<int(const platform::ui::TestDriver::Box&)> answer = [](const auto&) { return IDOK; };
-    linktest::SettingsFile settings;
-    fs::path profile = fs::temp_directory_path() / ("heron-osprey-screen-" + std::to_string(::getpid()) + ".ini");
+    ScreenTest() : screenkit::ScreenTest("Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n", "heron-osprey-screen-") {}
 };
 
 }  // namespace ospreytest
