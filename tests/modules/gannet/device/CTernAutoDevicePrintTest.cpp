@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/modules/kit/device/SheetSupport.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 
@@ -17,49 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using gannet::CTernAutoDevice;
+using screenkit::PatientBlock;
+using screenkit::RowsOf;
 using screentest::Screen;
 
 constexpr int kQuietMode = 99;  // no cycle of its own
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The patient block as the device holds it: UTF-16 high byte first, 30 characters then 20.
-CByteArray PatientBlock(const std::u16string& last, const std::u16string& first) {
-    CByteArray block;
-    block.SetSize(512);
-    for (INT_PTR i = 0; i < block.GetSize(); ++i) block[i] = 0;
-    auto put = [&](int offset, const std::u16string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            block[offset + 2 * static_cast<INT_PTR>(i)] = static_cast<BYTE>(text[i] >> 8);
-            block[offset + 2 * static_cast<INT_PTR>(i) + 1] = static_cast<BYTE>(text[i] & 0xFF);
-        }
-    };
-    put(0, last);
-    put(60, first);
-    return block;
-}
-
-// The sheet's rows in their order: each label (left of the value column) with its value.
-std::vector<std::pair<std::string, std::string>> Rows(const std::string& pdf) {
-    std::map<int, std::pair<std::string, std::string>> byLine;
-    for (const pdfprobe::Word& w : pdfprobe::Words(pdf, 1)) {
-        // Below the title and its bar, above the bottom margin's texts.
-        if (w.yMin < 40 || w.yMin > 700) continue;
-        auto& row = byLine[static_cast<int>(w.yMin + 0.5)];
-        std::string& side = w.xMin < 235 ? row.first : row.second;
-        if (!side.empty()) side += ' ';
-        side += w.text;
-    }
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& [y, row] : byLine)
-        if (!row.first.empty()) rows.push_back(row);
-    return rows;
-}
 
 class SettingsSheet : public screentest::ScreenTest {
 protected:
@@ -143,7 +106,7 @@ TEST_F(SettingsSheet, TheRowsOfAnAutoCpapAndOfACpapDeviceAndAnUnknownModel) {
         EXPECT_NE(pdfprobe::Text(pdf).find("setting change"), std::string::npos) << c.name;
         Expected expected = head;
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(Rows(pdf), expected) << c.name;
+        EXPECT_EQ(RowsOf(pdf), expected) << c.name;
         const QImage page = pdfprobe::Render(pdf, 1, (dir / c.name).string());
         ASSERT_FALSE(page.isNull()) << c.name;
         // The bar under the title, in its blue-grey.
@@ -161,7 +124,7 @@ TEST_F(SettingsSheet, TheRowsOfAnAutoCpapAndOfACpapDeviceAndAnUnknownModel) {
     data.SetInfosPat(CByteArray());
     const std::string pdf = (dir / "unknown.pdf").string();
     ASSERT_EQ(s.view->MakeSettingsPDF(CString::FromUtf8(pdf), 0), 1);
-    const auto rows = Rows(pdf);
+    const auto rows = RowsOf(pdf);
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[1].second, "<Unknown> (V3.12)");
     EXPECT_EQ(rows[5].second, "");
@@ -176,28 +139,16 @@ TEST_F(SettingsSheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt
     s.view->Worker().SetMode(kQuietMode);
     Prepare(s.view->GetData(), true);
     s.Sent();
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    {
-        std::ofstream lp(bin / "lp");
-        lp << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (dir / "lp-args").string() << "'; done\n"
-           << "for last; do :; done\nls -l \"$last\" > '" << (dir / "lp-mode").string() << "'\n"
-           << "cp \"$last\" '" << (dir / "printed.pdf").string() << "'\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    s.Command(CTernAutoDevice::ID_PRINT_SETTINGS);
-    setenv("PATH", pathBefore.c_str(), 1);
+    const screenkit::Spooler lp(dir);
+    lp.Run([&] { s.Command(CTernAutoDevice::ID_PRINT_SETTINGS); });
 
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string args = Slurp(dir / "lp-args");
-    ASSERT_NE(args.rfind("--\n"), std::string::npos) << args;
-    const std::string temp = args.substr(args.rfind("--\n") + 3, args.size() - args.rfind("--\n") - 4);
+    const std::string temp = lp.Handed();
+    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
     EXPECT_NE(fs::path(temp).filename().string().rfind("KRM", 0), std::string::npos) << temp;
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(Slurp(dir / "lp-mode").substr(0, 10), "-rw-------");
-    const auto rows = Rows((dir / "printed.pdf").string());
+    EXPECT_EQ(lp.Mode(), "-rw-------");
+    const auto rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 14u);
     EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Mode", "A-PAP+FL"}));
     EXPECT_TRUE(s.Sent().empty()) << "the sheet is made from what the screen holds";
@@ -207,12 +158,12 @@ TEST_F(SettingsSheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt
         driver.ClearBoxes();
         const char* tmp = getenv("TMPDIR");
         const std::string tmpBefore = tmp ? tmp : "";
-        if (noFolder)
+        if (noFolder) {
             setenv("TMPDIR", (dir / "missing").string().c_str(), 1);
-        else
-            setenv("PATH", (dir / "nowhere").string().c_str(), 1);
-        s.Command(CTernAutoDevice::ID_PRINT_SETTINGS);
-        setenv("PATH", pathBefore.c_str(), 1);
+            s.Command(CTernAutoDevice::ID_PRINT_SETTINGS);
+        } else {
+            lp.Run([&] { s.Command(CTernAutoDevice::ID_PRINT_SETTINGS); }, true);
+        }
         if (tmp)
             setenv("TMPDIR", tmpBefore.c_str(), 1);
         else

@@ -12,6 +12,7 @@
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/modules/kit/device/ProgrammedSetsContract.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -23,6 +24,12 @@ using screentest::Screen;
 using L = devsim::gannet::Layout;
 using Slot = std::vector<BYTE>;
 using Values = std::vector<std::pair<unsigned, BYTE>>;
+using screenkit::SetCommands;
+using screenkit::SpoilSecondHalves;
+
+std::vector<Slot> Table(Screen& s) {
+    return screenkit::SetTable(s);
+}
 
 // The device clock of the simulator.
 const CMyOleDateTime kDeviceClock(2024, 3, 3, 14, 5, 9);
@@ -36,17 +43,6 @@ void PutSlot(GannetDevice& g, unsigned h, std::array<BYTE, 5> date, const Values
     unsigned sum = 0;
     for (unsigned i = 5; i < 55; ++i) sum += g.memory[at + i];
     g.memory[at + 55] = static_cast<std::uint16_t>(sum & 0xFF);
-}
-
-// The value bytes of each slot as the device holds them.
-std::vector<Slot> Table(Screen& s) {
-    return s.Device([](GannetDevice& g) {
-        std::vector<Slot> slots(g.setCount, Slot(g.setSize));
-        for (unsigned h = 0; h < g.setCount; ++h)
-            for (unsigned i = 0; i < g.setSize; ++i)
-                slots[h][i] = static_cast<BYTE>(g.memory[L::kProgrammedSets + h * g.setSize + i] & 0xFF);
-        return slots;
-    });
 }
 
 // The automatic mode kept for CPAP the same as the mode in force, as the settings form keeps it:
@@ -68,11 +64,23 @@ std::vector<int> Pressures(const std::list<ConfigSet>& sets) {
     return out;
 }
 
-std::vector<std::string> SetCommands(const screentest::Texts& sent) {
-    std::vector<std::string> out;
-    for (const std::string& t : sent)
-        if (t.rfind("@o", 0) == 0 || t.rfind("@]", 0) == 0) out.push_back(t.substr(0, 5));
-    return out;
+// The two programmed sets the tests write after the set in force: the later one first, with the
+// automatic mode.
+std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
+    std::list<ConfigSet> sets{shown.front()};
+    gannet::CTernAutoSettings late = shown.front().m_Settings;
+    late.SetConsPressure(120);
+    late.SetMaxPressure(170);
+    late.SetModeOsprey(0x04 | 0x20, false);
+    late.SetSensibiliteExpi(9);
+    late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
+    gannet::CTernAutoSettings early = shown.front().m_Settings;
+    early.SetConsPressure(100);
+    early.SetModeOsprey(0, false);
+    early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
+    sets.emplace_back(late);
+    sets.emplace_back(early);
+    return sets;
 }
 
 class DeviceProgrammedSets : public screentest::ScreenTest {
@@ -93,23 +101,7 @@ protected:
             act(*visu);
         });
     }
-    // The two programmed sets the tests write: the later one first, with the automatic mode.
-    std::list<ConfigSet> Edited() const {
-        std::list<ConfigSet> sets{shown.front()};
-        gannet::CTernAutoSettings late = shown.front().m_Settings;
-        late.SetConsPressure(120);
-        late.SetMaxPressure(170);
-        late.SetModeOsprey(0x04 | 0x20, false);
-        late.SetSensibiliteExpi(9);
-        late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
-        gannet::CTernAutoSettings early = shown.front().m_Settings;
-        early.SetConsPressure(100);
-        early.SetModeOsprey(0, false);
-        early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
-        sets.emplace_back(late);
-        sets.emplace_back(early);
-        return sets;
-    }
+    std::list<ConfigSet> Edited() const { return EditedSets(shown); }
 
     std::list<ConfigSet> shown;
     int slots = -1;
@@ -291,31 +283,6 @@ TEST_F(DeviceProgrammedSets, TheSetDialogsEditTheListThatIsWritten) {
     EXPECT_EQ(driver.Boxes().size(), 1u);
 }
 
-TEST_F(DeviceProgrammedSets, TheFormsEditsAreSavedFirstOnlyWhenTheUserWantsThem) {
-    Screen s(ModeKept);
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    gannet::CPAPSettingsView* form = s.view->GetSettingsForm();
-    const int before = s.Device([](GannetDevice& g) { return static_cast<int>(g.configuration[0]); });
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        form->SendMessage(
-            WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
-            reinterpret_cast<LPARAM>(form->GetDlgItem(gannet::settings_ids::IDC_PRESSURE_BAR)->GetSafeHwnd()));
-        AnswerNextMessage(answer);
-        OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
-        s.Sent();
-        s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
-        ASSERT_FALSE(messages.empty());
-        EXPECT_GE(messages.back().Find(u"Modification"), 0) << messages.back().ToUtf8();
-        int configuration = 0;
-        for (const std::string& t : s.Sent()) configuration += t.rfind("@#", 0) == 0;
-        EXPECT_EQ(configuration, answer == IDOK ? 1 : 0);
-        EXPECT_FALSE(shown.empty()) << "the table is shown either way";
-    }
-    EXPECT_NE(s.Device([](GannetDevice& g) { return static_cast<int>(g.configuration[0]); }), before);
-}
-
 TEST_F(DeviceProgrammedSets, ASetChangedInTheSettingsDialogIsWhatTheDeviceHolds) {
     Screen s(TwoSets);
     ASSERT_NE(s.view, nullptr);
@@ -352,50 +319,6 @@ TEST_F(DeviceProgrammedSets, ASetChangedInTheSettingsDialogIsWhatTheDeviceHolds)
     EXPECT_EQ(driver.Boxes()[0].text, u"Programming change of settings done.");
 }
 
-// The simulated device's programmed-set command with its second halves `first` to `last`
-// (counted from 1) unanswered or answered with an error.
-void SpoilSecondHalves(Screen& s, int first, int last, bool silent) {
-    auto count = std::make_shared<int>(0);
-    const devsim::Handler real = s.sim->HandlerFor(']');
-    s.sim->Register(']', [=](devsim::DeviceSimulator& sim, devsim::DeviceState& st, const devsim::Command& c) {
-        if (!c.parameters.empty() && c.parameters[0] == 'B' && ++*count >= first && *count <= last)
-            return silent ? devsim::Reply{} : devsim::Reply::Error("02");
-        return real(sim, st, c);
-    });
-}
-
-TEST_F(DeviceProgrammedSets, AWriteFailingHalfWayLeavesThePreviousTableAndSaysSo) {
-    for (const bool silent : {false, true}) {
-        SCOPED_TRACE(silent ? "silence" : "error answer");
-        driver.ClearBoxes();
-        Screen s(TwoSets);
-        ASSERT_NE(s.view, nullptr);
-        OpenForm(s);
-        const std::vector<Slot> previous = Table(s);
-        // The second set's second half fails; the previous sets are written back whole.
-        SpoilSecondHalves(s, 2, 2, silent);
-        OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) {
-            d.m_Sets = Edited();
-            d.SendMessage(WM_COMMAND, IDOK, 0);
-        });
-        AnswerNextMessage(IDOK);
-        s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
-        const screentest::Texts sent = s.Sent();
-        EXPECT_EQ(SetCommands(sent), (std::vector<std::string>{"@o80", "@]A01", "@]B01", "@]A02", "@]B02", "@o80",
-                                                               "@]A01", "@]B01", "@]A02", "@]B02"}))
-            << ::testing::PrintToString(sent);
-        const std::vector<Slot> table = Table(s);
-        for (unsigned h = 1; h < L::kSetCount; ++h) EXPECT_EQ(table[h], previous[h]) << h;
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        const CString& text = driver.Boxes()[0].text;
-        EXPECT_EQ(text, CString(u"The programmed settings sets could not be written: ") +
-                            (silent ? u"Timeout error." : u"A value in the command is not correct") +
-                            u"\nThe device holds its previous programmed settings sets again.");
-        EXPECT_EQ(s.frame->taskDevice, 0) << "the link answered the writing back";
-        EXPECT_EQ(s.view->Worker().GetMode(), CTernAutoDevice::MODE_CONFIGURATION);
-    }
-}
-
 TEST_F(DeviceProgrammedSets, AWriteThatCannotBeUndoneSaysSoAndDisconnects) {
     Screen s(TwoSets);
     ASSERT_NE(s.view, nullptr);
@@ -414,42 +337,6 @@ TEST_F(DeviceProgrammedSets, AWriteThatCannotBeUndoneSaysSoAndDisconnects) {
     EXPECT_TRUE(driver.Boxes()[0].type & MB_ICONERROR);
     EXPECT_TRUE(Until([&] { return s.frame->taskDevice > 0; }, 3000));
     EXPECT_TRUE(s.view->IsDisconnected());
-}
-
-TEST_F(DeviceProgrammedSets, AnAreaWithoutSlotsIsRestartedOnlyWhenTheUserAgrees) {
-    Screen s([](GannetDevice& g) {
-        ModeKept(g);
-        g.setCount = 0;
-    });
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        driver.ClearBoxes();
-        AnswerNextMessage(answer);
-        s.Sent();
-        s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_EQ(driver.Boxes()[0].text, u"Problem with config settings memory area.\nYou must restart this one.");
-        const screentest::Texts sent = s.Sent();
-        EXPECT_EQ(SetCommands(sent), answer == IDOK ? std::vector<std::string>{"@o80"} : std::vector<std::string>{})
-            << ::testing::PrintToString(sent) << ::testing::PrintToString(messages);
-    }
-    for (UINT d : driver.DialogsShown()) EXPECT_NE(d, gannet::settings_ids::IDD_PROGRAMMED_SETS_VIEW);
-
-    // Slots too short for a set's values: nothing is read past them, nothing changed.
-    s.Device([](GannetDevice& g) {
-        g.setCount = 8;
-        g.setSize = 20;
-        return 0;
-    });
-    driver.ClearBoxes();
-    s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_GE(driver.Boxes()[0].text.Find(u"cannot be read: nothing was changed"), 0);
-    EXPECT_TRUE(s.MemoryReads().empty());
-    EXPECT_TRUE(SetCommands(s.Sent()).empty());
-    EXPECT_EQ(s.frame->taskDevice, 0);
 }
 
 TEST_F(DeviceProgrammedSets, ABirchReadsAndWritesEverySetInCpap) {
@@ -473,3 +360,35 @@ TEST_F(DeviceProgrammedSets, ABirchReadsAndWritesEverySetInCpap) {
 }
 
 }  // namespace
+
+namespace screenkit {
+
+struct GannetSets {
+    using Screen = screentest::Screen;
+    using Device = GannetDevice;
+    using VisuDlg = gannet::ConfigSetVisuDlg;
+    using ConfigSet = gannet::ConfigSet;
+    static constexpr const char16_t* kCaption = u"Somnivale Cedar";
+    static constexpr UINT kSetsTemplate = gannet::settings_ids::IDD_PROGRAMMED_SETS_VIEW;
+    static constexpr const char16_t* kSaveQuestion = u"Modification";
+    static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
+        return std::make_unique<Screen>(prepare);
+    }
+    static constexpr const char16_t* kAreaCaption = kCaption;
+    static std::unique_ptr<Screen> MakeArea(std::function<void(Device&)> prepare) {
+        return Make([prepare](Device& g) {
+            ModeKept(g);
+            prepare(g);
+        });
+    }
+    static void FormKept(Device& g) { ModeKept(g); }
+    static void TwoSets(Device& g) { ::TwoSets(g); }
+    static std::list<ConfigSet> Edited(const std::list<ConfigSet>& shown) { return EditedSets(shown); }
+    static UINT PressureBar() { return gannet::settings_ids::IDC_PRESSURE_BAR; }
+    static int FormPressure(Device& g) { return g.configuration[0]; }
+    static std::vector<unsigned> ShortSlots() { return {20}; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, ProgrammedSetsContract, ::testing::Types<GannetSets>);
+
+}  // namespace screenkit

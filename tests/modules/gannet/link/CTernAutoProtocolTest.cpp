@@ -9,6 +9,7 @@
 
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
+#include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tools/devsim/modules/gannet/GannetDevice.h"
 
@@ -38,6 +39,9 @@ using tern_test::MakeFault;
 
 class GannetProtocol
     : public tern_test::ProtocolFixture<CTernAutoProtocol, GannetDevice, devsim::gannet::Install, ')'> {
+public:
+    static constexpr INT_PTR kStreamFrameBytes = 22;
+
 protected:
     template <class F>
     void Device(F&& f) {
@@ -472,32 +476,6 @@ TEST_F(GannetProtocol, TenSecondBufferWaitsOutBusyAnswers) {
     Answer('p', "@03");
     EXPECT_EQ(CatchProtocol([&] { protocol.Get10secondRealTimeBuffer(buffer); }).error, PROTOCOL_ERROR_03);
     EXPECT_EQ(buffer.GetSize(), 1502);
-}
-
-TEST_F(GannetProtocol, ChannelStreamRunsUntilTheEcho) {
-    protocol.StartStreaming();
-    CByteArray frames;
-    protocol.GetChannelSample(frames);
-    protocol.GetChannelSample(frames);
-    ASSERT_EQ(frames.GetSize(), 44);
-    EXPECT_EQ(frames[1], static_cast<BYTE>(frames[0] + 1));
-
-    // Two broken frames, then a good one: no failure.
-    sim.Inject(MakeFault(Fault::Kind::BadChecksum));
-    sim.Inject(MakeFault(Fault::Kind::CorruptByte, 5));
-    protocol.GetChannelSample(frames);
-    EXPECT_EQ(frames.GetSize(), 66);
-    // Three: the third one's failure.
-    for (int i = 0; i < 3; ++i) sim.Inject(MakeFault(Fault::Kind::BadChecksum));
-    EXPECT_EQ(CatchProtocol([&] { protocol.GetChannelSample(frames); }).error, PROTOCOL_ANSWER_CHECKSUM);
-    EXPECT_EQ(frames.GetSize(), 66);
-
-    protocol.StopStreaming();
-    sim.Update([&](DeviceState&) { gannet->streamFrames = 0; });
-    EXPECT_EQ(CatchProtocol([&] { protocol.GetChannelSample(frames); }).error, PROTOCOL_LINK_ERROR);
-    const Texts sent = Sent();
-    EXPECT_EQ(sent.front(), "@:");
-    EXPECT_EQ(sent.back(), "@Z");
 }
 
 TEST_F(GannetProtocol, SamplesAndTheirMean) {
@@ -945,3 +923,9 @@ TEST_F(GannetProtocol, InjectedFaultsEndInTheirFailures) {
 }
 
 }  // namespace
+
+namespace tern_test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, ProtocolContract, ::testing::Types<GannetProtocol>);
+
+}  // namespace tern_test

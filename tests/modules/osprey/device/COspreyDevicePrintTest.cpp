@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/base/LinkSettingsFile.h"
+#include "tests/modules/kit/device/SheetSupport.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -19,31 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using ospreytest::COspreyDevice;
 using ospreytest::Screen;
+using screenkit::RowsOf;
+using screenkit::Slurp;
 
 constexpr int kQuietMode = 99;  // no cycle of its own
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The sheet's rows in their order: each label (left of the value column) with its value.
-std::vector<std::pair<std::string, std::string>> Rows(const std::string& pdf) {
-    std::map<int, std::pair<std::string, std::string>> byLine;
-    for (const pdfprobe::Word& w : pdfprobe::Words(pdf, 1)) {
-        if (w.yMin < 40 || w.yMin > 700) continue;
-        auto& row = byLine[static_cast<int>(w.yMin + 0.5)];
-        std::string& side = w.xMin < 235 ? row.first : row.second;
-        if (!side.empty()) side += ' ';
-        side += w.text;
-    }
-    std::vector<std::pair<std::string, std::string>> rows;
-    for (const auto& [y, row] : byLine)
-        if (!row.first.empty()) rows.push_back(row);
-    return rows;
-}
 
 class OspreySheet : public ospreytest::ScreenTest {
 protected:
@@ -136,7 +116,7 @@ TEST_F(OspreySheet, TheRowsOfAFixedAndOfAnAutomaticDevice) {
         EXPECT_NE(pdfprobe::Text(pdf).find("setting change"), std::string::npos) << c.name;
         Expected expected = head;
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(Rows(pdf), expected) << c.name;
+        EXPECT_EQ(RowsOf(pdf), expected) << c.name;
         const QImage page = pdfprobe::Render(pdf, 1, (dir / c.name).string());
         ASSERT_FALSE(page.isNull()) << c.name;
         shots::Save(page, std::string("osprey_settings_sheet_") + c.name + ".png");
@@ -149,27 +129,15 @@ TEST_F(OspreySheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) 
     ASSERT_TRUE(s.view->PauseWorkerThread());
     s.view->Worker().SetMode(kQuietMode);
     Prepare(s.view->GetData(), true, 20);
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    {
-        std::ofstream lp(bin / "lp");
-        lp << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (dir / "lp-args").string() << "'; done\n"
-           << "for last; do :; done\nls -l \"$last\" > '" << (dir / "lp-mode").string() << "'\n"
-           << "cp \"$last\" '" << (dir / "printed.pdf").string() << "'\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    s.Command(COspreyDevice::ID_PRINT_SETTINGS);
-    setenv("PATH", pathBefore.c_str(), 1);
+    const screenkit::Spooler lp(dir);
+    lp.Run([&] { s.Command(COspreyDevice::ID_PRINT_SETTINGS); });
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string args = Slurp(dir / "lp-args");
-    ASSERT_NE(args.rfind("--\n"), std::string::npos) << args;
-    const std::string temp = args.substr(args.rfind("--\n") + 3, args.size() - args.rfind("--\n") - 4);
+    const std::string temp = lp.Handed();
+    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
     EXPECT_EQ(fs::path(temp).filename().string().rfind("NTR", 0), 0u) << temp;
     EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(Slurp(dir / "lp-mode").substr(0, 10), "-rw-------");
-    const auto rows = Rows((dir / "printed.pdf").string());
+    EXPECT_EQ(lp.Mode(), "-rw-------");
+    const auto rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{"Mode", "A-PAP+FL"}));
 }

@@ -13,6 +13,7 @@
 #include "modules/osprey/screens/CPAPSettingsView.h"
 #include "modules/osprey/screens/ConfigSetVisuDlg.h"
 #include "modules/osprey/screens/ConfigSettingsDlg.h"
+#include "tests/modules/kit/device/ProgrammedSetsContract.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -27,6 +28,12 @@ using ospreytest::Texts;
 using L = devsim::osprey::Layout;
 using Slot = std::vector<BYTE>;
 using Values = std::vector<std::pair<unsigned, BYTE>>;
+using screenkit::SetCommands;
+using screenkit::SpoilSecondHalves;
+
+std::vector<Slot> Table(Screen& s) {
+    return screenkit::SetTable(s);
+}
 
 void PutSlot(OspreyDevice& d, unsigned h, std::array<BYTE, 5> date, const Values& values) {
     const unsigned at = L::kProgrammedSets + h * L::kSetSize;
@@ -37,17 +44,6 @@ void PutSlot(OspreyDevice& d, unsigned h, std::array<BYTE, 5> date, const Values
     unsigned sum = 0;
     for (unsigned i = 5; i < 55; ++i) sum += d.memory[at + i];
     d.memory[at + 55] = static_cast<std::uint16_t>(sum & 0xFF);
-}
-
-// The value bytes of each slot as the device holds them.
-std::vector<Slot> Table(Screen& s) {
-    return s.Device([](OspreyDevice& d) {
-        std::vector<Slot> table(d.setCount, Slot(d.setSize));
-        for (unsigned h = 0; h < d.setCount; ++h)
-            for (unsigned i = 0; i < d.setSize; ++i)
-                table[h][i] = static_cast<BYTE>(d.memory[L::kProgrammedSets + h * d.setSize + i] & 0xFF);
-        return table;
-    });
 }
 
 // The device's record as the settings form keeps it (no enable flags, the memory flags those of
@@ -64,23 +60,21 @@ void TwoSets(OspreyDevice& d) {
     PutSlot(d, 2, {0x01, 0x09, 0x25, 0x21, 0x00}, {{5, 100}, {11, 160}, {12, 60}, {13, 0x10}, {53, 7}});
 }
 
-std::vector<std::string> SetCommands(const Texts& sent) {
-    std::vector<std::string> out;
-    for (const std::string& t : sent)
-        if (t.rfind("@o", 0) == 0 || t.rfind("@]", 0) == 0) out.push_back(t.substr(0, 5));
-    return out;
-}
-
-// The simulated device's set command with its second halves `first` to `last` (from 1) answered
-// with an error.
-void SpoilSecondHalves(Screen& s, int first, int last) {
-    auto count = std::make_shared<int>(0);
-    const devsim::Handler real = s.sim->HandlerFor(']');
-    s.sim->Register(']', [=](devsim::DeviceSimulator& sim, devsim::DeviceState& st, const devsim::Command& c) {
-        if (!c.parameters.empty() && c.parameters[0] == 'B' && ++*count >= first && *count <= last)
-            return devsim::Reply::Error("02");
-        return real(sim, st, c);
-    });
+// The two sets the tests write after the set in force: the later one first, automatic.
+std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
+    std::list<ConfigSet> sets{shown.front()};
+    osprey::COspreySettings late = shown.front().m_Settings;
+    late.SetConsPressure(120);
+    late.SetMaxPressure(170);
+    late.SetModeOsprey(0x04 | 0x20);
+    late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
+    osprey::COspreySettings early = shown.front().m_Settings;
+    early.SetConsPressure(100);
+    early.SetModeOsprey(0);
+    early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
+    sets.emplace_back(late);
+    sets.emplace_back(early);
+    return sets;
 }
 
 class ProgrammedSets : public ospreytest::ScreenTest {
@@ -100,22 +94,7 @@ protected:
             act(*visu);
         });
     }
-    // The two sets the tests write after the set in force: the later one first, automatic.
-    std::list<ConfigSet> Edited() const {
-        std::list<ConfigSet> sets{shown.front()};
-        osprey::COspreySettings late = shown.front().m_Settings;
-        late.SetConsPressure(120);
-        late.SetMaxPressure(170);
-        late.SetModeOsprey(0x04 | 0x20);
-        late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
-        osprey::COspreySettings early = shown.front().m_Settings;
-        early.SetConsPressure(100);
-        early.SetModeOsprey(0);
-        early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
-        sets.emplace_back(late);
-        sets.emplace_back(early);
-        return sets;
-    }
+    std::list<ConfigSet> Edited() const { return EditedSets(shown); }
 
     std::list<ConfigSet> shown;
     int slotCount = -1;
@@ -235,32 +214,6 @@ TEST_F(ProgrammedSets, AListEditedInBothDialogsIsWrittenAndTheDeviceHoldsIt) {
     EXPECT_EQ(driver.Boxes()[0].caption, CString(u"Morvane Cedar"));
 }
 
-TEST_F(ProgrammedSets, AWriteFailingHalfWayIsRestoredAndTheUserIsTold) {
-    Screen s('$', TwoSets);
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    const std::vector<Slot> previous = Table(s);
-    // The new list's second set fails at its second half; the previous sets go back whole.
-    SpoilSecondHalves(s, 2, 2);
-    OnSetDialog(s, [this](osprey::ConfigSetVisuDlg& d) {
-        d.m_Sets = Edited();
-        d.SendMessage(WM_COMMAND, IDOK, 0);
-    });
-    AnswerNextMessage(IDOK);
-    s.Sent();
-    s.Command(COspreyDevice::ID_PROGRAMMED_SETS);
-    EXPECT_EQ(SetCommands(s.Sent()), (std::vector<std::string>{"@o80", "@]A01", "@]B01", "@]A02", "@]B02", "@o80",
-                                                               "@]A01", "@]B01", "@]A02", "@]B02"}));
-    const std::vector<Slot> table = Table(s);
-    for (unsigned h = 1; h < L::kSetCount; ++h) EXPECT_EQ(table[h], previous[h]) << h;
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text,
-              CString(u"The programmed settings sets could not be written: A value in the command is not correct\n"
-                      u"The device holds its previous programmed settings sets again."));
-    EXPECT_FALSE(s.view->IsDisconnected());
-    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
-}
-
 TEST_F(ProgrammedSets, ABirchShowsAndWritesEverySetWithoutTheAutomaticMode) {
     Screen s('#', TwoSets);
     ASSERT_NE(s.view, nullptr);
@@ -280,48 +233,36 @@ TEST_F(ProgrammedSets, ABirchShowsAndWritesEverySetWithoutTheAutomaticMode) {
     EXPECT_EQ(driver.Boxes().back().caption, CString(u"Morvane Birch"));
 }
 
-TEST_F(ProgrammedSets, AnAreaWithoutSlotsIsErasedOnlyOnceTheUserAgrees) {
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        driver.ClearBoxes();
-        Screen s('$', [](OspreyDevice& d) {
-            FormKept(d);
-            d.setCount = 0;
-        });
-        ASSERT_NE(s.view, nullptr);
-        OpenForm(s);
-        AnswerNextMessage(answer);
-        s.Sent();
-        s.Command(COspreyDevice::ID_PROGRAMMED_SETS);
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_EQ(driver.Boxes()[0].text,
-                  CString(u"Problem with config settings memory area.\nYou must restart this one."));
-        EXPECT_EQ(SetCommands(s.Sent()),
-                  answer == IDOK ? std::vector<std::string>{"@o80"} : std::vector<std::string>{});
-        EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_KEEP_ALIVE);
-    }
-}
-
-TEST_F(ProgrammedSets, TheFormsEditsAreSavedFirstOnlyWhenTheUserWantsThem) {
-    Screen s;
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    CPAPSettingsView* form = s.view->GetSettingsForm();
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        form->SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
-                          reinterpret_cast<LPARAM>(form->GetDlgItem(CPAPSettingsView::IDC_CPAP_BAR)->GetSafeHwnd()));
-        AnswerNextMessage(answer);
-        OnSetDialog(s, [this](osprey::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
-        s.Sent();
-        s.Command(COspreyDevice::ID_PROGRAMMED_SETS);
-        ASSERT_FALSE(messages.empty());
-        EXPECT_GE(messages.back().Find(u"Do you want to save ?"), 0) << messages.back().ToUtf8();
-        int configuration = 0;
-        for (const std::string& t : s.Sent()) configuration += t.rfind("@#", 0) == 0;
-        EXPECT_EQ(configuration, answer == IDOK ? 1 : 0);
-        EXPECT_FALSE(shown.empty()) << "the table is shown either way";
-    }
-}
-
 }  // namespace
+
+namespace screenkit {
+
+struct OspreySets {
+    using Screen = ospreytest::Screen;
+    using Device = OspreyDevice;
+    using VisuDlg = osprey::ConfigSetVisuDlg;
+    using ConfigSet = osprey::ConfigSet;
+    static constexpr const char16_t* kCaption = u"Morvane Cedar";
+    static constexpr UINT kSetsTemplate = osprey::ConfigSetVisuDlg::kTemplateId;
+    static constexpr const char16_t* kSaveQuestion = u"Do you want to save ?";
+    static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
+        return std::make_unique<Screen>('$', prepare);
+    }
+    static constexpr const char16_t* kAreaCaption = kCaption;
+    static std::unique_ptr<Screen> MakeArea(std::function<void(Device&)> prepare) {
+        return Make([prepare](Device& d) {
+            ::FormKept(d);
+            prepare(d);
+        });
+    }
+    static void FormKept(Device& d) { ::FormKept(d); }
+    static void TwoSets(Device& d) { ::TwoSets(d); }
+    static std::list<ConfigSet> Edited(const std::list<ConfigSet>& shown) { return EditedSets(shown); }
+    static UINT PressureBar() { return CPAPSettingsView::IDC_CPAP_BAR; }
+    static int FormPressure(Device& d) { return d.configuration[devsim::autocpap::kCons]; }
+    static std::vector<unsigned> ShortSlots() { return {20}; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, ProgrammedSetsContract, ::testing::Types<OspreySets>);
+
+}  // namespace screenkit

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "modules/osprey/link/COspreyProtocol.h"
+#include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
 
@@ -28,6 +29,9 @@ using tern_test::MakeFault;
 using tern_test::Texts;
 
 class OspreyProtocol : public tern_test::ProtocolFixture<COspreyProtocol, OspreyDevice, devsim::osprey::Install, '$'> {
+public:
+    static constexpr INT_PTR kStreamFrameBytes = 22;
+
 protected:
     COspreyData Cedar() {
         COspreyData data;
@@ -467,3 +471,9 @@ TEST_F(OspreyProtocol, ALinkFailureDuringAnAnswerIs111) {
 }
 
 }  // namespace
+
+namespace tern_test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, ProtocolContract, ::testing::Types<OspreyProtocol>);
+
+}  // namespace tern_test

@@ -22,6 +22,7 @@
 #include "modules/petrel/screens/ConfigSetVisuDlg.h"
 #include "modules/petrel/screens/ConfigSettingsDlg.h"
 #include "platform/core/Profile.h"
+#include "tests/modules/kit/device/ProgrammedSetsContract.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -38,6 +39,12 @@ using L = devsim::petrel::Layout;
 using Screen = bileveltest::ScreenOf<CTernBilDevice>;
 using Slot = std::vector<BYTE>;
 using Values = std::vector<std::pair<unsigned, BYTE>>;
+using screenkit::SetCommands;
+using screenkit::SpoilSecondHalves;
+
+int Count(const Texts& sent, const std::string& prefix) {
+    return screenkit::CountOf(sent, prefix);
+}
 
 // The simulator's clock.
 const CMyOleDateTime kDeviceClock(2024, 3, 3, 14, 5, 9);
@@ -83,17 +90,24 @@ std::vector<int> Pressures(const std::list<ConfigSet>& sets) {
     return out;
 }
 
-Texts SetCommands(const Texts& sent) {
-    Texts out;
-    for (const std::string& t : sent)
-        if (t.rfind("@o", 0) == 0 || t.rfind("@]", 0) == 0) out.push_back(t.substr(0, 5));
-    return out;
-}
-
-int Count(const Texts& sent, const std::string& prefix) {
-    int n = 0;
-    for (const std::string& t : sent) n += t.rfind(prefix, 0) == 0;
-    return n;
+// The two programmed sets the tests write after the set in force: the later one first.
+std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
+    std::list<ConfigSet> sets{shown.front()};
+    CTernBilSettings late = shown.front().m_Settings;
+    late.SetBilevelMode(true);
+    late.SetHighPressureSetting(180);
+    late.SetLowPressureSetting(80);
+    late.SetBackUpFrequency(140);
+    late.SetRiseTime(2);
+    late.SetSeuilDetPauseCentrale(33);
+    late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
+    CTernBilSettings early = shown.front().m_Settings;
+    early.SetBilevelMode(false);
+    early.SetConsPressure(100);
+    early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
+    sets.emplace_back(late);
+    sets.emplace_back(early);
+    return sets;
 }
 
 class BilevelProgrammedSets : public ::testing::Test {
@@ -113,16 +127,7 @@ protected:
         s.sim->Update([&](devsim::DeviceState&) { result = f(*s.device); });
         return result;
     }
-    // The value bytes of each slot as the device holds them.
-    static std::vector<Slot> Table(Screen& s) {
-        return Device(s, [](PetrelDevice& p) {
-            std::vector<Slot> slots(p.setCount, Slot(p.setSize));
-            for (unsigned h = 0; h < p.setCount; ++h)
-                for (unsigned i = 0; i < p.setSize; ++i)
-                    slots[h][i] = static_cast<BYTE>(p.memory[L::kProgrammedSets + h * p.setSize + i] & 0xFF);
-            return slots;
-        });
-    }
+    static std::vector<Slot> Table(Screen& s) { return screenkit::SetTable(s); }
     // The settings form open, as 10168 needs it.
     static void OpenForm(Screen& s) {
         s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SETTINGS, 0);
@@ -149,25 +154,7 @@ protected:
             driver.ClickDlgItem(&d, button);
         });
     }
-    // The two programmed sets the tests write: the later one first.
-    std::list<ConfigSet> Edited() const {
-        std::list<ConfigSet> sets{shown.front()};
-        CTernBilSettings late = shown.front().m_Settings;
-        late.SetBilevelMode(true);
-        late.SetHighPressureSetting(180);
-        late.SetLowPressureSetting(80);
-        late.SetBackUpFrequency(140);
-        late.SetRiseTime(2);
-        late.SetSeuilDetPauseCentrale(33);
-        late.SetConfigDateTime(CMyOleDateTime(2026, 6, 1, 8, 30, 0));
-        CTernBilSettings early = shown.front().m_Settings;
-        early.SetBilevelMode(false);
-        early.SetConsPressure(100);
-        early.SetConfigDateTime(CMyOleDateTime(2025, 1, 15, 22, 0, 0));
-        sets.emplace_back(late);
-        sets.emplace_back(early);
-        return sets;
-    }
+    std::list<ConfigSet> Edited() const { return EditedSets(shown); }
 
     platform::ui::TestDriver driver;
     std::vector<CString> messages;
@@ -417,116 +404,38 @@ TEST_F(BilevelProgrammedSets, AViewerEndingWithFourTellsTheLinksError) {
     EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
 }
 
-// The simulated device's programmed-set command with its second halves `first` to `last`
-// (counted from 1) answered with an error.
-void SpoilSecondHalves(Screen& s, int first, int last) {
-    auto count = std::make_shared<int>(0);
-    const devsim::Handler real = s.sim->HandlerFor(']');
-    s.sim->Register(']', [=](devsim::DeviceSimulator& sim, devsim::DeviceState& st, const devsim::Command& c) {
-        if (!c.parameters.empty() && c.parameters[0] == 'B' && ++*count >= first && *count <= last)
-            return devsim::Reply::Error("02");
-        return real(sim, st, c);
-    });
-}
-
-TEST_F(BilevelProgrammedSets, AWriteFailingHalfWayLeavesThePreviousTableAndSaysSo) {
-    Screen s('*', MapleWithTwoSets);
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    const std::vector<Slot> previous = Table(s);
-    SpoilSecondHalves(s, 2, 2);
-    OnSetDialog(s, [this](petrel::ConfigSetVisuDlg& d) {
-        d.m_Sets = Edited();
-        d.SendMessage(WM_COMMAND, IDOK, 0);
-    });
-    AnswerNextMessage(IDOK);
-    s.Sent();
-    Sets(s);
-    EXPECT_EQ(SetCommands(s.Sent()),
-              (Texts{"@o80", "@]A01", "@]B01", "@]A02", "@]B02", "@o80", "@]A01", "@]B01", "@]A02", "@]B02"}));
-    const std::vector<Slot> table = Table(s);
-    for (unsigned h = 1; h < L::kSetCount; ++h) EXPECT_EQ(table[h], previous[h]) << h;
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].text, CString(u"The programmed settings sets could not be written: ") +
-                                          u"A value in the command is not correct" +
-                                          u"\nThe device holds its previous programmed settings sets again.");
-    EXPECT_EQ(driver.Boxes()[0].caption, u"Somnivale Maple");
-    EXPECT_EQ(s.frame->taskDevice, 0) << "the link answered the writing back";
-    EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
-}
-
-TEST_F(BilevelProgrammedSets, AnAreaWithNoRecordsIsErasedOnlyWhenTheUserAgreesAndShortRecordsAreRefused) {
-    Screen s('+', [](PetrelDevice& p) {
-        FormKept(p);
-        p.setCount = 0;
-    });
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        driver.ClearBoxes();
-        AnswerNextMessage(answer);
-        s.Sent();
-        Sets(s);
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_EQ(driver.Boxes()[0].text, u"Problem with config settings memory area.\nYou must restart this one.");
-        EXPECT_EQ(driver.Boxes()[0].caption, u"Somnivale MapleST");
-        EXPECT_EQ(SetCommands(s.Sent()), answer == IDOK ? Texts{"@o80"} : Texts{});
-        EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_KEEP_ALIVE) << "the worker stays quiet";
-    }
-    for (UINT d : driver.DialogsShown()) EXPECT_NE(d, petrel::ConfigSetVisuDlg::kTemplateId);
-
-    // Records too short for a set's 29 values: nothing is read past them, nothing changed.
-    for (const unsigned size : {28u, 5u}) {
-        SCOPED_TRACE(size);
-        Device(s, [size](PetrelDevice& p) {
-            p.setCount = 8;
-            p.setSize = size;
-            return 0;
-        });
-        driver.ClearBoxes();
-        s.Sent();
-        Sets(s);
-        ASSERT_EQ(driver.Boxes().size(), 1u);
-        EXPECT_GE(driver.Boxes()[0].text.Find(u"cannot be read: nothing was changed"), 0);
-        const Texts sent = s.Sent();
-        EXPECT_EQ(Count(sent, "@U"), 0);
-        EXPECT_TRUE(SetCommands(sent).empty());
-    }
-    EXPECT_EQ(s.frame->taskDevice, 0);
-}
-
-TEST_F(BilevelProgrammedSets, TheFormsEditsAreSavedFirstOnlyWhenTheUserWantsThem) {
-    Screen s('*', MapleKept);
-    ASSERT_NE(s.view, nullptr);
-    OpenForm(s);
-    petrel::CPAPSettingsView* form = s.view->GetSettingsForm();
-    const int before = Device(s, [](PetrelDevice& p) { return static_cast<int>(p.configuration[2]); });
-    for (const int answer : {IDCANCEL, IDOK}) {
-        SCOPED_TRACE(answer);
-        form->SendMessage(
-            WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
-            reinterpret_cast<LPARAM>(form->GetDlgItem(petrel::CPAPSettingsView::IDC_IPAP_BAR)->GetSafeHwnd()));
-        messages.clear();
-        AnswerNextMessage(answer);
-        OnSetDialog(s, [this](petrel::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
-        shown.clear();
-        s.Sent();
-        Sets(s);
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0], u"Modification");
-        const Texts sent = s.Sent();
-        EXPECT_EQ(Count(sent, "@#"), answer == IDOK ? 1 : 0);
-        EXPECT_EQ(Count(sent, "@P"), answer == IDOK ? 1 : 0);
-        EXPECT_EQ(Count(sent, "@c"), 0) << "the user configuration is not the sets' to write";
-        EXPECT_FALSE(shown.empty()) << "the sets are shown either way";
-    }
-    EXPECT_GT(Device(s, [](PetrelDevice& p) { return static_cast<int>(p.configuration[2]); }), before);
-    // Unchanged: nothing asked.
-    messages.clear();
-    OnSetDialog(s, [this](petrel::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
-    Sets(s);
-    EXPECT_TRUE(messages.empty());
-}
-
 }  // namespace
+
+namespace screenkit {
+
+// A Maple, whose sets the write-back and form cases use; the area's case a MapleST.
+struct PetrelSets {
+    using Screen = ::Screen;
+    using Device = PetrelDevice;
+    using VisuDlg = petrel::ConfigSetVisuDlg;
+    using ConfigSet = petrel::ConfigSet;
+    static constexpr const char16_t* kCaption = u"Somnivale Maple";
+    static constexpr UINT kSetsTemplate = petrel::ConfigSetVisuDlg::kTemplateId;
+    static constexpr const char16_t* kSaveQuestion = u"Modification";
+    static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
+        return std::make_unique<Screen>('*', prepare);
+    }
+    static constexpr const char16_t* kAreaCaption = u"Somnivale MapleST";
+    static std::unique_ptr<Screen> MakeArea(std::function<void(Device&)> prepare) {
+        return std::make_unique<Screen>('+', [prepare](Device& p) {
+            ::FormKept(p);
+            prepare(p);
+        });
+    }
+    static void FormKept(Device& p) { MapleKept(p); }
+    static void TwoSets(Device& p) { MapleWithTwoSets(p); }
+    static std::list<ConfigSet> Edited(const std::list<ConfigSet>& shown) { return EditedSets(shown); }
+    static UINT PressureBar() { return petrel::CPAPSettingsView::IDC_IPAP_BAR; }
+    static int FormPressure(Device& p) { return p.configuration[2]; }
+    // Records too short for a set's 29 values.
+    static std::vector<unsigned> ShortSlots() { return {28, 5}; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, ProgrammedSetsContract, ::testing::Types<PetrelSets>);
+
+}  // namespace screenkit

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/petrel/link/CTernBilProtocol.h"
+#include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tools/devsim/modules/Personality.h"
 #include "tools/devsim/modules/petrel/PetrelDevice.h"
@@ -27,6 +28,9 @@ using tern_test::MakeFault;
 using tern_test::Texts;
 
 class PetrelProtocol : public tern_test::ProtocolFixture<CTernBilProtocol, PetrelDevice, devsim::petrel::Install, '*'> {
+public:
+    static constexpr INT_PTR kStreamFrameBytes = 25;
+
 protected:
     template <class F>
     void Device(F&& f) {
@@ -355,25 +359,6 @@ TEST_F(PetrelProtocol, SamplesAreScaledAndAveraged) {
     EXPECT_EQ(CatchProtocol([&] { protocol.ProcessAverageSample(CArray<CTernBilSample>()); }).error, PROTOCOL_ERROR_02);
 }
 
-TEST_F(PetrelProtocol, StreamFramesCarryTwentyFiveBytes) {
-    protocol.StartStreaming();
-    CByteArray frames;
-    protocol.GetChannelSample(frames);
-    protocol.GetChannelSample(frames);
-    ASSERT_EQ(frames.GetSize(), 50);
-    EXPECT_EQ(frames[24], static_cast<BYTE>(frames[0] + 24));
-
-    // Two broken frames, then a good one: no failure; three: the third one's failure.
-    sim.Inject(MakeFault(Fault::Kind::BadChecksum));
-    sim.Inject(MakeFault(Fault::Kind::CorruptByte, 5));
-    protocol.GetChannelSample(frames);
-    EXPECT_EQ(frames.GetSize(), 75);
-    for (int i = 0; i < 3; ++i) sim.Inject(MakeFault(Fault::Kind::BadChecksum));
-    EXPECT_EQ(CatchProtocol([&] { protocol.GetChannelSample(frames); }).error, PROTOCOL_ANSWER_CHECKSUM);
-    EXPECT_EQ(frames.GetSize(), 75);
-    protocol.StopStreaming();
-}
-
 TEST_F(PetrelProtocol, PressureIsSetOutsideBilevelAndWaitedFor) {
     EXPECT_EQ(protocol.SetPressureAndWait(100, 10000), 1);
     const Texts sent = Sent();
@@ -438,3 +423,9 @@ TEST_F(PetrelProtocol, InjectedFaultsEndInTheirFailures) {
 }
 
 }  // namespace
+
+namespace tern_test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, ProtocolContract, ::testing::Types<PetrelProtocol>);
+
+}  // namespace tern_test

@@ -18,6 +18,7 @@
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
+#include "tests/modules/kit/device/SheetSupport.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -27,47 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using petrel::CTernBilDevice;
 using petrel::CTernBilSettings;
-using Rows = std::vector<std::pair<std::string, std::string>>;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The patient block as the device holds it: UTF-16 high byte first, 30 characters then 20.
-CByteArray PatientBlock(const std::u16string& last, const std::u16string& first) {
-    CByteArray block;
-    block.SetSize(512);
-    for (INT_PTR i = 0; i < block.GetSize(); ++i) block[i] = 0;
-    auto put = [&](int offset, const std::u16string& text) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            block[offset + 2 * static_cast<INT_PTR>(i)] = static_cast<BYTE>(text[i] >> 8);
-            block[offset + 2 * static_cast<INT_PTR>(i) + 1] = static_cast<BYTE>(text[i] & 0xFF);
-        }
-    };
-    put(0, last);
-    put(60, first);
-    return block;
-}
-
-// The sheet's rows in their order: each label (left of the value column) with its value.
-Rows SheetRows(const std::string& pdf) {
-    std::map<int, std::pair<std::string, std::string>> byLine;
-    for (const pdfprobe::Word& w : pdfprobe::Words(pdf, 1)) {
-        // Below the title and its bar, above the bottom margin's texts.
-        if (w.yMin < 40 || w.yMin > 700) continue;
-        auto& row = byLine[static_cast<int>(w.yMin + 0.5)];
-        std::string& side = w.xMin < 235 ? row.first : row.second;
-        if (!side.empty()) side += ' ';
-        side += w.text;
-    }
-    Rows rows;
-    for (const auto& [y, row] : byLine)
-        if (!row.first.empty()) rows.push_back(row);
-    return rows;
-}
+using Rows = screenkit::SheetRows;
+using screenkit::PatientBlock;
+using screenkit::RowsOf;
 
 class PetrelSettingsSheet : public ::testing::Test {
 protected:
@@ -186,7 +149,7 @@ TEST_F(PetrelSettingsSheet, RowsOfBothModelsInBilevelModeAndOfACpapRecord) {
         Rows expected = head;
         if (c.code == SOMNIVALE_MAPLE) expected[1].second = "Somnivale™ Maple (V2.07)";
         expected.insert(expected.end(), c.tail.begin(), c.tail.end());
-        EXPECT_EQ(SheetRows(pdf), expected) << c.name;
+        EXPECT_EQ(RowsOf(pdf), expected) << c.name;
         // Rows two label heights apart, and an empty row after the patient's.
         const auto words = pdfprobe::Words(pdf, 1);
         const double step = pdfprobe::FindWord(words, "Serial").yMin - pdfprobe::FindWord(words, "Device").yMin;
@@ -207,7 +170,7 @@ TEST_F(PetrelSettingsSheet, RowsOfBothModelsInBilevelModeAndOfACpapRecord) {
     Prepare(SOMNIVALE_CEDAR, false);
     view->GetData().CurrentSettings().SetPressureAlter(false);
     view->GetData().SetInfosPat(CByteArray());
-    const Rows rows = SheetRows(Make("unknown"));
+    const Rows rows = RowsOf(Make("unknown"));
     ASSERT_EQ(rows.size(), 11u);
     EXPECT_EQ(rows[1].second, "<Unknown> (V2.07)");
     EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{"Patient", ""}));
@@ -218,36 +181,22 @@ TEST_F(PetrelSettingsSheet, RowsOfBothModelsInBilevelModeAndOfACpapRecord) {
 TEST_F(PetrelSettingsSheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) {
     ASSERT_NE(view, nullptr);
     Prepare(SOMNIVALE_MAPLEST, true);
-    const fs::path bin = dir / "bin";
-    fs::create_directories(bin);
-    {
-        std::ofstream lp(bin / "lp");
-        lp << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (dir / "lp-args").string() << "'; done\n"
-           << "for last; do :; done\nls -l \"$last\" > '" << (dir / "lp-mode").string() << "'\n"
-           << "cp \"$last\" '" << (dir / "printed.pdf").string() << "'\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PRINT_SETTINGS, 0);
-    setenv("PATH", pathBefore.c_str(), 1);
+    const screenkit::Spooler lp(dir);
+    lp.Run([&] { view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PRINT_SETTINGS, 0); });
 
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string args = Slurp(dir / "lp-args");
-    ASSERT_NE(args.rfind("--\n"), std::string::npos) << args;
-    const std::string temp = args.substr(args.rfind("--\n") + 3, args.size() - args.rfind("--\n") - 4);
+    const std::string temp = lp.Handed();
+    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
     EXPECT_EQ(fs::path(temp).filename().string().rfind("KRM", 0), 0u) << temp;
     EXPECT_FALSE(fs::exists(temp)) << "removed once spooled";
-    EXPECT_EQ(Slurp(dir / "lp-mode").substr(0, 10), "-rw-------");
-    const Rows rows = SheetRows((dir / "printed.pdf").string());
+    EXPECT_EQ(lp.Mode(), "-rw-------");
+    const Rows rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 16u);
     EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Mode", "Bilevel"}));
 
     // A spooler that is not there is said, once.
     driver.ClearBoxes();
-    setenv("PATH", (dir / "nowhere").string().c_str(), 1);
-    view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PRINT_SETTINGS, 0);
-    setenv("PATH", pathBefore.c_str(), 1);
+    lp.Run([&] { view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PRINT_SETTINGS, 0); }, true);
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_GE(driver.Boxes()[0].text.Find(u"lp"), 0) << driver.Boxes()[0].text.ToUtf8();
 }
