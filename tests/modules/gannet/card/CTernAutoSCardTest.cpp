@@ -337,39 +337,20 @@ CTernAutoSettings Prescription() {
     s.SetEnableDisableFlag(0x09);
     s.SetCalibrationFlag(0x13);
     s.SetModeOsprey(0x24, false);
-    s.SetHumidifierSetting(0x04);
-    s.SetLanguage(static_cast<CPAP_LANGUAGE>(3));
-    s.SetPressureUnit(PRESSURE_UNIT_HPA);
-    s.SetTimeShift(-2);
-    s.SetReminderFilter(6);
-    s.SetReminderMask(7);
-    s.SetReminderService(12);
-    s.SetReminderMemoryCard(1);
+    tern_test::UserConfiguration(s);
     return s;
 }
 
 TEST_F(CardOnMemory, UploadWritesThePrescriptionImage) {
     m_state->bytes.assign(1024, 0x5A);
     CTernAutoSCard card = Card();
-    card.SetMask(0x0C80);
-    card.SetPowerON(1);
     CTernAutoSettings s = Prescription();
-    ASSERT_EQ(card.UploadData(&s, u"Dupont", u"Marie", u"Dr Special", u"Dr General"), 1);
-    EXPECT_EQ(card.GetMask(), 0x0C80);
-
-    const Bytes written = Scrambled(Bytes(m_state->bytes.begin(), m_state->bytes.begin() + 574));
+    const Bytes written = tern_test::UploadImage(card, s, *m_state, 574);
     tern_test::ExpectUploadFrame(written, 41 /* Cedar */, "SN2470000123", "PATREF01");
     EXPECT_EQ(written[28], 33);
     EXPECT_EQ(written[37], 0);
-    const Bytes therapy = {
-        90,   85,   180,  50,   45, 15, 30, 110, 0x09, 0x13, 0x24,  // 549-559
-        0x10,                                                       // 560  humidifier byte: disabled
-        0x00, 0x00, 0x00, 0x08,                                     // 561-564  language 3
-        0xFF,                                                       // 565  hPa
-        0xFE,                                                       // 566  time shift -2
-        6,    7,    12,   1,                                        // 567-570  reminders
-        1,    0,    0,                                              // 571-573  PowerON, COM_EXT, 0
-    };
+    Bytes therapy = {90, 85, 180, 50, 45, 15, 30, 110, 0x09, 0x13, 0x24};  // 549-559, then 560-573
+    therapy.insert(therapy.end(), tern_test::kUserConfigurationBytes.begin(), tern_test::kUserConfigurationBytes.end());
     EXPECT_EQ(Bytes(written.begin() + 549, written.end()), therapy);
     EXPECT_EQ(m_state->bytes[600], 0x5A);  // the rest of the card untouched
 

@@ -9,6 +9,7 @@
 #include "modules/gannet/screens/SettingsResourceIds.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "tests/modules/gannet/screens/ScreensTestSupport.h"
+#include "tests/modules/kit/screens/SetDateAnswer.h"
 
 namespace {
 
@@ -106,23 +107,7 @@ protected:
         return {ConfigSet(data.CurrentSettings()), ConfigSet(Cpap(110, At(12))), ConfigSet(Cpap(120, At(15)))};
     }
     // The next SetHourDlg answers `date`, or is cancelled.
-    void AnswerDate(std::optional<CMyOleDateTime> date) {
-        driver.OnNextDialog([this, date](CDialog& d) {
-            auto* hour = dynamic_cast<SetHourDlg*>(&d);
-            ASSERT_NE(hour, nullptr);
-            if (!date) {
-                driver.ClickDlgItem(&d, IDCANCEL);
-                return;
-            }
-            hour->m_Calendar.SetDateProg(*date);
-            CString text;
-            text.Format(u"%02d", date->GetHour());
-            d.SetDlgItemText(SetHourDlg::IDC_HOUR, text);
-            text.Format(u"%02d", date->GetMinute());
-            d.SetDlgItemText(SetHourDlg::IDC_MINUTE, text);
-            driver.ClickDlgItem(&d, IDOK);
-        });
-    }
+    void AnswerDate(std::optional<CMyOleDateTime> date) { screenkit::AnswerSetDate(driver, date); }
     // The next settings dialog raises the pressure by one step and saves, or is cancelled.
     void AnswerSettings(bool save, CString* title = nullptr) {
         driver.OnNextDialog([this, save, title](CDialog& d) {

@@ -11,6 +11,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "tests/modules/gannet/screens/ScreensTestSupport.h"
+#include "tests/modules/kit/screens/SetDateAnswer.h"
 
 HERON_DECLARE_EMBEDDED_RESOURCES(osprey)
 
@@ -113,19 +114,7 @@ protected:
     std::list<ConfigSet> DeviceList() {
         return {ConfigSet(data.CurrentSettings()), ConfigSet(Cpap(110, At(12))), ConfigSet(Cpap(120, At(15)))};
     }
-    void AnswerDate(const CMyOleDateTime& date) {
-        driver.OnNextDialog([this, date](CDialog& d) {
-            auto* hour = dynamic_cast<SetHourDlg*>(&d);
-            ASSERT_NE(hour, nullptr);
-            hour->m_Calendar.SetDateProg(date);
-            CString text;
-            text.Format(u"%02d", date.GetHour());
-            d.SetDlgItemText(SetHourDlg::IDC_HOUR, text);
-            text.Format(u"%02d", date.GetMinute());
-            d.SetDlgItemText(SetHourDlg::IDC_MINUTE, text);
-            driver.ClickDlgItem(&d, IDOK);
-        });
-    }
+    void AnswerDate(const CMyOleDateTime& date) { screenkit::AnswerSetDate(driver, date); }
     // The next settings window raises the pressure by one step and saves, or is cancelled.
     void AnswerSettings(bool save, CString* title = nullptr) {
         driver.OnNextDialog([this, save, title](CDialog& d) {

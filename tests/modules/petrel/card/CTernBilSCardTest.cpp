@@ -223,38 +223,19 @@ CTernBilSettings Prescription() {
     s.SetMaxRampTime(30);
     s.SetEnableDisableFlag(0x09);
     s.SetCalibrationFlag(0x03);
-    s.SetHumidifierSetting(0x04);
-    s.SetLanguage(static_cast<CPAP_LANGUAGE>(3));
-    s.SetPressureUnit(PRESSURE_UNIT_HPA);
-    s.SetTimeShift(-2);
-    s.SetReminderFilter(6);
-    s.SetReminderMask(7);
-    s.SetReminderService(12);
-    s.SetReminderMemoryCard(1);
+    tern_test::UserConfiguration(s);
     return s;
 }
 
 TEST_F(CardOnMemory, UploadWritesTheSettingsCard) {
     m_state->bytes.assign(1024, 0x5A);
     CTernBilSCard card = Card();
-    card.SetMask(0x0C80);
-    card.SetPowerON(1);
     CTernBilSettings s = Prescription();
-    ASSERT_EQ(card.UploadData(&s, u"Dupont", u"Marie", u"Dr Special", u"Dr General"), 1);
-    EXPECT_EQ(card.GetMask(), 0x0C80);
-
-    const Bytes written = Scrambled(Bytes(m_state->bytes.begin(), m_state->bytes.begin() + 577));
+    const Bytes written = tern_test::UploadImage(card, s, *m_state, 577);
     tern_test::ExpectUploadFrame(written, 0x2B, "SN2490000123", "PATREF01");
     EXPECT_EQ(written[28], 0x23);
-    const Bytes therapy = {
-        90,   85,   160,  60,   45, 125, 110, 4, 7, 2, 15, 30, 0x09, 0x03,  // 549-562
-        0x10,                                                               // 563  humidifier byte: disabled
-        0x00, 0x00, 0x00, 0x08,                                             // 564-567  language 3
-        0xFF,                                                               // 568  hPa
-        0xFE,                                                               // 569  time shift -2
-        6,    7,    12,   1,                                                // 570-573  reminders
-        1,    0,    0,                                                      // 574-576  PowerON, COM_EXT, 0
-    };
+    Bytes therapy = {90, 85, 160, 60, 45, 125, 110, 4, 7, 2, 15, 30, 0x09, 0x03};  // 549-562, then 563-576
+    therapy.insert(therapy.end(), tern_test::kUserConfigurationBytes.begin(), tern_test::kUserConfigurationBytes.end());
     EXPECT_EQ(Bytes(written.begin() + 549, written.end()), therapy);
     EXPECT_EQ(m_state->bytes[600], 0x5A);  // the rest of the card untouched
 

@@ -61,4 +61,39 @@ inline void ExpectUploadFrame(const CardBytes& written, BYTE model, const std::s
     EXPECT_EQ(written[26], sum);
 }
 
+// The user configuration every prescription of the tests carries: humidifier level 4, language 3,
+// hPa, a time shift of -2 h, reminders 6, 7, 12 and 1.
+template <class Settings>
+void UserConfiguration(Settings& s) {
+    s.SetHumidifierSetting(0x04);
+    s.SetLanguage(static_cast<CPAP_LANGUAGE>(3));
+    s.SetPressureUnit(PRESSURE_UNIT_HPA);
+    s.SetTimeShift(-2);
+    s.SetReminderFilter(6);
+    s.SetReminderMask(7);
+    s.SetReminderService(12);
+    s.SetReminderMemoryCard(1);
+}
+
+// What an upload of that configuration writes after the module's therapy bytes, to its end.
+inline const CardBytes kUserConfigurationBytes = {
+    0x10,                    // humidifier byte: disabled
+    0x00, 0x00, 0x00, 0x08,  // language 3
+    0xFF,                    // hPa
+    0xFE,                    // time shift -2
+    6,    7,    12,   1,     // reminders
+    1,    0,    0,           // PowerON, COM_EXT, 0
+};
+
+// `s` uploaded with the names ExpectUploadFrame knows, mask 0x0C80 (kept) and power on; the card's
+// first `length` bytes unscrambled.
+template <class Card, class Settings>
+CardBytes UploadImage(Card& card, Settings& s, const card_test::MemoryCardState& state, std::size_t length) {
+    card.SetMask(0x0C80);
+    card.SetPowerON(1);
+    EXPECT_EQ(card.UploadData(&s, u"Dupont", u"Marie", u"Dr Special", u"Dr General"), 1);
+    EXPECT_EQ(card.GetMask(), 0x0C80);
+    return Scrambled(CardBytes(state.bytes.begin(), state.bytes.begin() + static_cast<long>(length)));
+}
+
 }  // namespace tern_test
