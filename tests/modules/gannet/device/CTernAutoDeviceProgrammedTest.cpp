@@ -27,10 +27,6 @@ using Values = std::vector<std::pair<unsigned, BYTE>>;
 using screenkit::SetCommands;
 using screenkit::SpoilSecondHalves;
 
-std::vector<Slot> Table(Screen& s) {
-    return screenkit::SetTable(s);
-}
-
 // The device clock of the simulator.
 const CMyOleDateTime kDeviceClock(2024, 3, 3, 14, 5, 9);
 
@@ -83,29 +79,9 @@ std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
     return sets;
 }
 
-class DeviceProgrammedSets : public screentest::ScreenTest {
+class DeviceProgrammedSets : public screenkit::SetsTestOf<screentest::ScreenTest, Screen, gannet::ConfigSetVisuDlg> {
 protected:
-    // The settings form open, as 10168 needs it.
-    void OpenForm(Screen& s) {
-        s.Command(CTernAutoDevice::ID_SETTINGS);
-        ASSERT_NE(s.view->GetSettingsForm(), nullptr);
-    }
-    // The next set dialog: what it was given is kept, then `act` ends it.
-    void OnSetDialog(Screen& s, std::function<void(gannet::ConfigSetVisuDlg&)> act) {
-        driver.OnNextDialog([this, &s, act](CDialog& d) {
-            auto* visu = dynamic_cast<gannet::ConfigSetVisuDlg*>(&d);
-            ASSERT_NE(visu, nullptr);
-            shown = visu->m_Sets;
-            slots = visu->m_SlotCount;
-            modeWhileShown = s.view->Worker().GetMode();
-            act(*visu);
-        });
-    }
     std::list<ConfigSet> Edited() const { return EditedSets(shown); }
-
-    std::list<ConfigSet> shown;
-    int slots = -1;
-    int modeWhileShown = -1;
 };
 
 TEST_F(DeviceProgrammedSets, TheTableReachesTheSetDialogAsTheDeviceKeepsIt) {
@@ -165,7 +141,7 @@ TEST_F(DeviceProgrammedSets, TheTableReachesTheSetDialogAsTheDeviceKeepsIt) {
         s.Sent();
         OnSetDialog(s, [this](gannet::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
         s.Command(CTernAutoDevice::ID_PROGRAMMED_SETS);
-        EXPECT_EQ(slots, static_cast<int>(L::kSetCount));
+        EXPECT_EQ(slotCount, static_cast<int>(L::kSetCount));
         std::vector<int> pressures = Pressures(shown);
         for (int& p : pressures)
             if (p == devicePressure && !(c.slot == 0 && !c.values.empty())) p = 0;

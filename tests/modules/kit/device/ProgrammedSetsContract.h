@@ -76,15 +76,13 @@ void SpoilSecondHalves(Screen& s, int first, int last, bool silent = false) {
     });
 }
 
-template <class M>
-class ProgrammedSetsContract : public ScreenTest {
+// A module's programmed-sets tests on `Base` (a test base with `driver`): the settings form opened,
+// the sets' command, and what the next set dialog was given and the worker's mode while it showed.
+template <class Base, class Screen, class VisuDlg>
+class SetsTestOf : public Base {
 protected:
-    using Screen = typename M::Screen;
-    using Device = typename M::Device;
+    using Base::Base;
     using View = std::remove_pointer_t<decltype(std::declval<Screen&>().view)>;
-    using Slot = std::vector<BYTE>;
-
-    ProgrammedSetsContract() : ScreenTest("Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n", "heron-programmed-sets-") {}
 
     // The settings form open, as the sets' command needs it.
     static void OpenForm(Screen& s) {
@@ -92,18 +90,32 @@ protected:
         ASSERT_NE(s.view->GetSettingsForm(), nullptr);
     }
     static void Sets(Screen& s) { s.Command(View::ID_PROGRAMMED_SETS); }
-    static std::vector<Slot> Table(Screen& s) { return SetTable(s); }
+    static std::vector<std::vector<BYTE>> Table(Screen& s) { return SetTable(s); }
     // The next set dialog: what it was given is kept, then `act` ends it.
-    void OnSetDialog(Screen& s, std::function<void(typename M::VisuDlg&)> act) {
-        driver.OnNextDialog([this, &s, act](CDialog& d) {
-            auto* visu = dynamic_cast<typename M::VisuDlg*>(&d);
+    void OnSetDialog(Screen& s, std::function<void(VisuDlg&)> act) {
+        this->driver.OnNextDialog([this, &s, act](CDialog& d) {
+            auto* visu = dynamic_cast<VisuDlg*>(&d);
             ASSERT_NE(visu, nullptr);
             shown = visu->m_Sets;
+            slotCount = visu->m_SlotCount;
+            modeWhileShown = s.view->Worker().GetMode();
             act(*visu);
         });
     }
 
-    std::list<typename M::ConfigSet> shown;
+    decltype(std::declval<VisuDlg&>().m_Sets) shown;
+    int slotCount = -1;
+    int modeWhileShown = -1;
+};
+
+template <class M>
+class ProgrammedSetsContract : public SetsTestOf<ScreenTest, typename M::Screen, typename M::VisuDlg> {
+protected:
+    using View = typename SetsTestOf<ScreenTest, typename M::Screen, typename M::VisuDlg>::View;
+
+    ProgrammedSetsContract()
+        : SetsTestOf<ScreenTest, typename M::Screen, typename M::VisuDlg>(
+              "Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n", "heron-programmed-sets-") {}
 };
 
 TYPED_TEST_SUITE_P(ProgrammedSetsContract);

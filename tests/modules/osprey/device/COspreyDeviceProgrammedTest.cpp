@@ -31,10 +31,6 @@ using Values = std::vector<std::pair<unsigned, BYTE>>;
 using screenkit::SetCommands;
 using screenkit::SpoilSecondHalves;
 
-std::vector<Slot> Table(Screen& s) {
-    return screenkit::SetTable(s);
-}
-
 void PutSlot(OspreyDevice& d, unsigned h, std::array<BYTE, 5> date, const Values& values) {
     const unsigned at = L::kProgrammedSets + h * L::kSetSize;
     for (unsigned i = 0; i < L::kSetSize; ++i) d.memory[at + i] = 0;
@@ -77,28 +73,9 @@ std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
     return sets;
 }
 
-class ProgrammedSets : public ospreytest::ScreenTest {
+class ProgrammedSets : public screenkit::SetsTestOf<ospreytest::ScreenTest, Screen, osprey::ConfigSetVisuDlg> {
 protected:
-    void OpenForm(Screen& s) {
-        s.Command(COspreyDevice::ID_SETTINGS);
-        ASSERT_NE(s.view->GetSettingsForm(), nullptr);
-    }
-    // The next set dialog: what it was given is kept, then `act` ends it.
-    void OnSetDialog(Screen& s, std::function<void(osprey::ConfigSetVisuDlg&)> act) {
-        driver.OnNextDialog([this, &s, act](CDialog& d) {
-            auto* visu = dynamic_cast<osprey::ConfigSetVisuDlg*>(&d);
-            ASSERT_NE(visu, nullptr);
-            shown = visu->m_Sets;
-            slotCount = visu->m_SlotCount;
-            modeWhileShown = s.view->Worker().GetMode();
-            act(*visu);
-        });
-    }
     std::list<ConfigSet> Edited() const { return EditedSets(shown); }
-
-    std::list<ConfigSet> shown;
-    int slotCount = -1;
-    int modeWhileShown = -1;
 };
 
 TEST_F(ProgrammedSets, TheTableReachesTheSetDialogAsTheDeviceKeepsIt) {

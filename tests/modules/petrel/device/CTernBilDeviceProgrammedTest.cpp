@@ -110,40 +110,32 @@ std::list<ConfigSet> EditedSets(const std::list<ConfigSet>& shown) {
     return sets;
 }
 
-class BilevelProgrammedSets : public ::testing::Test {
+// The program's settings file in a scratch place, the link settings, and boxes answered OK.
+class BilevelSetsBase : public ::testing::Test {
 protected:
-    BilevelProgrammedSets() {
+    BilevelSetsBase() {
         heron::RegisterStringTable();
         SetProfileFile(CString::FromUtf8(profile.string()));
         driver.AnswerBoxesWith([](const platform::ui::TestDriver::Box&) { return IDOK; });
     }
-    ~BilevelProgrammedSets() override {
+    ~BilevelSetsBase() override {
         SetProfileFile(CString());
         fs::remove(profile);
     }
+
+    platform::ui::TestDriver driver;
+    std::vector<CString> messages;
+    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
+    fs::path profile = fs::temp_directory_path() / ("heron-petrel-sets-" + std::to_string(::getpid()) + ".ini");
+};
+
+class BilevelProgrammedSets : public screenkit::SetsTestOf<BilevelSetsBase, Screen, petrel::ConfigSetVisuDlg> {
+protected:
     template <class F>
     static auto Device(Screen& s, F&& f) {
         decltype(f(*s.device)) result{};
         s.sim->Update([&](devsim::DeviceState&) { result = f(*s.device); });
         return result;
-    }
-    static std::vector<Slot> Table(Screen& s) { return screenkit::SetTable(s); }
-    // The settings form open, as 10168 needs it.
-    static void OpenForm(Screen& s) {
-        s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SETTINGS, 0);
-        ASSERT_NE(s.view->GetSettingsForm(), nullptr);
-    }
-    static void Sets(Screen& s) { s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PROGRAMMED_SETS, 0); }
-    // The next set dialog: what it was given is kept, then `act` ends it.
-    void OnSetDialog(Screen& s, std::function<void(petrel::ConfigSetVisuDlg&)> act) {
-        driver.OnNextDialog([this, &s, act](CDialog& d) {
-            auto* visu = dynamic_cast<petrel::ConfigSetVisuDlg*>(&d);
-            ASSERT_NE(visu, nullptr);
-            shown = visu->m_Sets;
-            slots = visu->m_SlotCount;
-            modeWhileShown = s.view->Worker().GetMode();
-            act(*visu);
-        });
     }
     // The next common message box answered with `button`; its first line kept.
     void AnswerNextMessage(int button) {
@@ -155,14 +147,6 @@ protected:
         });
     }
     std::list<ConfigSet> Edited() const { return EditedSets(shown); }
-
-    platform::ui::TestDriver driver;
-    std::vector<CString> messages;
-    std::list<ConfigSet> shown;
-    int slots = -1;
-    int modeWhileShown = -1;
-    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
-    fs::path profile = fs::temp_directory_path() / ("heron-petrel-sets-" + std::to_string(::getpid()) + ".ini");
 };
 
 TEST_F(BilevelProgrammedSets, TheTableReachesTheSetDialogAsTheDeviceKeepsIt) {
@@ -241,7 +225,7 @@ TEST_F(BilevelProgrammedSets, TheTableReachesTheSetDialogAsTheDeviceKeepsIt) {
         s.Sent();
         OnSetDialog(s, [this](petrel::ConfigSetVisuDlg& d) { driver.ClickDlgItem(&d, IDCANCEL); });
         Sets(s);
-        EXPECT_EQ(slots, static_cast<int>(L::kSetCount));
+        EXPECT_EQ(slotCount, static_cast<int>(L::kSetCount));
         std::vector<int> pressures = Pressures(shown);
         std::vector<CMyOleDateTime> dates;
         for (std::size_t i = 0; const ConfigSet& set : shown) {
