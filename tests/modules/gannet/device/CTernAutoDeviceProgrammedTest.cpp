@@ -347,6 +347,7 @@ struct GannetSets {
     static constexpr const char16_t* kCaption = u"Somnivale Cedar";
     static constexpr UINT kSetsTemplate = gannet::settings_ids::IDD_PROGRAMMED_SETS_VIEW;
     static constexpr const char16_t* kSaveQuestion = u"Modification";
+    static Texts FormWrites() { return {"@#"}; }
     static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
         return std::make_unique<Screen>(prepare);
     }

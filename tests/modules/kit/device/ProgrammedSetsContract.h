@@ -24,6 +24,7 @@
 //       static UINT PressureBar();                 // a bar of the settings form
 //       static int FormPressure(Device&);          // the configuration byte that bar moves
 //       static constexpr const char16_t* kSaveQuestion;
+//       static Texts FormWrites();  // the commands a save of that form sends, once each
 //       static std::vector<unsigned> ShortSlots();  // slot sizes too short for a set
 //       static constexpr UINT kSetsTemplate;        // the set dialog's template
 //   };
@@ -221,7 +222,8 @@ TYPED_TEST_P(ProgrammedSetsContract, TheFormsEditsAreSavedFirstOnlyWhenTheUserWa
         ASSERT_EQ(this->messages.size(), 1u);
         EXPECT_GE(this->messages[0].Find(M::kSaveQuestion), 0) << this->messages[0].ToUtf8();
         const Texts sent = s->Sent();
-        EXPECT_EQ(CountOf(sent, "@#"), answer == IDOK ? 1 : 0);
+        for (const std::string& write : M::FormWrites())
+            EXPECT_EQ(CountOf(sent, write), answer == IDOK ? 1 : 0) << write;
         EXPECT_EQ(CountOf(sent, "@c"), 0) << "the user configuration is not the sets' to write";
         EXPECT_FALSE(this->shown.empty()) << "the sets are shown either way";
     }

@@ -222,6 +222,7 @@ struct OspreySets {
     static constexpr const char16_t* kCaption = u"Morvane Cedar";
     static constexpr UINT kSetsTemplate = osprey::ConfigSetVisuDlg::kTemplateId;
     static constexpr const char16_t* kSaveQuestion = u"Do you want to save ?";
+    static Texts FormWrites() { return {"@#"}; }
     static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
         return std::make_unique<Screen>('$', prepare);
     }

@@ -401,6 +401,7 @@ struct PetrelSets {
     static constexpr const char16_t* kCaption = u"Somnivale Maple";
     static constexpr UINT kSetsTemplate = petrel::ConfigSetVisuDlg::kTemplateId;
     static constexpr const char16_t* kSaveQuestion = u"Modification";
+    static Texts FormWrites() { return {"@#", "@P"}; }
     static std::unique_ptr<Screen> Make(std::function<void(Device&)> prepare) {
         return std::make_unique<Screen>('*', prepare);
     }
