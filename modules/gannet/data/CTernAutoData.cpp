@@ -20,16 +20,7 @@ IMPLEMENT_SERIAL_NAMED(CTernAutoData, "CTernAutoData", CObject, 1)
 namespace {
 
 using modkit::tern::DeviceImageHead;
-using modkit::tern::LowBytesText;
 using modkit::tern::WordOffset;
-
-// A settings-change minute.
-constexpr WORD kSettingsChanged = 0x80;
-
-const std::vector<WORD>* MinuteFlags(const CTernBaseSession* session) {
-    const auto* autoSession = dynamic_cast<const CTernAutoSession*>(session);
-    return autoSession ? &autoSession->GetRunArray() : nullptr;
-}
 
 // The settings in force take the newest ring record's twelve fields, all that a ring record
 // holds. Assigning the whole record used to put its defaults over everything else the image and
@@ -137,6 +128,11 @@ const std::array<Column, 28> kExportColumns = {{
 
 }  // namespace
 
+const std::vector<WORD>* SettingsChangeFlags(const CTernBaseSession* session) {
+    const auto* autoSession = dynamic_cast<const CTernAutoSession*>(session);
+    return autoSession ? &autoSession->GetRunArray() : nullptr;
+}
+
 CTernAutoData::CTernAutoData() = default;
 
 CTernAutoData::CTernAutoData(const CTernAutoData& other) : CTernAutoData() {
@@ -144,20 +140,8 @@ CTernAutoData::CTernAutoData(const CTernAutoData& other) : CTernAutoData() {
 }
 
 CTernAutoData& CTernAutoData::operator=(const CTernAutoData& other) {
-    if (this == &other) return *this;
-    CTernBaseData::operator=(other);
-    m_InventoryNumber = other.m_InventoryNumber;
-    m_CurrentSettings = other.m_CurrentSettings;
-    m_DefaultParameters = other.m_DefaultParameters;
-    m_TempParameters = other.m_TempParameters;
-    m_FlowHR = other.m_FlowHR;
+    if (this != &other) AssignTernFields(other);
     return *this;
-}
-
-CTernAutoData::~CTernAutoData() {
-    DestroySettings();
-    DestroySessions();
-    m_FlowHR.Reset();
 }
 
 void CTernAutoData::ASCIIExport(CString& text) {
@@ -171,27 +155,6 @@ void CTernAutoData::ASCIIExport(CString& text) {
     text += u"\r\n";
 }
 
-void CTernAutoData::ClearParsedData() {
-    CTernBaseData::ClearParsedData();
-    m_TempParameters = _AUTOTERN_TEMP_PARAMETERS{};
-    m_TargetDateReminderFilter = CMyOleDateTime();
-    m_TargetDateReminderMask = CMyOleDateTime();
-    m_TargetDateReminderService = CMyOleDateTime();
-    m_TargetDateReminderMemoryCard = CMyOleDateTime();
-    m_InventoryNumber.Empty();
-    m_CurrentSettings = CTernAutoSettings(SOMNIVALE_CEDAR);
-    m_DefaultParameters = CTernAutoSettings(SOMNIVALE_CEDAR);
-    m_FlowHR.Reset();
-}
-
-void CTernAutoData::Serialize(CArchive& ar) {
-    CTernBaseData::Serialize(ar);
-    if (ar.IsStoring())
-        ar << 0;
-    else
-        ar >> m_DeprecatedLayout;
-}
-
 int CTernAutoData::GetDataOrigin() {
     if (m_RawData.GetSize() == 0) return 0;
     return m_RawData[0] == 1 ? ORIGIN_DEVICE : ORIGIN_MEMORY_CARD;
@@ -201,7 +164,8 @@ int CTernAutoData::SortSessionFromDLD() {
     if (m_RawData.GetSize() == 0) return -1;
     // The model is the download's, with sessions or without (each session sets it again).
     if (GetDeviceType() != -1) m_CurrentSettings.SetDeviceType(GetDeviceType());
-    const int result = m_RawData[0] != 1 ? CTernAutoSCard::ParseData(*this, m_RawData) : ParseDeviceImage();
+    const int result = m_RawData[0] != 1 ? CTernAutoSCard::ParseData(*this, m_RawData)
+                                         : ParseDeviceImage(modkit::tern::ImageInventory::Appended);
     TimeStampAndRegisterSettings();
     if (const int count = m_Settings.GetCount(); count > 0)
         if (const auto* newest = dynamic_cast<const CTernAutoSettings*>(m_Settings.GetAt(count - 1)))
@@ -209,44 +173,11 @@ int CTernAutoData::SortSessionFromDLD() {
     return result;
 }
 
-int CTernAutoData::ParseDeviceImage() {
-    const CByteArray& image = m_RawData;
-    DeviceImageHead head;
-    if (!modkit::tern::ReadDeviceImageHead(image, head)) return -1;
-    m_FlowHR.InitDataFlowHR(head.base, head.flowStart, head.flowEnd, image, static_cast<DWORD>(kImageHeadSize));
-
+bool CTernAutoData::ReadSettingsStack(const DeviceImageHead& head) {
     std::size_t ringOffset = 0;
     const unsigned int ringCount = head.stackCount;
-    if (ringCount > 0 &&
-        (!WordOffset(image, head.base, head.stackAddress, ringCount * (kRingRecordBytes / 2), ringOffset) ||
-         !ParseLastSettingsBuf(ringCount, head.stackRecordWords, ringOffset, head.stackIndex)))
-        return -1;
-
-    int result = ParseSessions(head.base, head.ringStart, head.ringLength, head.lastSession, head.nextSession,
-                               head.sessionWords, static_cast<DWORD>(kImageHeadSize));
-
-    std::size_t identity = 0;
-    if (!WordOffset(image, head.base, head.configurationAddress, DeviceImageHead::kConfigurationBytes / 2, identity))
-        return -1;
-    m_InventoryNumber += LowBytesText(image.GetData() + identity + 2 * DeviceImageHead::kInventoryWord,
-                                      DeviceImageHead::kInventoryLength);
-    LoadDeviceInfosStack(static_cast<unsigned int>(identity + DeviceImageHead::kInfosStackOffset));
-    LoadDeviceErrorsStack(static_cast<unsigned int>(identity + DeviceImageHead::kErrorsStackOffset));
-    LoadDeviceHHErrorsStack(static_cast<unsigned int>(identity + DeviceImageHead::kHHErrorsStackOffset));
-
-    std::size_t reference = 0;
-    if (!WordOffset(image, head.base, head.patientReferenceAddress, DeviceImageHead::kPatientReferenceLength,
-                    reference))
-        return -1;
-    m_CurrentSettings.SetPatientReference(
-        LowBytesText(image.GetData() + reference, DeviceImageHead::kPatientReferenceLength));
-
-    const std::size_t infoWords = head.patientWords;
-    std::size_t info = 0;
-    if (!WordOffset(image, head.base, head.patientAddress, infoWords, info)) return -1;
-    m_InfosPat.SetSize(static_cast<INT_PTR>(infoWords));
-    for (std::size_t i = 0; i < infoWords; ++i) m_InfosPat.GetData()[i] = image.GetData()[info + 2 * i + 1];
-    return result;
+    return WordOffset(m_RawData, head.base, head.stackAddress, ringCount * (kRingRecordBytes / 2), ringOffset) &&
+           ParseLastSettingsBuf(ringCount, head.stackRecordWords, ringOffset, head.stackIndex);
 }
 
 bool CTernAutoData::ParseLastSettingsBuf(unsigned int count, unsigned int, std::size_t ringOffset,
@@ -277,42 +208,9 @@ bool CTernAutoData::ParseLastSettingsBuf(unsigned int count, unsigned int, std::
     return true;
 }
 
-CTernBaseSession* CTernAutoData::CreateAndParseSession(unsigned int index, const CByteArray& bytes, unsigned int,
-                                                       DWORD& address) {
+CTernAutoSession* CTernAutoData::NewDeviceSession(unsigned int index, const CByteArray& bytes) {
     // The sessions of a download image have the record layout of version 0.
-    auto* session =
-        new CTernAutoSession(static_cast<int>(index), bytes.GetData(), static_cast<int>(bytes.GetSize()), 0, 0);
-    if (m_DeviceType != DEVICE_TYPE_NONE) {
-        session->GetSessionSettings().SetDeviceType(m_DeviceType);
-        m_CurrentSettings.SetDeviceType(m_DeviceType);
-    }
-    address = session->GetPreviousSessionPointer();
-    return session;
-}
-
-int CTernAutoData::ConcatenateWith(CPPCData* otherData, int a, int b) {
-    auto* other = dynamic_cast<CTernAutoData*>(otherData);
-    if (!other || other == this) return -1;
-    return modkit::tern::JoinDownloads(JoinedFields(), other->JoinedFields(), m_DownloadDate < other->m_DownloadDate, a,
-                                       b, [&] { return CTernBaseData::ConcatenateWith(other, a, b); });
-}
-
-CTernAutoData::Joined CTernAutoData::JoinedFields() {
-    return {m_FlowHR,
-            m_InventoryNumber,
-            m_CurrentSettings,
-            m_DefaultParameters,
-            m_TempParameters,
-            {&m_TargetDateReminderFilter, &m_TargetDateReminderMask, &m_TargetDateReminderService,
-             &m_TargetDateReminderMemoryCard}};
-}
-
-int CTernAutoData::GetApparentSettingsCount() {
-    return modkit::tern::ApparentSettingsCount(m_Sessions, MinuteFlags, kSettingsChanged);
-}
-
-void CTernAutoData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
-    modkit::tern::SettingsChangeDates(m_Sessions, MinuteFlags, kSettingsChanged, dates, oldestIsSessionStart);
+    return new CTernAutoSession(static_cast<int>(index), bytes.GetData(), static_cast<int>(bytes.GetSize()), 0, 0);
 }
 
 bool CTernAutoData::GetSettingsMinMaxPressure(const CMyOleDateTime& date, unsigned& minimum, unsigned& maximum,

@@ -109,17 +109,13 @@ const std::array<Column, 28> kExportColumns = {{
 
 COspreyData::COspreyData() = default;
 
-COspreyData::COspreyData(const COspreyData& other) : CBaseData(), CObject() {
+COspreyData::COspreyData(const COspreyData& other) : COspreyData() {
     *this = other;
 }
 
 COspreyData& COspreyData::operator=(const COspreyData& other) {
     if (this == &other) return *this;
-    CBaseData::operator=(other);
-    m_InventoryNumber = other.m_InventoryNumber;
-    m_CurrentSettings = other.m_CurrentSettings;
-    m_DefaultSettings = other.m_DefaultSettings;
-    m_TempParameters = other.m_TempParameters;
+    AssignModuleFields(other);
     return *this;
 }
 
@@ -171,12 +167,7 @@ COspreySettings* COspreyData::GetSettings(int index) const {
 
 void COspreyData::ClearParsedData() {
     CBaseData::ClearParsedData();
-    m_TempParameters = _OSPREY_TEMP_PARAMETERS{};
-    m_TargetDateReminderFilter = m_TargetDateReminderMask = CMyOleDateTime();
-    m_TargetDateReminderService = m_TargetDateReminderMemoryCard = CMyOleDateTime();
-    m_InventoryNumber.Empty();
-    m_CurrentSettings = COspreySettings(MORVANE_CEDAR);
-    m_DefaultSettings = COspreySettings(MORVANE_CEDAR);
+    ClearModuleFields();
 }
 
 int COspreyData::GetApparentSettingsCount() {

@@ -5,10 +5,10 @@
 // name for its data files and uses it as a CPPCData.
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/ModuleDataOf.h"
 #include "modules/kit/data/TempParameters.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "modules/osprey/data/COspreySettings.h"
-#include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 #include "plover/morvane/CBaseData.h"
 
@@ -18,7 +18,7 @@ namespace osprey {
 // the newest prescription's index).
 using _OSPREY_TEMP_PARAMETERS = modkit::TempParameters;
 
-class COspreyData : public CBaseData, public CObject {
+class COspreyData : public modkit::ModuleDataOf<CBaseData, COspreySettings, MORVANE_CEDAR> {
     DECLARE_SERIAL(COspreyData)
 
 public:
@@ -41,9 +41,6 @@ public:
     // 0 rebuilt (a card image included); -1 for an empty image, a head whose addresses do not lie
     // in the image, or a session chain that leaves the session area (the sessions read stay).
     int SortSessionFromDLD() override;
-    COspreySettings* GetCurrentSettings() override { return &m_CurrentSettings; }
-    COspreySettings& CurrentSettings() { return m_CurrentSettings; }
-    const COspreySettings& CurrentSettings() const { return m_CurrentSettings; }
     void ClearParsedData() override;
 
     // A copy, filed by state: valid ones at the end of the valid list (their index), any other at
@@ -58,20 +55,6 @@ public:
     COspreySession* GetNotOKSession(int index) const;
     COspreySettings* GetSettings(int index) const;
 
-    COspreySettings& GetDefaultSettings() { return m_DefaultSettings; }
-    const COspreySettings& GetDefaultSettings() const { return m_DefaultSettings; }
-    CString GetInventoryNumber() const { return m_InventoryNumber; }
-    void SetInventoryNumber(const CString& number) { m_InventoryNumber = number; }
-    void GetTemporaryParameters(_OSPREY_TEMP_PARAMETERS& out) const { out = m_TempParameters; }
-    void SetTemporaryParameters(const _OSPREY_TEMP_PARAMETERS& in) { m_TempParameters = in; }
-    CMyOleDateTime GetTargetDateReminderFilter() const { return m_TargetDateReminderFilter; }
-    CMyOleDateTime GetTargetDateReminderMask() const { return m_TargetDateReminderMask; }
-    CMyOleDateTime GetTargetDateReminderService() const { return m_TargetDateReminderService; }
-    CMyOleDateTime GetTargetDateReminderMemoryCard() const { return m_TargetDateReminderMemoryCard; }
-    void SetTargetDateReminderFilter(const CMyOleDateTime& d) { m_TargetDateReminderFilter = d; }
-    void SetTargetDateReminderMask(const CMyOleDateTime& d) { m_TargetDateReminderMask = d; }
-    void SetTargetDateReminderService(const CMyOleDateTime& d) { m_TargetDateReminderService = d; }
-    void SetTargetDateReminderMemoryCard(const CMyOleDateTime& d) { m_TargetDateReminderMemoryCard = d; }
     int GetLoadedVersion() const { return m_nLoadedVersion; }
 
 protected:
@@ -86,14 +69,6 @@ private:
     void RecoverFirstCompliance();
 
     int m_nLoadedVersion = 0;
-    CString m_InventoryNumber;
-    COspreySettings m_CurrentSettings{MORVANE_CEDAR};
-    COspreySettings m_DefaultSettings{MORVANE_CEDAR};
-    _OSPREY_TEMP_PARAMETERS m_TempParameters;
-    CMyOleDateTime m_TargetDateReminderFilter;
-    CMyOleDateTime m_TargetDateReminderMask;
-    CMyOleDateTime m_TargetDateReminderService;
-    CMyOleDateTime m_TargetDateReminderMemoryCard;
 };
 
 }  // namespace osprey

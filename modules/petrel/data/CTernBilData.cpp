@@ -18,16 +18,7 @@ IMPLEMENT_SERIAL_NAMED(CTernBilData, "CTernBilData", CObject, 1)
 namespace {
 
 using modkit::tern::DeviceImageHead;
-using modkit::tern::LowBytesText;
 using modkit::tern::WordOffset;
-
-// A minute in which the settings changed.
-constexpr WORD kSettingsChanged = 0x80;
-
-const std::vector<WORD>* SettingsFlags(const CTernBaseSession* session) {
-    const auto* s = dynamic_cast<const CTernBilSession*>(session);
-    return s ? &s->GetChannel(CTernBilSession::CHANNEL_FLAGS1) : nullptr;
-}
 
 // The settings in force take the newest stack record's fourteen fields, all that a stack record
 // holds: the whole record would put its defaults over what the image, the card or the device view
@@ -123,29 +114,23 @@ const std::array<Column, 26> kExportColumns = {{
 
 }  // namespace
 
+const std::vector<WORD>* SettingsChangeFlags(const CTernBaseSession* session) {
+    const auto* s = dynamic_cast<const CTernBilSession*>(session);
+    return s ? &s->GetChannel(CTernBilSession::CHANNEL_FLAGS1) : nullptr;
+}
+
 CTernBilData::CTernBilData() = default;
 
-CTernBilData::CTernBilData(const CTernBilData& other) : CTernBaseData(), CObject() {
+CTernBilData::CTernBilData(const CTernBilData& other) : CTernBilData() {
     *this = other;
 }
 
 CTernBilData& CTernBilData::operator=(const CTernBilData& other) {
     if (this == &other) return *this;
-    CTernBaseData::operator=(other);
-    m_InventoryNumber = other.m_InventoryNumber;
-    m_CurrentSettings = other.m_CurrentSettings;
-    m_DefaultSettings = other.m_DefaultSettings;
-    m_TempParameters = other.m_TempParameters;
+    AssignTernFields(other);
     m_NumberOfCurves = other.m_NumberOfCurves;
-    m_FlowHR = other.m_FlowHR;
     m_Parsed = other.m_Parsed;
     return *this;
-}
-
-CTernBilData::~CTernBilData() {
-    DestroySettings();
-    DestroySessions();
-    DestroyFlowHRRAW();
 }
 
 void CTernBilData::ASCIIExport(CString& text) {
@@ -162,25 +147,8 @@ void CTernBilData::ASCIIExport(CString& text) {
 }
 
 void CTernBilData::ClearParsedData() {
-    CTernBaseData::ClearParsedData();
-    m_TempParameters = _BILTERN_TEMP_PARAMETERS{};
-    m_TargetDateReminderFilter = CMyOleDateTime();
-    m_TargetDateReminderMask = CMyOleDateTime();
-    m_TargetDateReminderService = CMyOleDateTime();
-    m_TargetDateReminderMemoryCard = CMyOleDateTime();
-    m_InventoryNumber.Empty();
-    m_CurrentSettings = CTernBilSettings(SOMNIVALE_MAPLE);
-    m_DefaultSettings = CTernBilSettings(SOMNIVALE_MAPLE);
-    m_FlowHR.Reset();
+    TernDataOf::ClearParsedData();
     m_Parsed = false;
-}
-
-void CTernBilData::Serialize(CArchive& ar) {
-    CTernBaseData::Serialize(ar);
-    if (ar.IsStoring())
-        ar << 0;
-    else
-        ar >> m_DeprecatedLayout;
 }
 
 int CTernBilData::SortSessionFromDLD() {
@@ -205,7 +173,7 @@ int CTernBilData::SortSessionFromDLD() {
             m_CurrentSettings = current;
             m_DefaultSettings = defaults;
         }
-        result = ParseDeviceImage();
+        result = ParseDeviceImage(modkit::tern::ImageInventory::Replaces);
         m_Parsed = true;
     }
     TimeStampAndRegisterSettings();
@@ -215,47 +183,12 @@ int CTernBilData::SortSessionFromDLD() {
     return result;
 }
 
-int CTernBilData::ParseDeviceImage() {
-    const CByteArray& image = m_RawData;
-    DeviceImageHead head;
-    if (!modkit::tern::ReadDeviceImageHead(image, head)) return -1;
-    m_FlowHR.InitDataFlowHR(head.base, head.flowStart, head.flowEnd, image, static_cast<DWORD>(kImageHeadSize));
-
-    if (head.stackCount > 0) {
-        std::size_t stack = 0;
-        const std::size_t words = static_cast<std::size_t>(head.stackCount) * head.stackRecordWords;
-        if (head.stackRecordWords < kStackRecordFields ||
-            !WordOffset(image, head.base, head.stackAddress, words, stack) ||
-            !ParseLastSettingsBuf(head.stackCount, head.stackRecordWords, stack, head.stackIndex))
-            return -1;
-    }
-
-    int result = ParseSessions(head.base, head.ringStart, head.ringLength, head.lastSession, head.nextSession,
-                               head.sessionWords, static_cast<DWORD>(kImageHeadSize));
-
-    std::size_t configuration = 0;
-    if (!WordOffset(image, head.base, head.configurationAddress, DeviceImageHead::kConfigurationBytes / 2,
-                    configuration))
-        return -1;
-    // The image's copy replaces the one the device view read ("@Q"): appended, it came out twice.
-    m_InventoryNumber = LowBytesText(image.GetData() + configuration + 2 * DeviceImageHead::kInventoryWord,
-                                     DeviceImageHead::kInventoryLength);
-    LoadDeviceInfosStack(static_cast<unsigned int>(configuration + DeviceImageHead::kInfosStackOffset));
-    LoadDeviceErrorsStack(static_cast<unsigned int>(configuration + DeviceImageHead::kErrorsStackOffset));
-    LoadDeviceHHErrorsStack(static_cast<unsigned int>(configuration + DeviceImageHead::kHHErrorsStackOffset));
-
-    std::size_t reference = 0;
-    if (!WordOffset(image, head.base, head.patientReferenceAddress, DeviceImageHead::kPatientReferenceLength,
-                    reference))
-        return -1;
-    m_CurrentSettings.SetPatientReference(
-        LowBytesText(image.GetData() + reference, DeviceImageHead::kPatientReferenceLength));
-
-    std::size_t patient = 0;
-    if (!WordOffset(image, head.base, head.patientAddress, head.patientWords, patient)) return -1;
-    m_InfosPat.SetSize(static_cast<INT_PTR>(head.patientWords));
-    for (std::size_t i = 0; i < head.patientWords; ++i) m_InfosPat.GetData()[i] = image.GetData()[patient + 2 * i + 1];
-    return result;
+bool CTernBilData::ReadSettingsStack(const DeviceImageHead& head) {
+    std::size_t stack = 0;
+    const std::size_t words = static_cast<std::size_t>(head.stackCount) * head.stackRecordWords;
+    return head.stackRecordWords >= kStackRecordFields &&
+           WordOffset(m_RawData, head.base, head.stackAddress, words, stack) &&
+           ParseLastSettingsBuf(head.stackCount, head.stackRecordWords, stack, head.stackIndex);
 }
 
 bool CTernBilData::ParseLastSettingsBuf(unsigned int count, unsigned int recordWords, std::size_t position,
@@ -292,41 +225,9 @@ bool CTernBilData::ParseLastSettingsBuf(unsigned int count, unsigned int recordW
     return true;
 }
 
-CTernBaseSession* CTernBilData::CreateAndParseSession(unsigned int number, const CByteArray& bytes, unsigned int,
-                                                      DWORD& previous) {
-    auto* session = new CTernBilSession(static_cast<int>(number), bytes.GetData(), static_cast<int>(bytes.GetSize()),
-                                        nullptr, 0, 0);
-    if (m_DeviceType != DEVICE_TYPE_NONE) {
-        session->GetSessionSettings().SetDeviceType(m_DeviceType);
-        m_CurrentSettings.SetDeviceType(m_DeviceType);
-    }
-    previous = session->GetPreviousSessionPointer();
-    return session;
-}
-
-void CTernBilData::GetSettingsDatesArray(CArray<CMyOleDateTime>& dates, bool& oldestIsSessionStart) {
-    modkit::tern::SettingsChangeDates(m_Sessions, SettingsFlags, kSettingsChanged, dates, oldestIsSessionStart);
-}
-
-int CTernBilData::GetApparentSettingsCount() {
-    return modkit::tern::ApparentSettingsCount(m_Sessions, SettingsFlags, kSettingsChanged);
-}
-
-int CTernBilData::ConcatenateWith(CPPCData* otherData, int a, int b) {
-    auto* other = dynamic_cast<CTernBilData*>(otherData);
-    if (!other || other == this) return -1;
-    return modkit::tern::JoinDownloads(JoinedFields(), other->JoinedFields(), m_DownloadDate < other->m_DownloadDate, a,
-                                       b, [&] { return CTernBaseData::ConcatenateWith(other, a, b); });
-}
-
-CTernBilData::Joined CTernBilData::JoinedFields() {
-    return {m_FlowHR,
-            m_InventoryNumber,
-            m_CurrentSettings,
-            m_DefaultSettings,
-            m_TempParameters,
-            {&m_TargetDateReminderFilter, &m_TargetDateReminderMask, &m_TargetDateReminderService,
-             &m_TargetDateReminderMemoryCard}};
+CTernBilSession* CTernBilData::NewDeviceSession(unsigned int number, const CByteArray& bytes) {
+    return new CTernBilSession(static_cast<int>(number), bytes.GetData(), static_cast<int>(bytes.GetSize()), nullptr, 0,
+                               0);
 }
 
 }  // namespace petrel
