@@ -9,12 +9,12 @@
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "modules/gannet/data/CTernAutoSession.h"
-#include "modules/kit/tern/data/AvSessionTotals.h"
+#include "modules/kit/tern/data/AvSessionReadings.h"
 #include "platform/core/Collections.h"
 
 namespace gannet {
 
-class CTernAutoAvSession {
+class CTernAutoAvSession : public modkit::tern::AvSessionReadings<CTernAutoSession, UINT> {
 public:
     using LevelArray = std::array<double, kPressureLevelCount>;
     using HourArray = std::array<double, kHourCount>;
@@ -38,13 +38,6 @@ public:
     // level shares never reach it.
     double ProcessPressureEfficient(double percentage, unsigned unused = 0) const;
 
-    CMyOleDateTime GetDateTime() const { return m_totals.date; }
-    CMyOleDateTimeSpan GetGlobalDuration() const { return m_totals.globalDuration; }
-    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_totals.minGlobalDuration; }
-    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_totals.maxGlobalDuration; }
-    CMyOleDateTimeSpan GetUsageDuration() const { return m_totals.usageDuration; }
-    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_totals.minUsageDuration; }
-    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_totals.maxUsageDuration; }
     double GetPressure() const { return m_Pressure; }
     double GetLeak() const { return m_Leak; }
     double GetMinPressure() const { return m_MinPressure; }
@@ -55,13 +48,6 @@ public:
     double GetMaxLeak() const { return m_MaxLeak; }
     double GetLeakOverflowPct() const { return m_LeakOverflowPct; }
     UINT Get1mnBlocks() const { return m_totals.oneMinuteBlocks; }
-    UINT GetApneasOBS() const { return m_totals.apneasOBS; }
-    UINT GetApneasCA() const { return m_totals.apneasCA; }
-    UINT GetHypopneasOBS() const { return m_totals.hypopneasOBS; }
-    UINT GetHypopneasCA() const { return m_totals.hypopneasCA; }
-    UINT GetSnorings() const { return m_totals.snorings; }
-    UINT GetRuns() const { return m_totals.runs; }
-    UINT GetSettingsChanges() const { return m_totals.settingsChanges; }
     UINT GetLeakOverflowCount() const { return m_LeakOverflowCount; }
     UINT GetSecondInApneaCounter() const { return m_SecondInApnea; }
     UINT GetSecondInHypopneaCounter() const { return m_SecondInHypopnea; }
@@ -70,9 +56,6 @@ public:
     UINT GetAH_OBS() const { return m_AH_OBS; }
     UINT GetAH_CNT() const { return m_AH_CNT; }
     UINT GetAH() const { return m_AH; }
-    UINT GetAH_OBS_HR() const { return m_totals.ahObsHR; }
-    UINT GetAH_CNT_HR() const { return m_totals.ahCntHR; }
-    UINT GetAH_HR() const { return m_totals.ahHR; }
     UINT GetSnorings_HR() const { return m_Snorings_HR; }
     UINT GetRuns_HR() const { return m_Runs_HR; }
     double GetSnoringsIndex_HR() const { return m_SnoringsIndex_HR; }
@@ -89,9 +72,6 @@ public:
     double GetAH_OBSIndex() const { return m_AH_OBSIndex; }
     double GetAH_CNTIndex() const { return m_AH_CNTIndex; }
     double GetAHIndex() const { return m_AHIndex; }
-    CMyOleDateTimeSpan GetINFO1Duration() const { return m_totals.info1Duration; }
-    CMyOleDateTimeSpan GetTimeInRamp() const { return m_totals.timeInRamp; }
-    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_totals.averageTimeInRamp; }
     const LevelArray& GetPressuresPercentageArray() const { return m_LevelShares; }
     const LevelArray& GetAvLeakPressPerPressArray() const { return m_LevelLeaks; }
     const EventTable& GetIndexArray() const { return m_Events; }
@@ -99,11 +79,6 @@ public:
     UINT GetIndexByPressLevel(UINT kind, UINT level) const;
     const HourArray& GetPressuresHourPerHourArray() const { return m_PressurePerHour; }
     const HourArray& GetLeaksHourPerHourArray() const { return m_LeakPerHour; }
-    int GetDatesChangeSettingsCount() const { return static_cast<int>(m_totals.datesChangeSettings.GetSize()); }
-    int GetSessionCount() const { return static_cast<int>(m_totals.sessions.GetSize()); }
-    // nullptr outside the list.
-    CTernAutoSession* GetSessionPtrAt(int index) const { return m_totals.SessionAt(index); }
-    CTernAutoSession* GetLastSessionPtr() const { return GetSessionPtrAt(GetSessionCount() - 1); }
 
 protected:
     void InitMembers();
@@ -115,7 +90,6 @@ private:
     void TakeSetPressures(double lowest, double highest);
     void TakeExtremes(double minPressure, double maxPressure, double minLeak, double maxLeak);
 
-    modkit::tern::AvSessionTotals<CTernAutoSession, UINT> m_totals;
     double m_Pressure = 0;
     double m_Leak = 0;
     // Duration-weighted sums until ComputeGlobalData makes them means.

@@ -7,13 +7,15 @@
 #include <array>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/AvSessionReadings.h"
 #include "modules/kit/data/AvSessionTotals.h"
 #include "modules/osprey/data/COspreySession.h"
 #include "platform/core/Collections.h"
 
 namespace osprey {
 
-class COspreyAvSession {
+class COspreyAvSession
+    : public modkit::AvSessionReadings<modkit::AvSessionTotals<COspreySession, unsigned>, COspreySession, unsigned> {
 public:
     using BinArray = std::array<double, kPressureBinCount>;
     using HourArray = std::array<double, kHourCount>;
@@ -36,13 +38,6 @@ public:
     // pressure of the bin after the first whose cumulative share reaches it; 0 when none does.
     double ProcessPressureEfficient(unsigned percentage) const;
 
-    CMyOleDateTime GetDateTime() const { return m_totals.date; }
-    CMyOleDateTimeSpan GetGlobalDuration() const { return m_totals.globalDuration; }
-    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_totals.minGlobalDuration; }
-    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_totals.maxGlobalDuration; }
-    CMyOleDateTimeSpan GetUsageDuration() const { return m_totals.usageDuration; }
-    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_totals.minUsageDuration; }
-    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_totals.maxUsageDuration; }
     double GetPressure() const { return m_Pressure; }
     double GetLeak() const { return m_Leak; }
     double GetMinPressure() const { return m_MinPressure; }
@@ -51,16 +46,6 @@ public:
     double GetMaxSetPressure() const { return m_MaxSetPressure; }
     double GetMinLeak() const { return m_MinLeak; }
     double GetMaxLeak() const { return m_MaxLeak; }
-    unsigned GetApneasOBS() const { return m_totals.apneasOBS; }
-    unsigned GetApneasCA() const { return m_totals.apneasCA; }
-    unsigned GetHypopneasOBS() const { return m_totals.hypopneasOBS; }
-    unsigned GetHypopneasCA() const { return m_totals.hypopneasCA; }
-    unsigned GetSnorings() const { return m_totals.snorings; }
-    unsigned GetRuns() const { return m_totals.runs; }
-    unsigned GetSettingsChanges() const { return m_totals.settingsChanges; }
-    CMyOleDateTimeSpan GetINFO1Duration() const { return m_totals.info1Duration; }
-    CMyOleDateTimeSpan GetTimeInRamp() const { return m_totals.timeInRamp; }
-    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_totals.averageTimeInRamp; }
 
     // Each empties `out`, fills it with the 20 or 24 values and returns their count.
     int GetPressuresPercentageArray(CArray<double, double>& out) const;
@@ -68,11 +53,6 @@ public:
     int GetPressuresHourPerHourArray(CArray<double, double>& out) const;
     int GetLeaksHourPerHourArray(CArray<double, double>& out) const;
     const BinArray& PressuresPercentage() const { return m_PressuresPercentage; }
-
-    // The sessions processed (not owned); null outside the list.
-    int GetSessionCount() const { return static_cast<int>(m_totals.sessions.GetSize()); }
-    COspreySession* GetSessionPtrAt(int index) const { return m_totals.SessionAt(index); }
-    COspreySession* GetLastSessionPtr() const { return GetSessionPtrAt(GetSessionCount() - 1); }
 
 protected:
     void InitMembers();
@@ -82,7 +62,6 @@ private:
     void FollowExtremes(double minPressure, double maxPressure, double minLeak, double maxLeak);
     void Normalise();
 
-    modkit::AvSessionTotals<COspreySession, unsigned> m_totals;
     double m_Pressure = 0;
     double m_Leak = 0;
     double m_MinPressure = 0;

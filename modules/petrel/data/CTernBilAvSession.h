@@ -6,7 +6,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
-#include "modules/kit/tern/data/AvSessionTotals.h"
+#include "modules/kit/tern/data/AvSessionReadings.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "platform/core/Collections.h"
 
@@ -15,7 +15,7 @@ namespace petrel {
 inline constexpr std::size_t kAvLeakBinCountLS = 27;
 inline constexpr std::size_t kAvLeakBinCountLMIN = 17;
 
-class CTernBilAvSession {
+class CTernBilAvSession : public modkit::tern::AvSessionReadings<const CTernBilSession, int> {
 public:
     using SessionArray = CArray<const CTernBilSession*>;
     using AverageArray = CArray<const CTernBilAvSession*>;
@@ -35,13 +35,6 @@ public:
     int ProcessAverageSession(const SessionArray& sessions, const CMyOleDateTime& from, const CMyOleDateTime& to);
     int ProcessAverageSession(const AverageArray& averages, const CMyOleDateTime& from, const CMyOleDateTime& to);
 
-    CMyOleDateTime GetDateTime() const { return m_totals.date; }
-    CMyOleDateTimeSpan GetGlobalDuration() const { return m_totals.globalDuration; }
-    CMyOleDateTimeSpan GetMinGlobalDuration() const { return m_totals.minGlobalDuration; }
-    CMyOleDateTimeSpan GetMaxGlobalDuration() const { return m_totals.maxGlobalDuration; }
-    CMyOleDateTimeSpan GetUsageDuration() const { return m_totals.usageDuration; }
-    CMyOleDateTimeSpan GetMinUsageDuration() const { return m_totals.minUsageDuration; }
-    CMyOleDateTimeSpan GetMaxUsageDuration() const { return m_totals.maxUsageDuration; }
     double GetVolum() const { return m_Volum; }
     double GetVolumMin() const { return m_VolumMin; }
     double GetVolumMax() const { return m_VolumMax; }
@@ -54,20 +47,7 @@ public:
     double GetPourcentCycleSpon() const { return m_PourcentCycleSpon; }
     double GetBackupFrMin() const { return m_BackupFrMin; }
     double GetBackupFrMax() const { return m_BackupFrMax; }
-    int GetApneasOBS() const { return m_totals.apneasOBS; }
-    int GetApneasCA() const { return m_totals.apneasCA; }
-    int GetHypopneasOBS() const { return m_totals.hypopneasOBS; }
-    int GetHypopneasCA() const { return m_totals.hypopneasCA; }
-    int GetSnorings() const { return m_totals.snorings; }
-    int GetRuns() const { return m_totals.runs; }
-    int GetSettingsChanges() const { return m_totals.settingsChanges; }
     int Get1mnBlocNumber() const { return m_totals.oneMinuteBlocks; }
-    int GetAH_OBS_HR() const { return m_totals.ahObsHR; }
-    int GetAH_CNT_HR() const { return m_totals.ahCntHR; }
-    int GetAH_HR() const { return m_totals.ahHR; }
-    CMyOleDateTimeSpan GetINFO1Duration() const { return m_totals.info1Duration; }
-    CMyOleDateTimeSpan GetTimeInRamp() const { return m_totals.timeInRamp; }
-    CMyOleDateTimeSpan GetAverageTimeInRamp() const { return m_totals.averageTimeInRamp; }
 
     // Each empties `out`, copies the whole distribution into it and returns its element count.
     int GetVolumePerRespRatesArray(CArray<double>& out) const;
@@ -76,17 +56,11 @@ public:
     int GetLeaksPercentageArrayLMIN(CArray<double>& out) const;
 
     const CArray<CMyOleDateTime>& GetArrayDatesChangeSettings() const { return m_totals.datesChangeSettings; }
-    int GetDatesChangeSettingsCount() const { return static_cast<int>(m_totals.datesChangeSettings.GetSize()); }
-    int GetSessionCount() const { return static_cast<int>(m_totals.sessions.GetSize()); }
-    // nullptr outside the list.
-    const CTernBilSession* GetSessionPtrAt(int index) const { return m_totals.SessionAt(index); }
-    const CTernBilSession* GetLastSessionPtr() const { return GetSessionPtrAt(GetSessionCount() - 1); }
 
 private:
     // The weighted sums to means over the total duration.
     void ComputeMeans();
 
-    modkit::tern::AvSessionTotals<const CTernBilSession, int> m_totals;
     double m_Volum = 0;
     double m_VolumMin = 0;
     double m_VolumMax = 0;
