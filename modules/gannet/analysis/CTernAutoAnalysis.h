@@ -81,9 +81,7 @@ class CTernAutoAnalysis : public modkit::tern::AnalysisView<CTernAutoAnalysis, A
 
 public:
     // This module's own task-bar buttons, forwarded by the frame (the rest are the base's).
-    static constexpr UINT kCmdSettings = 983;
     static constexpr UINT kCmdPressure = 963;
-    static constexpr UINT kCmdWaveForms = 964;
 
     CTernAutoAnalysis();
 

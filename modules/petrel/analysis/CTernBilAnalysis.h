@@ -75,8 +75,6 @@ class CTernBilAnalysis : public modkit::tern::AnalysisView<CTernBilAnalysis, Ana
 public:
     static constexpr int m_nChildLRMargins = 10;
     // This module's own task-bar buttons, forwarded by the frame (the rest are the base's).
-    static constexpr UINT kCmdSettings = 983;
-    static constexpr UINT kCmdWaveForms = 964;
     static constexpr UINT kCmdRespiratoryRate = 993;
 
     CTernBilAnalysis();

@@ -62,6 +62,8 @@ public:
     static constexpr UINT kCmdGlobalInfo = 985;
     static constexpr UINT kCmdSynthesis = 961;
     static constexpr UINT kCmdFlowHR = 13433;
+    static constexpr UINT kCmdSettings = 983;
+    static constexpr UINT kCmdWaveForms = 964;
     static constexpr UINT kCmdReportTemplates = 971;
     static constexpr UINT kCmdPdfOptions = 973;
     static constexpr UINT kCmdTextExport = 957;
@@ -69,6 +71,9 @@ public:
     static constexpr int kDeviceTasks = Traits::kDeviceTasks;
     // The report kinds both modules number alike.
     static constexpr int kGlobalInfoReport = 1;
+    static constexpr int kSettingsReport = 2;
+    static constexpr int kSynthesisReport = 3;
+    static constexpr int kWaveFormsReport = 6;
     static constexpr int kFlowHRReport = 8;
     // The session dialog's answers: the previous session, the next one.
     static constexpr INT_PTR kPreviousSession = 10041;
@@ -76,6 +81,41 @@ public:
 
     AnalysisView();
     ~AnalysisView() override;
+
+    // A report row's maker: a `Kind` of report window for the module's view.
+    template <class Kind>
+    static std::function<std::unique_ptr<Report>(View*)> MakeReport() {
+        return [](View* owner) { return std::make_unique<Kind>(owner); };
+    }
+    // The report table of a Tern view, made in this order: the view's own items (the patient
+    // page and the notes), the global information, the settings, the synthesis with its
+    // calendar, the module's trend report (`trend`: its kind, button and print items), the
+    // waveforms and the flow. The flow report is not marked on new data nor hidden with the
+    // nights: it takes new data through DataReplaced and is marked by the selection that new
+    // data always makes.
+    template <class GlobalInfo, class Settings, class Synthesis, class Trend, class WaveForms, class FlowHR>
+    static ReportRows TernReports(int trendKind, UINT trendCommand, std::vector<PrintItemKey> trendItems) {
+        constexpr unsigned kShown = kStaleOnNewData | kHiddenOnNewNights | kStaleOnSelection;
+        return {
+            {0, 0, {{PRINT_INFO, u"Info", 1}, {PRINT_NOTES, u"Notes", 1}}, 0, 0, nullptr},
+            {kGlobalInfoReport, kCmdGlobalInfo, {{PRINT_GLOBAL, u"Global", 0}}, kShown, 0, MakeReport<GlobalInfo>()},
+            {kSettingsReport, kCmdSettings, {{PRINT_SETTINGS, u"Settings", 0}}, kShown, 0, MakeReport<Settings>()},
+            {kSynthesisReport,
+             kCmdSynthesis,
+             {{PRINT_CALENDAR, u"Calendar", 0}, {PRINT_SYNTHESIS, u"Synthesis", 1}},
+             kShown | kStaleOnCriteria,
+             0,
+             MakeReport<Synthesis>()},
+            {trendKind, trendCommand, std::move(trendItems), kShown | kStaleOnCriteria, 0, MakeReport<Trend>()},
+            {kWaveFormsReport,
+             kCmdWaveForms,
+             {{PRINT_WAVEFORMS, u"Waveforms", 0}, {PRINT_WAVEFORMS_G, u"WaveformsG", 0}},
+             kShown | kStaleOnCriteria,
+             2,
+             MakeReport<WaveForms>()},
+            {kFlowHRReport, kCmdFlowHR, {{PRINT_FLOW_HR, u"FlowHR", 0}}, kStaleOnSelection, 1, MakeReport<FlowHR>()},
+        };
+    }
 
     // --- reports ---
     void ShowReport(const ReportKind& kind, int show);
