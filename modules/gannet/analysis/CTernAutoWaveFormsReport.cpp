@@ -89,13 +89,6 @@ CMyOleDateTime NightOf(const CMyOleDateTime& start) {
     return night;
 }
 
-const std::vector<modkit::WaveFormReportFrame::WindowLength>& WindowLengths() {
-    static const std::vector<modkit::WaveFormReportFrame::WindowLength> lengths = {
-        {u"00h15", 16, false},  {u"00h30", 31, false}, {u"01h00", 61, false}, {u"02h00", 121, false},
-        {u"04h00", 241, false}, {u"08h00", 481, true}, {u"16h00", 961, false}};
-    return lengths;
-}
-
 }  // namespace
 
 CTernAutoWaveFormsReport::CTernAutoWaveFormsReport(CTernAutoAnalysis* owner)
@@ -117,7 +110,7 @@ int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
     CString font;
     GetReportFontName(font);
     if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {LoadText(kTextLeaks), LoadText(kTextPressure)},
-                        WindowLengths(), u"0 l/s", u"x 1"))
+                        modkit::WaveFormReportFrame::MinuteWindowLengths(), u"0 l/s", u"x 1"))
         return -1;
     if (m_wLanguage == kJapanese) {
         m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
@@ -164,14 +157,7 @@ void CTernAutoWaveFormsReport::AddChannels() {
                       0, 1, true);
     zoomed.AddSecondUnit(ZC_LEAK, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
 
-    zoomed.ClearPropagationZone(ZC_SESSION);
-    zoomed.ClearPropagationZone(ZC_RAMP);
-    for (int i = 0; i < zoomed.GetChannelCount(); ++i) {
-        const CHANNEL_TYPE type = zoomed.GetChannel(i).GetType();
-        if (type == CHANNEL_OVERLAY || type == CHANNEL_ZONE) continue;
-        zoomed.AddPropagationZone(ZC_RAMP, &zoomed.GetChannel(i));
-        if (i != ZC_SETTINGS) zoomed.AddPropagationZone(ZC_SESSION, &zoomed.GetChannel(i));
-    }
+    m_Frame.PropagateZones(ZC_RAMP, ZC_SESSION, ZC_SETTINGS);
     zoomed.SetTwinChannel(ZC_LIMIT_LEAK, ZC_LEAK);
     zoomed.SetTwinChannel(ZC_MIN_PRESSURE, ZC_PRESSURE);
     zoomed.SetTwinChannel(ZC_MAX_PRESSURE, ZC_PRESSURE);
@@ -187,15 +173,8 @@ void CTernAutoWaveFormsReport::BuildItems() {
 
     std::size_t total = 0;
     for (const CTernAutoSession* s : m_ShownSessions) total += s->GetPressureArray().size();
-    CArray<CMyOleDateTime> dates;
-    CArray<bool> flags;
-    std::array<CArray<UINT>, ZC_COUNT> z;
-    std::array<CArray<UINT>, OC_COUNT> o;
-    const auto size = static_cast<INT_PTR>(total);
-    dates.SetSize(size);
-    flags.SetSize(size);
-    for (auto& a : z) a.SetSize(size);
-    for (auto& a : o) a.SetSize(size);
+    modkit::WaveFormReportFrame::MinuteColumns<ZC_COUNT, OC_COUNT> columns(total);
+    auto& [dates, flags, z, o] = columns;
 
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
     UINT minLimit = kNoLimit, maxLimit = kNoLimit;
@@ -268,16 +247,7 @@ void CTernAutoWaveFormsReport::BuildItems() {
         }
     }
 
-    CArray<CArray<UINT>*> zoomedArrays, overviewArrays;
-    for (auto& a : z) zoomedArrays.Add(&a);
-    for (auto& a : o) overviewArrays.Add(&a);
-    zoomed.FillData(dates, zoomedArrays, flags);
-    overview.FillData(dates, overviewArrays, flags);
-    if (zoomed.GetSafeHwnd()) zoomed.Invalidate();
-    if (overview.GetSafeHwnd()) overview.Invalidate();
-    zoomed.OnComboPageSizeChange();
-    if (zoomed.GetSafeHwnd()) zoomed.UpdateWindow();
-    if (overview.GetSafeHwnd()) overview.UpdateWindow();
+    m_Frame.FillPanes(columns);
 }
 
 void CTernAutoWaveFormsReport::UpdateGraphs() {
@@ -352,13 +322,7 @@ void CTernAutoWaveFormsReport::UpdateReport() {
     CReportWnd& panel = m_Frame.Panel();
     if (!panel.GetSafeHwnd()) return;
     CTernAutoData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
-    UINT message = 0;
-    if (!data || data->GetSessionCount() <= 0)
-        message = kTextNoData;
-    else if (m_bNoNightSelected)
-        message = kTextSelectPeriod;
-    else if (m_ShownSessions.empty())
-        message = kTextNoData;
+    const UINT message = PanelMessage(data && data->GetSessionCount() > 0, kTextNoData, kTextSelectPeriod);
     ComputeStatistics();
     BuildPanel(message);
 }
@@ -486,14 +450,11 @@ void CTernAutoWaveFormsReport::BuildPanel(UINT message) {
 }
 
 void CTernAutoWaveFormsReport::ComputePDFPages(CUIntArray& pages) {
-    const int P = modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE);
-    m_Frame.Zoomed().SetPDFMaxPageSize(static_cast<UINT>(P));
     std::vector<int> minutes;
     minutes.reserve(m_ShownSessions.size());
     for (const CTernAutoSession* s : m_ShownSessions)
         if (s) minutes.push_back(static_cast<int>(s->GetPressureArray().size()));
-    pages.RemoveAll();
-    for (UINT page : modkit::ComputePDFPages(minutes, P)) pages.Add(page);
+    m_Frame.ComputePDFPages(pages, GetPDFOptions().WF_SCALE, minutes);
 }
 
 }  // namespace gannet

@@ -160,6 +160,14 @@ protected:
         return m_Frame.OnMouseWheel(flags, delta, screenPoint);
     }
 
+    // The text the panel shows instead of its figures: "no data" without sessions in the data or
+    // shown, "select a period" without a night selected; 0 to show the figures.
+    UINT PanelMessage(bool dataHasSessions, UINT noData, UINT selectPeriod) const {
+        if (!dataHasSessions) return noData;
+        if (m_bNoNightSelected) return selectPeriod;
+        return m_ShownSessions.empty() ? noData : 0;
+    }
+
     WaveFormReportFrame m_Frame;
     // The analysis view's data object's: never outlive it (rebuilt, stale, before it is replaced).
     std::vector<Session*> m_ShownSessions;

@@ -6,6 +6,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFPageSize.h"
+#include "modules/kit/data/WaveFormPrint.h"
 
 namespace modkit {
 
@@ -190,6 +191,42 @@ bool WaveFormReportFrame::GetDisplayedWindow(int& first, int& count) const {
         return false;
     }
     return true;
+}
+
+const std::vector<WaveFormReportFrame::WindowLength>& WaveFormReportFrame::MinuteWindowLengths() {
+    static const std::vector<WindowLength> lengths = {
+        {u"00h15", 16, false},  {u"00h30", 31, false}, {u"01h00", 61, false}, {u"02h00", 121, false},
+        {u"04h00", 241, false}, {u"08h00", 481, true}, {u"16h00", 961, false}};
+    return lengths;
+}
+
+void WaveFormReportFrame::PropagateZones(int rampZone, int sessionZone, int settingsChannel) {
+    m_Zoomed.ClearPropagationZone(sessionZone);
+    m_Zoomed.ClearPropagationZone(rampZone);
+    for (int i = 0; i < m_Zoomed.GetChannelCount(); ++i) {
+        const CHANNEL_TYPE type = m_Zoomed.GetChannel(i).GetType();
+        if (type == CHANNEL_OVERLAY || type == CHANNEL_ZONE) continue;
+        m_Zoomed.AddPropagationZone(rampZone, &m_Zoomed.GetChannel(i));
+        if (i != settingsChannel) m_Zoomed.AddPropagationZone(sessionZone, &m_Zoomed.GetChannel(i));
+    }
+}
+
+void WaveFormReportFrame::FillPanes(CArray<CMyOleDateTime>& dates, CArray<CArray<UINT>*>& zoomed,
+                                    CArray<CArray<UINT>*>& overview, CArray<bool>& flags) {
+    m_Zoomed.FillData(dates, zoomed, flags);
+    m_Overview.FillData(dates, overview, flags);
+    if (m_Zoomed.GetSafeHwnd()) m_Zoomed.Invalidate();
+    if (m_Overview.GetSafeHwnd()) m_Overview.Invalidate();
+    m_Zoomed.OnComboPageSizeChange();
+    if (m_Zoomed.GetSafeHwnd()) m_Zoomed.UpdateWindow();
+    if (m_Overview.GetSafeHwnd()) m_Overview.UpdateWindow();
+}
+
+void WaveFormReportFrame::ComputePDFPages(CUIntArray& pages, int hoursPerPage, std::span<const int> sessionMinutes) {
+    const int pageSize = WaveFormPageSize(hoursPerPage);
+    m_Zoomed.SetPDFMaxPageSize(static_cast<UINT>(pageSize));
+    pages.RemoveAll();
+    for (UINT page : modkit::ComputePDFPages(sessionMinutes, pageSize)) pages.Add(page);
 }
 
 }  // namespace modkit

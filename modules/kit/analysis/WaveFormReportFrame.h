@@ -8,6 +8,9 @@
 // documents, leaving the zoomed pane as the user left it. The report window that owns it fills
 // the panes, computes the panel's figures and maps the panes' commands to it.
 
+#include <array>
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
@@ -50,7 +53,42 @@ public:
         bool isDefault;
     };
 
+    // The minute columns a report fills its panes from: a date and a validity flag a minute, and
+    // a value a minute for each channel of the zoomed pane and of the overview.
+    template <std::size_t kZoomedChannels, std::size_t kOverviewChannels>
+    struct MinuteColumns {
+        explicit MinuteColumns(std::size_t minutes) {
+            const auto size = static_cast<INT_PTR>(minutes);
+            dates.SetSize(size);
+            flags.SetSize(size);
+            for (auto& channel : zoomed) channel.SetSize(size);
+            for (auto& channel : overview) channel.SetSize(size);
+        }
+        CArray<CMyOleDateTime> dates;
+        CArray<bool> flags;
+        std::array<CArray<UINT>, kZoomedChannels> zoomed;
+        std::array<CArray<UINT>, kOverviewChannels> overview;
+    };
+
     WaveFormReportFrame(WaveFormReportHost& host, int maxPanelWidth);
+
+    // The window lengths of the minute reports: a quarter of an hour to sixteen hours, eight
+    // hours at first.
+    static const std::vector<WindowLength>& MinuteWindowLengths();
+    // Every channel of the zoomed pane but the overlays and zones ends the ramp zone's
+    // propagation, and but the settings channel the session zone's too.
+    void PropagateZones(int rampZone, int sessionZone, int settingsChannel);
+    // The columns into both panes, which are then drawn again with the zoomed pane's page size.
+    template <std::size_t kZoomedChannels, std::size_t kOverviewChannels>
+    void FillPanes(MinuteColumns<kZoomedChannels, kOverviewChannels>& columns) {
+        CArray<CArray<UINT>*> zoomed, overview;
+        for (auto& channel : columns.zoomed) zoomed.Add(&channel);
+        for (auto& channel : columns.overview) overview.Add(&channel);
+        FillPanes(columns.dates, zoomed, overview, columns.flags);
+    }
+    // The PDF's pages over the shown sessions' minutes, at most the page size of the options'
+    // hours a page, which the zoomed pane takes too.
+    void ComputePDFPages(CUIntArray& pages, int hoursPerPage, std::span<const int> sessionMinutes);
 
     // The legend font of both panes (Arial, 10 pixels unless given), made before the panes take
     // channels.
@@ -102,6 +140,9 @@ public:
     int GetMaxPanelWidth() const { return m_nMaxPanelWidth; }
 
 private:
+    void FillPanes(CArray<CMyOleDateTime>& dates, CArray<CArray<UINT>*>& zoomed, CArray<CArray<UINT>*>& overview,
+                   CArray<bool>& flags);
+
     // What the user chose on the zoomed pane, kept across an export.
     struct ZoomState {
         int pageChoice = -1;

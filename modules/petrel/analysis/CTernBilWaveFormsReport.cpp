@@ -68,13 +68,6 @@ CColor Rgb(BYTE r, BYTE g, BYTE b) {
     return c;
 }
 
-const std::vector<modkit::WaveFormReportFrame::WindowLength>& WindowLengths() {
-    static const std::vector<modkit::WaveFormReportFrame::WindowLength> lengths = {
-        {u"00h15", 16, false},  {u"00h30", 31, false}, {u"01h00", 61, false}, {u"02h00", 121, false},
-        {u"04h00", 241, false}, {u"08h00", 481, true}, {u"16h00", 961, false}};
-    return lengths;
-}
-
 template <std::size_t N>
 CArray<double> Values(const std::array<double, N>& values) {
     CArray<double> out;
@@ -102,7 +95,7 @@ int CTernBilWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
     CString font;
     GetReportFontName(font);
     if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {LoadText(kTextLeaks), LoadText(kTextRespiratoryRate)},
-                        WindowLengths(), u"0 l/s", u"x 1"))
+                        modkit::WaveFormReportFrame::MinuteWindowLengths(), u"0 l/s", u"x 1"))
         return -1;
     return 0;
 }
@@ -142,14 +135,7 @@ void CTernBilWaveFormsReport::AddChannels() {
     zoomed.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(255, 255, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
     zoomed.AddSecondUnit(ZC_LEAK, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
 
-    zoomed.ClearPropagationZone(ZC_SESSION);
-    zoomed.ClearPropagationZone(ZC_RAMP);
-    for (int i = 0; i < zoomed.GetChannelCount(); ++i) {
-        const CHANNEL_TYPE type = zoomed.GetChannel(i).GetType();
-        if (type == CHANNEL_OVERLAY || type == CHANNEL_ZONE) continue;
-        zoomed.AddPropagationZone(ZC_RAMP, &zoomed.GetChannel(i));
-        if (i != ZC_SETTINGS) zoomed.AddPropagationZone(ZC_SESSION, &zoomed.GetChannel(i));
-    }
+    m_Frame.PropagateZones(ZC_RAMP, ZC_SESSION, ZC_SETTINGS);
 }
 
 void CTernBilWaveFormsReport::BuildItems() {
@@ -162,15 +148,8 @@ void CTernBilWaveFormsReport::BuildItems() {
     auto minutesOf = [](const CTernBilSession& s) { return s.GetChannel(CTernBilSession::CHANNEL_RESP_RATE).size(); };
     std::size_t total = 0;
     for (const CTernBilSession* s : m_ShownSessions) total += minutesOf(*s);
-    const auto size = static_cast<INT_PTR>(total);
-    CArray<CMyOleDateTime> dates;
-    CArray<bool> flags;
-    std::array<CArray<UINT>, ZC_COUNT> z;
-    std::array<CArray<UINT>, OC_COUNT> o;
-    dates.SetSize(size);
-    flags.SetSize(size);
-    for (auto& a : z) a.SetSize(size);
-    for (auto& a : o) a.SetSize(size);
+    modkit::WaveFormReportFrame::MinuteColumns<ZC_COUNT, OC_COUNT> columns(total);
+    auto& [dates, flags, z, o] = columns;
 
     INT_PTR at = 0;
     CMyOleDateTime previousNight;
@@ -207,16 +186,7 @@ void CTernBilWaveFormsReport::BuildItems() {
         }
     }
 
-    CArray<CArray<UINT>*> zoomedArrays, overviewArrays;
-    for (auto& a : z) zoomedArrays.Add(&a);
-    for (auto& a : o) overviewArrays.Add(&a);
-    zoomed.FillData(dates, zoomedArrays, flags);
-    overview.FillData(dates, overviewArrays, flags);
-    if (zoomed.GetSafeHwnd()) zoomed.Invalidate();
-    if (overview.GetSafeHwnd()) overview.Invalidate();
-    zoomed.OnComboPageSizeChange();
-    if (zoomed.GetSafeHwnd()) zoomed.UpdateWindow();
-    if (overview.GetSafeHwnd()) overview.UpdateWindow();
+    m_Frame.FillPanes(columns);
 }
 
 void CTernBilWaveFormsReport::UpdateGraphs() {
@@ -245,13 +215,7 @@ void CTernBilWaveFormsReport::ComputeStatistics() {
 void CTernBilWaveFormsReport::UpdateReport() {
     if (!m_Frame.Panel().GetSafeHwnd()) return;
     CTernBilData* data = m_pOwner ? m_pOwner->GetData() : nullptr;
-    UINT message = 0;
-    if (!data || data->GetSessionCount() <= 0)
-        message = kTextNoData;
-    else if (m_bNoNightSelected)
-        message = kTextSelectPeriod;
-    else if (m_ShownSessions.empty())
-        message = kTextNoData;
+    const UINT message = PanelMessage(data && data->GetSessionCount() > 0, kTextNoData, kTextSelectPeriod);
     ComputeStatistics();
     BuildPanel(message);
 }
@@ -360,14 +324,11 @@ void CTernBilWaveFormsReport::BuildPanel(UINT message) {
 }
 
 void CTernBilWaveFormsReport::ComputePDFPages(CUIntArray& pages) {
-    const int L = modkit::WaveFormPageSize(GetPDFOptions().WF_SCALE);
-    m_Frame.Zoomed().SetPDFMaxPageSize(static_cast<UINT>(L));
     std::vector<int> minutes;
     minutes.reserve(m_ShownSessions.size());
     for (const CTernBilSession* s : m_ShownSessions)
         minutes.push_back(static_cast<int>(s->GetChannel(CTernBilSession::CHANNEL_RESP_RATE).size()));
-    pages.RemoveAll();
-    for (UINT page : modkit::ComputePDFPages(minutes, L)) pages.Add(page);
+    m_Frame.ComputePDFPages(pages, GetPDFOptions().WF_SCALE, minutes);
 }
 
 }  // namespace petrel
