@@ -12,6 +12,7 @@
 #include "common/waveforms/DisplayCoef.h"
 #include "modules/gannet/screens/CDisplaySessionView.h"
 #include "modules/kit/screens/SessionHistograms.h"
+#include "modules/kit/screens/SessionText.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
 
@@ -19,28 +20,10 @@ namespace gannet {
 
 namespace {
 
-constexpr COLORREF kGreen = RGB(0, 128, 64);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kAzure = RGB(0, 128, 255);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-constexpr COLORREF kGrey = RGB(192, 192, 192);
+using namespace modkit::session_text;
 
 int Rd(double v) {
     return CDM::Round(v);
-}
-
-// One line at the cursor: the text drawn, the cursor moved down by its height.
-void Line(CDC* dc, int x, int& y, const CString& text) {
-    dc->TextOut(x, y, text);
-    y += dc->GetTextExtent(text).cy;
-}
-
-// "%dh%02dmin"-style parts of a span: whole hours, days included, and minutes.
-int WholeHours(const CMyOleDateTimeSpan& span) {
-    return static_cast<int>(span.GetDays()) * 24 + static_cast<int>(span.GetHours());
 }
 
 }  // namespace
@@ -367,31 +350,13 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int y0) {
                                palette.GetColorFromValue(v, colour);
                                return colour.GetCOLORREF();
                            });
-    const struct {
-        const modkit::HistogramBars& bars;
-        int height;
-        bool levels;
-        CString upper;
-        CString lower;
-    } histograms[] = {
+    const SessionHistogram histograms[] = {
         {pressures, 120, true, LoadText(2518), LoadText(2511) + u"(" + LoadText(2477) + u")"},
         {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
         {hourly, 150, false, LoadText(2519) + u"(" + LoadText(2477) + u")", LoadText(2472)},
     };
     for (const auto& hg : histograms) {
-        const CRect area(left, y3, left + 220, y3 + hg.height);
-        Histo histo(hg.bars.xRange, hg.bars.yRange, hg.bars.steps, hg.bars.colours.data(), hg.bars.bars.data(),
-                    static_cast<int>(hg.bars.bars.size()));
-        if (hg.levels)
-            histo.Display(dc, area, &m_NormalFont, 1, 1, 1, CString(u"<4"), CString(u">20"));
-        else
-            histo.Display(dc, area, &m_NormalFont, 0, 60, 1);
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetTextAlign(TA_LEFT);
-        dc->TextOut(area.left, area.top - static_cast<int>(1.5 * e.cy), hg.upper);
-        dc->SetTextAlign(TA_CENTER);
-        dc->TextOut(area.CenterPoint().x, area.bottom + e.cy, hg.lower);
-        dc->SetTextAlign(TA_LEFT);
+        DrawSessionHistogram(dc, &m_NormalFont, e, hg, left, y3, CString(u"<4"), CString(u">20"));
         y3 += hg.height + 4 * e.cy;
     }
 }

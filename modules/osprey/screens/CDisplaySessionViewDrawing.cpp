@@ -10,6 +10,7 @@
 #include "common/graphs/CGraph.h"
 #include "common/graphs/Histo.h"
 #include "modules/kit/screens/SessionHistograms.h"
+#include "modules/kit/screens/SessionText.h"
 #include "modules/osprey/screens/CDisplaySessionView.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
@@ -18,46 +19,10 @@ namespace osprey {
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 128, 64);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kLightBlue = RGB(0, 128, 255);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-constexpr COLORREF kGrey = RGB(192, 192, 192);
-
-int Widest(CDC* dc, std::initializer_list<int> ids) {
-    int w = 0;
-    for (int id : ids) w = std::max(w, static_cast<int>(dc->GetTextExtent(LoadText(id)).cx));
-    return w;
-}
+using namespace modkit::session_text;
 
 int Height(CDC* dc, const CString& text) {
     return static_cast<int>(dc->GetTextExtent(text).cy);
-}
-
-// A label and its value on one line; the cursor moves down by the line's height (× 3/2 for the
-// rows that end a block).
-void Row(CDC* dc, int x, int column, int& y, const CString& label, const CString& value, bool wide = false) {
-    if (!label.IsEmpty()) dc->TextOut(x, y, label);
-    const CString text = CString(u" : ") + value;
-    dc->TextOut(x + column, y, text);
-    const int h = Height(dc, text);
-    y += wide ? h * 3 / 2 : h;
-}
-
-// One line at x; the cursor moves down by its height (× 3/2 for the rows that end a block).
-void Line(CDC* dc, int x, int& y, const CString& text, bool wide = false) {
-    dc->TextOut(x, y, text);
-    const int h = Height(dc, text);
-    y += wide ? h * 3 / 2 : h;
-}
-
-void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& text) {
-    dc->SelectObject(bold);
-    Line(dc, x, y, text);
-    dc->SelectObject(normal);
 }
 
 // A pressure of tenths of cmH2O in the session's unit: "%.1f %s", or without the blank.
@@ -93,16 +58,16 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->SelectObject(&m_NormalFont);
     const bool dated = s.GetState() == SESSION_VALID || m_nCurrentSessionSize != 0;
     if (dated) {
-        Row(dc, x1, l1, y, LoadText(2491), StartDateText(s.GetDateTime(), m_wLanguage));
+        LabelLine(dc, x1, l1, y, LoadText(2491), StartDateText(s.GetDateTime(), m_wLanguage));
     } else {
         dc->TextOut(x1 + l1, y, LoadText(2673));
         y += Height(dc, LoadText(2673));
     }
-    Row(dc, x1, l1, y, LoadText(2492),
-        dated ? CString::Formatted(u"%02d:%02d", s.GetDateTime().GetHour(), s.GetDateTime().GetMinute())
-              : CString(u"00:00"));
-    Row(dc, x1, l1, y, LoadText(2493),
-        CString::Formatted(u"%02d:%02d", int{s.GetDurationHour()}, int{s.GetDurationMin()}), true);
+    LabelLine(dc, x1, l1, y, LoadText(2492),
+              dated ? CString::Formatted(u"%02d:%02d", s.GetDateTime().GetHour(), s.GetDateTime().GetMinute())
+                    : CString(u"00:00"));
+    LabelLine(dc, x1, l1, y, LoadText(2493),
+              CString::Formatted(u"%02d:%02d", int{s.GetDurationHour()}, int{s.GetDurationMin()}), true);
 
     const std::vector<CString> means = MeansLines(s);
     Header(dc, &m_BoldFont, &m_NormalFont, x1, y, LoadText(2423) + u" : ");
@@ -116,12 +81,12 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
         int label;
         unsigned count;
         COLORREF colour;
-    } events[] = {{2520, s.GetNombrePauseSncObs(), kBlue},    {2038, s.GetNombrePauseSncCent(), kLightBlue},
-                  {2039, s.GetNombreHypopneeSncObs(), kBlue}, {2041, s.GetNombreHypopneeSncCent(), kLightBlue},
+    } events[] = {{2520, s.GetNombrePauseSncObs(), kBlue},    {2038, s.GetNombrePauseSncCent(), kAzure},
+                  {2039, s.GetNombreHypopneeSncObs(), kBlue}, {2041, s.GetNombreHypopneeSncCent(), kAzure},
                   {2035, s.GetNombreRonflementSnc(), kGreen}, {2499, s.GetNombreRunSnc(), kBlack}};
     for (const auto& e : events) {
         const COLORREF old = dc->SetTextColor(e.colour);
-        Row(dc, x1, l2, y, LoadText(e.label), CString::Formatted(u"%d", static_cast<int>(e.count)));
+        LabelLine(dc, x1, l2, y, LoadText(e.label), CString::Formatted(u"%d", static_cast<int>(e.count)));
         dc->SetTextColor(old);
     }
 
@@ -233,7 +198,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
     const DisplayCoef cs(sb, zero, count, zero, top255);
 
     CPen grey(PS_SOLID, 1, kGrey), black(PS_SOLID, 1, kBlack), green(PS_SOLID, 1, kGreen), red(PS_SOLID, 2, kRed),
-        blue(PS_SOLID, 1, kBlue), lightBlue(PS_SOLID, 1, kLightBlue), magenta(PS_SOLID, 1, kMagenta),
+        blue(PS_SOLID, 1, kBlue), lightBlue(PS_SOLID, 1, kAzure), magenta(PS_SOLID, 1, kMagenta),
         cyan(PS_SOLID, 1, kCyan);
     dc->SetTextAlign(TA_BOTTOM);
     dc->SetTextColor(kBlack);
@@ -311,7 +276,7 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
         }
         const int hypopnoeas = (events[i] >> 4) & 0x0F;
         dc->SelectObject(&lightBlue);
-        dc->SetTextColor(kLightBlue);
+        dc->SetTextColor(kAzure);
         dc->MoveTo(x, 15);
         if (hypopnoeas > 0) {
             dc->TextOut(x, 15, CString::Formatted(u"%d", hypopnoeas));
@@ -352,33 +317,14 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int x3, int y0) {
     const modkit::HistogramBars pressures = PressureBars(s, m_nMinPressureLimit, m_nMaxPressureLimit);
     const modkit::HistogramBars leaks = LeakBars(s);
     const modkit::HistogramBars hourly = HourlyPressureBars(s, m_nMaxPressureLimit);
-    const struct {
-        const modkit::HistogramBars& bars;
-        int height;
-        bool levels;
-        CString upper;
-        CString lower;
-    } histograms[] = {
+    const SessionHistogram histograms[] = {
         {pressures, 120, true, LoadText(2518), LoadText(2511) + u"(" + LoadText(2477) + u")"},
         {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
         {hourly, 150, false, LoadText(2519) + u"(" + LoadText(2477) + u")", LoadText(2472)},
     };
     int y = y0 + 30;
     for (const auto& h : histograms) {
-        const CRect area(left, y, left + 220, y + h.height);
-        Histo histo(h.bars.xRange, h.bars.yRange, h.bars.steps, h.bars.colours.data(), h.bars.bars.data(),
-                    static_cast<int>(h.bars.bars.size()));
-        if (h.levels)
-            histo.Display(dc, area, &m_NormalFont, 1, 1, 1, CString(kPressureLowLabel), CString(kPressureHighLabel));
-        else
-            histo.Display(dc, area, &m_NormalFont, 0, 60, 1);
-        dc->SelectObject(&m_NormalFont);
-        dc->SetTextColor(kBlack);
-        dc->SetTextAlign(TA_LEFT);
-        dc->TextOut(area.left, area.top - static_cast<int>(1.5 * e.cy), h.upper);
-        dc->SetTextAlign(TA_CENTER);
-        dc->TextOut(area.left + area.Width() / 2, area.bottom + e.cy, h.lower);
-        dc->SetTextAlign(TA_LEFT);
+        DrawSessionHistogram(dc, &m_NormalFont, e, h, left, y, CString(kPressureLowLabel), CString(kPressureHighLabel));
         y += h.height + 4 * e.cy;
     }
 }

@@ -11,6 +11,7 @@
 #include "common/graphs/Histo.h"
 #include "common/waveforms/DisplayCoef.h"
 #include "modules/kit/screens/SessionHistograms.h"
+#include "modules/kit/screens/SessionText.h"
 #include "modules/petrel/screens/CDisplaySessionView.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
@@ -20,38 +21,10 @@ namespace petrel {
 
 namespace {
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kMagenta = RGB(255, 0, 255);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kGrey = RGB(192, 192, 192);
+using namespace modkit::session_text;
 
 int Rd(double v) {
     return CDM::Round(v);
-}
-
-// One line at the cursor: the text drawn, the cursor moved down by its height.
-void Line(CDC* dc, int x, int& y, const CString& text) {
-    dc->TextOut(x, y, text);
-    y += dc->GetTextExtent(text).cy;
-}
-
-// A label and its value on one line, the value at the value column.
-void LabelLine(CDC* dc, int x, int column, int& y, const CString& label, const CString& value) {
-    if (!label.IsEmpty()) dc->TextOut(x, y, label);
-    Line(dc, x + column, y, CString(u" : ") + value);
-}
-
-int WholeHours(const CMyOleDateTimeSpan& span) {
-    return static_cast<int>(span.GetDays()) * 24 + static_cast<int>(span.GetHours());
-}
-
-int Widest(CDC* dc, std::initializer_list<int> ids) {
-    int w = 0;
-    for (int id : ids) w = std::max<int>(w, dc->GetTextExtent(LoadText(id)).cx);
-    return w;
 }
 
 }  // namespace
@@ -336,33 +309,15 @@ void CDisplaySessionView::DrawHistograms(CDC* dc, int top, int settingsBottom) {
         modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 101, [](double) { return kBlue; });
 
     const CString bpm = LoadText(2665);
-    const struct {
-        const modkit::HistogramBars& bars;
-        int height;
-        bool rates;
-        CString upper;
-        CString lower;
-    } charts[] = {
+    const SessionHistogram charts[] = {
         {rates, 120, true, LoadText(2518), LoadText(2632) + u"(" + bpm + u")"},
         {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
         {hourlyRates, 100, false, LoadText(2635) + u"(" + bpm + u")", LoadText(2472)},
         {spontaneous, 100, false, LoadText(2630), LoadText(2472)},
     };
-    const auto draw = [&](const auto& chart, int left, int chartTop) {
-        const CRect area(left + e.cx, chartTop, left + e.cx + 220, chartTop + chart.height);
-        Histo histo(chart.bars.xRange, chart.bars.yRange, chart.bars.steps, chart.bars.colours.data(),
-                    chart.bars.bars.data(), static_cast<int>(chart.bars.bars.size()));
-        if (chart.rates)
-            histo.Display(dc, area, &m_NormalFont, 1, 1, 1, CString(modkit::kRateLowLabel),
-                          CString(modkit::kRateHighLabel));
-        else
-            histo.Display(dc, area, &m_NormalFont, 0, 60, 1);
-        dc->SetTextColor(kBlack);
-        dc->SetTextAlign(TA_LEFT | TA_TOP);
-        dc->TextOut(area.left, area.top - static_cast<int>(1.5 * e.cy), chart.upper);
-        dc->SetTextAlign(TA_CENTER | TA_TOP);
-        dc->TextOut(area.CenterPoint().x, area.bottom + e.cy, chart.lower);
-        dc->SetTextAlign(TA_LEFT | TA_TOP);
+    const auto draw = [&](const SessionHistogram& chart, int left, int chartTop) {
+        DrawSessionHistogram(dc, &m_NormalFont, e, chart, left + e.cx, chartTop, CString(modkit::kRateLowLabel),
+                             CString(modkit::kRateHighLabel));
     };
     int y = top + 30;
     const int x = m_DrawRect.left + m_DrawRect.Width() * 6 / 9;

@@ -1,0 +1,55 @@
+#include "modules/kit/screens/SessionText.h"
+
+#include <algorithm>
+
+#include "common/graphs/Histo.h"
+#include "platform/ui/CDC.h"
+
+namespace modkit::session_text {
+
+void Line(CDC* dc, int x, int& y, const CString& text, bool wide) {
+    dc->TextOut(x, y, text);
+    const int h = static_cast<int>(dc->GetTextExtent(text).cy);
+    y += wide ? h * 3 / 2 : h;
+}
+
+void LabelLine(CDC* dc, int x, int column, int& y, const CString& label, const CString& value, bool wide) {
+    if (!label.IsEmpty()) dc->TextOut(x, y, label);
+    Line(dc, x + column, y, CString(u" : ") + value, wide);
+}
+
+int Widest(CDC* dc, std::initializer_list<int> ids) {
+    int w = 0;
+    for (int id : ids) w = std::max(w, static_cast<int>(dc->GetTextExtent(LoadText(id)).cx));
+    return w;
+}
+
+void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& text) {
+    dc->SelectObject(bold);
+    Line(dc, x, y, text);
+    dc->SelectObject(normal);
+}
+
+int WholeHours(const CMyOleDateTimeSpan& span) {
+    return static_cast<int>(span.GetDays()) * 24 + static_cast<int>(span.GetHours());
+}
+
+void DrawSessionHistogram(CDC* dc, CFont* font, const CSize& e, const SessionHistogram& histogram, int left, int top,
+                          const CString& lowLabel, const CString& highLabel) {
+    const HistogramBars& bars = histogram.bars;
+    const CRect area(left, top, left + 220, top + histogram.height);
+    Histo histo(bars.xRange, bars.yRange, bars.steps, bars.colours.data(), bars.bars.data(),
+                static_cast<int>(bars.bars.size()));
+    if (histogram.distribution)
+        histo.Display(dc, area, font, 1, 1, 1, lowLabel, highLabel);
+    else
+        histo.Display(dc, area, font, 0, 60, 1);
+    dc->SetTextColor(kBlack);
+    dc->SetTextAlign(TA_LEFT);
+    dc->TextOut(area.left, area.top - static_cast<int>(1.5 * e.cy), histogram.upper);
+    dc->SetTextAlign(TA_CENTER);
+    dc->TextOut(area.CenterPoint().x, area.bottom + e.cy, histogram.lower);
+    dc->SetTextAlign(TA_LEFT);
+}
+
+}  // namespace modkit::session_text
