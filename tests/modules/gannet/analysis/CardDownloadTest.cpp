@@ -23,6 +23,7 @@
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
 #include "tests/modules/gannet/data/NightImages.h"
+#include "tests/modules/kit/analysis/CardDownloadOnPcsc.h"
 #include "tests/modules/kit/card/CardBackends.h"
 #include "tests/plover/card/MemoryCard.h"
 #include "tests/support/Shots.h"
@@ -323,30 +324,10 @@ TEST_F(CardDownload, ClosingTheViewDuringAReadStopsIt) {
     EXPECT_TRUE(state->interrupted.load());
 }
 
-class CardDownloadOnPcsc : public CardDownload {
-protected:
-    void SetUp() override {
-        CardDownload::SetUp();
-        if (const std::string why = m_reader.Start(); !why.empty()) GTEST_SKIP() << "PC/SC not tested: " << why;
-    }
-    void TearDown() override {
-        m_reader.Stop();
-        CardDownload::TearDown();
-    }
-    card_test::VirtualReader m_reader;
-};
+using CardDownloadOnPcsc = analysis_test::CardDownloadOnPcscOf<CardDownload>;
 
 TEST_F(CardDownloadOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
-    Action(1);
-    ASSERT_TRUE(m_reader.Insert(gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights()))));
-    Read();
-    ASSERT_TRUE(frame->Of(UM_SCARD_ERROR).empty()) << frame->Of(UM_SCARD_ERROR)[0].lParam;
-    ASSERT_NE(frame->document, nullptr);
-    EXPECT_EQ(frame->document->GetSessionCount(), 3);
-    EXPECT_EQ(View().GetNightCount(), 3);
-    Bytes now = m_reader.Image();
-    ASSERT_GT(now.size(), 2u);
-    EXPECT_EQ(now[1] ^ 0x5A, SCARD_CONTROL_ERASED);
+    ReadsAGoodCardAndErasesItOnceStored(gannet_test::ScrambledCard(gannet_test::NightsCard(ThreeNights())), 3);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/ui/Application.h"
 #include "tests/modules/gannet/analysis/AnalysisFrame.h"
 #include "tests/modules/gannet/data/NightImages.h"
+#include "tests/modules/kit/tern/analysis/ReportOutputContract.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/TestDriver.h"
 
@@ -34,21 +35,12 @@ using gannet::CTernAutoData;
 using gannet_test::NightPlan;
 using namespace common::res;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tern_analysis_test::Slurp;
 
-class ReportOutput : public analysis_test::ViewTest {
+class ReportOutput : public tern_analysis_test::ReportOutputOf<CTernAutoAnalysis> {
 protected:
-    ReportOutput() : ViewTest(1100, 800, false) {}
     // A month of nights for a patient with notes.
     void GiveMonth() {
-        patient.m_PatientInfo.m_sLastName = u"Marchetti";
-        patient.m_PatientInfo.m_sFirstName = u"Lucia";
-        patient.m_PatientInfo.m_sFreeNotes = u"Mask changed to nasal pillows";
         auto data = std::make_unique<CTernAutoData>();
         unsigned number = 1;
         for (int day = 1; day <= 30; ++day) {
@@ -61,23 +53,8 @@ protected:
             n.records = 30;
             data->AddSession(gannet_test::NewNightSession(n, number++), false);
         }
-        frame->document = std::move(data);
-        View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()),
-                           reinterpret_cast<LPARAM>(&patient));
-        driver.Pump();
+        GiveToPatient(std::move(data));
     }
-    // Button 971 with the dialog answered by pressing `button`, then closed with OK.
-    void Choose(UINT button) {
-        driver.OnNextDialog([this, button](CDialog& dialog) {
-            driver.ClickDlgItem(&dialog, static_cast<int>(button));
-            dialog.EndDialog(IDOK);
-        });
-        View().SendMessage(WM_COMMAND, CTernAutoAnalysis::kCmdReportTemplates, 0);
-        driver.Pump();
-    }
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
-
-    CQLDataPatient patient;
 };
 
 TEST_F(ReportOutput, TheDefaultTemplateIsWrittenAsTheSettingsFileKeepsIt) {
@@ -236,28 +213,7 @@ TEST_F(ReportOutput, TheCalendarPageShowsItsPalette) {
 TEST_F(ReportOutput, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) {
     Make();
     GiveMonth();
-    const fs::path bin = m_dir / "bin";
-    fs::create_directories(bin);
-    {
-        std::ofstream lp(bin / "lp");
-        lp << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> '" << (m_dir / "lp-args").string() << "'; done\n"
-           << "for last; do :; done\nls -l \"$last\" > '" << (m_dir / "lp-mode").string() << "'\n"
-           << "cp \"$last\" '" << (m_dir / "printed.pdf").string() << "'\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    Choose(IDC_ER_PRINT);
-    setenv("PATH", pathBefore.c_str(), 1);
-    EXPECT_TRUE(driver.FileQuestions().empty());
-    const std::string args = Slurp(m_dir / "lp-args");
-    ASSERT_FALSE(args.empty());
-    const std::string temp = args.substr(args.rfind("--\n") + 3, args.size() - args.rfind("--\n") - 4);
-    EXPECT_NE(temp.find("KRM"), std::string::npos) << temp;
-    EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(Slurp(m_dir / "lp-mode").substr(0, 10), "-rw-------");
-    // Printed copies are not protected.
-    EXPECT_GE(pdfprobe::PageCount((m_dir / "printed.pdf").string()), 2);
+    PrintsThroughAPrivateTemporaryFile(2);
 }
 
 TEST_F(ReportOutput, AFailedPdfTellsTheUserAndLeavesNoFile) {

@@ -19,6 +19,7 @@
 
 #include "common/base/CEncodedFile.h"
 #include "common/base/HeronMessages.h"
+#include "common/graphs/CCalendarGraph.h"
 #include "common/records/RecordFiles.h"
 #include "common/reports/CReportWnd.h"
 #include "common/reports/CReportWndItem.h"
@@ -28,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"

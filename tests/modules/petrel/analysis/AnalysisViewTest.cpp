@@ -22,6 +22,7 @@
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/screens/CTernBilSessionDlg.h"
 #include "platform/scard/CSCard.h"
+#include "tests/modules/kit/analysis/CardDownloadOnPcsc.h"
 #include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/petrel/analysis/AnalysisFrame.h"
 #include "tests/modules/petrel/analysis/MonthOfNights.h"
@@ -541,30 +542,10 @@ TEST_F(CardDownload, ACardReadInProgressAsTheClinicianSeesIt) {
     ASSERT_TRUE(driver.PumpUntil([this] { return Ended() && !View().IsBusy(); }, 20000));
 }
 
-class CardDownloadOnPcsc : public CardDownload {
-protected:
-    void SetUp() override {
-        CardDownload::SetUp();
-        if (const std::string why = m_reader.Start(); !why.empty()) GTEST_SKIP() << "PC/SC not tested: " << why;
-    }
-    void TearDown() override {
-        m_reader.Stop();
-        CardDownload::TearDown();
-    }
-    card_test::VirtualReader m_reader;
-};
+using CardDownloadOnPcsc = analysis_test::CardDownloadOnPcscOf<CardDownload>;
 
 TEST_F(CardDownloadOnPcsc, AGoodCardIsReadThroughTheReaderAndErasedAfterItIsStored) {
-    Action(1);
-    ASSERT_TRUE(m_reader.Insert(petrel_test::ScrambledCard(petrel_test::BilNightsCard(ThreeNights()))));
-    Read();
-    ASSERT_TRUE(frame->Of(UM_SCARD_ERROR).empty()) << frame->Of(UM_SCARD_ERROR)[0].lParam;
-    ASSERT_NE(frame->document, nullptr);
-    EXPECT_EQ(frame->document->GetSessionCount(), 3);
-    EXPECT_EQ(View().GetNightCount(), 3);
-    Bytes now = m_reader.Image();
-    ASSERT_GT(now.size(), 2u);
-    EXPECT_EQ(now[1] ^ 0x5A, SCARD_CONTROL_ERASED);
+    ReadsAGoodCardAndErasesItOnceStored(petrel_test::ScrambledCard(petrel_test::BilNightsCard(ThreeNights())), 3);
 }
 
 }  // namespace

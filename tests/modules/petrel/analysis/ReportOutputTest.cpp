@@ -14,6 +14,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "common/resources/CommonResourceIds.h"
 #include "modules/petrel/card/CTernBilSCard.h"
+#include "tests/modules/kit/tern/analysis/ReportOutputContract.h"
 #include "tests/modules/petrel/analysis/AnalysisFrame.h"
 #include "tests/modules/petrel/analysis/MonthOfNights.h"
 #include "tests/platform/pdf/PdfProbe.h"
@@ -26,21 +27,12 @@ using petrel::CTernBilAnalysis;
 using petrel::CTernBilData;
 using namespace common::res;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using tern_analysis_test::Slurp;
 
-class ReportOutput : public petrel_analysis_test::ViewTest {
+class ReportOutput : public tern_analysis_test::ReportOutputOf<CTernBilAnalysis> {
 protected:
-    ReportOutput() : ViewTest(1100, 800, false) {}
     // A month of nights of a MapleST for a patient with notes, read from its card.
     void GiveMonth(BYTE model = 0x2B) {
-        patient.m_PatientInfo.m_sLastName = u"Marchetti";
-        patient.m_PatientInfo.m_sFirstName = u"Lucia";
-        patient.m_PatientInfo.m_sFreeNotes = u"Mask changed to nasal pillows";
         auto state = std::make_shared<card_test::MemoryCardState>();
         state->bytes = petrel_test::ScrambledCard(petrel_test::BilNightsCard(petrel_test::AMonthOfNights(), model));
         petrel::CTernBilSCard card(std::make_unique<card_test::MemoryCard>(state));
@@ -48,23 +40,8 @@ protected:
         CEvent cancel(FALSE, FALSE);
         ASSERT_EQ(card.DownloadData(*data, cancel), 0);
         ASSERT_EQ(data->SortSessionFromDLD(), 0);
-        frame->document = std::move(data);
-        View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(frame->document.get()),
-                           reinterpret_cast<LPARAM>(&patient));
-        driver.Pump();
+        GiveToPatient(std::move(data));
     }
-    // Button 971 with the dialog answered by pressing `button`, then closed with OK.
-    void Choose(UINT button) {
-        driver.OnNextDialog([this, button](CDialog& dialog) {
-            driver.ClickDlgItem(&dialog, static_cast<int>(button));
-            dialog.EndDialog(IDOK);
-        });
-        View().SendMessage(WM_COMMAND, CTernBilAnalysis::kCmdReportTemplates, 0);
-        driver.Pump();
-    }
-    std::string Path(const char* name) const { return (m_dir / name).string(); }
-
-    CQLDataPatient patient;
 };
 
 TEST_F(ReportOutput, TheDefaultTemplateHoldsThisModulesItemsUnderItsOwnSections) {
@@ -143,25 +120,7 @@ TEST_F(ReportOutput, ThePdfsPagesCarryThePatientTheModelAndTheSerial) {
 TEST_F(ReportOutput, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) {
     Make();
     GiveMonth();
-    const fs::path bin = m_dir / "bin";
-    fs::create_directories(bin);
-    {
-        std::ofstream lp(bin / "lp");
-        lp << "#!/bin/sh\nfor last; do :; done\necho \"$last\" > '" << (m_dir / "lp-file").string() << "'\n"
-           << "cp \"$last\" '" << (m_dir / "printed.pdf").string() << "'\n";
-    }
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    Choose(IDC_ER_PRINT);
-    setenv("PATH", pathBefore.c_str(), 1);
-    EXPECT_TRUE(driver.FileQuestions().empty());
-    std::string temp = Slurp(m_dir / "lp-file");
-    ASSERT_FALSE(temp.empty());
-    temp.pop_back();
-    EXPECT_NE(temp.find("KRM"), std::string::npos) << temp;
-    EXPECT_FALSE(fs::exists(temp));
-    EXPECT_GE(pdfprobe::PageCount((m_dir / "printed.pdf").string()), 1);
+    PrintsThroughAPrivateTemporaryFile(1);
 }
 
 TEST_F(ReportOutput, TheTextExportIsTheDatasOwnAsUtf16WithItsMark) {
