@@ -77,12 +77,6 @@ constexpr UINT kBitmapStatusHigh = 6508;
 constexpr int kFirstLevelPressure = 3;
 constexpr int kLastAxisPressure = 21;
 
-CColor Rgb(BYTE r, BYTE g, BYTE b) {
-    CColor c;
-    c.LoadColor(r, g, b);
-    return c;
-}
-
 CMyOleDateTime NightOf(const CMyOleDateTime& start) {
     CMyOleDateTime night = start;
     night.ToNCDate();
@@ -120,41 +114,42 @@ int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CTernAutoWaveFormsReport::AddChannels() {
-    CFont* font = m_Frame.LegendFont();
-    const CColor magenta = Rgb(255, 0, 255), blue = Rgb(0, 0, 255), green = Rgb(0, 100, 50), gray = Rgb(128, 128, 128);
-    const CString lpm = LoadText(kTextLitresPerMinute), cm = LoadText(kTextCmH2O);
+    using Channel = modkit::WaveFormReportFrame::PaneChannel;
+    constexpr COLORREF magenta = RGB(255, 0, 255), blue = RGB(0, 0, 255), green = RGB(0, 100, 50);
+    constexpr UINT lpm = kTextLitresPerMinute, cm = kTextCmH2O;
+    m_Frame.TitleMinutePanes(kTextFlow, kTextLargerView, kTextDateFormat);
+    const Channel overview[] = {
+        {4, kTextLeaks, nullptr, CHANNEL_CURVE, magenta, lpm, nullptr, u"%d", true, 0, 155, 35, 0, 0.6, true},
+        {0, kTextPressure, nullptr, CHANNEL_CURVE, blue, cm, nullptr, u"%.01f", false, 0, 21, 5, 0, 0.1, true},
+        {1, kTextEvents, nullptr, CHANNEL_EVENTS, blue, 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true},
+    };
+    m_Frame.AddChannels(m_Frame.Overview(), overview);
 
-    CTabloidBarTitledWaveForm& overview = m_Frame.Overview();
-    overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
-    overview.SetLegendTitle(LoadText(kTextFlow));
-    overview.AddChannel(4, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6,
-                        true);
-    overview.AddChannel(0, LoadText(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 5, 0, 0.1,
-                        true);
-    overview.AddChannel(1, LoadText(kTextEvents), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1,
-                        true);
-
+    const Channel events{1, 0, nullptr, CHANNEL_EVENTS, blue, 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true};
+    auto event = [&](UINT name) {
+        Channel row = events;
+        row.nameId = name;
+        return row;
+    };
+    const Channel zoomedRows[] = {
+        modkit::WaveFormReportFrame::RampZone(),
+        {10, kTextLeaks, nullptr, CHANNEL_CURVE, magenta, lpm, nullptr, u"%d", true, 0, 155, 25, 0, 0.6, false},
+        {10, kTextLimitLeak, nullptr, CHANNEL_OVERLAY, RGB(255, 0, 0), lpm, nullptr, u"%d", true, 0, 155, 25, 0, 0.6,
+         false},
+        {10, 0, nullptr, CHANNEL_OVERLAY, green, 0, nullptr, u"%.01f", false, 0, 21, 2, 0, 0.1, true},
+        {10, 0, nullptr, CHANNEL_OVERLAY, green, 0, nullptr, u"%.01f", false, 0, 21, 2, 0, 0.1, true},
+        {10, kTextPressure, nullptr, CHANNEL_CURVE, blue, cm, nullptr, u"%.01f", false, 0, 21, 2, 0, 0.1, true},
+        event(kTextObstructive),
+        event(kTextCentral),
+        event(kTextSnoring),
+        event(kTextRuns),
+        {2, kTextUAStatus, nullptr, CHANNEL_EVENTS, blue, 0, nullptr,
+         CString::Formatted(u"BITMAP,%d,%d", kBitmapStatusLow, kBitmapStatusHigh), true, 0, 255, 1, 0, 1, true},
+        modkit::WaveFormReportFrame::SettingsChanges(kTextSettings),
+        modkit::WaveFormReportFrame::SessionChanges(kTextSession),
+    };
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
-    CString title = LoadText(kTextLargerView);
-    zoomed.SetTitle(title, static_cast<int>(kTextDateFormat));
-    zoomed.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(255, 255, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    zoomed.AddChannel(10, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 25, 0, 0.6,
-                      false);
-    zoomed.AddChannel(10, LoadText(kTextLimitLeak), CHANNEL_OVERLAY, Rgb(255, 0, 0), font, lpm, u"%d", true, 0, 155, 25,
-                      0, 0.6, false);
-    zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
-    zoomed.AddChannel(10, CString(), CHANNEL_OVERLAY, green, font, CString(), u"%.01f", false, 0, 21, 2, 0, 0.1, true);
-    zoomed.AddChannel(10, LoadText(kTextPressure), CHANNEL_CURVE, blue, font, cm, u"%.01f", false, 0, 21, 2, 0, 0.1,
-                      true);
-    for (UINT name : {kTextObstructive, kTextCentral, kTextSnoring, kTextRuns})
-        zoomed.AddChannel(1, LoadText(name), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
-    zoomed.AddChannel(2, LoadText(kTextUAStatus), CHANNEL_EVENTS, blue, font, CString(),
-                      CString::Formatted(u"BITMAP,%d,%d", kBitmapStatusLow, kBitmapStatusHigh), true, 0, 255, 1, 0, 1,
-                      true);
-    zoomed.AddChannel(1, LoadText(kTextSettings), CHANNEL_CHANGES, gray, font, CString(), u"%d", true, 0, 0, 1, 0, 1,
-                      true);
-    zoomed.AddChannel(1, LoadText(kTextSession), CHANNEL_CHANGES, Rgb(128, 0, 0), font, CString(), u"%d", true, 0, 0, 1,
-                      0, 1, true);
+    m_Frame.AddChannels(zoomed, zoomedRows);
     zoomed.AddSecondUnit(ZC_LEAK, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
 
     m_Frame.PropagateZones(ZC_RAMP, ZC_SESSION, ZC_SETTINGS);

@@ -200,6 +200,24 @@ const std::vector<WaveFormReportFrame::WindowLength>& WaveFormReportFrame::Minut
     return lengths;
 }
 
+void WaveFormReportFrame::AddChannels(CBarTitledWaveForm& pane, std::span<const PaneChannel> rows) {
+    for (const PaneChannel& row : rows) {
+        CColor colour;
+        colour.LoadColor(static_cast<DWORD>(row.colour));
+        const CString name = row.nameId ? LoadText(row.nameId) : CString(row.name ? row.name : u"");
+        const CString unit = row.unitId ? LoadText(row.unitId) : CString(row.unit ? row.unit : u"");
+        pane.AddChannel(row.importance, name, row.type, colour, &m_LegendFont, unit, row.format, row.integerLegend,
+                        row.yMin, row.yMax, row.yStep, row.offset, row.scale, row.normalNameTag);
+    }
+}
+
+void WaveFormReportFrame::TitleMinutePanes(UINT legendTitle, UINT zoomedTitle, UINT dateFormat) {
+    m_Overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
+    m_Overview.SetLegendTitle(LoadText(legendTitle));
+    CString title = LoadText(zoomedTitle);
+    m_Zoomed.SetTitle(title, static_cast<int>(dateFormat));
+}
+
 void WaveFormReportFrame::PropagateZones(int rampZone, int sessionZone, int settingsChannel) {
     m_Zoomed.ClearPropagationZone(sessionZone);
     m_Zoomed.ClearPropagationZone(rampZone);

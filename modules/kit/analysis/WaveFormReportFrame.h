@@ -75,6 +75,43 @@ public:
     // The window lengths of the minute reports: a quarter of an hour to sixteen hours, eight
     // hours at first.
     static const std::vector<WindowLength>& MinuteWindowLengths();
+    // One channel of a pane's table: its importance, its name (a text, or `name` when `nameId` is
+    // 0), kind and colour, its unit (a text, or `unit` when `unitId` is 0), the legend's format and
+    // whether it shows whole numbers, the axis (lowest, highest, step), the offset and scale of its
+    // values, and whether its name tag stands at the usual place.
+    struct PaneChannel {
+        BYTE importance;
+        UINT nameId;
+        const char16_t* name;
+        CHANNEL_TYPE type;
+        COLORREF colour;
+        UINT unitId;
+        const char16_t* unit;
+        CString format;
+        bool integerLegend;
+        double yMin;
+        double yMax;
+        double yStep;
+        double offset;
+        double scale;
+        bool normalNameTag;
+    };
+    // The rows every minute report's zoomed pane has: the ramp zone, the settings changes and
+    // the sessions' starts.
+    static PaneChannel RampZone() {
+        return {1, 0, u"Ramp", CHANNEL_ZONE, RGB(255, 255, 0), 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true};
+    }
+    static PaneChannel SettingsChanges(UINT name) {
+        return {1, name, nullptr, CHANNEL_CHANGES, RGB(128, 128, 128), 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true};
+    }
+    static PaneChannel SessionChanges(UINT name) {
+        return {1, name, nullptr, CHANNEL_CHANGES, RGB(128, 0, 0), 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true};
+    }
+    // The rows' channels added to `pane` in order, in the legend font.
+    void AddChannels(CBarTitledWaveForm& pane, std::span<const PaneChannel> rows);
+    // The titles of the minute reports' panes: the overview's fixed one and its legend's, the
+    // zoomed pane's with its date format.
+    void TitleMinutePanes(UINT legendTitle, UINT zoomedTitle, UINT dateFormat);
     // Every channel of the zoomed pane but the overlays and zones ends the ramp zone's
     // propagation, and but the settings channel the session zone's too.
     void PropagateZones(int rampZone, int sessionZone, int settingsChannel);

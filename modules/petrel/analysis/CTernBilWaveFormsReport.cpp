@@ -62,12 +62,6 @@ constexpr UINT kTextMaple = 2697;
 constexpr UINT kTextMapleST = 2698;
 constexpr UINT kTextUnknown = 2070;
 
-CColor Rgb(BYTE r, BYTE g, BYTE b) {
-    CColor c;
-    c.LoadColor(r, g, b);
-    return c;
-}
-
 template <std::size_t N>
 CArray<double> Values(const std::array<double, N>& values) {
     CArray<double> out;
@@ -101,38 +95,29 @@ int CTernBilWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void CTernBilWaveFormsReport::AddChannels() {
-    CFont* font = m_Frame.LegendFont();
-    const CColor blue = Rgb(0, 0, 255), magenta = Rgb(255, 0, 255), orange = Rgb(255, 100, 0);
-    const CString lpm = LoadText(kTextLitresPerMinute), bpm = LoadText(kTextBpm);
+    using Channel = modkit::WaveFormReportFrame::PaneChannel;
+    constexpr COLORREF blue = RGB(0, 0, 255), magenta = RGB(255, 0, 255), orange = RGB(255, 100, 0);
+    constexpr UINT lpm = kTextLitresPerMinute, bpm = kTextBpm;
+    m_Frame.TitleMinutePanes(kTextFlow, kTextLargerView, kTextDateFormat);
+    const Channel overview[] = {
+        {4, kTextLeaks, nullptr, CHANNEL_CURVE, magenta, lpm, nullptr, u"%d", true, 0, 155, 35, 0, 0.6, true},
+        {0, kTextRespiratoryRate, nullptr, CHANNEL_CURVE, blue, bpm, nullptr, u"%d", true, 0, 32, 7, 0, 1, true},
+        {1, kTextApneasHypopneas, nullptr, CHANNEL_EVENTS, blue, 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true},
+    };
+    m_Frame.AddChannels(m_Frame.Overview(), overview);
 
-    CTabloidBarTitledWaveForm& overview = m_Frame.Overview();
-    overview.SetTitle(u"Vue condensée : début AAAA/MM/DD hh:mm, fin AAAA/MM/DD hh:mm");
-    overview.SetLegendTitle(LoadText(kTextFlow));
-    overview.AddChannel(4, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 35, 0, 0.6,
-                        true);
-    overview.AddChannel(0, LoadText(kTextRespiratoryRate), CHANNEL_CURVE, blue, font, bpm, u"%d", true, 0, 32, 7, 0, 1,
-                        true);
-    overview.AddChannel(1, LoadText(kTextApneasHypopneas), CHANNEL_EVENTS, blue, font, CString(), u"%d", true, 0, 0, 1,
-                        0, 1, true);
-
+    const Channel zoomedRows[] = {
+        {4, 0, u"Volume", CHANNEL_CURVE, blue, kTextLitre, nullptr, u"%2.1f", false, 0, 2.55, 0.5, 0, 0.01, true},
+        {4, kTextLeaks, nullptr, CHANNEL_CURVE, magenta, lpm, nullptr, u"%d", true, 0, 155, 25, 0, 0.6, true},
+        {4, kTextRespiratoryRate, nullptr, CHANNEL_CURVE, blue, bpm, nullptr, u"%d", true, 0, 32, 4, 0, 1, true},
+        {4, kTextSpontaneous, nullptr, CHANNEL_CURVE, orange, 0, u"%", u"%d", true, 0, 105, 25, 0, 1, true},
+        {0, kTextApneasHypopneas, nullptr, CHANNEL_CHANGES, orange, 0, nullptr, u"%d", true, 0, 0, 1, 0, 1, true},
+        modkit::WaveFormReportFrame::SettingsChanges(kTextSettings),
+        modkit::WaveFormReportFrame::SessionChanges(kTextSession),
+        modkit::WaveFormReportFrame::RampZone(),
+    };
     CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
-    CString title = LoadText(kTextLargerView);
-    zoomed.SetTitle(title, static_cast<int>(kTextDateFormat));
-    zoomed.AddChannel(4, u"Volume", CHANNEL_CURVE, blue, font, LoadText(kTextLitre), u"%2.1f", false, 0, 2.55, 0.5, 0,
-                      0.01, true);
-    zoomed.AddChannel(4, LoadText(kTextLeaks), CHANNEL_CURVE, magenta, font, lpm, u"%d", true, 0, 155, 25, 0, 0.6,
-                      true);
-    zoomed.AddChannel(4, LoadText(kTextRespiratoryRate), CHANNEL_CURVE, blue, font, bpm, u"%d", true, 0, 32, 4, 0, 1,
-                      true);
-    zoomed.AddChannel(4, LoadText(kTextSpontaneous), CHANNEL_CURVE, orange, font, u"%", u"%d", true, 0, 105, 25, 0, 1,
-                      true);
-    zoomed.AddChannel(0, LoadText(kTextApneasHypopneas), CHANNEL_CHANGES, orange, font, CString(), u"%d", true, 0, 0, 1,
-                      0, 1, true);
-    zoomed.AddChannel(1, LoadText(kTextSettings), CHANNEL_CHANGES, Rgb(128, 128, 128), font, CString(), u"%d", true, 0,
-                      0, 1, 0, 1, true);
-    zoomed.AddChannel(1, LoadText(kTextSession), CHANNEL_CHANGES, Rgb(128, 0, 0), font, CString(), u"%d", true, 0, 0, 1,
-                      0, 1, true);
-    zoomed.AddChannel(1, u"Ramp", CHANNEL_ZONE, Rgb(255, 255, 0), font, CString(), u"%d", true, 0, 0, 1, 0, 1, true);
+    m_Frame.AddChannels(zoomed, zoomedRows);
     zoomed.AddSecondUnit(ZC_LEAK, LoadText(kTextLitresPerSecond), u"%.02f", 1.0 / 60);
 
     m_Frame.PropagateZones(ZC_RAMP, ZC_SESSION, ZC_SETTINGS);
