@@ -11,6 +11,7 @@
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/tern/data/DeviceImageHead.h"
 #include "modules/kit/tern/data/SettingsPeriods.h"
+#include "modules/kit/tern/data/StackRecord.h"
 #include "platform/core/CArchive.h"
 
 namespace gannet {
@@ -27,12 +28,7 @@ using modkit::tern::WordOffset;
 // the device view had given the settings in force (patient reference, identity, reminders,
 // algorithm parameters).
 void TakeTherapyFields(CTernAutoSettings& current, const CTernAutoSettings& newest) {
-    current.SetConsPressure(newest.GetConsPressure());
-    current.SetPatientPressure(newest.GetPatientPressure());
-    current.SetComfortPressure(newest.GetComfortPressure());
-    current.SetRampTime(newest.GetRampTime());
-    current.SetMaxRampTime(newest.GetMaxRampTime());
-    current.SetEnableDisableFlag(newest.GetEnableDisableFlag());
+    modkit::tern::TakeStackRecordHead(current, newest);
     current.SetMaxPressure(newest.GetMaxPressure());
     current.SetMinPressure(newest.GetMinPressure());
     current.SetModeOsprey(newest.GetModeOsprey(), false);
@@ -190,12 +186,7 @@ bool CTernAutoData::ParseLastSettingsBuf(unsigned int count, unsigned int, std::
     for (unsigned int n = 0; n < count; ++n) {
         const BYTE* w = m_RawData.GetData() + ringOffset + index * kRingRecordBytes;
         auto settings = std::make_unique<CTernAutoSettings>(m_DeviceType);
-        settings->SetConsPressure(w[1]);
-        settings->SetPatientPressure(w[3]);
-        settings->SetComfortPressure(w[5]);
-        settings->SetRampTime(w[7]);
-        settings->SetMaxRampTime(w[9]);
-        settings->SetEnableDisableFlag(w[11]);
+        modkit::tern::ReadStackRecordHead(*settings, w);
         settings->SetMaxPressure(w[13]);
         settings->SetMinPressure(w[15]);
         settings->SetModeOsprey(w[17], true);

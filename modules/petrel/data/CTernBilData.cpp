@@ -7,6 +7,7 @@
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/tern/data/DeviceImageHead.h"
 #include "modules/kit/tern/data/SettingsPeriods.h"
+#include "modules/kit/tern/data/StackRecord.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "platform/core/CArchive.h"
@@ -24,12 +25,7 @@ using modkit::tern::WordOffset;
 // holds: the whole record would put its defaults over what the image, the card or the device view
 // gave them (patient reference, hour meter, languages, detection parameters, reminders).
 void TakeStackFields(CTernBilSettings& current, const CTernBilSettings& newest) {
-    current.SetConsPressure(newest.GetConsPressure());
-    current.SetPatientPressure(newest.GetPatientPressure());
-    current.SetComfortPressure(newest.GetComfortPressure());
-    current.SetRampTime(newest.GetRampTime());
-    current.SetMaxRampTime(newest.GetMaxRampTime());
-    current.SetEnableDisableFlag(newest.GetEnableDisableFlag());
+    modkit::tern::TakeStackRecordHead(current, newest);
     current.SetHighPressureSetting(newest.GetIPAPSetting());
     current.SetLowPressureSetting(newest.GetEPAPSetting());
     current.SetBackUpFrequency(newest.GetBackUpFrequency());
@@ -205,12 +201,7 @@ bool CTernBilData::ParseLastSettingsBuf(unsigned int count, unsigned int recordW
     for (unsigned int n = 0; n < count; ++n) {
         const BYTE* w = m_RawData.GetData() + position + recordBytes * index;
         auto s = std::make_unique<CTernBilSettings>(m_DeviceType == DEVICE_TYPE_NONE ? SOMNIVALE_MAPLE : m_DeviceType);
-        s->SetConsPressure(w[1]);
-        s->SetPatientPressure(w[3]);
-        s->SetComfortPressure(w[5]);
-        s->SetRampTime(w[7]);
-        s->SetMaxRampTime(w[9]);
-        s->SetEnableDisableFlag(w[11]);
+        modkit::tern::ReadStackRecordHead(*s, w);
         s->SetHighPressureSetting(w[13]);
         s->SetLowPressureSetting(w[15]);
         s->SetBackUpFrequency(w[17]);
