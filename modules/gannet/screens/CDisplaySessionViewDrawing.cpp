@@ -79,13 +79,8 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     y += h * 3 / 2;
 
     // 3. Compliance.
-    dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, LoadText(2423) + u" : ");
-    dc->SelectObject(&m_NormalFont);
-    const CMyOleDateTimeSpan usage = s.GetUsingDuration();
-    Line(dc, x, y,
-         LoadText(2432) + u" : " +
-             CString::Formatted(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
+    Header(dc, &m_BoldFont, &m_NormalFont, x, y, LoadText(2423) + u" : ");
+    Line(dc, x, y, UsageLine(s.GetUsingDuration()));
     Line(dc, x, y, LoadText(2260) + u" : " + CString::Formatted(u" %dmin", s.GetTempsEnInfo01()));
     Line(dc, x, y, LoadText(2852) + u" : " + CString::Formatted(u" %dmin", s.GetTimeInRampe()));
     for (const auto& [id, seconds] :
@@ -98,15 +93,10 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     y += h / 2;
 
     // 4. Pressures.
-    dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, LoadText(2511) + u" : ");
-    dc->SelectObject(&m_NormalFont);
+    Header(dc, &m_BoldFont, &m_NormalFont, x, y, LoadText(2511) + u" : ");
     Line(dc, x, y,
          LoadText(2335) + u" : " + CString::Formatted(u"%.01f%s", s.GetPressionmoyenneSeance() * f, unit.GetString()));
-    const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    Line(dc, x, y,
-         LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60) + u" " + LoadText(2680) + u"  (" +
-             CString::Formatted(u"%.02f", leak) + u" " + LoadText(2501) + u")");
+    Line(dc, x, y, LeakLine(s.GetFuitemoyenneSeance()));
     y += h / 2;
 
     // 5. Detected events, each row in its colour.
@@ -139,7 +129,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->TextOut(x2, y, settingsTitle);
     const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
     dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y, CString::Formatted(u"(%d ", s.GetCompteurChangeReglage()) + LoadText(2523) + u") : ");
+    Line(dc, x2 + titleWidth, y, SettingsChangesText(s.GetCompteurChangeReglage()));
     CString mode;
     settings.GetPilotModeString(mode);
     Line(dc, x2, y, LoadText(2495) + u" : " + mode);

@@ -34,6 +34,21 @@ int WholeHours(const CMyOleDateTimeSpan& span) {
     return static_cast<int>(span.GetDays()) * 24 + static_cast<int>(span.GetHours());
 }
 
+CString UsageLine(const CMyOleDateTimeSpan& usage) {
+    return LoadText(2432) + u" : " +
+           CString::Formatted(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes()));
+}
+
+CString LeakLine(double hundredthsPerSecond) {
+    const double leak = hundredthsPerSecond / 100.0;
+    return LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60) + u" " + LoadText(2680) + u"  (" +
+           CString::Formatted(u"%.02f", leak) + u" " + LoadText(2501) + u")";
+}
+
+CString SettingsChangesText(int changes) {
+    return CString::Formatted(u"(%d ", changes) + LoadText(2523) + u") : ";
+}
+
 void DrawSessionHistogram(CDC* dc, CFont* font, const CSize& e, const SessionHistogram& histogram, int left, int top,
                           const CString& lowLabel, const CString& highLabel) {
     const HistogramBars& bars = histogram.bars;

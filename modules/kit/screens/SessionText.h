@@ -39,6 +39,13 @@ void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& t
 // Whole hours of a span, its days included.
 int WholeHours(const CMyOleDateTimeSpan& span);
 
+// The rows every session display writes alike: the usage "U : 7h05min" (whole hours, days
+// included), the mean leak "L : 32 l/min  (0.53 l/s)" from hundredths of l/s, and the settings
+// heading's count "(n changes) : ".
+CString UsageLine(const CMyOleDateTimeSpan& usage);
+CString LeakLine(double hundredthsPerSecond);
+CString SettingsChangesText(int changes);
+
 // One histogram of the stack: its bars, its height, whether it is the distribution (end labels)
 // or an hourly one (an hour a step), the caption above and the one below.
 struct SessionHistogram {

@@ -100,22 +100,19 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
 
 std::vector<CString> CDisplaySessionView::MeansLines(const COspreySession& s) {
     const COspreySettings& settings = s.GetSessionSettings();
-    const double leak = s.GetFuitemoyenneSeance() / 100.0;
     // Usage in total hours: a session of a day or more keeps them.
     return {LoadText(2432) + u" : " +
                 CString::Formatted(u"%dh%02dmin", int{s.GetDureeUtileHeure()}, int{s.GetDureeUtileMinute()}),
             LoadText(2260) + u" : " + CString::Formatted(u" %dmin", static_cast<int>(s.GetTempsEnInfo01())),
             LoadText(2852) + u" : " + CString::Formatted(u" %dmin", static_cast<int>(s.GetTimeInRampe())),
             LoadText(2335) + u" : " + Pressure(settings, s.GetPressionmoyenneSeance(), false),
-            LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60) + u" " + LoadText(2680) + u"  (" +
-                CString::Formatted(u"%.02f", leak) + u" " + LoadText(2501) + u")"};
+            LeakLine(s.GetFuitemoyenneSeance())};
 }
 
 std::vector<CString> CDisplaySessionView::SettingsLines(const COspreySession& s, double currentComfort) {
     const COspreySettings& settings = s.GetSessionSettings();
     std::vector<CString> lines;
-    lines.push_back(u"(" + CString::Formatted(u"%d", int{s.GetCompteurChangeReglage()}) + u" " + LoadText(2523) +
-                    u") : ");
+    lines.push_back(SettingsChangesText(s.GetCompteurChangeReglage()));
     CString mode;
     settings.GetPilotModeString(mode);
     lines.push_back(LoadText(2495) + u" : " + mode);

@@ -67,28 +67,18 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     y += h;
     y += 3 * h / 2;
 
-    dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, LoadText(2423) + u" : ");
-    dc->SelectObject(&m_NormalFont);
-    const CMyOleDateTimeSpan usage = s.GetUsingDuration();
-    Line(dc, x, y,
-         LoadText(2432) + u" : " +
-             CString::Formatted(u"%dh%02dmin", WholeHours(usage), static_cast<int>(usage.GetMinutes())));
+    Header(dc, &m_BoldFont, &m_NormalFont, x, y, LoadText(2423) + u" : ");
+    Line(dc, x, y, UsageLine(s.GetUsingDuration()));
     Line(dc, x, y, LoadText(2656) + u" : " + CString::Formatted(u"%dmin", s.GetTimeWithoutCycle()));
     Line(dc, x, y, LoadText(2266) + u" : " + CString::Formatted(u"%dmin", s.GetTempsEnInfo01()));
     Line(dc, x, y, LoadText(2138) + u" : " + CString::Formatted(u"%d", s.GetFrequenceMoyenneSeance()));
     const int share = s.GetISurERatioMoyenSeance();
     Line(dc, x, y, LoadText(2655) + u" : " + RatioText(share) + u" (" + CString::Formatted(u"%d", share) + u"%)");
-    const double leak = s.GetFuitemoyenneSeance();
-    Line(dc, x, y,
-         LoadText(2342) + u" : " + CString::Formatted(u"%.0f", leak * 60 / 100) + u" " + LoadText(2680) + u"  (" +
-             CString::Formatted(u"%.02f", leak / 100) + u" " + LoadText(2501) + u")");
+    Line(dc, x, y, LeakLine(s.GetFuitemoyenneSeance()));
     Line(dc, x, y, LoadText(2852) + u" : " + CString::Formatted(u" %dmin", s.GetTimeInRampe()));
     y += 3 * h / 2;
 
-    dc->SelectObject(&m_BoldFont);
-    Line(dc, x, y, LoadText(2646) + u" : ");
-    dc->SelectObject(&m_NormalFont);
+    Header(dc, &m_BoldFont, &m_NormalFont, x, y, LoadText(2646) + u" : ");
     m_LabelWidth = Widest(dc, {2036, 2039, 2035, 2041, 2038});
     const struct {
         int label;
@@ -109,8 +99,7 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     dc->TextOut(x2, y, settingsTitle);
     const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
     dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y,
-         CString::Formatted(u"(%d", s.GetCompteurChangeReglage()) + u" " + LoadText(2523) + u") : ");
+    Line(dc, x2 + titleWidth, y, SettingsChangesText(s.GetCompteurChangeReglage()));
     CString mode;
     settings.GetPilotModeString(mode);
     Line(dc, x2, y, LoadText(2495) + u" : " + mode);
