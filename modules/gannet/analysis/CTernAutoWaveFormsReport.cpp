@@ -101,11 +101,7 @@ int CTernAutoWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
     if (WaveFormReport::OnCreate(cs) == -1) return -1;
     m_Frame.CreateLegendFont();
     AddChannels();
-    CString font;
-    GetReportFontName(font);
-    if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {LoadText(kTextLeaks), LoadText(kTextPressure)},
-                        modkit::WaveFormReportFrame::MinuteWindowLengths(), u"0 l/s", u"x 1"))
-        return -1;
+    if (!CreateMinutePanes(cs, {kTextLeaks, kTextPressure})) return -1;
     if (m_wLanguage == kJapanese) {
         m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
         m_LeakGraph.SetCaptionStyle(TXT_FONT_NORMAL);

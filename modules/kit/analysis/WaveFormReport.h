@@ -13,6 +13,7 @@
 // SelectNights, GetCurrentGraphPos, SetCurrentGraphPos, OnReportRClick and the selection sources
 // of the report output (SetSelectionNameSource, ClearSelectionNameSource).
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -160,6 +161,17 @@ protected:
         return m_Frame.OnMouseWheel(flags, delta, screenPoint);
     }
 
+    // The frame's panes and panel over the whole report, in the report's font and language, the
+    // overview naming the texts `signals`, with the minute reports' window lengths; the channels
+    // are added before. False when a window could not be made.
+    bool CreateMinutePanes(LPCREATESTRUCT cs, std::initializer_list<UINT> curveNames) {
+        CString font;
+        this->GetReportFontName(font);
+        std::vector<CString> names;
+        for (UINT id : curveNames) names.push_back(LoadText(id));
+        return m_Frame.Create(this, cs->cx, cs->cy, font, this->m_wLanguage, names,
+                              WaveFormReportFrame::MinuteWindowLengths(), u"0 l/s", u"x 1");
+    }
     // The text the panel shows instead of its figures: "no data" without sessions in the data or
     // shown, "select a period" without a night selected; 0 to show the figures.
     UINT PanelMessage(bool dataHasSessions, UINT noData, UINT selectPeriod) const {

@@ -86,11 +86,7 @@ int CTernBilWaveFormsReport::OnCreate(LPCREATESTRUCT cs) {
     if (WaveFormReport::OnCreate(cs) == -1) return -1;
     m_Frame.CreateLegendFont(-9);
     AddChannels();
-    CString font;
-    GetReportFontName(font);
-    if (!m_Frame.Create(this, cs->cx, cs->cy, font, m_wLanguage, {LoadText(kTextLeaks), LoadText(kTextRespiratoryRate)},
-                        modkit::WaveFormReportFrame::MinuteWindowLengths(), u"0 l/s", u"x 1"))
-        return -1;
+    if (!CreateMinutePanes(cs, {kTextLeaks, kTextRespiratoryRate})) return -1;
     return 0;
 }
 
