@@ -57,6 +57,7 @@ constexpr UINT kPrintButton = 954;
 constexpr UINT kTextExportButton = 957;
 constexpr UINT kWaveFormsWindow = 968;
 constexpr UINT kWaveFormsPdf = 13266;
+constexpr UINT kWaveFormsPrint = 13267;
 
 // The nights the device holds: day of March 2024, start, minutes of therapy, pressure; the
 // maximum pressure is lowered on the device before the night marked, and the last session runs
@@ -304,8 +305,8 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     const std::vector<std::string> pages = Pages(pdf);
     std::string all;
     for (const std::string& p : pages) all += p;
-    for (const char* expected : {"Moreau", "\xC3\x89lise", "OS2420-000000004711", "Morvane Cedar", "03/10/2024",
-                                 "03/16/2024", "Mask disconnected"})
+    for (const char* expected : {"Moreau", "\xC3\x89lise", "OS2420-000000004711", "OSP00042", "Morvane Cedar",
+                                 "03/10/2024", "03/16/2024", "Mask disconnected"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected;
     for (const char* title :
          {"Patient information", "Notes", "Synthesis report", "Usage report", "Pressure, events and leaks Report",
@@ -345,7 +346,8 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     EXPECT_EQ(PageOf(wavePages, "Patient information"), 0);
     EXPECT_NE(PageOf(wavePages, "Moreau"), 0) << "the footer names the patient";
 
-    // The same items to a stand-in print command, from a private file that is gone afterwards.
+    // The same items to a stand-in print command, from a private file that is gone afterwards,
+    // then the waveforms alone.
     const fs::path bin = fs::path(data.Path()) / "bin";
     fs::create_directories(bin);
     std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" '" << data.Path()
@@ -361,6 +363,14 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     std::string from = Slurp(fs::path(data.Path()) / "printed-from");
     from.erase(from.find_last_not_of('\n') + 1);
     EXPECT_FALSE(fs::exists(from)) << from;
+    // The waveforms alone, through the waveforms report's print button.
+    fs::remove(printed);
+    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+    driver.ClickDlgItem(waves, static_cast<int>(kWaveFormsPrint));
+    driver.Pump();
+    setenv("PATH", pathBefore.c_str(), 1);
+    ASSERT_TRUE(fs::exists(printed)) << ShownText();
+    EXPECT_EQ(pdfprobe::PageCount(printed), static_cast<int>(wavePages.size()));
 
     // The data as text: UTF-16 with its mark, a title line, a line a session and an empty one,
     // the session of more than a day with its whole duration.
