@@ -143,11 +143,7 @@ TEST_F(SettingsSheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt
     lp.Run([&] { s.Command(CTernAutoDevice::ID_PRINT_SETTINGS); });
 
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string temp = lp.Handed();
-    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
-    EXPECT_NE(fs::path(temp).filename().string().rfind("KRM", 0), std::string::npos) << temp;
-    EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(lp.Mode(), "-rw-------");
+    lp.ExpectPrivateAndRemoved("KRM");
     const auto rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 14u);
     EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Mode", "A-PAP+FL"}));

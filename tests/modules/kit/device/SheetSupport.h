@@ -3,6 +3,7 @@
 // sheet's rows read back from its PDF as a reader sees them, and a print spooler of the test's own
 // on the PATH that keeps its arguments, the mode of the file it was handed and a copy of it.
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -90,6 +91,14 @@ public:
         return dash == std::string::npos ? std::string() : args.substr(dash + 3, args.size() - dash - 4);
     }
     std::string Mode() const { return Slurp(m_dir / "lp-mode").substr(0, 10); }
+    // The file handed over was a private one named from `prefix`, and is gone once spooled.
+    void ExpectPrivateAndRemoved(const std::string& prefix) const {
+        const std::string temp = Handed();
+        ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
+        EXPECT_EQ(std::filesystem::path(temp).filename().string().rfind(prefix, 0), 0u) << temp;
+        EXPECT_FALSE(std::filesystem::exists(temp)) << "removed once spooled";
+        EXPECT_EQ(Mode(), "-rw-------");
+    }
     std::string Printed() const { return (m_dir / "printed.pdf").string(); }
 
 private:

@@ -132,11 +132,7 @@ TEST_F(OspreySheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) 
     const screenkit::Spooler lp(dir);
     lp.Run([&] { s.Command(COspreyDevice::ID_PRINT_SETTINGS); });
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string temp = lp.Handed();
-    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
-    EXPECT_EQ(fs::path(temp).filename().string().rfind("NTR", 0), 0u) << temp;
-    EXPECT_FALSE(fs::exists(temp));
-    EXPECT_EQ(lp.Mode(), "-rw-------");
+    lp.ExpectPrivateAndRemoved("NTR");
     const auto rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 13u);
     EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{"Mode", "A-PAP+FL"}));

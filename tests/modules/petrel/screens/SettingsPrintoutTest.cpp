@@ -185,11 +185,7 @@ TEST_F(PetrelSettingsSheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRem
     lp.Run([&] { view->SendMessage(WM_COMMAND, CTernBilDevice::ID_PRINT_SETTINGS, 0); });
 
     EXPECT_TRUE(driver.Boxes().empty());
-    const std::string temp = lp.Handed();
-    ASSERT_FALSE(temp.empty()) << "the spooler was handed a file";
-    EXPECT_EQ(fs::path(temp).filename().string().rfind("KRM", 0), 0u) << temp;
-    EXPECT_FALSE(fs::exists(temp)) << "removed once spooled";
-    EXPECT_EQ(lp.Mode(), "-rw-------");
+    lp.ExpectPrivateAndRemoved("KRM");
     const Rows rows = RowsOf(lp.Printed());
     ASSERT_EQ(rows.size(), 16u);
     EXPECT_EQ(rows[6], (std::pair<std::string, std::string>{"Mode", "Bilevel"}));
