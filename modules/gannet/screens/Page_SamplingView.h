@@ -2,26 +2,20 @@
 // The device view's sampling page. Streaming: the device sends one 22-byte sample frame after
 // another (25 a second); the page draws five curves, shows the settings the frames carry and can
 // record the frames to acquisition files. Converter sampling: eight raw values a read, of which
-// the page draws the channels of the display mask, without recording. The frame is the kit's;
-// the module gives the channels, the frame's cells, the curves and the settings panel.
+// the page draws the channels of the display mask, without recording. The page is the kit's
+// auto-CPAP sampling page; the module gives how its settings record reads a frame.
 
 #include <array>
 
-#include "modules/kit/pages/SamplingPageFrame.h"
+#include "modules/kit/pages/AutoCpapSamplingPage.h"
 
 namespace gannet {
 
 class CTernAutoData;
 class CTernAutoSettings;
 
-class Page_SamplingView : public modkit::SamplingPageFrame {
+class Page_SamplingView : public modkit::autocpap::SamplingPage {
 public:
-    static constexpr int kFrameBytes = 22;
-    static constexpr int kAdcBytes = 8;
-    static constexpr int kRows = 21;
-    static constexpr int kRecordedRows = 20;
-    static constexpr int kBlockSize = 25;
-
     // The display mask comes from the device view's settings.
     explicit Page_SamplingView(CTernAutoData* data, int displayChannels = 0);
     ~Page_SamplingView() override;
@@ -30,16 +24,12 @@ public:
     static void DecodeFrameSettings(const std::array<WORD, kRows>& cells, CTernAutoSettings& out);
     // The frame bits of the mode and memory words to the settings' bits.
     static int RemapModeBits(int frameBits);
-    // The channels, frame sizes, commands and texts of the page.
-    static modkit::SamplingPageLayout PageLayout();
 
     CTernAutoData* Data() const;
 
 protected:
     CString RecordReference() const override;
-    void StoreFrame(const std::vector<BYTE>& frame, std::size_t cell) override;
-    void DrawPanel() override;
-    void DrawCurves() override;
+    std::vector<CString> PanelLines(const Rows& rows) const override;
 };
 
 }  // namespace gannet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/kit/pages/RecordNameDialog.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
@@ -15,6 +16,27 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kSilver = RGB(192, 192, 192);
 
 }  // namespace
+
+SamplingPageLayout DeviceSamplingLayout() {
+    using namespace page_commands;
+    SamplingPageLayout layout;
+    layout.colours = {RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 255),
+                      RGB(192, 192, 192), RGB(0, 255, 0),     RGB(255, 0, 255), RGB(255, 0, 0)};
+    layout.quitCommand = ID_LEAVE_PAGE;
+    layout.displayCommand = ID_DISPLAY_CHANNEL;
+    layout.startCommand = ID_SAMPLING_START;
+    layout.stopCommand = ID_SAMPLING_STOP;
+    layout.pauseCommand = ID_SAMPLING_PAUSE;
+    layout.updateCommand = ID_UPDATE;
+    layout.quitText = 2464;
+    layout.startText = 2505;
+    layout.stopText = 2619;
+    layout.pauseText = 2618;
+    layout.displayCaption = u"Display Channel";
+    layout.existsQuestion = 2595;
+    layout.stopQuestion = 2596;
+    return layout;
+}
 
 SamplingPageFrame::SamplingPageFrame(CPPCData* data, SamplingPageLayout layout, int displayChannels)
     : Page_BaseView(data), m_Record(layout.record), m_Layout(std::move(layout)) {

@@ -56,6 +56,9 @@ struct SamplingPageLayout {
     LOGFONT panelFont{};
 };
 
+// The commands, button texts, questions and channel colours every device's sampling page shares.
+SamplingPageLayout DeviceSamplingLayout();
+
 class SamplingPageFrame : public Page_BaseView {
 public:
     static constexpr int kChannels = 8;

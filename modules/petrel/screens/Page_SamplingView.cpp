@@ -30,7 +30,7 @@ constexpr EventLine kEventLines[] = {
 }  // namespace
 
 modkit::SamplingPageLayout Page_SamplingView::PageLayout() {
-    modkit::SamplingPageLayout layout;
+    modkit::SamplingPageLayout layout = modkit::DeviceSamplingLayout();
     layout.frameBytes = kFrameBytes;
     layout.adcBytes = kAdcBytes;
     layout.recordedRows = modkit::bilevel::kSamplingFiles;
@@ -38,23 +38,8 @@ modkit::SamplingPageLayout Page_SamplingView::PageLayout() {
     layout.record = modkit::bilevel::SamplingRecordLayout();
     for (const modkit::bilevel::SampledFile& f : modkit::bilevel::SamplingFileRows())
         layout.fileRows.push_back({f.row, f.wide});
-    layout.colours = {RGB(0, 0, 0),       RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 255),
-                      RGB(192, 192, 192), RGB(0, 255, 0),     RGB(255, 0, 255), RGB(255, 0, 0)};
     layout.adcScaleTop = 325;
     layout.adcGridTop = 300;
-    layout.quitCommand = ID_LEAVE_PAGE;
-    layout.displayCommand = ID_DISPLAY_CHANNEL;
-    layout.startCommand = ID_SAMPLING_START;
-    layout.stopCommand = ID_SAMPLING_STOP;
-    layout.pauseCommand = ID_SAMPLING_PAUSE;
-    layout.updateCommand = ID_UPDATE;
-    layout.quitText = 2464;
-    layout.startText = 2505;
-    layout.stopText = 2619;
-    layout.pauseText = 2618;
-    layout.displayCaption = u"Display Channel";
-    layout.existsQuestion = 2595;
-    layout.stopQuestion = 2596;
     layout.panelFont = modkit::PageFont(u"Arial", -12, FW_DONTCARE);
     return layout;
 }
