@@ -15,8 +15,6 @@
 
 namespace {
 
-using PageFixture = pages_test::PageFixtureOf<gannet::CTernAutoData>;
-
 using gannet::CTernAutoSettings;
 using gannet::Page_SamplingView;
 using pages_test::ReadAll;
@@ -53,36 +51,13 @@ std::vector<BYTE> Frame(int counter, int sample = 0) {
     return f;
 }
 
-class SamplingPageTest : public PageFixture {
+class SamplingPageTest : public pages_test::PageTestOf<gannet::CTernAutoData, Page_SamplingView> {
 protected:
     void Make(bool streaming, int mask = 0) {
-        m_page = std::make_unique<Page_SamplingView>(&m_data, mask);
-        m_page->m_bStreaming = streaming;
-        ASSERT_TRUE(m_page->Create(nullptr, u"SamplingView", WS_CHILD, CRect(), &m_host, 10026));
-        m_page->MoveWindow(0, 0, 915, 630);
-        m_page->ShowWindow(SW_SHOW);
-        m_page->SetStreamBuffer(&m_host.buffer);
-        m_page->UpdateWindow();
-        m_driver.Pump();
+        auto page = std::make_unique<Page_SamplingView>(&m_data, mask);
+        page->m_bStreaming = streaming;
+        Show(std::move(page), u"SamplingView", 10026, false);
     }
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
-        m_page.reset();
-        PageFixture::TearDown();
-    }
-    void Feed(const std::vector<BYTE>& bytes) { m_host.Feed(*m_page, bytes); }
-    void Record(const CString& name) {
-        AnswerName(name);
-        m_driver.Click(&m_page->StartButton());
-        m_driver.Pump();
-    }
-    void StopWith(int answer) {
-        m_driver.QueueBoxAnswer(answer);
-        m_driver.Click(&m_page->StopButton());
-        m_driver.Pump();
-    }
-
-    std::unique_ptr<Page_SamplingView> m_page;
 };
 
 TEST(SamplingFrames, CounterGapsAndModeBits) {
@@ -126,7 +101,7 @@ TEST_F(SamplingPageTest, AStreamedRecordingWritesWholeBlocks) {
     Make(true);
     EXPECT_TRUE(m_page->StartButton().IsWindowVisible());
     EXPECT_FALSE(m_page->DisplayButton().IsWindowVisible());
-    Record(u"STREAM");
+    StartByHand(u"STREAM");
     ASSERT_TRUE(m_page->IsRecording());
     EXPECT_FALSE(m_page->StartButton().IsWindowEnabled());
     // 100 whole blocks and 10 samples of the next, which are not written.
@@ -160,7 +135,7 @@ TEST_F(SamplingPageTest, AStreamedRecordingWritesWholeBlocks) {
 
 TEST_F(SamplingPageTest, LostFramesBecomePlaceholdersAndRepeatsAreNewSamples) {
     Make(true);
-    Record(u"GAPS");
+    StartByHand(u"GAPS");
     // 5, 6, 8: frame 7 was lost; 9, 9: the repeat is a sample of its own.
     std::vector<int> counters = {5, 6, 8, 9, 9};
     for (int c = 10; counters.size() < 24; ++c) counters.push_back(c);
@@ -236,7 +211,7 @@ TEST_F(SamplingPageTest, PauseQuitAndDestroy) {
     EXPECT_TRUE(m_page->m_bFrozen);
     EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10489});
 
-    Record(u"QUIT");
+    StartByHand(u"QUIT");
     for (int n = 0; n < 25; ++n) Feed(Frame(n));
     m_host.heard.clear();
     m_driver.QueueBoxAnswer(IDNO);
@@ -249,7 +224,7 @@ TEST_F(SamplingPageTest, PauseQuitAndDestroy) {
     EXPECT_EQ(Value("QUIT.INI", u"Start Record", u"Real Record Duration"), CString(u"1"));
 
     // Destroyed while recording (the program closing): the durations are written.
-    Record(u"GONE");
+    StartByHand(u"GONE");
     for (int n = 0; n < 50; ++n) Feed(Frame(n));
     m_page->DestroyWindow();
     EXPECT_EQ(Value("GONE.INI", u"Start Record", u"Real Record Duration"), CString(u"2"));
@@ -258,7 +233,7 @@ TEST_F(SamplingPageTest, PauseQuitAndDestroy) {
 TEST_F(SamplingPageTest, StreamingLayoutPicture) {
     m_data.CurrentSettings().SetPatientReference(u"MARTIN");
     Make(true);
-    Record(u"MARTIN");
+    StartByHand(u"MARTIN");
     for (int n = 0; n < 600; ++n) Feed(Frame(n, n));
     const QImage image = m_driver.Grab(m_page.get());
     shots::Save(image, "gannet_sampling_streaming.png");

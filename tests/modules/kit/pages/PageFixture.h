@@ -1,7 +1,8 @@
 #pragma once
 // What the real-time and sampling page tests of every module share: a scratch data folder (where
 // "DATA" and "ACQ_AUTO.INI" go), the module's data object, the stand-in device view, the
-// record-name dialog answered as a user would, and the files of a recording read back.
+// record-name dialog answered as a user would, the files of a recording read back, and the page
+// made, fed and recorded from as the device view does.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,47 @@ protected:
     fs::path m_root;
     DataObject m_data;
     PageHost m_host;
+};
+
+// A page of the module in the stand-in view, destroyed before the scratch folder goes.
+template <class DataObject, class PageClass>
+class PageTestOf : public PageFixtureOf<DataObject> {
+protected:
+    void TearDown() override {
+        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
+        m_page.reset();
+        PageFixtureOf<DataObject>::TearDown();
+    }
+    // The page made as the device view makes it, covering the view and fed from its stream
+    // buffer: `visible` made shown and refreshed (the real-time page), else shown once made (the
+    // sampling page, whose buttons follow the stream flag it was given).
+    void Show(std::unique_ptr<PageClass> page, const char16_t* name, UINT id, bool visible) {
+        m_page = std::move(page);
+        ASSERT_TRUE(m_page->Create(nullptr, name, WS_CHILD | (visible ? WS_VISIBLE : 0), CRect(), &this->m_host, id));
+        m_page->MoveWindow(0, 0, 915, 630);
+        if (visible)
+            m_page->InitPage();
+        else
+            m_page->ShowWindow(SW_SHOW);
+        m_page->SetStreamBuffer(&this->m_host.buffer);
+        m_page->UpdateWindow();
+        this->m_driver.Pump();
+    }
+    void Feed(const std::vector<BYTE>& bytes) { this->m_host.Feed(*m_page, bytes); }
+    // A recording started by hand under `name`.
+    void StartByHand(const CString& name) {
+        this->AnswerName(name);
+        this->m_driver.Click(&m_page->StartButton());
+        this->m_driver.Pump();
+    }
+    // Stop, and the question answered.
+    void StopWith(int answer) {
+        this->m_driver.QueueBoxAnswer(answer);
+        this->m_driver.Click(&m_page->StopButton());
+        this->m_driver.Pump();
+    }
+
+    std::unique_ptr<PageClass> m_page;
 };
 
 }  // namespace pages_test

@@ -12,25 +12,13 @@
 
 namespace {
 
-using PageFixture = pages_test::PageFixtureOf<osprey::COspreyData>;
 using osprey::Page_RLTView;
 
-class OspreyRealTimePageTest : public PageFixture {
+class OspreyRealTimePageTest : public pages_test::PageTestOf<osprey::COspreyData, Page_RLTView> {
 protected:
     void SetUp() override {
-        PageFixture::SetUp();
-        m_page = std::make_unique<Page_RLTView>(&m_data);
-        ASSERT_TRUE(m_page->Create(nullptr, u"RLTView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 10025));
-        m_page->MoveWindow(0, 0, 915, 630);
-        m_page->InitPage();
-        m_page->SetStreamBuffer(&m_host.buffer);
-        m_page->UpdateWindow();
-        m_driver.Pump();
-    }
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
-        m_page.reset();
-        PageFixture::TearDown();
+        PageTestOf::SetUp();
+        Show(std::make_unique<Page_RLTView>(&m_data), u"RLTView", 10025, true);
     }
     CRect Place(CWnd& w) {
         CRect r;
@@ -42,10 +30,8 @@ protected:
         std::vector<BYTE> bytes(Page_RLTView::kBufferBytes, 0x11);
         bytes[0] = static_cast<BYTE>(counter >> 8);
         bytes[1] = static_cast<BYTE>(counter & 0xFF);
-        m_host.Feed(*m_page, bytes);
+        PageTestOf::Feed(bytes);
     }
-
-    std::unique_ptr<Page_RLTView> m_page;
 };
 
 TEST_F(OspreyRealTimePageTest, TheButtonRowCaptionsAndSpacing) {

@@ -14,8 +14,6 @@
 
 namespace {
 
-using PageFixture = pages_test::PageFixtureOf<osprey::COspreyData>;
-
 using osprey::COspreySettings;
 using osprey::Page_SamplingView;
 using pages_test::ReadAll;
@@ -146,43 +144,20 @@ TEST(OspreySamplingFrames, TheCurvesValueTexts) {
     EXPECT_EQ(Page_SamplingView::ValueTexts(rows)[2], CString(u"Fl:-2.5"));
 }
 
-class OspreySamplingPageTest : public PageFixture {
+class OspreySamplingPageTest : public pages_test::PageTestOf<osprey::COspreyData, Page_SamplingView> {
 protected:
     void Make(bool streaming, int mask = 0) {
-        m_page = std::make_unique<Page_SamplingView>(&m_data, mask);
-        m_page->m_bStreaming = streaming;
-        ASSERT_TRUE(m_page->Create(nullptr, u"SamplingView", WS_CHILD, CRect(), &m_host, 10026));
-        m_page->MoveWindow(0, 0, 915, 630);
-        m_page->ShowWindow(SW_SHOW);
-        m_page->SetStreamBuffer(&m_host.buffer);
-        m_page->UpdateWindow();
-        m_driver.Pump();
+        auto page = std::make_unique<Page_SamplingView>(&m_data, mask);
+        page->m_bStreaming = streaming;
+        Show(std::move(page), u"SamplingView", 10026, false);
     }
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
-        m_page.reset();
-        PageFixture::TearDown();
-    }
-    void Feed(const std::vector<BYTE>& bytes) { m_host.Feed(*m_page, bytes); }
-    void Record(const CString& name) {
-        AnswerName(name);
-        m_driver.Click(&m_page->StartButton());
-        m_driver.Pump();
-    }
-    void StopWith(int answer) {
-        m_driver.QueueBoxAnswer(answer);
-        m_driver.Click(&m_page->StopButton());
-        m_driver.Pump();
-    }
-
-    std::unique_ptr<Page_SamplingView> m_page;
 };
 
 // Counters 0..9, 11 (one lost frame: one filler), 11 again (the same frame: dropped), then on:
 // every file holds its row's bytes, the flow low byte first, the filler in all of them.
 TEST_F(OspreySamplingPageTest, ARecordingHoldsEveryRowAFillerForALostFrameAndARepeatOnce) {
     Make(true);
-    Record(u"STREAM");
+    StartByHand(u"STREAM");
     ASSERT_TRUE(m_page->IsRecording());
     std::vector<int> counters;
     for (int c = 0; c < 10; ++c) counters.push_back(c);
@@ -229,7 +204,7 @@ TEST_F(OspreySamplingPageTest, ARecordingHoldsEveryRowAFillerForALostFrameAndARe
 
 TEST_F(OspreySamplingPageTest, TheDescriptorNamesTheTwentyChannels) {
     Make(true);
-    Record(u"DESC");
+    StartByHand(u"DESC");
     StopWith(IDYES);
     struct Row {
         const char16_t *name, *description, *type, *unit, *min, *max, *freq, *bit;
@@ -324,7 +299,7 @@ TEST_F(OspreySamplingPageTest, ConverterLayoutPictureAndAShortRead) {
 
 TEST_F(OspreySamplingPageTest, StreamingLayoutPicture) {
     Make(true);
-    Record(u"DUPONT");
+    StartByHand(u"DUPONT");
     for (int n = 0; n < 600; ++n) Feed(Frame(n, n));
     const QImage image = m_driver.Grab(m_page.get());
     shots::Save(image, "osprey_sampling_streaming.png");

@@ -54,37 +54,16 @@ std::vector<BYTE> Buffer(int counter, const std::vector<Frame>& frames = {}) {
     return bytes;
 }
 
-class PetrelRealTimePageTest : public pages_test::PageFixtureOf<petrel::CTernBilData> {
+class PetrelRealTimePageTest : public pages_test::PageTestOf<petrel::CTernBilData, Page_RLTView> {
 protected:
     void SetUp() override {
-        PageFixtureOf::SetUp();
-        m_page = std::make_unique<Page_RLTView>(&m_data);
-        ASSERT_TRUE(m_page->Create(nullptr, u"RLTView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 10025));
-        m_page->MoveWindow(0, 0, 915, 630);
-        m_page->InitPage();
-        m_page->SetStreamBuffer(&m_host.buffer);
-        m_page->UpdateWindow();
-        m_driver.Pump();
+        PageTestOf::SetUp();
+        Show(std::make_unique<Page_RLTView>(&m_data), u"RLTView", 10025, true);
     }
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
-        m_page.reset();
-        PageFixtureOf::TearDown();
-    }
-    void Feed(int counter) { m_host.Feed(*m_page, Buffer(counter)); }
-    void StartByHand(const CString& name) {
-        AnswerName(name);
-        m_driver.Click(&m_page->StartButton());
-        m_driver.Pump();
-    }
-    void StopWith(int answer) {
-        m_driver.QueueBoxAnswer(answer);
-        m_driver.Click(&m_page->StopButton());
-        m_driver.Pump();
-    }
+    using PageTestOf::Feed;
+    void Feed(int counter) { Feed(Buffer(counter)); }
 
     const platform::ResourceScope m_scope{"petrel"};
-    std::unique_ptr<Page_RLTView> m_page;
 };
 
 TEST_F(PetrelRealTimePageTest, CountersGapsAndRepeatsKeepTheTimeBase) {

@@ -54,37 +54,15 @@ std::vector<BYTE> Frame(int counter, int sample = 0, BYTE events = 0) {
             0xEE};
 }
 
-class PetrelSamplingPageTest : public pages_test::PageFixtureOf<petrel::CTernBilData> {
+class PetrelSamplingPageTest : public pages_test::PageTestOf<petrel::CTernBilData, Page_SamplingView> {
 protected:
     void Make(bool streaming, int mask = 0) {
-        m_page = std::make_unique<Page_SamplingView>(&m_data, mask);
-        m_page->m_bStreaming = streaming;
-        ASSERT_TRUE(m_page->Create(nullptr, u"SamplingView", WS_CHILD, CRect(), &m_host, 10026));
-        m_page->MoveWindow(0, 0, 915, 630);
-        m_page->ShowWindow(SW_SHOW);
-        m_page->SetStreamBuffer(&m_host.buffer);
-        m_page->UpdateWindow();
-        m_driver.Pump();
-    }
-    void TearDown() override {
-        if (m_page && m_page->GetSafeHwnd()) m_page->DestroyWindow();
-        m_page.reset();
-        PageFixtureOf::TearDown();
-    }
-    void Feed(const std::vector<BYTE>& bytes) { m_host.Feed(*m_page, bytes); }
-    void Record(const CString& name) {
-        AnswerName(name);
-        m_driver.Click(&m_page->StartButton());
-        m_driver.Pump();
-    }
-    void StopWith(int answer) {
-        m_driver.QueueBoxAnswer(answer);
-        m_driver.Click(&m_page->StopButton());
-        m_driver.Pump();
+        auto page = std::make_unique<Page_SamplingView>(&m_data, mask);
+        page->m_bStreaming = streaming;
+        Show(std::move(page), u"SamplingView", 10026, false);
     }
 
     const platform::ResourceScope m_scope{"petrel"};
-    std::unique_ptr<Page_SamplingView> m_page;
 };
 
 TEST(PetrelSamplingFrames, TheRowsAndSettingsOfAFrame) {
@@ -155,7 +133,7 @@ TEST_F(PetrelSamplingPageTest, AStreamedRecordingWritesEachFileFromItsRow) {
     Make(true);
     EXPECT_TRUE(m_page->StartButton().IsWindowVisible());
     EXPECT_FALSE(m_page->DisplayButton().IsWindowVisible());
-    Record(u"STREAM");
+    StartByHand(u"STREAM");
     ASSERT_TRUE(m_page->IsRecording());
     // 4 whole seconds and 10 frames of the next, which are not written.
     for (int n = 0; n < 110; ++n) Feed(Frame(n, n));
@@ -219,7 +197,7 @@ TEST_F(PetrelSamplingPageTest, AChannelTableOfTheOtherPageIsLeftAsItIs) {
         table << "[Acq Channel]\r\nDebit=FL\r\n";
     }
     Make(true);
-    Record(u"OTHER");
+    StartByHand(u"OTHER");
     for (int n = 0; n < 25; ++n) Feed(Frame(n, n));
     StopWith(IDYES);
     EXPECT_EQ(ReadAll(m_root / "ACQ_AUTO.INI"), "[Acq Channel]\r\nDebit=FL\r\n");
@@ -229,7 +207,7 @@ TEST_F(PetrelSamplingPageTest, AChannelTableOfTheOtherPageIsLeftAsItIs) {
 
 TEST_F(PetrelSamplingPageTest, LostFramesBecomeMarkersAndRepeatsAreNewSamples) {
     Make(true);
-    Record(u"GAPS");
+    StartByHand(u"GAPS");
     // 254, 255, 0, 1, 2: no marker; 2 then 5: two markers; 6, 6: the repeat is a sample.
     std::vector<int> counters = {254, 255, 0, 1, 2, 5, 6, 6};
     for (int c = 7; counters.size() < 23; ++c) counters.push_back(c);
@@ -350,7 +328,7 @@ TEST_F(PetrelSamplingPageTest, PauseQuitAndDestroy) {
     EXPECT_TRUE(m_page->m_bFrozen);
     EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10489});
 
-    Record(u"GONE");
+    StartByHand(u"GONE");
     for (int n = 0; n < 50; ++n) Feed(Frame(n));
     m_page->DestroyWindow();
     EXPECT_EQ(Value("GONE.INI", u"Start Record", u"Real Record Duration"), CString(u"2"));
@@ -360,7 +338,7 @@ TEST_F(PetrelSamplingPageTest, PauseQuitAndDestroy) {
 // reached every file.
 TEST_F(PetrelSamplingPageTest, AFileErrorClosesTheRecordWithOneMessage) {
     Make(true);
-    Record(u"ERR");
+    StartByHand(u"ERR");
     for (int n = 0; n < 25; ++n) Feed(Frame(n, n));
     fs::remove(Data() / "ERR.CH12");
     fs::create_directory(Data() / "ERR.CH12");
@@ -384,7 +362,7 @@ TEST_F(PetrelSamplingPageTest, StreamingLayoutPictures) {
         SCOPED_TRACE(c.shot);
         m_data.CurrentSettings().SetPatientReference(u"MARTIN");
         Make(true);
-        Record(u"MARTIN");
+        StartByHand(u"MARTIN");
         for (int n = 0; n < 600; ++n) {
             std::vector<BYTE> f = Frame(n, n, static_cast<BYTE>((n / 40) % 3 == 0 ? 0x0C | (n / 10 % 4) : 0x90));
             f[22] = c.enable;
