@@ -5,12 +5,10 @@
 #include <cmath>
 
 #include "modules/kit/data/AutoCpapRecordings.h"
-#include "modules/kit/pages/MainPageFrame.h"
 
 namespace modkit::autocpap {
 namespace {
 
-constexpr const char16_t* kIdleStatus = u">>...>>...";
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kMagentaInk = RGB(255, 0, 255);
@@ -30,35 +28,12 @@ constexpr EventTrace kEvents[] = {
 }  // namespace
 
 RealTimePageLayout RealTimePage::PageLayout() {
-    RealTimePageLayout layout;
+    RealTimePageLayout layout = DeviceRealTimeLayout();
     layout.frameCount = kFrameCount;
     layout.frameBytes = kFrameBytes;
     layout.unitSeconds = 10;
     layout.traces = 3 + std::size(kEvents);
     layout.record = RealTimeRecordLayout();
-    layout.quitCommand = 10001;
-    layout.startCommand = 10030;
-    layout.stopCommand = 10031;
-    layout.synchroCommand = 10490;
-    layout.synchroStartCommand = 10491;
-    layout.settingsCommand = 10010;
-    layout.updateCommand = Page_BaseView::kUpdateCommand;
-    layout.quitText = 2464;
-    layout.startText = 2505;
-    layout.stopText = 2619;
-    layout.settingsText = 2448;
-    layout.synchroCaption = u"Synchro ACQ";
-    layout.idleStatus = kIdleStatus;
-    layout.recordingText = 2592;
-    layout.recordingEndText = 2593;
-    layout.lostText = 2594;
-    layout.existsQuestion = 2595;
-    layout.stopQuestion = 2596;
-    layout.startedText = 2590;
-    layout.durationText = 2591;
-    layout.waitingText = 2047;
-    layout.axisFont = PageFont(u"Arial", -11, FW_DONTCARE);
-    layout.statusFont = PageFont(u"Arial", -12, FW_DONTCARE);
     return layout;
 }
 

@@ -2,13 +2,43 @@
 
 #include <algorithm>
 
+#include "modules/kit/pages/MainPageFrame.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/kit/pages/RecordNameDialog.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 
 namespace modkit {
-namespace {}  // namespace
+
+RealTimePageLayout DeviceRealTimeLayout() {
+    using namespace page_commands;
+    RealTimePageLayout layout;
+    layout.quitCommand = ID_LEAVE_PAGE;
+    layout.startCommand = ID_RLT_START;
+    layout.stopCommand = ID_RLT_STOP;
+    layout.synchroCommand = ID_SYNCHRO;
+    layout.synchroStartCommand = ID_SYNCHRO_START;
+    layout.settingsCommand = ID_SETTINGS;
+    layout.updateCommand = ID_UPDATE;
+    layout.quitText = 2464;
+    layout.startText = 2505;
+    layout.stopText = 2619;
+    layout.settingsText = 2448;
+    layout.synchroCaption = u"Synchro ACQ";
+    layout.idleStatus = u">>...>>...";
+    layout.recordingText = 2592;
+    layout.recordingEndText = 2593;
+    layout.lostText = 2594;
+    layout.existsQuestion = 2595;
+    layout.stopQuestion = 2596;
+    layout.startedText = 2590;
+    layout.durationText = 2591;
+    layout.waitingText = 2047;
+    layout.axisFont = PageFont(u"Arial", -11, FW_DONTCARE);
+    layout.statusFont = PageFont(u"Arial", -12, FW_DONTCARE);
+    return layout;
+}
 
 RealTimePageFrame::RealTimePageFrame(CPPCData* data, RealTimePageLayout layout)
     : Page_BaseView(data), m_Layout(std::move(layout)), m_StatusText(m_Layout.idleStatus), m_Record(m_Layout.record) {

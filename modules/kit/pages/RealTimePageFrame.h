@@ -63,6 +63,10 @@ struct RealTimePageLayout {
     std::vector<int> buttonGaps{4, 4, 4, 4};
 };
 
+// The commands, button texts, status texts, questions and fonts every device's real-time page
+// shares.
+RealTimePageLayout DeviceRealTimeLayout();
+
 class RealTimePageFrame : public Page_BaseView {
 public:
     static constexpr UINT kTimerId = 1;

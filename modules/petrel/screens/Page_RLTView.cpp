@@ -4,7 +4,6 @@
 
 #include "common/base/HeronMessages.h"
 #include "modules/kit/data/BilevelRecordings.h"
-#include "modules/kit/pages/MainPageFrame.h"
 #include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/DlgCPAPSettings.h"
@@ -32,37 +31,14 @@ constexpr EventLegend kEventLegends[] = {{40, u"APN"},  {60, u"SNG"},  {80, u"HY
 }  // namespace
 
 modkit::RealTimePageLayout Page_RLTView::PageLayout() {
-    modkit::RealTimePageLayout layout;
+    modkit::RealTimePageLayout layout = modkit::DeviceRealTimeLayout();
     layout.frameCount = kFrameCount;
     layout.frameBytes = kFrameBytes;
     layout.unitSeconds = 10;
     layout.traces = 3 + 7;
     layout.record = modkit::bilevel::RealTimeRecordLayout();
-    layout.quitCommand = ID_LEAVE_PAGE;
-    layout.startCommand = ID_RLT_START;
-    layout.stopCommand = ID_RLT_STOP;
-    layout.synchroCommand = ID_SYNCHRO;
-    layout.synchroStartCommand = ID_SYNCHRO_START;
-    layout.settingsCommand = ID_SETTINGS;
-    layout.updateCommand = ID_UPDATE;
-    layout.quitText = 2464;
-    layout.startText = 2505;
-    layout.stopText = 2619;
-    layout.settingsText = 2448;
-    layout.synchroCaption = u"Synchro ACQ";
     layout.synchroVisible = true;
-    layout.idleStatus = u">>...>>...";
-    layout.recordingText = 2592;
-    layout.recordingEndText = 2593;
-    layout.lostText = 2594;
     layout.statusFromEachBuffer = true;
-    layout.existsQuestion = 2595;
-    layout.stopQuestion = 2596;
-    layout.startedText = 2590;
-    layout.durationText = 2591;
-    layout.waitingText = 2047;
-    layout.axisFont = modkit::PageFont(u"Arial", -11, FW_DONTCARE);
-    layout.statusFont = modkit::PageFont(u"Arial", -12, FW_DONTCARE);
     // Each button as wide and high as its caption plus 10; Start and Stop 5 pixels apart from the
     // button before them, Synchro ACQ and Settings against it.
     layout.buttonPadding = 10;
