@@ -31,32 +31,18 @@ CTernAutoDevice::~CTernAutoDevice() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 int CTernAutoDevice::OnCreate(LPCREATESTRUCT cs) {
-    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this, m_wLanguage);
-    return 0;
+    return CreatePages(cs);
 }
 
 void CTernAutoDevice::OnInitialUpdate() {
-    DeviceViewOf::OnInitialUpdate();
-    ArmKeepAliveTimer();
-    m_Pages.RefreshMainPage();
-    m_Pages.ShowRealTimePage(SW_HIDE);
-    m_Pages.RefreshRealTimePage();
-    m_Pages.ShowSamplingPage(SW_HIDE);
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->ShowWindow(SW_HIDE);
-    m_Pages.ShowSessionDisplay(SW_HIDE);
+    ShowMainPageOnly();
 }
 
 // ---- Identification -------------------------------------------------------------------------
 
 void CTernAutoDevice::ReadIdentification() {
     modkit::ReadIdentity(m_Protocol, m_Data);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    int cardType = 0;
-    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
-    m_Protocol.GetDeviceUserSettings(m_Data);
-    m_Protocol.GetDefaultParameters(m_Data);
+    ReadIdentifiedSettings();
 }
 
 // ---- Worker cycles --------------------------------------------------------------------------

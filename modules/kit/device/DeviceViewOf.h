@@ -32,6 +32,9 @@
 // UM_REFRESH_CONFIGURATION) are mapped here; they are virtual, for a module whose device
 // differs. The table maps the first handler it is given, so a module's own handler for one of
 // these ids must be an override, not a second mapping.
+//
+// The life cycle of a view with pages is here too, run from the leaf's own OnCreate,
+// OnInitialUpdate and OnLeaveDevicePage: CreatePages, ShowMainPageOnly and LeaveDevicePage.
 
 #include <memory>
 #include <mutex>
@@ -39,10 +42,12 @@
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
+#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SynchroPort.h"
 #include "modules/kit/device/ToolHost.h"
 #include "modules/kit/service/MenuLoop.h"
 #include "platform/core/Profile.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "plover/model/DeviceType.h"
@@ -70,6 +75,13 @@ inline constexpr UINT kChangeSettingsText = 2127;
 inline constexpr UINT kContinueText = 2128;
 }  // namespace clocktexts
 
+// The texts of the way back's printout offer.
+namespace leavetexts {
+inline constexpr UINT kConfirmation = 2629;
+inline constexpr UINT kLeaveScreen = 2625;
+inline constexpr UINT kPrintSettings = 2274;
+}  // namespace leavetexts
+
 template <class Traits>
 class DeviceViewOf : public Traits::BaseView {
 public:
@@ -92,6 +104,10 @@ public:
     static constexpr UINT ID_SYNCHRO_PORT = 10490;
     // To the real-time page: the outside recorder asked for a synchronised recording.
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+    // The worker's configuration polling, on either platform.
+    static constexpr int kModeConfiguration = 2;
 
     Data& GetData() { return m_Data; }
     Protocol& GetProtocol() { return m_Protocol; }
@@ -151,6 +167,84 @@ protected:
         m_pSettingsView = nullptr;
         this->EmptyStreamBuffer();
         if (IsSynchroPortOpen()) CloseSynchroPort();
+    }
+
+    // The identification's reads after the identity: the configuration, the advanced settings,
+    // the card type (asked as the device expects, not kept), the user settings and the defaults.
+    void ReadIdentifiedSettings() {
+        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
+        m_Protocol.ReadAdvancedSettings(m_Data);
+        int cardType = -1;
+        m_Protocol.GetCardType(cardType);
+        m_Protocol.GetDeviceUserSettings(m_Data);
+        m_Protocol.GetDefaultParameters(m_Data);
+    }
+
+    // OnCreate of a view with pages: the pages made as its children once it exists.
+    int CreatePages(LPCREATESTRUCT cs) {
+        if (Base::OnCreate(cs) == -1) return -1;
+        m_Pages.Create(this, this->m_wLanguage);
+        return 0;
+    }
+
+    // OnInitialUpdate of a view with pages: the keep-alive timer armed and only the main page
+    // shown, the others hidden (the real-time page initialised first).
+    void ShowMainPageOnly() {
+        Base::OnInitialUpdate();
+        this->ArmKeepAliveTimer();
+        m_Pages.RefreshMainPage();
+        m_Pages.ShowRealTimePage(SW_HIDE);
+        m_Pages.RefreshRealTimePage();
+        m_Pages.ShowSamplingPage(SW_HIDE);
+        m_Pages.ShowRealCurvePage(SW_HIDE);
+        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->ShowWindow(SW_HIDE);
+        m_Pages.ShowSessionDisplay(SW_HIDE);
+    }
+
+    // 10001 and the way back: the streaming stopped, the service pages hidden, a download
+    // cancelled, the settings form closed (its printout offered, to `printTo`, when the print
+    // option is set and the settings write has not offered it already), the main page shown and
+    // the worker back to its configuration polling.
+    void LeaveDevicePage(DownloadController& download, CWnd* printTo) {
+        if (CFrameWnd* frame = this->GetParentFrame()) frame->SetActiveView(this);
+        if (m_Pages.SamplingPage() && m_Pages.IsSamplingStreaming() && !this->RunPaused([this] {
+                m_Protocol.StopStreaming();
+                m_Pages.SetSamplingStreaming(false);
+                this->Worker().SetMode(kModeConfiguration);
+            }))
+            return;
+        m_Pages.ShowSamplingPage(SW_HIDE);
+        m_Pages.ShowRealTimePage(SW_HIDE);
+        m_Pages.ShowRealCurvePage(SW_HIDE);
+        // A download is cancelled; its end step sets the polling mode again, without a wait here.
+        const bool downloading = download.IsRunning();
+        if (downloading) download.OnEndDownload();
+        if (CWnd* form = m_pSettingsView; form && form->GetSafeHwnd()) {
+            namespace t = leavetexts;
+            const CWinAppProfile profile;
+            if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
+                common::ShowMessageDialog(t::kConfirmation, LoadText(t::kLeaveScreen), CString(),
+                                          LoadText(t::kPrintSettings), 1) == IDOK &&
+                printTo)
+                printTo->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
+            if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
+                m_pSettingsView->ShowWindow(SW_HIDE);
+                m_pSettingsView->DestroyWindow();
+            }
+        }
+        m_pSettingsView = nullptr;
+        m_bSettingsPrintOffered = false;
+        m_Pages.ShowSessionDisplay(SW_HIDE);
+        if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
+        this->ShowWindow(SW_SHOW);
+        m_Pages.SetStreamBuffer(nullptr);
+        if (downloading) return;
+        if (!this->PauseOrDisconnect()) return;
+        // Leaving ends an armed recording too: the worker no longer waits for the outside
+        // recorder, which would keep the real-time page without buffers when it is opened again.
+        if (IsSynchroPortOpen()) CloseSynchroPort();
+        this->Worker().SetMode(kModeConfiguration);
+        this->ResumeOrDisconnect();
     }
 
     // Worker: the configuration and the hour meter read into the worker's copy; the screen takes
@@ -312,6 +406,8 @@ protected:
     int m_nDisplayChannelMask;
     PageSet m_Pages;
     SettingsForm* m_pSettingsView = nullptr;  // frees itself with its window
+    // Set once the settings write has offered the printout; the way back then does not ask again.
+    bool m_bSettingsPrintOffered = false;
     SynchroPort m_SynchroPort;
 };
 

@@ -61,20 +61,11 @@ COspreyDevice::~COspreyDevice() {
 // ---- Life cycle -----------------------------------------------------------------------------
 
 int COspreyDevice::OnCreate(LPCREATESTRUCT cs) {
-    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this, m_wLanguage);
-    return 0;
+    return CreatePages(cs);
 }
 
 void COspreyDevice::OnInitialUpdate() {
-    DeviceViewOf::OnInitialUpdate();
-    ArmKeepAliveTimer();
-    m_Pages.RefreshMainPage();
-    m_Pages.ShowRealTimePage(SW_HIDE);
-    m_Pages.RefreshRealTimePage();
-    m_Pages.ShowSamplingPage(SW_HIDE);
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->ShowWindow(SW_HIDE);
-    m_Pages.ShowSessionDisplay(SW_HIDE);
+    ShowMainPageOnly();
 }
 
 // ---- Identification -------------------------------------------------------------------------
@@ -94,12 +85,7 @@ void COspreyDevice::ReadIdentification() {
     m_Protocol.GetHourMeter(hours, minutes);
     s.SetTimeCounterHour(hours);
     s.SetTimeCounterMinute(minutes);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    int cardType = -1;
-    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
-    m_Protocol.GetDeviceUserSettings(m_Data);
-    m_Protocol.GetDefaultParameters(m_Data);
+    ReadIdentifiedSettings();
 }
 
 // ---- Worker cycles --------------------------------------------------------------------------
@@ -216,40 +202,9 @@ LRESULT COspreyDevice::OnGoBack(WPARAM, LPARAM) {
     return 0;
 }
 
+// The printout goes to the parent window, which routes it back to the active device view.
 void COspreyDevice::OnLeaveDevicePage() {
-    if (CFrameWnd* frame = GetParentFrame()) frame->SetActiveView(this);
-    if (m_Pages.IsSamplingStreaming() && !RunPaused([this] {
-            m_Protocol.StopStreaming();
-            Worker().SetMode(MODE_CONFIGURATION);
-        }))
-        return;
-    m_Pages.ShowSamplingPage(SW_HIDE);
-    m_Pages.ShowRealTimePage(SW_HIDE);
-    // A download ends as its Cancel does; its end step sets the polling mode again.
-    const bool downloading = IsDownloadRunning();
-    if (downloading) OnEndDownload();
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-        const CWinAppProfile profile;
-        if (profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-            common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
-                                      LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
-            if (CWnd* parent = GetParent()) parent->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
-        if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) {
-            m_pSettingsView->ShowWindow(SW_HIDE);
-            m_pSettingsView->DestroyWindow();
-        }
-        m_pSettingsView = nullptr;
-    }
-    m_Pages.ShowSessionDisplay(SW_HIDE);
-    if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_SHOW);
-    ShowWindow(SW_SHOW);
-    m_Pages.SetStreamBuffer(nullptr);
-    if (downloading) return;
-    if (!PauseOrDisconnect()) return;
-    // An armed recording ends with the page: the worker no longer waits for the outside recorder.
-    if (IsSynchroPortOpen()) CloseSynchroPort();
-    Worker().SetMode(MODE_CONFIGURATION);
-    ResumeOrDisconnect();
+    LeaveDevicePage(m_DownloadSteps, GetParent());
 }
 
 }  // namespace osprey

@@ -54,7 +54,6 @@ public:
     static constexpr std::size_t kStackRecordBytes = 24;
 
     // Commands.
-    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
     static constexpr UINT ID_REAL_TIME_ACQ = 10025;
     static constexpr UINT ID_SAMPLING = 10026;
     static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
@@ -66,7 +65,6 @@ public:
     static constexpr UINT ID_EXPORT_SESSIONS = 10179;
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
-    static constexpr UINT ID_PRINT_SETTINGS = 13229;
     static constexpr UINT ID_ERASE_DATA = 10033;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;
     static constexpr UINT ID_PROGRAMMED_SETS = 10168;
@@ -83,9 +81,9 @@ public:
     static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
 
     // Texts.
-    static constexpr UINT IDS_CONFIRMATION = 2629;
-    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
-    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+    static constexpr UINT IDS_CONFIRMATION = modkit::leavetexts::kConfirmation;
+    static constexpr UINT IDS_LEAVE_SCREEN = modkit::leavetexts::kLeaveScreen;
+    static constexpr UINT IDS_PRINT_SETTINGS = modkit::leavetexts::kPrintSettings;
     static constexpr UINT IDS_NO_SESSION_RECORDED = 2553;
 
     COspreyDevice();

@@ -32,30 +32,16 @@ CTernBilDevice::~CTernBilDevice() {
 }
 
 int CTernBilDevice::OnCreate(LPCREATESTRUCT cs) {
-    if (DeviceViewOf::OnCreate(cs) == -1) return -1;
-    m_Pages.Create(this, GetInterfaceLanguage());
-    return 0;
+    return CreatePages(cs);
 }
 
 void CTernBilDevice::OnInitialUpdate() {
-    DeviceViewOf::OnInitialUpdate();
-    ArmKeepAliveTimer();
-    m_Pages.ShowAll(SW_HIDE);
-    if (Page_MainView* main = m_Pages.MainPage()) {
-        main->InitPage();
-        main->ShowWindow(SW_SHOW);
-    }
-    if (Page_RLTView* realTime = m_Pages.RealTimePage()) realTime->InitPage();
+    ShowMainPageOnly();
 }
 
 void CTernBilDevice::ReadIdentification() {
     modkit::ReadIdentity(m_Protocol, m_Data);
-    m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-    m_Protocol.ReadAdvancedSettings(m_Data);
-    int cardType = 0;
-    m_Protocol.GetCardType(cardType);  // asked as the device expects, not kept
-    m_Protocol.GetDeviceUserSettings(m_Data);
-    m_Protocol.GetDefaultParameters(m_Data);
+    ReadIdentifiedSettings();
 }
 
 void CTernBilDevice::RunCycle(int mode) {

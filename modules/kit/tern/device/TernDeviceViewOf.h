@@ -62,7 +62,7 @@ public:
     // The platform's worker modes.
     static constexpr int kModeKeepAlive = 0;
     static constexpr int kModeDownload = 1;
-    static constexpr int kModeConfiguration = 2;
+    static constexpr int kModeConfiguration = ViewOf::kModeConfiguration;
     static constexpr int kModeRealTime = 3;
     static constexpr int kModeSampling = 5;
     static constexpr int kModeCurrentSession = 6;
@@ -86,15 +86,15 @@ public:
     static constexpr UINT ID_PATIENT_INFORMATION = 10171;
     static constexpr UINT ID_USER_CONFIGURATION = 10172;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
-    static constexpr UINT ID_LEAVE_DEVICE_PAGE = 10001;
+    static constexpr UINT ID_LEAVE_DEVICE_PAGE = ViewOf::ID_LEAVE_DEVICE_PAGE;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;
     static constexpr UINT ID_PROGRAMMED_SETS = 10168;
-    static constexpr UINT ID_PRINT_SETTINGS = 13229;
+    static constexpr UINT ID_PRINT_SETTINGS = ViewOf::ID_PRINT_SETTINGS;
 
     // Texts of the way back.
-    static constexpr UINT IDS_CONFIRMATION = 2629;
-    static constexpr UINT IDS_LEAVE_SCREEN = 2625;
-    static constexpr UINT IDS_PRINT_SETTINGS = 2274;
+    static constexpr UINT IDS_CONFIRMATION = leavetexts::kConfirmation;
+    static constexpr UINT IDS_LEAVE_SCREEN = leavetexts::kLeaveScreen;
+    static constexpr UINT IDS_PRINT_SETTINGS = leavetexts::kPrintSettings;
     // Texts of the settings write.
     static constexpr UINT IDS_SUCCESSFUL = 2517;
     static constexpr UINT IDS_OPERATION_DONE = 2348;
@@ -173,7 +173,7 @@ protected:
     virtual void OnSettings() {
         this->RunPaused([this] {
             if (this->m_pSettingsView) return;
-            m_bSettingsPrintOffered = false;
+            this->m_bSettingsPrintOffered = false;
             auto* form = new typename Traits::SettingsForm;
             // Inside the device screen: the programmed sets are offered.
             form->m_bOnline = true;
@@ -212,7 +212,7 @@ protected:
             if (common::ShowMessageDialog(IDS_SUCCESSFUL, LoadText(IDS_OPERATION_DONE), u" ",
                                           LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
                 if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
-            m_bSettingsPrintOffered = true;
+            this->m_bSettingsPrintOffered = true;
         } else {
             common::ShowMessageDialog(IDS_SUCCESSFUL, LoadText(IDS_OPERATION_DONE), u" ", u" ", 0);
         }
@@ -412,50 +412,8 @@ protected:
         return 0;
     }
 
-    // 10001 and the way back: the streaming stopped, the service pages hidden, a download
-    // cancelled, the settings form closed (its printout offered when the print option is set and
-    // the settings write has not offered it already), the main page shown and the worker back to
-    // its configuration polling.
-    virtual void OnLeaveDevicePage() {
-        if (CFrameWnd* frame = this->GetParentFrame()) frame->SetActiveView(this);
-        auto& pages = this->m_Pages;
-        if (pages.SamplingPage() && pages.IsSamplingStreaming() && !this->RunPaused([this] {
-                this->m_Protocol.StopStreaming();
-                this->m_Pages.SetSamplingStreaming(false);
-                this->Worker().SetMode(kModeConfiguration);
-            }))
-            return;
-        pages.ShowSamplingPage(SW_HIDE);
-        pages.ShowRealTimePage(SW_HIDE);
-        pages.ShowRealCurvePage(SW_HIDE);
-        // A download is cancelled; its end step sets the polling mode again, without a wait here.
-        const bool downloading = IsDownloadRunning();
-        if (downloading) OnEndDownload();
-        if (CWnd* form = this->m_pSettingsView; form && form->GetSafeHwnd()) {
-            const CWinAppProfile profile;
-            if (!m_bSettingsPrintOffered && profile.GetProfileInt(u"General", u"PrintOption", 0) != 0 &&
-                common::ShowMessageDialog(IDS_CONFIRMATION, LoadText(IDS_LEAVE_SCREEN), CString(),
-                                          LoadText(IDS_PRINT_SETTINGS), 1) == IDOK)
-                if (CWnd* mainWnd = AfxGetMainWnd()) mainWnd->SendMessage(WM_COMMAND, ID_PRINT_SETTINGS, 0);
-            if (this->m_pSettingsView && this->m_pSettingsView->GetSafeHwnd()) {
-                this->m_pSettingsView->ShowWindow(SW_HIDE);
-                this->m_pSettingsView->DestroyWindow();
-            }
-        }
-        this->m_pSettingsView = nullptr;
-        m_bSettingsPrintOffered = false;
-        pages.ShowSessionDisplay(SW_HIDE);
-        if (CWnd* main = pages.MainPage()) main->ShowWindow(SW_SHOW);
-        this->ShowWindow(SW_SHOW);
-        pages.SetStreamBuffer(nullptr);
-        if (downloading) return;
-        if (!this->PauseOrDisconnect()) return;
-        // Leaving ends an armed recording too: the worker no longer waits for the outside
-        // recorder, which would keep the real-time page without buffers when it is opened again.
-        if (this->IsSynchroPortOpen()) this->CloseSynchroPort();
-        this->Worker().SetMode(kModeConfiguration);
-        this->ResumeOrDisconnect();
-    }
+    // 10001 and the way back (the kit's; the printout goes to the main window).
+    virtual void OnLeaveDevicePage() { this->LeaveDevicePage(m_DownloadSteps, AfxGetMainWnd()); }
 
     LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
 
@@ -465,8 +423,6 @@ protected:
     MemoryDownload m_Download{*this, this->m_Protocol, this->Worker(), {Traits::kPreviousPointer}};
     Data m_DownloadData;
     DownloadController m_DownloadSteps{*this, *this, m_Download, this->m_Protocol, {}};
-    // Set once the settings write has offered the printout; the way back then does not ask again.
-    bool m_bSettingsPrintOffered = false;
     // Set once the hidden-options word was typed: the settings form then shows its technician
     // buttons, for the screen's life.
     bool m_bHiddenOptionsUnlocked = false;
