@@ -24,9 +24,9 @@ void FoldLowHighPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
 #if defined(__x86_64__)
 // The baseline instruction set has no unsigned 32-bit minimum or maximum: its loop takes twice a
 // plain loop's time. Sixteen samples a step in two chains, where the processor has the vector
-// unit for it.
+// unit for it, from eight samples on.
 __attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-    if (end - p >= 16) {
+    if (end - p >= 8) {
         __m256i lo0 = _mm256_set1_epi32(static_cast<int>(low)), hi0 = _mm256_set1_epi32(static_cast<int>(high));
         __m256i lo1 = lo0, hi1 = hi0;
         for (; end - p >= 16; p += 16) {
@@ -36,6 +36,19 @@ __attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* 
             hi0 = _mm256_max_epu32(hi0, a);
             lo1 = _mm256_min_epu32(lo1, b);
             hi1 = _mm256_max_epu32(hi1, b);
+        }
+        // The last eight samples, some of them folded already: a low or a high is the same
+        // however often a sample is taken, and the end of a column's run needs no sample loop.
+        if (p != end) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 8));
+            lo0 = _mm256_min_epu32(lo0, a);
+            hi0 = _mm256_max_epu32(hi0, a);
+            if (end - p > 8) {
+                const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+                lo1 = _mm256_min_epu32(lo1, b);
+                hi1 = _mm256_max_epu32(hi1, b);
+            }
+            p = end;
         }
         lo0 = _mm256_min_epu32(lo0, lo1);
         hi0 = _mm256_max_epu32(hi0, hi1);
@@ -51,6 +64,61 @@ __attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* 
     FoldLowHighPlain(p, end, low, high);
 }
 #endif
+
+// Pairs of low and high, [p, end) as words: the lows folded into low, the highs into high.
+void FoldPairsPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+    UINT lo = low, hi = high;
+    for (; p != end; p += 2) {
+        lo = std::min(lo, p[0]);
+        hi = std::max(hi, p[1]);
+    }
+    low = lo;
+    high = hi;
+}
+
+#if defined(__x86_64__)
+// Four pairs a step: the low and the high of every word, of which the lows' lanes give the low
+// and the highs' lanes the high.
+__attribute__((target("avx2"))) void FoldPairsAvx2(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+    if (end - p < 8) {
+        FoldPairsPlain(p, end, low, high);
+        return;
+    }
+    const __m256i start =
+        _mm256_setr_epi32(static_cast<int>(low), static_cast<int>(high), static_cast<int>(low), static_cast<int>(high),
+                          static_cast<int>(low), static_cast<int>(high), static_cast<int>(low), static_cast<int>(high));
+    __m256i lo = start, hi = start;
+    for (; end - p >= 8; p += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        lo = _mm256_min_epu32(lo, a);
+        hi = _mm256_max_epu32(hi, a);
+    }
+    // The last four pairs, some folded already: taken twice, a pair changes nothing.
+    if (p != end) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 8));
+        lo = _mm256_min_epu32(lo, a);
+        hi = _mm256_max_epu32(hi, a);
+    }
+    alignas(32) UINT lows[8], highs[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), lo);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), hi);
+    for (int k = 0; k < 8; k += 2) {
+        low = std::min(low, lows[k]);
+        high = std::max(high, highs[k + 1]);
+    }
+}
+#endif
+
+void FoldPairs(const UINT* p, const UINT* end, UINT& low, UINT& high) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        FoldPairsAvx2(p, end, low, high);
+        return;
+    }
+#endif
+    FoldPairsPlain(p, end, low, high);
+}
 
 }  // namespace
 
@@ -102,6 +170,14 @@ void MinMaxSummary::Fold(const UINT* samples, std::size_t from, std::size_t to, 
     }
     FoldLowHigh(samples + from, samples + first * kBlock, low, high);
     FoldLowHigh(samples + last * kBlock, samples + to, low, high);
+    // A column of a few dozen blocks folds them one after the other: the blocks of the next
+    // column follow in memory, where a walk through the levels would look in a new place at each.
+    if (last - first <= kLinearBlocks) {
+        static_assert(sizeof(Pair) == 2 * sizeof(UINT));
+        const UINT* words = &m_pairs[first].low;
+        FoldPairs(words, words + 2 * (last - first), low, high);
+        return;
+    }
     const std::size_t top = m_level.size() - 1;
     UINT lo = low, hi = high;
     // The largest block that starts at `first` and ends within `last`, each time: two a level

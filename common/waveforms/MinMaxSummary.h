@@ -1,8 +1,8 @@
 #pragma once
 // The low and high of a channel's samples by blocks of 32, 64, 128 ... samples, so that a column
 // covering thousands of samples is folded from a few blocks and the samples at its two ends.
-// It takes an eighth of the samples' memory; a column reads at most 62 samples and two blocks a
-// level, whatever the zoom.
+// It takes an eighth of the samples' memory; a column reads at most 62 samples and, whatever the
+// zoom, 64 of the finest blocks or two blocks a level.
 
 #include <cstddef>
 #include <vector>
@@ -17,6 +17,8 @@ void FoldLowHigh(const UINT* p, const UINT* end, UINT& low, UINT& high);
 class MinMaxSummary {
 public:
     static constexpr std::size_t kBlock = 32;
+    // Up to this many blocks a fold reads the finest level only.
+    static constexpr std::size_t kLinearBlocks = 64;
 
     // Made again from the samples; fewer than a block leave it empty.
     void Build(const UINT* samples, std::size_t count);

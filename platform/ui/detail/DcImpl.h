@@ -17,6 +17,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/ui/CDC.h"
 #include "platform/ui/detail/GdiHandles.h"
 #include "platform/ui/detail/WindowBase.h"
@@ -57,6 +61,45 @@ struct DcState {
         Handle::Release(bitmap);
     }
 };
+
+// Row y of columns [x0, x1]: where the column's run [tops[x], bottoms[x]] holds y, the pixel is
+// set to `operand` or, with `mask`, masked by it.
+inline void RowOfRunsPlain(quint32* row, const int* tops, const int* bottoms, int x0, int x1, int y, quint32 operand,
+                           bool mask) {
+    if (!mask) {
+        for (int x = x0; x <= x1; ++x) row[x] = tops[x] <= y && y <= bottoms[x] ? operand : row[x];
+    } else {
+        for (int x = x0; x <= x1; ++x) row[x] = tops[x] <= y && y <= bottoms[x] ? row[x] & operand : row[x];
+    }
+}
+
+#if defined(__x86_64__)
+// Eight columns a step where the processor has the vector unit for it.
+__attribute__((target("avx2"))) inline void RowOfRunsAvx2(quint32* row, const int* tops, const int* bottoms, int x0,
+                                                          int x1, int y, quint32 operand, bool mask) {
+    const __m256i at = _mm256_set1_epi32(y), value = _mm256_set1_epi32(static_cast<int>(operand));
+    int x = x0;
+    for (; x1 - x >= 7; x += 8) {
+        const __m256i top = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tops + x));
+        const __m256i bottom = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottoms + x));
+        const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(top, at), _mm256_cmpgt_epi32(at, bottom));
+        __m256i* at8 = reinterpret_cast<__m256i*>(row + x);
+        const __m256i pixels = _mm256_loadu_si256(at8);
+        _mm256_storeu_si256(at8, mask ? _mm256_and_si256(pixels, _mm256_or_si256(value, outside))
+                                      : _mm256_blendv_epi8(value, pixels, outside));
+    }
+    RowOfRunsPlain(row, tops, bottoms, x, x1, y, operand, mask);
+}
+#endif
+
+inline void RowOfRuns(quint32* row, const int* tops, const int* bottoms, int x0, int x1, int y, quint32 operand,
+                      bool mask) {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return RowOfRunsAvx2(row, tops, bottoms, x0, x1, y, operand, mask);
+#endif
+    RowOfRunsPlain(row, tops, bottoms, x0, x1, y, operand, mask);
+}
 
 // Which context has a painter open on a device: one painter per device at a time.
 extern std::mutex g_paintersLock;
@@ -106,7 +149,8 @@ struct DcImpl {
     struct ColumnRun {
         int top = 0, bottom = -1;
     };
-    std::vector<ColumnRun> m_columnRuns;  // a column's rows being joined while spans are written
+    std::vector<ColumnRun> m_columnRuns;       // a column's rows being joined while spans are written
+    std::vector<int> m_runTops, m_runBottoms;  // the same, apart, while rows are written
     QRect appliedBounds;
     bool appliedHasClip = false;
     QRegion appliedBase;
@@ -739,20 +783,21 @@ struct DcImpl {
         const long long box =
             toX < fromX || toY < fromY ? 0 : static_cast<long long>(toX - fromX + 1) * (toY - fromY + 1);
         if (box > 0 && pixels * 4 >= box) {
-            const ColumnRun* runs = m_columnRuns.data();
+            // The runs' ends apart, so that a row compares many columns a step.
+            if (m_runTops.size() < m_columnRuns.size()) {
+                m_runTops.resize(m_columnRuns.size());
+                m_runBottoms.resize(m_columnRuns.size());
+            }
+            for (int x = fromX; x <= toX; ++x) {
+                m_runTops[static_cast<std::size_t>(x)] = m_columnRuns[static_cast<std::size_t>(x)].top;
+                m_runBottoms[static_cast<std::size_t>(x)] = m_columnRuns[static_cast<std::size_t>(x)].bottom;
+            }
             for (const QRect& r0 : m_clipRects) {
                 const int x0 = std::max(fromX, r0.left()), x1 = std::min(toX, r0.right());
                 const int y0 = std::max(fromY, r0.top()), y1 = std::min(toY, r0.bottom());
-                for (int y = y0; y <= y1 && x0 <= x1; ++y) {
-                    quint32* row = reinterpret_cast<quint32*>(bits + y * stride);
-                    if (op == Op::Set) {
-                        for (int x = x0; x <= x1; ++x)
-                            row[x] = runs[x].top <= y && y <= runs[x].bottom ? operand : row[x];
-                    } else {
-                        for (int x = x0; x <= x1; ++x)
-                            row[x] = runs[x].top <= y && y <= runs[x].bottom ? row[x] & operand : row[x];
-                    }
-                }
+                for (int y = y0; y <= y1 && x0 <= x1; ++y)
+                    RowOfRuns(reinterpret_cast<quint32*>(bits + y * stride), m_runTops.data(), m_runBottoms.data(), x0,
+                              x1, y, operand, op == Op::And);
             }
             std::fill(m_columnRuns.begin() + fromX, m_columnRuns.begin() + toX + 1, ColumnRun{});
             return true;

@@ -55,6 +55,8 @@ TEST_P(SummaryFold, EqualsTheFoldOfEverySample) {
         std::size_t a = std::uniform_int_distribution<std::size_t>(0, n)(random);
         std::size_t b = std::uniform_int_distribution<std::size_t>(0, n)(random);
         if (r % 2) b = std::min(n, a + std::uniform_int_distribution<std::size_t>(0, 100)(random));
+        // A column's few dozen blocks, folded one after the other.
+        if (r % 4 == 2) b = std::min(n, a + std::uniform_int_distribution<std::size_t>(100, 2200)(random));
         ranges.emplace_back(std::min(a, b), std::max(a, b));
     }
     for (const auto& [from, to] : ranges) {
