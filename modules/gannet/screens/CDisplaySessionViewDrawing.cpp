@@ -124,15 +124,9 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     // 6. The settings in force.
     const int x2 = m_DrawRect.left + static_cast<int>(m_DrawRect.Width() * 0.3);
     y = y0;
-    dc->SelectObject(&m_BoldFont);
-    const CString settingsTitle = LoadText(2448);
-    dc->TextOut(x2, y, settingsTitle);
-    const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
-    dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y, SettingsChangesText(s.GetCompteurChangeReglage()));
     CString mode;
     settings.GetPilotModeString(mode);
-    Line(dc, x2, y, LoadText(2495) + u" : " + mode);
+    SettingsHeading(dc, &m_BoldFont, &m_NormalFont, x2, y, s.GetCompteurChangeReglage(), mode);
     const bool automatic = settings.GetModeOsprey() != 0;
     const auto pressure = [&](int tenths) { return CString::Formatted(u"%.1f %s", tenths * f, unit.GetString()); };
     if (automatic) {

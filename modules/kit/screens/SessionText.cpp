@@ -49,6 +49,16 @@ CString SettingsChangesText(int changes) {
     return CString::Formatted(u"(%d ", changes) + LoadText(2523) + u") : ";
 }
 
+void SettingsHeading(CDC* dc, CFont* bold, CFont* normal, int x, int& y, int changes, const CString& mode) {
+    dc->SelectObject(bold);
+    const CString title = LoadText(2448);
+    dc->TextOut(x, y, title);
+    const int titleWidth = static_cast<int>(dc->GetTextExtent(title).cx);
+    dc->SelectObject(normal);
+    Line(dc, x + titleWidth, y, SettingsChangesText(changes));
+    Line(dc, x, y, LoadText(2495) + u" : " + mode);
+}
+
 void DrawSessionHistogram(CDC* dc, CFont* font, const CSize& e, const SessionHistogram& histogram, int left, int top,
                           const CString& lowLabel, const CString& highLabel) {
     const HistogramBars& bars = histogram.bars;

@@ -46,6 +46,10 @@ CString UsageLine(const CMyOleDateTimeSpan& usage);
 CString LeakLine(double hundredthsPerSecond);
 CString SettingsChangesText(int changes);
 
+// The settings column's first rows at (x, y): the title in `bold` with its count of changes
+// after it in `normal`, then the mode.
+void SettingsHeading(CDC* dc, CFont* bold, CFont* normal, int x, int& y, int changes, const CString& mode);
+
 // One histogram of the stack: its bars, its height, whether it is the distribution (end labels)
 // or an hourly one (an hour a step), the caption above and the one below.
 struct SessionHistogram {

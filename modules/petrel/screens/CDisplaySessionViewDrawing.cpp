@@ -94,15 +94,9 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     // Block 2: the settings in force.
     const int x2 = m_DrawRect.left + static_cast<int>(0.3 * m_DrawRect.Width());
     y = top;
-    dc->SelectObject(&m_BoldFont);
-    const CString settingsTitle = LoadText(2448);
-    dc->TextOut(x2, y, settingsTitle);
-    const int titleWidth = dc->GetTextExtent(settingsTitle).cx;
-    dc->SelectObject(&m_NormalFont);
-    Line(dc, x2 + titleWidth, y, SettingsChangesText(s.GetCompteurChangeReglage()));
     CString mode;
     settings.GetPilotModeString(mode);
-    Line(dc, x2, y, LoadText(2495) + u" : " + mode);
+    SettingsHeading(dc, &m_BoldFont, &m_NormalFont, x2, y, s.GetCompteurChangeReglage(), mode);
     if (settings.IsBilevelEnabled()) {
         Line(dc, x2, y, LoadText(2650) + u" : " + pressure(s.GetEPAPSetting()));
         Line(dc, x2, y, LoadText(2649) + u" : " + pressure(s.GetIPAPSetting()));
