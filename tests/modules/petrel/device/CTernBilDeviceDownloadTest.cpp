@@ -49,6 +49,17 @@ protected:
         s.sim->Update([&](devsim::DeviceState&) { n = s.device->sessionCount; });
         return n;
     }
+    // Every block's answer is held back a while, so that what the test does after the first
+    // block's read comes while a block is under way however slow the machine; the preparation's
+    // short answers are not touched.
+    static void HoldBlockAnswers(Screen& s) {
+        devsim::Fault hold;
+        hold.kind = devsim::Fault::Kind::DelayByte;
+        hold.index = 4096;
+        hold.delayMs = 1500;
+        hold.count = -1;
+        s.sim->Inject(hold);
+    }
     // The first block's read has gone out.
     static bool FirstBlockAsked(Screen& s) {
         for (const std::string& t : s.sim->Received())
@@ -129,6 +140,7 @@ TEST_F(BilevelDownload, ACancelPostsNothingAndTheNextDownloadIsWhole) {
     Screen s(43, BlocksAndARemainder);
     ASSERT_NE(s.view, nullptr);
     s.Sent();
+    HoldBlockAnswers(s);
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DOWNLOAD_COMPLIANCE, 0);
     ASSERT_TRUE(Until([&] { return FirstBlockAsked(s); }));
     const QImage image = driver.Grab(s.frame);
@@ -136,7 +148,7 @@ TEST_F(BilevelDownload, ACancelPostsNothingAndTheNextDownloadIsWhole) {
     EXPECT_TRUE(shots::Save(image, "petrel-device-download.png"));
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_END_DOWNLOAD, 0);
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_END_DOWNLOAD, 0);
-    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }));
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 20000));
     driver.PumpFor(300);
     EXPECT_TRUE(s.frame->posted.empty());
     EXPECT_EQ(s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0), 0);
@@ -145,6 +157,7 @@ TEST_F(BilevelDownload, ACancelPostsNothingAndTheNextDownloadIsWhole) {
     EXPECT_EQ(s.view->StreamBuffer().GetSize(), 0);
     EXPECT_EQ(s.view->Worker().GetMode(), CTernBilDevice::MODE_CONFIGURATION);
 
+    s.sim->ClearFaults();
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DOWNLOAD_COMPLIANCE, 0);
     ASSERT_TRUE(Downloaded(s));
     EXPECT_EQ(s.frame->posted[0]->GetSessionCount(), 3);
@@ -153,6 +166,7 @@ TEST_F(BilevelDownload, ACancelPostsNothingAndTheNextDownloadIsWhole) {
 TEST_F(BilevelDownload, AnUnplugMidDownloadTellsTheLinksMessageAndPostsNothing) {
     Screen s(42, BlocksAndARemainder);
     ASSERT_NE(s.view, nullptr);
+    HoldBlockAnswers(s);
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_DOWNLOAD_COMPLIANCE, 0);
     ASSERT_TRUE(Until([&] { return FirstBlockAsked(s); }));
     s.sim->Unplug();
