@@ -1,7 +1,10 @@
 #include "common/waveforms/CWaveFormChannel.h"
 
+#include <utility>
+
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/WaveSink.h"
 #include "platform/core/CException.h"
 #include "platform/core/TextParse.h"
 
@@ -204,4 +207,101 @@ std::vector<CWaveFormChannel::LegendGraduation> CWaveFormChannel::YLegendGraduat
         out.push_back({v, m_yLegendInt ? CString::Formatted(m_yLegendTagFormat, WaveNearest(v))
                                        : CString::Formatted(m_yLegendTagFormat, v)});
     return out;
+}
+
+// ---- Layouts both outputs share ------------------------------------------------------------
+
+wave::YLegendLayout CWaveFormChannel::LayOutYLegend(const wave::Medium& medium, const CDoubleRect& plot,
+                                                    double legend) const {
+    wave::YLegendLayout l;
+    l.left = plot.left;
+    l.legend = legend;
+    l.tickHalf = medium.tickHalf;
+    l.labelGap = medium.yLabelGap;
+    l.measure = CString::Formatted(m_yLegendTagFormat, 0);
+    const DisplayCoef c(plot, 0, 1, m_yMin, m_yMax);
+    double lo = plot.top, hi = plot.bottom;
+    if (!medium.pixels && lo > hi) std::swap(lo, hi);
+    const auto place = [&](double value, double& y) {
+        y = c.ay * value + c.by;
+        if (medium.pixels) y = WaveNearest(y);
+        return y >= lo && y <= hi;
+    };
+    for (const LegendGraduation& g : YLegendGraduations(m_yMin)) {
+        double y = 0;
+        if (!place(g.value, y)) continue;
+        l.grid.push_back(y);
+        if (!medium.ticksFromZero) l.ticks.push_back(y);
+        l.labels.push_back({y, g.label});
+    }
+    // Ticks from zero, whatever the axis minimum.
+    if (medium.ticksFromZero)
+        for (const LegendGraduation& g : YLegendGraduations(0)) {
+            double y = 0;
+            if (place(g.value, y)) l.ticks.push_back(y);
+        }
+    return l;
+}
+
+wave::ContextLayout CWaveFormChannel::LayOutContext(const wave::Medium& medium, const CDoubleRect& strip, double legend,
+                                                    bool withLegend) const {
+    wave::ContextLayout l;
+    const bool curveKind = m_type == CHANNEL_CURVE || m_type == CHANNEL_OVERLAY;
+    l.strip = strip;
+    l.legend = legend;
+    l.overlay = m_type == CHANNEL_OVERLAY;
+    // An overlay writes its name on its twin's strip, on the side its twin leaves free.
+    l.framed = !l.overlay;
+    l.atTop = l.overlay ? !m_normalPosNameTag : m_normalPosNameTag;
+    l.yLegend = l.framed && m_type == CHANNEL_CURVE && withLegend;
+    l.pictures = l.framed && !l.yLegend && medium.legendPictures && !m_bitmapLegends.IsEmpty();
+    l.named = withLegend;
+    l.shortName = m_name;
+    l.name = medium.unitForEveryKind || curveKind ? GetLegendLabel() : m_name;
+    if (medium.nameInChannelColour)
+        l.colour = curveKind ? m_color : wave::Rgb(0, 0, 0);
+    else
+        l.colour = l.overlay ? wave::Rgb(255, 160, 160) : wave::Black();
+    l.turned = medium.turnedCurveNames && curveKind;
+    return l;
+}
+
+std::vector<wave::ChangesBuilder::Zone> CWaveFormChannel::ChangeZones(const wave::Medium& medium) const {
+    std::vector<wave::ChangesBuilder::Zone> zones;
+    const int count = static_cast<int>(m_zones.GetSize());
+    for (int k = 0; k < count; ++k) {
+        const CWaveFormChannel* zone = m_zones[k];
+        // A hidden channel has no strip to mark.
+        if (!zone || zone->m_importance == 0) continue;
+        CDoubleRect strip = zone->GetRectDisplayPDF();
+        if (medium.pixels) {
+            const CRect r = zone->GetRectDisplayDC();
+            strip = CDoubleRect(r.left, r.top, r.right, r.bottom);
+        }
+        zones.push_back({strip, k == count - 1});
+    }
+    return zones;
+}
+
+wave::EventsLayout CWaveFormChannel::LayOutEvents(const wave::Medium& medium, const CDoubleRect& plot) const {
+    wave::EventsLayout l;
+    l.top = plot.top + medium.eventInset;
+    l.bottom = plot.bottom - medium.eventInset;
+    return l;
+}
+
+wave::ZoneLayout CWaveFormChannel::LayOutZone(const wave::Medium& medium) const {
+    wave::ZoneLayout l;
+    for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
+        const CWaveFormChannel* zone = m_zones[k];
+        // A hidden channel has no strip to shade.
+        if (!zone || zone->m_importance == 0) continue;
+        CDoubleRect r = zone->GetRectDisplayPDF();
+        if (medium.pixels) {
+            const CRect px = zone->GetRectDisplayDC();
+            r = CDoubleRect(px.left, px.top, px.right, px.bottom);
+        }
+        l.bands.emplace_back(r.left, r.top + 1, r.right, r.bottom - medium.zoneBottomInset);
+    }
+    return l;
 }

@@ -14,6 +14,7 @@
 #include "common/graphs/CDoubleRect.h"
 #include "common/waveforms/DisplayCoef.h"
 #include "common/waveforms/MinMaxSummary.h"
+#include "common/waveforms/WaveSink.h"
 #include "common/waveforms/ZoneShading.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
@@ -201,6 +202,17 @@ private:
         CString label;
     };
     std::vector<LegendGraduation> YLegendGraduations(double from) const;
+    // What the screen and the paper draw of a channel, in the medium's units: `plot` the
+    // plotting area, `strip` the whole strip, `legend` the legend column's left edge.
+    wave::YLegendLayout LayOutYLegend(const wave::Medium& medium, const CDoubleRect& plot, double legend) const;
+    wave::ContextLayout LayOutContext(const wave::Medium& medium, const CDoubleRect& strip, double legend,
+                                      bool withLegend) const;
+    // An events row's marks from top to bottom of `plot`, without their places yet; a zone's bands
+    // across the strips of its channels, without its spans yet.
+    wave::EventsLayout LayOutEvents(const wave::Medium& medium, const CDoubleRect& plot) const;
+    wave::ZoneLayout LayOutZone(const wave::Medium& medium) const;
+    // The strips of the zones a changes row marks, in the medium's units.
+    std::vector<wave::ChangesBuilder::Zone> ChangeZones(const wave::Medium& medium) const;
 
     CWaveFormGraph* m_graph;  // the owner, whose layout this channel reads
     UINT m_id = static_cast<UINT>(-1);

@@ -8,6 +8,7 @@
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/MinMaxSummary.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/WaveSink.h"
 #include "common/waveforms/ZoneShading.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CBitmap.h"
@@ -219,75 +220,34 @@ void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
 }
 
 void CWaveFormChannel::DrawEventsDC(CDC& dc, CRect& plot, UINT, UINT) {
-    CPen pen(PS_SOLID, 3, m_color.GetCOLORREF());
-    Selected<CPen> selPen(dc, &pen);
+    wave::EventsLayout events = LayOutEvents(wave::kScreen, CDoubleRect(plot.left, plot.top, plot.right, plot.bottom));
     const stChannelDisplayPoint* points = m_points.GetData();
     const int n = static_cast<int>(m_points.GetSize());
-    // A year has an event in nearly every column: the lines go to the context in one call.
-    LineBatch lines(dc);
     for (int i = 0; i < n; ++i)
-        if (points[i].low != 0 && lines.Begin(&pen, i))
-            lines.Add(plot.left + i, plot.bottom - 1, plot.left + i, plot.top + 1);
-    lines.Flush();
+        if (points[i].low != 0) events.xs.push_back(plot.left + i);
+    wave::ScreenSink(dc).Events(events, m_color);
 }
 
 void CWaveFormChannel::DrawChangementsDC(CDC& dc, CRect& plot, UINT start, UINT) {
-    LOGBRUSH brush{BS_SOLID, m_color.GetCOLORREF(), 0};
-    CPen solid(PS_GEOMETRIC | PS_SOLID, 2, &brush);
-    CPen dashed(PS_GEOMETRIC | PS_DASH, 2, &brush);
-    CPen thin(PS_GEOMETRIC | PS_DASH, 1, &brush);
-    Selected<CPen> selPen(dc, &thin);
-    // A year's sessions change thousands of times across the strips: their lines go in batches,
-    // stroked before each value is written.
-    LineBatch lines(dc);
-    long long group = 0;
-    Selected<CFont> selFont(dc, m_font);
-    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
-    const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
-
+    const wave::Medium& medium = wave::kScreen;
+    wave::ChangesBuilder changes(medium, ChangeZones(medium), CDoubleRect(plot.left, plot.top, plot.right, plot.bottom),
+                                 [&](const CString& text) {
+                                     Selected<CFont> selFont(dc, m_font);
+                                     return static_cast<double>(dc.GetTextExtent(text).cx);
+                                 });
     const stChannelDisplayPoint* points = m_points.GetData();
     const int n = static_cast<int>(m_points.GetSize());
-    const int zoneCount = static_cast<int>(m_zones.GetSize());
     long long last = -1;
-    int textLimit = 0;
     for (int i = 0; i < n; ++i) {
         if (!points[i].valid) continue;
         const UINT value = points[i].high & 0xFFFF;
         const bool marker = (points[i].high & kChangeMarker) != 0;
         if (static_cast<long long>(value) == last) continue;
         last = value;
-        const int x = plot.left + i;
         // The first column of a later range only carries the value from before the range.
-        if (!(i == 0 && start != 0)) {
-            for (int k = 0; k < zoneCount; ++k) {
-                const CWaveFormChannel* zone = m_zones[k];
-                if (!zone || zone->m_importance == 0) continue;
-                const CRect r = zone->GetRectDisplayDC();
-                if (k == zoneCount - 1 && marker) {
-                    lines.Begin(&solid, group++);
-                    lines.Add(x - 7, r.bottom - 2, x + 7, r.bottom - 2);
-                    lines.Add(x - 7, r.bottom - 2, x, r.top + 1);
-                    lines.Add(x - 1, r.top + 1, x + 7, r.bottom - 2);
-                } else {
-                    lines.Begin(marker && k != zoneCount - 1 ? &dashed : &thin, group++);
-                    lines.Add(x, r.bottom - 2, x, r.top + 2);
-                }
-            }
-        }
-        // Left of the last value's end no value is written: its width is not asked for.
-        if (x < textLimit) continue;
-        CString text;
-        text.Format(marker ? u"  %d" : u" %d", static_cast<int>(value));
-        const int w = dc.GetTextExtent(text).cx;
-        if (x + w < plot.right) {
-            lines.Flush();
-            dc.TextOut(x + 2, plot.top, text);
-            textLimit = x + w + 2;
-        }
+        changes.Add(plot.left + i, value, marker, !(i == 0 && start != 0));
     }
-    lines.Flush();
-    dc.SetTextColor(oldColor);
-    dc.SetTextAlign(oldAlign);
+    wave::ScreenSink(dc).Changes(changes.Take(), m_color, m_font);
 }
 
 void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
@@ -295,13 +255,6 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
     const long long end = static_cast<long long>(start) + count;
     if (count == 0) return;
     if (end > GetDataCount()) AfxThrowInvalidArgException();
-    const COLORREF shade = RGB(240, 240, 160);
-    CPen pen(PS_SOLID, 1, shade);
-    CBrush brush(shade);
-    Selected<CPen> selPen(dc, &pen);
-    Selected<CBrush> selBrush(dc, &brush);
-    KeptRop rop(dc, R2_NOTXORPEN);
-
     const int legendLeft = m_graph->GetLegendLeft();
     CRect r0 = m_zones[0] ? m_zones[0]->GetRectDisplayDC() : CRect(0, 0, 0, 0);
     r0.right = legendLeft;
@@ -310,15 +263,6 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
         const double ax = std::isfinite(coef.ax) ? coef.ax : 0;
         const double bx = std::isfinite(coef.bx) ? coef.bx : r0.left;
         return WaveNearest(ax * static_cast<double>(i - start) + bx);
-    };
-    const auto shadeSpan = [&](int from, int to) {
-        for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
-            const CWaveFormChannel* zone = m_zones[k];
-            // A hidden channel has no strip to shade.
-            if (!zone || zone->m_importance == 0) continue;
-            const CRect r = zone->GetRectDisplayDC();
-            dc.Rectangle(from, r.top + 1, to, r.bottom);
-        }
     };
     // The spans are found again only when the samples or the view changed: a repaint for a
     // moved cursor walks no samples.
@@ -342,25 +286,11 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
         m_zoneRuns = ShadedColumnsOf(m_zoneSpans);
         m_zoneKey = key;
     }
-    // On screen the spans go as the columns they change, in one call; a printer has no
-    // exclusive or to fold them by, and a strip too low for inside rows keeps them apart.
-    std::vector<CRect> strips;
-    bool folded = !dc.IsPrinting();
-    for (INT_PTR k = 0; k < m_zones.GetSize(); ++k) {
-        const CWaveFormChannel* zone = m_zones[k];
-        if (!zone || zone->m_importance == 0) continue;
-        strips.push_back(zone->GetRectDisplayDC());
-        folded = folded && strips.back().bottom - (strips.back().top + 1) >= 3;
-    }
-    if (!folded) {
-        for (const auto& [from, to] : m_zoneSpans) shadeSpan(from, to);
-        return;
-    }
-    std::vector<POINT> ends;
-    for (const CRect& r : strips) AddShadingLines(m_zoneRuns, r.top + 1, r.bottom, ends);
-    if (ends.empty()) return;
-    const std::vector<DWORD> sizes(ends.size() / 2, 2);
-    dc.PolyPolyline(ends.data(), sizes.data(), static_cast<int>(sizes.size()));
+    wave::ZoneLayout zone = LayOutZone(wave::kScreen);
+    for (const auto& [from, to] : m_zoneSpans)
+        zone.spans.push_back({static_cast<double>(from), static_cast<double>(to)});
+    zone.columns = &m_zoneRuns;
+    wave::ScreenSink(dc).Zone(zone);
 }
 
 // ---- Frame, legends and name ---------------------------------------------------------------
@@ -368,43 +298,21 @@ void CWaveFormChannel::DrawZoneDC(CDC& dc, UINT start, UINT count) {
 void CWaveFormChannel::DrawContextDC(CDC& dc) {
     if (m_type == CHANNEL_ZONE || m_importance == 0) return;
     if (m_type == CHANNEL_OVERLAY && !DrawingTwin()) return;
-    KeptBkMode bk(dc, TRANSPARENT);
-    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
-    CBrush brush(RGB(255, 255, 255));
-    Selected<CPen> selPen(dc, &pen);
-    Selected<CBrush> selBrush(dc, &brush);
-    Selected<CFont> selFont(dc, m_font);
-    const int legendLeft = m_graph->GetLegendLeft();
     const bool withLegend = !m_graph->IsDrawWithoutLegend();
-
-    CRect rect = GetRectDisplayDC();
-    const int tagWidth = IsCurveKind(m_type) ? dc.GetTextExtent(GetMaxYLegendTag() + u" ").cx : 0;
-    bool atTop = m_normalPosNameTag;
-    if (m_type != CHANNEL_OVERLAY) {
-        dc.Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-        Line(dc, legendLeft, rect.bottom, legendLeft, rect.top);
-        if (m_type == CHANNEL_CURVE && withLegend)
-            DrawYAxisLegendDC(dc, true);
-        else if (!m_bitmapLegends.IsEmpty())
-            DrawYAxisBitmapLegendDC(dc);
-    } else {
-        rect = DrawingTwin()->GetRectDisplayDC();
-        atTop = !m_normalPosNameTag;
-    }
-
-    CString label = m_name;
-    COLORREF colour = RGB(0, 0, 0);
+    const CRect rect = GetRectDisplayDC();
+    const wave::ContextLayout context = LayOutContext(
+        wave::kScreen, CDoubleRect(rect.left, rect.top, rect.right, rect.bottom), m_graph->GetLegendLeft(), withLegend);
+    int tagWidth = 0;
     if (IsCurveKind(m_type)) {
-        colour = m_color.GetCOLORREF();
-        if (!m_unit.IsEmpty()) label = m_name + u" (" + m_unit + u")";
+        Selected<CFont> selFont(dc, m_font);
+        tagWidth = dc.GetTextExtent(GetMaxYLegendTag() + u" ").cx;
     }
-    if (!withLegend) return;
-    const UINT oldAlign = dc.SetTextAlign(TA_CENTER | (atTop ? TA_TOP : TA_BOTTOM));
-    const COLORREF oldColor = dc.SetTextColor(colour);
-    const int x = legendLeft + (rect.right - legendLeft - tagWidth) / 2 + tagWidth;
-    dc.TextOut(x, atTop ? rect.top : rect.bottom, label);
-    dc.SetTextColor(oldColor);
-    dc.SetTextAlign(oldAlign);
+    wave::ScreenSink(dc).Context(context, m_font, tagWidth, [&] {
+        if (context.yLegend)
+            DrawYAxisLegendDC(dc, true);
+        else if (context.pictures)
+            DrawYAxisBitmapLegendDC(dc);
+    });
 }
 
 CString CWaveFormChannel::GetMaxYLegendTag() const {
@@ -445,30 +353,10 @@ CSize CWaveFormChannel::GetMaxLegendStringSize(CDC& dc) {
 void CWaveFormChannel::DrawYAxisLegendDC(CDC& dc, bool withText) {
     if (m_type == CHANNEL_ZONE || m_importance == 0) return;
     if (m_type == CHANNEL_OVERLAY && !DrawingTwin()) return;
-    KeptBkMode bk(dc, TRANSPARENT);
-    CPen axisPen(PS_SOLID, 1, RGB(0, 0, 0));
-    CPen gridPen(PS_SOLID, 1, RGB(192, 192, 192));
-    Selected<CPen> selPen(dc, &axisPen);
-    Selected<CFont> selFont(dc, m_font);
-    const UINT oldAlign = dc.SetTextAlign(TA_LEFT | TA_BOTTOM);
-    const COLORREF oldColor = dc.SetTextColor(RGB(0, 0, 0));
-    CString zero;
-    zero.Format(m_yLegendTagFormat, 0);
-    const int h = dc.GetTextExtent(zero).cy;
-    const int legendLeft = m_graph->GetLegendLeft();
     const CRect plot = GetRectDrawDC();
-    const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
-    for (const LegendGraduation& g : YLegendGraduations(m_yMin)) {
-        const int y = WaveNearest(coef.ay * g.value + coef.by);
-        if (y > plot.bottom || y < plot.top) continue;
-        dc.SelectObject(&gridPen);
-        Line(dc, plot.left, y, legendLeft, y);
-        dc.SelectObject(&axisPen);
-        Line(dc, legendLeft - 3, y, legendLeft + 3, y);
-        if (withText) dc.TextOut(legendLeft + 6, y + h / 2, g.label);
-    }
-    dc.SetTextColor(oldColor);
-    dc.SetTextAlign(oldAlign);
+    wave::ScreenSink(dc).YLegend(LayOutYLegend(wave::kScreen, CDoubleRect(plot.left, plot.top, plot.right, plot.bottom),
+                                               m_graph->GetLegendLeft()),
+                                 m_font, withText);
 }
 
 void CWaveFormChannel::DrawYAxisBitmapLegendDC(CDC& dc) {

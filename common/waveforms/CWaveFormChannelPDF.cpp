@@ -13,6 +13,7 @@
 #include "common/waveforms/CWaveFormChannel.h"
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/WaveSink.h"
 #include "platform/core/CException.h"
 
 using namespace wave;
@@ -169,10 +170,7 @@ void CWaveFormChannel::DrawEventsPDF(CPDFDocument& doc, CDoubleRect& plot, UINT 
         DrawCurvePDF(doc, plot, start, count);
         return;
     }
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"stroke", Black());
-    pdf.setlinewidth(0.5);
-    pdf.setdash(0, 0);
+    wave::EventsLayout events = LayOutEvents(wave::kPaper, plot);
     const DisplayCoef c = PageScale(plot, m_graph->GetPDFMaxPageSize());
     const long long end = std::min<long long>(static_cast<long long>(start) + count, GetDataCount());
     const UINT* samples = m_samples.GetData();
@@ -186,10 +184,9 @@ void CWaveFormChannel::DrawEventsPDF(CPDFDocument& doc, CDoubleRect& plot, UINT 
         if (marked && column == lastColumn) continue;
         marked = true;
         lastColumn = column;
-        pdf.MoveTo(x, plot.bottom - 2);
-        pdf.LineTo(x, plot.top + 2);
+        events.xs.push_back(x);
     }
-    if (marked) pdf.stroke();
+    wave::PaperSink(doc).Events(events);
 }
 
 void CWaveFormChannel::DrawChangementsPDF(CPDFDocument& doc, CDoubleRect& plot, UINT start, UINT count) {
@@ -197,80 +194,33 @@ void CWaveFormChannel::DrawChangementsPDF(CPDFDocument& doc, CDoubleRect& plot, 
         DrawEventsPDF(doc, plot, start, count);
         return;
     }
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"stroke", Rgb(255, 0, 0));
-    pdf.setlinewidth(1);
-    pdf.setdash(2, 2);
-    CPDFTxtBox box(&pdf, DocumentFont(doc), 6, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-    box.SetTransparent(true);
-    // The box holds one line of a label: the height of a line of digits.
-    const double labelHeight = box.GetTextHeight(u"0");
+    const wave::Medium& medium = wave::kPaper;
+    const wave::PaperSink paper(doc);
+    wave::ChangesBuilder changes(medium, ChangeZones(medium), plot,
+                                 [&](const CString& text) { return paper.TextWidth(6, text); });
     const DisplayCoef c = PageScale(plot, m_graph->GetPDFMaxPageSize());
     const long long end = std::min<long long>(static_cast<long long>(start) + count, GetDataCount());
     const UINT* samples = m_samples.GetData();
-    const int zoneCount = GetPropagationZoneCount();
-    double textLimit = 0;
     for (long long i = start; i < end; ++i) {
         if (i > 0 && samples[i] == samples[i - 1]) continue;
         const double x = c.ax * static_cast<double>(i - start) + c.bx;
-        const bool marker = (samples[i] & kChangeMarker) != 0;
-        for (int k = 0; k < zoneCount; ++k) {
-            const CWaveFormChannel* zone = m_zones[k];
-            if (!zone) continue;
-            const CDoubleRect r = zone->GetRectDisplayPDF();
-            if (k == zoneCount - 1 && marker && x >= 26) {
-                pdf.MoveTo(x - 7, r.bottom - 2);
-                pdf.LineTo(x + 7, r.bottom - 2);
-                pdf.MoveTo(x - 7, r.bottom - 2);
-                pdf.LineTo(x, r.top + 1);
-                pdf.MoveTo(x - 1, r.top + 1);
-                pdf.LineTo(x + 7, r.bottom - 2);
-            } else if (k == zoneCount - 1 && marker) {
-                // Near the left edge the head stays right of the change.
-                pdf.MoveTo(x, r.bottom - 2);
-                pdf.LineTo(x + 7, r.bottom - 2);
-                pdf.MoveTo(x, r.bottom - 2);
-                pdf.LineTo(x, r.top + 1);
-                pdf.MoveTo(x, r.top + 1);
-                pdf.LineTo(x + 7, r.bottom - 2);
-            } else {
-                pdf.MoveTo(x, r.bottom - 2);
-                pdf.LineTo(x, r.top + 2);
-            }
-        }
-        pdf.stroke();
-        const CString label = CString::Formatted(u"%d", static_cast<int>(samples[i] & 0xFFFF));
-        const double w = box.GetTextWidth(label);
-        if (x + w < plot.right && x >= textLimit) {
-            box.Draw(label, x + 5, plot.top + 2, x + 5 + w, plot.top + 2 + labelHeight, PDF_TXT_FIT_NONE);
-            textLimit = x + w + 2;
-        }
+        changes.Add(x, samples[i] & 0xFFFF, (samples[i] & kChangeMarker) != 0, true);
     }
+    paper.Changes(changes.Take());
 }
 
 void CWaveFormChannel::DrawZonePDF(CPDFDocument& doc, double right, UINT start, UINT count) {
     if (m_zones.IsEmpty() || !m_zones[0]) return;
     const UINT pageSize = m_graph->GetPDFMaxPageSize();
     if (pageSize < 2) return;
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"fillstroke", Rgb(245, 245, 170));
-    pdf.setlinewidth(0.5);
-    pdf.setdash(0, 0);
     CDoubleRect r0 = m_zones[0]->GetRectDisplayPDF();
     r0.right = right;
     const DisplayCoef c = PageScale(r0, pageSize);
     const long long end = std::min<long long>(static_cast<long long>(start) + count, m_zones[0]->GetDataCount());
     if (end > GetDataCount()) AfxThrowInvalidArgException();
     const UINT* samples = m_samples.GetData();
-    const int zoneCount = GetPropagationZoneCount();
-    auto shade = [&](double from, double to) {
-        for (int k = 0; k < zoneCount; ++k) {
-            if (!m_zones[k]) continue;
-            const CDoubleRect r = m_zones[k]->GetRectDisplayPDF();
-            pdf.Rect(from, r.top + 1, to - from, (r.bottom - 1) - (r.top + 1));
-            pdf.fill_stroke();
-        }
-    };
+    wave::ZoneLayout zone = LayOutZone(wave::kPaper);
+    const auto shade = [&](double from, double to) { zone.spans.push_back({from, to}); };
     // A span that ends and starts again less than a column of the page later goes on as one.
     bool open = false, closing = false;
     double openX = 0, closeX = 0;
@@ -297,82 +247,22 @@ void CWaveFormChannel::DrawZonePDF(CPDFDocument& doc, double right, UINT start, 
     else if (open)
         // To the last sample of the page, not to the end of a full page.
         shade(openX, c.ax * static_cast<double>(end - 1 - start) + c.bx);
+    wave::PaperSink(doc).Zone(zone);
 }
 
 void CWaveFormChannel::DrawContextPDF(CPDFDocument& doc, double right) {
     if (m_type == CHANNEL_ZONE || m_importance == 0 || !doc.GetPDFAPI()) return;
     const CWaveFormChannel* twin = DrawingTwin();
     if (!twin) return;  // an overlay without a twin
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"stroke", Black());
-    pdf.setlinewidth(0.5);
-    pdf.setdash(0, 0);
-    const bool overlay = m_type == CHANNEL_OVERLAY;
-    CPDFTxtBox box(&pdf, DocumentFont(doc), 8, overlay ? Rgb(255, 160, 160) : Black(), TXT_ALIGN_CENTER,
-                   TXT_ALIGN_CENTER);
-    box.SetTransparent(false);
-    const CDoubleRect rect = twin->m_rectPDF;
-    const CString label = GetLegendLabel();
-    const double h = box.GetTextHeight(m_name);
-    // The box holds the whole label, unit included, rather than squeezing it into the name's width.
-    const double w = box.GetTextWidth(label);
-    double labelX = 0, boxWidth = 0;
-    if (m_type == CHANNEL_CURVE || overlay) {
-        box.SetOrientation(TXT_ORIENT_DOWN);
-        labelX = rect.right - (overlay ? 3.5 : 1.5) * h;
-        boxWidth = h;
-    } else {
-        labelX = right + (rect.right - right) * 0.5 - w * 0.5;
-        boxWidth = w;
-    }
-    if (!overlay) {
-        pdf.Rect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-        pdf.MoveTo(right, rect.bottom);
-        pdf.LineTo(right, rect.top);
-        pdf.stroke();
-        if (m_type == CHANNEL_CURVE) DrawYAxisLegendPDF(doc, right);
-    }
-    box.Draw(label, labelX, rect.top + 1, labelX + boxWidth, rect.bottom, PDF_TXT_FIT_BOX);
+    const wave::ContextLayout context = LayOutContext(wave::kPaper, twin->m_rectPDF, right, true);
+    wave::PaperSink(doc).Context(context, [&] {
+        if (context.yLegend) DrawYAxisLegendPDF(doc, right);
+    });
 }
 
 void CWaveFormChannel::DrawYAxisLegendPDF(CPDFDocument& doc, double right) {
     if (m_importance == 0) return;
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"stroke", Rgb(235, 235, 235));
-    pdf.setlinewidth(0.5);
-    pdf.setdash(0, 0);
-    CPDFTxtBox box(&pdf, DocumentFont(doc), 8, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
-    box.SetTransparent(false);
     CDoubleRect inner = m_rectPDF;
     inner.DeflateRect(1, 1, 1, 1);
-    const DisplayCoef c(inner, 0, 1, m_yMin, m_yMax);
-    const double top = std::min(inner.top, inner.bottom), bottom = std::max(inner.top, inner.bottom);
-    auto inside = [&](double y) { return y >= top && y <= bottom; };
-    const std::vector<LegendGraduation> graduations = YLegendGraduations(m_yMin);
-
-    bool any = false;
-    for (const LegendGraduation& g : graduations) {
-        const double y = c.ay * g.value + c.by;
-        if (!inside(y)) continue;
-        pdf.MoveTo(m_rectPDF.left + 1, y);
-        pdf.LineTo(right, y);
-        any = true;
-    }
-    if (any) pdf.stroke();
-    // Ticks count from zero, whatever the axis minimum.
-    any = false;
-    for (const LegendGraduation& g : YLegendGraduations(0)) {
-        const double y = c.ay * g.value + c.by;
-        if (!inside(y)) continue;
-        pdf.MoveTo(right - 2, y);
-        pdf.LineTo(right + 2, y);
-        any = true;
-    }
-    if (any) pdf.stroke();
-    for (const LegendGraduation& g : graduations) {
-        const double y = c.ay * g.value + c.by;
-        if (!inside(y)) continue;
-        const double h = box.GetTextHeight(g.label);
-        box.Draw(g.label, right + 3, y - h, right + 3 + box.GetTextWidth(g.label), y, PDF_TXT_FIT_BOX);
-    }
+    wave::PaperSink(doc).YLegend(LayOutYLegend(wave::kPaper, inner, right));
 }

@@ -9,6 +9,7 @@
 // a legend column on the right holds each channel's labels, name and cursor value.
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "common/base/CMilliSecDateTime.h"
@@ -158,6 +159,11 @@ private:
         bool open;
     };
     std::vector<DisabledRun> DisabledRuns(long long first, long long end) const;
+    // The disabled runs from `first` up to `end` across `strips`, placed by `xOf` (an index to the
+    // medium's x); with flags `missing` under the samples, a run open at the end is left out.
+    wave::MaskLayout LayOutDisableMask(const wave::Medium& medium, std::vector<CDoubleRect> strips,
+                                       const std::function<double(long long)>& xOf, long long first, long long end,
+                                       bool missing) const;
     // RepaintFromStateDC, redrawing only the kinds of mark asked for of those that were on screen.
     void RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections);
 

@@ -10,6 +10,7 @@
 #include "common/base/CommonLibrary.h"
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/WaveSink.h"
 #include "platform/core/CException.h"
 #include "platform/ui/CGdiObject.h"
 
@@ -366,31 +367,26 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
 
         CPen* pen = nullptr;
         COLORREF text = currentText;
-        int tick = 0;
-        if (newBlock) {
-            pen = &blockPen;
-            text = kBlockRed;
-            tick = 10;
-        } else if (firstOfUnit && a >= 0 && a % 5 == 0) {
-            if (a == 0) {
-                // An hour stays marked however dense the view: a night at 25 Hz lost its whole
-                // time axis. Only the minutes of a per-minute axis thin out.
-                const bool hour = !m_eachMinute || b == 0;
-                if (hour || !(b % 2 == 0 ? density > 60 : density > 120)) {
-                    pen = &hourPen;
-                    text = kBlack;
-                    tick = 10;
-                }
-            } else if (a == 30) {
-                if (!(density > 30)) {
-                    pen = &halfPen;
-                    text = kBlack;
-                    tick = 5;
-                }
-            } else if (!(density > 10)) {
+        const TimeMark mark = TimeMarkOf(newBlock, firstOfUnit, a, b, m_eachMinute, density);
+        const int tick = mark.tick;
+        switch (mark.kind) {
+            case TimeMark::None:
+                break;
+            case TimeMark::Block:
+                pen = &blockPen;
+                text = kBlockRed;
+                break;
+            case TimeMark::Hour:
+                pen = &hourPen;
+                text = kBlack;
+                break;
+            case TimeMark::Half:
+                pen = &halfPen;
+                text = kBlack;
+                break;
+            case TimeMark::Minor:
                 pen = &minorPen;
-                tick = 2;
-            }
+                break;
         }
         if (pen) {
             if (text != currentText) {
@@ -625,39 +621,35 @@ void CWaveFormGraph::RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool
 // ---- Disabled spans ------------------------------------------------------------------------
 
 void CWaveFormGraph::DrawDisableMaskDC(CDC& dc) {
-    std::vector<CRect> rects;
-    for (const CWaveFormChannel& c : m_channels)
-        if (HasStrip(c)) rects.push_back(c.GetRectDrawDC());
-    if (rects.empty()) AfxThrowInvalidArgException();
-    SavedDC saved(dc);
-    CPen pen(PS_SOLID, 1, RGB(144, 144, 144));
-    CBrush brush(HS_BDIAGONAL, RGB(160, 160, 160));
-    dc.SelectObject(&pen);
-    dc.SelectObject(&brush);
-    // The hatch darkens what lies under it.
-    dc.SetROP2(R2_MASKPEN);
-    const DisplayCoef coef(rects.front(), m_start, static_cast<double>(m_start) + m_count, 0, 0);
-    const auto xOf = [&](long long j) { return WaveNearest(coef.X(static_cast<double>(j))); };
-
+    std::vector<CDoubleRect> strips;
+    for (const CWaveFormChannel& c : m_channels) {
+        if (!HasStrip(c)) continue;
+        const CRect r = c.GetRectDrawDC();
+        strips.emplace_back(r.left, r.top, r.right, r.bottom);
+    }
+    if (strips.empty()) AfxThrowInvalidArgException();
+    const DisplayCoef coef(strips.front(), m_start, static_cast<double>(m_start) + m_count, 0, 0);
     const long long first = m_start;
     const long long askedEnd = first + m_count;
     const long long end = std::min<long long>(askedEnd, m_enabled.GetSize());
-    const std::vector<DisabledRun> runs = DisabledRuns(first, end);
-    int lastSingleX = INT_MIN;
-    for (const DisabledRun& run : runs) {
-        if (run.open) break;
-        const int openX = xOf(run.first), closeX = xOf(run.last);
-        if (openX != closeX) {
-            for (const CRect& r : rects) dc.Rectangle(openX, r.top, closeX + 1, r.bottom + 1);
-        } else if (closeX != lastSingleX) {
-            // A span within one pixel column: one line, once per column.
-            for (const CRect& r : rects) Line(dc, openX, r.bottom, openX, r.top);
-            lastSingleX = closeX;
-        }
-    }
+    ScreenSink(dc).Mask(LayOutDisableMask(
+        kScreen, std::move(strips),
+        [&](long long j) { return static_cast<double>(WaveNearest(coef.X(static_cast<double>(j)))); }, first, end,
+        askedEnd > end));
     if (askedEnd > end) AfxThrowInvalidArgException();
-    if (!runs.empty() && runs.back().open)
-        for (const CRect& r : rects) dc.Rectangle(xOf(runs.back().first), r.top, r.right + 1, r.bottom + 1);
+}
+
+wave::MaskLayout CWaveFormGraph::LayOutDisableMask(const wave::Medium& medium, std::vector<CDoubleRect> strips,
+                                                   const std::function<double(long long)>& xOf, long long first,
+                                                   long long end, bool missing) const {
+    wave::MaskLayout l;
+    l.strips = std::move(strips);
+    for (const DisabledRun& run : DisabledRuns(first, end)) {
+        // Flags missing under the samples: the runs before them are drawn, then the caller throws.
+        if (run.open && missing) break;
+        l.spans.push_back({xOf(run.first), xOf(run.last), run.open && medium.openRunToEdge});
+    }
+    return l;
 }
 
 std::vector<CWaveFormGraph::DisabledRun> CWaveFormGraph::DisabledRuns(long long first, long long end) const {

@@ -9,6 +9,7 @@
 #include "common/reports/CPDFTxtBox.h"
 #include "common/waveforms/CWaveFormGraph.h"
 #include "common/waveforms/WaveDrawing.h"
+#include "common/waveforms/WaveSink.h"
 #include "platform/core/CException.h"
 
 using namespace wave;
@@ -220,29 +221,25 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
             block = gap > kBlockGapSeconds + 0.0005;
         }
         const double x = c.ax * static_cast<double>(i) + c.bx;
-        double tick = 0;
-        if (block) {
-            pdf.SetColor(u"stroke", Rgb(77, 77, 77));
-            pdf.setdash(2, 2);
-            tick = 10;
-        } else {
-            if (sameUnit || a % 5 != 0 || x == lastLineX) continue;
-            if (a == 0) {
-                // An hour stays marked however dense the page: a night at 25 Hz lost its whole
-                // time axis. Only the minutes of a per-minute axis thin out.
-                const bool hour = !m_eachMinute || b == 0;
-                if (!hour && 7 * density > (b % 2 == 0 ? 60 : 120)) continue;
+        if (!block && x == lastLineX) continue;
+        const TimeMark mark = TimeMarkOf(block, !sameUnit, a, b, m_eachMinute, 7 * density);
+        const double tick = mark.tick;
+        switch (mark.kind) {
+            case TimeMark::None:
+                continue;
+            case TimeMark::Block:
+                pdf.SetColor(u"stroke", Rgb(77, 77, 77));
+                pdf.setdash(2, 2);
+                break;
+            case TimeMark::Hour:
+            case TimeMark::Half:
                 pdf.SetColor(u"stroke", Rgb(180, 200, 180));
-                tick = 10;
-            } else if (a == 30) {
-                if (7 * density > 30) continue;
-                pdf.SetColor(u"stroke", Rgb(180, 200, 180));
-                tick = 5;
-            } else {
-                if (7 * density > 10) continue;
+                break;
+            case TimeMark::Minor:
                 pdf.SetColor(u"stroke", Rgb(200, 220, 200));
-                tick = 2;
-            }
+                break;
+        }
+        if (!block) {
             pdf.setdash(0, 0);
             for (const CDoubleRect& r : rects) {
                 pdf.MoveTo(x, r.bottom - 1);
@@ -264,27 +261,20 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
 }
 
 void CWaveFormGraph::DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT start, UINT count) {
-    std::vector<CDoubleRect> rects;
+    std::vector<CDoubleRect> strips;
     for (const CWaveFormChannel& ch : m_channels)
-        if (Drawable(ch)) rects.push_back(ch.GetRectDisplayPDF());
-    if (rects.empty()) AfxThrowInvalidArgException();
-    CPDF& pdf = *doc.GetPDFAPI();
-    const CColor colour = Rgb(75, 75, 75);
-    pdf.SetColor(u"stroke", colour);
-    pdf.setdash(0, 0);
-    const DisplayCoef c(CDoubleRect(rects.front().left, 0, right, 0), 0, m_pdfPageSize, 0, 1);
-    auto x = [&](long long k) { return static_cast<double>(WaveNearest(c.ax * static_cast<double>(k) + c.bx)); };
-    auto hatch = [&](double from, double to) {
-        for (const CDoubleRect& r : rects)
-            pdf.RectHatched(from, r.top, std::fabs(to - from), std::fabs(r.bottom - r.top), colour, 0.25, 0);
-    };
+        if (Drawable(ch)) strips.push_back(ch.GetRectDisplayPDF());
+    if (strips.empty()) AfxThrowInvalidArgException();
+    const DisplayCoef c(CDoubleRect(strips.front().left, 0, right, 0), 0, m_pdfPageSize, 0, 1);
     const long long end = std::min<long long>(static_cast<long long>(start) + count, GetTotalValueCount());
-    // Flags missing under the page's samples: the runs before them are drawn, then it throws.
-    const bool missing = end > m_enabled.GetSize();
-    for (const DisabledRun& run : DisabledRuns(start, std::min<long long>(end, m_enabled.GetSize()))) {
-        if (run.open && missing) break;
-        // An open run goes to the last sample of the page, not to the end of a full page.
-        hatch(x(run.first - start), x((run.open ? end - 1 : run.last) - static_cast<long long>(start)));
-    }
-    if (missing) AfxThrowInvalidArgException();
+    const long long enabled = std::min<long long>(end, m_enabled.GetSize());
+    // An open run goes to the last sample of the page, not to the end of a full page.
+    PaperSink(doc).Mask(LayOutDisableMask(
+        kPaper, std::move(strips),
+        [&](long long k) {
+            return static_cast<double>(
+                WaveNearest(c.ax * static_cast<double>(k - static_cast<long long>(start)) + c.bx));
+        },
+        start, enabled, end > enabled));
+    if (end > enabled) AfxThrowInvalidArgException();
 }
