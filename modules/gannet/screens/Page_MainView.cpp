@@ -55,21 +55,9 @@ CString Page_MainView::ModelName(int deviceType) {
     return u"UNKNOWN DEVICE";
 }
 
-Page_MainView::Page_MainView(CTernAutoData* data) : MainPageFrame(data, PageLayout()) {}
+Page_MainView::Page_MainView(CTernAutoData* data) : MainPageOf(data) {}
 
 Page_MainView::~Page_MainView() = default;
-
-CTernAutoData* Page_MainView::Data() const {
-    return static_cast<CTernAutoData*>(m_pData);
-}
-
-CString Page_MainView::DisplayText() const {
-    return Data() ? Data()->CurrentSettings().GetLCD() : CString();
-}
-
-CString Page_MainView::ModelText() const {
-    return ModelName(Data() ? static_cast<int>(Data()->CurrentSettings().GetDeviceType()) : 0);
-}
 
 void Page_MainView::OnButton(UINT command) {
     if (command == ID_CURRENT_SESSION)

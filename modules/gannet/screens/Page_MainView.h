@@ -11,7 +11,7 @@ namespace gannet {
 
 class CTernAutoData;
 
-class Page_MainView : public modkit::MainPageFrame {
+class Page_MainView : public modkit::MainPageOf<Page_MainView, CTernAutoData> {
 public:
     static constexpr int kButtonCount = 12;
 
@@ -35,13 +35,7 @@ public:
 
     void InitPage() override;
 
-    CTernAutoData* Data() const;
-    CRect OnOffKeyRect() const { return KeyRect(0); }
-    CRect SettingsKeyRect() const { return KeyRect(1); }
-
 protected:
-    CString DisplayText() const override;
-    CString ModelText() const override;
     void OnButton(UINT command) override;
 
     void OnCurrentSession();

@@ -150,6 +150,25 @@ private:
     CRect m_SettingsFrame;
 };
 
+// A module's main page over its data object (CRTP): the display text and the model read from the
+// data object's current settings, the model named by the page's static ModelName, the layout its
+// static PageLayout gives; the photograph's first key the on/off key, the second the settings key.
+template <class Page, class DataObject>
+class MainPageOf : public MainPageFrame {
+public:
+    explicit MainPageOf(DataObject* data) : MainPageFrame(data, Page::PageLayout()) {}
+
+    DataObject* Data() const { return static_cast<DataObject*>(m_pData); }
+    CRect OnOffKeyRect() const { return KeyRect(0); }
+    CRect SettingsKeyRect() const { return KeyRect(1); }
+
+protected:
+    CString DisplayText() const override { return Data() ? Data()->CurrentSettings().GetLCD() : CString(); }
+    CString ModelText() const override {
+        return Page::ModelName(Data() ? static_cast<int>(Data()->CurrentSettings().GetDeviceType()) : 0);
+    }
+};
+
 // The main pages' text fonts: a LOGFONT of the face, height and weight, TrueType output precision,
 // proof quality, variable-pitch Swiss family.
 LOGFONT PageFont(const char16_t* face, LONG height, LONG weight);

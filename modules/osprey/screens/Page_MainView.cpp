@@ -66,24 +66,12 @@ CString Page_MainView::ModelName(int deviceType) {
     return u"UNKNOWN DEVICE";
 }
 
-Page_MainView::Page_MainView(COspreyData* data) : MainPageFrame(data, PageLayout()) {
+Page_MainView::Page_MainView(COspreyData* data) : MainPageOf(data) {
     // The pictures are the module's: drawn before the page first loads them.
     (void)pages::PagePictures();
 }
 
 Page_MainView::~Page_MainView() = default;
-
-COspreyData* Page_MainView::Data() const {
-    return static_cast<COspreyData*>(m_pData);
-}
-
-CString Page_MainView::DisplayText() const {
-    return Data() ? Data()->CurrentSettings().GetLCD() : CString();
-}
-
-CString Page_MainView::ModelText() const {
-    return ModelName(Data() ? static_cast<int>(Data()->CurrentSettings().GetDeviceType()) : 0);
-}
 
 void Page_MainView::UpdateInfoTexts() {
     if (!Data()) {

@@ -13,7 +13,7 @@ namespace osprey {
 class COspreyData;
 class COspreySettings;
 
-class Page_MainView : public modkit::MainPageFrame {
+class Page_MainView : public modkit::MainPageOf<Page_MainView, COspreyData> {
 public:
     // "Morvane Birch", "Morvane Cedar" or "UNKNOWN DEVICE".
     static CString ModelName(int deviceType);
@@ -29,14 +29,6 @@ public:
     void UpdateInfoTexts();
     // The device and the groups drawn while the page is shown; nothing while it is hidden.
     int RedrawIfVisible() { return MainPageFrame::UpdateDisplay(); }
-
-    COspreyData* Data() const;
-    CRect OnOffKeyRect() const { return KeyRect(0); }
-    CRect SettingsKeyRect() const { return KeyRect(1); }
-
-protected:
-    CString DisplayText() const override;
-    CString ModelText() const override;
 };
 
 }  // namespace osprey

@@ -12,7 +12,7 @@ namespace petrel {
 
 class CTernBilData;
 
-class Page_MainView : public modkit::MainPageFrame {
+class Page_MainView : public modkit::MainPageOf<Page_MainView, CTernBilData> {
 public:
     // "Maple", "MapleST" or "UNKNOWN DEVICE".
     static CString ModelName(int deviceType);
@@ -24,13 +24,7 @@ public:
 
     void InitPage() override;
 
-    CTernBilData* Data() const;
-    CRect OnOffKeyRect() const { return KeyRect(0); }
-    CRect SettingsKeyRect() const { return KeyRect(1); }
-
 protected:
-    CString DisplayText() const override;
-    CString ModelText() const override;
     void OnButton(UINT command) override;
 
     void OnCurrentSession();
