@@ -73,25 +73,11 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, MainPageContract, ::testing::Types<Gannet
 
 namespace {
 
-class MainPageTest : public ::testing::Test {
+class MainPageTest : public pages_test::MainPageFixture<pages_test::GannetMainPage> {
 protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        pages_test::GannetMainPage::Fill(m_data);
-        ASSERT_TRUE(m_host.Make());
-        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
-        m_page.MoveWindow(0, 0, 915, 630);
-        m_page.InitPage();
-        m_driver.Pump();
-    }
     CString Line(const TextItemGroup& group, std::size_t i) const {
         return group.GetTextItems().at(i).GetTextItemText();
     }
-
-    platform::ui::TestDriver m_driver;
-    CTernAutoData m_data;
-    PageHost m_host;
-    Page_MainView m_page{&m_data};
 };
 
 TEST_F(MainPageTest, IsTheNamedChildAndPassesTheViewsMessagesOn) {

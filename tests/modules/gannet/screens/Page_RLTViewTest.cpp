@@ -15,6 +15,7 @@
 #include "modules/gannet/screens/Page_RLTView.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
 #include "tests/modules/kit/pages/PageFixture.h"
+#include "tests/modules/kit/pages/RealTimePageContract.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -65,39 +66,6 @@ protected:
     using PageTestOf::Feed;
     void Feed(int counter) { Feed(Buffer(counter)); }
 };
-
-TEST_F(RealTimePageTest, CountersGapsAndRepeatsKeepTheTimeBase) {
-    const struct {
-        const char* name;
-        std::vector<int> before;  // fed before the start
-        std::vector<int> counters;
-        std::size_t length;                  // of every channel file
-        std::vector<std::size_t> fillersAt;  // buffers that are placeholders
-    } cases[] = {
-        {"REPEAT", {}, {10, 11, 11, 12}, 750, {}}, {"WRAP", {}, {65535, 0}, 500, {}},
-        {"GAP3", {}, {65534, 1}, 1000, {1, 2}},    {"FIRST", {3, 4}, {7, 8}, 500, {}},
-        {"JUMP", {}, {5, 5000}, 500, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int counter : c.before) Feed(counter);
-        StartByHand(CString::FromUtf8(c.name));
-        ASSERT_TRUE(m_page->IsRecordOpen());
-        for (int counter : c.counters) Feed(counter);
-        StopWith(IDYES);
-        ASSERT_FALSE(m_page->IsRecordOpen());
-        const std::string name = c.name;
-        const std::string detection = ReadAll(Data() / (name + ".FL"));
-        ASSERT_EQ(detection.size(), c.length);
-        for (const char* ext : {".PR", ".LK", ".IND", ".CMD", ".CYC", ".RES", ".FLO", ".RUN", ".CMF", ".CH6"})
-            EXPECT_EQ(ReadAll(Data() / (name + ext)).size(), c.length) << ext;
-        for (std::size_t unit : c.fillersAt)
-            for (std::size_t k = 0; k < 250; ++k)
-                ASSERT_EQ(static_cast<BYTE>(detection[unit * 250 + k]), k % 2 == 0 ? 250 : 5) << unit << " " << k;
-        EXPECT_EQ(Value(name + ".INI", u"Start Record", u"Real Record Duration"),
-                  CString::FromUtf8(std::to_string(c.length / 250 * 10)));
-    }
-}
 
 TEST_F(RealTimePageTest, FramesAreMappedIntoTheElevenFiles) {
     const struct {
@@ -222,56 +190,6 @@ TEST_F(RealTimePageTest, RefusalsLeaveDataAsItWas) {
     EXPECT_EQ(ReadAll(Data() / "OLD.FL").size(), 250u);
 }
 
-TEST_F(RealTimePageTest, NoToStopKeepsRecordingAndLeavingClosesTheRecord) {
-    StartByHand(u"KEEP");
-    Feed(1);
-    StopWith(IDNO);
-    EXPECT_TRUE(m_page->IsRecording());
-    EXPECT_TRUE(m_page->StopButton().IsWindowEnabled());
-    Feed(2);
-    EXPECT_EQ(ReadAll(Data() / "KEEP.FL").size(), 500u);
-
-    // Quit with No stays on the page; updates queued before Quit are dropped.
-    m_host.heard.clear();
-    m_host.buffer.RemoveAll();
-    for (BYTE b : Buffer(3)) m_host.buffer.Add(b);
-    m_page->PostMessage(WM_COMMAND, 10028, 0);
-    m_driver.QueueBoxAnswer(IDNO);
-    m_page->SendMessage(WM_COMMAND, 10001, 0);
-    EXPECT_TRUE(m_host.Commands().empty());
-    EXPECT_TRUE(m_page->IsRecordOpen());
-    EXPECT_EQ(ReadAll(Data() / "KEEP.FL").size(), 500u);
-    // Yes: the record closes with its durations and the device view shows its main page.
-    m_driver.QueueBoxAnswer(IDYES);
-    m_page->SendMessage(WM_COMMAND, 10001, 0);
-    EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10001});
-    EXPECT_FALSE(m_page->IsRecordOpen());
-    EXPECT_EQ(Value("KEEP.INI", u"Start Record", u"Real Record Duration"), CString(u"20"));
-
-    // Hidden by the device view while recording: closed as well.
-    StartByHand(u"HIDE");
-    Feed(9);
-    m_page->ShowPage(SW_HIDE);
-    EXPECT_FALSE(m_page->IsRecording());
-    EXPECT_EQ(Value("HIDE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
-}
-
-TEST_F(RealTimePageTest, AFileErrorClosesTheRecordWithOneMessage) {
-    StartByHand(u"ERR");
-    Feed(1);
-    fs::remove(Data() / "ERR.CMF");
-    m_driver.ClearBoxes();
-    Feed(2);
-    Feed(3);
-    EXPECT_EQ(m_driver.Boxes().size(), 1u);
-    EXPECT_FALSE(m_page->IsRecording());
-    EXPECT_FALSE(m_page->IsRecordOpen());
-    EXPECT_TRUE(m_page->StartButton().IsWindowEnabled());
-    for (const char* ext : {".FL", ".PR", ".LK", ".IND", ".CMD", ".CYC", ".RES", ".FLO", ".RUN", ".CH6"})
-        EXPECT_EQ(ReadAll(Data() / (std::string("ERR") + ext)).size(), 250u) << ext;
-    EXPECT_EQ(Value("ERR.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
-}
-
 TEST_F(RealTimePageTest, ArmedRecordingStartsOnTheOutsideRecordersCommand) {
     AnswerName(u"SYNC");
     m_page->SendMessage(WM_COMMAND, 10490, 0);
@@ -356,3 +274,21 @@ TEST_F(RealTimePageTest, ChartAfterAMinuteOfBuffers) {
 }
 
 }  // namespace
+
+namespace pages_test {
+
+struct GannetRealTimePage {
+    using Page = gannet::Page_RLTView;
+    using Data = gannet::CTernAutoData;
+    static constexpr const char* kScope = nullptr;
+    static constexpr const char* kBrokenFile = "CMF";
+    static std::vector<BYTE> Buffer(int counter) { return ::Buffer(counter); }
+    static std::vector<std::string> Files() {
+        return {"FL", "PR", "LK", "IND", "CMD", "CYC", "RES", "FLO", "RUN", "CMF", "CH6"};
+    }
+    static std::vector<std::string> FillerFiles() { return {"FL"}; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, RealTimePageContract, ::testing::Types<GannetRealTimePage>);
+
+}  // namespace pages_test

@@ -80,8 +80,10 @@ inline std::vector<CString> Expand(const std::vector<CString>& lines,
     return out;
 }
 
+// The module's main page in a stand-in device view, made from the module's prepared data; the
+// module's own page tests derive from it too.
 template <class Module>
-class MainPageContract : public ::testing::Test {
+class MainPageFixture : public ::testing::Test {
 protected:
     using Page = typename Module::Page;
 
@@ -108,6 +110,9 @@ protected:
     PageHost m_host;
     Page m_page{&m_data};
 };
+
+template <class Module>
+class MainPageContract : public MainPageFixture<Module> {};
 
 TYPED_TEST_SUITE_P(MainPageContract);
 

@@ -107,25 +107,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, MainPageContract, ::testing::Types<Osprey
 
 namespace {
 
-class OspreyMainPageTest : public ::testing::Test {
+class OspreyMainPageTest : public pages_test::MainPageFixture<pages_test::OspreyMainPage> {
 protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        Fill(MORVANE_CEDAR);
-        ASSERT_TRUE(m_host.Make());
-        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
-        m_page.MoveWindow(0, 0, 915, 630);
-        m_page.InitPage();
-        m_driver.Pump();
-    }
-    void Fill(DeviceType type) { pages_test::OspreyMainPage::Fill(m_data, type); }
     std::vector<CString> Lines(const TextItemGroup& group) const { return pages_test::GroupLines(group); }
-
-    const platform::ResourceScope m_scope{"osprey"};
-    platform::ui::TestDriver m_driver;
-    COspreyData m_data;
-    PageHost m_host;
-    Page_MainView m_page{&m_data};
 };
 
 TEST_F(OspreyMainPageTest, EveryButtonKeyAndCommandGoesToTheDeviceViewUnchanged) {

@@ -1,6 +1,6 @@
 // The Osprey real-time page in a stand-in device view: its row of buttons, the settings it edits
-// in its own dialog (read first, written after OK only), and leaving or destroying it while a
-// record is open.
+// in its own dialog (read first, written after OK only), and the real-time contracts (counters,
+// leaving or destroying it while a record is open, a file error).
 
 #include <memory>
 
@@ -9,6 +9,7 @@
 #include "modules/osprey/screens/DlgCPAPSettings.h"
 #include "modules/osprey/screens/Page_RLTView.h"
 #include "tests/modules/kit/pages/PageFixture.h"
+#include "tests/modules/kit/pages/RealTimePageContract.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ protected:
         w.GetWindowRect(&r);
         m_page->ScreenToClient(&r);
         return r;
-    }
-    void Feed(int counter) {
-        std::vector<BYTE> bytes(Page_RLTView::kBufferBytes, 0x11);
-        bytes[0] = static_cast<BYTE>(counter >> 8);
-        bytes[1] = static_cast<BYTE>(counter & 0xFF);
-        PageTestOf::Feed(bytes);
     }
 };
 
@@ -87,32 +82,27 @@ TEST_F(OspreyRealTimePageTest, SettingsAreReadFirstAndWrittenOnlyAfterOk) {
     }
 }
 
-// "No" to the question keeps the user on the page with the record open; hiding or destroying
-// the page closes it with its durations.
-TEST_F(OspreyRealTimePageTest, LeavingOrDestroyingThePageClosesTheRecord) {
-    AnswerName(u"LEAVE");
-    m_driver.Click(&m_page->StartButton());
-    m_driver.Pump();
-    ASSERT_TRUE(m_page->IsRecordOpen());
-    Feed(1);
-    m_host.heard.clear();
-    m_driver.QueueBoxAnswer(IDNO);
-    m_page->SendMessage(WM_COMMAND, 10001, 0);
-    EXPECT_TRUE(m_page->IsRecordOpen());
-    EXPECT_TRUE(m_host.Commands().empty());
-    m_page->ShowPage(SW_HIDE);
-    EXPECT_FALSE(m_page->IsRecordOpen());
-    EXPECT_EQ(Value("LEAVE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
-
-    m_page->ShowPage(SW_SHOW);
-    AnswerName(u"GONE");
-    m_driver.Click(&m_page->StartButton());
-    m_driver.Pump();
-    ASSERT_TRUE(m_page->IsRecordOpen());
-    Feed(5);
-    Feed(6);
-    m_page->DestroyWindow();
-    EXPECT_EQ(Value("GONE.INI", u"Start Record", u"Real Record Duration"), CString(u"20"));
-}
-
 }  // namespace
+
+namespace pages_test {
+
+struct OspreyRealTimePage {
+    using Page = osprey::Page_RLTView;
+    using Data = osprey::COspreyData;
+    static constexpr const char* kScope = nullptr;
+    static constexpr const char* kBrokenFile = "CMF";
+    static std::vector<BYTE> Buffer(int counter) {
+        std::vector<BYTE> bytes(Page::kBufferBytes, 0x11);
+        bytes[0] = static_cast<BYTE>(counter >> 8);
+        bytes[1] = static_cast<BYTE>(counter & 0xFF);
+        return bytes;
+    }
+    static std::vector<std::string> Files() {
+        return {"FL", "PR", "LK", "IND", "CMD", "CYC", "RES", "FLO", "RUN", "CMF", "CH6"};
+    }
+    static std::vector<std::string> FillerFiles() { return {"FL"}; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, RealTimePageContract, ::testing::Types<OspreyRealTimePage>);
+
+}  // namespace pages_test

@@ -77,25 +77,9 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, MainPageContract, ::testing::Types<Petrel
 
 namespace {
 
-class PetrelMainPageTest : public ::testing::Test {
+class PetrelMainPageTest : public pages_test::MainPageFixture<pages_test::PetrelMainPage> {
 protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        Fill(SOMNIVALE_MAPLEST);
-        ASSERT_TRUE(m_host.Make());
-        ASSERT_TRUE(m_page.Create(nullptr, u"MainView", WS_CHILD | WS_VISIBLE, CRect(), &m_host, 1031));
-        m_page.MoveWindow(0, 0, 915, 630);
-        m_page.InitPage();
-        m_driver.Pump();
-    }
     void Fill(DeviceType type) { pages_test::PetrelMainPage::Fill(m_data, type); }
-
-    // The module's pictures and texts, as the device view's windows see them.
-    const platform::ResourceScope m_scope{"petrel"};
-    platform::ui::TestDriver m_driver;
-    CTernBilData m_data;
-    PageHost m_host;
-    Page_MainView m_page{&m_data};
 };
 
 TEST_F(PetrelMainPageTest, EveryButtonAndKeySendsItsCommandToTheDeviceView) {

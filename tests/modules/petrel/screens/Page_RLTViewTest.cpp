@@ -13,6 +13,7 @@
 #include "modules/petrel/screens/Page_RLTView.h"
 #include "platform/core/ResourceScope.h"
 #include "tests/modules/kit/pages/PageFixture.h"
+#include "tests/modules/kit/pages/RealTimePageContract.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -65,42 +66,6 @@ protected:
 
     const platform::ResourceScope m_scope{"petrel"};
 };
-
-TEST_F(PetrelRealTimePageTest, CountersGapsAndRepeatsKeepTheTimeBase) {
-    const struct {
-        const char* name;
-        std::vector<int> before;  // fed before the start
-        std::vector<int> counters;
-        std::size_t length;                  // of every channel file
-        std::vector<std::size_t> fillersAt;  // buffers that are placeholders
-    } cases[] = {
-        {"REPEAT", {}, {10, 11, 11, 12}, 750, {}},
-        {"WRAP", {}, {65535, 0}, 500, {}},
-        {"GAP3", {}, {65535, 2}, 1000, {1, 2}},
-        {"FIRST", {3, 4}, {7, 8}, 500, {}},
-        // A restarted counter: no thousands of placeholders.
-        {"JUMP", {}, {5, 5000}, 500, {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (int counter : c.before) Feed(counter);
-        StartByHand(CString::FromUtf8(c.name));
-        ASSERT_TRUE(m_page->IsRecordOpen());
-        for (int counter : c.counters) Feed(counter);
-        StopWith(IDYES);
-        ASSERT_FALSE(m_page->IsRecordOpen());
-        const std::string name = c.name;
-        for (const char* ext : kFiles) {
-            const std::string bytes = ReadAll(Data() / (name + "." + ext));
-            ASSERT_EQ(bytes.size(), c.length) << ext;
-            for (std::size_t unit : c.fillersAt)
-                for (std::size_t k = 0; k < 250; ++k)
-                    ASSERT_EQ(static_cast<BYTE>(bytes[unit * 250 + k]), k % 2 == 0 ? 250 : 5) << ext << " " << unit;
-        }
-        EXPECT_EQ(Value(name + ".INI", u"Start Record", u"Real Record Duration"),
-                  CString::FromUtf8(std::to_string(c.length / 250 * 10)));
-    }
-}
 
 TEST_F(PetrelRealTimePageTest, FramesAreMappedIntoTheElevenFiles) {
     // Channels 0..5 in; FL FLC PR LK SET SPT RUN CYC RES IND FLO out.
@@ -280,50 +245,6 @@ TEST_F(PetrelRealTimePageTest, RefusalsLeaveDataAsItWas) {
     EXPECT_EQ(ReadAll(Data() / "OLD.FLO").size(), 250u);
 }
 
-// Leaving the page with a record running: "No" keeps the user on the page with the record going
-// on, "Yes" closes it with its durations; hidden by the device view, the record is closed too.
-TEST_F(PetrelRealTimePageTest, LeavingThePageClosesTheRecordWithItsDurations) {
-    StartByHand(u"KEEP");
-    Feed(1);
-    m_host.heard.clear();
-    m_driver.QueueBoxAnswer(IDNO);
-    m_page->SendMessage(WM_COMMAND, 10001, 0);
-    EXPECT_TRUE(m_host.Commands().empty());
-    EXPECT_TRUE(m_page->IsRecordOpen());
-    Feed(2);
-    m_driver.QueueBoxAnswer(IDYES);
-    m_page->SendMessage(WM_COMMAND, 10001, 0);
-    EXPECT_EQ(m_host.Commands(), std::vector<UINT>{10001});
-    EXPECT_FALSE(m_page->IsRecordOpen());
-    EXPECT_EQ(Value("KEEP.INI", u"Start Record", u"Real Record Duration"), CString(u"20"));
-
-    StartByHand(u"HIDE");
-    Feed(9);
-    m_page->ShowPage(SW_HIDE);
-    EXPECT_FALSE(m_page->IsRecording());
-    EXPECT_EQ(Value("HIDE.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
-}
-
-// A file that can no longer be written: one message, the record closed with what reached every
-// file, every file as long as the others.
-TEST_F(PetrelRealTimePageTest, AFileErrorClosesTheRecordWithOneMessage) {
-    StartByHand(u"ERR");
-    Feed(1);
-    fs::remove(Data() / "ERR.RES");
-    fs::create_directory(Data() / "ERR.RES");
-    m_driver.ClearBoxes();
-    Feed(2);
-    Feed(3);
-    EXPECT_EQ(m_driver.Boxes().size(), 1u);
-    EXPECT_FALSE(m_page->IsRecordOpen());
-    EXPECT_TRUE(m_page->StartButton().IsWindowEnabled());
-    for (const char* ext : kFiles) {
-        if (std::string(ext) == "RES") continue;
-        EXPECT_EQ(ReadAll(Data() / (std::string("ERR.") + ext)).size(), 250u) << ext;
-    }
-    EXPECT_EQ(Value("ERR.INI", u"Start Record", u"Real Record Duration"), CString(u"10"));
-}
-
 // One row at the bottom: each button its caption plus 10 each way; Start and Stop 5 pixels
 // right of the button before, Synchro ACQ and Settings against it.
 TEST_F(PetrelRealTimePageTest, ButtonsStandInOneRowAtTheBottom) {
@@ -399,3 +320,19 @@ TEST_F(PetrelRealTimePageTest, ChartAfterAMinuteOfBuffers) {
 }
 
 }  // namespace
+
+namespace pages_test {
+
+struct PetrelRealTimePage {
+    using Page = petrel::Page_RLTView;
+    using Data = petrel::CTernBilData;
+    static constexpr const char* kScope = "petrel";
+    static constexpr const char* kBrokenFile = "RES";
+    static std::vector<BYTE> Buffer(int counter) { return ::Buffer(counter); }
+    static std::vector<std::string> Files() { return {std::begin(kFiles), std::end(kFiles)}; }
+    static std::vector<std::string> FillerFiles() { return Files(); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, RealTimePageContract, ::testing::Types<PetrelRealTimePage>);
+
+}  // namespace pages_test
