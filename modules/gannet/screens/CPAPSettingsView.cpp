@@ -14,31 +14,13 @@ using namespace settings_ids;
 namespace {
 
 enum : UINT {
-    IDS_SETTINGS = 2448,
-    IDS_MODE = 2495,
-    IDS_CPAP = 2575,
-    IDS_APAP = 2570,
-    IDS_PRESSURE = 2424,
-    IDS_MIN_PRESSURE = 2525,
-    IDS_MAX_PRESSURE = 2526,
     IDS_PRESSURE_ALTER = 2340,
-    IDS_AUTO_PARAMETERS = 2262,
-    IDS_PRESSURE_DECREASE = 2227,
-    IDS_FAST = 2346,
-    IDS_SLOW = 2347,
-    IDS_FL_COMMAND = 2644,
-    IDS_APNEA_COMMAND = 2515,
-    IDS_COMFORT_PRESSURE = 2667,
     IDS_HUMIDIFIER = 2461,
     IDS_HEATING_BLOCKED = 2717,
     IDS_PATIENT_CIRCUIT = 2720,
     IDS_CCPLUS = 2721,
     IDS_BLOCKED = 2718,
     IDS_ACTIVE = 2719,
-    IDS_PROGRAMMED_SETTINGS = 2645,
-    IDS_DEFAULT = 2529,
-    IDS_OK = 2528,
-    IDS_CANCEL = 2464,
 };
 
 }  // namespace
@@ -78,8 +60,7 @@ void CPAPSettingsView::UpdateCTRL() {
     // 1. What this host shows.
     ShowCalibrationControls(m_DispProgReg);
     ShowHHControls(m_DispProgReg && m_Settings.IsHumidifierPCB());
-    ShowItem(IDC_BUTTON_ADVANCED, m_bAdvanced);
-    ShowItem(IDC_BUTTON_PROGRAMMED, m_DispProgReg && m_bOnline);
+    ShowHostedButtons(m_bAdvanced, m_bOnline);
     if (CWnd* title = GetDlgItem(IDC_TITLE)) title->SetFont(&m_LargeFont);
 
     // 2-3. Unit, window text, pressure step.
@@ -100,36 +81,18 @@ void CPAPSettingsView::UpdateCTRL() {
     }
 
     // 9. Texts.
+    SetFormCaptions(IDCANCEL);
     static constexpr struct {
         int id;
         UINT text;
     } kCaptions[] = {
-        {IDC_TITLE, IDS_SETTINGS},
-        {IDC_MODE_GROUP, IDS_MODE},
-        {IDC_BUTTON_CPAP, IDS_CPAP},
-        {IDC_BUTTON_AUTO, IDS_APAP},
-        {IDC_PRESSURE_GROUP, IDS_PRESSURE},
-        {IDC_PRESSURE_CAPTION, IDS_PRESSURE},
-        {IDC_MIN_CAPTION, IDS_MIN_PRESSURE},
-        {IDC_MAX_CAPTION, IDS_MAX_PRESSURE},
         {IDC_CHECK_PRESSURE_ALTER, IDS_PRESSURE_ALTER},
-        {IDC_AUTO_GROUP, IDS_AUTO_PARAMETERS},
-        {IDC_DECREASE_CAPTION, IDS_PRESSURE_DECREASE},
-        {IDC_RADIO_FAST, IDS_FAST},
-        {IDC_RADIO_SLOW, IDS_SLOW},
-        {IDC_FL_CAPTION, IDS_FL_COMMAND},
-        {IDC_APNEA_CAPTION, IDS_APNEA_COMMAND},
-        {IDC_COMFORT_CAPTION, IDS_COMFORT_PRESSURE},
         {IDC_HH_GROUP, IDS_HUMIDIFIER},
         {IDC_CHECK_HH_INHIBITED, IDS_HEATING_BLOCKED},
         {IDC_CIRCUIT_GROUP, IDS_PATIENT_CIRCUIT},
         {IDC_CCPLUS_GROUP, IDS_CCPLUS},
         {IDC_CHECK_CCPLUS_LOCK, IDS_BLOCKED},
         {IDC_CHECK_CCPLUS_ON, IDS_ACTIVE},
-        {IDC_BUTTON_PROGRAMMED, IDS_PROGRAMMED_SETTINGS},
-        {IDC_BUTTON_DEFAULT, IDS_DEFAULT},
-        {IDC_BUTTON_SAVE, IDS_OK},
-        {IDCANCEL, IDS_CANCEL},
     };
     for (const auto& c : kCaptions) SetCaption(c.id, c.text);
     SetRampTexts(autoCapable && IsAutoMode());

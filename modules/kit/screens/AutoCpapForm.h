@@ -53,6 +53,28 @@ enum : UINT {
     IDS_FORM_MAX_LATENCY_TIME = 2349,
 };
 
+// The captions the form's controls take at load, the same on both platforms.
+enum : UINT {
+    IDS_FORM_SETTINGS = 2448,
+    IDS_FORM_MODE = 2495,
+    IDS_FORM_CPAP = 2575,
+    IDS_FORM_APAP = 2570,
+    IDS_FORM_PRESSURE = 2424,
+    IDS_FORM_MIN_PRESSURE = 2525,
+    IDS_FORM_MAX_PRESSURE = 2526,
+    IDS_FORM_AUTO_PARAMETERS = 2262,
+    IDS_FORM_PRESSURE_DECREASE = 2227,
+    IDS_FORM_FAST = 2346,
+    IDS_FORM_SLOW = 2347,
+    IDS_FORM_FL_COMMAND = 2644,
+    IDS_FORM_APNEA_COMMAND = 2515,
+    IDS_FORM_COMFORT_PRESSURE = 2667,
+    IDS_FORM_PROGRAMMED_SETTINGS = 2645,
+    IDS_FORM_DEFAULT = 2529,
+    IDS_FORM_OK = 2528,
+    IDS_FORM_CANCEL = 2464,
+};
+
 template <class Base, class Settings, class Traits>
 class AutoCpapForm : public PressureForm<Base, Settings> {
     using Form = PressureForm<Base, Settings>;
@@ -219,6 +241,35 @@ protected:
         }
     }
 
+    // The captions of the controls both platforms' templates have; `cancel` is the template's
+    // Cancel button.
+    void SetFormCaptions(int cancel) {
+        static constexpr struct {
+            int id;
+            UINT text;
+        } kCaptions[] = {
+            {IDC_FORM_TITLE, IDS_FORM_SETTINGS},
+            {IDC_FORM_MODE_GROUP, IDS_FORM_MODE},
+            {IDC_FORM_BUTTON_CPAP, IDS_FORM_CPAP},
+            {IDC_FORM_BUTTON_AUTO, IDS_FORM_APAP},
+            {IDC_FORM_PRESSURE_GROUP, IDS_FORM_PRESSURE},
+            {IDC_FORM_CPAP_CAPTION, IDS_FORM_PRESSURE},
+            {IDC_FORM_MIN_CAPTION, IDS_FORM_MIN_PRESSURE},
+            {IDC_FORM_MAX_CAPTION, IDS_FORM_MAX_PRESSURE},
+            {IDC_FORM_AUTO_GROUP, IDS_FORM_AUTO_PARAMETERS},
+            {IDC_FORM_DECREASE_CAPTION, IDS_FORM_PRESSURE_DECREASE},
+            {IDC_FORM_RADIO_FAST, IDS_FORM_FAST},
+            {IDC_FORM_RADIO_SLOW, IDS_FORM_SLOW},
+            {IDC_FORM_FL_CAPTION, IDS_FORM_FL_COMMAND},
+            {IDC_FORM_APNEA_CAPTION, IDS_FORM_APNEA_COMMAND},
+            {IDC_FORM_COMFORT_CAPTION, IDS_FORM_COMFORT_PRESSURE},
+            {IDC_FORM_BUTTON_PROGRAMMED, IDS_FORM_PROGRAMMED_SETTINGS},
+            {IDC_FORM_BUTTON_DEFAULT, IDS_FORM_DEFAULT},
+            {IDC_FORM_BUTTON_SAVE, IDS_FORM_OK},
+        };
+        for (const auto& c : kCaptions) this->SetCaption(c.id, c.text);
+        this->SetCaption(cancel, IDS_FORM_CANCEL);
+    }
     void SetRampTexts(bool autoMode) {
         this->SetCaption(IDC_FORM_MAX_RAMP_CAPTION, autoMode ? IDS_FORM_MAX_LATENCY_TIME : IDS_FORM_MAX_RAMP_TIME);
         this->SetCaption(IDC_FORM_RAMP_CAPTION, autoMode ? IDS_FORM_LATENCY_TIME : IDS_FORM_RAMP_TIME);

@@ -191,6 +191,12 @@ protected:
         }
         return true;
     }
+    // The hosts' buttons: Advanced Settings while the device view's hidden options are unlocked,
+    // the programmed sets for a connected device when this host shows them.
+    void ShowHostedButtons(bool advanced, bool online) {
+        this->ShowItem(IDC_FORM_BUTTON_ADVANCED, advanced);
+        this->ShowItem(IDC_FORM_BUTTON_PROGRAMMED, m_DispProgReg && online);
+    }
     // The titration switch is a test switch that stays off.
     void HideTitration() {
         this->ShowItem(IDC_FORM_CHECK_TITRATION, false);

@@ -10,31 +10,6 @@ namespace osprey {
 
 IMPLEMENT_DYNCREATE_NAMED(CPAPSettingsView, "CPAPSettingsView", CFormView)
 
-namespace {
-
-enum : UINT {
-    IDS_SETTINGS = 2448,
-    IDS_MODE = 2495,
-    IDS_CPAP = 2575,
-    IDS_APAP = 2570,
-    IDS_PRESSURE = 2424,
-    IDS_MIN_PRESSURE = 2525,
-    IDS_MAX_PRESSURE = 2526,
-    IDS_AUTO_PARAMETERS = 2262,
-    IDS_PRESSURE_DECREASE = 2227,
-    IDS_FAST = 2346,
-    IDS_SLOW = 2347,
-    IDS_FL_COMMAND = 2644,
-    IDS_APNEA_COMMAND = 2515,
-    IDS_COMFORT_PRESSURE = 2667,
-    IDS_PROGRAMMED_SETTINGS = 2645,
-    IDS_DEFAULT = 2529,
-    IDS_OK = 2528,
-    IDS_CANCEL = 2464,
-};
-
-}  // namespace
-
 CPAPSettingsView::CPAPSettingsView() : AutoCpapForm(kTemplate) {
     m_bAlterationWithCpapControls = true;
     MapCommand(IDC_BUTTON_DEFAULT, &CPAPSettingsView::OnBnClickedButtonDefault);
@@ -123,32 +98,8 @@ void CPAPSettingsView::UpdateCTRL() {
     }
 
     // 10. Texts, then the alteration's visibility; titration is a test switch that stays off.
-    static constexpr struct {
-        int id;
-        UINT text;
-    } kCaptions[] = {
-        {IDC_TITLE, IDS_SETTINGS},
-        {IDC_MODE_GROUP, IDS_MODE},
-        {IDC_BUTTON_CPAP, IDS_CPAP},
-        {IDC_BUTTON_APAP, IDS_APAP},
-        {IDC_PRESSURE_GROUP, IDS_PRESSURE},
-        {IDC_CPAP_CAPTION, IDS_PRESSURE},
-        {IDC_PRESSURE_SECTION, IDS_PRESSURE},
-        {IDC_MIN_CAPTION, IDS_MIN_PRESSURE},
-        {IDC_MAX_CAPTION, IDS_MAX_PRESSURE},
-        {IDC_AUTO_GROUP, IDS_AUTO_PARAMETERS},
-        {IDC_DECREASE_CAPTION, IDS_PRESSURE_DECREASE},
-        {IDC_RADIO_FAST, IDS_FAST},
-        {IDC_RADIO_SLOW, IDS_SLOW},
-        {IDC_FL_CAPTION, IDS_FL_COMMAND},
-        {IDC_APNEA_CAPTION, IDS_APNEA_COMMAND},
-        {IDC_COMFORT_CAPTION, IDS_COMFORT_PRESSURE},
-        {IDC_BUTTON_PROGRAMMED, IDS_PROGRAMMED_SETTINGS},
-        {IDC_BUTTON_DEFAULT, IDS_DEFAULT},
-        {IDC_BUTTON_CANCEL, IDS_CANCEL},
-        {IDC_BUTTON_SAVE, IDS_OK},
-    };
-    for (const auto& c : kCaptions) SetCaption(c.id, c.text);
+    SetFormCaptions(IDC_BUTTON_CANCEL);
+    SetCaption(IDC_PRESSURE_SECTION, modkit::IDS_FORM_PRESSURE);
     SetRampTexts(!birch && IsAutoMode());
     UpdateHiding();
     HideTitration();
@@ -199,8 +150,7 @@ void CPAPSettingsView::OnShowWindow(BOOL show, UINT status) {
 }
 
 void CPAPSettingsView::ShowHostButtons() {
-    ShowItem(IDC_BUTTON_ADVANCED, AdvancedAllowed);
-    ShowItem(IDC_BUTTON_PROGRAMMED, LinkedToDevice && m_DispProgReg);
+    ShowHostedButtons(AdvancedAllowed, LinkedToDevice);
 }
 
 void CPAPSettingsView::OnShown() {

@@ -208,8 +208,7 @@ void CPAPSettingsView::UpdateCTRL() {
     // 1-2. What this host shows.
     ShowCalibrationControls(m_DispProgReg);
     ShowHHControls(m_DispProgReg && m_Settings.IsHumidifierPCB());
-    ShowItem(IDC_BUTTON_ADVANCED, m_bAdvanced);
-    ShowItem(IDC_BUTTON_PROGRAMMED, m_DispProgReg && m_bOnline);
+    ShowHostedButtons(m_bAdvanced, m_bOnline);
 
     // 3. Warnings and title font.
     for (int i = 0; i < 5; ++i) m_WarningTexts[i] = PrepareWarning(LoadText(IDS_WARNING_FIRST + static_cast<UINT>(i)));

@@ -1,6 +1,6 @@
-// The Gannet settings form in its three hosts: what its Save and Cancel send, the scroll rules
-// of its bars and how they pull one another, the controls written back into the record, Default,
-// and the card's setting groups.
+// The Gannet settings form: the kit's contracts of its three hosts on Gannet's configuration,
+// then the scroll rules of its bars and how they pull one another, the controls written back
+// into the record, Default, and the card's setting groups.
 
 #include <QColor>
 #include <QImage>
@@ -10,9 +10,7 @@
 #include "modules/gannet/screens/DlgCPAPSettings.h"
 #include "modules/gannet/screens/SettingsResourceIds.h"
 #include "plover/card/CTernDeviceSCard.h"
-#include "tests/modules/gannet/screens/ScreensTestSupport.h"
-
-extern "C" int InitDllSettings(CRuntimeClass** out);
+#include "tests/modules/kit/screens/SettingsFormContract.h"
 
 namespace {
 
@@ -20,6 +18,7 @@ using namespace screens_test;
 using namespace gannet::settings_ids;
 using gannet::CPAPSettingsView;
 using gannet::CTernAutoSettings;
+using settings_contract::SettingsFormContract;
 
 // A device's settings: CPAP 10.0 cmH2O, auto range 6.0 to 16.0, ramp 15 of 30 minutes from 5.0.
 CTernAutoSettings DeviceSettings(DeviceType code = SOMNIVALE_CEDAR) {
@@ -48,169 +47,43 @@ CTernAutoSettings AutoSettings() {
     return s;
 }
 
-class SettingsForm : public ScreensTest {
-protected:
-    SettingsForm() { parent.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 660), nullptr, 0); }
-    ~SettingsForm() override {
-        if (form && ::IsWindow(form->GetSafeHwnd())) form->DestroyWindow();
-        parent.DestroyWindow();
+struct GannetForm {
+    using Form = CPAPSettingsView;
+    using Settings = CTernAutoSettings;
+    using Dialog = gannet::DlgCPAPSettings;
+
+    static constexpr UINT kDeviceChildId = CPAPSettingsView::kChildId;
+    static bool Create(Form& f, CWnd& parent) {
+        return f.Create(Form::kClassName, Form::kWindowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent,
+                        kDeviceChildId);
     }
-    // The form as the device view makes it.
-    CPAPSettingsView& OpenOnDevice(const CTernAutoSettings& settings, bool advanced = false) {
-        return OpenOnDevice(settings, CTernAutoSettings(settings.GetDeviceType()), advanced);
-    }
-    CPAPSettingsView& OpenOnDevice(const CTernAutoSettings& settings, const CTernAutoSettings& limits,
-                                   bool advanced = false) {
-        if (form) form->DestroyWindow();
-        form = new CPAPSettingsView;
-        form->m_bOnline = true;
-        form->m_bAdvanced = advanced;
-        EXPECT_TRUE(form->Create(CPAPSettingsView::kClassName, CPAPSettingsView::kWindowName, WS_CHILD | WS_VISIBLE,
-                                 CRect(0, 0, 1000, 660), &parent, CPAPSettingsView::kChildId));
-        form->SetDeviceSettings(settings, limits);
-        form->OnInitialUpdate();
-        driver.Pump();
-        return *form;
-    }
-    CTernAutoSettings Result() {
-        CTernAutoSettings out;
-        form->GetNewSettings(out);
+    static void RegisterResources() {}
+    static Settings Record() { return DeviceSettings(); }
+    static Settings CardRecord() { return DeviceSettings(); }
+    static Settings Result(Form& f) {
+        Settings out;
+        f.GetNewSettings(out);
         return out;
     }
-    // Answers the next common message box; its title and first line are kept.
-    void AnswerNextBox(int answer) {
-        driver.OnNextDialog([this, answer](CDialog& d) {
-            auto* box = dynamic_cast<MsgDlg*>(&d);
-            ASSERT_NE(box, nullptr);
-            boxTitles.push_back(box->GetTitle());
-            boxLines.push_back(ItemText(d, 6028));
-            driver.ClickDlgItem(&d, answer);
-        });
+    static Settings DialogResult(Dialog& d) {
+        Settings out;
+        d.GetNewSettings(out);
+        return out;
     }
+    // The prescribed pressure, 10.0 cmH2O.
+    static constexpr int kEditedBar = IDC_PRESSURE_BAR;
+    static int Edited(const Settings& s) { return s.GetConsPressure(); }
+    static constexpr int kEditedBefore = 100;
 
-    RecordingParent parent;
-    CPAPSettingsView* form = nullptr;
-    std::vector<CString> boxTitles;
-    std::vector<CString> boxLines;
+    static constexpr DeviceType kDialogDefaults = SOMNIVALE_CEDAR;
+    static void Caption(Dialog&) {}  // the dialog's own
+    static constexpr const char16_t* kShownCaption = u"Programmed settings";
+    static constexpr UINT kDialogFormId = 0;
+    static constexpr const char* kDialogShot = "gannet-settings-dialog";
+    static constexpr const char* kCardShot = "gannet-settings-card";
 };
 
-TEST_F(SettingsForm, DeviceHostSendsWriteAfterTheWarningAndLeaveOnCancel) {
-    CPAPSettingsView& f = OpenOnDevice(DeviceSettings());
-    EXPECT_EQ(f.GetDlgCtrlID(), 10000);
-    EXPECT_TRUE(Visible(f, IDC_BUTTON_PROGRAMMED)) << "online with the programmed sets";
-    EXPECT_FALSE(Visible(f, IDC_BUTTON_ADVANCED));
-
-    AnswerNextBox(IDCANCEL);
-    driver.ClickDlgItem(&f, IDC_BUTTON_SAVE);
-    EXPECT_TRUE(parent.commands.empty()) << "declined: nothing for the device view";
-    EXPECT_EQ(ReadIncrement(), 10) << "the step is written before the question";
-    ASSERT_EQ(boxLines.size(), 1u);
-    EXPECT_EQ(boxLines[0], u"Warning. You are about to change device settings.");
-
-    AnswerNextBox(IDOK);
-    driver.ClickDlgItem(&f, IDC_BUTTON_SAVE);
-    driver.ClickDlgItem(&f, IDC_BUTTON_PROGRAMMED);
-    driver.ClickDlgItem(&f, IDCANCEL);
-    f.SendMessage(UM_GO_BACK, 0, 0);
-    EXPECT_EQ(parent.commands, (std::vector<UINT>{10167, 10168, 10001, 10001}));
-    EXPECT_EQ(f.SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
-
-    // The panel colour behind the form and its labels.
-    const QImage picture = driver.Grab(&f);
-    EXPECT_EQ(picture.pixelColor(5, 300), QColor(228, 233, 235));
-    CRect label;
-    f.GetDlgItem(IDC_RAMP_VALUE)->GetWindowRect(&label);
-    f.ScreenToClient(&label);
-    EXPECT_EQ(picture.pixelColor(label.right - 2, label.top + 1), QColor(228, 233, 235));
-}
-
-TEST_F(SettingsForm, DialogHostEndsItsDialogWithTheEditedSettings) {
-    for (const int button : {static_cast<int>(IDC_BUTTON_SAVE), static_cast<int>(IDCANCEL)}) {
-        gannet::DlgCPAPSettings dialog(&parent);
-        dialog.SetDeviceSettings(DeviceSettings());
-        dialog.SetDeviceDefaultSettings(CTernAutoSettings(SOMNIVALE_CEDAR));
-        dialog.SetInitCTRLDone(false);
-        dialog.SetDispProgReg(false);
-        driver.OnNextDialog([&](CDialog& d) {
-            CPAPSettingsView* f = dialog.GetForm();
-            ASSERT_NE(f, nullptr);
-            EXPECT_FALSE(Visible(*f, IDC_BUTTON_PROGRAMMED));
-            EXPECT_FALSE(Visible(*f, IDC_CIRCUIT_GROUP));
-            EXPECT_FALSE(Visible(*f, IDC_HH_GROUP));
-            EXPECT_EQ(d.GetWindowTextString(), u"Programmed settings");
-            Scroll(*f, IDC_PRESSURE_BAR, SB_LINERIGHT);
-            if (button == IDC_BUTTON_SAVE) driver.GrabToPng(&d, ShotPath("gannet-settings-dialog"));
-            driver.ClickDlgItem(f, button);
-            driver.Pump();
-        });
-        const INT_PTR result = dialog.DoModal();
-        CTernAutoSettings out;
-        dialog.GetNewSettings(out);
-        if (button == IDC_BUTTON_SAVE) {
-            EXPECT_EQ(result, IDOK);
-            EXPECT_EQ(out.GetConsPressure(), 110);
-        } else {
-            EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(out.GetConsPressure(), 100) << "the record given, untouched";
-        }
-    }
-    EXPECT_TRUE(parent.commands.empty());
-}
-
-TEST_F(SettingsForm, CardHostFillsTheDocumentAndTheCardMaskThenReturnsToTheMainWindow) {
-    RecordingParent main;
-    main.CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
-    AfxSetMainWnd(&main);
-    CTernAutoSettings document = DeviceSettings();
-    CTernDeviceSCard card;
-    card.SetMask(0x0080);
-    // The class the module's settings entry hands the main program.
-    CRuntimeClass* cls = nullptr;
-    ASSERT_EQ(InitDllSettings(&cls), 0);
-    ASSERT_NE(cls, nullptr);
-    form = dynamic_cast<CPAPSettingsView*>(cls->CreateObject());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, 59648));
-    form->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0);
-    form->SendMessage(UM_SET_BASE_SETTING, reinterpret_cast<WPARAM>(static_cast<CPPCSettings*>(&document)), 0);
-    form->SendMessage(UM_SET_MEMORY_CARD, reinterpret_cast<WPARAM>(static_cast<CDeviceSCard*>(&card)), 0);
-    form->OnInitialUpdate();
-    driver.Pump();
-    EXPECT_TRUE(Visible(*form, CTernBaseSettingsView::IDC_CHECK_PRESSURES));
-    EXPECT_FALSE(Visible(*form, IDC_BUTTON_PROGRAMMED)) << "no device: no programmed sets";
-    EXPECT_FALSE(Enabled(*form, IDC_RADIO_HH_OFF)) << "humidifier not on the card";
-    driver.GrabToPng(form, ShotPath("gannet-settings-card"));
-
-    driver.ClickDlgItem(form, IDCANCEL);
-    EXPECT_EQ(main.commands, (std::vector<UINT>{1115}));
-    EXPECT_EQ(document.GetConsPressure(), 100) << "Cancel writes nothing";
-
-    Scroll(*form, IDC_PRESSURE_BAR, SB_LINERIGHT);
-    driver.ClickDlgItem(form, CTernBaseSettingsView::IDC_CHECK_PATIENT_CIRCUIT);
-    driver.ClickDlgItem(form, IDC_BUTTON_SAVE);
-    EXPECT_EQ(main.commands, (std::vector<UINT>{1115, 1115}));
-    EXPECT_TRUE(boxTitles.empty()) << "humidifier group off: no compatibility question";
-    EXPECT_EQ(document.GetConsPressure(), 110);
-    EXPECT_EQ(card.GetMask() & 0xCC80, 0x4080) << "pressures and circuit on the card";
-    EXPECT_TRUE(parent.commands.empty());
-    AfxSetMainWnd(nullptr);
-    main.DestroyWindow();
-}
-
-TEST_F(SettingsForm, ProfileIncrementChoosesTheStep) {
-    const struct {
-        const char16_t* stored;
-        int step;
-        bool radio05;
-    } cases[] = {{u"5", 5, true}, {u"10", 10, false}, {u"0", 10, false}, {u"garbage", 10, false}, {u"-5", 10, false}};
-    for (const auto& c : cases) {
-        WriteIncrement(c.stored);
-        CPAPSettingsView& f = OpenOnDevice(DeviceSettings());
-        EXPECT_EQ(f.GetIncrement(), c.step) << CString(c.stored).ToUtf8();
-        EXPECT_EQ(Checked(f, IDC_RADIO_STEP_05), c.radio05);
-        EXPECT_EQ(Checked(f, IDC_RADIO_STEP_10), !c.radio05);
-    }
-}
+using SettingsForm = settings_contract::SettingsFormContract<GannetForm>;
 
 TEST_F(SettingsForm, BarsStepByThePageAndDragOnTheirOwnMultiples) {
     const struct {
@@ -437,3 +310,7 @@ TEST_F(SettingsForm, GetNewSettingsRefusesAnotherRecordClass) {
 }
 
 }  // namespace
+
+namespace settings_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, SettingsFormContract, GannetForm);
+}  // namespace settings_contract

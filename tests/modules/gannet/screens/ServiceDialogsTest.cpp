@@ -1,7 +1,8 @@
 // The motor parameters and calibration dialogs against the simulated Gannet device over a
-// pseudo-terminal, opened as the device screen opens them: fields typed, the set-point bar
-// scrolled, buttons pressed and boxes answered through the test driver, then what the simulator
-// holds read back; faults injected into reads, writes and polls.
+// pseudo-terminal, opened as the device screen opens them: the kit's contracts on Gannet's
+// configuration, then fields typed, the set-point bar scrolled, buttons pressed and boxes
+// answered through the test driver, what the simulator holds read back; faults injected into
+// reads and polls.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "tests/modules/gannet/screens/GannetScreensSupport.h"
+#include "tests/modules/kit/service/ServiceDialogContract.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
@@ -33,12 +35,53 @@ using devsim::Reply;
 using devsim::gannet::GannetDevice;
 using gannet::CDlgCalibration;
 using gannet::CDlgMotorParam;
-using Motor = std::array<std::uint8_t, 29>;
+using service_contract::Field;
+using service_contract::Item;
+using service_contract::Motor;
+using service_contract::MotorByte;
+using service_contract::ServiceDialogContract;
 
-// A block within every range of the dialog, as the device keeps it: 20 bytes, three words high
-// byte first (pressure offset 2000, pressure gain 527, flow offset 3450), three bytes.
-constexpr Motor kValidMotor = {60, 65, 50, 15, 3,  7,    4,    1,    50,   15,   10,   10,  10, 40, 40,
-                               40, 6,  20, 95, 20, 0x07, 0xD0, 0x02, 0x0F, 0x0D, 0x7A, 100, 30, 30};
+struct GannetServiceDialogs {
+    using Calibration = CDlgCalibration;
+    using MotorDialog = CDlgMotorParam;
+    using Protocol = gannet::CTernAutoProtocol;
+    using Device = GannetDevice;
+
+    static std::shared_ptr<Device> Install(DeviceSimulator& sim) { return devsim::gannet::Install(sim, ')'); }
+    static void RegisterResources() { gannet_test::RegisterScreenResources(); }
+    // The motor dialog as the device screen opens it.
+    static void Prepare(MotorDialog& d, Protocol& protocol) {
+        d.m_pProtocol = &protocol;
+        d.m_Data.SetDeviceType(SOMNIVALE_CEDAR);
+        d.m_SensorDefaults.SetPressureSensorType('A');
+        d.m_SensorDefaults.SetFlowSensorType('B');
+    }
+    static const modkit::SensorTable& SensorDefaults() { return gannet::SensorDefaults(); }
+
+    // A block within every range of the dialog, as the device keeps it: 20 bytes, three words high
+    // byte first (pressure offset 2000, pressure gain 527, flow offset 3450), three bytes.
+    static constexpr Motor kMotor = {60, 65, 50, 15, 3,  7,    4,    1,    50,   15,   10,   10,  10, 40, 40,
+                                     40, 6,  20, 95, 20, 0x07, 0xD0, 0x02, 0x0F, 0x0D, 0x7A, 100, 30, 30};
+    static constexpr std::array<int, 3> kFlowOffsetRange = {1451, 5449, 3450};
+
+    static constexpr int kGainSteps = 2;
+    static constexpr int kDefaultPressureGain = 510;  // type 'A'
+    static constexpr std::array<Field, 2> kCalibrationLabels = {{{10545, u"Sensor 'A'"}, {10552, u"Sensor 'B'"}}};
+    static constexpr const char* kCalibrationShot = nullptr;
+
+    static constexpr std::array<Field, 3> kMotorEdits = {{{10359, u"65"}, {10356, u"20"}, {10374, u"515"}}};
+    static constexpr Field kMotorReadBack = {10374, u" 515"};
+    static constexpr std::array<MotorByte, 4> kMotorWritten = {{{0, 65}, {3, 20}, {22, 0x02}, {23, 0x03}}};  // gain 515
+    static constexpr std::array<Field, 4> kMotorRefusals = {
+        {{10356, u"17"}, {10359, u"9"}, {10364, u""}, {10355, u"1150"}}};
+
+    static constexpr std::size_t kConsAt = 0;
+    static constexpr std::size_t kStatusAt = 10;
+    static constexpr int kPatientAt = 1;
+    static constexpr service_contract::SetPoint kSetPoint = {117, u"11.5", 115};
+};
+
+constexpr const Motor& kValidMotor = GannetServiceDialogs::kMotor;
 
 Fault Make(Fault::Kind kind, int count = 1) {
     Fault f;
@@ -48,56 +91,11 @@ Fault Make(Fault::Kind kind, int count = 1) {
     return f;
 }
 
-CString Item(CWnd& d, int id) {
-    CString text;
-    d.GetDlgItemText(id, text);
-    return text;
-}
-
-class ServiceDialogs : public ::testing::Test {
+class ServiceDialogs : public ServiceDialogContract<GannetServiceDialogs> {
 protected:
-    void SetUp() override {
-        heron::RegisterStringTable();
-        gannet_test::RegisterScreenResources();
-        linktest::OnCom(1, sim);
-        protocol.Build();
-        sim.ClearReceived();
-        CDlgCalibration::s_bShowMaskPressure = false;
-        Device([](GannetDevice& g) { g.motor = kValidMotor; });
-    }
-    void TearDown() override {
-        protocol.Close();
-        platform::ClearSerialDevices();
-    }
     template <class F>
     void Device(F&& f) {
-        sim.Update([&](DeviceState&) { f(*gannet); });
-    }
-    Motor HeldMotor() {
-        Motor m{};
-        Device([&](GannetDevice& g) { m = g.motor; });
-        return m;
-    }
-    int Count(char letter) {
-        const auto texts = sim.Received();
-        return static_cast<int>(std::count_if(texts.begin(), texts.end(),
-                                              [&](const std::string& t) { return t.size() > 1 && t[1] == letter; }));
-    }
-    std::vector<CString> BoxTexts() {
-        std::vector<CString> texts;
-        for (const auto& b : driver.Boxes()) texts.push_back(b.text);
-        return texts;
-    }
-    // The motor dialog as the device screen opens it.
-    void Prepare(CDlgMotorParam& d) {
-        d.m_pProtocol = &protocol;
-        d.m_Data.SetDeviceType(SOMNIVALE_CEDAR);
-        d.m_SensorDefaults.SetPressureSensorType('A');
-        d.m_SensorDefaults.SetFlowSensorType('B');
-    }
-    void Type(CDialog& d, int id, const char16_t* text) {
-        d.SetDlgItemText(id, text);
-        driver.Pump();
+        sim.Update([&](DeviceState&) { f(*device); });
     }
     // The text colour the dialog gives the control.
     COLORREF TextColour(CDialog& d, int id) {
@@ -107,12 +105,6 @@ protected:
         d.OnCtlColor(&dc, control, CTLCOLOR_EDIT);
         return dc.GetTextColor();
     }
-
-    linktest::SettingsFile settings{"Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n"};
-    DeviceSimulator sim{linktest::Device(true, 38400)};
-    std::shared_ptr<GannetDevice> gannet = devsim::gannet::Install(sim, ')');
-    gannet::CTernAutoProtocol protocol;
-    platform::ui::TestDriver driver;
 };
 
 TEST_F(ServiceDialogs, MotorDialogShowsTheDeviceBlockAndLiveValuesAndPollsTheTraces) {
@@ -166,57 +158,6 @@ TEST_F(ServiceDialogs, MotorDialogShowsTheDeviceBlockAndLiveValuesAndPollsTheTra
     EXPECT_EQ(Count('{'), 0) << "closing with the way back writes nothing";
 }
 
-TEST_F(ServiceDialogs, MotorDialogWritesTheEditedBlockByteForByte) {
-    CDlgMotorParam d;
-    Prepare(d);
-    driver.OnNextDialog([&](CDialog& dlg) {
-        Type(dlg, 10359, u"65");
-        Type(dlg, 10356, u"20");
-        Type(dlg, 10374, u"515");
-        driver.ClickDlgItem(&dlg, 10377);  // speed mode
-        driver.ClickDlgItem(&dlg, 10415);
-        EXPECT_EQ(d.m_Mode, 0);
-        EXPECT_EQ(Item(dlg, 10374), CString(u" 515")) << "read back";
-        driver.ClickDlgItem(&dlg, IDCANCEL);
-    });
-    d.DoModal();
-    Motor expected = kValidMotor;
-    expected[0] = 65;
-    expected[3] = 20;
-    expected[7] = 0;  // speed mode
-    expected[22] = 0x02;
-    expected[23] = 0x03;  // gain 515
-    EXPECT_EQ(HeldMotor(), expected);
-    EXPECT_EQ(BoxTexts(), std::vector<CString>{u"Ecriture OK"});
-    ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(driver.Boxes()[0].caption, CString(u"Heron"));
-}
-
-TEST_F(ServiceDialogs, MotorDialogRefusesAFieldOnceAndWritesNothing) {
-    const struct {
-        int control;
-        const char16_t* text;
-    } refusals[] = {{10356, u"17"}, {10359, u"9"}, {10364, u""}, {10355, u"1150"}};
-    for (const auto& r : refusals) {
-        CDlgMotorParam d;
-        Prepare(d);
-        driver.ClearBoxes();
-        sim.ClearReceived();
-        driver.OnNextDialog([&](CDialog& dlg) {
-            Type(dlg, r.control, r.text);
-            driver.ClickDlgItem(&dlg, 10415);
-            dlg.SendMessage(WM_COMMAND, IDOK, 0);
-            EXPECT_TRUE(d.IsModalLoopRunning()) << "OK with a refused field stays open";
-            driver.ClickDlgItem(&dlg, IDCANCEL);
-        });
-        d.DoModal();
-        EXPECT_EQ(BoxTexts(), (std::vector<CString>{u"valeur non accept\u00e9e", u"valeur non accept\u00e9e"}))
-            << r.control;
-        EXPECT_EQ(Count('{'), 0) << r.control;
-        EXPECT_EQ(Count('#'), 0) << r.control << ": the blower left alone";
-    }
-}
-
 TEST_F(ServiceDialogs, MotorDefaultsTurnChangedTextsRedWithoutSending) {
     CDlgMotorParam d;
     Prepare(d);
@@ -248,32 +189,6 @@ TEST_F(ServiceDialogs, MotorDefaultsTurnChangedTextsRedWithoutSending) {
     again.DoModal();
 }
 
-TEST_F(ServiceDialogs, MotorWriteFailureTellsTheLinkErrorAndShowsWhatTheDeviceHolds) {
-    // The device kept the block but its answer was lost; the device refused the block.
-    for (bool refused : {false, true}) {
-        Device([](GannetDevice& g) { g.motor = kValidMotor; });
-        const devsim::Handler write = sim.HandlerFor('{');
-        if (refused)
-            sim.Register('{', [](DeviceSimulator&, DeviceState&, const Command&) { return Reply::Error("02"); });
-        driver.ClearBoxes();
-        CDlgMotorParam d;
-        Prepare(d);
-        driver.OnNextDialog([&](CDialog& dlg) {
-            Type(dlg, 10359, u"70");
-            if (!refused) sim.Inject(Make(Fault::Kind::ErrorAnswer));
-            driver.ClickDlgItem(&dlg, 10415);
-            EXPECT_EQ(Item(dlg, 10359), CString(refused ? u"60" : u"70")) << "what the device holds, read back";
-            driver.ClickDlgItem(&dlg, IDCANCEL);
-        });
-        d.DoModal();
-        sim.Register('{', write);
-        ASSERT_EQ(driver.Boxes().size(), 1u) << refused;
-        EXPECT_NE(driver.Boxes()[0].text, CString(u"Ecriture OK"));
-        EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
-        EXPECT_EQ(HeldMotor()[0], refused ? 60 : 70);
-    }
-}
-
 TEST_F(ServiceDialogs, MotorReadFailureLeavesNothingToSend) {
     CDlgMotorParam d;
     Prepare(d);
@@ -289,19 +204,6 @@ TEST_F(ServiceDialogs, MotorReadFailureLeavesNothingToSend) {
     ASSERT_EQ(driver.Boxes().size(), 2u);
     EXPECT_EQ(driver.Boxes()[1].text, CString(u"Lecture des param\u00e8tres impossible : rien n'est envoy\u00e9"));
     EXPECT_EQ(Count('{'), 0);
-}
-
-TEST_F(ServiceDialogs, MotorPollFailureEndsTheDialogWithTheLostDevice) {
-    CDlgMotorParam d;
-    Prepare(d);
-    driver.OnNextDialog([&](CDialog&) {
-        sim.SetSilent(true);
-        driver.PumpUntil([&] { return !d.IsModalLoopRunning(); }, 15000);
-    });
-    EXPECT_EQ(d.DoModal(), CDlgMotorParam::kLostDevice);
-    EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
-    EXPECT_EQ(d.m_TimerId, -1);
-    EXPECT_FALSE(d.m_bRunning);
 }
 
 TEST_F(ServiceDialogs, MotorSetPointFollowsTheBarAndIsSentThroughTheConfiguration) {
@@ -399,8 +301,8 @@ TEST_F(ServiceDialogs, CalibrationWritesAChangedGainAtTheNextPollAndRestoresItOn
             auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(10548));
             spin->Step(1);
             spin->Step(1);
-            driver.PumpUntil([&] { return HeldMotor()[23] == (529 & 0xFF); }, 3000);
-            EXPECT_EQ(HeldMotor()[23], 529 & 0xFF) << "written while the dialog runs";
+            driver.PumpUntil([&] { return Held()[23] == (529 & 0xFF); }, 3000);
+            EXPECT_EQ(Held()[23], 529 & 0xFF) << "written while the dialog runs";
             EXPECT_EQ(Item(dlg, 10554), CString(u"1.00"));
             EXPECT_EQ(Item(dlg, 10560), CString(u"60.00"));
             EXPECT_EQ(d.m_Voltage[3], CString(u"ExtBAT:\t12.00V"));
@@ -409,7 +311,7 @@ TEST_F(ServiceDialogs, CalibrationWritesAChangedGainAtTheNextPollAndRestoresItOn
             driver.ClickDlgItem(&dlg, IDOK);
         });
         EXPECT_EQ(d.DoModal(), IDOK);
-        const Motor held = HeldMotor();
+        const Motor held = Held();
         EXPECT_EQ(held[22] << 8 | held[23], answer == IDCANCEL ? 527 : 529) << answer;
         EXPECT_EQ(held[20] << 8 | held[21], 2000) << "the offsets untouched";
     }
@@ -507,25 +409,8 @@ TEST_F(ServiceDialogs, CalibrationFlowInBothUnits) {
     }
 }
 
-TEST_F(ServiceDialogs, CalibrationLinkFailuresAreToldOnce) {
-    // At opening: nothing to calibrate from.
-    sim.Inject(Make(Fault::Kind::ErrorAnswer));
-    {
-        CDlgCalibration d;
-        d.m_pProtocol = &protocol;
-        EXPECT_EQ(d.DoModal(), IDCANCEL);
-        EXPECT_EQ(driver.Boxes().size(), 1u);
-    }
-    // While polling: told once, and the dialog ends.
-    driver.ClearBoxes();
-    CDlgCalibration d;
-    d.m_pProtocol = &protocol;
-    driver.OnNextDialog([&](CDialog&) {
-        sim.SetSilent(true);
-        driver.PumpUntil([&] { return !d.IsModalLoopRunning(); }, 15000);
-    });
-    EXPECT_EQ(d.DoModal(), CDlgCalibration::kLostDevice);
-    EXPECT_EQ(driver.Boxes().size(), 1u);
-}
-
 }  // namespace
+
+namespace service_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Gannet, ServiceDialogContract, GannetServiceDialogs);
+}  // namespace service_contract

@@ -1,7 +1,7 @@
-// The bilevel settings form in its three hosts: what Save and Cancel send, the limit rules of its
-// bars (the I:E bound at the backup rate, the rise check, IPAP and EPAP pulling each other, the
-// ramp bars), the controls written back into the record, Default by the card's groups, and the
-// pictures of both models in both modes.
+// The bilevel settings form: the kit's contracts of its three hosts on Petrel's configuration,
+// then the limit rules of its bars (the I:E bound at the backup rate, the rise check, IPAP and
+// EPAP pulling each other, the ramp bars), the controls written back into the record, Default
+// by the card's groups, and the pictures of both models in both modes.
 
 #include <QColor>
 #include <QImage>
@@ -12,17 +12,16 @@
 #include "platform/core/ResourceRegistration.h"
 #include "platform/ui/DialogTemplate.h"
 #include "plover/card/CTernDeviceSCard.h"
-#include "tests/modules/gannet/screens/ScreensTestSupport.h"
+#include "tests/modules/kit/screens/SettingsFormContract.h"
 
 HERON_DECLARE_EMBEDDED_RESOURCES(petrel)
-
-extern "C" int InitDllSettings(CRuntimeClass** out);
 
 namespace {
 
 using namespace screens_test;
 using petrel::CPAPSettingsView;
 using petrel::CTernBilSettings;
+using settings_contract::SettingsFormContract;
 using V = CPAPSettingsView;
 
 enum Mode { kCPAP, kBilevel };
@@ -50,159 +49,53 @@ CTernBilSettings Record(DeviceType code = SOMNIVALE_MAPLEST, Mode mode = kBileve
     return s;
 }
 
-class PetrelSettingsForm : public ScreensTest {
-protected:
-    PetrelSettingsForm() {
-        if (!platform::ui::FindDialogTemplate(V::kTemplate)) {
-            static platform::ResourceTable table("PetrelSettingsForm");
-            static const platform::ResourceRegistration registration(table, HERON_EMBEDDED_RESOURCES(petrel), "petrel");
-        }
-        parent.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1000, 660), nullptr, 0);
+struct PetrelForm {
+    using Form = CPAPSettingsView;
+    using Settings = CTernBilSettings;
+    using Dialog = petrel::DlgCPAPSettings;
+
+    static constexpr UINT kDeviceChildId = V::kDeviceChildId;
+    static bool Create(Form& f, CWnd& parent) {
+        return f.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, kDeviceChildId);
     }
-    ~PetrelSettingsForm() override {
-        if (form && ::IsWindow(form->GetSafeHwnd())) form->DestroyWindow();
-        parent.DestroyWindow();
+    static void RegisterResources() {
+        if (platform::ui::FindDialogTemplate(V::kTemplate)) return;
+        static platform::ResourceTable table("PetrelSettingsForm");
+        static const platform::ResourceRegistration registration(table, HERON_EMBEDDED_RESOURCES(petrel), "petrel");
     }
-    // The form as the device view makes it.
-    CPAPSettingsView& Open(const CTernBilSettings& settings, bool technician = false) {
-        return Open(settings, CTernBilSettings(settings.GetDeviceType()), technician);
-    }
-    CPAPSettingsView& Open(const CTernBilSettings& settings, const CTernBilSettings& defaults,
-                           bool technician = false) {
-        if (form) form->DestroyWindow();
-        form = new CPAPSettingsView;
-        form->m_bOnline = true;
-        form->m_bAdvanced = technician;
-        EXPECT_TRUE(
-            form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, V::kDeviceChildId));
-        form->SetDeviceSettings(settings, defaults);
-        form->OnInitialUpdate();
-        driver.Pump();
-        return *form;
-    }
-    CTernBilSettings Result() {
-        CTernBilSettings out;
-        form->GetNewSettings(&out);
+    static Settings Record() { return ::Record(); }
+    static Settings CardRecord() { return ::Record(SOMNIVALE_MAPLE); }
+    static Settings Result(Form& f) {
+        Settings out;
+        f.GetNewSettings(&out);
         return out;
     }
-    // Answers the next common message box; its first line is kept.
-    void AnswerNextBox(int answer) {
-        driver.OnNextDialog([this, answer](CDialog& d) {
-            auto* box = dynamic_cast<MsgDlg*>(&d);
-            ASSERT_NE(box, nullptr);
-            boxLines.push_back(ItemText(d, 6028));
-            driver.ClickDlgItem(&d, answer);
-        });
+    static Settings DialogResult(Dialog& d) {
+        Settings out;
+        d.GetSettings(&out);
+        return out;
     }
+    // IPAP, 15.0 cmH2O.
+    static constexpr int kEditedBar = V::IDC_IPAP_BAR;
+    static int Edited(const Settings& s) { return s.GetIPAPSetting(); }
+    static constexpr int kEditedBefore = 150;
 
-    RecordingParent parent;
-    CPAPSettingsView* form = nullptr;
-    std::vector<CString> boxLines;
+    static constexpr DeviceType kDialogDefaults = SOMNIVALE_MAPLEST;
+    static void Caption(Dialog& d) { d.SetCaption(u"Device Settings"); }
+    static constexpr const char16_t* kShownCaption = u"Device Settings";
+    static constexpr UINT kDialogFormId = 9063;
+    static constexpr const char* kDialogShot = "petrel-settings-dialog";
+    static constexpr const char* kCardShot = "petrel-settings-card";
 };
 
-// ---- Hosts -------------------------------------------------------------------------------------
-
-TEST_F(PetrelSettingsForm, DeviceHostSendsWriteAfterTheWarningAndLeaveOnCancel) {
-    CPAPSettingsView& f = Open(Record());
-    EXPECT_TRUE(Visible(f, V::IDC_BUTTON_PROGRAMMED));
-    EXPECT_FALSE(Visible(f, V::IDC_BUTTON_ADVANCED)) << "no technician";
-
-    AnswerNextBox(IDCANCEL);
-    driver.ClickDlgItem(&f, V::IDC_BUTTON_SAVE);
-    EXPECT_TRUE(parent.commands.empty()) << "declined: nothing for the device view";
-    ASSERT_EQ(boxLines.size(), 1u);
-    EXPECT_EQ(boxLines[0], u"Warning. You are about to change device settings.");
-    EXPECT_EQ(ReadIncrement(), 10) << "the step is written before the question";
-
-    AnswerNextBox(IDOK);
-    driver.ClickDlgItem(&f, V::IDC_BUTTON_SAVE);
-    driver.ClickDlgItem(&f, V::IDC_BUTTON_PROGRAMMED);
-    driver.ClickDlgItem(&f, IDCANCEL);
-    f.SendMessage(UM_GO_BACK, 0, 0);
-    EXPECT_EQ(parent.commands, (std::vector<UINT>{10167, 10168, 10001, 10001}));
-    EXPECT_EQ(f.SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
-
-    const QImage picture = driver.Grab(&f);
-    EXPECT_EQ(picture.pixelColor(5, 300), QColor(228, 233, 235)) << "the panel colour";
-}
-
-TEST_F(PetrelSettingsForm, DialogHostEndsWithTheEditedSettingsOrTheRecordGiven) {
-    for (const int button : {static_cast<int>(V::IDC_BUTTON_SAVE), static_cast<int>(IDCANCEL)}) {
-        petrel::DlgCPAPSettings dialog(&parent);
-        dialog.SetDeviceSettings(Record());
-        dialog.SetDeviceDefaultSettings(CTernBilSettings(SOMNIVALE_MAPLEST));
-        dialog.SetInitCTRLDone(false);
-        dialog.SetDispProgReg(false);
-        dialog.SetCaption(u"Device Settings");
-        driver.OnNextDialog([&](CDialog& d) {
-            CPAPSettingsView* f = dialog.GetForm();
-            ASSERT_NE(f, nullptr);
-            EXPECT_EQ(f->GetDlgCtrlID(), 9063);
-            EXPECT_FALSE(Visible(*f, V::IDC_BUTTON_PROGRAMMED));
-            EXPECT_FALSE(Visible(*f, modkit::IDC_CIRCUIT_GROUP));
-            EXPECT_FALSE(Visible(*f, V::IDC_HH_GROUP));
-            EXPECT_EQ(d.GetWindowTextString(), u"Device Settings");
-            Scroll(*f, V::IDC_IPAP_BAR, SB_LINERIGHT);
-            if (button == V::IDC_BUTTON_SAVE) driver.GrabToPng(&d, ShotPath("petrel-settings-dialog"));
-            driver.ClickDlgItem(f, button);
-            driver.Pump();
-        });
-        const INT_PTR result = dialog.DoModal();
-        CTernBilSettings out;
-        dialog.GetSettings(&out);
-        if (button == V::IDC_BUTTON_SAVE) {
-            EXPECT_EQ(result, IDOK);
-            EXPECT_EQ(out.GetIPAPSetting(), 160);
-        } else {
-            EXPECT_EQ(result, IDCANCEL);
-            EXPECT_EQ(out.GetIPAPSetting(), 150) << "the record given, untouched";
-        }
+// The form as the device view makes it: Open.
+class PetrelSettingsForm : public SettingsFormContract<PetrelForm> {
+protected:
+    template <class... A>
+    CPAPSettingsView& Open(A&&... args) {
+        return OpenOnDevice(std::forward<A>(args)...);
     }
-    EXPECT_TRUE(parent.commands.empty());
-}
-
-TEST_F(PetrelSettingsForm, CardHostFillsTheDocumentAndTheCardMaskThenReturnsToTheMainWindow) {
-    RecordingParent main;
-    main.CreateEx(0, nullptr, u"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0);
-    AfxSetMainWnd(&main);
-    CTernBilSettings document = Record(SOMNIVALE_MAPLE);
-    CTernDeviceSCard card;
-    card.SetMask(0x0080);
-    CRuntimeClass* cls = nullptr;
-    ASSERT_EQ(InitDllSettings(&cls), 0);
-    ASSERT_NE(cls, nullptr);
-    form = dynamic_cast<CPAPSettingsView*>(cls->CreateObject());
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 1000, 660), &parent, 59648));
-    form->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0);
-    form->SendMessage(UM_SET_BASE_SETTING, reinterpret_cast<WPARAM>(static_cast<CPPCSettings*>(&document)), 0);
-    form->SendMessage(UM_SET_MEMORY_CARD, reinterpret_cast<WPARAM>(static_cast<CDeviceSCard*>(&card)), 0);
-    form->OnInitialUpdate();
-    driver.Pump();
-    EXPECT_TRUE(Visible(*form, CTernBaseSettingsView::IDC_CHECK_PRESSURES));
-    EXPECT_FALSE(Visible(*form, V::IDC_BUTTON_PROGRAMMED)) << "no device: no programmed sets";
-    EXPECT_FALSE(Enabled(*form, modkit::IDC_RADIO_HH_OFF)) << "humidifier not on the card";
-    EXPECT_TRUE(Enabled(*form, V::IDC_IPAP_BAR)) << "pressures on the card";
-    driver.GrabToPng(form, ShotPath("petrel-settings-card"));
-
-    driver.ClickDlgItem(form, IDCANCEL);
-    EXPECT_EQ(main.commands, (std::vector<UINT>{1115}));
-    EXPECT_EQ(document.GetIPAPSetting(), 150) << "Cancel writes nothing";
-    EXPECT_EQ(card.GetMask(), 0x0080);
-
-    Scroll(*form, V::IDC_IPAP_BAR, SB_LINERIGHT);
-    driver.ClickDlgItem(form, CTernBaseSettingsView::IDC_CHECK_PATIENT_CIRCUIT);
-    driver.ClickDlgItem(form, V::IDC_BUTTON_SAVE);
-    EXPECT_EQ(main.commands, (std::vector<UINT>{1115, 1115}));
-    EXPECT_TRUE(boxLines.empty()) << "humidifier group off: no compatibility question";
-    EXPECT_EQ(document.GetIPAPSetting(), 160);
-    EXPECT_EQ(card.GetMask() & 0xCC80, 0x4080) << "pressures and circuit on the card";
-    EXPECT_TRUE(parent.commands.empty());
-    AfxSetMainWnd(nullptr);
-    main.DestroyWindow();
-}
-
-// ---- Limit rules ------------------------------------------------------------------------------
+};
 
 TEST_F(PetrelSettingsForm, IEBoundFollowsTheBackupRateAndStaysACodeTheDeviceKnows) {
     const struct {
@@ -310,21 +203,6 @@ TEST_F(PetrelSettingsForm, BarsStepByThePageAndDragOnTheirOwnMultiples) {
     EXPECT_EQ(info.nMin, 10);
     EXPECT_EQ(info.nMax, 229);
     EXPECT_EQ(info.nPage, 10u);
-}
-
-TEST_F(PetrelSettingsForm, ProfileIncrementChoosesTheStep) {
-    const struct {
-        const char16_t* stored;
-        int step;
-        bool radio05;
-    } cases[] = {{u"5", 5, true}, {u"10", 10, false}, {u"7", 7, false}, {u"0", 10, false}, {u"garbage", 10, false}};
-    for (const auto& c : cases) {
-        WriteIncrement(c.stored);
-        CPAPSettingsView& f = Open(Record());
-        EXPECT_EQ(f.GetIncrement(), c.step) << CString(c.stored).ToUtf8();
-        EXPECT_EQ(Checked(f, V::IDC_RADIO_STEP_05), c.radio05);
-        EXPECT_EQ(Checked(f, V::IDC_RADIO_STEP_10), !c.radio05);
-    }
 }
 
 TEST_F(PetrelSettingsForm, RiseCheckBlocksSaveUntilTheInspirationCanReachIPAP) {
@@ -726,3 +604,7 @@ TEST(PetrelSettingsWarning, LongTextsBreakAtTheirLastSpaceWithinFiftyCharacters)
 }
 
 }  // namespace
+
+namespace settings_contract {
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, SettingsFormContract, PetrelForm);
+}  // namespace settings_contract
