@@ -9,11 +9,11 @@
 #include "modules/gannet/data/DefaultSensorsValue.h"
 #include "modules/gannet/data/PARAM_MOTEUR.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
-#include "modules/kit/service/MotorParamDialog.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace gannet {
 
-class CDlgMotorParam : public modkit::MotorParamDialog {
+class CDlgMotorParam : public modkit::MotorParamDialogOf<CTernAutoData, CTernAutoProtocol, 1> {
     DECLARE_DYNAMIC(CDlgMotorParam)
 
 public:
@@ -27,17 +27,8 @@ public:
     // 8 to 19, then the words and the last bytes.
     static const std::array<modkit::motor::Field, kFieldCount>& Fields();
 
-    // Set by the opener before DoModal.
-    CTernAutoProtocol* m_pProtocol = nullptr;  // not owned
-    CTernAutoData m_Data;                      // the opener's copy; its current settings are used
-
 protected:
-    modkit::CommonCommandSet* Link() const override { return m_pProtocol; }
-    modkit::MotorLiveValues ReadLiveValues() override;
     void SetPointSettings(int& lower, int& upper, int& setPoint) const override;
-    void ReadConfiguration() override;
-    void WriteSetPoint(int pressure) override;
-    void SetBlowerOnline(bool on, bool onlyWhenChanged) override;
 };
 
 }  // namespace gannet

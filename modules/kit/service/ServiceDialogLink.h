@@ -2,7 +2,9 @@
 // What the modules' motor and calibration dialogs ask of their device, alike on both platforms
 // but for the module's data type: the live "@?" values as the motor dialog shows them, the set
 // point and the blower switch through the configuration, and the voltage lines of the service
-// menu.
+// menu; and the two dialogs on a module's data and command set (`MotorParamDialogOf`,
+// `CalibrationDialogOf`), so that a module's dialog gives only its tables and its record's
+// set-point limits.
 
 #include <cstddef>
 #include <iterator>
@@ -74,5 +76,53 @@ void SetSupplyVoltages(Dialog& dialog, int refVoltage, int supply3V3, int supply
                  {u"Ref1V5:\t%0.02fV", ref1V5},     {u"VBUS  :\t%0.02fV", busVoltage}};
     for (std::size_t i = 0; i < std::size(lines); ++i) dialog.SetVoltage(i, lines[i].format, lines[i].millivolts);
 }
+
+// The motor dialog on the module's data and command set; the pressure byte of "@?" comes in
+// `kPressureStep` tenths of cmH2O.
+template <class Data, class Protocol, int kPressureStep>
+class MotorParamDialogOf : public MotorParamDialog {
+public:
+    using MotorParamDialog::MotorParamDialog;
+
+    // Set by the opener before DoModal.
+    Protocol* m_pProtocol = nullptr;  // not owned
+    Data m_Data;                      // the opener's copy; its current settings are used
+
+protected:
+    CommonCommandSet* Link() const override { return m_pProtocol; }
+    MotorLiveValues ReadLiveValues() override {
+        DEVICE_VAR v;
+        m_pProtocol->GetDeviceVariable(v);
+        return MotorLiveValuesOf(v, kPressureStep);
+    }
+    void ReadConfiguration() override { m_pProtocol->GetDeviceCurrentConfiguration(m_Data); }
+    void WriteSetPoint(int pressure) override { WriteMotorSetPoint(m_Data, *m_pProtocol, pressure); }
+    void SetBlowerOnline(bool on, bool onlyWhenChanged) override {
+        modkit::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
+    }
+};
+
+// The calibration dialog on the module's data and command set.
+template <class Data, class Protocol>
+class CalibrationDialogOf : public CalibrationDialog {
+public:
+    using CalibrationDialog::CalibrationDialog;
+
+    // The six voltages in millivolts as "@B" gives them, each under its own label.
+    void SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5, int busVoltage) {
+        SetSupplyVoltages(*this, refVoltage, supply3V3, supply5V, extBattery, ref1V5, busVoltage);
+    }
+
+    Protocol* m_pProtocol = nullptr;  // not owned; set by the opener
+
+protected:
+    CommonCommandSet* Link() const override { return m_pProtocol; }
+    CalibrationLiveValues ReadLiveValues() override {
+        DEVICE_VAR v;
+        m_pProtocol->GetDeviceVariable(v);
+        return CalibrationLiveValuesOf(v);
+    }
+    bool IsDeviceOnline() override { return IsBlowerOnline<Data>(*m_pProtocol); }
+};
 
 }  // namespace modkit

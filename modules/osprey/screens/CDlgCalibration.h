@@ -3,29 +3,19 @@
 // with this module's sensor ranges, "@?" reading, voltage order and configuration. The device
 // view opens it from its service menu with its worker paused.
 
-#include "modules/kit/service/CalibrationDialog.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 #include "modules/osprey/link/COspreyProtocol.h"
 #include "modules/osprey/screens/CDlgMotorParam.h"
 
 namespace osprey {
 
-class CDlgCalibration : public modkit::CalibrationDialog {
+class CDlgCalibration : public modkit::CalibrationDialogOf<COspreyData, COspreyProtocol> {
 public:
     explicit CDlgCalibration(CWnd* parent = nullptr);
     ~CDlgCalibration() override;
 
-    // The six voltages in millivolts as "@B" gives them, each under its own label.
-    void SetVoltages(int refVoltage, int supply3V3, int supply5V, int extBattery, int ref1V5, int busVoltage);
-
-    COspreyProtocol* m_pProtocol = nullptr;  // not owned; set by the opener
-
     // Whether the mask pressure is shown; kept from one opening to the next.
     static bool s_bShowMaskPressure;
-
-protected:
-    modkit::CommonCommandSet* Link() const override { return m_pProtocol; }
-    modkit::CalibrationLiveValues ReadLiveValues() override;
-    bool IsDeviceOnline() override;
 };
 
 }  // namespace osprey

@@ -1,7 +1,6 @@
 #include "modules/osprey/screens/CDlgMotorParam.h"
 
 #include "modules/kit/morvane/data/FlowSensorOffset.h"
-#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace osprey {
 
@@ -33,7 +32,7 @@ const modkit::SensorTable& SensorDefaults() {
     return kSensorDefaults;
 }
 
-CDlgMotorParam::CDlgMotorParam(CWnd* parent) : MotorParamDialog(kFields, SensorDefaults(), parent) {}
+CDlgMotorParam::CDlgMotorParam(CWnd* parent) : MotorParamDialogOf(kFields, SensorDefaults(), parent) {}
 
 CDlgMotorParam::~CDlgMotorParam() = default;
 
@@ -41,30 +40,11 @@ const std::array<modkit::motor::Field, CDlgMotorParam::kFieldCount>& CDlgMotorPa
     return kFields;
 }
 
-// The pressure byte in tenths of cmH2O; the current word as the command set scales it.
-modkit::MotorLiveValues CDlgMotorParam::ReadLiveValues() {
-    modkit::DEVICE_VAR v;
-    m_pProtocol->GetDeviceVariable(v);
-    return modkit::MotorLiveValuesOf(v, 1);
-}
-
 void CDlgMotorParam::SetPointSettings(int& lower, int& upper, int& setPoint) const {
     const COspreySettings& settings = m_Data.CurrentSettings();
     lower = settings.GetLimMiniPressure();
     upper = settings.GetLimMaxiPressure();
     setPoint = settings.GetConsPressure();
-}
-
-void CDlgMotorParam::ReadConfiguration() {
-    m_pProtocol->GetDeviceCurrentConfiguration(m_Data);
-}
-
-void CDlgMotorParam::WriteSetPoint(int pressure) {
-    modkit::WriteMotorSetPoint(m_Data, *m_pProtocol, pressure);
-}
-
-void CDlgMotorParam::SetBlowerOnline(bool on, bool onlyWhenChanged) {
-    modkit::SetBlowerOnline(m_Data, *m_pProtocol, on, onlyWhenChanged);
 }
 
 }  // namespace osprey
