@@ -143,16 +143,23 @@ void PictureCanvas::ClipRoundRect(int left, int top, int right, int bottom, int 
             if (!InRoundRect(x + 0.5, y + 0.5, left, top, right, bottom, radius)) Set(x, y, outside);
 }
 
-void PictureCanvas::FillButtonFace(int radius, Rgba border, Rgba top, Rgba bottom) {
-    FillRoundRect(0, 0, m_width, m_height, radius, border);
-    const int w = m_width - 2;
-    const int h = m_height - 2;
-    const int inner = std::max(radius - 1, 1);
+void PictureCanvas::FillShadedRoundRect(int left, int top, int right, int bottom, int radius, int inset, Rgba border,
+                                        Rgba topColour, Rgba bottomColour) {
+    FillRoundRect(left, top, right, bottom, radius, border);
+    const int w = right - left - 2 * inset;
+    const int h = bottom - top - 2 * inset;
+    if (w <= 0 || h <= 0) return;
+    const int inner = std::max(radius - inset, 1);
     PictureCanvas fill(w, h, kMagenta);
-    fill.VerticalGradient(0, 0, w, h, top, bottom);
+    fill.VerticalGradient(0, 0, w, h, topColour, bottomColour);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (fill.InRoundRect(x + 0.5, y + 0.5, 0, 0, w, h, inner)) Set(x + 1, y + 1, fill.At(x, y));
+            if (fill.InRoundRect(x + 0.5, y + 0.5, 0, 0, w, h, inner))
+                Set(x + left + inset, y + top + inset, fill.At(x, y));
+}
+
+void PictureCanvas::FillButtonFace(int radius, Rgba border, Rgba top, Rgba bottom) {
+    FillShadedRoundRect(0, 0, m_width, m_height, radius, 1, border, top, bottom);
 }
 
 std::vector<BYTE> PictureCanvas::ToPng() const {

@@ -35,8 +35,11 @@ public:
     void VerticalGradient(int left, int top, int right, int bottom, Rgba topColour, Rgba bottomColour);
     // Keeps only the pixels inside the rounded rectangle; the others become `outside`.
     void ClipRoundRect(int left, int top, int right, int bottom, int radius, Rgba outside);
-    // A button face over the whole picture: the rounded rectangle of `radius` in `border`, and one
-    // pixel inside it a blend from `top` to `bottom` rounded by one pixel less (at least one).
+    // The rounded rectangle of `radius` in `border`, and `inset` pixels inside it a blend from `top`
+    // to `bottom` rounded by `inset` pixels less (at least one).
+    void FillShadedRoundRect(int left, int top, int right, int bottom, int radius, int inset, Rgba border,
+                             Rgba topColour, Rgba bottomColour);
+    // A button face over the whole picture: the shaded rounded rectangle one pixel in.
     void FillButtonFace(int radius, Rgba border, Rgba top, Rgba bottom);
 
     // The picture as a PNG file (8-bit RGBA, stored deflate blocks).

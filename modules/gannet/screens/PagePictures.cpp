@@ -23,13 +23,7 @@ PictureCanvas Photograph() {
     c.FillRect(296, 10, 320, 14, {120, 128, 136, 255});
     // The casing, with its shadow and a soft top-to-bottom shade.
     c.FillRoundRect(26, 48, 364, 316, 44, {150, 156, 166, 255});
-    c.FillRoundRect(20, 40, 358, 308, 44, {176, 182, 190, 255});
-    PictureCanvas shade(334, 264, kMagenta);
-    shade.VerticalGradient(0, 0, 334, 264, {250, 251, 252, 255}, {214, 219, 225, 255});
-    shade.ClipRoundRect(0, 0, 334, 264, 42, kMagenta);
-    for (int y = 0; y < 264; ++y)
-        for (int x = 0; x < 334; ++x)
-            if (shade.At(x, y).g != 0) c.Set(x + 22, y + 42, shade.At(x, y));
+    c.FillShadedRoundRect(20, 40, 358, 308, 44, 2, {176, 182, 190, 255}, {250, 251, 252, 255}, {214, 219, 225, 255});
     // The front panel and the display's bezel.
     c.FillRoundRect(104, 104, 276, 298, 22, {196, 203, 212, 255});
     c.FillRoundRect(106, 106, 274, 296, 20, {238, 241, 245, 255});

@@ -20,13 +20,7 @@ PictureCanvas Photograph() {
     PictureCanvas c(300, 320, kMagenta);
     // The casing with its shadow and a soft top-to-bottom shade.
     c.FillRoundRect(18, 28, 296, 318, 30, {132, 140, 152, 255});
-    c.FillRoundRect(10, 20, 288, 310, 30, {164, 172, 184, 255});
-    PictureCanvas shade(274, 286, kMagenta);
-    shade.VerticalGradient(0, 0, 274, 286, {248, 250, 252, 255}, {204, 212, 222, 255});
-    shade.ClipRoundRect(0, 0, 274, 286, 28, kMagenta);
-    for (int y = 0; y < 286; ++y)
-        for (int x = 0; x < 274; ++x)
-            if (shade.At(x, y).g != 0) c.Set(x + 12, y + 22, shade.At(x, y));
+    c.FillShadedRoundRect(10, 20, 288, 310, 30, 2, {164, 172, 184, 255}, {248, 250, 252, 255}, {204, 212, 222, 255});
     // The air outlet on top and the filter grille at the left.
     c.FillRoundRect(120, 34, 178, 66, 12, {104, 112, 124, 255});
     c.FillRoundRect(128, 42, 170, 60, 8, {58, 64, 74, 255});

@@ -23,13 +23,7 @@ PictureCanvas Photograph() {
     c.FillRoundRect(146, 34, 234, 70, 10, kMagenta);
     // The casing, with its shadow and a soft top-to-bottom shade.
     c.FillRoundRect(20, 62, 370, 316, 36, {140, 148, 160, 255});
-    c.FillRoundRect(12, 54, 362, 308, 36, {170, 178, 190, 255});
-    PictureCanvas shade(346, 250, kMagenta);
-    shade.VerticalGradient(0, 0, 346, 250, {246, 249, 252, 255}, {206, 214, 224, 255});
-    shade.ClipRoundRect(0, 0, 346, 250, 34, kMagenta);
-    for (int y = 0; y < 250; ++y)
-        for (int x = 0; x < 346; ++x)
-            if (shade.At(x, y).g != 0) c.Set(x + 14, y + 56, shade.At(x, y));
+    c.FillShadedRoundRect(12, 54, 362, 308, 36, 2, {170, 178, 190, 255}, {246, 249, 252, 255}, {206, 214, 224, 255});
     // The water chamber at the left, its level line and its lid.
     c.FillRoundRect(26, 118, 92, 290, 12, {120, 150, 180, 255});
     c.FillRoundRect(30, 122, 88, 286, 10, {176, 206, 230, 255});
