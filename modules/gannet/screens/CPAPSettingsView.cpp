@@ -1,5 +1,6 @@
 #include "modules/gannet/screens/CPAPSettingsView.h"
 
+#include <initializer_list>
 #include <typeinfo>
 
 #include "modules/gannet/screens/CDlgAdvancedSettings.h"
@@ -31,10 +32,10 @@ CPAPSettingsView::CPAPSettingsView() : AutoCpapForm(IDD_SETTINGS_FORM) {
     MapCommand(IDC_BUTTON_AUTO, &CPAPSettingsView::OnBnClickedButtonOsprey);
     MapCommand(IDC_RADIO_STEP_05, &CPAPSettingsView::OnBnClickedRadio05);
     MapCommand(IDC_RADIO_STEP_10, &CPAPSettingsView::OnBnClickedRadio10);
-    MapCommand(IDC_CHECK_PRESSURE_ALTER, &CPAPSettingsView::OnBnClickedCheckPressurealter);
-    MapCommandRange(IDC_RADIO_ALTER_M10, IDC_RADIO_ALTER_P10, &CPAPSettingsView::OnSetPressureAlter);
+    MapCommand(modkit::IDC_CHECK_PRESSURE_ALTER, &CPAPSettingsView::OnBnClickedCheckPressurealter);
+    MapCommandRange(modkit::IDC_RADIO_ALTER_M10, modkit::IDC_RADIO_ALTER_P10, &CPAPSettingsView::OnSetPressureAlter);
     MapCommand(IDC_CHECK_CCPLUS_LOCK, &CPAPSettingsView::OnBnClickedCheckCcplusLock);
-    MapCommand(IDC_CHECK_HH_INHIBITED, &CPAPSettingsView::OnBnClickedCheckHhInhibited);
+    MapCommand(modkit::IDC_CHECK_HH_INHIBITED, &CPAPSettingsView::OnBnClickedCheckHhInhibited);
     MapCommand(IDC_BUTTON_PROGRAMMED, &CPAPSettingsView::OnBnClickedButtonPrgReg);
     MapCommand(IDC_BUTTON_ADVANCED, &CPAPSettingsView::OnBnClickedButtonAdvancedSettings);
     MapCommand(IDC_BUTTON_DEFAULT, &CPAPSettingsView::OnBnClickedButtonDefault);
@@ -86,10 +87,10 @@ void CPAPSettingsView::UpdateCTRL() {
         int id;
         UINT text;
     } kCaptions[] = {
-        {IDC_CHECK_PRESSURE_ALTER, IDS_PRESSURE_ALTER},
+        {modkit::IDC_CHECK_PRESSURE_ALTER, IDS_PRESSURE_ALTER},
         {IDC_HH_GROUP, IDS_HUMIDIFIER},
-        {IDC_CHECK_HH_INHIBITED, IDS_HEATING_BLOCKED},
-        {IDC_CIRCUIT_GROUP, IDS_PATIENT_CIRCUIT},
+        {modkit::IDC_CHECK_HH_INHIBITED, IDS_HEATING_BLOCKED},
+        {modkit::IDC_CIRCUIT_GROUP, IDS_PATIENT_CIRCUIT},
         {IDC_CCPLUS_GROUP, IDS_CCPLUS},
         {IDC_CHECK_CCPLUS_LOCK, IDS_BLOCKED},
         {IDC_CHECK_CCPLUS_ON, IDS_ACTIVE},
@@ -109,8 +110,8 @@ void CPAPSettingsView::UpdateCTRL() {
     }
 
     // 12. Humidifier, circuit and CC+.
-    modkit::BindItem(m_RadioSpecific, IDC_RADIO_SPECIFIC, this);
-    modkit::BindItem(m_CheckHHInhibited, IDC_CHECK_HH_INHIBITED, this);
+    modkit::BindItem(m_RadioSpecific, modkit::IDC_RADIO_SPECIFIC, this);
+    modkit::BindItem(m_CheckHHInhibited, modkit::IDC_CHECK_HH_INHIBITED, this);
     modkit::BindItem(m_CheckCCPlusLock, IDC_CHECK_CCPLUS_LOCK, this);
     modkit::BindItem(m_CheckCCPlusOn, IDC_CHECK_CCPLUS_ON, this);
     UpdateCalibrationControls();
@@ -261,24 +262,62 @@ void CPAPSettingsView::OnBnClickedButtonAdvancedSettings() {
 
 void CPAPSettingsView::InitializeControlsSettingsGroups() {
     static constexpr int kPressures[] = {
-        IDC_MODE_GROUP,       IDC_BUTTON_CPAP,      IDC_BUTTON_AUTO,      IDC_PRESSURE_GROUP,
-        IDC_RADIO_STEP_05,    IDC_RADIO_STEP_10,    IDC_PRESSURE_CAPTION, IDC_PRESSURE_VALUE,
-        IDC_PRESSURE_BAR,     IDC_MIN_CAPTION,      IDC_MIN_VALUE,        IDC_MIN_BAR,
-        IDC_MAX_CAPTION,      IDC_MAX_VALUE,        IDC_MAX_BAR,          IDC_CHECK_PRESSURE_ALTER,
-        IDC_PATIENT_PRESSURE, IDC_RADIO_ALTER_M10,  IDC_RADIO_ALTER_M05,  IDC_RADIO_ALTER_0,
-        IDC_RADIO_ALTER_P05,  IDC_RADIO_ALTER_P10,  IDC_LABEL_ALTER_M10,  IDC_LABEL_ALTER_M05,
-        IDC_LABEL_ALTER_0,    IDC_LABEL_ALTER_P05,  IDC_LABEL_ALTER_P10,  IDC_CHECK_TITRATION,
-        IDC_AUTO_GROUP,       IDC_DECREASE_CAPTION, IDC_RADIO_FAST,       IDC_RADIO_SLOW,
-        IDC_FL_CAPTION,       IDC_CHECK_FL,         IDC_APNEA_CAPTION,    IDC_APNEA_VALUE,
-        IDC_APNEA_BAR,        IDC_RAMP_GROUP,       IDC_RAMP_PLACEHOLDER, IDC_COMFORT_CAPTION,
-        IDC_COMFORT_VALUE,    IDC_COMFORT_BAR,      IDC_MAX_RAMP_CAPTION, IDC_MAX_RAMP_VALUE,
-        IDC_MAX_RAMP_BAR,     IDC_RAMP_CAPTION,     IDC_RAMP_VALUE,       IDC_RAMP_BAR,
+        IDC_MODE_GROUP,
+        IDC_BUTTON_CPAP,
+        IDC_BUTTON_AUTO,
+        IDC_PRESSURE_GROUP,
+        IDC_RADIO_STEP_05,
+        IDC_RADIO_STEP_10,
+        IDC_PRESSURE_CAPTION,
+        IDC_PRESSURE_VALUE,
+        IDC_PRESSURE_BAR,
+        IDC_MIN_CAPTION,
+        IDC_MIN_VALUE,
+        IDC_MIN_BAR,
+        IDC_MAX_CAPTION,
+        IDC_MAX_VALUE,
+        IDC_MAX_BAR,
+        modkit::IDC_CHECK_PRESSURE_ALTER,
+        modkit::IDC_PATIENT_PRESSURE,
+        modkit::IDC_RADIO_ALTER_M10,
+        modkit::IDC_RADIO_ALTER_M05,
+        modkit::IDC_RADIO_ALTER_0,
+        modkit::IDC_RADIO_ALTER_P05,
+        modkit::IDC_RADIO_ALTER_P10,
+        modkit::IDC_LABEL_ALTER_M10,
+        modkit::IDC_LABEL_ALTER_M05,
+        modkit::IDC_LABEL_ALTER_0,
+        modkit::IDC_LABEL_ALTER_P05,
+        modkit::IDC_LABEL_ALTER_P10,
+        IDC_CHECK_TITRATION,
+        IDC_AUTO_GROUP,
+        IDC_DECREASE_CAPTION,
+        IDC_RADIO_FAST,
+        IDC_RADIO_SLOW,
+        IDC_FL_CAPTION,
+        IDC_CHECK_FL,
+        IDC_APNEA_CAPTION,
+        IDC_APNEA_VALUE,
+        IDC_APNEA_BAR,
+        IDC_RAMP_GROUP,
+        IDC_RAMP_PLACEHOLDER,
+        IDC_COMFORT_CAPTION,
+        IDC_COMFORT_VALUE,
+        IDC_COMFORT_BAR,
+        IDC_MAX_RAMP_CAPTION,
+        IDC_MAX_RAMP_VALUE,
+        IDC_MAX_RAMP_BAR,
+        IDC_RAMP_CAPTION,
+        IDC_RAMP_VALUE,
+        IDC_RAMP_BAR,
     };
     for (int id : kPressures) LinkControlSettingsGroup(m_ChkPressures, id);
     LinkControlSettingsGroup(m_ChkHumidifier, IDC_HH_GROUP);
-    for (int id = IDC_CHECK_HH_INHIBITED; id <= IDC_LABEL_HH_LAST; ++id) LinkControlSettingsGroup(m_ChkHumidifier, id);
+    for (int id = modkit::IDC_CHECK_HH_INHIBITED; id <= IDC_LABEL_HH_LAST; ++id)
+        LinkControlSettingsGroup(m_ChkHumidifier, id);
     for (int id :
-         {IDC_CIRCUIT_GROUP, IDC_RADIO_22MM, IDC_RADIO_22MM_HH, IDC_RADIO_SPECIFIC, IDC_RADIO_15MM, IDC_RADIO_15MM_HH})
+         std::initializer_list<int>{modkit::IDC_CIRCUIT_GROUP, modkit::IDC_RADIO_22MM, modkit::IDC_RADIO_22MM_HH,
+                                    modkit::IDC_RADIO_SPECIFIC, modkit::IDC_RADIO_15MM, modkit::IDC_RADIO_15MM_HH})
         LinkControlSettingsGroup(m_ChkPatientCircuit, id);
     for (int id : {IDC_CCPLUS_GROUP, IDC_CHECK_CCPLUS_LOCK, IDC_CHECK_CCPLUS_ON})
         LinkControlSettingsGroup(m_ChkCCPlus, id);

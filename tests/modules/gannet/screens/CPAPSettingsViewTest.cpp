@@ -161,12 +161,12 @@ TEST_F(SettingsForm, HectopascalsShowTheConvertedValuesAndKeepTheAlterationNumbe
     EXPECT_EQ(ItemText(f, IDC_PRESSURE_VALUE), u"9.8 hPa");
     EXPECT_EQ(ItemText(f, IDC_RADIO_STEP_05), u"0.49 hPa");
     EXPECT_EQ(ItemText(f, IDC_RADIO_STEP_10), u"0.98 hPa");
-    EXPECT_EQ(ItemText(f, IDC_LABEL_ALTER_M10), u"-1.0hPa");
-    EXPECT_EQ(ItemText(f, IDC_LABEL_ALTER_P05), u"+0.5hPa");
-    EXPECT_TRUE(Checked(f, IDC_CHECK_PRESSURE_ALTER));
-    EXPECT_TRUE(Checked(f, IDC_RADIO_ALTER_M10)) << "prescribed 100, patient 90";
-    EXPECT_TRUE(Visible(f, IDC_RADIO_ALTER_M10));
-    EXPECT_EQ(ItemText(f, IDC_PATIENT_PRESSURE), u"8.8 hPa");
+    EXPECT_EQ(ItemText(f, modkit::IDC_LABEL_ALTER_M10), u"-1.0hPa");
+    EXPECT_EQ(ItemText(f, modkit::IDC_LABEL_ALTER_P05), u"+0.5hPa");
+    EXPECT_TRUE(Checked(f, modkit::IDC_CHECK_PRESSURE_ALTER));
+    EXPECT_TRUE(Checked(f, modkit::IDC_RADIO_ALTER_M10)) << "prescribed 100, patient 90";
+    EXPECT_TRUE(Visible(f, modkit::IDC_RADIO_ALTER_M10));
+    EXPECT_EQ(ItemText(f, modkit::IDC_PATIENT_PRESSURE), u"8.8 hPa");
     driver.GrabToPng(&f, ShotPath("gannet-settings-cpap-hpa"));
 }
 
@@ -205,15 +205,18 @@ TEST_F(SettingsForm, SaveTakesTheControlsIntoTheRecord) {
         // Bits 1 and 2 are cleared, bit 4 kept; titration (bit 7) stays off.
         {"as loaded", false, {}, {100, 100, 0x10, 0, 0x11, 3, 1}},
         {"slow decrease", false, {IDC_RADIO_SLOW}, {100, 100, 0x18, 0, 0x11, 3, 1}},
-        {"alteration +0.5", false, {IDC_CHECK_PRESSURE_ALTER, IDC_RADIO_ALTER_P05}, {100, 105, 0x11, 0, 0x11, 3, 1}},
-        {"alteration ticked, no radio", false, {IDC_CHECK_PRESSURE_ALTER}, {100, 100, 0x11, 0, 0x11, 3, 1}},
-        {"15 mm with tank", false, {IDC_RADIO_15MM_HH}, {100, 100, 0x10, 0, 0x13, 3, 1}},
-        {"22 mm without tank", false, {IDC_RADIO_22MM}, {100, 100, 0x10, 0, 0x10, 3, 1}},
+        {"alteration +0.5",
+         false,
+         {modkit::IDC_CHECK_PRESSURE_ALTER, modkit::IDC_RADIO_ALTER_P05},
+         {100, 105, 0x11, 0, 0x11, 3, 1}},
+        {"alteration ticked, no radio", false, {modkit::IDC_CHECK_PRESSURE_ALTER}, {100, 100, 0x11, 0, 0x11, 3, 1}},
+        {"15 mm with tank", false, {modkit::IDC_RADIO_15MM_HH}, {100, 100, 0x10, 0, 0x13, 3, 1}},
+        {"22 mm without tank", false, {modkit::IDC_RADIO_22MM}, {100, 100, 0x10, 0, 0x10, 3, 1}},
         {"heating blocked keeps the level",
          false,
-         {IDC_RADIO_HH_OFF + 7, IDC_CHECK_HH_INHIBITED},
+         {modkit::IDC_RADIO_HH_OFF + 7, modkit::IDC_CHECK_HH_INHIBITED},
          {100, 100, 0x10, 0, 0x11, 3, 0}},
-        {"humidifier level 7", false, {IDC_RADIO_HH_OFF + 7}, {100, 100, 0x10, 0, 0x11, 7, 1}},
+        {"humidifier level 7", false, {modkit::IDC_RADIO_HH_OFF + 7}, {100, 100, 0x10, 0, 0x11, 7, 1}},
         {"CC+ on", false, {IDC_CHECK_CCPLUS_ON}, {100, 100, 0x10, 0, 0x31, 3, 1}},
         {"CC+ blocked", false, {IDC_CHECK_CCPLUS_ON, IDC_CHECK_CCPLUS_LOCK}, {100, 100, 0x10, 0, 0x01, 3, 1}},
         {"auto with flow limitation command cleared", true, {IDC_CHECK_FL}, {100, 100, 0x10, 0x04, 0x11, 3, 1}},
@@ -241,7 +244,7 @@ TEST_F(SettingsForm, SaveTakesTheControlsIntoTheRecord) {
 
 TEST_F(SettingsForm, HumidifierAndCircuitThatDisagreeAreQuestionedBeforeTheWarning) {
     CPAPSettingsView& f = OpenOnDevice(DeviceSettings());
-    driver.ClickDlgItem(&f, IDC_RADIO_22MM);  // no water tank, humidifier validated
+    driver.ClickDlgItem(&f, modkit::IDC_RADIO_22MM);  // no water tank, humidifier validated
     AnswerNextBox(IDCANCEL);
     driver.ClickDlgItem(&f, IDC_BUTTON_SAVE);
     ASSERT_EQ(boxLines.size(), 1u);
@@ -278,7 +281,7 @@ TEST_F(SettingsForm, DefaultTakesTheLimitRecordButKeepsTheDevicesUnit) {
     EXPECT_EQ(Bar(f, IDC_PRESSURE_BAR).GetScrollPos(), 90);
     EXPECT_EQ(Bar(f, IDC_RAMP_BAR).GetScrollPos(), 10);
     EXPECT_EQ(Bar(f, IDC_MAX_RAMP_BAR).GetScrollPos(), 20);
-    EXPECT_TRUE(Checked(f, IDC_RADIO_HH_OFF + 2));
+    EXPECT_TRUE(Checked(f, modkit::IDC_RADIO_HH_OFF + 2));
     const CTernAutoSettings r = Result();
     EXPECT_EQ(r.GetPressureUnit(), PRESSURE_UNIT_HPA) << "the device's unit, not cmH2O";
     EXPECT_EQ(r.GetConsPressure(), 90);
