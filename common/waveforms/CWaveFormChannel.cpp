@@ -305,3 +305,9 @@ wave::ZoneLayout CWaveFormChannel::LayOutZone(const wave::Medium& medium) const 
     }
     return l;
 }
+
+wave::CurveProjection CWaveFormChannel::CurveProjectionIn(const CDoubleRect& plot) const {
+    // Only the value axis of the mapping is read.
+    const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
+    return wave::CurveProjection{m_scale, m_offset, m_yMin, m_yMax, coef.ay, coef.by};
+}

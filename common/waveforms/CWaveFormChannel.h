@@ -211,6 +211,8 @@ private:
     // across the strips of its channels, without its spans yet.
     wave::EventsLayout LayOutEvents(const wave::Medium& medium, const CDoubleRect& plot) const;
     wave::ZoneLayout LayOutZone(const wave::Medium& medium) const;
+    // How the samples go up `plot`, whose edges are in the medium's units.
+    wave::CurveProjection CurveProjectionIn(const CDoubleRect& plot) const;
     // The strips of the zones a changes row marks, in the medium's units.
     std::vector<wave::ChangesBuilder::Zone> ChangeZones(const wave::Medium& medium) const;
 

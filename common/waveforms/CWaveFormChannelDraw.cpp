@@ -173,11 +173,9 @@ void CWaveFormChannel::DrawDataDC(CDC& dc, long start, long count) {
 void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
     CPen pen(PS_SOLID, 1, m_color.GetCOLORREF());
     Selected<CPen> selPen(dc, &pen);
-    const DisplayCoef coef(plot, 0, 0, m_yMin, m_yMax);
+    const wave::CurveProjection curve = CurveProjectionIn(CDoubleRect(plot.left, plot.top, plot.right, plot.bottom));
     const stChannelDisplayPoint* points = m_points.GetData();
     const int n = static_cast<int>(m_points.GetSize());
-    const double lo = m_yMin, hi = m_yMax;
-    const auto clampValue = [lo, hi](double v) { return v < lo ? lo : (v > hi ? hi : v); };
     // Every column's lines go to the context in one call: a call per line cost more than the
     // pixels of a dense view.
     std::vector<POINT> ends;
@@ -196,14 +194,14 @@ void CWaveFormChannel::DrawCurveDC(CDC& dc, CRect& plot, UINT, UINT) {
             continue;
         }
         const int x = plot.left + i;
-        const double vLow = clampValue(p.low * m_scale + m_offset);
-        const double vHigh = clampValue(p.high * m_scale + m_offset);
-        const int yLow = WaveNearest(coef.ay * vLow + coef.by);
+        const double vLow = curve.Value(p.low);
+        const double vHigh = curve.Value(p.high);
+        const int yLow = WaveNearest(curve.Height(vLow));
         if (vLow == vHigh) {
             if (havePrev) line(prevX, prevY, x, yLow);
             prevY = yLow;
         } else {
-            const int yHigh = WaveNearest(coef.ay * vHigh + coef.by);
+            const int yHigh = WaveNearest(curve.Height(vHigh));
             const int m = static_cast<int>((static_cast<UINT>(yLow) + static_cast<UINT>(yHigh)) / 2);
             if (havePrev) line(prevX, prevY, x, m);
             line(x, yLow, x, yHigh);

@@ -145,7 +145,8 @@ void CWaveFormChannel::DrawCurvePDF(CPDFDocument& doc, CDoubleRect& plot, UINT s
     pdf.SetColor(u"stroke", overlay ? Rgb(255, 160, 160) : Black());
     pdf.setlinewidth(overlay ? 1.5 : 0.5);
     pdf.setdash(0, 0);
-    const DisplayCoef c(plot, 0, m_graph->GetPDFMaxPageSize(), m_yMin, m_yMax);
+    const DisplayCoef c = PageScale(plot, m_graph->GetPDFMaxPageSize());
+    const CurveProjection curve = CurveProjectionIn(plot);
     const long long end = std::min<long long>(static_cast<long long>(start) + count, GetDataCount());
     const UINT* samples = m_samples.GetData();
     RunPath path(pdf);
@@ -157,10 +158,7 @@ void CWaveFormChannel::DrawCurvePDF(CPDFDocument& doc, CDoubleRect& plot, UINT s
             continue;
         }
         const double x = c.ax * static_cast<double>(i - start) + c.bx;
-        double v = s * m_scale + m_offset;
-        if (v > m_yMax) v = m_yMax;
-        if (v < m_yMin) v = m_yMin;
-        columns.Add(i, x, c.ay * v + c.by);
+        columns.Add(i, x, curve.Height(curve.Value(s)));
     }
     columns.EndRun();
 }

@@ -58,6 +58,25 @@ inline constexpr Medium kScreen{true, 3.0, false, 6.0, true, 2.0, 0.0, -1.0e300,
 inline constexpr Medium kPaper{false, 2.0, true, 3.0, false, 5.0, 2.0, 26.0, true, false, true, false, false, 2.0, 1.0};
 // clang-format on
 
+// Where a curve's samples go up its plot, on the screen and on paper alike: a sample's value
+// (sample * scale + offset) held within the axis, and that value's height on the plot. Which
+// samples make a point (the screen's pixel columns of low and high, the paper's quarter-point
+// columns) and the rounding to pixels stay each medium's own.
+struct CurveProjection {
+    double scale = 1, offset = 0;
+    double yMin = 0, yMax = 0;
+    double ay = 0, by = 0;
+    // Above the maximum gives the maximum, then below the minimum the minimum: an axis whose
+    // minimum passes its maximum holds every value at the minimum.
+    double Value(unsigned sample) const {
+        double v = sample * scale + offset;
+        if (v > yMax) v = yMax;
+        if (v < yMin) v = yMin;
+        return v;
+    }
+    double Height(double value) const { return ay * value + by; }
+};
+
 // A curve channel's Y legend: a grid line across the plot at each graduation, a tick on the
 // legend column's edge, and the graduation's value beside it.
 struct YLegendLayout {

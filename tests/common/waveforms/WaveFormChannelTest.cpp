@@ -334,6 +334,18 @@ TEST(WaveFormChannel, CurveColumnDrawsItsLowToHighSegment) {
     EXPECT_EQ(canvas.dc.GetPixel(11, 108), kRed);
 }
 
+// A minimum above the maximum leaves no value inside the axis: every value is held at the
+// minimum (y 108), the one rule the paper follows too.
+TEST(WaveFormChannel, AnAxisWhoseMinimumPassesItsMaximumHoldsTheCurveAtTheMinimum) {
+    Canvas canvas(300, 200);
+    TestGraph g;
+    CWaveFormChannel& c =
+        Add(g, Channel(g, CHANNEL_CURVE, 100, 0), 10, 110, {0, 50, 100, 150, 100, 50, 0, 150, 0, 0, 0});
+    c.DrawDataDC(canvas.dc, 0, 11);
+    EXPECT_EQ(canvas.Count(kRed, CRect(11, 108, 110, 109)), 99) << "one line along the minimum";
+    EXPECT_EQ(canvas.Count(kRed, CRect(0, 0, 300, 200)), 99) << "nothing above it";
+}
+
 TEST(WaveFormChannel, EventsWithoutRangeDrawFullHeightBarsAndWithRangeACurve) {
     Canvas canvas(300, 200);
     TestGraph g;

@@ -475,6 +475,19 @@ TEST_F(WaveFormPdf, AMissingSampleBreaksTheCurve) {
     EXPECT_NEAR(lines[1].front().x - lines[0].back().x, 2 * step, 1e-3) << "nothing joins 49 and 51";
 }
 
+TEST_F(WaveFormPdf, AnAxisWhoseMinimumPassesItsMaximumHoldsTheCurveAtTheMinimum) {
+    CWaveFormChannel flow = Channel(g, u"Flow", CHANNEL_CURVE, 100, 0);
+    g.AddChannel(flow);
+    Fill(g, 100, [](int, int i) { return static_cast<UINT>(i * 2); });
+    double y = 0;
+    g.ExportPDF(doc, y, 100);
+    const CDoubleRect rect = g.GetChannel(0).GetRectDisplayPDF();
+    const auto lines = CurveLines(PagePaths());
+    ASSERT_EQ(lines.size(), 1u);
+    // The minimum lands one point above the plot's bottom edge.
+    for (const Pt& p : lines[0]) EXPECT_NEAR(p.y, rect.bottom - 2, 1e-3);
+}
+
 TEST_F(WaveFormPdf, AnOverlayIsDrawnPinkAndWideInItsTwinsStrip) {
     CWaveFormChannel leak = Channel(g, u"Leak", CHANNEL_CURVE);
     g.AddChannel(leak);
