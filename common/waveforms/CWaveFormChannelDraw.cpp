@@ -22,6 +22,61 @@ bool IsCurveKind(CHANNEL_TYPE type) {
     return type == CHANNEL_CURVE || type == CHANNEL_OVERLAY;
 }
 
+// The samples of one pixel column: from where the previous run ended to `next`.
+struct ColumnRun {
+    int column;
+    long long next;
+};
+
+// The pixel columns of samples [start, end) on a plot from `left`, columns 0 to lastCol. The
+// mapping only grows with the index, so each column is a run of consecutive samples: the run's
+// end is found from the mapping and checked against it. Every channel of a graph shows the same
+// view on the same columns: the last few views' runs are kept, and found once for all of them.
+const std::vector<ColumnRun>& ColumnRunsOf(long long start, long long end, int left, int lastCol, double ax,
+                                           double bx) {
+    struct Kept {
+        long long start = 0, end = -1;
+        int left = 0, lastCol = 0;
+        double ax = 0, bx = 0;
+        std::vector<ColumnRun> runs;
+    };
+    thread_local Kept kept[4];
+    thread_local unsigned next = 0;
+    for (const Kept& k : kept)
+        if (k.start == start && k.end == end && k.left == left && k.lastCol == lastCol && k.ax == ax && k.bx == bx)
+            return k.runs;
+    Kept& k = kept[next++ % 4];
+    k.start = start;
+    k.end = end;
+    k.left = left;
+    k.lastCol = lastCol;
+    k.ax = ax;
+    k.bx = bx;
+    std::vector<ColumnRun>& runs = k.runs;
+    runs.clear();
+    // A single sample has no x scale (first and last index coincide): it goes in the first column.
+    const bool mapped = std::isfinite(ax) && std::isfinite(bx) && ax > 0;
+    const auto columnOf = [&](long long i) {
+        if (!mapped) return 0;
+        const int col = WaveNearest(ax * static_cast<double>(i) + bx) - left;
+        return col < 0 ? 0 : (col > lastCol ? lastCol : col);
+    };
+    for (long long i = start; i < end;) {
+        const int col = columnOf(i);
+        long long runEnd = end;
+        if (mapped && col < lastCol) {
+            // First index whose column is beyond col: about where x reaches left + col + 0.5.
+            const double edge = (static_cast<double>(left + col) + 0.5 - bx) / ax;
+            runEnd = WaveCeilWithin(edge, i + 1, end);
+            while (runEnd > i + 1 && columnOf(runEnd - 1) > col) --runEnd;
+            while (runEnd < end && columnOf(runEnd) <= col) ++runEnd;
+        }
+        runs.push_back({col, runEnd});
+        i = runEnd;
+    }
+    return runs;
+}
+
 }  // namespace
 
 // ---- Reduction to pixel columns ------------------------------------------------------------
@@ -46,39 +101,21 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
     if (end > GetDataCount()) AfxThrowInvalidArgException();
 
     const DisplayCoef coef(plot, start, static_cast<double>(end), 0, 0);
-    const double ax = coef.ax;
-    const double bx = coef.bx;
-    const int left = plot.left;
-    const int lastCol = width - 1;
-    // A single sample has no x scale (first and last index coincide): it goes in the first column.
-    const bool mapped = std::isfinite(ax) && std::isfinite(bx) && ax > 0;
-    const auto columnOf = [&](long long i) {
-        if (!mapped) return 0;
-        const int col = WaveNearest(ax * static_cast<double>(i) + bx) - left;
-        return col < 0 ? 0 : (col > lastCol ? lastCol : col);
-    };
     const UINT* samples = m_samples.GetData();
     // Samples added one by one since the summary was made: made again once, for this view and
     // the ones after it.
     if (rule == CHANNEL_OVERLAY && m_summary.SampleCount() != static_cast<std::size_t>(GetDataCount()))
         m_summary.Build(samples, static_cast<std::size_t>(GetDataCount()));
 
-    // The mapping only grows with the index, so each column is a run of consecutive samples: the
-    // run's end is found from the mapping and checked against it, and the run is folded in one
-    // tight loop.
+    // Each column's run is folded in one tight loop.
+    const std::vector<ColumnRun>& runs = ColumnRunsOf(start, end, plot.left, width - 1, coef.ax, coef.bx);
+    const std::size_t runCount = runs.size();
     stChannelDisplayPoint acc{};
-    int c = lastCol;
+    int c = width - 1;
     long long i = start;
-    while (i < end) {
-        const int col = columnOf(i);
-        long long next = end;
-        if (mapped && col < lastCol) {
-            // First index whose column is beyond col: about where x reaches left + col + 0.5.
-            const double edge = (static_cast<double>(left + col) + 0.5 - bx) / ax;
-            next = WaveCeilWithin(edge, i + 1, end);
-            while (next > i + 1 && columnOf(next - 1) > col) --next;
-            while (next < end && columnOf(next) <= col) ++next;
-        }
+    for (std::size_t r = 0; r < runCount; ++r) {
+        const int col = runs[r].column;
+        const long long next = runs[r].next;
         const UINT* run = samples + i;
         const UINT* runEnd = samples + next;
         // The first sample opens its column even when that is the last one (a one-column plot),
@@ -109,8 +146,8 @@ void CWaveFormChannel::DefineDCDisplayedPoints(UINT start, UINT count, CHANNEL_T
             default: {
                 // The block under the column edge two columns on, which the fold then reads:
                 // its samples are far from these and not in the cache.
-                const long long ahead = next + 2 * (next - i);
-                if (ahead < end) {
+                if (r + 2 < runCount) {
+                    const long long ahead = runs[r + 2].next;
                     const UINT* edge = samples + (ahead & ~static_cast<long long>(wave::MinMaxSummary::kBlock - 1));
                     __builtin_prefetch(edge);
                     __builtin_prefetch(edge + 16);

@@ -25,6 +25,7 @@ CWaveFormGraph::~CWaveFormGraph() = default;
 
 CWaveFormGraph& CWaveFormGraph::operator=(const CWaveFormGraph& other) {
     if (this == &other) return *this;
+    GetTimeAxis();
     m_times = other.m_times;
     m_enabled = other.m_enabled;
     m_channels.clear();
@@ -106,6 +107,7 @@ bool CWaveFormGraph::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& en
     // reads: as wrong a size as any other, rather than read through a null pointer.
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k)
         if (!channelValues[k] || channelValues[k]->GetSize() != times.GetSize()) mismatch = true;
+    GetTimeAxis();
     m_times.Assign(times);
     m_enabled = enabled;
     for (INT_PTR k = 0; k < channelValues.GetSize(); ++k) {
@@ -126,6 +128,7 @@ bool CWaveFormGraph::FillData(CArray<CMilliSecDateTime>& times, CArray<bool>& en
 }
 
 void CWaveFormGraph::ClearData() {
+    GetTimeAxis();
     m_times.RemoveAll();
     m_enabled.RemoveAll();
     for (CWaveFormChannel& c : m_channels) c.ClearData();

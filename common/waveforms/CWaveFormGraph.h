@@ -92,7 +92,7 @@ public:
     CRect GetRectChangementsDC() const { return m_rectChanges; }
     CRect GetRectScrollDC() const { return m_rectScroll; }
     // One time per pixel column of the last data drawing (an invalid date where no sample fell).
-    const CArray<CMilliSecDateTime>& GetTimeAxis() const { return m_timeAxis; }
+    const CArray<CMilliSecDateTime>& GetTimeAxis() const;
 
     // PDF settings.
     void SetPDFMaxPageSize(UINT n) { m_pdfPageSize = n; }
@@ -171,7 +171,14 @@ private:
     std::deque<CWaveFormChannel> m_channels;
     WaveTimeStamps m_times;
     CArray<bool> m_enabled;
-    CArray<CMilliSecDateTime> m_timeAxis;
+    // The time axis of the last data drawing as the index of each column's stamp (-1 where no
+    // sample fell): a redraw reads no stamp, each of which lies pages from the last. The stamps
+    // are read when asked for, and kept before the stamps are replaced.
+    std::vector<long long> m_timeAxisAt;
+    mutable CArray<CMilliSecDateTime> m_timeAxis;
+    mutable bool m_timeAxisMade = true;
+    long long TimeAxisSize() const;
+    CMilliSecDateTime TimeAxisEntry(long long column) const;
     bool m_disableMask = false;
     bool m_withoutLegend = false;
     bool m_withoutLegendX = false;

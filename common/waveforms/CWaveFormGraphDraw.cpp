@@ -316,11 +316,9 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     Stamp expected = m_start < static_cast<UINT>(total) ? StampOf(times, m_start) : Stamp();
 
     const int columns = std::max(0, width + 1);
-    m_timeAxis.SetSize(columns);
-    CMilliSecDateTime* axis = m_timeAxis.GetData();
-    CMilliSecDateTime noDate;
-    noDate.Dt().SetStatus(COleDateTime::invalid);
-    for (int k = 0; k < columns; ++k) axis[k] = noDate;
+    m_timeAxisAt.assign(static_cast<std::size_t>(columns), -1);
+    m_timeAxisMade = false;
+    long long* axis = m_timeAxisAt.data();
 
     const long long first = m_start;
     const long long askedEnd = first + m_count;
@@ -459,7 +457,7 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         // Past the last column every stamp completes the last column again: the latest stays.
         const long long middle = runX == x ? i + (next - 1 - i) / 2 : next - 1;
         const int column = std::clamp(x - strip.left, 0, std::max(0, width));
-        if (column < columns) axis[column] = times[middle];
+        if (column < columns) axis[column] = middle;
         lastColumn = column;
         if (graduate)
             for (; whole != wholeEnd && whole->index < next; whole = nextWhole(whole)) graduation(*whole, x);
@@ -468,7 +466,30 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     acrossLines.Flush();
     axisLines.Flush();
     if (askedEnd > end) AfxThrowInvalidArgException();
-    m_timeAxis.SetSize(lastColumn + 1);
+    m_timeAxisAt.resize(static_cast<std::size_t>(lastColumn + 1));
+}
+
+const CArray<CMilliSecDateTime>& CWaveFormGraph::GetTimeAxis() const {
+    if (!m_timeAxisMade) {
+        const long long n = TimeAxisSize();
+        m_timeAxis.SetSize(n);
+        for (long long k = 0; k < n; ++k) m_timeAxis[k] = TimeAxisEntry(k);
+        m_timeAxisMade = true;
+    }
+    return m_timeAxis;
+}
+
+long long CWaveFormGraph::TimeAxisSize() const {
+    return m_timeAxisMade ? m_timeAxis.GetSize() : static_cast<long long>(m_timeAxisAt.size());
+}
+
+CMilliSecDateTime CWaveFormGraph::TimeAxisEntry(long long column) const {
+    if (m_timeAxisMade) return m_timeAxis[column];
+    const long long at = m_timeAxisAt[static_cast<std::size_t>(column)];
+    if (at >= 0) return m_times[at];
+    CMilliSecDateTime noDate;
+    noDate.Dt().SetStatus(COleDateTime::invalid);
+    return noDate;
 }
 
 // ---- Mappings ------------------------------------------------------------------------------
@@ -480,8 +501,8 @@ int CWaveFormGraph::GetXDCPosFromPosInDTArray(int index) const {
 }
 
 UINT CWaveFormGraph::GetPosInTimeAxisFromX(UINT x) const {
-    const long long n = m_timeAxis.GetSize();
-    const CMilliSecDateTime* axis = m_timeAxis.GetData();
+    const long long n = TimeAxisSize();
+    const auto valid = [&](long long k) { return TimeAxisEntry(k).IsValid(); };
     const long long base = static_cast<long long>(x) - (m_curveLeft + 1);
     // Outwards from the column under x, the right neighbour before the left one; a distance at
     // which neither side is inside the axis yet is skipped.
@@ -491,8 +512,8 @@ UINT CWaveFormGraph::GetPosInTimeAxisFromX(UINT x) const {
     for (; base + d < n || base - d >= 0; ++d) {
         const long long right = base + d;
         const long long left = base - d;
-        if (right >= 0 && right < n && axis[right].IsValid()) return static_cast<UINT>(right);
-        if (d != 0 && left >= 0 && left < n && axis[left].IsValid()) return static_cast<UINT>(left);
+        if (right >= 0 && right < n && valid(right)) return static_cast<UINT>(right);
+        if (d != 0 && left >= 0 && left < n && valid(left)) return static_cast<UINT>(left);
     }
     AfxThrowInvalidArgException();
 }
@@ -677,9 +698,9 @@ std::vector<CWaveFormGraph::DisabledRun> CWaveFormGraph::DisabledRuns(long long 
 bool CWaveFormGraph::MoveCursor(CDC& dc, CPoint point) {
     const bool over = std::any_of(m_channels.begin(), m_channels.end(),
                                   [&](const CWaveFormChannel& c) { return c.IsPointInDCRect(point); });
-    if (!over || m_timeAxis.IsEmpty()) return false;
+    if (!over || TimeAxisSize() == 0) return false;
     const UINT column = GetPosInTimeAxisFromX(static_cast<UINT>(point.x));
-    const int index = GetPosInDtArray(m_timeAxis[column]);
+    const int index = GetPosInDtArray(TimeAxisEntry(column));
     if (index == -1) return false;
     m_cursor = index;
     DrawCursorDC(dc, true);
@@ -687,7 +708,7 @@ bool CWaveFormGraph::MoveCursor(CDC& dc, CPoint point) {
 }
 
 CString CWaveFormGraph::GetValueTagAt(CPoint point) const {
-    if (m_timeAxis.IsEmpty()) return CWaveFormChannel::kNoData;
+    if (TimeAxisSize() == 0) return CWaveFormChannel::kNoData;
     for (const CWaveFormChannel& c : m_channels)
         if (c.IsPointInDCRect(point)) return c.GetValueTagAt(GetPosInTimeAxisFromX(static_cast<UINT>(point.x)));
     return CWaveFormChannel::kNoData;

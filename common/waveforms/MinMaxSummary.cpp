@@ -109,6 +109,49 @@ __attribute__((target("avx2"))) void FoldPairsAvx2(const UINT* p, const UINT* en
 }
 #endif
 
+#if defined(__x86_64__)
+// [p, end) into the running vectors, eight words a step and the last eight again (a low or a
+// high is the same however often a word is taken); fewer than eight words one by one.
+__attribute__((target("avx2"))) inline void Accumulate(const UINT* p, const UINT* end, __m256i& lo, __m256i& hi,
+                                                       UINT& low, UINT& high) {
+    if (end - p < 8) {
+        FoldLowHighPlain(p, end, low, high);
+        return;
+    }
+    for (; end - p >= 8; p += 8) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        lo = _mm256_min_epu32(lo, a);
+        hi = _mm256_max_epu32(hi, a);
+    }
+    if (p != end) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 8));
+        lo = _mm256_min_epu32(lo, a);
+        hi = _mm256_max_epu32(hi, a);
+    }
+}
+
+// A column's samples before its first whole block, its blocks' pairs and its samples after them,
+// folded together: every word of the pairs may be taken for both, since a block's low is not
+// above its high. One reduction of the vectors for the three.
+__attribute__((target("avx2"))) void FoldColumnAvx2(const UINT* head, const UINT* headEnd, const UINT* pairs,
+                                                    const UINT* pairsEnd, const UINT* tail, const UINT* tailEnd,
+                                                    UINT& low, UINT& high) {
+    __m256i lo = _mm256_set1_epi32(static_cast<int>(low)), hi = _mm256_set1_epi32(static_cast<int>(high));
+    UINT l = low, h = high;
+    Accumulate(head, headEnd, lo, hi, l, h);
+    Accumulate(pairs, pairsEnd, lo, hi, l, h);
+    Accumulate(tail, tailEnd, lo, hi, l, h);
+    __m128i l4 = _mm_min_epu32(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+    __m128i h4 = _mm_max_epu32(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+    l4 = _mm_min_epu32(l4, _mm_shuffle_epi32(l4, _MM_SHUFFLE(1, 0, 3, 2)));
+    h4 = _mm_max_epu32(h4, _mm_shuffle_epi32(h4, _MM_SHUFFLE(1, 0, 3, 2)));
+    l4 = _mm_min_epu32(l4, _mm_shuffle_epi32(l4, _MM_SHUFFLE(2, 3, 0, 1)));
+    h4 = _mm_max_epu32(h4, _mm_shuffle_epi32(h4, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = std::min(l, static_cast<UINT>(_mm_cvtsi128_si32(l4)));
+    high = std::max(h, static_cast<UINT>(_mm_cvtsi128_si32(h4)));
+}
+#endif
+
 void FoldPairs(const UINT* p, const UINT* end, UINT& low, UINT& high) {
 #if defined(__x86_64__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
@@ -168,16 +211,26 @@ void MinMaxSummary::Fold(const UINT* samples, std::size_t from, std::size_t to, 
         FoldLowHigh(samples + from, samples + to, low, high);
         return;
     }
-    FoldLowHigh(samples + from, samples + first * kBlock, low, high);
-    FoldLowHigh(samples + last * kBlock, samples + to, low, high);
     // A column of a few dozen blocks folds them one after the other: the blocks of the next
     // column follow in memory, where a walk through the levels would look in a new place at each.
     if (last - first <= kLinearBlocks) {
         static_assert(sizeof(Pair) == 2 * sizeof(UINT));
         const UINT* words = &m_pairs[first].low;
+#if defined(__x86_64__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2) {
+            FoldColumnAvx2(samples + from, samples + first * kBlock, words, words + 2 * (last - first),
+                           samples + last * kBlock, samples + to, low, high);
+            return;
+        }
+#endif
+        FoldLowHigh(samples + from, samples + first * kBlock, low, high);
+        FoldLowHigh(samples + last * kBlock, samples + to, low, high);
         FoldPairs(words, words + 2 * (last - first), low, high);
         return;
     }
+    FoldLowHigh(samples + from, samples + first * kBlock, low, high);
+    FoldLowHigh(samples + last * kBlock, samples + to, low, high);
     const std::size_t top = m_level.size() - 1;
     UINT lo = low, hi = high;
     // The largest block that starts at `first` and ends within `last`, each time: two a level

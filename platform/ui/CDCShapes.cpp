@@ -51,14 +51,17 @@ BOOL CDC::PolylineTo(const POINT* points, int count) {
 
 BOOL CDC::PolyPolyline(const POINT* points, const DWORD* sizes, int count) {
     if (!points || !sizes || count < 1) return FALSE;
-    std::vector<std::size_t> groups(static_cast<std::size_t>(count));
+    // Kept by the context for their capacity: a waveform hands thousands of lines each time.
+    std::vector<std::size_t>& groups = m_impl->m_strokeGroups;
+    std::vector<QPoint>& pts = m_impl->m_strokePoints;
+    groups.resize(static_cast<std::size_t>(count));
     std::size_t total = 0;
     for (int g = 0; g < count; ++g) {
         if (sizes[g] < 2) return FALSE;
         groups[static_cast<std::size_t>(g)] = sizes[g];
         total += sizes[g];
     }
-    std::vector<QPoint> pts;
+    pts.clear();
     pts.reserve(total);
     for (std::size_t i = 0; i < total; ++i) pts.emplace_back(points[i].x, points[i].y);
     m_impl->Stroke(pts, groups.data(), groups.size(), false);

@@ -131,7 +131,9 @@ struct DcImpl {
     // What P() last gave the painter; false after begin or after a caller set the painter's
     // transform or clip itself (Touched).
     bool painterFresh = false;
-    std::vector<QRect> m_spans;  // kept between strokes for its capacity
+    std::vector<QRect> m_spans;          // kept between strokes for its capacity
+    std::vector<QPoint> m_strokePoints;  // a poly-polyline's points and groups, the same
+    std::vector<std::size_t> m_strokeGroups;
     std::vector<QRect> m_rects;
     std::vector<QRect> m_pointSpans;
     std::vector<QPoint> m_dashOn, m_dashOff;  // a dashed line's pixels, kept for their capacity
@@ -600,11 +602,31 @@ struct DcImpl {
                 // Lines wholly outside the clip leave no pixel: a graph wider than the screen
                 // strokes most of its lines there.
                 const QRect visible = appliedClipBox.translated(-appliedOffset);
+                // Where each pixel may be written more than once, the columns of the lines are
+                // joined as they come: a dense waveform is thousands of short column lines, and
+                // gathering them as spans first cost more than their pixels.
+                DirectTarget d;
+                const bool joined = PrepareDirect(p, colour, d) && d.op != DirectOp::Xor;
+                int fromX = d.width, toX = -1;
+                const auto column = [&](int x, int top, int bottom) {
+                    JoinColumn(d, x + d.shift.x(), top + d.shift.y(), bottom + d.shift.y(), fromX, toX);
+                };
                 const auto segment = [&](QPoint a, QPoint b) {
                     if (std::max(a.x(), b.x()) < visible.left() || std::min(a.x(), b.x()) > visible.right() ||
                         std::max(a.y(), b.y()) < visible.top() || std::min(a.y(), b.y()) > visible.bottom())
                         return;
                     if (IsLong(a, b) && !ClipToVisible(a, b)) return;
+                    if (joined && a.x() == b.x() && a.y() != b.y()) {
+                        if (a.y() < b.y())
+                            column(a.x(), a.y(), b.y() - 1);
+                        else
+                            column(a.x(), b.y() + 1, a.y());
+                        return;
+                    }
+                    if (joined && a.y() == b.y() && std::abs(a.x() - b.x()) == 1) {
+                        column(a.x(), a.y(), a.y());
+                        return;
+                    }
                     if (a.y() == b.y() && a.x() != b.x())
                         spans.push_back(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
                                                       : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1));
@@ -622,6 +644,17 @@ struct DcImpl {
                         if (closed) segment(points[from + n - 1], points[from]);
                     }
                     from += n;
+                }
+                if (joined) {
+                    for (const QRect& span : spans) {
+                        if (span.width() == 1)
+                            column(span.left(), span.top(), span.bottom());
+                        else
+                            WriteSpan(d, span.translated(d.shift));
+                    }
+                    WriteColumns(d, fromX, toX);
+                    Drew();
+                    return;
                 }
                 if (!FillSpansDirect(p, spans, colour)) {
                     if (spans.size() == 1) {
@@ -645,14 +678,24 @@ struct DcImpl {
         Drew();
     }
 
-    // One-colour spans written straight into an image of 32-bit pixels under the painter's clip,
+    // An image of 32-bit pixels that one-colour spans are written into straight, and how.
+    enum class DirectOp { Set, Xor, And };
+    struct DirectTarget {
+        uchar* bits = nullptr;
+        qsizetype stride = 0, step = 0;
+        DirectOp op = DirectOp::Set;
+        quint32 operand = 0;
+        QPoint shift;  // logical to device
+        int width = 0;
+    };
+
+    // The target for spans of `colour` written straight into the image under the painter's clip,
     // by the painter's composition: plain or under the raster operations the drawings use. The
     // raster engine fills a rectangle a row at a time (a call for each pixel of the vertical
     // spans a curve is made of) and hands a raster operation over many rows to its threads, whose
     // waking costs more than the pixels on a loaded machine. False when the target, the colour or
     // the composition does not allow it: the painter then fills them.
-    bool FillSpansDirect(QPainter* p, const std::vector<QRect>& spans, const QColor& colour) {
-        if (spans.empty()) return true;
+    bool PrepareDirect(QPainter* p, const QColor& colour, DirectTarget& d) {
         QImage* img = TargetImage();
         if (!img) return false;
         const QImage::Format format = img->format();
@@ -667,108 +710,110 @@ struct DcImpl {
         // The colour bits of the source, and what each operation does with them; the alpha of
         // the destination stays as the painter's operations leave it.
         const quint32 c = colour.rgba();
-        enum class Op { Set, Xor, And } op = Op::Set;
-        quint32 operand = c;
+        d.op = DirectOp::Set;
+        d.operand = c;
         switch (p->compositionMode()) {
             case QPainter::CompositionMode_SourceOver:
             case QPainter::CompositionMode_Source:
                 if (colour.alpha() != 255) return false;
                 break;
             case QPainter::RasterOp_NotSourceXorDestination:
-                op = Op::Xor;
-                operand = ~c & 0x00FFFFFFu;
+                d.op = DirectOp::Xor;
+                d.operand = ~c & 0x00FFFFFFu;
                 break;
             case QPainter::RasterOp_SourceXorDestination:
-                op = Op::Xor;
-                operand = c & 0x00FFFFFFu;
+                d.op = DirectOp::Xor;
+                d.operand = c & 0x00FFFFFFu;
                 break;
             case QPainter::RasterOp_SourceAndDestination:
-                op = Op::And;
-                operand = c | 0xFF000000u;
+                d.op = DirectOp::And;
+                d.operand = c | 0xFF000000u;
                 break;
             default:
                 return false;
         }
-        if (op != Op::Set && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        if (d.op != DirectOp::Set && format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied)
             return false;
-        const QPoint shift(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+        d.shift = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
         if (m_clipRectsImage != img->rect() || !(m_clipRectsOf == appliedRegion) || m_clipRectsOf.isNull()) {
             const QRegion clip = appliedRegion.intersected(img->rect());
             m_clipRects.assign(clip.begin(), clip.end());
             m_clipRectsOf = appliedRegion;
             m_clipRectsImage = img->rect();
         }
-        uchar* bits = img->bits();
-        const qsizetype stride = img->bytesPerLine();
-        const qsizetype step = stride / static_cast<qsizetype>(sizeof(quint32));
-        // A column of a curve is a run down the image, a pixel a row: written as one run, not as
-        // a fill of one pixel for each row.
-        const auto column = [&](quint32* px, int rows) {
-            switch (op) {
-                case Op::Set:
-                    for (; rows > 0; --rows, px += step) *px = operand;
-                    break;
-                case Op::Xor:
-                    for (; rows > 0; --rows, px += step) *px ^= operand;
-                    break;
-                case Op::And:
-                    for (; rows > 0; --rows, px += step) *px &= operand;
-                    break;
-            }
-        };
-        const auto write = [&](const QRect& s) {
-            for (const QRect& r0 : m_clipRects) {
-                const QRect r = s.intersected(r0);
-                if (r.isEmpty()) continue;
-                quint32* first = reinterpret_cast<quint32*>(bits + r.top() * stride) + r.left();
-                if (r.width() == 1) {
-                    column(first, r.height());
-                    continue;
+        d.bits = img->bits();
+        d.stride = img->bytesPerLine();
+        d.step = d.stride / static_cast<qsizetype>(sizeof(quint32));
+        d.width = img->width();
+        if (m_columnRuns.size() < static_cast<std::size_t>(d.width))
+            m_columnRuns.resize(static_cast<std::size_t>(d.width));
+        return true;
+    }
+
+    // Span `s`, in device coordinates, written under the clip.
+    void WriteSpan(const DirectTarget& d, const QRect& s) {
+        for (const QRect& r0 : m_clipRects) {
+            const QRect r = s.intersected(r0);
+            if (r.isEmpty()) continue;
+            quint32* first = reinterpret_cast<quint32*>(d.bits + r.top() * d.stride) + r.left();
+            if (r.width() == 1) {
+                // A column of a curve is a run down the image, a pixel a row: written as one run,
+                // not as a fill of one pixel for each row.
+                quint32* px = first;
+                int rows = r.height();
+                switch (d.op) {
+                    case DirectOp::Set:
+                        for (; rows > 0; --rows, px += d.step) *px = d.operand;
+                        break;
+                    case DirectOp::Xor:
+                        for (; rows > 0; --rows, px += d.step) *px ^= d.operand;
+                        break;
+                    case DirectOp::And:
+                        for (; rows > 0; --rows, px += d.step) *px &= d.operand;
+                        break;
                 }
-                for (int y = r.top(); y <= r.bottom(); ++y, first += step) {
-                    quint32* row = first;
-                    quint32* const end = row + r.width();
-                    switch (op) {
-                        case Op::Set:
-                            std::fill(row, end, operand);
-                            break;
-                        case Op::Xor:
-                            for (; row != end; ++row) *row ^= operand;
-                            break;
-                        case Op::And:
-                            for (; row != end; ++row) *row &= operand;
-                            break;
-                    }
-                }
-            }
-        };
-        // A pixel drawn twice under an exclusive or is put back; a few spans are not worth joining.
-        if (op == Op::Xor || spans.size() < 64) {
-            for (const QRect& span : spans) write(span.translated(shift));
-            return true;
-        }
-        // Written once is written for good: the spans of a column that overlap or touch are
-        // joined and written once (a curve's joins lie along its column lines).
-        const int width = img->width();
-        if (m_columnRuns.size() < static_cast<std::size_t>(width)) m_columnRuns.resize(static_cast<std::size_t>(width));
-        int fromX = width, toX = -1;
-        for (const QRect& span : spans) {
-            const QRect s = span.translated(shift);
-            if (s.width() != 1 || s.left() < 0 || s.left() >= width) {
-                write(s);
                 continue;
             }
-            fromX = std::min(fromX, s.left());
-            toX = std::max(toX, s.left());
-            ColumnRun& run = m_columnRuns[static_cast<std::size_t>(s.left())];
-            if (run.top <= run.bottom && s.top() <= run.bottom + 1 && s.bottom() + 1 >= run.top) {
-                run.top = std::min(run.top, s.top());
-                run.bottom = std::max(run.bottom, s.bottom());
-                continue;
+            for (int y = r.top(); y <= r.bottom(); ++y, first += d.step) {
+                quint32* row = first;
+                quint32* const end = row + r.width();
+                switch (d.op) {
+                    case DirectOp::Set:
+                        std::fill(row, end, d.operand);
+                        break;
+                    case DirectOp::Xor:
+                        for (; row != end; ++row) *row ^= d.operand;
+                        break;
+                    case DirectOp::And:
+                        for (; row != end; ++row) *row &= d.operand;
+                        break;
+                }
             }
-            if (run.top <= run.bottom) write(QRect(s.left(), run.top, 1, run.bottom - run.top + 1));
-            run = {s.top(), s.bottom()};
         }
+    }
+
+    // Rows [top, bottom] of column x (device coordinates) joined to the run the column holds, or
+    // that run written and these kept instead. Written once is written for good (never under an
+    // exclusive or): the spans of a column that overlap or touch are written once.
+    void JoinColumn(const DirectTarget& d, int x, int top, int bottom, int& fromX, int& toX) {
+        if (x < 0 || x >= d.width) {
+            WriteSpan(d, QRect(x, top, 1, bottom - top + 1));
+            return;
+        }
+        fromX = std::min(fromX, x);
+        toX = std::max(toX, x);
+        ColumnRun& run = m_columnRuns[static_cast<std::size_t>(x)];
+        if (run.top <= run.bottom && top <= run.bottom + 1 && bottom + 1 >= run.top) {
+            run.top = std::min(run.top, top);
+            run.bottom = std::max(run.bottom, bottom);
+            return;
+        }
+        if (run.top <= run.bottom) WriteSpan(d, QRect(x, run.top, 1, run.bottom - run.top + 1));
+        run = {top, bottom};
+    }
+
+    // The runs columns fromX to toX hold, written, and the columns left empty.
+    void WriteColumns(const DirectTarget& d, int fromX, int toX) {
         // Columns that fill much of the box they span are written a row at a time: down a column
         // each pixel is on another page of a wide image, and the walk costs more than the pixels.
         long long pixels = 0;
@@ -796,18 +841,41 @@ struct DcImpl {
                 const int x0 = std::max(fromX, r0.left()), x1 = std::min(toX, r0.right());
                 const int y0 = std::max(fromY, r0.top()), y1 = std::min(toY, r0.bottom());
                 for (int y = y0; y <= y1 && x0 <= x1; ++y)
-                    RowOfRuns(reinterpret_cast<quint32*>(bits + y * stride), m_runTops.data(), m_runBottoms.data(), x0,
-                              x1, y, operand, op == Op::And);
+                    RowOfRuns(reinterpret_cast<quint32*>(d.bits + y * d.stride), m_runTops.data(), m_runBottoms.data(),
+                              x0, x1, y, d.operand, d.op == DirectOp::And);
             }
-            std::fill(m_columnRuns.begin() + fromX, m_columnRuns.begin() + toX + 1, ColumnRun{});
-            return true;
+            if (fromX <= toX) std::fill(m_columnRuns.begin() + fromX, m_columnRuns.begin() + toX + 1, ColumnRun{});
+            return;
         }
         // Left empty for the next spans.
         for (int x = fromX; x <= toX; ++x) {
             ColumnRun& run = m_columnRuns[static_cast<std::size_t>(x)];
-            if (run.top <= run.bottom) write(QRect(x, run.top, 1, run.bottom - run.top + 1));
+            if (run.top <= run.bottom) WriteSpan(d, QRect(x, run.top, 1, run.bottom - run.top + 1));
             run = {};
         }
+    }
+
+    // One-colour spans (logical coordinates) written straight into the image; false when the
+    // painter must fill them (see PrepareDirect).
+    bool FillSpansDirect(QPainter* p, const std::vector<QRect>& spans, const QColor& colour) {
+        if (spans.empty()) return true;
+        DirectTarget d;
+        if (!PrepareDirect(p, colour, d)) return false;
+        // A pixel drawn twice under an exclusive or is put back; a few spans are not worth joining.
+        if (d.op == DirectOp::Xor || spans.size() < 64) {
+            for (const QRect& span : spans) WriteSpan(d, span.translated(d.shift));
+            return true;
+        }
+        int fromX = d.width, toX = -1;
+        for (const QRect& span : spans) {
+            const QRect s = span.translated(d.shift);
+            if (s.width() != 1) {
+                WriteSpan(d, s);
+                continue;
+            }
+            JoinColumn(d, s.left(), s.top(), s.bottom(), fromX, toX);
+        }
+        WriteColumns(d, fromX, toX);
         return true;
     }
 
