@@ -41,12 +41,11 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR text, int count) {
     QPainter* p = m_impl->P();
     if (!p) return FALSE;
     const QFont font = m_impl->Font();
-    const QFontMetrics fm(font);
     const platform::ui::detail::Metrics mt = platform::ui::detail::MetricsOf(font);
     const UINT align = m_impl->state.textAlign;
     QPoint ref(x, y);
     if (align & TA_UPDATECP) ref = m_impl->state.pos;
-    const int width = fm.horizontalAdvance(s);
+    const int width = platform::ui::detail::AdvanceOf(font, s);
     int left = 0;
     switch (align & TA_CENTER) {
         case TA_RIGHT:
@@ -247,8 +246,7 @@ CSize CDC::GetTextExtent(const CString& text) const {
 
 CSize CDC::GetTextExtent(LPCTSTR text, int count) const {
     const QFont font = m_impl->Font();
-    const QFontMetrics fm(font);
-    return CSize(fm.horizontalAdvance(Q(text, count)), platform::ui::detail::MetricsOf(font).height);
+    return CSize(platform::ui::detail::AdvanceOf(font, Q(text, count)), platform::ui::detail::MetricsOf(font).height);
 }
 
 CSize CDC::GetTabbedTextExtent(const CString& text, int tabCount, LPINT tabStops) const {

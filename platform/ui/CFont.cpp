@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScreen>
 #include <algorithm>
 #include <array>
@@ -115,7 +116,38 @@ LOGFONT MakeLogFont(const char16_t* face, int height, int weight) {
 
 namespace detail {
 
+namespace {
+
+// What a font and a text measure, for the last few thousand asked in this thread; a font
+// compares equal only where it measures the same.
+struct AdvanceKey {
+    QFont font;
+    QString text;
+    bool operator==(const AdvanceKey&) const = default;
+};
+
+size_t qHash(const AdvanceKey& key, size_t seed) {
+    return qHashMulti(seed, key.font, key.text);
+}
+
+constexpr qsizetype kKeptMeasures = 4096;
+
+}  // namespace
+
+int AdvanceOf(const QFont& font, const QString& text) {
+    thread_local QHash<AdvanceKey, int> kept;
+    AdvanceKey key{font, text};
+    if (const auto it = kept.constFind(key); it != kept.constEnd()) return it.value();
+    if (kept.size() >= kKeptMeasures) kept.clear();
+    const int advance = QFontMetrics(font).horizontalAdvance(text);
+    kept.insert(std::move(key), advance);
+    return advance;
+}
+
 Metrics MetricsOf(const QFont& font) {
+    thread_local QHash<QFont, Metrics> kept;
+    if (const auto it = kept.constFind(font); it != kept.constEnd()) return it.value();
+    if (kept.size() >= kKeptMeasures) kept.clear();
     const QFontMetricsF f(font);
     const QFontMetrics i(font);
     // A hair below a whole pixel stays that pixel: the design units divide exactly there.
@@ -128,6 +160,7 @@ Metrics MetricsOf(const QFont& font) {
     m.externalLeading = std::max(0, i.leading());
     m.averageWidth = i.averageCharWidth();
     m.maxWidth = i.maxWidth();
+    kept.insert(font, m);
     return m;
 }
 

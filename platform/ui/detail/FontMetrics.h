@@ -4,6 +4,7 @@
 // as Arial and MS Sans Serif 8 on the original).
 
 #include <QFont>
+#include <QString>
 
 namespace platform::ui::detail {
 
@@ -18,5 +19,9 @@ struct Metrics {
 };
 
 Metrics MetricsOf(const QFont& font);
+
+// The advance of `text` in `font`, as QFontMetrics gives it. Kept for the strings drawn again
+// and again (a graph's labels at each repaint): each measure shapes the text anew.
+int AdvanceOf(const QFont& font, const QString& text);
 
 }  // namespace platform::ui::detail
