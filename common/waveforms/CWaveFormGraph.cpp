@@ -1,5 +1,6 @@
 #include "common/waveforms/CWaveFormGraph.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "platform/core/CException.h"
@@ -190,4 +191,63 @@ void CWaveFormGraph::SetDiplayedPointCountDC(UINT n, bool keepStart) {
         if (m_start > total) m_start = total;
         m_count = total - m_start;
     }
+}
+
+wave::BandsLayout CWaveFormGraph::LayOutBands(const wave::Medium& medium, const CDoubleRect& inner, double legendWidth,
+                                              double rowHeight, double scrollHeight) const {
+    int curvesSum = 0, eventsSum = 0, changesSum = 0;
+    for (const CWaveFormChannel& c : m_channels) {
+        if (c.GetType() == CHANNEL_CURVE) curvesSum += c.GetImportance();
+        if (c.GetType() == CHANNEL_EVENTS) eventsSum += c.GetImportance();
+        if (c.GetType() == CHANNEL_CHANGES) changesSum += c.GetImportance();
+    }
+    wave::BandsLayout l;
+    const double L = inner.left, T = inner.top, R = inner.right, B = inner.bottom;
+    const bool gaps = medium.bandGapsAlways;
+    l.legend = R - legendWidth;
+    l.events = CDoubleRect(L, T, R, T + rowHeight * eventsSum);
+    l.changes = CDoubleRect(L, B - rowHeight * changesSum, R, B);
+    l.scroll =
+        CDoubleRect(L, l.changes.top - (gaps || changesSum != 0 ? 2 : 0) - scrollHeight, l.legend, l.changes.top - 2);
+    l.curves = CDoubleRect(L, l.events.bottom + (gaps || eventsSum != 0 ? 2 : 0), R,
+                           l.scroll.top - (scrollHeight != 0 ? 2 : 0));
+    // Without a visible curve there is no curve band to share out.
+    double curveRow = 0;
+    if (curvesSum != 0) {
+        const double height = l.curves.bottom - l.curves.top;
+        curveRow = medium.wholeCurveRows ? static_cast<double>(static_cast<long long>(height) / curvesSum)
+                                         : std::fabs(height) / curvesSum;
+    }
+    int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
+    l.strips.resize(m_channels.size());
+    for (std::size_t k = 0; k < m_channels.size(); ++k) {
+        const CWaveFormChannel& c = m_channels[k];
+        const int importance = c.GetImportance();
+        wave::BandsLayout::Strip& s = l.strips[k];
+        switch (c.GetType()) {
+            case CHANNEL_CURVE:
+                s.placed = true;
+                s.top = l.curves.top + curvesTotal * curveRow + 2;
+                s.bottom = medium.wholeCurveRows && curvesTotal + importance == curvesSum
+                               ? l.curves.bottom
+                               : l.curves.top + (curvesTotal + importance) * curveRow;
+                curvesTotal += importance;
+                break;
+            case CHANNEL_EVENTS:
+                s.placed = true;
+                s.top = l.events.top + eventsTotal * rowHeight;
+                s.bottom = l.events.bottom - (eventsSum - importance - eventsTotal) * rowHeight;
+                eventsTotal += importance;
+                break;
+            case CHANNEL_CHANGES:
+                s.placed = true;
+                s.top = l.changes.top + changesTotal * rowHeight;
+                s.bottom = l.changes.bottom - (changesSum - importance - changesTotal) * rowHeight;
+                changesTotal += importance;
+                break;
+            default:
+                break;
+        }
+    }
+    return l;
 }

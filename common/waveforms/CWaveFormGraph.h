@@ -164,6 +164,11 @@ private:
     wave::MaskLayout LayOutDisableMask(const wave::Medium& medium, std::vector<CDoubleRect> strips,
                                        const std::function<double(long long)>& xOf, long long first, long long end,
                                        bool missing) const;
+    // The bands inside `inner` and the channels' strips in them, from the legend column's width
+    // (0: no column) and the height of a row, as the medium measured them, and the height of the
+    // scroll strip under the curves (none on paper).
+    wave::BandsLayout LayOutBands(const wave::Medium& medium, const CDoubleRect& inner, double legendWidth,
+                                  double rowHeight, double scrollHeight) const;
     // RepaintFromStateDC, redrawing only the kinds of mark asked for of those that were on screen.
     void RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections);
 

@@ -156,65 +156,28 @@ CRect& CWaveFormGraph::SetDisplayRectDC(CDC& dc, const CRect& rect, int scrollHe
     int legendWidth = widest.cx + static_cast<int>(0.2 * widest.cx);
     int rowHeight = widest.cy + static_cast<int>(0.2 * widest.cy);
 
-    int curvesSum = 0, eventsSum = 0, changesSum = 0;
     for (CWaveFormChannel& c : m_channels) {
-        switch (c.GetType()) {
-            case CHANNEL_CURVE:
-                curvesSum += c.GetImportance();
-                break;
-            case CHANNEL_EVENTS:
-                eventsSum += c.GetImportance();
-                break;
-            case CHANNEL_CHANGES:
-                changesSum += c.GetImportance();
-                break;
-            default:
-                break;
-        }
         const CSize legend = c.GetMaxLegendStringSize(dc);
         legendWidth = std::max(legendWidth, static_cast<int>(legend.cx));
         rowHeight = std::max(rowHeight, static_cast<int>(legend.cy));
     }
 
+    // In whole pixels throughout: the layout's values are whole numbers.
+    const wave::BandsLayout bands =
+        LayOutBands(kScreen, CDoubleRect(L, T, R, B), m_withoutLegend ? 0 : legendWidth, rowHeight, scrollHeight);
+    const auto px = [](const CDoubleRect& r) {
+        return CRect(WaveNearest(r.left), WaveNearest(r.top), WaveNearest(r.right), WaveNearest(r.bottom));
+    };
     m_displayRight = R;
     m_curveLeft = L;
-    m_legendLeft = m_withoutLegend ? R : R - legendWidth;
-    m_rectEvents = CRect(L, T, R, T + rowHeight * eventsSum);
-    m_rectChanges = CRect(L, B - rowHeight * changesSum, R, B);
-    m_rectScroll =
-        CRect(L, m_rectChanges.top - (changesSum != 0 ? 2 : 0) - scrollHeight, m_legendLeft, m_rectChanges.top - 2);
-    m_rectCurves =
-        CRect(L, m_rectEvents.bottom + (eventsSum != 0 ? 2 : 0), R, m_rectScroll.top - (scrollHeight != 0 ? 2 : 0));
-    // Without a visible curve there is no curve band to share out.
-    const int curveRow = curvesSum != 0 ? m_rectCurves.Height() / curvesSum : 0;
-
-    int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
-    for (CWaveFormChannel& c : m_channels) {
-        const int importance = c.GetImportance();
-        switch (c.GetType()) {
-            case CHANNEL_CURVE: {
-                const int top = m_rectCurves.top + curvesTotal * curveRow + 2;
-                const int bottom = curvesTotal + importance == curvesSum
-                                       ? m_rectCurves.bottom
-                                       : m_rectCurves.top + (curvesTotal + importance) * curveRow;
-                c.SetYDrawZoneDC(top, bottom);
-                curvesTotal += importance;
-                break;
-            }
-            case CHANNEL_EVENTS:
-                c.SetYDrawZoneDC(m_rectEvents.top + eventsTotal * rowHeight,
-                                 m_rectEvents.bottom - (eventsSum - importance - eventsTotal) * rowHeight);
-                eventsTotal += importance;
-                break;
-            case CHANNEL_CHANGES:
-                c.SetYDrawZoneDC(m_rectChanges.top + changesTotal * rowHeight,
-                                 m_rectChanges.bottom - (changesSum - importance - changesTotal) * rowHeight);
-                changesTotal += importance;
-                break;
-            default:
-                break;
-        }
-    }
+    m_legendLeft = WaveNearest(bands.legend);
+    m_rectEvents = px(bands.events);
+    m_rectChanges = px(bands.changes);
+    m_rectScroll = px(bands.scroll);
+    m_rectCurves = px(bands.curves);
+    for (std::size_t k = 0; k < m_channels.size(); ++k)
+        if (bands.strips[k].placed)
+            m_channels[k].SetYDrawZoneDC(WaveNearest(bands.strips[k].top), WaveNearest(bands.strips[k].bottom));
     m_contextRedraw = true;
     return m_rectScroll;
 }

@@ -111,60 +111,25 @@ double CWaveFormGraph::DefineDisplayRectsPDF(CPDFDocument& doc, CDoubleRect& pag
     box.SetTransparent(false);
     double legendWidth = box.GetTextWidth(u"MMM") + 8;
     double rowHeight = box.GetTextHeight(u"MMM");
-    int curvesSum = 0, eventsSum = 0, changesSum = 0;
     for (const CWaveFormChannel& c : m_channels) {
         const double nameHeight = box.GetTextHeight(c.GetName());
-        switch (c.GetType()) {
-            case CHANNEL_CURVE:
-                curvesSum += c.GetImportance();
-                // Room for the labels and the turned name.
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetMaxYLegendTag()) + 2 + 4 * nameHeight);
-                break;
-            // The rows' names are written across the legend column with their unit.
-            case CHANNEL_EVENTS:
-                eventsSum += c.GetImportance();
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
-                break;
-            case CHANNEL_CHANGES:
-                changesSum += c.GetImportance();
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
-                break;
-            default:
-                legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
-                break;
-        }
+        if (c.GetType() == CHANNEL_CURVE)
+            // Room for the labels and the turned name.
+            legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetMaxYLegendTag()) + 2 + 4 * nameHeight);
+        else
+            // The other names are written across the legend column with their unit.
+            legendWidth = std::max(legendWidth, box.GetTextWidth(c.GetLegendLabel()) + 8);
         rowHeight = std::max(rowHeight, 2 * nameHeight);
     }
-    const double right = inner.right - legendWidth;
-    events = CDoubleRect(inner.left, inner.top, inner.right, inner.top + rowHeight * eventsSum);
-    changes = CDoubleRect(inner.left, inner.bottom - rowHeight * changesSum, inner.right, inner.bottom);
-    curves = CDoubleRect(inner.left, events.bottom + 2, inner.right, changes.top - 2);
-    // Without a visible curve there is no curve band to share.
-    const double curveRow = curvesSum > 0 ? std::fabs(curves.bottom - curves.top) / curvesSum : 0;
-    int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
-    for (CWaveFormChannel& c : m_channels) {
-        const int importance = c.GetImportance();
-        switch (c.GetType()) {
-            case CHANNEL_CURVE:
-                c.SetDisplayRectPDF(CDoubleRect(curves.left, curves.top + curvesTotal * curveRow + 2, curves.right,
-                                                curves.top + (curvesTotal + importance) * curveRow));
-                curvesTotal += importance;
-                break;
-            case CHANNEL_EVENTS:
-                c.SetDisplayRectPDF(CDoubleRect(events.left, events.top + eventsTotal * rowHeight, events.right,
-                                                events.bottom - (eventsSum - importance - eventsTotal) * rowHeight));
-                eventsTotal += importance;
-                break;
-            case CHANNEL_CHANGES:
-                c.SetDisplayRectPDF(CDoubleRect(changes.left, changes.top + changesTotal * rowHeight, changes.right,
-                                                changes.bottom - (changesSum - importance - changesTotal) * rowHeight));
-                changesTotal += importance;
-                break;
-            default:
-                break;
-        }
-    }
-    return right;
+    const wave::BandsLayout bands = LayOutBands(kPaper, inner, legendWidth, rowHeight, 0);
+    events = bands.events;
+    curves = bands.curves;
+    changes = bands.changes;
+    for (std::size_t k = 0; k < m_channels.size(); ++k)
+        if (bands.strips[k].placed)
+            m_channels[k].SetDisplayRectPDF(
+                CDoubleRect(inner.left, bands.strips[k].top, inner.right, bands.strips[k].bottom));
+    return bands.legend;
 }
 
 void CWaveFormGraph::DrawGraphContextPDF(CPDFDocument& doc, CDoubleRect& page, CDoubleRect& /*events*/,

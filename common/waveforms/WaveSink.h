@@ -51,11 +51,16 @@ struct Medium {
     // bottom of each strip it crosses (to its top, always one).
     double eventInset;
     double zoneBottomInset;
+    // The graph's bands: a gap of 2 on each side of the curve band whatever the rows (else only
+    // beside a band that holds some); the curve rows in whole units, the last one down to the
+    // band's bottom (else each its share as it comes).
+    bool bandGapsAlways;
+    bool wholeCurveRows;
 };
 
 // clang-format off
-inline constexpr Medium kScreen{true, 3.0, false, 6.0, true, 2.0, 0.0, -1.0e300, false, true, false, true, true, 1.0, 0.0};
-inline constexpr Medium kPaper{false, 2.0, true, 3.0, false, 5.0, 2.0, 26.0, true, false, true, false, false, 2.0, 1.0};
+inline constexpr Medium kScreen{true, 3.0, false, 6.0, true, 2.0, 0.0, -1.0e300, false, true, false, true, true, 1.0, 0.0, false, true};
+inline constexpr Medium kPaper{false, 2.0, true, 3.0, false, 5.0, 2.0, 26.0, true, false, true, false, false, 2.0, 1.0, true, false};
 // clang-format on
 
 // Where a curve's samples go up its plot, on the screen and on paper alike: a sample's value
@@ -75,6 +80,19 @@ struct CurveProjection {
         return v;
     }
     double Height(double value) const { return ay * value + by; }
+};
+
+// A graph's bands, top to bottom inside its inner rectangle: the events rows, the curves (over
+// the screen's scroll strip), the changes rows; the legend column's left edge; and the strip of
+// each channel (by position) in its band. Overlays and zones have none of their own.
+struct BandsLayout {
+    CDoubleRect events, curves, changes, scroll;
+    double legend = 0;
+    struct Strip {
+        bool placed = false;
+        double top = 0, bottom = 0;
+    };
+    std::vector<Strip> strips;
 };
 
 // A curve channel's Y legend: a grid line across the plot at each graduation, a tick on the
