@@ -1,12 +1,12 @@
 // Waveforms of a whole night on a 1600 x 600 memory context: four plain curves redrawn, at 25 Hz (720,000 samples a
 // channel) and at 100 Hz (2,880,000); and the device panes' night at 25 Hz (four strips, the set pressure over the
 // pressure curve, a ramp zone across both curves) redrawn, panned by a screen's width, a cursor moved on it (a repaint
-// from state), and its time axis alone. Beside them, in the same run, the floor: every sample of the same four channels
-// folded to the screen's columns with the program's own instructions (bench/Floors.h), read from the graph's own
-// samples, and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves' redraw also
-// prints the process's memory: as a bare Qt process before the night is loaded (qt_MiB), its peak while the night was
-// filled from the caller's arrays (fill_peak_MiB), its peak during a redraw of the loaded night once those arrays are
-// given back (peak_MiB), and the samples' summaries (summary_MiB).
+// from state), and its time axis alone. Beside them, in the same run (between the redraws), the floor: every sample of
+// the same four channels folded to the screen's columns with the program's own instructions (bench/Floors.h), read from
+// the graph's own samples, and one 60 Hz frame; the ratios are printed as counters (x_floor, x_frame). The four curves'
+// redraw also prints the process's memory: as a bare Qt process before the night is loaded (qt_MiB), its peak while the
+// night was filled from the caller's arrays (fill_peak_MiB), its peak during a redraw of the loaded night once those
+// arrays are given back (peak_MiB), and the samples' summaries (summary_MiB).
 
 #include <benchmark/benchmark.h>
 
@@ -55,23 +55,33 @@ UINT ReduceToColumns(CWaveFormGraph& g, int columns) {
     return check;
 }
 
-double FloorMs(CWaveFormGraph& g) {
-    std::vector<double> runs;
-    for (int r = 0; r < 15; ++r)
-        runs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(ReduceToColumns(g, kWidth)); }));
-    return Median(runs);
+double FloorOnceMs(CWaveFormGraph& g) {
+    return Milliseconds([&] { benchmark::DoNotOptimize(ReduceToColumns(g, kWidth)); });
 }
 
-// Times each iteration of `work`: median and slowest, against the floor and a frame.
+// Times each iteration of `work`: median and slowest, against the floor and a frame. The floor is
+// taken between the runs, a few times after every sixteenth, so that both meet the same moments
+// of a shared machine (taken after them, it met other ones, and moved from 0.4 to 1.2 ms between
+// sets); the first of each few, whose samples the runs before have pushed out of the cache, is
+// left out, as each run's own data is in the cache from the run before.
 void Timed(benchmark::State& state, const auto& work, CWaveFormGraph* againstFloor) {
-    std::vector<double> runs;
-    for (auto _ : state) runs.push_back(Milliseconds(work));
+    std::vector<double> runs, floors;
+    for (auto _ : state) {
+        runs.push_back(Milliseconds(work));
+        if (againstFloor && runs.size() % 16 == 0) {
+            state.PauseTiming();
+            FloorOnceMs(*againstFloor);
+            for (int k = 0; k < 3; ++k) floors.push_back(FloorOnceMs(*againstFloor));
+            state.ResumeTiming();
+        }
+    }
     const double median = Median(runs);
     state.counters["median_ms"] = median;
     state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
     state.counters["x_frame"] = median / kFrameMs;
     if (againstFloor) {
-        const double floor = FloorMs(*againstFloor);
+        while (floors.size() < 15) floors.push_back(FloorOnceMs(*againstFloor));
+        const double floor = Median(floors);
         state.counters["floor_ms"] = floor;
         state.counters["x_floor"] = median / floor;
     }

@@ -56,11 +56,14 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* sizes, int count) {
     std::vector<QPoint>& pts = m_impl->m_strokePoints;
     groups.resize(static_cast<std::size_t>(count));
     std::size_t total = 0;
+    bool lines = true;
     for (int g = 0; g < count; ++g) {
         if (sizes[g] < 2) return FALSE;
         groups[static_cast<std::size_t>(g)] = sizes[g];
         total += sizes[g];
+        lines = lines && sizes[g] == 2;
     }
+    if (lines && m_impl->StrokeLinesDirect(points, static_cast<std::size_t>(count))) return TRUE;
     pts.clear();
     pts.reserve(total);
     for (std::size_t i = 0; i < total; ++i) pts.emplace_back(points[i].x, points[i].y);

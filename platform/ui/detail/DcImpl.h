@@ -608,33 +608,8 @@ struct DcImpl {
                 DirectTarget d;
                 const bool joined = PrepareDirect(p, colour, d) && d.op != DirectOp::Xor;
                 int fromX = d.width, toX = -1;
-                const auto column = [&](int x, int top, int bottom) {
-                    JoinColumn(d, x + d.shift.x(), top + d.shift.y(), bottom + d.shift.y(), fromX, toX);
-                };
                 const auto segment = [&](QPoint a, QPoint b) {
-                    if (std::max(a.x(), b.x()) < visible.left() || std::min(a.x(), b.x()) > visible.right() ||
-                        std::max(a.y(), b.y()) < visible.top() || std::min(a.y(), b.y()) > visible.bottom())
-                        return;
-                    if (IsLong(a, b) && !ClipToVisible(a, b)) return;
-                    if (joined && a.x() == b.x() && a.y() != b.y()) {
-                        if (a.y() < b.y())
-                            column(a.x(), a.y(), b.y() - 1);
-                        else
-                            column(a.x(), b.y() + 1, a.y());
-                        return;
-                    }
-                    if (joined && a.y() == b.y() && std::abs(a.x() - b.x()) == 1) {
-                        column(a.x(), a.y(), a.y());
-                        return;
-                    }
-                    if (a.y() == b.y() && a.x() != b.x())
-                        spans.push_back(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
-                                                      : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1));
-                    else if (a.x() == b.x() && a.y() != b.y())
-                        spans.push_back(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
-                                                      : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()));
-                    else
-                        ThinSpans(spans, a, b, visible);
+                    ThinSegment(a, b, visible, joined ? &d : nullptr, spans, fromX, toX);
                 };
                 std::size_t from = 0;
                 for (std::size_t g = 0; g < groups; ++g) {
@@ -646,12 +621,7 @@ struct DcImpl {
                     from += n;
                 }
                 if (joined) {
-                    for (const QRect& span : spans) {
-                        if (span.width() == 1)
-                            column(span.left(), span.top(), span.bottom());
-                        else
-                            WriteSpan(d, span.translated(d.shift));
-                    }
+                    JoinSpans(d, spans, fromX, toX);
                     WriteColumns(d, fromX, toX);
                     Drew();
                     return;
@@ -876,6 +846,103 @@ struct DcImpl {
             JoinColumn(d, s.left(), s.top(), s.bottom(), fromX, toX);
         }
         WriteColumns(d, fromX, toX);
+        return true;
+    }
+
+    // The pixels of the one-pixel line from a to b, its end point left out, where they may show
+    // (`visible`, logical coordinates): joined into the columns of `d` where it is given and the
+    // line is vertical or a one-pixel step, otherwise as spans.
+    void ThinSegment(QPoint a, QPoint b, const QRect& visible, const DirectTarget* d, std::vector<QRect>& spans,
+                     int& fromX, int& toX) {
+        if (std::max(a.x(), b.x()) < visible.left() || std::min(a.x(), b.x()) > visible.right() ||
+            std::max(a.y(), b.y()) < visible.top() || std::min(a.y(), b.y()) > visible.bottom())
+            return;
+        if (IsLong(a, b) && !ClipToVisible(a, b)) return;
+        if (d && a.x() == b.x() && a.y() != b.y()) {
+            const int x = a.x() + d->shift.x(), dy = d->shift.y();
+            if (a.y() < b.y())
+                JoinColumn(*d, x, a.y() + dy, b.y() - 1 + dy, fromX, toX);
+            else
+                JoinColumn(*d, x, b.y() + 1 + dy, a.y() + dy, fromX, toX);
+            return;
+        }
+        if (d && a.y() == b.y() && std::abs(a.x() - b.x()) == 1) {
+            JoinColumn(*d, a.x() + d->shift.x(), a.y() + d->shift.y(), a.y() + d->shift.y(), fromX, toX);
+            return;
+        }
+        if (a.y() == b.y() && a.x() != b.x())
+            spans.push_back(a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1)
+                                          : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1));
+        else if (a.x() == b.x() && a.y() != b.y())
+            spans.push_back(a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y())
+                                          : QRect(a.x(), b.y() + 1, 1, a.y() - b.y()));
+        else
+            ThinSpans(spans, a, b, visible);
+    }
+
+    // The spans (logical coordinates) joined into the columns of `d`; those wider than a column
+    // are written.
+    void JoinSpans(const DirectTarget& d, const std::vector<QRect>& spans, int& fromX, int& toX) {
+        for (const QRect& span : spans) {
+            if (span.width() == 1)
+                JoinColumn(d, span.left() + d.shift.x(), span.top() + d.shift.y(), span.bottom() + d.shift.y(), fromX,
+                           toX);
+            else
+                WriteSpan(d, span.translated(d.shift));
+        }
+    }
+
+    // `count` two-point lines of the current pen, one after the other in `ends`, written straight
+    // into the image as their column runs, as that many strokes would leave them: a curve of
+    // thousands of columns hands them in one call, and each line's trip through the general
+    // stroke cost more than its pixels. False where the pen, the transform, the target or the
+    // operation needs the general stroke; nothing is drawn then.
+    bool StrokeLinesDirect(const POINT* ends, std::size_t count) {
+        const PenHandle* pen = Pen();
+        if (!pen || pen->IsNull() || !pen->IsThin() || !ThinPattern(pen).empty()) return false;
+        QPainter* p = P();
+        if (!p) return false;
+        if (p->worldTransform().type() > QTransform::TxTranslate ||
+            p->deviceTransform().type() > QTransform::TxTranslate)
+            return false;
+        QColor colour = ToQColor(pen->color);
+        const QPainter::CompositionMode before = p->compositionMode();
+        if (!SetRop(p, state.rop2, colour)) return true;  // an operation that leaves every pixel
+        DirectTarget d;
+        if (!PrepareDirect(p, colour, d) || d.op == DirectOp::Xor) {
+            p->setCompositionMode(before);
+            return false;
+        }
+        const QRect visible = appliedClipBox.translated(-appliedOffset);
+        // Far from the image, the general stroke clips; near it, no sum below overflows.
+        constexpr int kNear = 1 << 24;
+        const auto near = [&](int v) { return v > -kNear && v < kNear; };
+        std::vector<QRect>& spans = m_spans;
+        spans.clear();
+        int fromX = d.width, toX = -1;
+        const int sx = d.shift.x(), sy = d.shift.y();
+        for (std::size_t k = 0; k < count; ++k) {
+            const POINT a = ends[2 * k], b = ends[2 * k + 1];
+            if (a.x == b.x && near(a.y) && near(b.y)) {
+                if (a.y == b.y) continue;  // no pixel, as a line to its own start
+                if (a.x < visible.left() || a.x > visible.right()) continue;
+                if (a.y < b.y)
+                    JoinColumn(d, a.x + sx, a.y + sy, b.y - 1 + sy, fromX, toX);
+                else
+                    JoinColumn(d, a.x + sx, b.y + 1 + sy, a.y + sy, fromX, toX);
+                continue;
+            }
+            if (a.y == b.y && (b.x - a.x == 1 || a.x - b.x == 1) && near(a.x) && near(a.y)) {
+                if (a.x < visible.left() || a.x > visible.right() || a.y < visible.top() || a.y > visible.bottom())
+                    continue;
+                JoinColumn(d, a.x + sx, a.y + sy, a.y + sy, fromX, toX);
+                continue;
+            }
+            ThinSegment(QPoint(a.x, a.y), QPoint(b.x, b.y), visible, &d, spans, fromX, toX);
+        }
+        JoinSpans(d, spans, fromX, toX);
+        WriteColumns(d, fromX, toX);
+        Drew();
         return true;
     }
 

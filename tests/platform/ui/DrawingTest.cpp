@@ -635,6 +635,11 @@ TEST(ThinLines, ManyColumnLinesInOneCallAreEachLine) {
                 points.push_back({x, mid});
                 points.push_back({x + 1, 24 + static_cast<int>(12 * std::sin((x + 1) / 5.0))});
             }
+            // Lines far past the canvas, upwards and downwards, outside the clip, and of no length.
+            const POINT far[] = {{20, -100000}, {20, 100000}, {45, 90000}, {45, 3},       {-40, 5},
+                                 {-40, 30},     {31, 10},     {31, 30},    {12, 1 << 29}, {12, -(1 << 29)},
+                                 {50, 9},       {50, 9},      {61, 47},    {62, 47}};
+            points.insert(points.end(), std::begin(far), std::end(far));
             const std::vector<DWORD> sizes(points.size() / 2, 2);
             for (Canvas* c : {&together, &apart}) {
                 CBrush fill(RGB(120, 200, 90));
