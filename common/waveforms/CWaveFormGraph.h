@@ -169,6 +169,11 @@ private:
     // scroll strip under the curves (none on paper).
     wave::BandsLayout LayOutBands(const wave::Medium& medium, const CDoubleRect& inner, double legendWidth,
                                   double rowHeight, double scrollHeight) const;
+    // The time strip's marks for the stamps first .. end - 1: `perUnit` the samples per unit of
+    // the strip's width, `xOf` a stamp's x on the medium, `room` the labels' room.
+    wave::TimeMarksLayout LayOutTimeMarks(const wave::Medium& medium, long long first, long long end, double perUnit,
+                                          const std::function<double(long long)>& xOf,
+                                          const wave::TimeLabelRoom& room) const;
     // RepaintFromStateDC, redrawing only the kinds of mark asked for of those that were on screen.
     void RepaintStripsDC(CDC& dc, const CWaveFormChannel* only, bool cursors, bool selections);
 

@@ -1,6 +1,7 @@
 // The waveform graph on screen: the layout in bands, the frames, the data of every strip with the
 // time axis and its graduation under it, the disabled spans, the cursor and the selection, and the
-// mapping of mouse positions back to time stamps.
+// mapping of mouse positions back to time stamps. The walk of the graduation's marks serves the
+// paper too.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -27,9 +28,6 @@ constexpr long long kBlockGapSeconds = 61;
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kHourGreen = RGB(180, 200, 180);
-constexpr COLORREF kMinorGreen = RGB(200, 220, 200);
-constexpr COLORREF kBlockRed = RGB(255, 0, 0);
 
 // The English text of the block label, for the library's own table, so that a language module
 // can give its own under the same number.
@@ -232,51 +230,22 @@ void CWaveFormGraph::ClearXAxisLegendDC(CDC& dc) {
 void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const int total = GetTotalValueCount();
     if (total < 2) return;
-    SavedDC saved(dc);
-    dc.SetBkMode(TRANSPARENT);
-    CPen hourPen(PS_SOLID, 1, kHourGreen);
-    CPen minorPen(PS_SOLID, 1, kMinorGreen);
-    CPen blockPen(PS_DASH, 1, kBlockRed);
-    CPen halfPen(PS_DASH, 1, kHourGreen);
-    dc.SelectObject(&hourPen);
-    if (legendFont) dc.SelectObject(legendFont);
-    dc.SetTextAlign(TA_CENTER | TA_TOP);
-    dc.SetTextColor(kHourGreen);
-
-    const bool graduate = !m_withoutLegend && !m_withoutLegendX;
-    const bool labels = graduate && legendFont;
-    const CString blockFormat = labels ? GetBlockLabelFormat() : CString();
-    CSize hm, dhm;
-    if (labels) {
-        hm = dc.GetTextExtent(CString(u"88:88"));
-        dhm = dc.GetTextExtent(WidestLabelDate().FormatCString(blockFormat.GetString(), false));
+    TimeLabelRoom room;
+    int hm = 0;
+    if (legendFont) {
+        Selected<CFont> selFont(dc, legendFont);
+        room.on = true;
+        room.datedFormat = GetBlockLabelFormat();
+        hm = dc.GetTextExtent(CString(u"88:88")).cx;
+        room.time = hm;
+        room.dated = dc.GetTextExtent(WidestLabelDate().FormatCString(room.datedFormat.GetString(), false)).cx;
     }
+    room.from = m_rectDisplay.left - hm / 2;
 
     CRect strip(m_curveLeft, m_rectChanges.bottom, m_legendLeft, m_rectDisplay.bottom);
     strip.DeflateRect(1, 1, 1, 1);
     const DisplayCoef coef(strip, m_start, static_cast<double>(m_start) + m_count, 0, 0);
     const int width = strip.right - strip.left;
-
-    // The lines of a mark go through the plotting area of every channel that has a strip.
-    std::vector<CRect> rects;
-    for (const CWaveFormChannel& c : m_channels)
-        if (HasStrip(c)) rects.push_back(c.GetRectDrawDC());
-    // The marks' lines go in batches. Those through the strips are apart from the ticks and
-    // labels under them when every strip ends above the axis; otherwise one batch keeps the
-    // order in which they overlap.
-    const bool apart = std::all_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.bottom <= strip.top; });
-    LineBatch acrossLines(dc), axisLines(dc);
-    LineBatch& ticks = apart ? axisLines : acrossLines;
-    const auto throughChannels = [&](CPen* pen, int x) {
-        if (!acrossLines.Begin(pen, 2LL * x)) return;
-        for (const CRect& r : rects) acrossLines.Add(x, r.bottom, x, r.top);
-    };
-
-    const double density =
-        width > 0 ? static_cast<double>(m_count) / width * 10.0 : std::numeric_limits<double>::infinity();
-    int lastLabelX = m_rectDisplay.left - hm.cx / 2;
-    const WaveTimeStamps& times = m_times;
-    Stamp expected = m_start < static_cast<UINT>(total) ? StampOf(times, m_start) : Stamp();
 
     const int columns = std::max(0, width + 1);
     m_timeAxisAt.assign(static_cast<std::size_t>(columns), -1);
@@ -287,127 +256,10 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
     const long long askedEnd = first + m_count;
     const long long end = std::min<long long>(askedEnd, total);
     int lastColumn = -1;
-    long long lastUnit = LLONG_MIN;
-    COLORREF currentText = kHourGreen;
-
-    const bool eachMinute = m_eachMinute;
-    const auto wholeStamp = [](const WaveTimeStamps::WholeSecond& whole) {
-        return StampOf(whole.value, static_cast<COleDateTime::DateTimeStatus>(whole.status), 0);
-    };
-    const auto unitOf = [eachMinute](const Stamp& s) {
-        return eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
-    };
-    const auto placeOf = [eachMinute](const Stamp& s) { return eachMinute ? SecondOfMinute(s) : MinuteOfHour(s); };
-    // What a stamp leaves for the next one to be compared with.
-    const auto settle = [&](const Stamp& s) {
-        lastUnit = s.valid ? unitOf(s) : LLONG_MIN;
-        if (s.valid) {
-            expected.second = s.second + kBlockGapSeconds;
-            expected.milliSeconds = s.milliSeconds;
-        }
-        expected.valid = s.valid;
-    };
-
-    // The mark, if any, of whole-second stamp at x.
-    const auto graduation = [&](const WaveTimeStamps::WholeSecond& whole, int x) {
-        const long long i = whole.index;
-        const Stamp s = wholeStamp(whole);
-        int a = -1, b = -1;
-        // Only the first stamp of a minute (of a second, per minute) marks it: every whole
-        // second of a 5-minute minute used to get a tick of its own, a band of them once zoomed in.
-        bool firstOfUnit = false;
-        if (s.valid) {
-            a = placeOf(s);
-            b = m_eachMinute ? MinuteOfHour(s) : HourOfDay(s);
-            firstOfUnit = unitOf(s) != lastUnit;
-        }
-        const bool newBlock =
-            s.valid && expected.valid &&
-            (s.second > expected.second || (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
-        settle(s);
-
-        CPen* pen = nullptr;
-        COLORREF text = currentText;
-        const TimeMark mark = TimeMarkOf(newBlock, firstOfUnit, a, b, m_eachMinute, density);
-        const int tick = mark.tick;
-        switch (mark.kind) {
-            case TimeMark::None:
-                break;
-            case TimeMark::Block:
-                pen = &blockPen;
-                text = kBlockRed;
-                break;
-            case TimeMark::Hour:
-                pen = &hourPen;
-                text = kBlack;
-                break;
-            case TimeMark::Half:
-                pen = &halfPen;
-                text = kBlack;
-                break;
-            case TimeMark::Minor:
-                pen = &minorPen;
-                break;
-        }
-        if (pen) {
-            if (text != currentText) {
-                dc.SetTextColor(text);
-                currentText = text;
-            }
-            if (!newBlock) throughChannels(pen, x);
-            if (legendFont) {
-                if (ticks.Begin(pen, (static_cast<long long>(x) * 16 + tick) * 2 + 1))
-                    ticks.Add(x, strip.top + tick, x, strip.top);
-                bool labelled = false;
-                const auto label = [&](const CString& s) {
-                    ticks.Flush();
-                    dc.TextOut(x, strip.top + 10, s);
-                    lastLabelX = x;
-                };
-                if (newBlock && x - lastLabelX > dhm.cx) {
-                    label(times[i].FormatCString(blockFormat.GetString(), false));
-                    labelled = true;
-                }
-                if (!labelled && tick == 10 && x - lastLabelX > hm.cx)
-                    label(times[i].FormatCString(kHourLabelFormat, false));
-            }
-        }
-    };
-
     // The stamps go by runs that share a pixel column: the column's time is that of the run's
-    // middle sample, and within a run only the whole-second stamps need looking at.
+    // middle sample.
     const auto xAt = [&](long long i) { return WaveNearest(coef.X(static_cast<double>(i))); };
     const bool increasing = coef.ax > 0 && std::isfinite(coef.ax) && std::isfinite(coef.bx);
-    const std::vector<WaveTimeStamps::WholeSecond>* wholeSeconds = graduate ? &times.WholeSeconds() : nullptr;
-    const WaveTimeStamps::WholeSecond* whole = nullptr;
-    const WaveTimeStamps::WholeSecond* wholeEnd = nullptr;
-    // Past the first stamp in view, a second whose stamp and the one before it are valid, one
-    // block, and of one unit or a unit that is not a fifth draws nothing and leaves what the one
-    // before it would leave: the walk goes from one of the others to the next.
-    const std::uint32_t* mark = nullptr;
-    const std::uint32_t* markEnd = nullptr;
-    if (wholeSeconds) {
-        wholeEnd = wholeSeconds->data() + wholeSeconds->size();
-        whole = std::lower_bound(wholeSeconds->data(), wholeEnd, first,
-                                 [](const WaveTimeStamps::WholeSecond& w, long long i) { return w.index < i; });
-        const std::vector<std::uint32_t>& marks = times.Picked(
-            eachMinute, [&](const WaveTimeStamps::WholeSecond* previous, const WaveTimeStamps::WholeSecond& w) {
-                if (!previous) return true;
-                const Stamp p = wholeStamp(*previous), s = wholeStamp(w);
-                return !p.valid || !s.valid || s.second > p.second + kBlockGapSeconds ||
-                       (unitOf(s) != unitOf(p) && placeOf(s) % 5 == 0);
-            });
-        mark = marks.data();
-        markEnd = mark + marks.size();
-    }
-    // To the next stamp that may draw, leaving what the ones passed over leave.
-    const auto nextWhole = [&](const WaveTimeStamps::WholeSecond* w) {
-        const auto from = static_cast<std::uint32_t>(w - wholeSeconds->data());
-        mark = std::upper_bound(mark, markEnd, from);
-        const WaveTimeStamps::WholeSecond* to = mark == markEnd ? wholeEnd : wholeSeconds->data() + *mark;
-        if (to - w > 1) settle(wholeStamp(*(to - 1)));
-        return to;
-    };
     for (long long i = first; i < end;) {
         const int runX = xAt(i);
         long long next = i + 1;
@@ -422,14 +274,127 @@ void CWaveFormGraph::DrawXAxisLegendDC(CDC& dc, CFont* legendFont) {
         const int column = std::clamp(x - strip.left, 0, std::max(0, width));
         if (column < columns) axis[column] = middle;
         lastColumn = column;
-        if (graduate)
-            for (; whole != wholeEnd && whole->index < next; whole = nextWhole(whole)) graduation(*whole, x);
         i = next;
     }
-    acrossLines.Flush();
-    axisLines.Flush();
+
+    const double perUnit = width > 0 ? static_cast<double>(m_count) / width : std::numeric_limits<double>::infinity();
+    TimeMarksLayout marks = LayOutTimeMarks(
+        kScreen, first, end, perUnit,
+        [&](long long i) { return static_cast<double>(std::min(xAt(i), strip.right - 1)); }, room);
+    marks.top = strip.top;
+    ScreenSink(dc).TimeMarks(marks, legendFont);
     if (askedEnd > end) AfxThrowInvalidArgException();
     m_timeAxisAt.resize(static_cast<std::size_t>(lastColumn + 1));
+}
+
+// Which stamps mark the time strip and how, for the screen and the paper alike. Only the
+// whole-second stamps may mark, and of those, past the first, only one that follows an invalid
+// one, a block gap or a new unit on a fifth: the walk goes from one of those to the next,
+// leaving what the ones passed over leave.
+TimeMarksLayout CWaveFormGraph::LayOutTimeMarks(const Medium& medium, long long first, long long end, double perUnit,
+                                                const std::function<double(long long)>& xOf,
+                                                const TimeLabelRoom& room) const {
+    TimeMarksLayout l;
+    if (medium.marksFollowLegendFlags && (m_withoutLegend || m_withoutLegendX)) return l;
+    for (const CWaveFormChannel& c : m_channels) {
+        if (!HasStrip(c)) continue;
+        CDoubleRect r = c.GetRectDisplayPDF();
+        if (medium.pixels) {
+            const CRect px = c.GetRectDisplayDC();
+            r = CDoubleRect(px.left, px.top, px.right, px.bottom);
+        }
+        l.crossings.emplace_back(r.top + 1, r.bottom - 1);
+    }
+    const WaveTimeStamps& times = m_times;
+    const long long total = times.GetSize();
+    const bool eachMinute = m_eachMinute;
+    const double density = medium.densityFactor * perUnit;
+    const auto wholeStamp = [](const WaveTimeStamps::WholeSecond& whole) {
+        return StampOf(whole.value, static_cast<COleDateTime::DateTimeStatus>(whole.status), 0);
+    };
+    const auto unitOf = [eachMinute](const Stamp& s) {
+        return eachMinute ? s.second : (s.second - (((s.second % 60) + 60) % 60)) / 60;
+    };
+    const auto placeOf = [eachMinute](const Stamp& s) { return eachMinute ? SecondOfMinute(s) : MinuteOfHour(s); };
+
+    // What a stamp leaves for the next one to be compared with.
+    Stamp expected = first < total ? StampOf(times, first) : Stamp();
+    long long lastUnit = LLONG_MIN;
+    const auto settle = [&](const Stamp& s) {
+        lastUnit = s.valid ? unitOf(s) : LLONG_MIN;
+        if (s.valid) {
+            expected.second = s.second + kBlockGapSeconds;
+            expected.milliSeconds = s.milliSeconds;
+        }
+        expected.valid = s.valid;
+    };
+
+    const std::vector<WaveTimeStamps::WholeSecond>& wholeSeconds = times.WholeSeconds();
+    const WaveTimeStamps::WholeSecond* const wholeBegin = wholeSeconds.data();
+    const WaveTimeStamps::WholeSecond* const wholeEnd = wholeBegin + wholeSeconds.size();
+    const WaveTimeStamps::WholeSecond* whole = std::lower_bound(
+        wholeBegin, wholeEnd, first, [](const WaveTimeStamps::WholeSecond& w, long long i) { return w.index < i; });
+    const std::vector<std::uint32_t>& picked = times.Picked(
+        eachMinute, [&](const WaveTimeStamps::WholeSecond* previous, const WaveTimeStamps::WholeSecond& w) {
+            if (!previous) return true;
+            const Stamp p = wholeStamp(*previous), s = wholeStamp(w);
+            return !p.valid || !s.valid || s.second > p.second + kBlockGapSeconds ||
+                   (unitOf(s) != unitOf(p) && placeOf(s) % 5 == 0);
+        });
+    const std::uint32_t* pick = picked.data();
+    const std::uint32_t* const pickEnd = pick + picked.size();
+    const auto nextWhole = [&](const WaveTimeStamps::WholeSecond* w) {
+        const auto from = static_cast<std::uint32_t>(w - wholeBegin);
+        pick = std::upper_bound(pick, pickEnd, from);
+        const WaveTimeStamps::WholeSecond* to = pick == pickEnd ? wholeEnd : wholeBegin + *pick;
+        if (to - w > 1) settle(wholeStamp(*(to - 1)));
+        return to;
+    };
+
+    double lastLabelX = room.from, lastLineX = room.from;
+    for (; whole != wholeEnd && whole->index < end; whole = nextWhole(whole)) {
+        const long long i = whole->index;
+        const Stamp s = wholeStamp(*whole);
+        int a = -1, b = -1;
+        // Only the first stamp of a unit marks it: every whole second of a 5-minute minute used
+        // to get a tick of its own, a band of them once zoomed in.
+        bool firstOfUnit = false;
+        if (s.valid) {
+            a = placeOf(s);
+            b = eachMinute ? MinuteOfHour(s) : HourOfDay(s);
+            firstOfUnit = unitOf(s) != lastUnit;
+        }
+        bool newBlock = false;
+        if (medium.blockAfterLastWholeSecond) {
+            newBlock =
+                s.valid && expected.valid &&
+                (s.second > expected.second || (s.second == expected.second && s.milliSeconds > expected.milliSeconds));
+        } else if (i > 0 && times.Status(i) == COleDateTime::valid && times.Status(i - 1) == COleDateTime::valid) {
+            // Measured to the half millisecond: a stamp exactly 61 s on is no new block, whatever
+            // the rounding of the stored date values.
+            const double gap = static_cast<double>(times[i].GetDt() - times[i - 1].GetDt()) * 86400.0;
+            newBlock = gap > kBlockGapSeconds + 0.0005;
+        }
+        settle(s);
+        const double x = xOf(i);
+        if (medium.oneMarkPerX && !newBlock && x == lastLineX) continue;
+        const TimeMark mark = TimeMarkOf(newBlock, firstOfUnit, a, b, eachMinute, density);
+        if (mark.kind == TimeMark::None) continue;
+        TimeMarksLayout::Mark m{i, x, mark.kind, mark.tick, false, {}};
+        if (room.on) {
+            if (medium.blockDateLabel && newBlock && x - lastLabelX > room.dated) {
+                m.label = times[i].FormatCString(room.datedFormat.GetString(), false);
+                m.labelled = true;
+            } else if (mark.tick == 10 && x - lastLabelX > room.time) {
+                m.label = times[i].FormatCString(kHourLabelFormat, false);
+                m.labelled = true;
+            }
+            if (m.labelled) lastLabelX = x;
+        }
+        lastLineX = x;
+        l.marks.push_back(std::move(m));
+    }
+    return l;
 }
 
 const CArray<CMilliSecDateTime>& CWaveFormGraph::GetTimeAxis() const {

@@ -17,8 +17,6 @@ using namespace wave;
 namespace {
 
 constexpr UINT kWaveformsTitleId = 2034;  // "Waveforms"
-// Consecutive whole-second stamps further apart than this start a new recording block.
-constexpr double kBlockGapSeconds = 61;
 
 CDoubleRect PageRect(const CPDFPageSize& size) {
     return CDoubleRect(size.GetLMargin(), size.GetTMargin(), size.GetWidth() - size.GetRMargin(),
@@ -147,82 +145,21 @@ void CWaveFormGraph::DrawXAxisLegendPDF(CPDFDocument& doc, CDoubleRect& page, CD
                                         UINT start, UINT count) {
     const int total = GetTotalValueCount();
     if (total < 2) return;
-    CPDF& pdf = *doc.GetPDFAPI();
-    pdf.SetColor(u"stroke", Rgb(235, 235, 235));
-    pdf.setlinewidth(0.5);
-    pdf.setdash(0, 0);
-    CPDFTxtBox box(&pdf, DocumentFont(doc), 7, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    CPDFTxtBox box(doc.GetPDFAPI(), DocumentFont(doc), 7, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
     box.SetTransparent(false);
-    const double hm = box.GetTextWidth(u"88:88");
+    TimeLabelRoom room;
+    room.on = true;
+    room.time = box.GetTextWidth(u"88:88");
+    room.from = page.left - room.time / 2;
     const double n = m_pdfPageSize;
     const DisplayCoef c(CDoubleRect(page.left + 3, 0, right - 1, 0), start, start + n, 0, 1);
-    const double stripTop = changes.bottom + 1;
-
-    std::vector<CDoubleRect> rects;
-    for (const CWaveFormChannel& ch : m_channels)
-        if (Drawable(ch)) rects.push_back(ch.GetRectDisplayPDF());
-
     const double width = std::fabs((right - 2) - (page.left + 4));
-    const double density = width == 0 ? 0 : n / width;
-    double lastLabelX = page.left - hm / 2, lastLineX = lastLabelX;
     const long long end = std::min<long long>(static_cast<long long>(start) + count, total);
-    // Only the first whole-second stamp of a minute (of a second, per minute) marks it, as on
-    // screen: each second of a 5-minute minute used to draw a tick of its own.
-    int previousA = -2, previousB = -2;
-    for (long long i = start; i < end; ++i) {
-        if (m_times.MilliSecond(i) != 0) continue;
-        const CMilliSecDateTime t = m_times[i];
-        const bool valid = t.GetDt().GetStatus() == COleDateTime::valid;
-        const int a = !valid ? -1 : m_eachMinute ? t.GetSecond() : t.GetMinute();
-        const int b = !valid ? -1 : m_eachMinute ? t.GetMinute() : t.GetHour();
-        const bool sameUnit = valid && a == previousA && b == previousB;
-        previousA = valid ? a : -2;
-        previousB = valid ? b : -2;
-        // Measured to the half millisecond: a stamp exactly 61 s on is no new block, whatever the
-        // rounding of the stored date values.
-        bool block = false;
-        if (i > 0 && valid && m_times.Status(i - 1) == COleDateTime::valid) {
-            const double gap = static_cast<double>(t.GetDt() - m_times[i - 1].GetDt()) * 86400.0;
-            block = gap > kBlockGapSeconds + 0.0005;
-        }
-        const double x = c.ax * static_cast<double>(i) + c.bx;
-        if (!block && x == lastLineX) continue;
-        const TimeMark mark = TimeMarkOf(block, !sameUnit, a, b, m_eachMinute, 7 * density);
-        const double tick = mark.tick;
-        switch (mark.kind) {
-            case TimeMark::None:
-                continue;
-            case TimeMark::Block:
-                pdf.SetColor(u"stroke", Rgb(77, 77, 77));
-                pdf.setdash(2, 2);
-                break;
-            case TimeMark::Hour:
-            case TimeMark::Half:
-                pdf.SetColor(u"stroke", Rgb(180, 200, 180));
-                break;
-            case TimeMark::Minor:
-                pdf.SetColor(u"stroke", Rgb(200, 220, 200));
-                break;
-        }
-        if (!block) {
-            pdf.setdash(0, 0);
-            for (const CDoubleRect& r : rects) {
-                pdf.MoveTo(x, r.bottom - 1);
-                pdf.LineTo(x, r.top + 1);
-            }
-        }
-        pdf.MoveTo(x, stripTop + tick);
-        pdf.LineTo(x, stripTop);
-        pdf.stroke();
-        if (tick == 10 && x - lastLabelX > hm) {
-            const CString label = t.FormatCString(u"%H:%M", false);
-            const double w = box.GetTextWidth(label), h = box.GetTextHeight(label);
-            box.Draw(label, x - w / 2, stripTop + tick, x + w / 2, stripTop + tick + h, PDF_TXT_FIT_BOX);
-            lastLabelX = x;
-        }
-        lastLineX = x;
-    }
-    pdf.setdash(0, 0);
+    TimeMarksLayout marks = LayOutTimeMarks(
+        kPaper, start, end, width == 0 ? 0 : n / width,
+        [&](long long i) { return c.ax * static_cast<double>(i) + c.bx; }, room);
+    marks.top = changes.bottom + 1;
+    PaperSink(doc).TimeMarks(marks);
 }
 
 void CWaveFormGraph::DrawDisableMaskPDF(CPDFDocument& doc, double& right, UINT start, UINT count) {

@@ -222,7 +222,111 @@ void ScreenSink::Zone(const ZoneLayout& l) const {
     m_dc.PolyPolyline(ends.data(), sizes.data(), static_cast<int>(sizes.size()));
 }
 
+void ScreenSink::TimeMarks(const TimeMarksLayout& l, CFont* font) const {
+    CDC& dc = m_dc;
+    constexpr COLORREF kHourGreen = RGB(180, 200, 180), kMinorGreen = RGB(200, 220, 200);
+    constexpr COLORREF kBlockRed = RGB(255, 0, 0), kBlack = RGB(0, 0, 0);
+    SavedDC saved(dc);
+    dc.SetBkMode(TRANSPARENT);
+    CPen hourPen(PS_SOLID, 1, kHourGreen);
+    CPen minorPen(PS_SOLID, 1, kMinorGreen);
+    CPen blockPen(PS_DASH, 1, kBlockRed);
+    CPen halfPen(PS_DASH, 1, kHourGreen);
+    dc.SelectObject(&hourPen);
+    if (font) dc.SelectObject(font);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.SetTextColor(kHourGreen);
+    const int top = Px(l.top);
+    // The marks' lines go in batches. Those through the strips are apart from the ticks and
+    // labels under them when every strip ends above the axis; otherwise one batch keeps the
+    // order in which they overlap.
+    bool apart = true;
+    for (const auto& [from, to] : l.crossings) apart = apart && Px(to) <= top;
+    LineBatch acrossLines(dc), axisLines(dc);
+    LineBatch& ticks = apart ? axisLines : acrossLines;
+    COLORREF currentText = kHourGreen;
+    for (const TimeMarksLayout::Mark& m : l.marks) {
+        const int x = Px(m.x);
+        CPen* pen = nullptr;
+        COLORREF text = currentText;
+        switch (m.kind) {
+            case TimeMark::None:
+                continue;
+            case TimeMark::Block:
+                pen = &blockPen;
+                text = kBlockRed;
+                break;
+            case TimeMark::Hour:
+                pen = &hourPen;
+                text = kBlack;
+                break;
+            case TimeMark::Half:
+                pen = &halfPen;
+                text = kBlack;
+                break;
+            case TimeMark::Minor:
+                pen = &minorPen;
+                break;
+        }
+        if (text != currentText) {
+            dc.SetTextColor(text);
+            currentText = text;
+        }
+        if (m.kind != TimeMark::Block && acrossLines.Begin(pen, 2LL * x))
+            for (const auto& [from, to] : l.crossings) acrossLines.Add(x, Px(to), x, Px(from));
+        if (!font) continue;
+        if (ticks.Begin(pen, (static_cast<long long>(x) * 16 + m.tick) * 2 + 1)) ticks.Add(x, top + m.tick, x, top);
+        if (m.labelled) {
+            ticks.Flush();
+            dc.TextOut(x, top + 10, m.label);
+        }
+    }
+    acrossLines.Flush();
+    axisLines.Flush();
+}
+
 // ---- Paper -----------------------------------------------------------------------------------
+
+void PaperSink::TimeMarks(const TimeMarksLayout& l) const {
+    CPDF& pdf = *m_doc.GetPDFAPI();
+    pdf.SetColor(u"stroke", Rgb(235, 235, 235));
+    pdf.setlinewidth(0.5);
+    pdf.setdash(0, 0);
+    CPDFTxtBox box(&pdf, DocumentFont(m_doc), 7, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);
+    box.SetTransparent(false);
+    for (const TimeMarksLayout::Mark& m : l.marks) {
+        switch (m.kind) {
+            case TimeMark::None:
+                continue;
+            case TimeMark::Block:
+                pdf.SetColor(u"stroke", Rgb(77, 77, 77));
+                pdf.setdash(2, 2);
+                break;
+            case TimeMark::Hour:
+            case TimeMark::Half:
+                pdf.SetColor(u"stroke", Rgb(180, 200, 180));
+                break;
+            case TimeMark::Minor:
+                pdf.SetColor(u"stroke", Rgb(200, 220, 200));
+                break;
+        }
+        if (m.kind != TimeMark::Block) {
+            pdf.setdash(0, 0);
+            for (const auto& [from, to] : l.crossings) {
+                pdf.MoveTo(m.x, to);
+                pdf.LineTo(m.x, from);
+            }
+        }
+        pdf.MoveTo(m.x, l.top + m.tick);
+        pdf.LineTo(m.x, l.top);
+        pdf.stroke();
+        if (m.labelled) {
+            const double w = box.GetTextWidth(m.label), h = box.GetTextHeight(m.label);
+            box.Draw(m.label, m.x - w / 2, l.top + m.tick, m.x + w / 2, l.top + m.tick + h, PDF_TXT_FIT_BOX);
+        }
+    }
+    pdf.setdash(0, 0);
+}
 
 double PaperSink::TextWidth(double size, const CString& text) const {
     CPDFTxtBox box(m_doc.GetPDFAPI(), DocumentFont(m_doc), size, Black(), TXT_ALIGN_CENTER, TXT_ALIGN_TOP);

@@ -8,6 +8,7 @@
 // paper) stays each medium's own: a layout starts from the columns.
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "common/base/CColor.h"
@@ -56,11 +57,21 @@ struct Medium {
     // band's bottom (else each its share as it comes).
     bool bandGapsAlways;
     bool wholeCurveRows;
+    // The time strip: a stamp starts a new block more than 61 s after the last whole-second
+    // stamp, to the second (else after the sample before it, to the half millisecond); the
+    // density that thins the marks is the samples per unit of the strip times this; a block's
+    // label gives its date where it has the room; one mark at an x, the first; the graph's
+    // legend flags take the marks away.
+    bool blockAfterLastWholeSecond;
+    double densityFactor;
+    bool blockDateLabel;
+    bool oneMarkPerX;
+    bool marksFollowLegendFlags;
 };
 
 // clang-format off
-inline constexpr Medium kScreen{true, 3.0, false, 6.0, true, 2.0, 0.0, -1.0e300, false, true, false, true, true, 1.0, 0.0, false, true};
-inline constexpr Medium kPaper{false, 2.0, true, 3.0, false, 5.0, 2.0, 26.0, true, false, true, false, false, 2.0, 1.0, true, false};
+inline constexpr Medium kScreen{true, 3.0, false, 6.0, true, 2.0, 0.0, -1.0e300, false, true, false, true, true, 1.0, 0.0, false, true, true, 10.0, true, false, true};
+inline constexpr Medium kPaper{false, 2.0, true, 3.0, false, 5.0, 2.0, 26.0, true, false, true, false, false, 2.0, 1.0, true, false, false, 7.0, false, true, false};
 // clang-format on
 
 // Where a curve's samples go up its plot, on the screen and on paper alike: a sample's value
@@ -182,6 +193,32 @@ struct TimeMark {
 };
 TimeMark TimeMarkOf(bool newBlock, bool firstOfUnit, int a, int b, bool eachMinute, double density);
 
+// The room of the labels under the time strip's marks: none without `on`; else the width of a
+// time's label and of a block's with its date, that date's format, and the x that the first
+// label's mark must pass by more than a label's width.
+struct TimeLabelRoom {
+    bool on = false;
+    double time = 0, dated = 0;
+    CString datedFormat;
+    double from = 0;
+};
+
+// The time strip's marks in the order of their samples: each one's sample, x, kind, tick and
+// label; the spans of the strips their lines cross (top, bottom) and the time strip's top.
+struct TimeMarksLayout {
+    struct Mark {
+        long long index = 0;
+        double x = 0;
+        TimeMark::Kind kind = TimeMark::None;
+        int tick = 0;
+        bool labelled = false;
+        CString label;
+    };
+    std::vector<Mark> marks;
+    std::vector<std::pair<double, double>> crossings;
+    double top = 0;
+};
+
 // An events row: a mark down the row at each column that holds an event.
 struct EventsLayout {
     double top = 0, bottom = 0;
@@ -220,6 +257,8 @@ public:
     void Mask(const MaskLayout& mask) const;
     void Events(const EventsLayout& events, const CColor& colour) const;
     void Zone(const ZoneLayout& zone) const;
+    // The ticks and labels in `font`; without one, only the lines across the strips.
+    void TimeMarks(const TimeMarksLayout& marks, CFont* font) const;
 
 private:
     CDC& m_dc;
@@ -235,6 +274,7 @@ public:
     void Mask(const MaskLayout& mask) const;
     void Events(const EventsLayout& events) const;
     void Zone(const ZoneLayout& zone) const;
+    void TimeMarks(const TimeMarksLayout& marks) const;
     double TextWidth(double size, const CString& text) const;
 
 private:
