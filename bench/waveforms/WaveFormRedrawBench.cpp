@@ -60,18 +60,19 @@ double FloorOnceMs(CWaveFormGraph& g) {
 }
 
 // Times each iteration of `work`: median and slowest, against the floor and a frame. The floor is
-// taken between the runs, a few times after every sixteenth, so that both meet the same moments
-// of a shared machine (taken after them, it met other ones, and moved from 0.4 to 1.2 ms between
-// sets); the first of each few, whose samples the runs before have pushed out of the cache, is
-// left out, as each run's own data is in the cache from the run before.
+// taken in turns with the runs, fifteen times in a row after every 64th run, so that both meet the
+// same moments of a shared machine: taken after them alone, it met other ones, and moved from 0.4
+// to 1.2 ms between sets.
 void Timed(benchmark::State& state, const auto& work, CWaveFormGraph* againstFloor) {
     std::vector<double> runs, floors;
+    const auto floorTurn = [&] {
+        for (int k = 0; k < 15; ++k) floors.push_back(FloorOnceMs(*againstFloor));
+    };
     for (auto _ : state) {
         runs.push_back(Milliseconds(work));
-        if (againstFloor && runs.size() % 16 == 0) {
+        if (againstFloor && runs.size() % 64 == 0) {
             state.PauseTiming();
-            FloorOnceMs(*againstFloor);
-            for (int k = 0; k < 3; ++k) floors.push_back(FloorOnceMs(*againstFloor));
+            floorTurn();
             state.ResumeTiming();
         }
     }
@@ -80,7 +81,7 @@ void Timed(benchmark::State& state, const auto& work, CWaveFormGraph* againstFlo
     state.counters["max_ms"] = runs.empty() ? 0 : *std::max_element(runs.begin(), runs.end());
     state.counters["x_frame"] = median / kFrameMs;
     if (againstFloor) {
-        while (floors.size() < 15) floors.push_back(FloorOnceMs(*againstFloor));
+        if (floors.empty()) floorTurn();
         const double floor = Median(floors);
         state.counters["floor_ms"] = floor;
         state.counters["x_floor"] = median / floor;
