@@ -22,6 +22,18 @@ void FoldLowHighPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
 }
 
 #if defined(__x86_64__)
+// The least of the lanes of lo and the greatest of hi.
+__attribute__((target("avx2"))) inline void Reduce(__m256i lo, __m256i hi, UINT& low, UINT& high) {
+    __m128i l = _mm_min_epu32(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
+    __m128i h = _mm_max_epu32(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
+    l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
+    h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
+    l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
+    h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
+    low = static_cast<UINT>(_mm_cvtsi128_si32(l));
+    high = static_cast<UINT>(_mm_cvtsi128_si32(h));
+}
+
 // The baseline instruction set has no unsigned 32-bit minimum or maximum: its loop takes twice a
 // plain loop's time. Sixteen samples a step in two chains, where the processor has the vector
 // unit for it, from eight samples on.
@@ -50,16 +62,7 @@ __attribute__((target("avx2"))) void FoldLowHighAvx2(const UINT* p, const UINT* 
             }
             p = end;
         }
-        lo0 = _mm256_min_epu32(lo0, lo1);
-        hi0 = _mm256_max_epu32(hi0, hi1);
-        __m128i l = _mm_min_epu32(_mm256_castsi256_si128(lo0), _mm256_extracti128_si256(lo0, 1));
-        __m128i h = _mm_max_epu32(_mm256_castsi256_si128(hi0), _mm256_extracti128_si256(hi0, 1));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(1, 0, 3, 2)));
-        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(1, 0, 3, 2)));
-        l = _mm_min_epu32(l, _mm_shuffle_epi32(l, _MM_SHUFFLE(2, 3, 0, 1)));
-        h = _mm_max_epu32(h, _mm_shuffle_epi32(h, _MM_SHUFFLE(2, 3, 0, 1)));
-        low = static_cast<UINT>(_mm_cvtsi128_si32(l));
-        high = static_cast<UINT>(_mm_cvtsi128_si32(h));
+        Reduce(_mm256_min_epu32(lo0, lo1), _mm256_max_epu32(hi0, hi1), low, high);
     }
     FoldLowHighPlain(p, end, low, high);
 }
@@ -75,39 +78,6 @@ void FoldPairsPlain(const UINT* p, const UINT* end, UINT& low, UINT& high) {
     low = lo;
     high = hi;
 }
-
-#if defined(__x86_64__)
-// Four pairs a step: the low and the high of every word, of which the lows' lanes give the low
-// and the highs' lanes the high.
-__attribute__((target("avx2"))) void FoldPairsAvx2(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-    if (end - p < 8) {
-        FoldPairsPlain(p, end, low, high);
-        return;
-    }
-    const __m256i start =
-        _mm256_setr_epi32(static_cast<int>(low), static_cast<int>(high), static_cast<int>(low), static_cast<int>(high),
-                          static_cast<int>(low), static_cast<int>(high), static_cast<int>(low), static_cast<int>(high));
-    __m256i lo = start, hi = start;
-    for (; end - p >= 8; p += 8) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        lo = _mm256_min_epu32(lo, a);
-        hi = _mm256_max_epu32(hi, a);
-    }
-    // The last four pairs, some folded already: taken twice, a pair changes nothing.
-    if (p != end) {
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 8));
-        lo = _mm256_min_epu32(lo, a);
-        hi = _mm256_max_epu32(hi, a);
-    }
-    alignas(32) UINT lows[8], highs[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lows), lo);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(highs), hi);
-    for (int k = 0; k < 8; k += 2) {
-        low = std::min(low, lows[k]);
-        high = std::max(high, highs[k + 1]);
-    }
-}
-#endif
 
 #if defined(__x86_64__)
 // [p, end) into the running vectors, eight words a step and the last eight again (a low or a
@@ -141,27 +111,11 @@ __attribute__((target("avx2"))) void FoldColumnAvx2(const UINT* head, const UINT
     Accumulate(head, headEnd, lo, hi, l, h);
     Accumulate(pairs, pairsEnd, lo, hi, l, h);
     Accumulate(tail, tailEnd, lo, hi, l, h);
-    __m128i l4 = _mm_min_epu32(_mm256_castsi256_si128(lo), _mm256_extracti128_si256(lo, 1));
-    __m128i h4 = _mm_max_epu32(_mm256_castsi256_si128(hi), _mm256_extracti128_si256(hi, 1));
-    l4 = _mm_min_epu32(l4, _mm_shuffle_epi32(l4, _MM_SHUFFLE(1, 0, 3, 2)));
-    h4 = _mm_max_epu32(h4, _mm_shuffle_epi32(h4, _MM_SHUFFLE(1, 0, 3, 2)));
-    l4 = _mm_min_epu32(l4, _mm_shuffle_epi32(l4, _MM_SHUFFLE(2, 3, 0, 1)));
-    h4 = _mm_max_epu32(h4, _mm_shuffle_epi32(h4, _MM_SHUFFLE(2, 3, 0, 1)));
-    low = std::min(l, static_cast<UINT>(_mm_cvtsi128_si32(l4)));
-    high = std::max(h, static_cast<UINT>(_mm_cvtsi128_si32(h4)));
+    Reduce(lo, hi, low, high);
+    low = std::min(low, l);
+    high = std::max(high, h);
 }
 #endif
-
-void FoldPairs(const UINT* p, const UINT* end, UINT& low, UINT& high) {
-#if defined(__x86_64__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        FoldPairsAvx2(p, end, low, high);
-        return;
-    }
-#endif
-    FoldPairsPlain(p, end, low, high);
-}
 
 }  // namespace
 
@@ -226,7 +180,7 @@ void MinMaxSummary::Fold(const UINT* samples, std::size_t from, std::size_t to, 
 #endif
         FoldLowHigh(samples + from, samples + first * kBlock, low, high);
         FoldLowHigh(samples + last * kBlock, samples + to, low, high);
-        FoldPairs(words, words + 2 * (last - first), low, high);
+        FoldPairsPlain(words, words + 2 * (last - first), low, high);
         return;
     }
     FoldLowHigh(samples + from, samples + first * kBlock, low, high);
