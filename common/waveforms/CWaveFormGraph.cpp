@@ -219,6 +219,14 @@ wave::BandsLayout CWaveFormGraph::LayOutBands(const wave::Medium& medium, const 
                                          : std::fabs(height) / curvesSum;
     }
     int curvesTotal = 0, eventsTotal = 0, changesTotal = 0;
+    // An events or changes channel takes its rows of its band, after the rows of the ones before.
+    const auto placeRow = [rowHeight](wave::BandsLayout::Strip& s, const CDoubleRect& band, int& total, int sum,
+                                      int importance) {
+        s.placed = true;
+        s.top = band.top + total * rowHeight;
+        s.bottom = band.bottom - (sum - importance - total) * rowHeight;
+        total += importance;
+    };
     l.strips.resize(m_channels.size());
     for (std::size_t k = 0; k < m_channels.size(); ++k) {
         const CWaveFormChannel& c = m_channels[k];
@@ -234,16 +242,10 @@ wave::BandsLayout CWaveFormGraph::LayOutBands(const wave::Medium& medium, const 
                 curvesTotal += importance;
                 break;
             case CHANNEL_EVENTS:
-                s.placed = true;
-                s.top = l.events.top + eventsTotal * rowHeight;
-                s.bottom = l.events.bottom - (eventsSum - importance - eventsTotal) * rowHeight;
-                eventsTotal += importance;
+                placeRow(s, l.events, eventsTotal, eventsSum, importance);
                 break;
             case CHANNEL_CHANGES:
-                s.placed = true;
-                s.top = l.changes.top + changesTotal * rowHeight;
-                s.bottom = l.changes.bottom - (changesSum - importance - changesTotal) * rowHeight;
-                changesTotal += importance;
+                placeRow(s, l.changes, changesTotal, changesSum, importance);
                 break;
             default:
                 break;
