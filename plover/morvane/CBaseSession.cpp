@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/CArchive.h"
+#include "platform/core/CFile.h"
 #include "plover/model/DeviceType.h"
 
 CBaseSession::CBaseSession() {
@@ -73,6 +74,24 @@ bool CBaseSession::operator==(const CBaseSession& o) const {
            m_RampDuration == o.m_RampDuration;
 }
 
+namespace {
+
+// A stored date begins with its status, 0, 1 or 2 as a four-byte int. A text begins with its
+// length byte, 0xFF before a UTF-16 text: it never reads as such a status unless three empty
+// 8-bit texts meet a span of status 0. The bytes stay for the reader that follows: the archive
+// gives the file back at its position, and the file is set back after the look.
+bool StartDateFollows(CArchive& ar) {
+    ar.Flush();
+    CFile* file = ar.GetFile();
+    const ULONGLONG at = file->GetPosition();
+    BYTE next[4] = {};
+    const UINT read = file->Read(next, sizeof next);
+    file->Seek(static_cast<LONGLONG>(at), CFile::begin);
+    return read == sizeof next && next[0] <= 2 && next[1] == 0 && next[2] == 0 && next[3] == 0;
+}
+
+}  // namespace
+
 void CBaseSession::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         ar << m_nOutClassVersion << m_State << m_nNumber << m_Start << m_GlobalDuration << m_UsingDuration
@@ -81,9 +100,11 @@ void CBaseSession::Serialize(CArchive& ar) {
     }
     int a = 0, b = 0, c = 0;
     ar >> a >> b >> c;
-    if (c >= kFirstDeviceCode) {
-        // No session number reaches a device code: these are settings records of the oldest
-        // layout (count, class version, device type). A negative count is no such layout.
+    if (c >= kFirstDeviceCode && (a != m_nOutClassVersion || !StartDateFollows(ar))) {
+        // Settings records of the oldest layout (count, class version, device type). A session
+        // number can reach a device code too, so the bytes after it decide: a session goes on
+        // with its start date, a settings record with its patient reference text. A negative
+        // count is no such layout.
         if (a < 0) AfxThrowArchiveException(CArchiveException::genericException);
         m_nEmbeddedSettingsCount = a;
         m_nEmbeddedSettingsClassVersion = b;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "plover/morvane/CBaseSession.h"
+#include "plover/morvane/CBaseSettings.h"
 #include "tests/plover/ArchiveBytes.h"
 
 namespace {
@@ -65,8 +66,16 @@ TEST(BaseSession, OlderLayoutHoldsSettingsWhereSessionsWere) {
     } cases[] = {
         {"five settings records of device 2450", "05000000 01000000 92090000" + kBody, true, 5, 1, 2450, 12},
         {"no settings records, device 2400", "00000000 01000000 60090000" + kBody, true, 0, 1, 2400, 12},
-        {"session number 2399 is still a session", "01000000 01000000 5F090000" + kBody, false, -1, 0, 0,
-         kFixture.size()},
+        {"one settings record of device 2420, a UTF-16 reference next", "01000000 01000000 74090000 FFFEFF00", true, 1,
+         1, 2420, 12},
+        {"one settings record of device 2400, an 8-bit reference next", "01000000 01000000 60090000 0431323334", true,
+         1, 1, 2400, 12},
+        {"session number 2399 is a session", "01000000 01000000 5F090000" + kBody, false, -1, 0, 0, kFixture.size()},
+        // Devices used nightly for years count past the device codes.
+        {"session number 2400 is a session", "01000000 01000000 60090000" + kBody, false, -1, 0, 0, kFixture.size()},
+        {"session number 5000 is a session", "01000000 01000000 88130000" + kBody, false, -1, 0, 0, kFixture.size()},
+        {"a null start date after number 2420",
+         "01000000 01000000 74090000 02000000 0000000000000000" + kBody.substr(25), false, -1, 0, 0, kFixture.size()},
     };
     for (const auto& c : cases) {
         CBaseSession s;
@@ -80,6 +89,33 @@ TEST(BaseSession, OlderLayoutHoldsSettingsWhereSessionsWere) {
             EXPECT_TRUE(s == CBaseSession()) << c.what;
         }
     }
+}
+
+// The layout that looks most like a session: one settings record, of class version 1, where a
+// session of state 1 would begin. The data object's reader goes on with the settings.
+TEST(BaseSession, OlderLayoutOfOneSettingsRecordReadsOn) {
+    CBaseSettings stored;
+    stored.SetDeviceType(MORVANE_CEDAR);
+    stored.SetPatientReference(u"REF00001");
+    stored.SetSerialNumber(u"SN-2420");
+    stored.SetRampTime(25);
+    const Bytes bytes = plover_test::Stored([&](CArchive& ar) {
+        ar << 1;
+        stored.Serialize(ar);
+    });
+    CBaseSession session;
+    CBaseSettings loaded;
+    EXPECT_EQ(plover_test::Loaded(bytes,
+                                  [&](CArchive& ar) {
+                                      session.Serialize(ar);
+                                      ASSERT_TRUE(session.__SettingsIsSerialized());
+                                      loaded.__DontSerializeClassVersionAndDeviceType(
+                                          session.__SettingsGetClassVersion(), session.__SettingsGetDeviceType());
+                                      loaded.Serialize(ar);
+                                  }),
+              0u);
+    EXPECT_EQ(session.__SettingsGetSize(), 1);
+    EXPECT_TRUE(loaded == stored);
 }
 
 // A derived session would read its own fields from wherever the base stopped.

@@ -214,6 +214,28 @@ TEST_F(COspreyDataTest, ArchiveRoundTripFilesSessionsByState) {
               CArchiveException::badSchema);
 }
 
+// Sessions are numbered down from the device's counter, which passes the device codes on a
+// device used nightly for some years.
+TEST_F(COspreyDataTest, HighSessionNumbersLoadBack) {
+    for (unsigned counter : {2399u, 2400u, 2420u, 5000u}) {
+        SCOPED_TRACE(counter);
+        DeviceImageSpec plan;
+        plan.nights = {Night(0x10), Night(0x11), Night(0x12)};
+        COspreyData data;
+        data.SetDeviceType(MORVANE_CEDAR);
+        ASSERT_EQ(Parse(data, BuildDeviceImage(plan).image, counter), 0);
+        const auto bytes = Store(data);
+
+        COspreyData loaded;
+        EXPECT_EQ(plover_test::Loaded(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+        ASSERT_EQ(loaded.GetSessionCount(), 3);
+        EXPECT_EQ(loaded.GetNotOKSessionCount(), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(loaded.GetOspreySession(i)->GetNumber(), counter - 2 + i);
+        EXPECT_EQ(loaded.GetOspreySession(2)->GetPressureChannel().size(), 3u);
+        EXPECT_EQ(Store(loaded), bytes);
+    }
+}
+
 TEST_F(COspreyDataTest, VersionOneBodyHasNoCurrentSettings) {
     COspreyData data;
     data.SetDateTime1stCompliance(CMyOleDateTime(2024, 1, 2, 3, 4, 0));

@@ -13,6 +13,7 @@
 #include "platform/scard/CSCard.h"
 #include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/osprey/data/CardImages.h"
+#include "tests/plover/ArchiveBytes.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace osprey {
@@ -288,6 +289,24 @@ TEST_F(COspreySCardTest, RawCardImageGoesThroughTheCardParser) {
     EXPECT_EQ(data.SortSessionFromDLD(), 0);
     EXPECT_EQ(data.GetSessionCount(), 2);
     EXPECT_EQ(data.GetInventoryNumber(), CString(u"INV0000042"));
+}
+
+// The card numbers its sessions down from its own counter; past the device codes they still
+// load back from the patient's file.
+TEST_F(COspreySCardTest, HighCardCounterLoadsBack) {
+    CardSpec plan;
+    plan.temp[2] = 3000;
+    COspreyData data;
+    ASSERT_EQ(Parse(data, plan), 0);
+    ASSERT_EQ(data.GetSessionCount(), 2);
+    const auto bytes = plover_test::Stored([&](CArchive& ar) { data.Serialize(ar); });
+    COspreyData loaded;
+    EXPECT_EQ(plover_test::Loaded(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), 0u);
+    ASSERT_EQ(loaded.GetSessionCount(), 2);
+    EXPECT_EQ(loaded.GetOspreySession(0)->GetNumber(), 2998u);
+    EXPECT_EQ(loaded.GetOspreySession(1)->GetNumber(), 2999u);
+    EXPECT_EQ(loaded.GetOspreySession(0)->GetPressureChannel().size(), 10u);
+    EXPECT_EQ(loaded.GetOspreySession(0)->GetDataOrigin(), ORIGIN_MEMORY_CARD);
 }
 
 void ReadsTheCard() {
