@@ -21,6 +21,7 @@
 #include "common/reports/CPDFOptions.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
+#include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/data/AcqRecording.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/Profile.h"
@@ -90,6 +91,21 @@ void SaveTemplates(const fs::path& folder, int version) {
     store.Write(models, CString::Formatted(u"Model 1 of save %d", version));
 }
 
+// The auto-CPAP views' print list: eight keys of [Caddie] in the main settings file.
+void SaveCaddy(const fs::path& folder, int version) {
+    SetProfileFile(CString::FromUtf8((folder / "cfmain.ini").string()));
+    const std::vector<modkit::CaddyItemKey> keys = {
+        {PRINT_INFO, u"Info"},           {PRINT_NOTES, u"Notes"},
+        {PRINT_SYNTHESIS, u"Synthesis"}, {PRINT_COMPLIANCE, u"Compliance"},
+        {PRINT_PRESSURE, u"Pressure"},   {PRINT_WAVEFORMS, u"Waveforms"},
+        {PRINT_SETTINGS, u"Settings"},   {PRINT_GLOBAL, u"Global"},
+    };
+    CArray<STRUCT_PRINT_ITEM> items;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        items.Add({keys[i].type, static_cast<int>((i + static_cast<std::size_t>(version)) % 2), CString()});
+    modkit::WriteCaddyFlags(items, keys);
+}
+
 // The main window's settings go to the data folder's main settings file: the program is pointed
 // at `folder` as its data folder and a frame made there (its window is not needed to save).
 std::unique_ptr<CMainFrame>& Frame() {
@@ -139,6 +155,7 @@ const SaveKind kKinds[] = {
     {"PdfOptions", "GraphicNTR.ini", SavePdfOptions, true},
     {"Practitioner", "PRT/PRT00000001.ini", SavePractitioner, true},
     {"ReportTemplates", "cfmain.ini", SaveTemplates, false},
+    {"PrintCaddy", "cfmain.ini", SaveCaddy, false},
     {"GeneralSettings", "cfmain.ini", SaveGeneralSettings, false, UseDataFolder},
     {"ProviderInfo", "cfmain.ini", SaveProviderInfo, false, UseDataFolder},
     {"ComplianceCriteria", "cfmain.ini", SaveComplianceCriteria, false, UseDataFolder},

@@ -118,10 +118,12 @@ CArray<STRUCT_PRINT_ITEM> ReadCaddyItems(const std::vector<CaddyItemKey>& keys) 
 }
 
 void WriteCaddyFlags(const CArray<STRUCT_PRINT_ITEM>& items, const std::vector<CaddyItemKey>& keys) {
-    const CWinAppProfile profile;
-    for (INT_PTR i = 0; i < items.GetSize(); ++i)
-        for (const CaddyItemKey& key : keys)
-            if (key.type == items[i].type) profile.WriteProfileInt(kCaddieSection, key.key, items[i].flag ? 1 : 0);
+    // One replacement of the file: a crash leaves the list as it was or as chosen, never mixed.
+    platform::EditProfileFile(GetProfileFile(), [&](platform::ProfileDocument& file) {
+        for (INT_PTR i = 0; i < items.GetSize(); ++i)
+            for (const CaddyItemKey& key : keys)
+                if (key.type == items[i].type) file.Write(kCaddieSection, key.key, items[i].flag ? u"1" : u"0");
+    });
 }
 
 bool CaddyItemStartsPage(int previousType, int type) {
