@@ -53,6 +53,9 @@ public:
     // --- Main settings ---
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
+    // The rectangle moved and, where it is larger, cut to lie whole on the working area of the
+    // monitor nearest to its centre.
+    static CRect KeepOnMonitor(const CRect& rect);
     void LoadLanguage();
     void WriteLanguage();
     void ApplyLanguageRules();

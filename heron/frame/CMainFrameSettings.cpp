@@ -73,16 +73,24 @@ void CMainFrame::RestoreWindowPlacement() {
     const int x = GetPrivateProfileInt(kDisplay, u"XPos", -1, m_strSettingsPath);
     const int y = GetPrivateProfileInt(kDisplay, u"YPos", -1, m_strSettingsPath);
     const bool move = x != -1 && y != -1;
-    const UINT flags = SWP_NOZORDER | (move ? 0 : SWP_NOMOVE);
-    SetWindowPos(nullptr, x, y, width, height, flags);
-    // The window layer places and sizes the inside of a top-level window while the saved values
-    // are its outer rectangle: take the border off once, so that a frame does not grow or creep
-    // by its border at every start.
-    CRect placed;
-    GetWindowRect(&placed);
-    const int dx = move ? x - placed.left : 0, dy = move ? y - placed.top : 0;
-    const int dw = placed.Width() - width, dh = placed.Height() - height;
-    if (dx != 0 || dy != 0 || dw != 0 || dh != 0) SetWindowPos(nullptr, x + dx, y + dy, width - dw, height - dh, flags);
+    CRect placed(move ? x : rect.left, move ? y : rect.top, 0, 0);
+    placed.right = placed.left + std::max(width, 1);
+    placed.bottom = placed.top + std::max(height, 1);
+    platform::ui::PlaceFrame(*this, KeepOnMonitor(placed));
+}
+
+CRect CMainFrame::KeepOnMonitor(const CRect& rect) {
+    // A place saved on a monitor since removed, or a frame that went past the screen's edge,
+    // comes back whole onto the working area of the monitor nearest to it, title bar first.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!GetMonitorInfo(MonitorFromPoint(rect.CenterPoint(), MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
+    const CRect work(monitor.rcWork);
+    const int width = std::min(rect.Width(), work.Width());
+    const int height = std::min(rect.Height(), work.Height());
+    const int left = std::clamp(static_cast<int>(rect.left), static_cast<int>(work.left), work.right - width);
+    const int top = std::clamp(static_cast<int>(rect.top), static_cast<int>(work.top), work.bottom - height);
+    return CRect(left, top, left + width, top + height);
 }
 
 void CMainFrame::SaveWindowPlacement() {

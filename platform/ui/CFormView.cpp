@@ -1,5 +1,7 @@
 #include "platform/ui/CFormView.h"
 
+#include <QWidget>
+
 #include "platform/core/ResourceScope.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDialog.h"
@@ -48,8 +50,12 @@ void CFormView::ResizeParentToFit(BOOL shrinkOnly) {
     const CSize total = GetTotalSize();
     const int dx = total.cx - mine.Width(), dy = total.cy - mine.Height();
     if (shrinkOnly && dx > 0 && dy > 0) return;
-    top->SetWindowPos(nullptr, 0, 0, parentRect.Width() + dx, parentRect.Height() + dy,
-                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window rectangle holds the frame, the size set is the inside: a frame that fits
+    // already must not grow by its own border.
+    QSize border;
+    if (const QWidget* q = top->GetQWidget(); q && q->isWindow()) border = q->frameGeometry().size() - q->size();
+    top->SetWindowPos(nullptr, 0, 0, parentRect.Width() + dx - border.width(),
+                      parentRect.Height() + dy - border.height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CFormView::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

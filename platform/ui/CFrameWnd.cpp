@@ -7,6 +7,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/DroppedFiles.h"
+#include "platform/ui/Monitors.h"
 #include "platform/ui/detail/WindowBase.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -29,12 +30,16 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     auto* context = static_cast<CCreateContext*>(cs->lpCreateParams);
     if (!OnCreateClient(cs, context)) return -1;
-    // The platform's minimum track size becomes the window's minimum size.
+    // The platform's minimum track size becomes the window's minimum size. It is the outer size:
+    // the frame's breadth comes off the inside once the window system tells it (PlaceFrame).
     MINMAXINFO info{};
     info.ptMinTrackSize = POINT{0, 0};
     SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     if (info.ptMinTrackSize.x > 0 || info.ptMinTrackSize.y > 0)
-        if (QWidget* q = GetQWidget()) q->setMinimumSize(info.ptMinTrackSize.x, info.ptMinTrackSize.y);
+        if (QWidget* q = GetQWidget()) {
+            q->setProperty(platform::ui::kMinTrackSizeProperty, QSize(info.ptMinTrackSize.x, info.ptMinTrackSize.y));
+            q->setMinimumSize(info.ptMinTrackSize.x, info.ptMinTrackSize.y);
+        }
     return 0;
 }
 

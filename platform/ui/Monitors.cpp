@@ -1,9 +1,14 @@
 #include "platform/ui/Monitors.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
+#include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <limits>
 
 #include "platform/ui/CWnd.h"
@@ -83,6 +88,71 @@ namespace platform::ui {
 
 void PrepareFrame(CWnd& wnd) {
     if (QWidget* q = wnd.GetQWidget(); q && q->isWindow()) q->winId();
+}
+
+namespace {
+
+QSize FrameBreadth(const QWidget& q) {
+    return q.frameGeometry().size() - q.geometry().size();
+}
+
+void ApplyOuter(QWidget& q, const QRect& outer) {
+    const QSize breadth = FrameBreadth(q);
+    // A minimum given as an outer size holds the frame too.
+    const QVariant track = q.property(kMinTrackSizeProperty);
+    if (track.isValid()) q.setMinimumSize((track.toSize() - breadth).expandedTo(QSize(0, 0)));
+    q.resize(std::max(1, outer.width() - breadth.width()), std::max(1, outer.height() - breadth.height()));
+    // A window's move places its frame.
+    q.move(outer.topLeft());
+}
+
+// Waits for the first move or resize that shows a frame the window system had not told yet, puts
+// the outer rectangle right once, and goes. It goes as well when no frame comes in time.
+class LateFrame : public QObject {
+public:
+    LateFrame(QWidget& window, const QRect& outer) : QObject(&window), m_window(&window), m_outer(outer) {
+        window.installEventFilter(this);
+        QTimer::singleShot(kPatienceMs, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            !FrameBreadth(*m_window).isNull() && !m_done) {
+            m_done = true;
+            m_window->removeEventFilter(this);
+            QPointer<QWidget> window = m_window;
+            const QRect outer = m_outer;
+            // Not inside the event that told the frame: the window system is still placing it.
+            QTimer::singleShot(0, window, [window, outer] {
+                if (window) ApplyOuter(*window, outer);
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kPatienceMs = 5000;
+    QWidget* m_window;
+    QRect m_outer;
+    bool m_done = false;
+};
+
+}  // namespace
+
+void PlaceFrame(CWnd& wnd, const RECT& outer) {
+    QWidget* q = wnd.GetQWidget();
+    if (!q) return;
+    const QRect want(outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+    if (!q->isWindow()) {
+        wnd.SetWindowPos(nullptr, want.x(), want.y(), want.width(), want.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    ApplyOuter(*q, want);
+    // No frame known yet on a window that is to have one: the window system tells it later.
+    const bool frameless = q->windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (FrameBreadth(*q).isNull() && !frameless && q->isVisible()) new LateFrame(*q, want);
 }
 
 }  // namespace platform::ui

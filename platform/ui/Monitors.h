@@ -39,5 +39,12 @@ void MoveFrameTo(CWnd& wnd, POINT topLeft);
 // Makes the system window of a hidden top-level window, so that GetWindowRect measures its frame
 // before the first showing where the system tells the frame then.
 void PrepareFrame(CWnd& wnd);
+// Gives a top-level window the outer rectangle `outer` (frame included, as GetWindowRect gives
+// it): the frame's breadth comes off the inside. A window system that tells the frame only once
+// the window is shown has the inside corrected when it does, so that a rectangle read back with
+// GetWindowRect is the one given.
+void PlaceFrame(CWnd& wnd, const RECT& outer);
+// The window property that keeps a frame's minimum track size (an outer size) for PlaceFrame.
+inline constexpr const char* kMinTrackSizeProperty = "heronMinTrackSize";
 
 }  // namespace platform::ui

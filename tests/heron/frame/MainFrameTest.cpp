@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,24 @@ protected:
     }
     CString Profile() const { return app.GetProfilePath(); }
     void Set(LPCTSTR section, LPCTSTR key, LPCTSTR value) { WritePrivateProfileString(section, key, value, Profile()); }
+    static CString Decimal(int value) { return CString::FromUtf8(std::to_string(value)); }
+    void SetPlacement(const CRect& r) {
+        Set(u"Display", u"ShowCmd", u"5");
+        Set(u"Display", u"XPos", Decimal(r.left));
+        Set(u"Display", u"YPos", Decimal(r.top));
+        Set(u"Display", u"Width", Decimal(r.Width()));
+        Set(u"Display", u"Height", Decimal(r.Height()));
+    }
+    // A place of 1100 x 760 at (30, 40) where the screen holds it, else as much as it holds.
+    static CRect OnTheScreen() {
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof(monitor);
+        GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor);
+        const CRect work(monitor.rcWork);
+        const int width = std::min(1100, work.Width()), height = std::min(760, work.Height() - 40);
+        const int left = work.left + std::min(30, work.Width() - width), top = work.top + 40;
+        return CRect(left, top, left + width, top + height);
+    }
     void Start() {
         ASSERT_TRUE(app.InitInstance());
         frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
@@ -192,22 +211,16 @@ TEST_F(MainFrame, LanguageChangesAtRunTimeWithTheDutchRuleAndFallsBackWithoutIts
 }
 
 TEST_F(MainFrame, PlacementIsSavedOnCloseAndRestoredAtTheNextStart) {
-    Set(u"Display", u"ShowCmd", u"5");
-    Set(u"Display", u"Width", u"1100");
-    Set(u"Display", u"Height", u"760");
-    Set(u"Display", u"XPos", u"30");
-    Set(u"Display", u"YPos", u"40");
+    const CRect placed = OnTheScreen();
+    SetPlacement(placed);
     Start();
     CRect rect;
     frame->GetWindowRect(&rect);
-    EXPECT_EQ(rect.Width(), 1100);
-    EXPECT_EQ(rect.Height(), 760);
-    EXPECT_EQ(rect.left, 30);
-    EXPECT_EQ(rect.top, 40);
+    EXPECT_EQ(rect, placed);
     frame->SendMessage(WM_CLOSE);
     frame = nullptr;
-    EXPECT_TRUE(Read(Profile(), u"Display", u"Width") == u"1100");
-    EXPECT_TRUE(Read(Profile(), u"Display", u"XPos") == u"30");
+    EXPECT_EQ(Read(Profile(), u"Display", u"Width"), Decimal(placed.Width()));
+    EXPECT_EQ(Read(Profile(), u"Display", u"XPos"), Decimal(placed.left));
 
     // A maximised frame comes back maximised; the saved coordinates are not applied.
     Set(u"Display", u"ShowCmd", u"3");
@@ -215,6 +228,51 @@ TEST_F(MainFrame, PlacementIsSavedOnCloseAndRestoredAtTheNextStart) {
     driver.Pump();
     EXPECT_TRUE(frame->IsZoomed());
     EXPECT_EQ(frame->GetShowCommand(), 3);
+}
+
+TEST_F(MainFrame, TenStartsAndClosesLeaveTheWindowWhereItWasAndWholeOnTheScreen) {
+    const auto saved = [&] {
+        return std::vector<CString>{Read(Profile(), u"Display", u"XPos"), Read(Profile(), u"Display", u"YPos"),
+                                    Read(Profile(), u"Display", u"Width"), Read(Profile(), u"Display", u"Height")};
+    };
+    SetPlacement(OnTheScreen());
+    const std::vector<CString> first = saved();
+    for (int round = 0; round < 10; ++round) {
+        Start();
+        frame->SendMessage(WM_CLOSE);
+        frame = nullptr;
+        ASSERT_EQ(saved(), first) << "after start " << round + 1;
+    }
+
+    // A place partly or wholly off the screen comes back whole onto its working area.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(GetMonitorInfo(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const CRect work(monitor.rcWork);
+    const int w = std::min(1024, work.Width()), h = std::min(700, work.Height());
+    const auto at = [&](int left, int top) { return CRect(left, top, left + w, top + h); };
+    const struct {
+        const char* what;
+        CRect saved;
+        CRect placed;
+    } cases[] = {
+        {"title bar above the screen", at(work.left, work.top - 11), at(work.left, work.top)},
+        {"past the right edge", at(work.right - 100, work.top), at(work.right - w, work.top)},
+        {"on a monitor gone", at(-5000, -5000), at(work.left, work.top)},
+        {"larger than the screen", CRect(work.left, work.top, work.right + 300, work.bottom + 200), work},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CMainFrame::KeepOnMonitor(c.saved), c.placed) << c.what;
+        SetPlacement(c.saved);
+        Start();
+        CRect rect;
+        frame->GetWindowRect(&rect);
+        EXPECT_TRUE(work.PtInRect(rect.TopLeft())) << c.what;
+        EXPECT_LE(rect.right, work.right) << c.what;
+        EXPECT_LE(rect.bottom, work.bottom) << c.what;
+        frame->SendMessage(WM_CLOSE);
+        frame = nullptr;
+    }
 }
 
 TEST_F(MainFrame, SelectsModulesByDeviceCodeAndLinkIdentifier) {

@@ -294,6 +294,41 @@ TEST(Views, FormViewBuildsItsTemplateAndExchangesData) {
     platform::ResourceChain::Instance().Unregister(&table);
 }
 
+TEST(Views, AFormFitsItsFrameByTheInsideNeverGrowingItByTheBorder) {
+    TestDriver driver;
+    platform::ResourceTable table("fitted");
+    ASSERT_TRUE(platform::ui::AddDialogTemplates(table, R"(10028 DIALOGEX 0, 0, 200, 120
+        STYLE WS_CHILD
+        FONT 8, "MS Shell Dlg"
+        BEGIN
+        END)"));
+    platform::ResourceChain::Instance().Register(&table);
+    struct Form : CFormView {
+        Form() : CFormView(10028) {}
+    };
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 500, 400), nullptr, 0));
+    driver.Pump();
+    auto* form = new Form;
+    ASSERT_TRUE(
+        form->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 500, 400), &host, AFX_IDW_PANE_FIRST));
+    const CSize total = form->GetTotalSize();
+    // Shrunk to the form, then fitted again as a second opening does: the frame stays put.
+    form->ResizeParentToFit(FALSE);
+    form->MoveWindow(0, 0, total.cx, total.cy);
+    CRect client, outer, again;
+    host.GetClientRect(&client);
+    host.GetWindowRect(&outer);
+    EXPECT_EQ(client.Size(), total);
+    EXPECT_GT(outer.Height(), client.Height()) << "the window has a border to count";
+    for (int opening = 0; opening < 3; ++opening) form->ResizeParentToFit(FALSE);
+    host.GetWindowRect(&again);
+    EXPECT_EQ(again.Size(), outer.Size());
+    form->DestroyWindow();
+    host.DestroyWindow();
+    platform::ResourceChain::Instance().Unregister(&table);
+}
+
 TEST(Views, NumberedBitmapsAndIconsComeThroughTheChain) {
     TestDriver driver;
     // A 2 x 1 packed DIB, 24 bits: blue then red (rows padded to 4 bytes), as bitmap resources are.
