@@ -1,5 +1,7 @@
 #include "heron/app/CHeronMainApp.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <array>
@@ -49,11 +51,12 @@ constexpr std::array<std::pair<int, UINT>, 18> kLanguageNames{{
     {2070, 2102},
 }};
 
-void EnsureDefaultFolder(const CString& folder) {
-    if (platform::Exists(folder)) return;
+bool EnsureDefaultFolder(const CString& folder) {
+    if (platform::Exists(folder)) return true;
     // Patient folders hold health data: readable by their owner only.
-    if (!platform::CreateFolder(folder, 0700))
-        platform::ui::ShowMessageBox(nullptr, folder + kFolderFailure, kDebugCaption, MB_OK | MB_ICONWARNING);
+    if (platform::CreateFolder(folder, 0700)) return true;
+    platform::ui::ShowMessageBox(nullptr, folder + kFolderFailure, kDebugCaption, MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool EndsWithSeparator(const CString& path) {
@@ -69,7 +72,13 @@ CHeronMainApp::~CHeronMainApp() = default;
 BOOL CHeronMainApp::InitInstance() {
     if (!CWinApp::InitInstance()) return FALSE;
     heron::RegisterStringTable();
-    InitFolders();
+    // Every file the program keeps goes into the data folder: one that cannot hold them ends the
+    // start before anything is written elsewhere or fails later.
+    if (const CString problem = DataFolderProblem(); !problem.IsEmpty()) {
+        platform::ui::ShowMessageBox(nullptr, problem, kDebugCaption, MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (!InitFolders()) return FALSE;
     platform::LanguageModules::Instance().SetFolder(std::filesystem::path(m_strProgramFolder.ToUtf8()));
     // The language page's buttons are framed with the pictures of the program's image folder.
     CLanguageButton::SetBmpFilesPath(CEnhancedView::ImageFolder());
@@ -147,7 +156,27 @@ CString CHeronMainApp::GetDefaultRoot() const {
     return m_strDataFolder + kDefaultRootName;
 }
 
-void CHeronMainApp::InitFolders() {
+CString CHeronMainApp::DataFolderProblem() {
+    const char* named = ::getenv(platform::kDataFolderVariable);
+    if (!named || !*named) return CString();
+    const CString folder = CString::FromUtf8(named);
+    const CString variable = CString::FromUtf8(platform::kDataFolderVariable);
+    const CString quoted = u"\"" + folder + u"\"";
+    CString why;
+    if (named[0] != '/')
+        why = u"is a relative path. Name the data folder by its absolute path (beginning with \"/\").";
+    else if (!platform::Exists(folder))
+        why = u"does not exist. Create the folder, or name an existing one.";
+    else if (!platform::IsFolder(folder))
+        why = u"is a file, not a folder. Name a folder.";
+    else if (::access(named, W_OK | X_OK) != 0)
+        why = u"cannot be written by this user. Give the user write access, or name another folder.";
+    else
+        return CString();
+    return u"The data folder " + quoted + u" named by " + variable + u" " + why + u"\nHeron ends.";
+}
+
+bool CHeronMainApp::InitFolders() {
     m_strProgramFolder = platform::ProgramFolder();
     m_strDataFolder = platform::DataFolder();
     m_strProfilePath = m_strDataFolder + kProfileName;
@@ -155,10 +184,12 @@ void CHeronMainApp::InitFolders() {
     // The practitioner and insurance records (PHYSDIR, INS) are written files too.
     records::SetRecordsFolder(m_strDataFolder);
     const CString defaultRoot = GetDefaultRoot();
-    EnsureDefaultFolder(defaultRoot);
-    EnsureDefaultFolder(defaultRoot + u"/" + kPractitionerFolderName);
+    // One box for the first folder that fails: the next lies inside it.
+    if (!EnsureDefaultFolder(defaultRoot) || !EnsureDefaultFolder(defaultRoot + u"/" + kPractitionerFolderName))
+        return false;
     TakePatientRoot();
     TakeFileMask();
+    return true;
 }
 
 void CHeronMainApp::TakeFileMask() {

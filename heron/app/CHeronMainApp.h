@@ -52,8 +52,11 @@ public:
 
     // Fills the paths, makes the profile the framework's, and creates the default patient root
     // and its "PRT" folder (owner-only) when missing. A folder that cannot be created is told in
-    // a warning box; start-up goes on.
-    void InitFolders();
+    // a warning box, and the result is false: start-up ends, as the box says.
+    bool InitFolders();
+    // Why the data folder that HERON_DATA_DIR names cannot serve (relative, missing, not a
+    // folder, not writable), naming it; empty when it can, or when none is named.
+    static CString DataFolderProblem();
     // [Patient] "file path" again: an existing folder becomes the patient root; otherwise the
     // default root does and is written back.
     void ReloadPatientRoot();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,17 +105,59 @@ TEST_F(AppPaths, TheFileMaskComesFromTheSettingsAndOnlyAsANonZeroByte) {
     CEncodedFile::SetMask(CEncodedFile::kDefaultMask);
 }
 
-TEST(AppFolders, AFolderThatCannotBeMadeIsToldAndStartUpGoesOn) {
+TEST(AppFolders, AFolderThatCannotBeMadeIsToldOnceAndStartUpEnds) {
     DataFolder data;
     Touch(data.Path() + "/Patient");  // a file where the default root belongs: no PRT inside it
     platform::ui::TestDriver driver;
     CHeronMainApp app;
-    app.InitFolders();
+    EXPECT_FALSE(app.InitFolders());
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(Text(driver.Boxes()[0].caption), "Heron debug MSG");
     EXPECT_EQ(Text(driver.Boxes()[0].text), data.Path() + "/Patient/PRTDirectory creation failed! Exit application");
     EXPECT_EQ(driver.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     EXPECT_FALSE(app.GetProfilePath().IsEmpty());
+    EXPECT_FALSE(fs::exists(data.Path() + "/cfmain.ini")) << "nothing written after the failure";
+}
+
+TEST(AppFolders, ADataFolderThatCannotServeEndsTheStartWithOneMessageNamingIt) {
+    DataFolder data;
+    const std::string file = data.Path() + "/a-file";
+    Touch(file);
+    const std::string locked = data.Path() + "/locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const struct {
+        std::string named;
+        const char* why;
+    } cases[] = {
+        {"relative/place", "is a relative path"},
+        {data.Path() + "/missing", "does not exist"},
+        {file, "is a file, not a folder"},
+        {locked, "cannot be written"},
+    };
+    for (const auto& c : cases) {
+        // Permissions do not hold the superuser back.
+        if (c.named == locked && ::geteuid() == 0) continue;
+        ::setenv("HERON_DATA_DIR", c.named.c_str(), 1);
+        platform::ui::TestDriver driver;
+        CHeronMainApp app;
+        EXPECT_FALSE(app.InitInstance()) << c.named;
+        ASSERT_EQ(driver.Boxes().size(), 1u) << c.named;
+        const std::string text = Text(driver.Boxes()[0].text);
+        EXPECT_NE(text.find("\"" + c.named + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(c.why), std::string::npos) << text;
+        EXPECT_NE(text.find("HERON_DATA_DIR"), std::string::npos) << text;
+        EXPECT_EQ(Text(driver.Boxes()[0].caption), "Heron debug MSG");
+        EXPECT_EQ(driver.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_EQ(app.m_pMainWnd, nullptr) << "no window after the message";
+    }
+    EXPECT_FALSE(fs::exists(data.Path() + "/missing")) << "a mistyped folder is not made";
+    EXPECT_FALSE(fs::exists(locked + "/cfmain.ini"));
+    fs::permissions(locked, fs::perms::owner_all);
+    ::setenv("HERON_DATA_DIR", data.Path().c_str(), 1);
+    EXPECT_TRUE(CHeronMainApp::DataFolderProblem().IsEmpty());
+    ::unsetenv("HERON_DATA_DIR");
+    EXPECT_TRUE(CHeronMainApp::DataFolderProblem().IsEmpty()) << "the program folder serves";
 }
 
 TEST(AppFolders, OnlyAnAbsoluteDataFolderReplacesTheProgramFolder) {
