@@ -121,9 +121,12 @@ int CHeronMainDoc::GetDeviceCodeFromSettings(int& out) {
 
 void CHeronMainDoc::SelectPatient(const CString& puid) {
     FreePatient();
+    m_strPUID = puid;
+    // No identifier, no patient: nothing to load and nothing to tell (the manager clears the
+    // current patient this way after a delete).
+    if (puid.IsEmpty()) return;
     m_pPatient = std::make_unique<CQLDataPatient>(puid, PatientRoot());
     m_pPatient->Load();
-    m_strPUID = puid;
 }
 
 int CHeronMainDoc::ConfirmBox(const CString& line1, const CString& line2, int picture, bool showCancel, int okTextId,

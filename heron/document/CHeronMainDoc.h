@@ -98,6 +98,7 @@ public:
     void SetDataFilePath(const CString& path) { m_strDataFilePath = path; }
 
     // The record of puid becomes current (an empty one when it does not load).
+    // An empty identifier leaves no current patient (no record).
     void SelectPatient(const CString& puid);
 
     // --- Boxes ---
@@ -128,7 +129,9 @@ public:
 
     // --- Storing incoming data ---
 
-    // -1 nothing stored, 0 stored as a new data file, 1 the same download was stored before.
+    // -1 nothing stored, 0 stored as a new data file, 1 the same download was stored before,
+    // kStoreDeclined the user gave the data to no patient (nothing stored, nothing changed).
+    static constexpr int kStoreDeclined = 2;
     int StoreIncomingData(CPPCData* data);
     int IdentifyIncomingData(CPPCData* data, CString& puid, CString& firstName, CString& lastName, CString& thirdText,
                              CString& fourthText);

@@ -140,21 +140,27 @@ int NewPatientPage::CreatePatient(bool ignoreSimilar) {
     const CString root = m_view.GetPatientRoot();
     CPUIDFinder finder(root);
     finder.Load();
-    CPUIDIdentity existing;
-    if (finder.FindByPUID(existing, puid) == 0) {
-        doc->MessageBoxByID(static_cast<int>(kTextPUIDAssigned), 0, CHeronMainDoc::kPictureError, false);
+    // A taken identifier (typed, or taken since by another program on the same root) is refused
+    // with the next free one put in its place.
+    const auto refuseTaken = [&](UINT text) {
+        CString next, offer;
+        if (finder.GenerateNewPUID(next) == 0) {
+            m_proposed = next;
+            m_puid.SetWindowText(next);
+            offer.Format(u"%s is taken. The next free identifier, %s, is proposed.", puid, next);
+        }
+        doc->ConfirmBox(Text(text), offer, CHeronMainDoc::kPictureError, false);
         return -1;
-    }
+    };
+    CPUIDIdentity existing;
+    if (finder.FindByPUID(existing, puid) == 0) return refuseTaken(kTextPUIDAssigned);
     // A folder of that name in any case, listed or not, deleted or not, would be taken over.
     platform::FileFinder folders;
     if (folders.FindFirst(root + u"*")) {
         do {
             const CString& name = folders.Entry().name;
             const CString plain = name.Left(4) == CQLDataPatient::kDeletedMark ? name.Mid(4) : name;
-            if (plain.CompareNoCase(puid) == 0) {
-                doc->MessageBoxByID(static_cast<int>(kTextNumberExists), 0, CHeronMainDoc::kPictureError, false);
-                return -1;
-            }
+            if (plain.CompareNoCase(puid) == 0) return refuseTaken(kTextNumberExists);
         } while (folders.FindNext());
     }
     const CString last = Read(m_last), first = Read(m_first), birthText = Read(m_birth);

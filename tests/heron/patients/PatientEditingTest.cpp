@@ -174,7 +174,9 @@ TEST_P(PatientEditingAtSizes, ANewPatientIsCheckedCreatedEditedWithPractitioners
     EXPECT_EQ(View().SendMessage(UM_REMOVE_PATIENT), 0);
     EXPECT_TRUE(fs::exists(Root() + "PAT00000008"));
     Answer(IDOK);
+    const size_t boxes = driver.Boxes().size();
     EXPECT_EQ(View().SendMessage(UM_REMOVE_PATIENT), 0);
+    EXPECT_EQ(driver.Boxes().size(), boxes) << "no error after a delete that succeeded";
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_NE(asked[1].Find(CString::FromUtf8("Ελευθερίου , Zoé Anna")), -1) << asked[1].ToUtf8();
     EXPECT_FALSE(fs::exists(Root() + "PAT00000008"));
@@ -239,6 +241,26 @@ TEST_P(PatientEditingAtSizes, ASimilarProfileIsOfferedAndCanBeChosen) {
     EXPECT_EQ(View().GetCurrentPage(), 2);
     EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000003");
     EXPECT_EQ(RegistryCount(), 3);
+}
+
+TEST_F(PatientEditing, AnIdentifierTakenMeanwhileIsRefusedWithTheNextFreeOneProposed) {
+    OpenList();
+    View().SendMessage(UM_GOTO_PAGE, 5);
+    ASSERT_EQ(NewPage().GetProposedPUID().ToUtf8(), "PAT00000001");
+    Write({"PAT00000001", "Other", "Program", 1950, 1, 1});  // a second program on the same root
+    NewPage().LastNameEdit().SetWindowText(u"Nouveau");
+    NewPage().BirthDateEdit().SetWindowText(u"02/03/1960");
+    Answer(IDOK);
+    driver.Click(&NewPage().CreateButton());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].Find(u"PAT00000001 is taken. The next free identifier, PAT00000002, is proposed."), -1)
+        << asked[0].ToUtf8();
+    CString shown;
+    NewPage().PUIDEdit().GetWindowText(shown);
+    EXPECT_EQ(shown.ToUtf8(), "PAT00000002");
+    driver.Click(&NewPage().CreateButton());
+    EXPECT_EQ(View().GetCurrentPage(), 2);
+    EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000002");
 }
 
 TEST_F(PatientEditing, ARegistryThatCannotBeWrittenLeavesNoPatientBehind) {
