@@ -27,8 +27,63 @@ void CPDFPrintFile::Remove() {
     if (!m_path.IsEmpty()) platform::RemoveFile(m_path);
 }
 
+namespace {
+
+// The destinations of `lpstat -e`, one a line.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (!line.empty()) lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool CPDFPrintFile::FindPrinter(const CString& printer) {
+    m_noPrinter = false;
+    // With no printer set up, lp would answer only with an exit status: CUPS is asked first.
+    // The lpstat beside the lp that is to take the file speaks for the same print system; where
+    // there is none, or no lp at all, lp's own answer is what there is to tell.
+    const std::string lp = platform::FindProgram("lp");
+    if (lp.empty()) return true;
+    const std::string lpstat = lp.substr(0, lp.rfind('/') + 1) + "lpstat";
+    if (::access(lpstat.c_str(), X_OK) != 0) return true;
+    std::string listed;
+    int status = 0;
+    if (!platform::RunProgramForOutput({lpstat, "-e"}, listed, &status)) return true;
+    const std::vector<std::string> printers = Lines(listed);
+    if (printers.empty()) {
+        m_noPrinter = true;
+        m_error = status == 0 ? CString(
+                                    u"No printer is set up on this computer: the print system (CUPS) lists "
+                                    u"none. Set one up in the system's printer settings.")
+                              : CString(
+                                    u"The print system (CUPS) lists no printer: it may not be running. Start "
+                                    u"it, or set up a printer in the system's printer settings.");
+        return false;
+    }
+    if (printer.IsEmpty()) return true;
+    for (const std::string& name : printers)
+        if (name == printer.ToUtf8()) return true;
+    m_noPrinter = true;
+    m_error = u"The printer \"" + printer + u"\" is not set up on this computer.";
+    return false;
+}
+
 bool CPDFPrintFile::Print(const CString& printer) {
     if (!IsValid()) return false;
+    if (!FindPrinter(printer)) {
+        Remove();
+        m_path.Empty();
+        return false;
+    }
     // lp hands the spooler a copy, so the file may go as soon as lp is done.
     std::vector<std::string> argv{"lp"};
     if (!printer.IsEmpty()) argv.insert(argv.end(), {"-d", printer.ToUtf8()});

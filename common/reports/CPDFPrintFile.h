@@ -22,9 +22,12 @@ public:
     const CString& GetPath() const { return m_path; }
 
     // Sends the file to the default printer, or to `printer` when one was chosen, then removes it.
-    // False when the spooler could not be started or refused the file; GetErrMsg tells why.
+    // False when the print system lists no such printer, or the spooler could not be started or
+    // refused the file; GetErrMsg tells why.
     bool Print(const CString& printer = CString());
     const CString& GetErrMsg() const { return m_error; }
+    // After a false Print: the print system has no printer (or not the one chosen).
+    bool IsNoPrinter() const { return m_noPrinter; }
 
     // Removes the print files a crash left in the temporary folder: files of the user's own, of
     // the print files' naming (a prefix the program prints with, six characters, ".tmp"), that
@@ -35,7 +38,11 @@ public:
 
 private:
     void Remove();
+    // False, with the reason, when `lpstat` lists no printer, or not `printer`; true as well when
+    // it cannot be asked (lp then says what is wrong).
+    bool FindPrinter(const CString& printer);
 
     CString m_path;
     CString m_error;
+    bool m_noPrinter = false;
 };

@@ -6,7 +6,8 @@
 
 namespace modkit {
 
-bool TemporaryPdfPrint::Print(const CString& prefix, const std::function<bool(const CString& path)>& write) {
+bool TemporaryPdfPrint::Print(const CString& prefix, const std::function<bool(const CString& path)>& write,
+                              bool pdfOffered) {
     CPDFPrintFile file(prefix);
     if (!file.IsValid()) {
         AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
@@ -15,7 +16,9 @@ bool TemporaryPdfPrint::Print(const CString& prefix, const std::function<bool(co
     // The file goes with `file` when nothing is printed.
     if (!write(file.GetPath())) return false;
     if (!file.Print()) {
-        AfxMessageBox(file.GetErrMsg(), MB_ICONERROR);
+        CString text = file.GetErrMsg();
+        if (file.IsNoPrinter() && pdfOffered) text += u"\nThe PDF button writes the same document to a file.";
+        AfxMessageBox(text, MB_ICONERROR);
         return false;
     }
     return true;

@@ -14,7 +14,10 @@ public:
     // `write` makes the document at the path it is given and returns false when it could not (it
     // has told the user why); nothing is printed then. A temporary file that cannot be made or a
     // spooler that does not take the file is said in an error box. True once the spooler has it.
-    static bool Print(const CString& prefix, const std::function<bool(const CString& path)>& write);
+    // With no printer set up the box says so, and with `pdfOffered` (a screen with a PDF button)
+    // that the button writes the same document to a file.
+    static bool Print(const CString& prefix, const std::function<bool(const CString& path)>& write,
+                      bool pdfOffered = false);
 };
 
 }  // namespace modkit

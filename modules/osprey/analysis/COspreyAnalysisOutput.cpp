@@ -131,8 +131,8 @@ void COspreyAnalysis::OnBnClickedButtonPrint() {
         return;
     }
     // A printed copy is not protected.
-    modkit::TemporaryPdfPrint::Print(kPrintPrefix,
-                                     [this](const CString& path) { return MakePDF(path, 0, false) == 1; });
+    modkit::TemporaryPdfPrint::Print(
+        kPrintPrefix, [this](const CString& path) { return MakePDF(path, 0, false) == 1; }, true);
 }
 
 LRESULT COspreyAnalysis::OnPrintWaveForms(WPARAM, LPARAM) {
@@ -140,7 +140,8 @@ LRESULT COspreyAnalysis::OnPrintWaveForms(WPARAM, LPARAM) {
         AfxMessageBox(kTextSelectPeriod, MB_ICONERROR);
         return 0;
     }
-    modkit::TemporaryPdfPrint::Print(kPrintPrefix, [this](const CString& path) { return MakePDF(path, 0, true) == 1; });
+    modkit::TemporaryPdfPrint::Print(
+        kPrintPrefix, [this](const CString& path) { return MakePDF(path, 0, true) == 1; }, true);
     return 0;
 }
 

@@ -151,7 +151,8 @@ void CTernStdAnalysis::OnBnClickedButtonPrint() {
         return;
     }
     // A printed copy is not protected.
-    modkit::TemporaryPdfPrint::Print(kPrintPrefix, [this](const CString& path) { return MakePDF(path, 0) == 1; });
+    modkit::TemporaryPdfPrint::Print(
+        kPrintPrefix, [this](const CString& path) { return MakePDF(path, 0) == 1; }, true);
 }
 
 int CTernStdAnalysis::MakePDF(const CString& path, int protect) {

@@ -32,6 +32,17 @@ protected:
         script.close();
         ::chmod(lp.c_str(), 0755);
     }
+    // A stand-in lpstat beside the spooler: it lists `printers` and ends with `status`.
+    void PrinterList(const std::string& printers, int status = 0) {
+        const std::string lpstat = dir.File("lpstat");
+        std::ofstream script(lpstat);
+        script << "#!/bin/sh\n"
+               << "printf '%s\\n' \"$@\" > '" << dir.File("lpstat-args") << "'\n"
+               << "printf '" << printers << "'\n"
+               << "exit " << status << "\n";
+        script.close();
+        ::chmod(lpstat.c_str(), 0755);
+    }
     std::string Read(const std::string& name) {
         std::ifstream in(dir.File(name));
         std::stringstream s;
@@ -67,6 +78,38 @@ TEST_F(CPDFPrintFileTest, ARefusalOrAMissingSpoolerIsToldAndTheFileStillGoes) {
     EXPECT_FALSE(unsent.Print());
     EXPECT_GE(unsent.GetErrMsg().Find(u"cannot be started"), 0) << unsent.GetErrMsg();
     EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+TEST_F(CPDFPrintFileTest, ThePrintSystemIsAskedForItsPrintersBeforeTheFileIsHandedOver) {
+    Spooler(0);
+    const struct {
+        const char* what;
+        std::string printers;
+        int status;
+        const char* printer;
+        bool printed;
+        const char16_t* told;
+    } cases[] = {
+        {"no printer set up", "", 0, "", false, u"No printer is set up"},
+        {"no answer", "", 1, "", false, u"may not be running"},
+        {"one printer", "Ward_3\\n", 0, "", true, nullptr},
+        {"the chosen one", "Office\\nWard_3\\n", 0, "Ward_3", true, nullptr},
+        {"not the chosen one", "Office\\n", 0, "Ward_3", false, u"\"Ward_3\" is not set up"},
+    };
+    for (const auto& c : cases) {
+        PrinterList(c.printers, c.status);
+        std::filesystem::remove(dir.File("args"));
+        CPDFPrintFile job(u"KRM");
+        const std::string path = job.GetPath().ToUtf8();
+        EXPECT_EQ(job.Print(CString::FromUtf8(c.printer)), c.printed) << c.what;
+        EXPECT_EQ(Read("lpstat-args"), "-e\n") << c.what;
+        EXPECT_EQ(std::filesystem::exists(dir.File("args")), c.printed) << c.what << ": lp only with a printer";
+        EXPECT_EQ(job.IsNoPrinter(), !c.printed) << c.what;
+        if (c.told) {
+            EXPECT_GE(job.GetErrMsg().Find(c.told), 0) << job.GetErrMsg().ToUtf8();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    }
 }
 
 TEST_F(CPDFPrintFileTest, AnUnprintedFileIsRemovedWithItsJob) {

@@ -145,9 +145,10 @@ public:
 
     void GeneratePDFReport(View& view, bool print, int openChoice, const CString& selectionName, bool flow) {
         if (print) {
-            modkit::TemporaryPdfPrint::Print(m_tempPrefix, [&](const CString& path) {
-                return view.MakePDF(path, false, !selectionName.IsEmpty(), flow) != 0;
-            });
+            modkit::TemporaryPdfPrint::Print(
+                m_tempPrefix,
+                [&](const CString& path) { return view.MakePDF(path, false, !selectionName.IsEmpty(), flow) != 0; },
+                true);
             return;
         }
         CString last, first;
