@@ -186,7 +186,17 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
             }
         }
         for (;;) {
-            if (Unanswered(manager.DoModal())) return -1;
+            const INT_PTR choice = manager.DoModal();
+            if (Unanswered(choice)) return -1;
+            if (choice == IDCANCEL) {
+                // Declined: the band shows the current patient again, not the one proposed.
+                CPUIDIdentity current;
+                if (m_pPatient && FindIdentity(current, m_strPUID) == 0)
+                    ShowIdentity(current, m_pPatient.get());
+                else
+                    ShowIdentity(CPUIDIdentity(), nullptr);
+                return kStoreDeclined;
+            }
             if (manager.GetMode() == CMgrComplianceDlg::kExistingPatient) {
                 target = manager.GetExistingPuid();
                 break;
@@ -198,6 +208,26 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
             registry.Load();
             CString proposal;
             if (registry.GenerateNewPUID(proposal) != 0) return -1;
+            // Checked while the dialog is open, before it asks for a missing name: an identifier
+            // taken meanwhile (another program on the same patient root) gets the next free one.
+            newPatient.SetIdentifierCheck([&](CString& typed) {
+                CPUIDIdentity existing;
+                if (typed.IsEmpty()) {
+                    MessageBoxByID(kTextPuidEmpty, 0, kPictureError, false);
+                } else if (!CPUIDFinder::IsValidPUID(typed)) {
+                    MessageBoxByID(kTextPuidCharacters, kTextForbidden, kPictureError, false);
+                } else {
+                    registry.Load();
+                    if (registry.FindByPUID(existing, typed) != 0) return true;
+                    CString next;
+                    if (registry.GenerateNewPUID(next) == 0) proposal = next;
+                    CString offer;
+                    offer.Format(u"%s is taken. The next free identifier, %s, is proposed.", typed, proposal);
+                    ConfirmBox(LoadText(kTextNumberExists), offer, kPictureError, false);
+                }
+                typed = proposal;
+                return false;
+            });
             bool accepted = false;
             for (;;) {
                 newPatient.SetPatientID(proposal);
@@ -224,6 +254,13 @@ int CHeronMainDoc::StoreIncomingData(CPPCData* data) {
                 return -1;
             break;
         }
+    }
+
+    // The patient refused and then chosen again keeps the device: nothing is taken from it.
+    if (refused && target.CompareNoCase(earlier) == 0) {
+        refused = false;
+        earlier.Empty();
+        earlierName.Empty();
     }
 
     // An identifier that cannot name a folder inside the patient root gets nothing stored.

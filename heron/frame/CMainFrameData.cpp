@@ -64,9 +64,11 @@ LRESULT CMainFrame::OnSetAnalysisData(WPARAM wParam) {
     CPPCData* object = data.release();
     if (doc->SetData(object, 1) == 0 && doc->GetData() != object) delete object;
     if (doc->GetData() != object) return -1;
-    if (doc->StoreIncomingData(object) == -1) {
-        doc->MessageBoxByID(kTextOperationFailed, 0, CHeronMainDoc::kPictureError, false);
-        // Card data (no live link): the card page comes back.
+    const int stored = doc->StoreIncomingData(object);
+    if (stored == -1 || stored == CHeronMainDoc::kStoreDeclined) {
+        if (stored == -1) doc->MessageBoxByID(kTextOperationFailed, 0, CHeronMainDoc::kPictureError, false);
+        // Nothing stored, so nothing is erased from the device. Card data (no live link): the
+        // card page comes back.
         if (m_nLinkState != kLinkConnected) PostMessage(UM_TASK_MEMORY_CARD, 0, 0);
         return 0;
     }

@@ -113,8 +113,10 @@ void CMgrComplianceDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-// The choice must be made: Escape and the cancel command leave the dialog open.
-void CMgrComplianceDlg::OnCancel() {}
+// The user may decline to give the data to any patient: nothing is chosen then.
+void CMgrComplianceDlg::OnCancel() {
+    EndDialog(IDCANCEL);
+}
 
 void CMgrComplianceDlg::OnPaint() {
     CPaintDC dc(this);

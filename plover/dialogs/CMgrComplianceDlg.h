@@ -1,8 +1,9 @@
 #pragma once
 // The compliance manager: incoming data that cannot be given to a patient without asking goes to
 // a new patient or to one of the known patients the caller lists, found by an incremental search
-// on their names. It cannot be cancelled; the choice is read after the modal run, and the same
-// object may be shown again (the list is refilled and the mode reset at each opening).
+// on their names. Cancel (or Escape) ends it with IDCANCEL: the data goes to nobody. The choice
+// is read after an OK, and the same object may be shown again (the list is refilled and the mode
+// reset at each opening).
 
 #include "common/dialogs/CNTRDialog.h"
 #include "platform/core/Collections.h"

@@ -54,6 +54,12 @@ BOOL CNewPatientFastDlg::OnInitDialog() {
 
 void CNewPatientFastDlg::OnOK() {
     if (!UpdateData(TRUE)) return;
+    // The identifier first: a refused one is never offered as the name.
+    if (m_checkId && !m_checkId(m_patientID)) {
+        SetDlgItemText(IDC_NP_PATIENT_ID, m_patientID);
+        if (CWnd* id = GetDlgItem(IDC_NP_PATIENT_ID)) id->SetFocus();
+        return;
+    }
     if (m_lastName.IsEmpty()) {
         MsgDlg box(this);
         const CString usedAs =

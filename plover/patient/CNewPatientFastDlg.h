@@ -3,6 +3,9 @@
 // names and the patient ID. A profile without a last name takes the patient ID as its name once
 // the user agrees to it.
 
+#include <functional>
+#include <utility>
+
 #include "common/controls/CMyEdit.h"
 #include "common/dialogs/CNTRDialog.h"
 #include "platform/ui/CBitmap.h"
@@ -24,6 +27,9 @@ public:
     CString GetMiddleName() const { return m_middleName; }
     CString GetPatientID() const { return m_patientID; }
     void SetPatientID(const CString& id) { m_patientID = id; }
+    // Run on OK before anything else is asked: false keeps the dialog open (the check has told
+    // the user why) and shows the identifier the check left in `id`.
+    void SetIdentifierCheck(std::function<bool(CString& id)> check) { m_checkId = std::move(check); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -38,6 +44,7 @@ protected:
     CString m_middleName;
     CString m_firstName;
     CString m_patientID;
+    std::function<bool(CString& id)> m_checkId;
     CMyEdit m_lastNameEdit;
     CMyEdit m_maidenNameEdit;
     CMyEdit m_middleNameEdit;

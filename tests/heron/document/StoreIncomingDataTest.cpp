@@ -243,6 +243,48 @@ TEST_F(Store, RefusedThenAnotherPatientTakesTheDeviceOver) {
     EXPECT_TRUE(Files("PAT00000001").empty());
 }
 
+TEST_F(Store, TheManagerCanBeLeftAndNothingIsStoredOrChanged) {
+    MakePatient(u"PAT00000001", u"Martin", u"Paul", u"SN-1");
+    MakePatient(u"PAT00000002", u"Durand", u"Marc", u"SN-2");
+    doc.SelectPatient(u"PAT00000002");
+    const std::vector<std::string> before = RegistryOrder();
+    // Refused, then the new-patient road cancelled, then the manager itself left by Escape.
+    AnswerBox(IDCANCEL);
+    ChooseNew();
+    NewPatient(nullptr, false);
+    driver.OnNextDialog([this](CDialog& d) {
+        ASSERT_NE(dynamic_cast<CMgrComplianceDlg*>(&d), nullptr);
+        // Without a caption of its own it goes by the application's title, not the program's file.
+        EXPECT_EQ(d.GetQWidget()->windowTitle().toStdString(), "Somnivale™ Analyze");
+        driver.Key(&d, VK_ESCAPE);
+    });
+    EXPECT_EQ(StoreData(Incoming(u"SN-1")), CHeronMainDoc::kStoreDeclined);
+    EXPECT_EQ(boxes.size(), 1u) << "no note of a device removed";
+    EXPECT_EQ(RegistryOrder(), before);
+    EXPECT_EQ(CurrentSerial(u"PAT00000001"), "SN-1/2470") << "the device stays with its patient";
+    EXPECT_TRUE(Files("PAT00000001").empty());
+    EXPECT_TRUE(Files("PAT00000002").empty());
+    EXPECT_EQ(doc.GetPUID(), u"PAT00000002");
+    ASSERT_FALSE(main.shown.empty());
+    EXPECT_EQ(main.shown.back(), "PAT00000002+record") << "the band shows the current patient again";
+
+    // The Cancel button does the same.
+    driver.OnNextDialog([this](CDialog& d) { driver.ClickDlgItem(&d, IDCANCEL); });
+    EXPECT_EQ(StoreData(Incoming(u"SN-NEW")), CHeronMainDoc::kStoreDeclined);
+    EXPECT_EQ(RegistryOrder(), before);
+}
+
+TEST_F(Store, RefusedThenTheSamePatientChosenKeepsTheDevice) {
+    MakePatient(u"PAT00000001", u"Martin", u"Paul", u"SN-1");
+    doc.SelectPatient(u"PAT00000001");
+    AnswerBox(IDCANCEL);
+    ChooseExisting(u"Martin , Paul");
+    ASSERT_EQ(StoreData(Incoming(u"SN-1")), 0);
+    EXPECT_EQ(boxes.size(), 1u) << "no note that the device leaves the patient it stays with";
+    EXPECT_EQ(CurrentSerial(u"PAT00000001"), "SN-1/2470");
+    EXPECT_EQ(Files("PAT00000001").size(), 1u);
+}
+
 TEST_F(Store, UnknownSerialGoesToANewPatientNamedByTheDevice) {
     MakePatient(u"PAT00000004", u"Martin", u"Paul", u"SN-1");
     auto data = Incoming(u"SN-NEW");
@@ -284,24 +326,39 @@ TEST_F(Store, CancelledNewPatientShowsTheManagerAgainAndBadIdentifiersAreRefused
     ChooseNew();
     NewPatient(nullptr, false);  // cancelled: nothing made yet
     ChooseNew();
-    NewPatient(u"");
-    AnswerBox(IDOK);
-    NewPatient(u"a:b");
-    AnswerBox(IDOK);
-    NewPatient(u"pat00000001");
-    AnswerBox(IDOK);
-    NewPatient(u"Patient 7");
+    // One showing: each identifier refused in turn while the dialog stays open, the name left
+    // empty (the identifier is checked before the name is asked for), then a good one.
+    std::vector<std::string> shownAfter;
+    driver.OnNextDialog([&](CDialog& d) {
+        ASSERT_NE(dynamic_cast<CNewPatientFastDlg*>(&d), nullptr);
+        proposals.push_back(Text(ItemText(d, IDC_NP_PATIENT_ID)));
+        for (const char16_t* typed : {u"", u"a/b", u"pat00000001", u"PAT00000002"}) {
+            if (CString(typed) == u"PAT00000002") MakePatient(u"PAT00000002", u"Other", u"Program", u"");
+            d.SetDlgItemText(IDC_NP_PATIENT_ID, typed);
+            driver.ClickDlgItem(&d, IDOK);
+            EXPECT_TRUE(d.IsModalLoopRunning()) << Text(CString(typed));
+            EXPECT_TRUE(ItemText(d, IDC_NP_LAST_NAME).IsEmpty()) << "the refused identifier is no name";
+            shownAfter.push_back(Text(ItemText(d, IDC_NP_PATIENT_ID)));
+        }
+        d.SetDlgItemText(IDC_NP_LAST_NAME, u"Typed");
+        d.SetDlgItemText(IDC_NP_PATIENT_ID, u"Patient 7");
+        driver.ClickDlgItem(&d, IDOK);
+    });
+    for (int i = 0; i < 4; ++i) AnswerBox(IDOK);
     ASSERT_EQ(StoreData(Incoming(u"SN-9")), 0);
-    EXPECT_EQ(proposals, (std::vector<std::string>(5, "PAT00000002"))) << "the proposal again after each refusal";
-    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(proposals, (std::vector<std::string>(2, "PAT00000002")));
+    EXPECT_EQ(shownAfter, (std::vector<std::string>{"PAT00000002", "PAT00000002", "PAT00000002", "PAT00000003"}))
+        << "the proposal again, the next free one once it was taken";
+    ASSERT_EQ(boxes.size(), 4u);
     EXPECT_EQ(boxes[0].line1, "PUID field cannot be empty.");
     EXPECT_EQ(boxes[1].line1, "PUID cannot contain any of the following characters.");
     EXPECT_EQ(boxes[1].line2, "\\ / : * ? \" < > |");
     EXPECT_EQ(boxes[2].line1, "Number already exists");
+    EXPECT_EQ(boxes[2].line2, "pat00000001 is taken. The next free identifier, PAT00000002, is proposed.");
+    EXPECT_EQ(boxes[3].line2, "PAT00000002 is taken. The next free identifier, PAT00000003, is proposed.");
     for (const Box& b : boxes) EXPECT_EQ(b.picture, CHeronMainDoc::kPictureError);
     EXPECT_EQ(Files("Patient 7").size(), 1u);
-    EXPECT_EQ(RegistryOrder(), (std::vector<std::string>{"PAT00000001:SN-1", "Patient 7:SN-9"}));
-    EXPECT_FALSE(fs::exists(Root() + "PAT00000002"));
+    EXPECT_EQ(RegistryOrder(), (std::vector<std::string>{"PAT00000001:SN-1", "PAT00000002:", "Patient 7:SN-9"}));
 }
 
 // A question that cannot be answered any more (the program ending while it is open) stops the

@@ -1,8 +1,9 @@
 // The compliance manager driven as a user would: what it shows, the incremental search, the
-// choice read back after the run, the ways out it refuses, its picture, and a second showing.
+// choice read back after the run, the ways out that choose nothing, its picture, and a second showing.
 
 #include <QComboBox>
 #include <QImage>
+#include <functional>
 
 #include "plover/dialogs/CMgrComplianceDlg.h"
 #include "tests/plover/dialogs/DialogTestSupport.h"
@@ -144,17 +145,22 @@ TEST_F(ComplianceManager, SelectedCandidateStaysAndComesLastWhileTyping) {
     EXPECT_EQ(dlg.GetExistingPuid(), u"P6");
 }
 
-TEST_F(ComplianceManager, EscapeCancelAndCloseLeaveItOpen) {
-    Run([&](CDialog& d) {
-        driver.Key(&d, VK_ESCAPE);
-        EXPECT_TRUE(d.IsModalLoopRunning()) << "Escape";
-        d.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        EXPECT_TRUE(d.IsModalLoopRunning()) << "the cancel command";
-        d.SendMessage(WM_CLOSE);
-        EXPECT_TRUE(d.IsModalLoopRunning()) << "closing the window";
-        driver.ClickDlgItem(&d, IDOK);
-    });
-    EXPECT_EQ(dlg.GetMode(), 1);
+TEST_F(ComplianceManager, EscapeCancelAndCloseLeaveItWithNothingChosen) {
+    const std::pair<const char*, std::function<void(CDialog&)>> ways[] = {
+        {"Escape", [&](CDialog& d) { driver.Key(&d, VK_ESCAPE); }},
+        {"the Cancel button", [&](CDialog& d) { driver.ClickDlgItem(&d, IDCANCEL); }},
+        {"closing the window", [&](CDialog& d) { d.SendMessage(WM_CLOSE); }},
+    };
+    for (const auto& [way, leave] : ways) {
+        EXPECT_EQ(Run([&](CDialog& d) {
+                      EXPECT_EQ(ItemText(d, IDCANCEL), CString(u"Cancel"));
+                      driver.ClickDlgItem(&d, kExisting);
+                      leave(d);
+                  }),
+                  IDCANCEL)
+            << way;
+        EXPECT_TRUE(dlg.GetExistingPuid().IsEmpty()) << way;
+    }
 }
 
 TEST_F(ComplianceManager, NewPatientWinsOverASelectionButThePuidIsTaken) {
