@@ -236,7 +236,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
         if (exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
         if (exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool | Qt::FramelessWindowHint;
         widget->setParent(parentWidget ? parentWidget->window() : nullptr, flags);
-        widget->setWindowTitle(QString::fromUtf16(name.GetString(), name.GetLength()));
+        const CString shown = platform::ui::detail::ShownWindowTitle(name);
+        widget->setWindowTitle(QString::fromUtf16(shown.GetString(), shown.GetLength()));
     }
     w->dwStyle = style & ~WS_VISIBLE;
     w->dwExStyle = exStyle;

@@ -9,6 +9,7 @@
 #include "platform/ui/detail/GdiHandles.h"
 #include "platform/ui/detail/Queue.h"
 #include "platform/ui/detail/WindowBase.h"
+#include "platform/ui/detail/WndShared.h"
 
 using platform::ui::detail::CurrentMessage;
 using platform::ui::detail::WindowBase;
@@ -286,7 +287,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
             w->text = lParam ? CString(reinterpret_cast<LPCTSTR>(lParam)) : CString();
-            if (w->widget->isWindow()) w->widget->setWindowTitle(ToQString(w->text));
+            if (w->widget->isWindow())
+                w->widget->setWindowTitle(ToQString(platform::ui::detail::ShownWindowTitle(w->text)));
             return TRUE;
         case WM_GETTEXT: {
             if (wParam == 0 || !lParam) return 0;

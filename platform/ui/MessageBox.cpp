@@ -11,6 +11,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/detail/ModalHooks.h"
 #include "platform/ui/detail/Queue.h"
+#include "platform/ui/detail/WndShared.h"
 
 namespace platform::ui {
 namespace detail {
@@ -65,7 +66,8 @@ int ShowOnUiThread(CWnd* owner, const CString& text, const CString& caption, UIN
     if (!parent)
         if (CWnd* main = AfxGetMainWnd()) parent = main->GetQWidget();
     QMessageBox box(parent ? parent->window() : nullptr);
-    box.setWindowTitle(Q(caption));
+    // A box without a caption goes by the application, not by the program file.
+    box.setWindowTitle(Q(detail::ShownWindowTitle(caption)));
     box.setText(Q(text));
     switch (type & MB_ICONMASK) {
         case MB_ICONERROR:
@@ -131,6 +133,14 @@ int ReportWithMessageBox(const CString& text, UINT type) {
     if ((type & MB_ICONMASK) == 0) type |= MB_ICONERROR;
     return ShowMessageBox(nullptr, text, ApplicationTitle(), type);
 }
+
+namespace detail {
+
+CString ShownWindowTitle(const CString& text) {
+    return text.IsEmpty() ? ApplicationTitle() : text;
+}
+
+}  // namespace detail
 
 }  // namespace platform::ui
 
