@@ -1,6 +1,8 @@
 #include "heron/patients/PatientCopyPage.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <system_error>
 
 #include "common/records/CQLDataPatient.h"
@@ -92,13 +94,15 @@ bool PatientCopyPage::Enter() {
 void PatientCopyPage::Fill() {
     m_list.ResetContent();
     m_puids.clear();
+    std::vector<std::pair<CString, CString>> rows;  // identifier, display name
     if (m_import) {
         CString folder;
         m_folder.GetWindowText(folder);
         folder.Trim();
-        if (!folder.IsEmpty()) m_puids = PatientFolderCopier::ListPatientFolders(folder);
+        const std::vector<CString> puids =
+            folder.IsEmpty() ? std::vector<CString>() : PatientFolderCopier::ListPatientFolders(folder);
         const CString base = folder.Right(1) == u"/" ? folder : folder + u"/";
-        for (const CString& puid : m_puids) {
+        for (const CString& puid : puids) {
             CQLDataPatient record(CPUIDFinder::FindPatientRecordName(base, puid), base);
             CString name;
             if (record.Load() == 0) {
@@ -106,19 +110,28 @@ void PatientCopyPage::Fill() {
                 CPUIDIdentity(info.m_sLastName, info.m_sFirstName, info.m_dtBirthDate, CString(), puid, CString(), -1)
                     .GetDisplayName(name);
             }
-            m_list.AddString(puid + u"\t" + name);
+            rows.emplace_back(puid, name);
         }
-        return;
+    } else {
+        CPUIDFinder registry(m_view.GetPatientRoot());
+        registry.Load();
+        for (int i = 0; i < registry.GetCount(); ++i) {
+            CPUIDIdentity identity;
+            if (registry.GetIdentity(identity, i) != 0) continue;
+            CString name;
+            identity.GetDisplayName(name);
+            rows.emplace_back(identity.GetPUID(), name);
+        }
     }
-    CPUIDFinder registry(m_view.GetPatientRoot());
-    registry.Load();
-    for (int i = 0; i < registry.GetCount(); ++i) {
-        CPUIDIdentity identity;
-        if (registry.GetIdentity(identity, i) != 0) continue;
-        CString name;
-        identity.GetDisplayName(name);
-        m_puids.push_back(identity.GetPUID());
-        m_list.AddString(identity.GetPUID() + u"\t" + name);
+    // By name, as a clinician looks a patient up; one name twice by identifier. (The registry
+    // keeps the order of the last change, which is no order to look in.)
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        const int byName = a.second.CompareNoCase(b.second);
+        return byName != 0 ? byName < 0 : a.first.CompareNoCase(b.first) < 0;
+    });
+    for (const auto& [puid, name] : rows) {
+        m_puids.push_back(puid);
+        m_list.AddString(puid + u"\t" + name);
     }
 }
 
@@ -194,5 +207,35 @@ std::vector<PatientFolderCopier::Result> PatientCopyPage::Copy(const std::vector
     for (const CString& puid : puids) results.push_back(copier.Copy(puid));
     copier.Finish();
     Fill();
+    TellResults(results, m_import ? local : folder);
     return results;
+}
+
+void PatientCopyPage::TellResults(const std::vector<PatientFolderCopier::Result>& results,
+                                  const CString& folder) const {
+    using Result = PatientFolderCopier::Result;
+    const auto count = [&](std::initializer_list<Result> kinds) {
+        return static_cast<int>(std::count_if(results.begin(), results.end(), [&](Result r) {
+            return std::find(kinds.begin(), kinds.end(), r) != kinds.end();
+        }));
+    };
+    const int copied = count({Result::kCopied, Result::kDuplicated});
+    const int renamed = count({Result::kDuplicated});
+    const int added = count({Result::kAdded});
+    const int skipped = count({Result::kSkipped});
+    const int failed = count({Result::kRefused, Result::kFailed});
+    CString text;
+    text.Format(u"%s: %d of %d patient folders copied to %s.", Text(m_import ? kTextImport : kTextExport), copied,
+                static_cast<int>(results.size()), folder);
+    const auto line = [&text](int n, const char16_t* what) {
+        if (n == 0) return;
+        CString more;
+        more.Format(u"\n%d %s", n, what);
+        text += more;
+    };
+    line(renamed, u"copied under a new identifier (duplicate).");
+    line(added, u"completed with the downloads they lacked.");
+    line(skipped, u"skipped.");
+    line(failed, u"not copied: see the messages shown.");
+    AfxMessageBox(text, MB_OK | (failed > 0 ? MB_ICONWARNING : MB_ICONINFORMATION));
 }

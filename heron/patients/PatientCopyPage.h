@@ -53,6 +53,8 @@ private:
     // The folder typed, when it is an existing folder other than the local root.
     bool OtherFolder(CString& folder);
     std::vector<PatientFolderCopier::Result> Copy(const std::vector<CString>& puids);
+    // What a copy did, in one box once it is done.
+    void TellResults(const std::vector<PatientFolderCopier::Result>& results, const CString& folder) const;
     // The other folder chosen in the folder picker instead of typed.
     void Browse();
 

@@ -128,6 +128,22 @@ TEST_P(CopyPagesAtSizes, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
     EXPECT_EQ(Registered(Local()), 2);
 }
 
+TEST_F(CopyPages, BothListsGoByTheNamesNotByTheRegistrysOrder) {
+    // The registry keeps the order of the last change: Beta, Lindqvist, Alpha.
+    Write(Person{"PAT00000003", "Beta", "Bo", 1950, 3, 4});
+    Write(Person{"PAT00000001", "Lindqvist", "Maren", 1961, 7, 8});
+    Write(Person{"PAT00000002", "Alpha", "Al", 1970, 1, 2});
+    const fs::path source = Other();
+    WriteIn(source, Person{"PAT00000004", "Zeta", "Zo", 1980, 1, 2});
+    WriteIn(source, Person{"PAT00000005", "alpha", "Ann", 1981, 1, 2});
+    Start();
+    const std::vector<CString> exported{u"PAT00000002", u"PAT00000003", u"PAT00000001"};
+    EXPECT_EQ(Show(heron::patients::kPageExport).Listed(), exported);
+    PatientCopyPage& import = Show(heron::patients::kPageImport);
+    import.Folder().SetWindowText(CString::FromUtf8(source.string()));
+    EXPECT_EQ(import.Listed(), (std::vector<CString>{u"PAT00000005", u"PAT00000004"}));
+}
+
 TEST_F(CopyPages, TakenIdentifiersAreDuplicatedSkippedOrCompleted) {
     Write(Person{"PAT00000001", "Ashdown", "Clara", 1950, 3, 4});
     Write(Person{"PAT00000002", "Birch", "Owen", 1961, 7, 8});
@@ -145,19 +161,31 @@ TEST_F(CopyPages, TakenIdentifiersAreDuplicatedSkippedOrCompleted) {
     struct Case {
         int answerFirst, answerSecond;
         std::vector<Result> results;
+        std::string told;
     };
-    // Skip both, then duplicate the first and complete the second.
-    for (const Case& c : {Case{IDNO, IDNO, {Result::kSkipped, Result::kSkipped}},
-                          Case{IDYES, IDYES, {Result::kDuplicated, Result::kAdded}}}) {
+    // Skip both, then duplicate the first and complete the second; the copy ends by saying what
+    // it did.
+    const std::string to = " patient folders copied to " + target.string() + ".";
+    const Case cases[] = {
+        {IDNO, IDNO, {Result::kSkipped, Result::kSkipped}, "Export of patient files: 0 of 2" + to + "\n2 skipped."},
+        {IDYES,
+         IDYES,
+         {Result::kDuplicated, Result::kAdded},
+         "Export of patient files: 1 of 2" + to +
+             "\n1 copied under a new identifier (duplicate).\n1 completed with the downloads they lacked."},
+    };
+    for (const Case& c : cases) {
         driver.ClearBoxes();
         driver.QueueBoxAnswer(c.answerFirst);
         driver.QueueBoxAnswer(c.answerSecond);
         EXPECT_EQ(page.CopyAll(), c.results);
-        ASSERT_EQ(driver.Boxes().size(), 2u);
+        ASSERT_EQ(driver.Boxes().size(), 3u);
         EXPECT_NE(driver.Boxes()[0].text.Find(T(2301)), -1);
         EXPECT_NE(driver.Boxes()[0].text.Find(T(2824)), -1);
         EXPECT_NE(driver.Boxes()[1].text.Find(T(2299)), -1);
         EXPECT_NE(driver.Boxes()[1].text.Find(T(2300)), -1);
+        EXPECT_EQ(driver.Boxes()[2].text.ToUtf8(), c.told);
+        EXPECT_EQ(driver.Boxes()[2].type & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION));
     }
     // The target's own patients are as they were, but for the download added.
     EXPECT_EQ(Read(target / "PAT00000001" / "PAT00000001.dat"), maud);
@@ -284,8 +312,8 @@ TEST_F(CopyPages, ATargetRegistryThatCannotBeWrittenIsReported) {
     page.Folder().SetWindowText(CString::FromUtf8(target.string()));
     driver.ClearBoxes();
     EXPECT_EQ(page.CopyAll(), std::vector<Result>{Result::kCopied});
-    ASSERT_FALSE(driver.Boxes().empty());
-    EXPECT_EQ(driver.Boxes().back().text, T(2302));
+    ASSERT_GE(driver.Boxes().size(), 2u);
+    EXPECT_EQ(driver.Boxes()[driver.Boxes().size() - 2].text, T(2302)) << "then what the copy did";
     EXPECT_TRUE(fs::exists(target / "PAT00000001" / "PAT00000001.dat"));
 }
 
@@ -305,8 +333,11 @@ TEST_F(CopyPages, ACopyFailingPartWayLeavesTheTargetAsItWasAndSaysSo) {
             results = page.CopyAll();
         }
         EXPECT_EQ(results, std::vector<Result>{Result::kFailed});
-        ASSERT_FALSE(driver.Boxes().empty());
-        EXPECT_EQ(driver.Boxes().back().text.Left(T(2146).GetLength()), T(2146));
+        ASSERT_GE(driver.Boxes().size(), 2u);
+        const auto& boxes = driver.Boxes();
+        EXPECT_EQ(boxes[boxes.size() - 2].text.Left(T(2146).GetLength()), T(2146));
+        EXPECT_NE(boxes.back().text.Find(u"1 not copied"), -1) << boxes.back().text.ToUtf8();
+        EXPECT_EQ(boxes.back().type & MB_ICONMASK, static_cast<UINT>(MB_ICONWARNING));
     };
     // A new folder: nothing of it, not even its temporary name, is left in the target (whose
     // registry, missing, was rebuilt empty when the copy began).
