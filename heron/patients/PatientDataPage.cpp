@@ -280,8 +280,17 @@ bool PatientDataPage::ChosenWindow(CMyOleDateTime& from, CMyOleDateTime& to) {
         CString a, b;
         m_from.GetWindowText(a);
         m_to.GetWindowText(b);
-        if (!ParseDate(a, from) || !ParseDate(b, to) || a.IsEmpty() || b.IsEmpty() || to < from) {
-            AfxMessageBox(Text(kTextManual) + u" : " + DateFormatHint(), MB_OK | MB_ICONEXCLAMATION);
+        // Each message says which date is wrong and how.
+        CString wrong;
+        if (a.Trim().IsEmpty() || !ParseDate(a, from))
+            wrong = u"The first date \"" + a + u"\" is not a date: enter it as " + DateFormatHint() + u".";
+        else if (b.Trim().IsEmpty() || !ParseDate(b, to))
+            wrong = u"The last date \"" + b + u"\" is not a date: enter it as " + DateFormatHint() + u".";
+        else if (to < from)
+            wrong = u"The first date " + from.FormatDate() + u" is after the last date " + to.FormatDate() +
+                    u": the period must end on or after the day it begins.";
+        if (!wrong.IsEmpty()) {
+            AfxMessageBox(Text(kTextManual) + u" : " + wrong, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
         return true;

@@ -130,6 +130,29 @@ TEST_F(PatientData, SeeDataHandsTheFrameTheWholePeriodAndRefusesAnEmptyWindow) {
     EXPECT_FALSE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(PatientMgrView)));
 }
 
+TEST_F(PatientData, ABadManualPeriodSaysWhichDateIsWrongAndHow) {
+    WriteDownloads();
+    Open();
+    Page().ManualButton().SendMessage(BM_CLICK);
+    const struct {
+        const char16_t *from, *to;
+        const char* told;
+    } cases[] = {
+        {u"04/09/2021", u"04/08/2021", "is after the last date"},
+        {u"", u"04/08/2021", "The first date \"\" is not a date: enter it as mm/dd/yyyy"},
+        {u"04/08/2021", u"April", "The last date \"April\" is not a date: enter it as mm/dd/yyyy"},
+    };
+    for (const auto& c : cases) {
+        driver.ClearBoxes();
+        Page().FromEdit().SetWindowText(c.from);
+        Page().ToEdit().SetWindowText(c.to);
+        EXPECT_FALSE(Page().SeeData()) << c.told;
+        ASSERT_EQ(driver.Boxes().size(), 1u) << c.told;
+        EXPECT_NE(driver.Boxes()[0].text.ToUtf8().find(c.told), std::string::npos) << driver.Boxes()[0].text.ToUtf8();
+        EXPECT_EQ(Doc().GetData(), nullptr);
+    }
+}
+
 TEST_F(PatientData, DoubleClickOpensThatDownload) {
     WriteDownloads();
     Open();
