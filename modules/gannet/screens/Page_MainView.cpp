@@ -4,7 +4,6 @@
 #include "modules/gannet/screens/PageResourceIds.h"
 #include "modules/kit/pages/AutoCpapMainPage.h"
 #include "modules/kit/pages/PageCommands.h"
-#include "platform/ui/MessageBox.h"
 
 namespace gannet {
 namespace {
@@ -80,15 +79,7 @@ void Page_MainView::InitPage() {
 }
 
 void Page_MainView::OnCurrentSession() {
-    if (!Data()) return;
-    const CTernAutoSettings& settings = Data()->CurrentSettings();
-    if (settings.IsOnline() != 1) {
-        AfxMessageBox(LoadText(2785), MB_OK | MB_ICONEXCLAMATION);
-    } else if (settings.IsComplianceActivated() == 1) {
-        SendToParent(ID_CURRENT_SESSION);
-    } else {
-        AfxMessageBox(LoadText(2785) + u"\r\n" + LoadText(2589), MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (Data() && modkit::autocpap::CurrentSessionRecorded(Data()->CurrentSettings())) SendToParent(ID_CURRENT_SESSION);
 }
 
 }  // namespace gannet

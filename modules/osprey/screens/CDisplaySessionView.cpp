@@ -100,6 +100,16 @@ CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start, LANGID l
     return start.Format(us ? u"%m/%d/%Y" : u"%d/%m/%Y");
 }
 
+CDisplaySessionView::StartRows CDisplaySessionView::StartTexts(const COspreySession& session, bool currentSession,
+                                                               LANGID language) {
+    if (session.GetState() != SESSION_VALID && !currentSession) return {std::nullopt, u"00:00"};
+    // A start the record does not hold (nothing recorded yet) is left blank rather than drawn as
+    // an invalid date and a time of -1:-1.
+    const CMyOleDateTime& start = session.GetDateTime();
+    if (start.GetStatus() != COleDateTime::valid) return {CString(), CString()};
+    return {StartDateText(start, language), CString::Formatted(u"%02d:%02d", start.GetHour(), start.GetMinute())};
+}
+
 CByteArray CDisplaySessionView::CopyBuffer() const {
     CByteArray bytes;
     if (!m_pRawBuffer) return bytes;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "modules/kit/screens/SessionDisplayFrame.h"
@@ -65,6 +66,14 @@ public:
     static INT_PTR ClaimedSize(const CByteArray& bytes);
     // The start date in the display language's order.
     static CString StartDateText(const CMyOleDateTime& start, LANGID language);
+    // The values of the date and time rows: no date for a stored session that is not valid
+    // ("Invalid data" stands there, its time 00:00); both blank for a start the record does not
+    // hold.
+    struct StartRows {
+        std::optional<CString> date;
+        CString time;
+    };
+    static StartRows StartTexts(const COspreySession& session, bool currentSession, LANGID language);
     // The title: "Session" and the number, with the compliance state for the session in progress.
     static CString TitleText(int number, bool current, bool compliance);
 

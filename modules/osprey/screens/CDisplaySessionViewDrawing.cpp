@@ -56,16 +56,14 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     // First column: the session's times, compliance, pressure and leak, and the events.
     const int l1 = Widest(dc, {2491, 2492, 2493});
     dc->SelectObject(&m_NormalFont);
-    const bool dated = s.GetState() == SESSION_VALID || m_nCurrentSessionSize != 0;
-    if (dated) {
-        LabelLine(dc, x1, l1, y, LoadText(2491), StartDateText(s.GetDateTime(), m_wLanguage));
+    const StartRows start = StartTexts(s, m_nCurrentSessionSize != 0, m_wLanguage);
+    if (start.date) {
+        LabelLine(dc, x1, l1, y, LoadText(2491), *start.date);
     } else {
         dc->TextOut(x1 + l1, y, LoadText(2673));
         y += Height(dc, LoadText(2673));
     }
-    LabelLine(dc, x1, l1, y, LoadText(2492),
-              dated ? CString::Formatted(u"%02d:%02d", s.GetDateTime().GetHour(), s.GetDateTime().GetMinute())
-                    : CString(u"00:00"));
+    LabelLine(dc, x1, l1, y, LoadText(2492), start.time);
     LabelLine(dc, x1, l1, y, LoadText(2493),
               CString::Formatted(u"%02d:%02d", int{s.GetDurationHour()}, int{s.GetDurationMin()}), true);
 

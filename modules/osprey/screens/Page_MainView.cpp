@@ -73,6 +73,15 @@ Page_MainView::Page_MainView(COspreyData* data) : MainPageOf(data) {
 
 Page_MainView::~Page_MainView() = default;
 
+// An idle device has no session being recorded: showing one would draw an empty record (an
+// invalid start, 0.0 cmH2O). The check is the Tern auto-CPAP page's.
+void Page_MainView::OnButton(UINT command) {
+    if (command == ID_CURRENT_SESSION &&
+        !(Data() && modkit::autocpap::CurrentSessionRecorded(Data()->CurrentSettings())))
+        return;
+    MainPageFrame::OnButton(command);
+}
+
 void Page_MainView::UpdateInfoTexts() {
     if (!Data()) {
         ClearGroups();

@@ -3,8 +3,9 @@
 // as the device shows it (the display's control codes drawn as small icons) and the model name,
 // two groups with the device's identity and its current settings, and the buttons of the device
 // view's workflows (the real-time and sampling buttons placed but kept hidden). Two keys of the
-// picture are clickable. Every command goes to the device view unchanged; the page redraws on
-// each configuration poll (command 10028). The frame is the kit's; the module gives the layout.
+// picture are clickable. Every command goes to the device view unchanged but "Current Session",
+// which is only asked for while the device records one; the page redraws on each configuration
+// poll (command 10028). The frame is the kit's; the module gives the layout.
 
 #include "modules/kit/pages/MainPageFrame.h"
 
@@ -29,6 +30,9 @@ public:
     void UpdateInfoTexts();
     // The device and the groups drawn while the page is shown; nothing while it is hidden.
     int RedrawIfVisible() { return MainPageFrame::UpdateDisplay(); }
+
+protected:
+    void OnButton(UINT command) override;
 };
 
 }  // namespace osprey

@@ -253,6 +253,36 @@ std::vector<std::string> Utf8(const std::vector<CString>& lines) {
     return out;
 }
 
+// The date and time rows: a stored session that is not valid shows "Invalid data" and 00:00; the
+// session in progress of a device that has recorded nothing yet (an empty record, no start) shows
+// blanks, never an invalid date and -1:-1.
+TEST_F(OspreySessionDisplay, TheStartRowsOfValidInvalidAndNotStartedSessions) {
+    SessionHeader noStart;
+    noStart.day = noStart.month = noStart.year = noStart.hour = noStart.minute = 0;
+    SessionHeader badChecksum;
+    badChecksum.checksum = 0;
+    const struct {
+        const char* name;
+        SessionHeader header;
+        bool current;
+        std::optional<CString> date;
+        CString time;
+    } cases[] = {
+        {"stored", {}, false, CString(u"03/14/2024"), u"22:30"},
+        {"in progress", {}, true, CString(u"03/14/2024"), u"22:30"},
+        {"stored, bad checksum", badChecksum, false, std::nullopt, u"00:00"},
+        {"in progress, bad checksum", badChecksum, true, CString(u"03/14/2024"), u"22:30"},
+        {"in progress, not started", noStart, true, CString(), CString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CDisplaySessionView::StartRows rows =
+            CDisplaySessionView::StartTexts(Parsed(c.header, {}), c.current, 1033);
+        EXPECT_EQ(rows.date, c.date);
+        EXPECT_EQ(rows.time, c.time);
+    }
+}
+
 TEST_F(OspreySessionDisplay, TheSettingsColumnFollowsTheSessionsModeRampAndUnit) {
     const struct {
         const char* name;

@@ -31,8 +31,8 @@ struct OspreyMainPage {
     using Page = osprey::Page_MainView;
     using Data = osprey::COspreyData;
     static constexpr const char* kScope = "osprey";
-    // The current session goes to the device view unchanged: it decides.
-    static constexpr bool kChecksCurrentSession = false;
+    // An idle device has no session to show: the page says so, as the Tern auto-CPAP page does.
+    static constexpr bool kChecksCurrentSession = true;
     static constexpr COLORREF kValueColour = RGB(10, 79, 161);
     // A device of `type` whose display shows icon A and icon C.
     static void Fill(Data& data, DeviceType type) {
@@ -41,8 +41,14 @@ struct OspreyMainPage {
         data.CurrentSettings().SetLCD(CString(u"\x01 12.0 cm\x04"));
         SetIdentity(data, {u"DUPONT-J", u"24200777", u"V2.13", u"INV-0042", 1234, 5});
     }
-    static void Prepare(Data& data) { Fill(data, MORVANE_CEDAR); }
-    static void SetRecording(Data& data, bool on) { data.CurrentSettings().SetOnline(on ? 1 : 0); }
+    static void Prepare(Data& data) {
+        Fill(data, MORVANE_CEDAR);
+        SetRecording(data, true);
+    }
+    static void SetRecording(Data& data, bool on) {
+        data.CurrentSettings().SetOnline(on ? 1 : 0);
+        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
+    }
     // The right column from the top: after 10034 one gap of 5, after 10035 none, after 10036
     // two, after 10025 none, after 10026 one. Under the groups three columns, the second at the
     // groups' left plus a button and 4, rows a button high.
@@ -113,8 +119,6 @@ protected:
 };
 
 TEST_F(OspreyMainPageTest, EveryButtonKeyAndCommandGoesToTheDeviceViewUnchanged) {
-    // Not recording: the current session is sent all the same (the device view decides).
-    m_data.CurrentSettings().SetOnline(0);
     const UINT visible[] = {10010, 10032, 10033, 10034, 10035, 10036, 10169, 10170, 10171, 10172};
     for (UINT command : visible) {
         SCOPED_TRACE(command);
