@@ -79,8 +79,9 @@ using Column = modkit::TextColumn<CTernAutoSession>;
 const std::array<Column, 28> kExportColumns = {{
     {2504, [](const CTernAutoSession& s) { return ExportCell(u"%d", static_cast<int>(s.GetNumber())); }},
     {2490, StateText},
-    {2491, [](const CTernAutoSession& s) { return s.GetDateTime().FormatDate(); }},
-    {2492, [](const CTernAutoSession& s) { return s.GetDateTime().Format(u"%H:%M"); }},
+    // The user's own date-only and time-only forms, as a spreadsheet of that language reads them.
+    {2491, [](const CTernAutoSession& s) { return s.GetDateTime().Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT); }},
+    {2492, [](const CTernAutoSession& s) { return s.GetDateTime().Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT); }},
     {2493,
      [](const CTernAutoSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
     // Total hours: a day of use is not dropped.

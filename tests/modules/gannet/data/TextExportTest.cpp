@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,25 @@ using gannet::CTernAutoData;
 using gannet::CTernAutoSession;
 using gannet_test::Bytes;
 
+// Dates and times take the user's date-only and time-only forms; the C locale's (US English) are
+// pinned here so that the table does not depend on the machine's.
 class TextExportTest : public ::testing::Test {
 protected:
-    void SetUp() override { heron::RegisterStringTable(); }
+    void SetUp() override {
+        heron::RegisterStringTable();
+        if (const char* was = std::getenv("LC_ALL")) m_savedLocale = was;
+        ::setenv("LC_ALL", "C", 1);
+    }
+    void TearDown() override {
+        if (m_savedLocale) {
+            ::setenv("LC_ALL", m_savedLocale->c_str(), 1);
+        } else {
+            ::unsetenv("LC_ALL");
+        }
+    }
+
+private:
+    std::optional<std::string> m_savedLocale;
 };
 
 CTernAutoSession Parse(const Bytes& bytes, int number, unsigned long version = 0) {
@@ -40,17 +58,19 @@ const std::u16string kHeader =
 // among them), then those kept as not valid: checksum error, invalid date, an unknown state.
 const std::u16string kTable =
     kHeader +
-    u"1;OK;03/14/2021;22:45;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;enabled ;slow ;"
+    u"1;OK;3/14/2021;10:45:00 PM;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;enabled "
+    u";slow ;"
     u"15min;45min;6.0;\r\n"
-    u"2;OK;01/02/2022;23:10;01:30;01:30;0;00:00;8.9;0.15;60;0;0;0;0;0;0;CPAP;8.0;8.0;-;-;-;-;-;15min;45min;6.0;\r\n"
-    u"4;Empty;03/01/2023;20:00;25:05;25:05;0;00:00;6.2;0.10;0;0;0;0;50;0;0;CPAP;6.0;6.0;-;-;-;-;-;0min;45min;6.0;\r\n"
-    u"7;Empty;03/15/2021;22:45;07:30;07:30;12;01:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP;-;-;6.0;12.0;10.0;disabled ;"
+    u"2;OK;1/2/2022;11:10:00 PM;01:30;01:30;0;00:00;8.9;0.15;60;0;0;0;0;0;0;CPAP;8.0;8.0;-;-;-;-;-;15min;45min;6.0;\r\n"
+    u"4;Empty;3/1/2023;8:00:00 "
+    u"PM;25:05;25:05;0;00:00;6.2;0.10;0;0;0;0;50;0;0;CPAP;6.0;6.0;-;-;-;-;-;0min;45min;6.0;\r\n"
+    u"7;Empty;3/15/2021;10:45:00 PM;07:30;07:30;12;01:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP;-;-;6.0;12.0;10.0;disabled ;"
     u"fast ;15min;20min;4.0;\r\n"
-    u"3;Checksum error;03/14/2021;22:45;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;"
+    u"3;Checksum error;3/14/2021;10:45:00 PM;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;"
     u"enabled ;slow ;15min;45min;6.0;\r\n"
     u"5;Invalid data;Invalid DateTime;Invalid DateTime;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;"
     u"4.0;20.0;10.0;enabled ;slow ;15min;45min;6.0;\r\n"
-    u"6;N/A;03/14/2021;22:45;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;enabled ;"
+    u"6;N/A;3/14/2021;10:45:00 PM;07:30;07:30;12;00:15;9.5;0.20;15;3;6;1;30;9;2;A-PAP+FL;-;-;4.0;20.0;10.0;enabled ;"
     u"slow ;15min;45min;6.0;\r\n"
     u"\r\n";
 
