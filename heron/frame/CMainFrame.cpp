@@ -93,7 +93,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs) {
     if (CHeronMainApp* app = HeronApp()) m_strSettingsPath = app->GetProfilePath();
     LoadSettings();
     if (!CreateIdentityBand()) return -1;
+    // Linux desktops take Ctrl+Alt+F-keys for switching consoles; with Shift they leave them to
+    // the program, so the service menu has Ctrl+Alt+Shift+F9 as well.
     SetAccelerators({{FVIRTKEY | FCONTROL | FALT, VK_F9, static_cast<WORD>(kCmdServiceMenu)},
+                     {FVIRTKEY | FCONTROL | FALT | FSHIFT, VK_F9, static_cast<WORD>(kCmdServiceMenu)},
                      {FVIRTKEY | FCONTROL | FALT | FSHIFT, VK_F2, static_cast<WORD>(kCmdHiddenOptions)},
                      {FVIRTKEY | FCONTROL | FALT | FSHIFT, VK_F3, static_cast<WORD>(kCmdTechnical)}});
     return 0;

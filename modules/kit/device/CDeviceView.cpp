@@ -1,6 +1,7 @@
 #include "modules/kit/device/CDeviceView.h"
 
 #include "common/base/HeronMessages.h"
+#include "modules/kit/device/ServiceKey.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
@@ -16,9 +17,6 @@ IMPLEMENT_DYNAMIC_NAMED(CDeviceView, "CDeviceView", CScrollView)
 
 namespace {
 
-// Key data of a key release of 'S' with Alt held: scan code 31, previous-state, transition and
-// Alt-context bits.
-constexpr UINT kAltSKeyFlags = 0xE01F;
 constexpr LANGID kJapanese = 1041;
 
 }  // namespace
@@ -280,8 +278,13 @@ HBRUSH CDeviceView::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) {
 }
 
 void CDeviceView::OnKeyUp(UINT key, UINT repeatCount, UINT flags) {
-    if (key == 'S' && flags == kAltSKeyFlags) SendMessage(WM_COMMAND, ID_SAV_OPTIONS, 0);
+    if (IsServiceKeyUp(key, flags)) SendMessage(WM_COMMAND, ID_SAV_OPTIONS, 0);
     CScrollView::OnKeyUp(key, repeatCount, flags);
+}
+
+BOOL CDeviceView::PreTranslateMessage(MSG* msg) {
+    if (TranslateServiceKey(*this, *msg, ID_SAV_OPTIONS, false)) return TRUE;
+    return CScrollView::PreTranslateMessage(msg);
 }
 
 // ---- Link hand-over -------------------------------------------------------------------------

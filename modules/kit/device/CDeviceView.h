@@ -183,6 +183,9 @@ protected:
     void OnPaint() override;
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnKeyUp(UINT key, UINT repeatCount, UINT flags) override;
+    // Alt+S from the pages and their controls, as on the screen itself; a click on a page gives
+    // the screen the focus.
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnDraw(CDC* dc) override;
     LRESULT OnSetProtocolThread(WPARAM wParam, LPARAM lParam);
     void OnDeviceConnection();

@@ -382,14 +382,16 @@ TEST_F(MainFrame, ShortcutsReachTheActiveViewAsItsServiceCommands) {
     RecordingView::Log().clear();
     CWnd* view = frame->GetActiveView();
     driver.Key(view, VK_F9, MK_CONTROL | platform::ui::TestDriver::kAlt);
+    // The service menu's second key, which a Linux desktop does not take for a console switch.
+    driver.Key(view, VK_F9, MK_CONTROL | MK_SHIFT | platform::ui::TestDriver::kAlt);
     driver.Key(view, VK_F2, MK_CONTROL | MK_SHIFT | platform::ui::TestDriver::kAlt);
     driver.Key(view, VK_F3, MK_CONTROL | MK_SHIFT | platform::ui::TestDriver::kAlt);
     driver.Key(view, VK_F9, MK_CONTROL);  // no shortcut
     std::vector<WPARAM> commands;
     for (const auto& [message, wParam] : RecordingView::Log())
         if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
-    EXPECT_EQ(commands, (std::vector<WPARAM>{CMainFrame::kCmdServiceMenu, CMainFrame::kCmdHiddenOptions,
-                                             CMainFrame::kCmdTechnical}));
+    EXPECT_EQ(commands, (std::vector<WPARAM>{CMainFrame::kCmdServiceMenu, CMainFrame::kCmdServiceMenu,
+                                             CMainFrame::kCmdHiddenOptions, CMainFrame::kCmdTechnical}));
 }
 
 TEST_F(MainFrame, TheSmallestSizeIsTheWorkAreaUpTo1024By700) {

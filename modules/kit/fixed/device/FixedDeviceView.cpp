@@ -5,6 +5,7 @@
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "common/dialogs/CDlgEdit.h"
+#include "modules/kit/device/ServiceKey.h"
 #include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/RawConsole.h"
 #include "platform/core/FileSystem.h"
@@ -161,6 +162,11 @@ void FixedDeviceView::OnDeviceDisconnection() {
 }
 
 // ---- Service --------------------------------------------------------------------------------
+
+BOOL FixedDeviceView::PreTranslateMessage(MSG* msg) {
+    if (TranslateServiceKey(*this, *msg, ID_SAV_OPTIONS, true)) return TRUE;
+    return CView::PreTranslateMessage(msg);
+}
 
 void FixedDeviceView::OnSAVOptions() {
     if (!m_pProtocolThread) return;

@@ -78,6 +78,9 @@ protected:
     void OnTimer(UINT_PTR id) override;
     void OnPaint() override;
     void OnDestroy() override;
+    // Alt+S opens the service menu as on the other device screens, from the page as from the
+    // screen itself; a click on the page gives the screen the focus.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     LRESULT OnSetProtocolThread(WPARAM wParam, LPARAM lParam);
     void OnActionAction1();

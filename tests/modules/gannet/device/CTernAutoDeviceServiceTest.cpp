@@ -13,6 +13,7 @@
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/modules/kit/device/ServiceKeyContract.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -80,6 +81,12 @@ TEST_F(Service, TheAccessWordInAnyCaseOpensTheWarningAndAWrongOneOrCancelSendsNo
     EXPECT_GE(messages[0].Find(u"You are about to change device settings."), 0) << messages[0].ToUtf8();
     EXPECT_EQ(driver.DialogsShown().size(), 6u) << "the menu is not shown after Cancel";
     EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST_F(Service, AltSAsksTheWordWhereverOnTheScreenTheLastClickWent) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    servicekey::ExpectAltSAcrossTheScreen(driver, *s.view);
 }
 
 TEST_F(Service, TheStacksAndTheVoltagesEachBetweenAPauseAndTheMenuComesBackOnTheLastChoice) {

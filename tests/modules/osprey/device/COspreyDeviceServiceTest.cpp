@@ -18,6 +18,7 @@
 #include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "plover/dialogs/InfosErrorsDlg.h"
 #include "plover/dialogs/SetHourDlg.h"
+#include "tests/modules/kit/device/ServiceKeyContract.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -132,6 +133,12 @@ TEST_F(Menus, TheServiceWordInAnyCaseOpensTheMenuAndAnyOtherShowsNothing) {
         EXPECT_TRUE(driver.Boxes().empty());
     }
     EXPECT_TRUE(s.Sent().empty());
+}
+
+TEST_F(Menus, AltSAsksTheServiceWordWhereverOnTheScreenTheLastClickWent) {
+    Screen s;
+    ASSERT_NE(s.view, nullptr);
+    servicekey::ExpectAltSAcrossTheScreen(driver, *s.view);
 }
 
 TEST_F(Menus, TheHiddenWordIsAskedAtEveryCallAndItsBoxShowsWhenItIsRight) {

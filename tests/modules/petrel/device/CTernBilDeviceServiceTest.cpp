@@ -17,6 +17,7 @@
 #include "plover/dialogs/CBDDSAV.h"
 #include "plover/dialogs/CDlgHiddenOptions.h"
 #include "plover/dialogs/CTernInfosErrorsDlg.h"
+#include "tests/modules/kit/device/ServiceKeyContract.h"
 #include "tests/modules/petrel/device/BilevelScreenFixture.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -106,6 +107,12 @@ TEST_F(BilevelMenus, TheServiceWordOpensTheMenuInAnyCaseButNotWithABlankAfterIt)
     s.view->SendMessage(WM_COMMAND, CTernBilDevice::ID_SAV_OPTIONS, 0);
     EXPECT_EQ(Shown(CBDDSAV::kTemplate), 1u);
     EXPECT_FALSE(s.view->IsDisconnected());
+}
+
+TEST_F(BilevelMenus, AltSAsksTheServiceWordWhereverOnTheScreenTheLastClickWent) {
+    Screen s('*');
+    ASSERT_NE(s.view, nullptr);
+    servicekey::ExpectAltSAcrossTheScreen(driver, *s.view);
 }
 
 TEST_F(BilevelMenus, TheHiddenOptionsStayUnlockedAndListTheLastSettingsNewestFirst) {

@@ -20,6 +20,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/ValueDialogIds.h"
+#include "tests/modules/kit/device/ServiceKeyContract.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
@@ -255,6 +256,17 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
     AnswerNextMessage(IDCANCEL);
     Command(ID_SAV_OPTIONS);
     for (const std::string& t : Sent()) EXPECT_TRUE(t.rfind("@*", 0) != 0 && t.rfind("@-", 0) != 0) << t;
+}
+
+// As on the other device screens, Alt+S asks the service word, from the screen and from its page
+// after a click on it.
+TEST_F(ShrikeView, AltSAsksTheServiceWordFromTheScreenAndItsPage) {
+    Open();
+    CWnd* page = view->GetDlgItem(1031);
+    ASSERT_NE(page, nullptr);
+    servicekey::ExpectAltSIn(driver, {view, page});
+    servicekey::ExpectAltSAfterAClick(driver, page);
+    EXPECT_EQ(Sent(), Texts{}) << "the word was not given";
 }
 
 TEST_F(ShrikeView, HiddenWordOpensTheConsole) {
