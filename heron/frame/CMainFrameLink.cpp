@@ -130,6 +130,9 @@ void CMainFrame::EndLinkWorker() {
     if (!m_pLinkWorker) return;
     m_pLinkWorker->Kill();
     m_pLinkWorker.reset();
+    // However the connection ended (the button, a lost link, no device found), the button no
+    // longer shows it as made.
+    if (m_wndTaskBar.GetSafeHwnd()) m_wndTaskBar.ConnectionEnded();
 }
 
 int CMainFrame::Disconnect() {

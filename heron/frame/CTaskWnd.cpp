@@ -195,6 +195,10 @@ void CTaskWnd::ClearMarks() {
     for (int i : {kConfiguration, kPatients, kMemoryCard, kDevice}) m_taskButtons[i].DeSelected();
 }
 
+void CTaskWnd::ConnectionEnded() {
+    if (m_taskButtons[kDevice].IsSelected()) m_taskButtons[kDevice].DeSelected();
+}
+
 void CTaskWnd::OnBack() {
     CFrameWnd* frame = Frame();
     if (!frame) return;

@@ -47,6 +47,10 @@ public:
     // the command `button` pressed at once when positive.
     void SetDeviceTasks(int code, int button);
 
+    // The connection ended without the connection button (the link lost, or no device found):
+    // the button loses its pressed look.
+    void ConnectionEnded();
+
     int GetDeviceCode() const { return m_nDeviceCode; }
     bool IsLaidOut() const { return m_bLaidOut; }
     // Index 0 Back, 1 Configuration, 2 About, 3 Patients, 4 Memory card, 5 Device.

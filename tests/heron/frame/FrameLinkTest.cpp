@@ -109,6 +109,29 @@ TEST_F(FrameLink, ASilentDeviceIsToldAndTheButtonWorksAgainAtOnce) {
     EXPECT_NE(frame->GetLinkWorker(), nullptr);
 }
 
+// The connection button looks pressed while the connection lasts, and no longer once it ended
+// without the button: the device view's own end after a lost link, or no device found.
+TEST_F(FrameLink, TheConnectionButtonLooksPressedOnlyWhileTheConnectionLasts) {
+    ASSERT_NE(frame, nullptr);
+    MyButton& button = frame->GetTaskBar().TaskButton(5);
+    driver.Click(&button);
+    ASSERT_TRUE(DetectionEnds());
+    ASSERT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
+    EXPECT_TRUE(button.IsSelected());
+    // The device view, having lost the link, ends the connection as it does: a posted message.
+    frame->PostMessage(UM_TASK_DEVICE, 0, 0);
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 5000));
+    EXPECT_FALSE(button.IsSelected());
+    EXPECT_TRUE(AtHome());
+
+    sim.SetSilent(true);
+    driver.Click(&button);
+    EXPECT_TRUE(button.IsSelected()) << "pressed while the device is looked for";
+    ASSERT_TRUE(DetectionEnds());
+    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkFailed);
+    EXPECT_FALSE(button.IsSelected());
+}
+
 TEST_F(FrameLink, ALinkIdentifierOutsideTheTableLoadsNoModule) {
     ASSERT_NE(frame, nullptr);
     sim.Update([](devsim::DeviceState& s) { s.deviceType = 33; });
