@@ -421,8 +421,9 @@ TEST_F(DeviceToPatient, TheDevicesSessionsAreErasedOnlyOnceTheDataFileExists) {
     EXPECT_EQ(DataFiles(Folder()).size(), 1u);
 }
 
-// A device whose sessions were erased: its memory is valid, only empty; the download is stored
-// all the same, as the link and the model it came from.
+// A device whose sessions were erased: its memory is valid, only empty; the user is told that it
+// holds no valid session and the download is stored all the same, as the link and the model it
+// came from.
 TEST_F(DeviceToPatient, ADownloadOfAnErasedDeviceIsStoredAsWhatItIs) {
     sim->Update([&](devsim::DeviceState& s) {
         s.deviceType = '(';  // a Birch
@@ -432,7 +433,7 @@ TEST_F(DeviceToPatient, ADownloadOfAnErasedDeviceIsStoredAsWhatItIs) {
     ASSERT_NO_FATAL_FAILURE(Connect());
     ASSERT_NO_FATAL_FAILURE(Download());
     ASSERT_TRUE(InAnalysis()) << ShownText();
-    EXPECT_FALSE(Saw("box", "No valid session.")) << ShownText();
+    EXPECT_TRUE(Saw("box", "No valid session.")) << ShownText();
     const std::vector<fs::path> files = DataFiles(Folder());
     ASSERT_EQ(files.size(), 1u) << ShownText();
     gannet::CTernAutoData loaded;

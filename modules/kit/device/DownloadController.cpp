@@ -116,7 +116,9 @@ void DownloadController::EndDownload() {
     m_view.EmptyStreamBuffer();
     if (complete) {
         const int parsed = m_host.ParseDownloadImage(image);
-        if (parsed != 0) AfxMessageBox(LoadText(kNoValidSessionText), MB_OK);
+        // An erased device parses without fault but brings no session: the user is told so too,
+        // before the data is stored for the patient.
+        if (parsed != 0 || m_host.DownloadedSessionCount() == 0) AfxMessageBox(LoadText(kNoValidSessionText), MB_OK);
         // The sessions go only once the main window has stored them.
         m_bErasePending = m_host.PostDownloadedData() > 0 && parsed == 0;
     }

@@ -4,7 +4,8 @@
 // worker once the last block is in, or Cancel) asks for that end; 10028 moves the bar. The end
 // takes the image only once the worker is paused and hands it over only when every unit of it
 // arrived and nobody cancelled: the data object is parsed and a copy of it posted to the main
-// window. A failed block, a Cancel or an unplug hands nothing over. The device's sessions are
+// window; one that holds no valid session (a broken image, or an erased device) is said to, and
+// still handed over. A failed block, a Cancel or an unplug hands nothing over. The device's sessions are
 // erased, as [General] ActionAfterDeviceDownload says, only once the main window has stored that
 // copy (UM_DEVICE_DATA_STORED) and only when the parse found sessions; a failed erase is told.
 //
@@ -43,6 +44,8 @@ public:
         // A complete download: its image given to the data object and parsed; the parse's
         // result (0 when it found sessions).
         virtual int ParseDownloadImage(const CByteArray& image) = 0;
+        // The valid sessions the parsed data object holds.
+        virtual int DownloadedSessionCount() = 0;
         // A heap copy of the parsed data object posted to the main window: the sessions it
         // holds, -1 when it could not be posted.
         virtual int PostDownloadedData() = 0;

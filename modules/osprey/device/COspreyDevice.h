@@ -135,6 +135,7 @@ protected:
     void BeginDownloadData() override;
     void KeepDownloadValues() override;
     int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
+    int DownloadedSessionCount() override { return m_Data.GetSessionCount(); }
     int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
     void OnDownloadEnding() override;
     CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }

@@ -464,6 +464,7 @@ protected:
         data.ClearInfoErrorStacks();
         return ParseDownloadInto(data, image);
     }
+    int DownloadedSessionCount() override { return this->m_Data.GetSessionCount(); }
     int PostDownloadedData() override { return PostDownloadCopy(this->m_Data); }
     CWnd* DownloadMainPage() override { return this->m_Pages.MainPage(); }
 };
