@@ -4,78 +4,19 @@
 // whether the answer checksum is checked (off lets the input reach the answer parsers), and the
 // bytes the line delivers. No input may crash, hang or overrun a buffer.
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
+#include "fuzz/CommonCommands.h"
+#include "fuzz/ScriptedLink.h"
 #include "modules/gannet/link/CTernAutoProtocol.h"
 #include "modules/osprey/link/COspreyProtocol.h"
-#include "wren/link/CSerialLink.h"
 #include "wren/protocol/NewProtocol.h"
 
 namespace {
 
-// A link whose device says exactly the input's bytes, then nothing (a time-out).
-class ScriptedLink : public CSerialLink {
-public:
-    ScriptedLink(const std::uint8_t* data, std::size_t size) : CSerialLink(PORT_RS232), m_data(data), m_size(size) {}
-
-    void Open(unsigned long) override {}
-    void Open(RS232::RS232Port, DWORD) override {}
-    void Close() override {}
-    void Write(const BYTE*, DWORD) override {}
-    void Read(BYTE* buffer, const DWORD&, const DWORD& count) override {
-        const std::size_t n = std::min<std::size_t>(count, m_size - m_pos);
-        std::memcpy(buffer, m_data + m_pos, n);
-        m_pos += n;
-        if (n > 0) m_last = buffer[n - 1];
-        if (n < count) throw new CSerialLinkException(SERIAL_LINK_TIMEOUT);
-    }
-    void ReadUntil(BYTE* buffer, DWORD& count, const DWORD&, const BYTE& terminator, DWORD capacity) override {
-        count = 0;
-        for (;;) {
-            if (count >= capacity || m_pos >= m_size) throw new CSerialLinkException(SERIAL_LINK_TIMEOUT);
-            buffer[count] = m_data[m_pos++];
-            m_last = buffer[count];
-            if (buffer[count++] == terminator) return;
-        }
-    }
-    // Draining the line after a broken answer would wait out its quiet time on every input:
-    // a script that has said everything is a line that is gone.
-    DWORD ReadSome(BYTE* buffer, DWORD capacity, DWORD) override {
-        if (capacity == 0) return 0;
-        if (m_pos >= m_size) throw new CSerialLinkException(SERIAL_LINK_NO_CONNECTION);
-        buffer[0] = m_data[m_pos++];
-        m_last = buffer[0];
-        return 1;
-    }
-    DWORD DetectSpeed() override { return 38400; }
-    void SetSpeed(DWORD) override {}
-    void SendFrame(DWORD, const BYTE* command, DWORD size) override { TextLength(command, size); }
-    void FlushRXBuffer() override {}
-    void FlushTXBuffer() override {}
-
-    BYTE LastByte() const { return m_last; }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-    BYTE m_last = 0;
-};
-
-// With the check off, the checksum of any answer is the byte that came for it.
-template <class Base>
-class Fuzzing : public Base {
-public:
-    BYTE Checksum(const BYTE* bytes, long count) override {
-        if (!checkSums && link) return link->LastByte();
-        return Base::Checksum(bytes, count);
-    }
-    bool checkSums = true;
-    ScriptedLink* link = nullptr;
-};
+using fuzz::Fuzzing;
+using fuzz::ScriptedLink;
 using FuzzProtocol = Fuzzing<NewProtocol>;
 using FuzzGannet = Fuzzing<gannet::CTernAutoProtocol>;
 using FuzzOsprey = Fuzzing<osprey::COspreyProtocol>;
@@ -84,164 +25,48 @@ constexpr int kSharedCommands = 18;
 constexpr int kGannetCommands = 30;
 constexpr int kOspreyCommands = 14;
 
-// The auto-CPAP commands that read an answer, those that wait (calibration, pressure, samples)
-// left out.
-void RunGannet(FuzzGannet& p, int command) {
-    static gannet::CTernAutoData* data = new gannet::CTernAutoData;
-    CByteArray bytes;
-    CString text;
-    CMyOleDateTime date;
-    UINT a = 0, b = 0, c = 0, d = 0, e = 0;
-    int i1 = 0, i2 = 0, i3 = 0, i4 = 0, i5 = 0, i6 = 0;
-    gannet::_PARAM_MOTEUR motor;
-    gannet::DEVICE_VAR variables;
-    gannet::CTernAutoSample sample;
-    data->SetDeviceType(command & 1 ? SOMNIVALE_CEDAR : DEVICE_TYPE_NONE);
-    switch (command) {
-        case 0:
-        case 1:
-            p.GetDeviceCurrentConfiguration(*data);
-            break;
-        case 2:
-            p.GetDefaultParameters(*data);
-            break;
-        case 3:
-            p.GetDeviceUserSettings(*data);
-            break;
-        case 4:
-            p.ReadAdvancedSettings(*data);
-            break;
-        case 5:
-            p.GetFirstPowerOnFlag();
-            p.GetBlueToothFlag();
-            break;
-        case 6:
-            p.GetInventoryNumber(text);
-            break;
-        case 7:
-            p.GetSessionSize(i1);
-            p.GetCardType(i2);
-            break;
-        case 8:
-            p.GetDeviceTernPtr(i1, i2, i3, i4);
-            p.GetRAMFlashDateBufferInfo(bytes);
-            break;
-        case 9:
-            p.GetAllDataAddress(bytes);
-            break;
-        case 10:
-            p.GetSizeAdrInfosPatient(a, b);
-            p.GetSizeAdrCurrentSession(a, b);
-            break;
-        case 11:
-            p.GetGlobalOBS(a, b, c);
-            break;
-        case 12:
-            p.GetConfigData(date, a, b);
-            break;
-        case 13:
-            p.GetSettingsStackData(i1, i2, i3, i4);
-            p.GetSettingsStackInfoBuffer(bytes);
-            break;
-        case 14:
-            p.GetFlowBufferInfo(bytes);
-            break;
-        case 15:
-            p.GetSRAMSizeAdr(a, b, c, d, e);
-            break;
-        case 16:
-        case 17:
-            p.Get10secondRealTimeBuffer(bytes);
-            break;
-        case 18:
-            p.GetChannelSample(bytes);
-            break;
-        case 19:
-            p.GetSample(sample);
-            break;
-        case 20:
-            p.GetInfoErrorStack(bytes);
-            break;
-        case 21:
-            p.ReadDeviceVoltageReference(i1, i2, i3, i4, i5, i6);
-            break;
-        case 22:
-            p.GetPressureSensorType_GainAndOffset(i1, i2, i3);
-            break;
-        case 23:
-            p.GetFlowSensorType_GainAndOffset(i1, i2, i3);
-            break;
-        case 24:
-            p.GetMotorParam(motor);
-            break;
-        case 25:
-            p.GetDeviceVariable(variables);
-            break;
-        case 26:
-            p.GetConfigReglageProgrammee(a, b, c, d);
-            break;
-        case 27:
-            p.SetDeviceOnline(1);
-            break;
-        case 28:
-            p.SetConfigReglage(3, *data);
-            break;
-        default:
-            p.StopStreaming();
-            break;
-    }
+using fuzz::Kind;
+using fuzz::Route;
+constexpr Route T(int n) {
+    return {Kind::Therapy, n};
+}
+constexpr Route C(int n) {
+    return {Kind::Common, n};
+}
+constexpr Route O(int n) {
+    return {Kind::Own, n};
 }
 
-// The Morvane auto-CPAP commands that read an answer, those that wait left out.
+// The auto-CPAP commands that read an answer, those that wait (calibration, pressure, samples)
+// left out; the numbers an input gives keep the commands they had.
+constexpr Route kGannetRoutes[kGannetCommands] = {
+    T(0),  T(0),  T(1),  T(2),  T(3), C(6),  C(7),  C(8),  C(9),  C(10), C(11), C(12), C(13), C(14), C(15),
+    C(16), C(17), C(17), C(18), T(4), C(19), C(21), C(22), C(22), C(23), C(20), C(23), T(5),  T(6),  T(7),
+};
+
+void RunGannet(FuzzGannet& p, int command) {
+    static gannet::CTernAutoData* data = new gannet::CTernAutoData;
+    data->SetDeviceType(command & 1 ? SOMNIVALE_CEDAR : DEVICE_TYPE_NONE);
+    fuzz::RunRoute<gannet::CTernAutoSample>(p, *data, kGannetRoutes[command], [](int) {});
+}
+
+// The Morvane auto-CPAP commands that read an answer, those that wait left out; two are its own.
+constexpr Route kOspreyRoutes[kOspreyCommands] = {
+    T(0), T(0), T(1), T(2), T(3), O(0), O(1), C(17), C(18), T(4), C(12), C(13), T(5), T(6),
+};
+
 void RunOsprey(FuzzOsprey& p, int command) {
     static osprey::COspreyData* data = new osprey::COspreyData;
-    CByteArray bytes;
-    CMyOleDateTime date;
-    UINT a = 0, b = 0, c = 0, d = 0;
-    osprey::COspreySample sample;
     data->SetDeviceType(command & 1 ? MORVANE_CEDAR : DEVICE_TYPE_NONE);
-    switch (command) {
-        case 0:
-        case 1:
-            p.GetDeviceCurrentConfiguration(*data);
-            break;
-        case 2:
-            p.GetDefaultParameters(*data);
-            break;
-        case 3:
-            p.GetDeviceUserSettings(*data);
-            break;
-        case 4:
-            p.ReadAdvancedSettings(*data);
-            break;
-        case 5:
+    fuzz::RunRoute<osprey::COspreySample>(p, *data, kOspreyRoutes[command], [&p](int own) {
+        CByteArray bytes;
+        UINT a = 0, b = 0, c = 0, d = 0;
+        if (own == 0)
             p.GetSRAMSizeAdr(a, b, c, d);
-            break;
-        case 6:
+        else
             p.GetRAMdata(0, 0x100000, 16, bytes);
-            break;
-        case 7:
-            p.Get10secondRealTimeBuffer(bytes);
-            break;
-        case 8:
-            p.GetChannelSample(bytes);
-            break;
-        case 9:
-            p.GetSample(sample);
-            break;
-        case 10:
-            p.GetGlobalOBS(a, b, c);
-            break;
-        case 11:
-            p.GetConfigData(date, a, b);
-            break;
-        case 12:
-            p.SetDeviceOnline(1);
-            break;
-        default:
-            p.SetConfigReglage(3, *data);
-            break;
-    }
+        p.GetDataReceived(bytes);
+    });
 }
 
 void Run(FuzzProtocol& p, std::uint8_t command) {

@@ -22,6 +22,11 @@
 #include "heron/data/PUIDListFormat.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
+#include "modules/osprey/card/COspreySCard.h"
+#include "modules/osprey/data/COspreyData.h"
+#include "modules/petrel/data/CTernBilData.h"
+#include "modules/shrike/card/CTernStdSCard.h"
+#include "modules/shrike/data/CTernStdData.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
 #include "platform/core/Collections.h"
@@ -36,6 +41,7 @@
 #include "tests/modules/gannet/data/SessionFixtures.h"
 #include "tests/modules/osprey/data/CardImages.h"
 #include "tests/modules/osprey/data/DeviceImages.h"
+#include "tests/modules/petrel/data/NightImages.h"
 #include "tests/modules/shrike/data/CardImages.h"
 
 namespace fs = std::filesystem;
@@ -401,6 +407,19 @@ void Devices() {
     Seed("AnswerReader", "osprey-layout", answer(48 + 5, "@Y028100100007FFF101234"));
     Seed("AnswerReader", "osprey-configuration", answer(48 + 0, "@!", Bytes(31, 0x57)));
 
+    // The bilevel and fixed-pressure command sets: their own commands first, then the shared
+    // ones (serial number, patient reference, hour meter, software version...).
+    Seed("PetrelAnswer", "configuration", answer(0, "@!", Bytes(40, 0x57)));
+    Seed("PetrelAnswer", "user-settings", answer(3, "@d", Bytes(30, 0x03)));
+    Seed("PetrelAnswer", "serial", answer(9, "@&SN0000000000000001  "));
+    Seed("PetrelAnswer", "hours", answer(11, "@+", {0x01, 0x2C, 0x1E}));
+    Seed("ShrikeAnswer", "prescription", answer(0, "@!", Bytes(11, 0x32)));
+    Seed("ShrikeAnswer", "user-settings", answer(1, "@d", Bytes(20, 0x03)));
+    Seed("ShrikeAnswer", "sample", answer(2, "@F", Bytes(8, 0x10)));
+    Seed("ShrikeAnswer", "error-page", answer(4, "@n0", Bytes(20, 0x01)));
+    Seed("ShrikeAnswer", "serial", answer(9, "@&SN0000000000000001  "));
+    Seed("ShrikeAnswer", "hours", answer(11, "@+", {0x01, 0x2C, 0x1E}));
+
     // The reads of the archive fuzzer, each an operation byte and what it reads.
     Seed("ArchiveReader", "script", Archived([](CArchive& ar) {
              ar << BYTE{0} << 42;
@@ -527,6 +546,54 @@ void Templates() {
 // their readers takes them (its first byte picks the reader).
 
 // The fuzzer's data object: a serial number, a counted run of numbers and a date.
+// --- Patient data files of each module, as the program stores a download or a card.
+
+template <class Data>
+void SeedDataFile(const std::string& target, const std::string& name, int code, Data& data) {
+    Seed(target, name, Archived([&](CArchive& ar) { heron::data::StoreDataFileContent(ar, code, u"P0001", data); }));
+}
+
+void DataFiles() {
+    {
+        osprey::test::DeviceImageSpec plan;
+        for (BYTE day : {BYTE{0x10}, BYTE{0x11}}) {
+            osprey::test::DeviceNight night;
+            night.header.day = day;
+            night.minutes = osprey::test::Minutes(5);
+            plan.nights.push_back(night);
+        }
+        osprey::COspreyData data;
+        data.SetDeviceType(MORVANE_CEDAR);
+        data.SetRawData(osprey::test::BuildDeviceImage(plan).image);
+        data.SetTotalSessionsCount(2);
+        if (data.SortSessionFromDLD() != 0) throw std::runtime_error("the Morvane auto-CPAP image does not parse");
+        SeedDataFile("OspreyDataFile", "download", MORVANE_CEDAR, data);
+        osprey::COspreyData card;
+        if (osprey::COspreySCard::ParseData(card, osprey::test::BuildCard(osprey::test::CardSpec{})) != 0)
+            throw std::runtime_error("the Morvane auto-CPAP card does not parse");
+        SeedDataFile("OspreyDataFile", "card", MORVANE_CEDAR, card);
+    }
+    {
+        const Bytes image = petrel_test::DeviceImage();
+        CByteArray raw;
+        for (BYTE b : image) raw.Add(b);
+        petrel::CTernBilData data;
+        data.SetDeviceType(SOMNIVALE_MAPLEST);
+        data.SetTotalSessionsCount(2);
+        data.SetRawData(raw);
+        if (data.SortSessionFromDLD() != 0) throw std::runtime_error("the bilevel image does not parse");
+        SeedDataFile("PetrelDataFile", "download", SOMNIVALE_MAPLEST, data);
+    }
+    {
+        const CByteArray image = shrike_test::BuildCard(shrike_test::CardSpec{});
+        shrike::CTernStdData data;
+        data.SetRawData(image);
+        if (shrike::CTernStdSCard::ParseData(data, image) != 0)
+            throw std::runtime_error("the fixed-pressure card does not parse");
+        SeedDataFile("ShrikeDataFile", "card", SOMNIVALE_ALDER, data);
+    }
+}
+
 class FileData : public MorvaneData {
 public:
     void Serialize(CArchive& ar) override {
@@ -569,6 +636,7 @@ int main(int argc, char** argv) {
         Records(scratch);
         Devices();
         ProgramFiles();
+        DataFiles();
         DeviceScreens();
         Templates();
     } catch (const std::exception& e) {
