@@ -42,8 +42,9 @@ void AxisFonts(CGraph& graph, const CString& font, bool legendAndTitle) {
     graph.SetTitleFont(font);
 }
 
+// "%" and the text with no blank between them.
 CString PercentOfUse() {
-    return u"% " + LoadText(kTextTotalUsage);
+    return u"%" + LoadText(kTextTotalUsage);
 }
 
 }  // namespace

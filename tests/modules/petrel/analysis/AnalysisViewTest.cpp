@@ -315,22 +315,28 @@ TEST_F(AnalysisView, TheAnchoredGraphsTakeTheGivenValuesOrTheSelections) {
         BYTE red;
         double x1, y1;  // the second class
         double xMax;
+        const char16_t* yCaption;
     } cases[] = {
         {"leaks",
          [&](CGraph& g, const CArray<double>* v) { View().UpdateAnchoredLeaksGraph(report, g, group, u"Arial", v); },
-         202, 10, 125, 160},
+         202, 10, 125, 160, u"%Total usage time"},
         {"volume",
          [&](CGraph& g, const CArray<double>* v) { View().UpdateAnchoredVolumGraph(report, g, group, u"Arial", v); }, 0,
-         3, 1.25, 31},
+         3, 1.25, 31, u"Estimated Vt (l)"},
         {"rate",
          [&](CGraph& g, const CArray<double>* v) {
              View().UpdateAnchoredRespiRateGraph(report, g, group, u"Arial", v);
          },
-         0, 3, 125, 31},
+         0, 3, 125, 31, u"%Total usage time"},
+    };
+    struct Captions : CGraph {
+        using CGraph::m_yCaption;
     };
     for (const Case& c : cases) {
-        CGraph graph;
+        Captions graph;
         c.build(graph, &given);
+        // The caption the screen and the PDF draw alike.
+        EXPECT_EQ(graph.m_yCaption, CString(c.yCaption)) << c.name;
         ASSERT_EQ(graph.GetCurveCount(), 1) << c.name;
         const CCurve& bars = *graph.GetCurve(0);
         EXPECT_EQ(bars.GetColor().GetRedComponent(), c.red) << c.name;
