@@ -30,7 +30,8 @@ public:
     explicit CTernAutoSCard(const CDeviceSCard& other) { SetCardType(other.GetCardType()); }
 
     // The whole card into the data object's raw image (parsed later by SortSessionFromDLD); 0,
-    // one of the codes above, or the card library's code. The object changes only on success.
+    // one of the codes above, or the card library's code. A card of the module's models sets its
+    // model before it is read, whether the read then succeeds or not.
     int DownloadData(CTernAutoData& data, CEvent& cancel);
     // 0 parsed; -1 an empty image, a sum that does not match or a section that does not fit.
     // The image is parsed into a scratch object that replaces the data's parsed content only

@@ -11,6 +11,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/MessageBox.h"
 #include "plover/model/CPPCData.h"
 
 namespace modkit {
@@ -351,6 +352,7 @@ LRESULT AnalysisViewShell::OnCardReadEnded(WPARAM, LPARAM) {
     DestroyDownloadDisplay();
     OnCardReadFinished();
     Invalidate();
+    for (const UINT text : m_cardErrors.texts) AfxMessageBox(text, MB_ICONERROR);
     CWnd* frame = FrameWnd();
     if (m_cardErrors.Any()) {
         m_pCardData.reset();

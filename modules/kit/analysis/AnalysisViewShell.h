@@ -8,9 +8,9 @@
 // The card is read in a worker thread of the view while the view is busy: it shows a busy icon,
 // a text and a stop button, refuses commands other than the stop, refuses to close and cancels
 // the read when the frame wants another task. The data object is built in the worker and taken
-// by the view only once the thread has ended; any failure ends in one UM_SCARD_ERROR and posts
-// nothing. A card is erased (as "ActionAfterMemcardDownload" says) only once the frame has
-// stored its data, which it tells by handing the same object back for display.
+// by the view only once the thread has ended; the texts the card layer told are shown first, and
+// any failure ends in one UM_SCARD_ERROR and posts nothing. A card is erased (as "ActionAfterMemcardDownload" says)
+// only once the frame has stored its data, which it tells by handing the same object back for display.
 
 #include <atomic>
 #include <memory>
@@ -37,6 +37,9 @@ struct CardErrorFlags {
     bool invalid = false;     // 1 "Invalid data written on the memory card"
     bool wrongModel = false;  // 2 "Device not managed by this software version"
     bool empty = false;       // 3 "The memory card contains no data"
+    // What the card layer told on its way (CardTextGathering), shown in that order before the
+    // frame is told the flag.
+    std::vector<UINT> texts;
     bool Any() const { return aborted || invalid || wrongModel || empty; }
     // The first flag set, in the order above; -1 for none.
     int Code() const;

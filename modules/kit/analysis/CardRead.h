@@ -1,12 +1,14 @@
 #pragma once
 // The memory-card read of an analysis view, the work of its card thread: the header read, the
 // card's model checked, the whole card read into a new data object of the module's class and its
-// sessions sorted; and the erase once the frame has stored the data. The card and data classes
-// are the module's; the model check is its own (a header byte, a link identifier).
+// sessions sorted, with the texts the card layer told meanwhile; and the erase once the frame has
+// stored the data. The card and data classes are the module's; the model check is its own (a
+// header byte, a link identifier).
 
 #include <memory>
 
 #include "modules/kit/analysis/AnalysisViewShell.h"
+#include "modules/kit/card/CardTexts.h"
 #include "platform/core/Sync.h"
 #include "plover/card/CDeviceSCardHeader.h"
 #include "plover/model/CPPCData.h"
@@ -34,8 +36,10 @@ int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& fl
     }
     // The cancel event is not reset again here, so that a stop pressed meanwhile still counts.
     auto data = std::make_unique<Data>();
+    CardTextGathering told;
     int result = card.DownloadData(*data, cancel);
     if (result == 0 && sessions == CardSessions::Sort && data->SortSessionFromDLD() != 0) result = -1;
+    flags.texts = told.Texts();
     if (result != 0) {
         FlagCardResult(result, flags);
         return result;

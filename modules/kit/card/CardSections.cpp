@@ -47,6 +47,33 @@ CString CardSectionReader::Utf16BEFixed(std::size_t offset, std::size_t count) c
     return CString(std::move(text));
 }
 
+namespace {
+
+// Whether the record at `m` is a session under the layout's rule, `bound` being where the newer
+// one begins and `found` the sessions accepted so far. `stop` ends the whole search.
+bool IsSession(const BYTE* image, std::size_t m, std::size_t bound, int found, const CardSessionLayout& layout,
+               bool& stop) {
+    const std::size_t frame = 2 + layout.headerSize + 2;
+    const auto countFits = [&] {
+        if (m + layout.countOffset + 2 > bound) return false;
+        const std::size_t count =
+            static_cast<std::size_t>(image[m + layout.countOffset] << 8 | image[m + layout.countOffset + 1]);
+        return m + frame + layout.recordSize * count == bound;
+    };
+    if (layout.rule == CardSessionRule::NewestToEnd) {
+        const std::size_t d = m + 2 + layout.headerSize;
+        if (d + 2 > bound || image[d] != layout.dataMarker[0] || image[d + 1] != layout.dataMarker[1]) return false;
+        return found == 0 || countFits();
+    }
+    if (!countFits()) return false;
+    for (std::size_t d = m + 2; d + 1 < bound; ++d)
+        if (image[d] == layout.dataMarker[0] && image[d + 1] == layout.dataMarker[1]) return true;
+    stop = true;
+    return false;
+}
+
+}  // namespace
+
 int FindCardSessions(const BYTE* image, std::size_t size, std::size_t areaStart, const CardSessionLayout& layout,
                      const std::function<void(const BYTE* bytes, std::size_t count)>& take) {
     if (size < 2 || areaStart > size - 2) return 0;
@@ -65,22 +92,15 @@ int FindCardSessions(const BYTE* image, std::size_t size, std::size_t areaStart,
             }
         }
         if (!marker) break;
-        if (m + layout.countOffset + 2 <= size) {
-            const std::size_t count =
-                static_cast<std::size_t>(image[m + layout.countOffset] << 8 | image[m + layout.countOffset + 1]);
-            if (m + frame + layout.recordSize * count == bound) {
-                bool dataMarker = false;
-                for (std::size_t d = m + 2; d + 1 < bound && !dataMarker; ++d)
-                    dataMarker = image[d] == layout.dataMarker[0] && image[d + 1] == layout.dataMarker[1];
-                if (!dataMarker) break;
-                bytes.assign(image + m + 2, image + m + 2 + layout.headerSize);
-                bytes.insert(bytes.end(), image + m + frame, image + bound);
-                take(bytes.data(), bytes.size());
-                ++found;
-                bound = m;
-            }
+        bool stop = false;
+        if (IsSession(image, m, bound, found, layout, stop)) {
+            bytes.assign(image + m + 2, image + m + 2 + layout.headerSize);
+            bytes.insert(bytes.end(), image + m + frame, image + bound);
+            take(bytes.data(), bytes.size());
+            ++found;
+            bound = m;
         }
-        if (m == 0) break;
+        if (stop || m == 0) break;
         position = m - 1;
     }
     return found;

@@ -56,6 +56,18 @@ private:
     std::size_t m_position = 0;
 };
 
+// How the search judges a start marker it finds.
+enum class CardSessionRule {
+    // Every record, the newest too, ends exactly where the newer one begins (the image's end for
+    // the newest), by its count; a record that does not end there is passed over, and one that
+    // does but has no data marker before that bound ends the search.
+    ExactChain,
+    // The newest record found takes every byte up to the image's end, whatever its count; every
+    // older one ends exactly where the newer one begins. A record's data marker must follow its
+    // header directly; a start marker that fails either test is passed over.
+    NewestToEnd,
+};
+
 // The layout of a session record: a start marker, a fixed header, a data marker, then a number
 // of fixed-size records given by a 16-bit count in the header.
 struct CardSessionLayout {
@@ -64,13 +76,12 @@ struct CardSessionLayout {
     std::size_t headerSize = 76;
     std::size_t countOffset = 46;  // from the start marker
     std::size_t recordSize = 6;
+    CardSessionRule rule = CardSessionRule::ExactChain;
 };
 
-// Searches the session records of [areaStart, size) backwards from the end of the image: a start
-// marker whose record, by its count, ends exactly where the newer one begins (the image's end
-// for the newest) is a session. `take` gets the header and the records with the markers taken
-// out, newest first. A record that does not fit is passed over; a fitting one whose data marker
-// is missing ends the search. Returns the sessions given.
+// Searches the session records of [areaStart, size) backwards from the end of the image, judging
+// each start marker by the layout's rule. `take` gets the header and the records with the markers
+// taken out, newest first; nothing outside the image is read. Returns the sessions given.
 int FindCardSessions(const BYTE* image, std::size_t size, std::size_t areaStart, const CardSessionLayout& layout,
                      const std::function<void(const BYTE* bytes, std::size_t count)>& take);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "modules/kit/card/CardSections.h"
+#include "modules/kit/card/CardTexts.h"
 #include "modules/kit/tern/card/CardRead.h"
 #include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
@@ -21,9 +22,14 @@ constexpr std::size_t kStackRecordBytes = 14;
 constexpr std::size_t kCurrentSettingsBytes = 26;
 constexpr std::size_t kPatientInfoBytes = 512;
 // A card session: its markers, the 84-byte header with its block count 52 bytes past the start
-// marker, then 8 bytes a block.
-const modkit::CardSessionLayout kSessionLayout{
-    {0xFE, 0xA1}, {0x03, 0x92}, CTernBilSession::kHeaderSize, 52, CTernBilSession::kBlockSize};
+// marker, then 8 bytes a block. The newest one takes the card's bytes to its end, whatever its
+// count says.
+const modkit::CardSessionLayout kSessionLayout{{0xFE, 0xA1},
+                                               {0x03, 0x92},
+                                               CTernBilSession::kHeaderSize,
+                                               52,
+                                               CTernBilSession::kBlockSize,
+                                               modkit::CardSessionRule::NewestToEnd};
 
 DeviceType ModelOf(BYTE deviceByte) {
     if (deviceByte == HW_SOMNIVALE_MAPLE) return SOMNIVALE_MAPLE;
@@ -55,18 +61,12 @@ void CTernBilSCard::SwapWCHARCString(CString& text) {
     modkit::SwapWCHARCString(text);
 }
 
-UINT CTernBilSCard::FailureText(int result, bool parsing) {
-    if (result == 0 || result == kCancelled || result == kErasedCard) return 0;
-    if (parsing) return kTextInvalidData;
-    if (result == kWrongCard || result == kUnknownLayout) return 0;
-    return kTextCannotRead;
-}
-
 int CTernBilSCard::DownloadData(CTernBilData& data, CEvent& cancel) {
-    return modkit::tern::ReadCardImage(*this, data, cancel, {0, ModelOf, kWrongCard});
+    return modkit::tern::ReadCardImage(*this, data, cancel, {0, ModelOf, kWrongCard, kTextCannotRead});
 }
 
 int CTernBilSCard::ParseData(CTernBilData& data, const CByteArray& image) {
+    if (image.GetSize() == 0) modkit::TellCardText(kTextNoData);
     return modkit::tern::ParseCardIntoScratch(data, image, ParseInto);
 }
 
@@ -81,9 +81,11 @@ int CTernBilSCard::ParseInto(CTernBilData& data, const CByteArray& image) {
     const DeviceType code = data.GetDeviceType() == DEVICE_TYPE_NONE ? SOMNIVALE_MAPLE : data.GetDeviceType();
 
     CardSectionReader r(image.GetData(), static_cast<std::size_t>(image.GetSize()));
-    if (!r.ReadHeader()) return -1;
     _BILTERN_TEMP_PARAMETERS t;
-    if (!modkit::tern::ReadCardBlocks(r, image, data, current, t)) return -1;
+    if (!r.ReadHeader() || !modkit::tern::ReadCardBlocks(r, image, data, current, t)) {
+        modkit::TellCardText(kTextInvalidData);
+        return -1;
+    }
 
     // A bad sum of the settings stack is invalid data like any other block's, not a card without
     // sessions.

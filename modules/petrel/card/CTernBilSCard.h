@@ -1,7 +1,9 @@
 #pragma once
 // The patient memory card of the bilevel models: read back whole into a data object's raw image,
 // parsed into its settings, stacks and sessions, and written with a prescription for the device
-// to take over. Failures are told to the caller by their codes; the caller shows them.
+// to take over. Failures are told to the caller by their codes; a reader that fails, an empty
+// image and a block that does not check also tell their text (modkit::TellCardText) for the card
+// read to show.
 
 #include <memory>
 
@@ -23,7 +25,7 @@ public:
     static constexpr int kCancelled = -2;
     static constexpr int kUnknownLayout = -3;
     static constexpr int kErasedCard = -4;
-    // Texts for the caller to show.
+    // Texts told on a failure.
     static constexpr UINT kTextCannotRead = 2124;
     static constexpr UINT kTextInvalidData = 2125;
     static constexpr UINT kTextNoData = 2126;
@@ -34,14 +36,13 @@ public:
     explicit CTernBilSCard(const CDeviceSCard& other) { SetCardType(other.GetCardType()); }
 
     // The whole card into the data object's raw image (parsed later by SortSessionFromDLD): 0,
-    // one of the codes above, or the card library's code. The object changes only on success.
+    // one of the codes above, or the card library's code. A card of the module's models sets its
+    // model before it is read, whether the read then succeeds or not.
     int DownloadData(CTernBilData& data, CEvent& cancel);
     // 0 parsed; -1 an empty image, a sum that does not match or a block that does not fit. The
     // image is parsed into a scratch object that replaces the data's parsed content only when the
     // whole card checks; on failure the data object stays as it was.
     static int ParseData(CTernBilData& data, const CByteArray& image);
-    // The text a result of DownloadData or ParseData is told with; 0 for none.
-    static UINT FailureText(int result, bool parsing);
     // 1 written and read back as written; 0 no bilevel settings, a language the card cannot
     // carry, or the write failed.
     int UploadData(CPPCSettings* settings, const CString& lastName, const CString& firstName, const CString& speDoctor,

@@ -1,7 +1,8 @@
 #pragma once
 // A card held in memory for the card-class tests, with the faults a real card can show: a byte
-// that keeps its value whatever is written, a read-back that comes up short, a failing reader;
-// and a slow one, whose whole-card read lasts until it is stopped.
+// that keeps its value whatever is written, a read-back that comes up short, a failing reader
+// (from the first call or after some reads); and a slow one, whose whole-card read lasts until
+// it is stopped.
 
 #include <atomic>
 #include <chrono>
@@ -18,6 +19,7 @@ struct MemoryCardState {
     int stuckByte = -1;         // an address whose byte never changes
     std::size_t readLimit = 0;  // reads give at most this many bytes (0: no limit)
     LONG failure = 0;           // every call fails with this code
+    int goodReads = 0;          // with a failure: the reads that still succeed before it starts
     int writes = 0;
     // The whole-card read waits until it is stopped (20 s at most) and ends cancelled.
     bool holdWholeRead = false;
@@ -30,11 +32,12 @@ public:
     explicit MemoryCard(std::shared_ptr<MemoryCardState> state) : m_state(std::move(state)) {}
 
     std::unique_ptr<scard::CardMedium> Clone() const override { return std::make_unique<MemoryCard>(m_state); }
-    LONG Establish() override { return m_state->failure; }
-    LONG Connect() override { return m_state->failure; }
+    LONG Establish() override { return Fault(); }
+    LONG Connect() override { return Fault(); }
     LONG Read(std::size_t wanted, std::vector<BYTE>& bytes, const std::atomic<bool>& cancelled) override {
         bytes.clear();
-        if (m_state->failure) return m_state->failure;
+        if (const LONG fault = Fault()) return fault;
+        if (m_state->goodReads > 0) --m_state->goodReads;
         if (wanted == 0 && m_state->holdWholeRead) {
             ++m_state->holding;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -49,7 +52,7 @@ public:
         return 0;
     }
     LONG Write(const BYTE* bytes, std::size_t count) override {
-        if (m_state->failure) return m_state->failure;
+        if (const LONG fault = Fault()) return fault;
         if (count > m_state->bytes.size()) return scard::kBadParameter;
         ++m_state->writes;
         for (std::size_t i = 0; i < count; ++i)
@@ -59,6 +62,8 @@ public:
     void Cancel() override { m_state->stopped = true; }
 
 private:
+    LONG Fault() const { return m_state->goodReads > 0 ? 0 : m_state->failure; }
+
     std::shared_ptr<MemoryCardState> m_state;
 };
 

@@ -13,20 +13,22 @@ namespace modkit::tern {
 
 // Results of a card read besides the card library's own codes.
 inline constexpr int kCardWrongControl = -1;
+inline constexpr int kCardCancelled = -2;  // the card library's, for a stopped read
 inline constexpr int kCardUnknownLayout = -3;
 inline constexpr int kCardErased = -4;
 
 // What a module's card reader takes: the highest layout version, the device code of a header's
-// device byte (DEVICE_TYPE_NONE for a model the module does not serve) and what such a model
-// answers.
+// device byte (DEVICE_TYPE_NONE for a model the module does not serve), what such a model answers,
+// and the text told (TellCardText) when the header or the card cannot be read, 0 for none.
 struct CardAcceptance {
     BYTE maxVersion;
     DeviceType (*modelOf)(BYTE deviceByte);
     int unknownModel;
+    UINT readFailureText = 0;
 };
 
-// 0 with the card's image and model in `data`; otherwise a code above or the card library's, and
-// `data` as it was.
+// 0 with the card's image and model in `data`; otherwise a code above or the card library's. The
+// model is set once the header names one the module serves, before the card is read.
 int ReadCardImage(CDeviceSCard& card, CPPCData& data, CEvent& cancel, const CardAcceptance& accept);
 
 // `parseInto(scratch, image)` fills a copy of `data`; its result. On success the copy replaces

@@ -1,7 +1,9 @@
 // The contracts of the analysis view's card read, run for each Tern module's card: a card of the
 // module's models gives its data and no flag; a card the module's check refuses is of another
-// model and gives no data; a reader that fails gives an aborted read; an erased card (after the
-// erase that follows a stored read) is empty; an erase on a failing reader says it failed.
+// model and gives no data; a reader that fails gives an aborted read, and one that fails once the
+// view has the header gives invalid data after the texts the module's card layer tells; an erased
+// card (after the erase that follows a stored read) is empty; an erase on a failing reader says it
+// failed.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,9 @@ struct GannetCard {
     using Data = gannet::CTernAutoData;
     static constexpr DeviceType kModel = SOMNIVALE_CEDAR;
     static constexpr int kSessions = 1;
+    // Its card layer tells no text of its own.
+    static inline const std::vector<UINT> kReadFailureTexts = {};
+    static inline const std::vector<UINT> kDamagedTexts = {};
     static bool IsModel(const CDeviceSCardHeader& h) {
         return h.GetDeviceType() == HW_SOMNIVALE_BIRCH || h.GetDeviceType() == HW_SOMNIVALE_CEDAR;
     }
@@ -42,6 +47,8 @@ struct PetrelCard {
     using Data = petrel::CTernBilData;
     static constexpr DeviceType kModel = SOMNIVALE_MAPLEST;
     static constexpr int kSessions = 2;
+    static inline const std::vector<UINT> kReadFailureTexts = {petrel::CTernBilSCard::kTextCannotRead};
+    static inline const std::vector<UINT> kDamagedTexts = {petrel::CTernBilSCard::kTextInvalidData};
     static bool IsModel(const CDeviceSCardHeader& h) {
         return h.GetDeviceType() == HW_SOMNIVALE_MAPLE || h.GetDeviceType() == HW_SOMNIVALE_MAPLEST;
     }
@@ -110,6 +117,35 @@ TYPED_TEST(CardReadContract, WhatCannotBeReadGivesItsFlagAndNoData) {
                                           : this->Read(TypeParam::IsModel, flags, data);
         EXPECT_NE(result, 0) << c.what;
         EXPECT_EQ(flags.Code(), c.code) << c.what;
+        EXPECT_EQ(data, nullptr) << c.what;
+        EXPECT_TRUE(flags.texts.empty()) << c.what;
+    }
+}
+
+TYPED_TEST(CardReadContract, TheCardLayersTextsComeBeforeItsFlag) {
+    struct Case {
+        const char* what;
+        int goodReads;  // before the reader fails; -1 it does not
+        std::vector<UINT> texts;
+    } cases[] = {
+        {"the card's own header read fails", 1, TypeParam::kReadFailureTexts},
+        {"the card cannot be read whole", 2, TypeParam::kReadFailureTexts},
+        {"a block that does not check", -1, TypeParam::kDamagedTexts},
+    };
+    for (const Case& c : cases) {
+        this->SetUp();
+        if (c.goodReads >= 0) {
+            this->state->failure = 0x8010000C;
+            this->state->goodReads = c.goodReads;
+        } else {
+            // The second data byte of the block after the header.
+            this->state->bytes[(this->state->bytes[0] ^ 0x5A) + 2 + 2 + 1] ^= 0x01;
+        }
+        modkit::CardErrorFlags flags;
+        std::unique_ptr<CPPCData> data;
+        EXPECT_NE(this->Read(TypeParam::IsModel, flags, data), 0) << c.what;
+        EXPECT_EQ(flags.Code(), 1) << c.what;
+        EXPECT_EQ(flags.texts, c.texts) << c.what;
         EXPECT_EQ(data, nullptr) << c.what;
     }
 }

@@ -442,19 +442,26 @@ TEST_F(CardDownload, EachOutcomeOfARead) {
         std::optional<Bytes> card;
         std::optional<LPARAM> error;  // the kind told to the frame; none: the data posted
         DeviceType model;
+        std::vector<UINT> texts;  // the card's own, shown before the frame is told
     } cases[] = {
-        {"MapleST", petrel_test::BilNightsCard(ThreeNights(), kMapleST), std::nullopt, SOMNIVALE_MAPLEST},
-        {"Maple", petrel_test::BilNightsCard(ThreeNights(), kMaple), std::nullopt, SOMNIVALE_MAPLE},
-        {"no card", std::nullopt, 0, DEVICE_TYPE_NONE},
-        {"damaged", damaged, 1, DEVICE_TYPE_NONE},
-        {"another model", petrel_test::BilNightsCard(ThreeNights(), 0x29), 2, DEVICE_TYPE_NONE},
-        {"newer layout", petrel_test::BilNightsCard(ThreeNights(), kMapleST, 1), 2, DEVICE_TYPE_NONE},
-        {"erased", petrel_test::BilNightsCard(ThreeNights(), kMapleST), 3, DEVICE_TYPE_NONE},
+        {"MapleST", petrel_test::BilNightsCard(ThreeNights(), kMapleST), std::nullopt, SOMNIVALE_MAPLEST, {}},
+        {"Maple", petrel_test::BilNightsCard(ThreeNights(), kMaple), std::nullopt, SOMNIVALE_MAPLE, {}},
+        {"no card", std::nullopt, 0, DEVICE_TYPE_NONE, {}},
+        {"damaged", damaged, 1, DEVICE_TYPE_NONE, {CTernBilSCard::kTextInvalidData}},
+        {"another model", petrel_test::BilNightsCard(ThreeNights(), 0x29), 2, DEVICE_TYPE_NONE, {}},
+        {"newer layout", petrel_test::BilNightsCard(ThreeNights(), kMapleST, 1), 2, DEVICE_TYPE_NONE, {}},
+        {"erased", petrel_test::BilNightsCard(ThreeNights(), kMapleST), 3, DEVICE_TYPE_NONE, {}},
     };
     for (Case& c : cases) {
         TearDown();
         SetUp();
         Action(1);
+        driver.ClearBoxes();
+        std::vector<std::size_t> errorsAtBox;
+        driver.AnswerBoxesWith([&](const auto&) {
+            errorsAtBox.push_back(frame->Of(UM_SCARD_ERROR).size());
+            return IDOK;
+        });
         if (c.card && std::string(c.name) == "erased") {
             Bytes& b = *c.card;
             b[1] = SCARD_CONTROL_ERASED;
@@ -463,7 +470,14 @@ TEST_F(CardDownload, EachOutcomeOfARead) {
         if (c.card) PutCard(*c.card);
         const Bytes before = c.card ? CardNow() : Bytes{};
         Read();
+        driver.AnswerBoxesWith(nullptr);
         const auto errors = frame->Of(UM_SCARD_ERROR);
+        ASSERT_EQ(driver.Boxes().size(), c.texts.size()) << c.name;
+        for (std::size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(driver.Boxes()[i].text, LoadText(c.texts[i])) << c.name;
+            EXPECT_EQ(driver.Boxes()[i].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << c.name;
+            EXPECT_EQ(errorsAtBox[i], 0u) << c.name;
+        }
         if (c.error) {
             ASSERT_EQ(errors.size(), 1u) << c.name;
             EXPECT_EQ(errors[0].lParam, *c.error) << c.name;

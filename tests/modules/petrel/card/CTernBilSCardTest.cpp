@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "heron/resources/ProgramResources.h"
+#include "modules/kit/card/CardTexts.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/data/CTernBilSession.h"
@@ -137,13 +139,21 @@ TEST_F(CTernBilSCardTest, ABlockThatDoesNotCheckLeavesTheObjectAsItWas) {
         bad[sums[block]] ^= 0x01;
         CTernBilData data;
         data.SetInventoryNumber(u"KEPT");
+        modkit::CardTextGathering told;
         EXPECT_EQ(CTernBilSCard::ParseData(data, Array(bad)), -1) << "block " << block;
         EXPECT_EQ(data.GetInventoryNumber(), CString(u"KEPT")) << "block " << block;
         EXPECT_EQ(data.GetSessionCount(), 0) << "block " << block;
+        // The header block and blocks 1 to 5 tell the card's text; the stack and the current
+        // settings none.
+        EXPECT_EQ(told.Texts(), block <= 5 ? std::vector<UINT>{CTernBilSCard::kTextInvalidData} : std::vector<UINT>{})
+            << "block " << block;
     }
     CTernBilData data;
-    EXPECT_EQ(CTernBilSCard::ParseData(data, CByteArray()), -1);
-    EXPECT_EQ(CTernBilSCard::FailureText(-1, true), CTernBilSCard::kTextInvalidData);
+    {
+        modkit::CardTextGathering told;
+        EXPECT_EQ(CTernBilSCard::ParseData(data, CByteArray()), -1);
+        EXPECT_EQ(told.Texts(), std::vector<UINT>{CTernBilSCard::kTextNoData});
+    }
     Bytes cut = card;
     cut.resize(600);
     EXPECT_EQ(CTernBilSCard::ParseData(data, Array(cut)), -1);
@@ -171,6 +181,46 @@ TEST_F(CTernBilSCardTest, ExtraBlockBytesAndMismatchedRecords) {
     ASSERT_EQ(CTernBilSCard::ParseData(one, Array(wrong)), 0);
     ASSERT_EQ(one.GetSessionCount(), 1);
     EXPECT_EQ(one.GetTernSession(0)->GetNumber(), 2u);
+}
+
+TEST_F(CTernBilSCardTest, TheNewestRecordTakesTheBytesToTheCardsEnd) {
+    // Each record is 112 bytes; the newer one is the card's last.
+    const struct {
+        const char* what;
+        void (*change)(Bytes&);
+        std::vector<unsigned> numbers;  // newest first
+    } cases[] = {
+        {"bytes after the newest record",
+         [](Bytes& c) {
+             c.insert(c.end(), {0x00, 0x11, 0x22, 0x33, 0x44});
+         },
+         {2, 1}},
+        {"the newest record's end marker damaged", [](Bytes& c) { c[c.size() - 112 + 86] = 0x55; }, {2}},
+        {"a start marker too near the end",
+         [](Bytes& c) {
+             c.insert(c.end(), {0xFE, 0xA1, 0x03, 0x92});
+         },
+         {2, 1}},
+    };
+    for (const auto& c : cases) {
+        Bytes card = petrel_test::NightsCard();
+        c.change(card);
+        CTernBilData data;
+        ASSERT_EQ(CTernBilSCard::ParseData(data, Array(card)), 0) << c.what;
+        ASSERT_EQ(data.GetSessionCount(), static_cast<int>(c.numbers.size())) << c.what;
+        for (std::size_t i = 0; i < c.numbers.size(); ++i) {
+            const auto* s = data.GetTernSession(static_cast<int>(c.numbers.size() - 1 - i));
+            EXPECT_EQ(s->GetNumber(), c.numbers[i]) << c.what;
+            EXPECT_EQ(s->GetState(), SESSION_VALID) << c.what;
+        }
+    }
+    // Behind the damaged marker the older record stands alone, with its own start.
+    Bytes card = petrel_test::NightsCard();
+    card[card.size() - 112 + 86] = 0x55;
+    CTernBilData data;
+    ASSERT_EQ(CTernBilSCard::ParseData(data, Array(card)), 0);
+    ASSERT_EQ(data.GetSessionCount(), 1);
+    EXPECT_FALSE(data.GetTernSession(0)->GetDateTime() == At(2024, 3, 14, 22, 30));
 }
 
 using CardOnMemory = tern_test::CardOnMemoryTest<CTernBilSCard>;
@@ -203,6 +253,42 @@ TEST_F(CardOnMemory, DownloadChecksTheHeaderBeforeReadingTheCard) {
     EXPECT_EQ(data.GetDeviceType(), SOMNIVALE_MAPLEST);
     EXPECT_EQ(data.SortSessionFromDLD(), 0);
     EXPECT_EQ(data.GetSessionCount(), 2);
+}
+
+TEST_F(CardOnMemory, AReadThatFailsTellsItsText) {
+    using Texts = std::vector<UINT>;
+    // The reads: the header, then the card whole.
+    const struct {
+        const char* what;
+        int failure;
+        int goodReads;
+        Texts texts;
+        DeviceType model;  // what the data object is left with
+    } reads[] = {
+        {"the header cannot be read",
+         static_cast<int>(0x8010000C),
+         0,
+         {CTernBilSCard::kTextCannotRead},
+         DEVICE_TYPE_NONE},
+        {"the card cannot be read",
+         static_cast<int>(0x8010000C),
+         1,
+         {CTernBilSCard::kTextCannotRead},
+         SOMNIVALE_MAPLEST},
+        {"the read is stopped", CTernBilSCard::kCancelled, 1, {}, SOMNIVALE_MAPLEST},
+    };
+    for (const auto& c : reads) {
+        m_state->bytes = Scrambled(petrel_test::NightsCard());
+        m_state->failure = c.failure;
+        m_state->goodReads = c.goodReads;
+        CTernBilData data;
+        CEvent cancel;
+        modkit::CardTextGathering told;
+        EXPECT_EQ(Card().DownloadData(data, cancel), c.failure) << c.what;
+        EXPECT_EQ(told.Texts(), c.texts) << c.what;
+        EXPECT_EQ(data.GetDeviceType(), c.model) << c.what;
+        EXPECT_EQ(data.RawData().GetSize(), 0) << c.what;
+    }
 }
 
 CTernBilSettings Prescription() {
