@@ -114,7 +114,9 @@ void COspreyDevice::ReadDownloadValues() {
     for (const COspreySettings& record : m_DownloadStack)
         if (record.GetPatientPressure() != 0) d.AddSettings(record);
 
-    // A failed stack read is told at the end; the download goes on without the stacks.
+    // A failed stack read is told at the end and the download goes on without the stacks. The
+    // device stays connected: a disconnection here would send the rest of the preparation and
+    // the blocks down a link already handed back, and lose the download for two stacks.
     if (!ReadErrorStacks(m_Protocol, d)) m_nDownloadStackFailure = m_Protocol.GetMsgStrID();
 
     modkit::ReadComplianceCounters(m_Protocol, d);

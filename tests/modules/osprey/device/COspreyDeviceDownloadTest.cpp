@@ -1,10 +1,11 @@
 // The Osprey memory download on the simulated Birch (two blocks) and Cedar (two blocks and a
 // remainder): the image handed to the frame and parsed to the device's nights, Cancel, a broken
-// block, a lost link mid block, the erase that waits for the frame's store and one the device
-// refuses, and the export of what was downloaded.
+// block, a lost link mid block, an error stack the device refuses, the erase that waits for the
+// frame's store and one the device refuses, and the export of what was downloaded.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,6 +197,26 @@ TEST_F(OspreyDownload, AFailedPreparationNeverShowsTheDownloadScreen) {
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
     EXPECT_TRUE(s.frame->posted.empty());
     EXPECT_TRUE(BlockReads(s).empty());
+}
+
+TEST_F(OspreyDownload, AFailedErrorStackReadIsToldAfterTheDownloadAndTheDeviceStaysConnected) {
+    Screen s('#');
+    ASSERT_NE(s.view, nullptr);
+    const devsim::Handler stack = s.sim->HandlerFor('e');
+    std::atomic<bool> refused{false};
+    s.sim->Register('e', [&](devsim::DeviceSimulator& sim, devsim::DeviceState& state, const devsim::Command& c) {
+        if (refused.exchange(true)) return stack(sim, state, c);
+        return devsim::Reply::Error("03");
+    });
+    s.Command(COspreyDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty() && !driver.Boxes().empty(); }, 30000));
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].text, LoadText(s.view->GetProtocol().GetMsgStrID()));
+    ASSERT_EQ(s.frame->posted.size(), 1u) << "the download is kept without its stacks";
+    EXPECT_EQ(s.frame->posted[0]->GetSessionCount(), 3);
+    EXPECT_EQ(BlockReads(s).size(), 2u);
+    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION) << "still connected, polling";
 }
 
 TEST_F(OspreyDownload, AnEraseTheDeviceRefusesIsToldAndTheScreenPollsAgain) {
