@@ -65,6 +65,7 @@ BOOL CStdSettingView::DestroyWindow() {
 
 LRESULT CStdSettingView::OnSetBaseSetting(WPARAM settings, LPARAM) {
     m_pSettings = dynamic_cast<CTernStdSettings*>(reinterpret_cast<CPPCSettings*>(settings));
+    m_defaultRampActivated.reset();
     return 0;
 }
 
@@ -319,6 +320,7 @@ void CStdSettingView::OnBnClickedButtonDefault() {
     if (IsSettingsGroupActivated(m_ChkPressures)) {
         // Only the controls: the record changes with OK.
         const CTernStdSettings& d = m_DefaultSettings;
+        m_defaultRampActivated = d.IsRampActivated();
         m_nIncrement = 10;
         CheckRadioButton(IDC_RADIO_STEP_05, IDC_RADIO_STEP_10, IDC_RADIO_STEP_10);
         const int maxRamp = modkit::cpap::RampMaximum(static_cast<int>(d.GetMaxRampTime()));
@@ -361,6 +363,7 @@ void CStdSettingView::OnBnClickedButtonOk() {
     m_pSettings->SetPressure(static_cast<unsigned>(set));
     modkit::WriteSettingsIncrement(m_nIncrement);
     m_pSettings->SetRampTime(static_cast<DWORD>(m_RampBar.GetScrollPos()));
+    if (m_defaultRampActivated) m_pSettings->SetRampActivated(*m_defaultRampActivated);
     CollectHHControls(*m_pSettings);
     if (m_pSCard) {
         SaveSettingsGroupsToSCard();

@@ -5,6 +5,8 @@
 // carry; the card's group boxes choose what the card write takes. The record is changed only by
 // OK.
 
+#include <optional>
+
 #include "modules/kit/screens/CpapRules.h"
 #include "modules/kit/screens/SettingsForm.h"
 #include "modules/shrike/data/CTernStdSettings.h"
@@ -96,6 +98,9 @@ private:
 
     CTernStdSettings* m_pSettings = nullptr;  // not owned
     CTernStdSettings m_DefaultSettings;
+    // The default record's ramp-activated flag once Default was pressed, for OK to take: no
+    // control shows it.
+    std::optional<int> m_defaultRampActivated;
     int m_nIncrement = modkit::kDefaultIncrement;
     int m_nPatientPressure = 0;
     CString m_strPatientPressure;

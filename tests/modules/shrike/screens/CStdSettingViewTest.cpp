@@ -1,6 +1,7 @@
 // The fixed-pressure prescription form on a card's record: what the form shows of a record (limits,
 // alteration radio, step, ramp), where its bars go, what OK writes into the record and the card,
-// Cancel and Default leaving the record as it was, and the picture of the form.
+// Cancel and Default leaving the record as it was, Default then OK taking the default record's
+// ramp flag, and the picture of the form.
 
 #include <QColor>
 #include <QImage>
@@ -208,6 +209,19 @@ TEST_F(ShrikeSettingsForm, CancelAndDefaultLeaveTheRecordAsItWas) {
     driver.ClickDlgItem(&g, IDCANCEL);
     EXPECT_EQ(parent.commands, (std::vector<UINT>{1115}));
     EXPECT_TRUE(s.IsContentEqual(before));
+}
+
+TEST_F(ShrikeSettingsForm, DefaultThenOkTakesTheDefaultRampFlag) {
+    // The flag has no control: OK keeps the record's own unless Default came first.
+    const int flag = CTernStdSettings().IsRampActivated();
+    for (const bool pressDefault : {false, true}) {
+        CTernStdSettings s = Record();
+        s.SetRampActivated(flag ? 0 : 1);
+        CStdSettingView& f = Open(s);
+        if (pressDefault) driver.ClickDlgItem(&f, V::IDC_BUTTON_DEFAULT);
+        driver.ClickDlgItem(&f, V::IDC_BUTTON_OK);
+        EXPECT_EQ(s.IsRampActivated(), pressDefault ? flag : (flag ? 0 : 1)) << pressDefault;
+    }
 }
 
 TEST_F(ShrikeSettingsForm, TheFormAsTheCardPageShowsIt) {
