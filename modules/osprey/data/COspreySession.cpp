@@ -10,6 +10,7 @@
 #include "modules/kit/data/SessionRecord.h"
 #include "modules/osprey/data/DeviceModeBits.h"
 #include "platform/core/CArchive.h"
+#include "platform/core/Log.h"
 
 namespace osprey {
 
@@ -483,6 +484,7 @@ bool COspreySession::operator>(const COspreySession& other) const {
 }
 
 void COspreySession::Serialize(CArchive& ar) {
+    platform::Log(platform::LogLevel::Debug) << " COspreySession::Serialize";
     CBaseSession::Serialize(ar);
     Channel* channels[] = {&m_PressureChannel,       &m_LeakChannel,    &m_EventChannel,
                            &m_FlowLimitationChannel, &m_SnoringChannel, &m_UAStatusChannel};

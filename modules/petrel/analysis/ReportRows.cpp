@@ -77,7 +77,8 @@ void AddSettingsRows(CReportWnd& report, int group, CReportWndItem& item, const 
 }
 
 CString FormatRespRate(double perMinute) {
-    // A rate of exactly 30 is one the device counted, not one beyond its scale.
+    // A rate of exactly 30 is one the device counted, not one beyond its scale: every report
+    // shows it as the waveforms report does, "30 bpm".
     if (perMinute > 30) return CString(u">30 ") + LoadText(kTextBpm);
     return CString::Formatted(u"%d %s", CDM::Round(perMinute), LoadText(kTextBpm));
 }

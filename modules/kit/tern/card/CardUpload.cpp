@@ -48,7 +48,6 @@ void PutUploadHead(CardImageWriter& w, const CTernDeviceSCard& card, const Uploa
 int WriteUpload(CTernDeviceSCard& card, CardImageWriter& w, std::size_t size, WORD noted) {
     w.PutChecksum(kUploadChecksumByte);
     card.SetMask(noted);
-    if (card.InitContext() != 0) return 0;
     return card.Write(w.Image(), static_cast<int>(size)) == 0 ? 1 : 0;
 }
 

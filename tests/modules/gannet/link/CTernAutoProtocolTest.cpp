@@ -601,6 +601,10 @@ TEST_F(GannetProtocol, LiveVariablesAndCalibration) {
     EXPECT_EQ(v.MotorTemperature, 55);
     EXPECT_EQ(v.ADCPressure, -200);
     EXPECT_EQ(v.MaskPressure, 800);
+    // A peak past the 16-bit field (49152 x 1.414213562) stays at its top, never a small value.
+    Answer('?', std::string("@?\x50\xF0\x1F\x40\xC0\x00\x01\x90\x37\xFF\x38\x03\x20\x00", 16));
+    protocol.GetDeviceVariable(v);
+    EXPECT_EQ(v.MotorCurrent, 65535);
 
     const auto start = linktest::Clock::now();
     protocol.AutoCalibration();

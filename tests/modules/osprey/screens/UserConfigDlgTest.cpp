@@ -1,8 +1,10 @@
 // The Morvane user configuration as the Osprey device view runs it: languages by their index among
-// the available slots, the unit, the reminders, and the humidifier level kept for the caller.
+// the available slots, the unit, the reminders, the humidifier level kept for the caller, and OK
+// and Cancel captioned from the texts in force.
 
 #include "modules/osprey/data/COspreySettings.h"
 #include "modules/osprey/screens/DeviceDialogs.h"
+#include "platform/core/ResourceChain.h"
 #include "tests/modules/gannet/screens/ScreensTestSupport.h"
 
 namespace {
@@ -139,6 +141,21 @@ TEST_F(OspreyUserConfig, TheHumidifierLevelIsOfferedByTheBoardAndKeptForTheCalle
         dlg.ApplyHumidifierSetting(settings);
         EXPECT_EQ(settings.GetHumidifierSetting(), c.enabled ? 7 : 3);
     }
+}
+
+TEST_F(OspreyUserConfig, OkAndCancelTakeTheirCaptionsFromTheTexts) {
+    // A language pack in force: the template's English gives way to its texts.
+    static platform::ResourceTable pack("UserConfigPack");
+    pack.AddString(2528, u"Valider");
+    pack.AddString(2464, u"Annuler");
+    platform::ResourceChain::Instance().SetCurrent(&pack);
+    Dlg dlg;
+    dlg.m_pSettings = &settings;
+    Run(dlg, [&](CDialog& d) {
+        EXPECT_EQ(ItemText(d, IDOK), u"Valider");
+        EXPECT_EQ(ItemText(d, IDCANCEL), u"Annuler");
+    });
+    platform::ResourceChain::Instance().SetCurrent(nullptr);
 }
 
 }  // namespace
