@@ -98,8 +98,28 @@ TEST_F(Sheet, APdfFailureIsShownAndLeavesNeitherFileNorPrint) {
         EXPECT_FALSE(fs::exists(temp.ToUtf8())) << c.writes;
         EXPECT_EQ(fs::exists(Path("lp-called")), c.printed);
     }
-    setenv("PATH", pathBefore.c_str(), 1);
     EXPECT_EQ(driver.Boxes().size(), 1u);
+
+    // No printer set up: nothing goes to the spooler, the box says so, and where the screen has
+    // a PDF button that it writes the same document to a file.
+    std::ofstream(bin / "lpstat") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(bin / "lpstat", fs::perms::owner_all);
+    fs::remove(Path("lp-called"));
+    for (const bool pdfOffered : {false, true}) {
+        driver.ClearBoxes();
+        EXPECT_FALSE(modkit::TemporaryPdfPrint::Print(
+            u"NTR",
+            [](const CString& path) {
+                return SettingsSheet::MakePdf(path, 0, 1033, u"Arial", [](CPDFDocument&, double&) {}) == 1;
+            },
+            pdfOffered));
+        ASSERT_EQ(driver.Boxes().size(), 1u);
+        const CString& text = driver.Boxes()[0].text;
+        EXPECT_NE(text.Find(u"No printer is set up"), -1) << text.ToUtf8();
+        EXPECT_EQ(text.Find(u"The PDF button writes the same document to a file.") != -1, pdfOffered);
+        EXPECT_FALSE(fs::exists(Path("lp-called")));
+    }
+    setenv("PATH", pathBefore.c_str(), 1);
 }
 
 }  // namespace
