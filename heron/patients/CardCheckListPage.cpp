@@ -89,23 +89,25 @@ void CardCheckListPage::Create() {
     m_target.Create(CString(), WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(20, 56, 600, 74), &m_view);
     m_target.SetFont(&m_boldFont, FALSE);
     Track(m_target);
-    m_lines.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, CRect(20, 80, 470, 374),
+    m_lines.Create(WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOSEL, CRect(20, 80, 380, 374),
                    &m_view, IDC_CL_LINES);
     m_lines.SetFont(&m_font, FALSE);
     Track(m_lines);
-    m_groupsTitle.Create(Load(kTextGroups), WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(490, 80, 900, 98), &m_view);
+    m_groupsTitle.Create(Load(kTextGroups), WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(396, 80, 910, 98), &m_view);
     m_groupsTitle.SetFont(&m_boldFont, FALSE);
     Track(m_groupsTitle);
+    // The lines, and each group with its state and button, fit the pane at the main window's default
+    // size.
     for (size_t g = 0; g < kGroups.size(); ++g) {
         const int y = 104 + static_cast<int>(g) * 30;
         m_labels[g].Create(Load(kGroups[g].label), WS_CHILD | SS_LEFT | SS_NOPREFIX | SS_LEFTNOWORDWRAP,
-                           CRect(490, y + 4, 800, y + 22), &m_view);
+                           CRect(396, y + 4, 718, y + 22), &m_view);
         m_labels[g].SetFont(&m_font, FALSE);
         Track(m_labels[g]);
-        m_states[g].Create(CString(), WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(804, y + 4, 930, y + 22), &m_view);
+        m_states[g].Create(CString(), WS_CHILD | SS_LEFT | SS_NOPREFIX, CRect(722, y + 4, 852, y + 22), &m_view);
         m_states[g].SetFont(&m_font, FALSE);
         Track(m_states[g]);
-        m_edit[g].Create(Load(kTextEdit), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(932, y, 986, y + 26), &m_view,
+        m_edit[g].Create(Load(kTextEdit), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(856, y, 910, y + 26), &m_view,
                          IDC_CL_EDIT_FIRST + static_cast<UINT>(g));
         m_edit[g].SetFont(&m_font, FALSE);
         Track(m_edit[g]);

@@ -17,7 +17,7 @@ constexpr UINT kTextSpeciality = 2011;
 constexpr UINT kSpecialities[] = {2065, 2066, 2067};
 // Name, hospital, address, town, zip code, phone, fax, e-mail.
 constexpr UINT kFieldLabels[ContactEditor::kFields] = {2193, 2012, 2025, 2201, 2008, 2203, 2013, 2199};
-constexpr int kRow = 23;
+constexpr int kRow = 21;
 constexpr int kLabelWidth = 100;
 
 CString CQLDataPhysician::*const kMembers[ContactEditor::kFields] = {
@@ -71,10 +71,10 @@ void ContactEditor::Create(CWnd* owner, CFont* font, CFont* bold, CPoint origin,
         made.push_back(m_speciality[s].get());
         y += kRow + 2;
         for (int f = 0; f < kFields; ++f) {
-            label(LoadText(kFieldLabels[f]), CRect(x, y + 2, x + kLabelWidth - 4, y + 20), font);
+            label(LoadText(kFieldLabels[f]), CRect(x, y + 2, x + kLabelWidth - 4, y + 19), font);
             auto edit = std::make_unique<CBlueEdit>();
             LOGFONT unused{};
-            edit->Create(CRect(x + kLabelWidth, y, x + kSlotWidth - 10, y + 20), owner, FieldId(s, f), unused);
+            edit->Create(CRect(x + kLabelWidth, y, x + kSlotWidth - 10, y + 19), owner, FieldId(s, f), unused);
             edit->SetFont(font, FALSE);
             edit->ShowWindow(SW_HIDE);
             made.push_back(edit.get());

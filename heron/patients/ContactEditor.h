@@ -18,7 +18,7 @@ class ContactEditor {
 public:
     static constexpr int kSlots = 3;
     static constexpr int kFields = 8;
-    static constexpr int kSlotWidth = 310;
+    static constexpr int kSlotWidth = 300;
 
     ContactEditor() = default;
     ContactEditor(const ContactEditor&) = delete;

@@ -43,7 +43,7 @@ void PatientCopyPage::Create() {
                     &m_view, Id(kCopyFolder));
     m_folder.SetFont(&m_font, FALSE);
     Track(m_folder);
-    m_browse.Create(CString(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(720, folderY + 18, 940, folderY + 50),
+    m_browse.Create(CString(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(710, folderY + 18, 910, folderY + 50),
                     &m_view, Id(kCopyBrowse));
     m_browse.SetFont(&m_font, FALSE);
     Track(m_browse);
@@ -60,7 +60,7 @@ void PatientCopyPage::Create() {
     };
     for (const Button& b : {Button{m_selectAll, kCopySelectAll, 210}, Button{m_copySelection, kCopySelection, 260},
                             Button{m_copyAll, kCopyAll, 304}}) {
-        b.button.Create(CString(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(720, b.y, 940, b.y + 34), &m_view,
+        b.button.Create(CString(), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(710, b.y, 910, b.y + 34), &m_view,
                         Id(b.control));
         b.button.SetFont(&m_font, FALSE);
         Track(b.button);

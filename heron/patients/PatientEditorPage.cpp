@@ -28,10 +28,15 @@ constexpr UINT kTextBMIUnit = 2832;    // "kg/m²"
 constexpr UINT kSexTexts[] = {2070, 2466, 2467};
 // Marital states 0 to 5: unknown, single, married, separated, divorced, widowed.
 constexpr UINT kMaritalTexts[] = {2070, 2019, 2020, 2023, 2022, 2021};
-constexpr int kRow = 23;
-constexpr int kColumn = 235;
+// Four columns and the practitioners under them fit the pane of the main window at its default
+// size inside a window manager's frame (about 920 x 625), so that neither scroll bar is needed.
+constexpr int kLeft = 12;
+constexpr int kRow = 21;
+constexpr int kField = 19;  // an edit's height, a row less the space between two
+constexpr int kColumn = 224;
+constexpr int kGap = 10;  // between an edit and the next column
 constexpr int kLabel = 108;
-constexpr int kTop = 60;
+constexpr int kTop = 54;
 constexpr double kCmPerInch = 2.54;
 constexpr double kKgPerPound = 0.45359237;
 
@@ -84,37 +89,37 @@ CMyEdit& PatientEditorPage::AddEdit(UINT id, const CRect& rect, DWORD style) {
 
 void PatientEditorPage::AddTextField(UINT label, CString CQLDataPatientInfo::*info,
                                      CString CQLDataInsuranceInfo::*insurance, int x, int& y, const CString& suffix) {
-    AddLabelText(label ? Text(label) + suffix : suffix, CRect(x, y + 3, x + kLabel - 4, y + 21));
-    CMyEdit& edit = AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - 12, y + 21));
+    AddLabelText(label ? Text(label) + suffix : suffix, CRect(x, y + 3, x + kLabel - 4, y + kField));
+    CMyEdit& edit = AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - kGap, y + kField));
     m_fields.push_back({label, info, insurance, &edit});
     y += kRow;
 }
 
 void PatientEditorPage::Create() {
     m_nextId = IDC_PE_FIELD_FIRST;
-    CRect titleRect(20, 4, 500, 50);
+    CRect titleRect(kLeft, 4, kLeft + 480, 50);
     m_titleCtrl.Create(WS_CHILD, titleRect, &m_view, kTextTitle, 0);
     m_titleCtrl.SetTitle(Text(kTextTitle));
     Track(m_titleCtrl);
-    m_save.Create(Text(kTextSave), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, CRect(780, 14, 945, 44), &m_view,
-                  IDC_PE_SAVE);
+    m_save.Create(Text(kTextSave), WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON,
+                  CRect(kLeft + 4 * kColumn - kGap - 165, 12, kLeft + 4 * kColumn - kGap, 42), &m_view, IDC_PE_SAVE);
     m_save.SetFont(&m_boldFont, FALSE);
     Track(m_save);
 
     using I = CQLDataPatientInfo;
     using N = CQLDataInsuranceInfo;
     // Identity.
-    int x = 20, y = kTop;
+    int x = kLeft, y = kTop;
     AddTextField(2449, &I::m_sLastName, nullptr, x, y);
     AddTextField(2083, &I::m_sMaidenName, nullptr, x, y);
     AddTextField(2450, &I::m_sFirstName, nullptr, x, y);
     AddTextField(2167, &I::m_sMiddleName, nullptr, x, y);
-    AddLabel(2006, CRect(x, y + 3, x + kLabel - 4, y + 21));
-    m_birthDate = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - 12, y + 21));
+    AddLabel(2006, CRect(x, y + 3, x + kLabel - 4, y + kField));
+    m_birthDate = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - kGap, y + kField));
     y += kRow;
     const auto combo = [&](CComboBox& box, UINT label, const auto& texts) {
-        AddLabel(label, CRect(x, y + 3, x + kLabel - 4, y + 21));
-        box.Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(x + kLabel, y, x + kColumn - 12, y + 150), &m_view,
+        AddLabel(label, CRect(x, y + 3, x + kLabel - 4, y + kField));
+        box.Create(WS_CHILD | WS_TABSTOP | CBS_DROPDOWNLIST, CRect(x + kLabel, y, x + kColumn - kGap, y + 150), &m_view,
                    m_nextId++);
         for (UINT t : texts) box.AddString(Text(t));
         box.SetFont(&m_font, FALSE);
@@ -123,14 +128,14 @@ void PatientEditorPage::Create() {
     };
     combo(m_sex, 2451, kSexTexts);
     combo(m_marital, 2196, kMaritalTexts);
-    m_sizeLabel = &AddLabelText(CString(), CRect(x, y + 3, x + kLabel - 4, y + 21));
-    m_size = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - 12, y + 21), ES_NUMBER);
+    m_sizeLabel = &AddLabelText(CString(), CRect(x, y + 3, x + kLabel - 4, y + kField));
+    m_size = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - kGap, y + kField), ES_NUMBER);
     y += kRow;
-    m_weightLabel = &AddLabelText(CString(), CRect(x, y + 3, x + kLabel - 4, y + 21));
-    m_weight = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - 12, y + 21), ES_NUMBER);
+    m_weightLabel = &AddLabelText(CString(), CRect(x, y + 3, x + kLabel - 4, y + kField));
+    m_weight = &AddEdit(m_nextId++, CRect(x + kLabel, y, x + kColumn - kGap, y + kField), ES_NUMBER);
     y += kRow;
-    AddLabel(2657, CRect(x, y + 3, x + kLabel - 4, y + 21));
-    m_bmi = &AddLabelText(CString(), CRect(x + kLabel + 3, y + 3, x + kColumn - 12, y + 21));
+    AddLabel(2657, CRect(x, y + 3, x + kLabel - 4, y + kField));
+    m_bmi = &AddLabelText(CString(), CRect(x + kLabel + 3, y + 3, x + kColumn - kGap, y + kField));
     y += kRow;
     AddTextField(2055, &I::m_sSSN, nullptr, x, y);
     AddTextField(2199, &I::m_sEmail, nullptr, x, y);
@@ -143,7 +148,7 @@ void PatientEditorPage::Create() {
                              CString I::*town, CString I::*state, CString I::*country, CString I::*phone,
                              CString I::*cell) {
         int ay = kTop;
-        CStatic& title = AddLabel(heading, CRect(left, ay + 3, left + kColumn - 12, ay + 21));
+        CStatic& title = AddLabel(heading, CRect(left, ay + 3, left + kColumn - kGap, ay + kField));
         title.SetFont(&m_boldFont, FALSE);
         ay += kRow;
         AddTextField(2025, street, nullptr, left, ay);
@@ -155,15 +160,15 @@ void PatientEditorPage::Create() {
         AddTextField(2203, phone, nullptr, left, ay);
         AddTextField(2200, cell, nullptr, left, ay);
     };
-    address(kTextHome, 20 + kColumn, &I::m_sHomeAddress, &I::m_sHomeMore, &I::m_sHomeZipCode, &I::m_sHomeTown,
+    address(kTextHome, kLeft + kColumn, &I::m_sHomeAddress, &I::m_sHomeMore, &I::m_sHomeZipCode, &I::m_sHomeTown,
             &I::m_sHomeState, &I::m_sHomeCountry, &I::m_sHomePhone, &I::m_sHomeCellPhone);
-    address(kTextOther, 20 + 2 * kColumn, &I::m_sOtherAddress, &I::m_sOtherMore, &I::m_sOtherZipCode, &I::m_sOtherTown,
-            &I::m_sOtherState, &I::m_sOtherCountry, &I::m_sOtherPhone, &I::m_sOtherCellPhone);
+    address(kTextOther, kLeft + 2 * kColumn, &I::m_sOtherAddress, &I::m_sOtherMore, &I::m_sOtherZipCode,
+            &I::m_sOtherTown, &I::m_sOtherState, &I::m_sOtherCountry, &I::m_sOtherPhone, &I::m_sOtherCellPhone);
 
     // Insurance: the company, then the patient's membership.
-    x = 20 + 3 * kColumn;
+    x = kLeft + 3 * kColumn;
     y = kTop;
-    CStatic& insurance = AddLabel(kTextInsurance, CRect(x, y + 3, x + kColumn - 12, y + 21));
+    CStatic& insurance = AddLabel(kTextInsurance, CRect(x, y + 3, x + kColumn - kGap, y + kField));
     insurance.SetFont(&m_boldFont, FALSE);
     y += kRow;
     AddTextField(2193, nullptr, &N::m_sName, x, y);
@@ -176,7 +181,7 @@ void PatientEditorPage::Create() {
     AddTextField(2018, &I::m_sRelationship, nullptr, x, y);
 
     std::vector<CWnd*> made;
-    m_contacts.Create(&m_view, &m_font, &m_boldFont, CPoint(20, identityBottom + 14), made);
+    m_contacts.Create(&m_view, &m_font, &m_boldFont, CPoint(kLeft, identityBottom + 10), made);
     for (CWnd* control : made) Track(*control);
     ShowControls(false);
 }

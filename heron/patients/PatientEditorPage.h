@@ -25,7 +25,7 @@ public:
     static constexpr UINT kTextNoChange = 2161;        // "Warning! No modifications found."
     static constexpr UINT kTextConfirmChanges = 2123;  // "Do you confirm these changes for this patient ?"
     static constexpr UINT kTextNoImage = 2003;         // "No Image"
-    static constexpr CRect kPictureRect{347, 268, 467, 378};
+    static constexpr CRect kPictureRect{344, 249, 456, 347};
 
     // What the page edits of a record.
     struct Contents {

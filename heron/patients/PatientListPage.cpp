@@ -34,7 +34,7 @@ constexpr UINT kTextEdit = 2212;           // "Edit"
 constexpr UINT kTextHistory = 2823;        // "Patient treatment history"
 
 constexpr CPoint kListOrigin{20, 56};
-constexpr int kRightColumn = 780;
+constexpr int kRightColumn = 770;
 
 }  // namespace
 

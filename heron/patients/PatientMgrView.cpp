@@ -30,9 +30,6 @@ using namespace heron::patients;
 namespace {
 
 constexpr COLORREF kBackground = RGB(255, 255, 255);
-// What the pages need of the pane; it scrolls when the window is smaller.
-constexpr CSize kPageExtent{1000, 700};
-
 }  // namespace
 
 PatientMgrView::PatientMgrView() = default;
@@ -182,7 +179,8 @@ LRESULT PatientMgrView::OnShowPage(int page, bool remember) {
         m_detectionTimer = 0;
         StopSearchAnimation();
     }
-    SetScrollSizes(MM_TEXT, page != kPageHome ? kPageExtent : CSize(1, 1));
+    // The pane scrolls over what the page shows, and only when the window is smaller than that.
+    SetScrollSizes(MM_TEXT, page != kPageHome && next ? next->Extent() : CSize(1, 1));
     // Home and the new-patient page show no patient.
     if (page == kPageHome || page == kPageNewPatient || page == kPageExport || page == kPageImport ||
         page == kPageConfiguration || page == kPageLanguage)

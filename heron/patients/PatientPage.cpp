@@ -1,5 +1,7 @@
 #include "heron/patients/PatientPage.h"
 
+#include <algorithm>
+
 #include "common/controls/ControlFonts.h"
 #include "heron/patients/PatientMgrView.h"
 #include "platform/core/ResourceChain.h"
@@ -43,6 +45,23 @@ CStatic& PatientPage::AddLabelText(const CString& text, const CRect& rect, DWORD
     label->Create(text, WS_CHILD | align | SS_NOPREFIX | SS_LEFTNOWORDWRAP, rect, &m_view);
     label->SetFont(&m_font, FALSE);
     return Add(std::move(label));
+}
+
+CSize PatientPage::Extent() const {
+    constexpr int kMargin = 8;
+    const CPoint scrolled = m_view.GetScrollPosition();
+    int right = 0, bottom = 0;
+    const auto take = [&](const CWnd& control) {
+        if (!control.GetSafeHwnd() || !(control.GetStyle() & WS_VISIBLE)) return;
+        CRect r;
+        control.GetWindowRect(&r);
+        m_view.ScreenToClient(&r);
+        right = std::max(right, static_cast<int>(r.right) + scrolled.x);
+        bottom = std::max(bottom, static_cast<int>(r.bottom) + scrolled.y);
+    };
+    for (const auto& control : m_controls) take(*control);
+    for (const CWnd* control : m_tracked) take(*control);
+    return CSize(right + kMargin, bottom + kMargin);
 }
 
 void PatientPage::ShowControls(bool show) {

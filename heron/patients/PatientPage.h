@@ -38,6 +38,9 @@ public:
     virtual void ReloadTexts() {}
 
     bool IsShown() const { return m_shown; }
+    // What the page's shown controls cover from the top-left of its content, with a margin: the
+    // view scrolls only when the window is smaller than that.
+    CSize Extent() const;
 
 protected:
     // The controls the page shows and hides; the page owns them.

@@ -110,6 +110,7 @@ TEST_P(CardPagesAtSizes, APatientCardIsRefusedWithTheReasonAndThePageStays) {
     // No card in the document: no check list.
     EXPECT_EQ(View().SendMessage(UM_SHOW_PAGE, ids::kPageCheckList, 0), -1);
     Grab("patients_card_utilities");
+    ExpectWholeAtDefaultSize("card utilities");
 }
 
 TEST_P(CardPagesAtSizes, CheckListShowsTheNewestSettingsAndItsGroupEditsMarkTheCard) {
@@ -142,6 +143,7 @@ TEST_P(CardPagesAtSizes, CheckListShowsTheNewestSettingsAndItsGroupEditsMarkTheC
     EXPECT_EQ(card->GetMask() & 0x1000, 0x1000);
     EXPECT_EQ(card->GetPowerON(), 0);
     Grab("patients_card_check_list");
+    ExpectWholeAtDefaultSize("card check list");
 
     CheckList().ResetButton().SendMessage(BM_CLICK);
     card = dynamic_cast<CTernDeviceSCard*>(Doc().GetCard());

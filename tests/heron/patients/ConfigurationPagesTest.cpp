@@ -43,6 +43,7 @@ TEST_P(ConfigurationPagesAtSizes, PatientRootIsTakenOnlyWhenItIsAWritableFolder)
     View().SelectPatient(identity);
     ASSERT_EQ(View().SendMessage(UM_SHOW_PAGE, heron::patients::kPageConfiguration, 0), 0);
     Grab("patients_configuration");
+    ExpectWholeAtDefaultSize("configuration");
     ConfigurationPage& page = View().Configuration();
     const fs::path base = fs::path(data.Path());
     std::ofstream(base / "a-file") << "x";

@@ -104,6 +104,7 @@ TEST_P(CopyPagesAtSizes, ExportCopiesWholeFoldersAndRegistersThemInTheTarget) {
     page.Folder().GetWindowText(shown);
     EXPECT_EQ(shown.ToUtf8(), target.string());
     Grab("patients_copy_export.png");
+    ExpectWholeAtDefaultSize("export");
     page.List().SetSel(1, TRUE);
     EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kCopied});
     EXPECT_TRUE(fs::exists(target / "PAT00000002" / "PAT00000002.dat"));
@@ -227,6 +228,7 @@ TEST_P(CopyPagesAtSizes, ImportTakesOnlyPatientFoldersAndNoLinkLeadsOut) {
     EXPECT_EQ(chosen.ToUtf8(), source.string());
     ASSERT_EQ(page.Listed(), std::vector<CString>{CString(u"PAT00000007")});
     Grab("patients_copy_import.png");
+    ExpectWholeAtDefaultSize("import");
     page.SelectAll();
     EXPECT_EQ(page.CopySelection(), std::vector<Result>{Result::kCopied});
     EXPECT_TRUE(fs::exists(Local() / "PAT00000007" / "PAT00000007.dat"));

@@ -84,6 +84,7 @@ TEST_P(PatientDataAtSizes, HistoryListsEachStoredDownloadAndLeavesADamagedFileOu
         << Page().GetAvailableText().ToUtf8();
     EXPECT_EQ(frame->GetIdentityBand().IsWindowVisible(), TRUE);
     Grab("patients_history_period");
+    ExpectWholeAtDefaultSize("data");
 }
 
 TEST_F(PatientData, PeriodJoinsTheNewestDevicesDownloadsInsideTheWindow) {

@@ -116,6 +116,7 @@ TEST_P(PatientEditingAtSizes, ANewPatientIsCheckedCreatedEditedWithPractitioners
     EXPECT_EQ(editor.GetBMIText().Left(5).ToUtf8(), "27.68");
     EXPECT_TRUE(editor.HasUnsavedChanges());
     Grab("patients_editor.png");
+    ExpectWholeAtDefaultSize("editor");
 
     asked.clear();
     Answer(IDOK);
@@ -221,6 +222,7 @@ TEST_P(PatientEditingAtSizes, ASimilarProfileIsOfferedAndCanBeChosen) {
     NewPage().SimilarList().GetRowNumber(rows);
     EXPECT_EQ(rows, 1u);
     Grab("patients_new_similar.png");
+    ExpectWholeAtDefaultSize("new patient");
     driver.Click(&NewPage().ChooseButton());
     EXPECT_EQ(View().GetCurrentPage(), 2);
     EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000001");

@@ -155,6 +155,7 @@ TEST_P(PatientListAtSizes, ARowMakesThePatientCurrentAndItsIconsOpenTheEditor) {
     EXPECT_EQ(Doc().GetPUID().ToUtf8(), "PAT00000001");
     driver.Click(&page.List(), page.List().GetLineRect(3).CenterPoint());
     Grab("patients_list.png");
+    ExpectWholeAtDefaultSize("list");
 
     driver.Click(&page.List(), page.List().GetLineRect(5).CenterPoint());
     driver.Click(&page.List(), page.List().GetButtonRect(4).CenterPoint());
