@@ -47,9 +47,11 @@ constexpr int kScrollBarPixels = 16;
 // The widest text of the day labels, or of the range dates, in `fontName` at `size`, in points:
 // measured on the page being printed, else on a screen context of its own (the graph's own
 // context is gone outside a drawing).
-double TextWidth(CPDF* pdf, const CString& fontName, double size, const CColor& color, const CString& text) {
+double TextWidth(CPDF* pdf, const CString& fontName, double size, const CColor& color, const CString& text,
+                 bool bold = false) {
     if (pdf) {
         CPDFTxtBox box(pdf, fontName, size, color, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        if (bold) box.SetFontStyle(TXT_FONT_BOLD);
         return box.GetTextWidth(text);
     }
     // Without a running application (a layout computed alone) the width is estimated.
@@ -57,6 +59,7 @@ double TextWidth(CPDF* pdf, const CString& fontName, double size, const CColor& 
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || !dc.CreateCompatibleDC(nullptr))
         return 0.6 * size * text.GetLength();
     CDCTxtBox box(fontName, size, color, TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    if (bold) box.SetFontStyle(TXT_FONT_BOLD);
     return box.GetTextWidth(&dc, text);
 }
 
@@ -117,8 +120,13 @@ double CCalendarGraph::RangeTextWidth() {
 void CCalendarGraph::LayOutColumns(double left, double right, double top, double bottom, int fixedColumns) {
     if (m_showNumbers) {
         // Day numbers alone do not tell which weeks the chart covers: the first and last dates go
-        // under the axis caption, which needs the room of a date right of the axis.
-        right = std::min(right, m_drawRect.right - (13 + RangeTextWidth() + 2));
+        // under the axis caption, which needs the room of a date right of the axis. On the screen
+        // the caption stands there too, on one line: a longer one ("Number of days") would wrap
+        // onto the dates.
+        double room = RangeTextWidth();
+        if (!IsPDF() && !m_xCaption.IsEmpty())
+            room = std::max(room, TextWidth(nullptr, m_xAxisFontName, m_xAxisFontSize, m_xAxisColor, m_xCaption, true));
+        right = std::min(right, m_drawRect.right - (13 + room + 2));
     } else {
         // The turned dates were cut to their weekday under a plot 27 points above the bottom.
         bottom = std::min(bottom, m_drawRect.bottom - DateLabelRoom());

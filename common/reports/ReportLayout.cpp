@@ -22,12 +22,8 @@ int FittingPrefix(ReportMeasure& measure, const CTextBox& style, const CString& 
     return low;
 }
 
-void WrapParagraph(ReportMeasure& measure, const CTextBox& style, const CString& paragraph, double width,
-                   std::vector<CString>& out) {
-    if (paragraph.Find(u'\t') >= 0 || measure.Width(style, paragraph) <= width) {
-        out.push_back(paragraph);
-        return;
-    }
+void WrapWords(ReportMeasure& measure, const CTextBox& style, const CString& paragraph, double width,
+               std::vector<CString>& out) {
     const std::size_t before = out.size();
     CString current;
     int start = 0;
@@ -52,6 +48,64 @@ void WrapParagraph(ReportMeasure& measure, const CTextBox& style, const CString&
         current = word;
     }
     if (!current.IsEmpty() || out.size() == before) out.push_back(current);
+}
+
+// A line spaced into columns by runs of blanks ("8.2 cmH2O          9.9 cmH2O"): the runs give
+// way first, down to two blanks each, and a line too wide even so breaks between its columns,
+// never inside a value. False when the line has no such run.
+bool WrapColumns(ReportMeasure& measure, const CTextBox& style, const CString& paragraph, double width,
+                 std::vector<CString>& out) {
+    constexpr std::size_t kLeast = 2;
+    const std::u16string& text = paragraph.str();
+    std::vector<std::u16string> columns(1);
+    std::vector<std::size_t> runs;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t j = i;
+        while (j < text.size() && text[j] == u' ') ++j;
+        if (j - i >= kLeast && i > 0 && j < text.size()) {
+            runs.push_back(j - i);
+            columns.emplace_back();
+        } else {
+            columns.back().append(text, i, std::max<std::size_t>(j - i, 1));
+        }
+        i = std::max(j, i + 1);
+    }
+    if (runs.empty()) return false;
+    const auto joined = [&](std::size_t from, std::size_t to, std::size_t blanks) {
+        std::u16string line = columns[from];
+        for (std::size_t c = from + 1; c <= to; ++c)
+            line += std::u16string(std::min(runs[c - 1], blanks), u' ') + columns[c];
+        return CString(line.c_str());
+    };
+    const std::size_t longest = *std::max_element(runs.begin(), runs.end());
+    for (std::size_t blanks = longest; blanks >= kLeast; --blanks) {
+        const CString line = joined(0, columns.size() - 1, blanks);
+        if (measure.Width(style, line) <= width) {
+            out.push_back(line);
+            return true;
+        }
+    }
+    std::size_t first = 0;
+    for (std::size_t c = 1; c <= columns.size(); ++c) {
+        if (c < columns.size() && measure.Width(style, joined(first, c, kLeast)) <= width) continue;
+        const CString line = joined(first, c - 1, kLeast);
+        if (measure.Width(style, line) <= width)
+            out.push_back(line);
+        else
+            WrapWords(measure, style, line, width, out);
+        first = c;
+    }
+    return true;
+}
+
+void WrapParagraph(ReportMeasure& measure, const CTextBox& style, const CString& paragraph, double width,
+                   std::vector<CString>& out) {
+    if (paragraph.Find(u'\t') >= 0 || measure.Width(style, paragraph) <= width) {
+        out.push_back(paragraph);
+        return;
+    }
+    if (WrapColumns(measure, style, paragraph, width, out)) return;
+    WrapWords(measure, style, paragraph, width, out);
 }
 
 const CTextBox& Pick(const CTextBox* own, const CTextBox& fallback) {

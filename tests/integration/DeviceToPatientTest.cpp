@@ -214,6 +214,7 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
         EXPECT_NE(std::find(got.begin(), got.end(), std::string(read)), got.end()) << read;
     }
     Grab(frame, "road-2-device-identified");
+    ExpectWholeAtDefaultSize("device screen");
 
     // The settings screen and back: its scroll bars settle at every size of the window.
     {
@@ -282,6 +283,7 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
     EXPECT_EQ(frame->GetIdentityBand().Panel().GetLastName(), CString(kLastName));
     driver.PumpFor(300);
     Grab(frame, "road-8-analysis");
+    ExpectWholeAtDefaultSize("analysis");
 
     // The synthesis as a PDF, read back as a reader sees it.
     const std::string pdf = Output("road-synthesis" + shotSuffix + ".pdf");

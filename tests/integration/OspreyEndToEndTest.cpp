@@ -246,6 +246,7 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     const long at = SequenceAt(sim->Received(), kIdentification);
     ASSERT_GE(at, 0) << ::testing::PrintToString(sim->Received());
     Grab(frame, "osprey-road-2-device-identified");
+    ExpectWholeAtDefaultSize("device screen");
 
     // The download: its progress, the new patient's dialogs pre-filled from the device's names,
     // and the analysis view of the file.
@@ -293,6 +294,7 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
         EXPECT_EQ(shown.size(), before) << r.shot << ": " << ShownText();
         driver.PumpFor(200);
         Grab(frame, shotPrefix + r.shot);
+        ExpectWholeAtDefaultSize(r.shot);
     }
 
     // Every print item through the PDF button, read back as a reader sees it: the patient and

@@ -193,6 +193,7 @@ protected:
         // Nothing of the module's own between the detection and the identification.
         for (long i = 0; i < at; ++i) EXPECT_TRUE(got[static_cast<std::size_t>(i)].rfind("@", 0) == 0) << got[i];
         if (!shots.empty()) Grab(frame, shots + "2-device-identified");
+        ExpectWholeAtDefaultSize("device screen");
 
         ASSERT_NO_FATAL_FAILURE(Download());
         ASSERT_TRUE(InAnalysis()) << ShownText();
@@ -250,6 +251,7 @@ TEST_F(PetrelDeviceToPatient, ADownloadGoesToANewPatientIsAnalysedReportedPrinte
         EXPECT_EQ(shown.size(), boxes) << r.shot << ": " << ShownText();
         driver.PumpFor(200);
         Grab(frame, shotPrefix + r.shot);
+        ExpectWholeAtDefaultSize(r.shot);
     }
 
     // The template of every item, written through the report choice.

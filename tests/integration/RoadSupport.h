@@ -44,6 +44,7 @@
 #include "plover/patient/CNewPatientFastDlg.h"
 #include "plover/patient/PatientResourceIds.h"
 #include "tests/heron/HeronTestSupport.h"
+#include "tests/support/Layout.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -337,6 +338,11 @@ protected:
     fs::path Root() const { return fs::path(data.Path()) / "Patient"; }
     void Grab(CWnd* wnd, const std::string& name) {
         EXPECT_TRUE(driver.GrabToPng(wnd, Output(name + shotSuffix + ".png"))) << name;
+    }
+    // The screen shown whole inside the main window at its default size in a window manager's
+    // frame.
+    void ExpectWholeAtDefaultSize(const std::string& screen) {
+        layout::ExpectWholeAtDefaultSize(*frame, frame->GetActiveView(), driver, screen);
     }
     void SetAfterDownload(const char16_t* action) {
         WritePrivateProfileString(u"General", u"ActionAfterDeviceDownload", action, GetProfileFile());

@@ -48,6 +48,7 @@
 #include "tests/modules/shrike/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/plover/card/MemoryCard.h"
+#include "tests/support/Layout.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 #include "tools/devsim/modules/shrike/ShrikeDevice.h"
@@ -207,6 +208,7 @@ TEST_F(ShrikeRoad, ACardIsStoredForANewPatientShownPrintedAndErasedAfterwards) {
     EXPECT_EQ(Doc().GetData()->GetSessionCount(), 10);
     driver.Pump();
     EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("shrike-road-analysis.png")));
+    layout::ExpectWholeAtDefaultSize(*frame, frame->GetActiveView(), driver, "analysis");
 
     // The stored body loads back as the data shown.
     {
@@ -425,6 +427,7 @@ TEST_F(ShrikeRoad, TheDeviceIsFoundItsSerialWrittenAndTheConnectionEnded) {
     ASSERT_TRUE(driver.PumpUntil([&] { return ViewClass() == "CTernStdDevice"; }, 10000)) << ViewClass();
     driver.PumpFor(300);
     EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("shrike-road-device.png")));
+    layout::ExpectWholeAtDefaultSize(*frame, frame->GetActiveView(), driver, "device screen");
 
     // 1116: the service word, the serial dialog, the warning.
     int step = 0;

@@ -1,8 +1,12 @@
 #include "tests/support/Layout.h"
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <QWidget>
 
 #include "platform/ui/CWnd.h"
+#include "tests/support/TestDriver.h"
 
 namespace layout {
 
@@ -61,6 +65,17 @@ std::vector<std::string> ClippedChildren(CWnd* top) {
     std::vector<std::string> found;
     if (QWidget* q = top ? top->GetQWidget() : nullptr) Walk(q, found);
     return found;
+}
+
+void ExpectWholeAtDefaultSize(CWnd& frame, CWnd* view, platform::ui::TestDriver& driver, const std::string& screen) {
+    CRect was;
+    frame.GetWindowRect(&was);
+    frame.SetWindowPos(nullptr, 0, 0, kDefaultInside.cx, kDefaultInside.cy, SWP_NOMOVE | SWP_NOZORDER);
+    driver.Pump();
+    EXPECT_THAT(ClippedChildren(&frame), ::testing::IsEmpty()) << screen;
+    EXPECT_FALSE(ShowsScrollBar(view)) << screen;
+    frame.SetWindowPos(nullptr, 0, 0, was.Width(), was.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    driver.Pump();
 }
 
 }  // namespace layout

@@ -10,6 +10,9 @@
 #include "platform/ui/Geometry.h"
 
 class CWnd;
+namespace platform::ui {
+class TestDriver;
+}
 
 namespace layout {
 
@@ -26,5 +29,9 @@ std::vector<std::string> ClippedChildren(CWnd* top);
 
 // Whether `wnd` shows a scroll bar.
 bool ShowsScrollBar(CWnd* wnd);
+
+// The screen in the main window `frame` shown whole at kDefaultInside: no child cut, no scroll
+// bar on `view`; failures name `screen`. The window gets its size back afterwards.
+void ExpectWholeAtDefaultSize(CWnd& frame, CWnd* view, platform::ui::TestDriver& driver, const std::string& screen);
 
 }  // namespace layout

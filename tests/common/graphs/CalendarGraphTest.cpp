@@ -7,6 +7,7 @@
 
 #include "common/graphs/CCalendarGraph.h"
 #include "common/graphs/GraphResourceIds.h"
+#include "common/reports/CDCTxtBox.h"
 #include "common/reports/CPDFDocument.h"
 #include "platform/ui/Resources.h"
 #include "tests/common/graphs/GraphTestSupport.h"
@@ -344,6 +345,31 @@ TEST(CalendarScreen, CalendarGraphPicture) {
     const CRect bar = g.GetHScrollBarRect();
     EXPECT_GT(count(QColor(0, 0, 255), CRect(x3 - 8, axis + 4, x3 + 8, bar.top)), 3) << "a settings change";
     EXPECT_EQ(count(QColor(0, 0, 255), CRect(x5 - 8, axis + 4, x5 + 8, bar.top)), 0);
+}
+
+// Right of the days on the screen stand the axis caption and, under it, the period's dates: a
+// caption wider than a date ("Number of days") takes its one line of room from the days, so that
+// it does not wrap onto the dates.
+TEST(CalendarScreen, ALongAxisCaptionTakesItsLineFromTheDays) {
+    platform::ui::EnsureApplication();
+    const auto plotRight = [](const CString& caption) {
+        ProbeCalendar g;
+        g.Fill(Date(2024, 1, 1), 8);
+        g.SetYAxisRange(u"h/d", 0, 15, 3);
+        g.SetXAxisCaption(caption);
+        g.ShowNumberOnHAxis(1);
+        g.LayOut(CDoubleRect(0, 0, 700, 150));
+        return g.GetPlotArea().right;
+    };
+    const double shortCaption = plotRight(u"days"), noCaption = plotRight(u"");
+    EXPECT_DOUBLE_EQ(shortCaption, noCaption) << "a caption narrower than a date needs no more room";
+    const CString longCaption = u"Number of days";
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CDCTxtBox bold(u"Arial", 8, CColor(BC_BLACK, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+    bold.SetFontStyle(TXT_FONT_BOLD);
+    EXPECT_LE(plotRight(longCaption), 700 - (13 + bold.GetTextWidth(&dc, longCaption) + 2) + 0.01);
+    EXPECT_LT(plotRight(longCaption), shortCaption);
 }
 
 class CalendarPdf : public ReportFixture {

@@ -76,6 +76,19 @@ TEST(ReportLayout, CaptionColumnWrappingAndLineBreaks) {
          13,
          {"a|left\tright\tfar beyond the box"}},
         {"empty and blank texts", {{u"", u""}, {u"c", u" "}}, 100, 13, {"c| "}},
+        // Values spaced into columns by runs of blanks: the runs give way before a value wraps,
+        // down to two blanks; narrower still, the line breaks between values, never inside one.
+        {"column blanks give way", {{u"a", u"1 u          2 u          3 u"}}, 13 + 100, 13, {"a|1 u     2 u     3 u"}},
+        {"columns break between values",
+         {{u"a", u"1 u          2 u          3 u"}},
+         13 + 60,
+         13,
+         {"a|1 u  2 u", "3 u"}},
+        {"a column wider than the text wraps at its words",
+         {{u"a", u"one two three          4"}},
+         13 + 40,
+         13,
+         {"a|one two", "three", "4"}},
         {"no captions", {{u"", u"t"}}, 100, 8, {"t"}},
     };
     FixedMeasure measure;

@@ -2,7 +2,6 @@
 // The patient pages' tests: the real main window on a patient root of the test's own, patients
 // written as an earlier run of the program would have left them, and the dialogs answered.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,18 +94,8 @@ protected:
     }
     void Grab(const char* name) { EXPECT_TRUE(driver.GrabToPng(frame, shots::Path(Shot(name)))) << name; }
     // The page shown whole, without a scroll bar, inside the main window at its default size in a
-    // window manager's frame; the window is given its size back afterwards.
-    void ExpectWholeAtDefaultSize(const char* page) {
-        CRect was;
-        frame->GetWindowRect(&was);
-        frame->SetWindowPos(nullptr, 0, 0, layout::kDefaultInside.cx, layout::kDefaultInside.cy,
-                            SWP_NOMOVE | SWP_NOZORDER);
-        driver.Pump();
-        EXPECT_THAT(layout::ClippedChildren(frame), ::testing::IsEmpty()) << page;
-        EXPECT_FALSE(layout::ShowsScrollBar(&View())) << page;
-        frame->SetWindowPos(nullptr, 0, 0, was.Width(), was.Height(), SWP_NOMOVE | SWP_NOZORDER);
-        driver.Pump();
-    }
+    // window manager's frame.
+    void ExpectWholeAtDefaultSize(const char* page) { layout::ExpectWholeAtDefaultSize(*frame, &View(), driver, page); }
 
     CMainFrame* frame = nullptr;
     std::vector<CString> asked;
