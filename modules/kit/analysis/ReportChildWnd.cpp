@@ -40,6 +40,18 @@ int ReportChildWnd::OnCreate(LPCREATESTRUCT cs) {
     return 0;
 }
 
+void ReportChildWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    Invalidate(TRUE);
+}
+
+BOOL ReportChildWnd::OnEraseBkgnd(CDC* dc) {
+    CRect box;
+    dc->GetClipBox(&box);
+    dc->ClearRect(&box);
+    return TRUE;
+}
+
 void ReportChildWnd::OnPaint() {
     CPaintDC dc(this);
     DrawReport(&dc);

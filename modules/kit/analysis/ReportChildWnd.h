@@ -57,6 +57,11 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
     void OnPaint() override;
+    // The whole window painted again on a new size, on a cleared background: what it draws along
+    // its edges moves with its size, and a window that grew would keep the old edges under the
+    // transparent report drawn over them. The view shows through what is cleared.
+    void OnSize(UINT type, int cx, int cy) override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
 
     CWnd* m_pOwnerWnd;
     // A module's report base may name its windows otherwise; null is the default child class.
