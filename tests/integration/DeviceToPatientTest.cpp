@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/gannet/data/CTernAutoSession.h"
+#include "modules/gannet/data/CTernAutoSettings.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/Profile.h"
 #include "platform/serial/SerialPortNames.h"
@@ -77,6 +79,7 @@ constexpr UINT kProgressBar = 10040;
 constexpr UINT kSettingsButton = 10010;
 constexpr UINT kSettingsFormId = 10000;
 constexpr UINT kSettingsCancel = 2;
+constexpr UINT kSettingsSave = 13172;
 
 // The nights the device holds: day of March 2024, start, minutes of therapy, pressure.
 struct Night {
@@ -86,6 +89,15 @@ constexpr Night kNights[] = {
     {10, 22, 40, 385, 82}, {11, 23, 5, 412, 88}, {12, 22, 15, 298, 95}, {13, 22, 50, 431, 90}, {14, 23, 20, 366, 86},
 };
 constexpr Night kLaterNight = {15, 22, 30, 350, 92};
+// The night before which the maximum pressure was lowered on the device.
+constexpr int kChangedBefore = 13;
+
+// A settings record's fields in the order of the device's settings stack.
+std::vector<int> StackFields(const gannet::CTernAutoSettings& s) {
+    std::vector<int> fields = AutoCpapStackFields(s);
+    fields.push_back(s.GetCalibrationFlag());
+    return fields;
+}
 
 class DeviceToPatient : public road_test::Road {
 protected:
@@ -93,12 +105,29 @@ protected:
         device = devsim::gannet::Install(*sim, ')');
         sim->Update([&](devsim::DeviceState&) {
             device->EmptyRing(0);
-            for (const Night& n : kNights) device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+            devsim::autocpap::Therapy lowered = device->therapy;
+            lowered.maxPressure = 160;
+            for (const Night& n : kNights) {
+                if (n.day == kChangedBefore) device->ChangeTherapy(lowered);
+                device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.pressure);
+            }
             device->SetPatientNames(kLastName, kFirstName);
         });
         WatchTheLine();
     }
+
     ~DeviceToPatient() override { Close(); }
+
+    // The reports' settings are the device's: the first ones and the change, the newest what
+    // "@!" holds.
+    void CheckSettingsAreTheDevices(gannet::CTernAutoData& data) {
+        std::vector<int> shown;
+        sim->Update([&](devsim::DeviceState&) {
+            const auto& c = device->configuration;
+            shown = {c[0], c[1], c[4], c[5], c[6], c[8], c[3], c[2], c[10] & 0xBC, c[11], c[7], c[9]};
+        });
+        ExpectSettingsAre<gannet::CTernAutoSettings>(data, StackRecords(*sim, *device, 2, 12), shown, StackFields);
+    }
 
     void Start(Size size = Size::Wide) { StartWith("libgannet.so", size); }
     fs::path Folder() const { return Root() / kPuid; }
@@ -274,6 +303,9 @@ TEST_P(DeviceToPatientAtSize, ADownloadGoesToANewPatientIsAnalysedPrintedAndList
     // The analysis view: a bar per night on the compliance graph, the synthesis beside the
     // night calendar, the family's analysis buttons.
     EXPECT_EQ(Doc().GetData()->GetSessionCount(), static_cast<int>(std::size(kNights)));
+    auto* shownData = dynamic_cast<gannet::CTernAutoData*>(Doc().GetData());
+    ASSERT_NE(shownData, nullptr);
+    CheckSettingsAreTheDevices(*shownData);
     auto* graph = dynamic_cast<CCalendarGraph*>(frame->GetActiveView()->GetDlgItem(950));
     ASSERT_NE(graph, nullptr);
     std::vector<CMyOleDateTime> selected;
@@ -349,6 +381,26 @@ INSTANTIATE_TEST_SUITE_P(Sizes, DeviceToPatientAtSize,
                                      return std::string("Wide");
                              }
                          });
+
+TEST_F(DeviceToPatient, TheSettingsFormSavedUneditedSendsTheDeviceWhatItHolds) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const auto configuration = [&] {
+        return std::vector<int>(device->configuration.begin(), device->configuration.begin() + 12);
+    };
+    std::vector<int> held;
+    sim->Update([&](devsim::DeviceState&) { held = configuration(); });
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectTheSettingsFormSavedUneditedKeeps(kSettingsButton, kSettingsFormId, kSettingsSave, configuration));
+    // The write carries the configuration's first ten bytes as they were.
+    std::string written;
+    for (const std::string& c : sim->Received())
+        if (c.rfind("@#", 0) == 0) written = c;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "@#%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X", held[0], held[1], held[2],
+                  held[3], held[4], held[5], held[6], held[7], held[8], held[9]);
+    EXPECT_EQ(written.substr(0, 22), expected);
+}
 
 TEST_F(DeviceToPatient, TheSameDeviceAgainGoesToItsPatientOnceAndANewSessionToASecondFile) {
     ASSERT_NO_FATAL_FAILURE(Start());

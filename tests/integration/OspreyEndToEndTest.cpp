@@ -13,6 +13,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,6 +27,7 @@
 #include "heron/registry/CPUIDFinder.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
+#include "modules/osprey/data/COspreySettings.h"
 #include "platform/core/CArchive.h"
 #include "platform/scard/CSCard.h"
 #include "plover/card/CDeviceSCard.h"
@@ -231,6 +233,18 @@ protected:
         return 0;
     }
 
+    // The reports' settings are the device's: the change and the first ones (the download adds
+    // the stack's records newest first), the newest what "@!" holds.
+    void CheckSettingsAreTheDevices(osprey::COspreyData& data) {
+        std::vector<int> shown;
+        sim->Update([&](devsim::DeviceState&) {
+            const auto& c = device->configuration;
+            shown = {c[0], c[1], c[4], c[5], c[6], c[8], c[3], c[2], c[10] & 0xBC, c[11], c[7]};
+        });
+        const auto fields = [](const osprey::COspreySettings& s) { return AutoCpapStackFields(s); };
+        ExpectSettingsAre<osprey::COspreySettings>(data, StackRecords(*sim, *device, 2, 11), shown, fields, true);
+    }
+
     std::shared_ptr<OspreyDevice> device;
     LineWatch line;
 };
@@ -273,6 +287,9 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     EXPECT_EQ(files[0].filename().string(),
               std::string(kPuid) + "_" + Stamp(Load(files[0]).GetDownloadDateTime()) + ".pat2");
     CheckDataFile(files[0], 2420, kWeek);
+    auto* shownData = dynamic_cast<osprey::COspreyData*>(Doc().GetData());
+    ASSERT_NE(shownData, nullptr);
+    CheckSettingsAreTheDevices(*shownData);
     CheckRegistryHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
     CheckRecordHolds(kPuid, kLastName, kFirstName, kSerial, 2420);
     EXPECT_EQ(frame->GetIdentityBand().Panel().GetLastName(), CString(kLastName));
@@ -424,6 +441,14 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
     EXPECT_EQ(patient[5].substr(0, 19), "OS2420-000000004711");
     Grab(frame, "osprey-road-16-patient-list");
     std::cout << ShownText();
+}
+
+TEST_F(OspreyEndToEnd, TheSettingsFormSavedUneditedSendsTheDeviceWhatItHolds) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ExpectTheSettingsFormSavedUneditedKeeps(10010, 10000, 13172, [&] {
+        return std::vector<int>(device->configuration.begin(), device->configuration.begin() + 12);
+    });
 }
 
 TEST_F(OspreyEndToEnd, TheSameDeviceAgainGoesToItsPatientOnceAndANewNightToASecondFile) {

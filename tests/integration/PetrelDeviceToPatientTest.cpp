@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "common/reports/CPDFOptions.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "modules/petrel/data/CTernBilData.h"
+#include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/core/CArchive.h"
 #include "plover/panes/PaneResourceIds.h"
 #include "tests/integration/RoadSupport.h"
@@ -75,9 +77,14 @@ protected:
     void Install(std::uint8_t model) {
         device = devsim::petrel::Install(*sim, model);
         sim->Update([&](devsim::DeviceState&) {
+            // A night with other pressures than the one before was set on the device before it.
             device->EmptyRing(0);
-            for (const Night& n : kNights)
+            const Night* before = nullptr;
+            for (const Night& n : kNights) {
+                if (before && (before->ipap != n.ipap || before->epap != n.epap)) device->ChangeTherapy(n.ipap, n.epap);
                 device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.ipap, n.epap);
+                before = &n;
+            }
             device->SetPatientNames(kLastName, kFirstName);
             GiveFlow();
         });
@@ -208,8 +215,44 @@ protected:
         EXPECT_EQ(DeviceSessions(), static_cast<int>(std::size(kNights))) << "kept: ActionAfterDeviceDownload 2";
     }
 
+    // The reports' settings are the device's: the first ones and the two changes, the newest
+    // what "@!" holds.
+    void CheckSettingsAreTheDevices(petrel::CTernBilData& data) {
+        std::vector<int> shown;
+        sim->Update([&](devsim::DeviceState&) {
+            const std::vector<std::uint16_t> running = device->RunningSettings();
+            shown.assign(running.begin(), running.end());
+        });
+        const auto fields = [](const petrel::CTernBilSettings& s) {
+            return std::vector<int>{s.GetConsPressure(),
+                                    static_cast<int>(s.GetPatientPressure()),
+                                    static_cast<int>(s.GetComfortPressure()),
+                                    static_cast<int>(s.GetRampTime()),
+                                    static_cast<int>(s.GetMaxRampTime()),
+                                    s.GetEnableDisableFlag(),
+                                    s.GetIPAPSetting(),
+                                    s.GetEPAPSetting(),
+                                    s.GetBackUpFrequency(),
+                                    s.GetIERatio(),
+                                    s.GetSensibiliteInspiBil(),
+                                    s.GetSensibiliteExpiBil(),
+                                    s.GetRiseTime(),
+                                    s.GetCalibrationFlag()};
+        };
+        ExpectSettingsAre<petrel::CTernBilSettings>(data, StackRecords(*sim, *device, 3, 14), shown, fields);
+    }
+
     std::shared_ptr<PetrelDevice> device;
 };
+
+TEST_F(PetrelDeviceToPatient, TheSettingsFormSavedUneditedSendsTheDeviceWhatItHolds) {
+    Install('+');
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ExpectTheSettingsFormSavedUneditedKeeps(10010, 9062, 13172, [&] {
+        return std::vector<int>(device->configuration.begin(), device->configuration.begin() + 14);
+    });
+}
 
 TEST_F(PetrelDeviceToPatient, ADownloadGoesToANewPatientIsAnalysedReportedPrintedAndListed) {
     shotPrefix = "petrel-road-";
@@ -225,6 +268,9 @@ TEST_F(PetrelDeviceToPatient, ADownloadGoesToANewPatientIsAnalysedReportedPrinte
     CheckRegistryHolds(kPuid, kLastName, kFirstName, serial, 2490);
     CheckRecordHolds(kPuid, kLastName, kFirstName, serial, 2490);
     EXPECT_EQ(frame->GetTaskBar().GetDeviceCode(), 2480) << "one set of buttons for both models";
+    auto* shownData = dynamic_cast<petrel::CTernBilData*>(Doc().GetData());
+    ASSERT_NE(shownData, nullptr);
+    CheckSettingsAreTheDevices(*shownData);
 
     // Each report in turn, as the task bar's buttons show them; the waveforms report has its
     // statistics panel, the flow report (the same control id) none.
@@ -254,7 +300,8 @@ TEST_F(PetrelDeviceToPatient, ADownloadGoesToANewPatientIsAnalysedReportedPrinte
         ExpectWholeAtDefaultSize(r.shot);
     }
 
-    // The template of every item, written through the report choice.
+    // The template of every item, written through the report choice; its settings list dates the
+    // settings in force from the change in the third night's first minute.
     view.SendMessage(WM_COMMAND, kCmdSynthesis, 0);
     driver.Pump();
     const std::string pdf = Output("petrel-road-report.pdf");
@@ -268,7 +315,7 @@ TEST_F(PetrelDeviceToPatient, ADownloadGoesToANewPatientIsAnalysedReportedPrinte
     for (const char* expected :
          {"Okonkwo", "Adaeze", "Patient information", "Notes", "Night calendar", "Synthesis report",
           "Respiratory parameters report", "Respiratory Rate Graph", "WaveForm Report", "Flow", "Settings list",
-          "Global Information", "Somnivale™ MapleST", "03/10/2024"})
+          "Global Information", "Somnivale™ MapleST", "03/12/2024 - 22:16"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_NE(text.find(serial.substr(0, serial.find_last_not_of(' ') + 1)), std::string::npos) << serial;
 

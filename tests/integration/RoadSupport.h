@@ -51,6 +51,62 @@
 
 namespace road_test {
 
+// Auto-mode bits of an auto-CPAP settings record (host order) in the device's order: the host's
+// 0x04 is the device's 0x10 and back, 0x08, 0x20 and 0x80 stay.
+inline int DeviceModeBits(int host) {
+    return (host & 0xA8) | (host & 0x04) << 2 | (host & 0x10) >> 2;
+}
+
+// An auto-CPAP settings record's first eleven fields in the order of the device's settings
+// stack, the mode bits in the device's order.
+template <class Settings>
+std::vector<int> AutoCpapStackFields(const Settings& s) {
+    return {s.GetConsPressure(),
+            static_cast<int>(s.GetPatientPressure()),
+            static_cast<int>(s.GetComfortPressure()),
+            static_cast<int>(s.GetRampTime()),
+            static_cast<int>(s.GetMaxRampTime()),
+            s.GetEnableDisableFlag(),
+            s.GetMaxPressure(),
+            s.GetMinPressure(),
+            DeviceModeBits(s.GetModeOsprey()),
+            DeviceModeBits(s.GetOspreyMemory()),
+            s.GetPresMaxCmdPause()};
+}
+
+// The settings the reports list, against what the device holds: the data's history (oldest
+// first, or `newestFirst` as a Morvane download adds the stack), record for record and field by
+// field against `held` (the device's settings-stack records, oldest first), the newest of them
+// and the settings in force against `shown` (what "@!" holds). `fields` gives a record's fields
+// in the stack's order.
+template <class Settings, class Data, class Fields>
+void ExpectSettingsAre(Data& data, const std::vector<std::vector<int>>& held, const std::vector<int>& shown,
+                       Fields fields, bool newestFirst = false) {
+    ASSERT_EQ(data.GetSettingsCount(), static_cast<int>(held.size()));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        const auto* settings = dynamic_cast<const Settings*>(data.GetSettings(static_cast<int>(i)));
+        ASSERT_NE(settings, nullptr) << i;
+        EXPECT_EQ(fields(*settings), held[newestFirst ? held.size() - 1 - i : i]) << "settings " << i;
+    }
+    EXPECT_EQ(held.back(), shown);
+    EXPECT_EQ(fields(data.CurrentSettings()), shown);
+}
+
+// The `count` newest records of a simulated device's settings stack, oldest first, their first
+// `words` words; read under the simulator's lock.
+template <class Device>
+std::vector<std::vector<int>> StackRecords(devsim::DeviceSimulator& sim, const Device& device, int count,
+                                           unsigned words) {
+    std::vector<std::vector<int>> records;
+    sim.Update([&](devsim::DeviceState&) {
+        for (int back = count - 1; back >= 0; --back) {
+            const std::vector<std::uint16_t> r = device.SettingsRecord(static_cast<unsigned>(back), words);
+            records.emplace_back(r.begin(), r.end());
+        }
+    });
+    return records;
+}
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -432,6 +488,47 @@ protected:
     CWnd* MainPageButton(UINT id) {
         CWnd* page = frame->GetActiveView()->GetDlgItem(kMainPageId);
         return page ? page->GetDlgItem(static_cast<int>(id)) : nullptr;
+    }
+    // The settings form (`formId`) opened from the main page's button `settingsId` and saved at
+    // once with its button `saveId`: true once the device has heard the configuration write and
+    // the main page is back.
+    bool SaveTheSettingsFormUnedited(UINT settingsId, UINT formId, UINT saveId) {
+        CWnd* view = frame->GetActiveView();
+        CWnd* page = view->GetDlgItem(kMainPageId);
+        CWnd* settings = MainPageButton(settingsId);
+        if (!page || !settings) return false;
+        driver.Click(settings);
+        CWnd* form = nullptr;
+        if (!driver.PumpUntil(
+                [&] {
+                    form = view->GetDlgItem(static_cast<int>(formId));
+                    return form && form->IsWindowVisible();
+                },
+                10000))
+            return false;
+        driver.PumpFor(200);
+        CWnd* save = form->GetDlgItem(static_cast<int>(saveId));
+        if (!save || !save->IsWindowEnabled()) return false;
+        sim->ClearReceived();
+        driver.Click(save);
+        return driver.PumpUntil(
+            [&] {
+                const auto got = sim->Received();
+                const bool written =
+                    std::any_of(got.begin(), got.end(), [](const std::string& c) { return c.rfind("@#", 0) == 0; });
+                return written && page->IsWindowVisible();
+            },
+            10000);
+    }
+    // The same, and what the device holds of what the write carries (`held`, read under the
+    // simulator's lock) is as it was.
+    void ExpectTheSettingsFormSavedUneditedKeeps(UINT settingsId, UINT formId, UINT saveId,
+                                                 const std::function<std::vector<int>()>& held) {
+        std::vector<int> before, after;
+        sim->Update([&](devsim::DeviceState&) { before = held(); });
+        ASSERT_TRUE(SaveTheSettingsFormUnedited(settingsId, formId, saveId)) << ShownText();
+        sim->Update([&](devsim::DeviceState&) { after = held(); });
+        EXPECT_EQ(after, before) << "what the device was sent back";
     }
     // The module's analysis view `analysisView` shows the document's data.
     bool InAnalysisOf(const std::string& analysisView, DWORD ms) {

@@ -72,9 +72,13 @@ std::string Slurp(const fs::path& path) {
 }
 
 // Ten nights of February 2026, 6 h 10 to 8 h 40 of use.
+// A device first used on the evening of the first night: its counters are the ten nights', its
+// hour meter the factory's hours and those nights, and the patient pressure one step of 1.0
+// cmH2O below the set pressure.
 CardSpec TenNights() {
     CardSpec plan;
     plan.sessions.clear();
+    unsigned total = 0, usage = 0;  // minutes
     for (BYTE day = 1; day <= 10; ++day) {
         SessionBytes s;
         s.day = day;
@@ -84,8 +88,19 @@ CardSpec TenNights() {
         s.usageHours = s.totalHours;
         s.usageMinutes = s.totalMinutes;
         s.meanPressure = static_cast<BYTE>(80 + 4 * day);
+        total += 60u * s.totalHours + s.totalMinutes;
+        usage += 60u * s.usageHours + s.usageMinutes;
         plan.sessions.push_back(s);
     }
+    plan.firstDay = 1;
+    plan.firstMonth = 2;
+    plan.totalSessions = 10;
+    plan.complianceHours = static_cast<WORD>(usage / 60);
+    plan.complianceMinutes = static_cast<BYTE>(usage % 60);
+    total += 60u * plan.firstHourMeterHours + plan.firstHourMeterMinutes;
+    plan.hourMeterHours = static_cast<WORD>(total / 60);
+    plan.hourMeterMinutes = static_cast<BYTE>(total % 60);
+    plan.prescription[4] = static_cast<BYTE>(plan.prescription[0] - 10);
     return plan;
 }
 
@@ -189,7 +204,12 @@ protected:
 };
 
 TEST_F(ShrikeRoad, ACardIsStoredForANewPatientShownPrintedAndErasedAfterwards) {
-    PutCard(TenNights());
+    const CardSpec plan = TenNights();
+    // Counters a device could have: no more than 24 h of operation a day since its first use.
+    const int days = 10 - plan.firstDay + 1;
+    EXPECT_LE(plan.hourMeterHours - plan.firstHourMeterHours, 24 * days);
+    EXPECT_LE(plan.complianceHours, 24 * days);
+    PutCard(plan);
     // A copy for trying the program by hand (HERON_CARD_IMAGE).
     fs::create_directories(HERON_ROAD_OUTPUT);
     fs::copy_file(m_card, fs::path(HERON_ROAD_OUTPUT) / "shrike-card.img", fs::copy_options::overwrite_existing);
@@ -206,6 +226,21 @@ TEST_F(ShrikeRoad, ACardIsStoredForANewPatientShownPrintedAndErasedAfterwards) {
     CView* view = frame->GetActiveView();
     ASSERT_NE(Doc().GetData(), nullptr);
     EXPECT_EQ(Doc().GetData()->GetSessionCount(), 10);
+    // The prescription the reports show is the card's, field by field.
+    {
+        const auto* settings = dynamic_cast<const shrike::CTernStdSettings*>(Doc().GetData()->GetCurrentSettings());
+        ASSERT_NE(settings, nullptr);
+        const auto& p = plan.prescription;
+        const int shown[] = {static_cast<int>(settings->GetPressure()),
+                             static_cast<int>(settings->GetComfortPressure()),
+                             static_cast<int>(settings->GetMaxRampTime()),
+                             static_cast<int>(settings->GetRampTime()),
+                             static_cast<int>(settings->GetPatientPressure()),
+                             settings->GetPressureAlter(),
+                             settings->GetHumidifierLevel()};
+        const int held[] = {p[0], p[1], p[2], p[3], p[4], p[5], p[6] & 0x0F};
+        for (std::size_t i = 0; i < std::size(held); ++i) EXPECT_EQ(shown[i], held[i]) << "prescription field " << i;
+    }
     driver.Pump();
     EXPECT_TRUE(driver.GrabToPng(frame, shots::Path("shrike-road-analysis.png")));
     layout::ExpectWholeAtDefaultSize(*frame, frame->GetActiveView(), driver, "analysis");

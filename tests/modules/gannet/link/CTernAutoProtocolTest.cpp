@@ -320,7 +320,7 @@ TEST_F(GannetProtocol, FlagsInventoryAndSmallCommands) {
 
 TEST_F(GannetProtocol, OnlineAndPressureKeepTheRestOfTheConfiguration) {
     protocol.SetDeviceOnline(1);
-    EXPECT_EQ(Sent(), (Texts{"@!", "@#505028C83C0F2D64091311"}));
+    EXPECT_EQ(Sent(), (Texts{"@!", "@#505028C83C0F2D6409133D"}));
 
     // The automatic mode goes first, then the pressure; the mask pressure follows it.
     EXPECT_EQ(protocol.SetPressureAndWait(120, 5000), 1);

@@ -116,9 +116,19 @@ TEST_F(BilevelMenus, AltSAsksTheServiceWordWhereverOnTheScreenTheLastClickWent) 
 }
 
 TEST_F(BilevelMenus, TheHiddenOptionsStayUnlockedAndListTheLastSettingsNewestFirst) {
-    // The simulator's three records of sixteen words, longer than the fourteen they fill: each
-    // record's first value byte is 50 + 10 × its index, the newest record 2.
-    Screen s('+');
+    // Records of sixteen words, longer than the fourteen they fill: the device's settings at a
+    // prescribed 8.0 cmH2O in record 8, then two changes to 9.0 and 10.0 written round the
+    // stack's end, the newest record 0; the others empty.
+    Screen s('+', [](devsim::petrel::PetrelDevice& d) {
+        std::vector<std::uint16_t> record = d.RunningSettings();
+        record[0] = 80;
+        d.layout.settingsNewest = 8;
+        d.StartSettingsStack(record);
+        for (std::uint16_t pressure : {90, 100}) {
+            record[0] = pressure;
+            d.PushSettingsRecord(record);
+        }
+    });
     ASSERT_NE(s.view, nullptr);
     Quiet(s);
     TypeWord(u"Marzipan");
@@ -135,13 +145,13 @@ TEST_F(BilevelMenus, TheHiddenOptionsStayUnlockedAndListTheLastSettingsNewestFir
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[0], "@x");
     EXPECT_EQ(sent[1].substr(0, 2), "@U");
-    // Newest first, back round the ten records: 2, 1, 0, then the empty 9 and 8.
-    const int expected[] = {70, 60, 50, 0, 0};
+    // Newest first, back round the ten records: 0, 9, 8, then the empty 7 and 6.
+    const int expected[] = {100, 90, 80, 0, 0};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(s.view->GetSettingsStack(i).GetConsPressure(), expected[i]) << i;
     ASSERT_FALSE(driver.Boxes().empty());
     const CString listing = driver.Boxes().back().text;
     EXPECT_EQ(listing.Left(8), CString(u"#\tPcons\t")) << listing.ToUtf8();
-    EXPECT_GE(listing.Find(u"\n1\t46\t"), 0) << "70 = 0x46: " << listing.ToUtf8();
+    EXPECT_GE(listing.Find(u"\n1\t64\t"), 0) << "100 = 0x64: " << listing.ToUtf8();
     EXPECT_GE(listing.Find(u"\n10\t"), 0) << listing.ToUtf8();
 
     // Unlocked for the screen's life: a cancelled word still shows the options.

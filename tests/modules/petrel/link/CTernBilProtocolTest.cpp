@@ -58,7 +58,7 @@ TEST_F(PetrelProtocol, CurrentConfigurationIsDecodedAfterTheModelCheck) {
         {static_cast<int>(s.GetPatientPressure()), 80},
         {s.GetIPAPSetting(), 150},
         {s.GetEPAPSetting(), 50},
-        {static_cast<int>(s.GetComfortPressure()), 60},
+        {static_cast<int>(s.GetComfortPressure()), 40},
         {s.GetBackUpFrequency(), 120},
         {s.GetIERatio(), 115},
         {s.GetSensibiliteInspiBil(), 5},
@@ -109,7 +109,7 @@ TEST_F(PetrelProtocol, ConfigurationIsWrittenWithTheRampFlagOfItsOwnAndReadBack)
     protocol.GetDeviceCurrentConfiguration(data);
     Sent();
     protocol.SetConfiguration(data);
-    EXPECT_EQ(Sent(), (Texts{"@#505096323C78730504020F2D080343"}));
+    EXPECT_EQ(Sent(), (Texts{"@#505096322878730504020F2D080343"}));
 
     CTernBilSettings& s = data.CurrentSettings();
     s.SetHighPressureSetting(180);
@@ -364,7 +364,7 @@ TEST_F(PetrelProtocol, PressureIsSetOutsideBilevelAndWaitedFor) {
     const Texts sent = Sent();
     ASSERT_GE(sent.size(), 4u);
     EXPECT_EQ(sent[0], "@!");
-    EXPECT_EQ(sent[1], "@#505096323C78730504020F2D000302");  // bilevel off first
+    EXPECT_EQ(sent[1], "@#505096322878730504020F2D000302");  // bilevel off first
     EXPECT_EQ(sent[2], "@#64649632647873050402002D000303");  // then the pressure, online, no ramp
     for (std::size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], "@?") << i;
 

@@ -71,6 +71,75 @@ Reply SecondHalfOfSet(AutoCpapDevice& g, const Command& c) {
 
 }  // namespace
 
+std::vector<std::uint16_t> StackRecord(const Therapy& t) {
+    const int values[] = {t.pressure,
+                          t.pressure,
+                          t.comfort,
+                          t.ramp,
+                          t.maxRamp,
+                          t.options,
+                          t.maxPressure,
+                          t.minPressure,
+                          t.mode,
+                          t.mode,
+                          t.maxCommandPressure,
+                          t.calibration};
+    std::vector<std::uint16_t> record;
+    for (int v : values) record.push_back(static_cast<std::uint16_t>(v & 0xFF));
+    return record;
+}
+
+EventCounts CountEvents(int minutes) {
+    int obstructive = 0;
+    EventCounts counts;
+    for (int m = 0; m < minutes; ++m) {
+        obstructive += m % 11 == 0 ? 1 : 0;
+        counts.snoring += m % 13 == 0 ? 1 : 0;
+    }
+    counts.obstructiveHypopnoeas = obstructive / 3;
+    counts.obstructiveApnoeas = obstructive - counts.obstructiveHypopnoeas;
+    return counts;
+}
+
+std::vector<std::uint8_t> MinuteRecords(int minutes, int pressure, bool changed) {
+    std::vector<std::uint8_t> records;
+    for (int m = 0; m < minutes; ++m)
+        for (int v :
+             {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, m == 0 && changed ? 0x80 : 0, m % 13 == 0 ? 1 : 0, 0})
+            records.push_back(static_cast<std::uint8_t>(v));
+    return records;
+}
+
+void AutoCpapDevice::ShowOnDevice(const Therapy& t) {
+    constexpr std::uint8_t kModeBits = 0xBC;
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
+    configuration[kCons] = configuration[kPatient] = byte(t.pressure);
+    configuration[kMin] = byte(t.minPressure);
+    configuration[kMax] = byte(t.maxPressure);
+    configuration[kComfort] = byte(t.comfort);
+    configuration[kRamp] = byte(t.ramp);
+    configuration[kMaxRamp] = byte(t.maxRamp);
+    configuration[kMaxRamp + 1] = byte(t.maxCommandPressure);
+    configuration[kMaxRamp + 2] = byte(t.options);
+    configuration[kMaxRamp + 3] = byte(t.calibration);
+    configuration[kFlags] = static_cast<std::uint8_t>((configuration[kFlags] & ~kModeBits) | (t.mode & kModeBits));
+    configuration[kMemoryByte] = byte(t.mode);
+}
+
+void AutoCpapDevice::StartTherapy(const Therapy& first) {
+    StartSettingsStack(StackRecord(first));
+    ShowOnDevice(first);
+    therapy = first;
+    markNextSession = false;
+}
+
+void AutoCpapDevice::ChangeTherapy(const Therapy& next) {
+    PushSettingsRecord(StackRecord(next));
+    ShowOnDevice(next);
+    therapy = next;
+    markNextSession = true;
+}
+
 void AutoCpapDevice::SessionCountChanged() {
     configuration[kSessionsLow] = static_cast<std::uint8_t>(sessionCount & 0xFF);
     configuration[kSessionsHigh] = static_cast<std::uint8_t>((sessionCount >> 8) & 0xFF);

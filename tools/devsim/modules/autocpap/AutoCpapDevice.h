@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "tools/devsim/modules/tern/TernDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -32,6 +33,35 @@ enum : std::size_t {
     kSessionsHigh = 13,
     kLcd = 15,
 };
+
+// The settings in force, as "@!", a session header and the settings stack carry them: pressures
+// in tenths of cmH2O, times in minutes, the auto-mode flags in the device's bit order (0 is fixed
+// CPAP).
+struct Therapy {
+    // The set and patient pressure; 0 (a stack record left empty) records each session with its
+    // own pressure.
+    int pressure = 0;
+    int comfort = 60, ramp = 15, maxRamp = 45, options = 0;
+    int maxPressure = 200, minPressure = 40;
+    int mode = 0x3C;
+    int maxCommandPressure = 100;
+    int calibration = 0;
+};
+
+// A settings stack record of `t`: prescribed and patient pressure, comfort, ramp, maximum ramp,
+// options, maximum and minimum pressure, mode and mode memory, the apnoea command's maximum, the
+// calibration.
+std::vector<std::uint16_t> StackRecord(const Therapy& t);
+
+// The events a session's minute records mark: an obstructive event every 11th minute (a third of
+// them hypopnoeas), snoring every 13th; no central event, no flow-limitation run.
+struct EventCounts {
+    int obstructiveApnoeas = 0, obstructiveHypopnoeas = 0, snoring = 0;
+};
+EventCounts CountEvents(int minutes);
+// The six bytes a minute of `minutes` at about `pressure`, the events above; the first minute
+// carries the settings-change mark when `changed`.
+std::vector<std::uint8_t> MinuteRecords(int minutes, int pressure, bool changed);
 
 struct AutoCpapDevice : tern::TernDevice {
     explicit AutoCpapDevice(const tern::MemoryLayout& layout) : TernDevice(layout) {}
@@ -56,6 +86,18 @@ struct AutoCpapDevice : tern::TernDevice {
     // Code 0x04 also puts the defaults' pressures and times back into the configuration.
     void EraseOwn(unsigned code) override;
     std::uint8_t RealTimeSeed() const override { return configuration[kCons]; }
+
+    // The settings stack holds `first` alone, the device runs it, and the next sessions are
+    // recorded with it.
+    void StartTherapy(const Therapy& first);
+    // A change on the device: it runs `next`, which goes onto the settings stack as its newest
+    // record, and the next session counts the change and carries its mark in its first minute.
+    void ChangeTherapy(const Therapy& next);
+    // The configuration "@!" answers holds `t`.
+    void ShowOnDevice(const Therapy& t);
+
+    Therapy therapy;
+    bool markNextSession = false;
 };
 
 // A patient's device as it comes to the clinic: five nights of use in March 2024.

@@ -16,7 +16,13 @@ using tern::Raw;
 
 using namespace autocpap;  // the configuration's byte positions
 
-void Initialise(GannetDevice& g) {
+// The settings a device of the model runs as it leaves the clinic: auto-CPAP between 4 and 20
+// cmH2O, or fixed CPAP on the 2460, which has no auto mode.
+Therapy FirstTherapy(std::uint8_t model) {
+    return {.pressure = 80, .options = 0x09, .mode = model == '(' ? 0 : 0x3C, .calibration = 0x13};
+}
+
+void Initialise(GannetDevice& g, std::uint8_t model) {
     g.configuration = {80, 80, 40, 200, 60, 15, 45, 100, 0x09, 0x13, 0x02 | 0x10, 0x3C, 0, 0, 0x00};
     const char lcd[] = "SOMNIVALE  READY";
     for (int i = 0; i < 16; ++i) g.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
@@ -28,8 +34,7 @@ void Initialise(GannetDevice& g) {
     // Compliance: 412 h 75 min (the device may count past 59), 27 sessions; first used 5 March
     // 2009 07:04.
     g.WriteCounters(412, 75, 27, "PAT00042", {5, 3, 9, 7, 4}, 250, 30);
-    // The settings ring: three records, the newest at index 2.
-    g.FillSettingsStack(3, 60);
+    g.StartTherapy(FirstTherapy(model));
     g.FillFlow(100, 50);
 
     g.AddSession(14, 3, 24, 22, 45, 30, 80);
@@ -41,6 +46,8 @@ void Initialise(GannetDevice& g) {
 
 void GannetDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);
+    // The counters are what the minutes hold.
+    const EventCounts events = CountEvents(minutes);
     const int values[] = {Bcd(day),
                           Bcd(month),
                           Bcd(year),
@@ -52,26 +59,21 @@ void GannetDevice::AddSession(int day, int month, int year, int hour, int minute
                           minutes % 60,
                           pressure,
                           12,
-                          2,
-                          1,
-                          1,
+                          events.obstructiveApnoeas,
                           0,
-                          3,
-                          1,
-                          0};
+                          events.obstructiveHypopnoeas,
+                          0,
+                          events.snoring,
+                          0,
+                          markNextSession ? 1 : 0};
     for (std::size_t i = 0; i < std::size(values); ++i) header[i] = static_cast<std::uint16_t>(values[i]);
     header[22] = static_cast<std::uint16_t>(minutes);
-    const int tail[] = {pressure, pressure, 60, 15, 45, 0x09, 200, 40, 0x30, 0x3C, 100, 0x13};
-    for (std::size_t i = 0; i < std::size(tail); ++i) header[25 + i] = static_cast<std::uint16_t>(tail[i]);
-    std::vector<std::uint8_t> records;
-    for (int m = 0; m < minutes; ++m) {
-        const std::uint8_t r[6] = {
-            static_cast<std::uint8_t>(pressure + m % 5),    static_cast<std::uint8_t>(10 + m % 7),
-            static_cast<std::uint8_t>(m % 11 == 0 ? 1 : 0), 0,
-            static_cast<std::uint8_t>(m % 13 == 0 ? 1 : 0), 0};
-        records.insert(records.end(), r, r + 6);
-    }
-    WriteSession(std::move(header), records);
+    // The settings in force; a record left empty (pressure 0) records the session's own pressure.
+    const std::vector<std::uint16_t> settings = StackRecord(therapy);
+    for (std::size_t i = 0; i < settings.size(); ++i) header[25 + i] = settings[i];
+    if (therapy.pressure == 0) header[25] = header[26] = static_cast<std::uint16_t>(pressure);
+    WriteSession(std::move(header), MinuteRecords(minutes, pressure, markNextSession));
+    markNextSession = false;
 }
 
 void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {
@@ -83,7 +85,7 @@ void GannetDevice::SetPatientNames(const std::u16string& last, const std::u16str
 std::shared_ptr<GannetDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
     auto device = std::make_shared<GannetDevice>();
     GannetDevice* g = device.get();
-    Initialise(*g);
+    Initialise(*g, model);
     sim.Update([model](DeviceState& s) {
         s.deviceType = model;
         s.softwareVersion = "VER: S012345";

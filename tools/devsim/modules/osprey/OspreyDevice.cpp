@@ -24,7 +24,9 @@ void Initialise(OspreyDevice& o) {
     o.FillPatientArea();
     // Compliance: 1204 h 17 min, 64 sessions; first used 2 February 2021 09:30.
     o.WriteCounters(1204, 17, 64, "OSP00042", {2, 2, 21, 9, 30}, 880, 12);
-    o.FillSettingsStack(3, 50);
+    // The settings it runs, as "@!" shows them; the sessions below were recorded with them.
+    const Therapy t{.pressure = 90, .ramp = 20, .options = 0x09, .maxPressure = 180, .maxCommandPressure = 110};
+    o.StartTherapy(t);
     o.AddSession(14, 3, 24, 22, 45, 30, 80);
     o.AddSession(15, 3, 24, 23, 5, 45, 90);
     o.AddSession(16, 3, 24, 22, 30, 20, 100);
@@ -41,19 +43,9 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
     if (minutes < 0 || units >= ringSize) return false;
     const unsigned address = writePosition;
     const unsigned previous = sessionCount > 0 ? newestSession : address;
-    std::vector<int> minuteValues;
-    for (int m = 0; m < minutes; ++m) {
-        const int changed = m == 0 && markNextSession ? 0x80 : 0;
-        for (int v : {pressure + m % 5, 10 + m % 7, m % 11 == 0 ? 1 : 0, changed, m % 13 == 0 ? 1 : 0, 0})
-            minuteValues.push_back(v);
-    }
-    // The header's counters are what the minutes hold: obstructive events (a third of them
-    // hypopnoeas) and snoring; no central event, no flow-limitation run.
-    int obstructive = 0, snoring = 0;
-    for (int m = 0; m < minutes; ++m) {
-        obstructive += m % 11 == 0 ? 1 : 0;
-        snoring += m % 13 == 0 ? 1 : 0;
-    }
+    const std::vector<std::uint8_t> minuteValues = autocpap::MinuteRecords(minutes, pressure, markNextSession);
+    // The header's counters are what the minutes hold.
+    const autocpap::EventCounts events = autocpap::CountEvents(minutes);
     const int fields[36] = {Bcd(day),
                             Bcd(month),
                             Bcd(year),
@@ -65,11 +57,11 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
                             minutes % 60,
                             pressure,
                             10,
-                            obstructive - obstructive / 3,
+                            events.obstructiveApnoeas,
                             0,
-                            obstructive / 3,
+                            events.obstructiveHypopnoeas,
                             0,
-                            snoring,
+                            events.snoring,
                             0,
                             markNextSession ? 1 : 0,
                             static_cast<int>(previous & 0xFFFF),
@@ -92,7 +84,7 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
                             0};
     unsigned sum = 0;
     for (int i = 0; i < 35; ++i) sum += static_cast<unsigned>(fields[i]);
-    for (int v : minuteValues) sum += static_cast<unsigned>(v);
+    for (std::uint8_t v : minuteValues) sum += v;
 
     unsigned at = address;
     RingWord(at++) = 0xFE;
@@ -104,7 +96,7 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
     }
     RingWord(at++) = 0x03;
     RingWord(at++) = 0x92;
-    for (int v : minuteValues) RingWord(at++) = static_cast<std::uint16_t>(v);
+    for (std::uint8_t v : minuteValues) RingWord(at++) = v;
     newestSession = address;
     writePosition = ringStart + (at - ringStart) % ringSize;
     markNextSession = false;
@@ -112,47 +104,6 @@ bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute
     SessionCountChanged();
     SetCurrentSession(0);
     return true;
-}
-
-void OspreyDevice::PutSettingsRecord(unsigned entry, const Therapy& t) {
-    const unsigned at = L::kSettingsStack + entry * L::kSettingsEntrySize;
-    const int values[] = {t.pressure,    t.pressure,    t.comfort, t.ramp, t.maxRamp,           t.options,
-                          t.maxPressure, t.minPressure, t.mode,    t.mode, t.maxCommandPressure};
-    for (unsigned k = 0; k < L::kSettingsEntrySize; ++k)
-        memory[at + k] = k < std::size(values) ? static_cast<std::uint16_t>(values[k] & 0xFF) : 0;
-}
-
-void OspreyDevice::ShowOnDevice(const Therapy& t) {
-    using namespace autocpap;  // the configuration's byte positions
-    constexpr std::uint8_t kModeBits = 0xBC;
-    const auto byte = [](int v) { return static_cast<std::uint8_t>(v & 0xFF); };
-    configuration[kCons] = configuration[kPatient] = byte(t.pressure);
-    configuration[kMin] = byte(t.minPressure);
-    configuration[kMax] = byte(t.maxPressure);
-    configuration[kComfort] = byte(t.comfort);
-    configuration[kRamp] = byte(t.ramp);
-    configuration[kMaxRamp] = byte(t.maxRamp);
-    configuration[kMaxRamp + 1] = byte(t.maxCommandPressure);
-    configuration[kMaxRamp + 2] = byte(t.options);
-    configuration[kFlags] = static_cast<std::uint8_t>((configuration[kFlags] & ~kModeBits) | (t.mode & kModeBits));
-    configuration[kMemoryByte] = byte(t.mode);
-}
-
-void OspreyDevice::StartTherapy(const Therapy& first) {
-    for (unsigned i = 0; i < L::kSettingsEntries * L::kSettingsEntrySize; ++i) memory[L::kSettingsStack + i] = 0;
-    layout.settingsNewest = 0;
-    PutSettingsRecord(0, first);
-    ShowOnDevice(first);
-    therapy = first;
-    markNextSession = false;
-}
-
-void OspreyDevice::ChangeTherapy(const Therapy& next) {
-    layout.settingsNewest = (layout.settingsNewest + 1) % L::kSettingsEntries;
-    PutSettingsRecord(layout.settingsNewest, next);
-    ShowOnDevice(next);
-    therapy = next;
-    markNextSession = true;
 }
 
 void OspreyDevice::SetPatientNames(const std::u16string& last, const std::u16string& first) {

@@ -62,18 +62,7 @@ struct Layout {
 // before the memory does.
 tern::MemoryLayout MemoryLayout(unsigned words);
 
-// The settings in force, as a session header and the settings stack carry them: pressures in
-// tenths of cmH2O, times in minutes, the auto-mode flags in the device's bit order (0 is fixed
-// CPAP).
-struct Therapy {
-    // The set and patient pressure; 0 (a stack record left empty) records each session with its
-    // own pressure.
-    int pressure = 0;
-    int comfort = 60, ramp = 15, maxRamp = 45, options = 0;
-    int maxPressure = 200, minPressure = 40;
-    int mode = 0x3C;
-    int maxCommandPressure = 100;
-};
+using autocpap::Therapy;
 
 struct OspreyDevice : autocpap::AutoCpapDevice {
     explicit OspreyDevice(unsigned words) : AutoCpapDevice(MemoryLayout(words)) {}
@@ -82,12 +71,6 @@ struct OspreyDevice : autocpap::AutoCpapDevice {
     // century) to the ring, recorded with `therapy` at `pressure`; one that passes the ring's end
     // goes on at its start. False, nothing written, when it does not fit.
     bool AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure);
-    // The settings stack holds `first` alone, the device runs it, and the next sessions are
-    // recorded with it.
-    void StartTherapy(const Therapy& first);
-    // A change on the device: it runs `next`, which goes onto the settings stack as its newest
-    // record, and the next session counts the change and carries its mark in its first minute.
-    void ChangeTherapy(const Therapy& next);
     // The patient block with the names, high byte first, at its own place (what "@w" reports).
     void SetPatientNames(const std::u16string& last, const std::u16string& first);
     // The record of the session in progress: `records` minutes, their units in the ring behind
@@ -95,14 +78,6 @@ struct OspreyDevice : autocpap::AutoCpapDevice {
     void SetCurrentSession(unsigned records) override;
     unsigned CurrentSessionSize() const override { return Layout::kHeaderFields; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
-
-    Therapy therapy;
-    bool markNextSession = false;
-
-private:
-    void PutSettingsRecord(unsigned entry, const Therapy& t);
-    // The configuration "@!" answers holds `t`.
-    void ShowOnDevice(const Therapy& t);
 };
 
 // Makes the simulator an Osprey device of the model byte given ('#' 2410, '$' 2420), with three

@@ -1,5 +1,6 @@
 #include "tools/devsim/modules/petrel/PetrelDevice.h"
 
+#include <iterator>
 #include <vector>
 
 #include "tools/devsim/modules/Personality.h"
@@ -28,11 +29,37 @@ enum : std::size_t {
 };
 constexpr std::uint8_t kBilevel = 0x08;
 
+// The configuration byte of each settings-stack word (prescribed and patient pressure, comfort,
+// ramp, maximum ramp, flags, IPAP, EPAP, backup frequency, I:E code, the two sensitivities, rise
+// time, calibration); a session header carries its settings in force in the same order.
+constexpr std::size_t kRecordFromConfiguration[] = {kCons, 1, 4, 10, 11, kEnable, kIPAP, kEPAP, 5, 6, 7, 8, 9, 13};
+
+// A night bilevel at `ipap` and `epap`, or CPAP at `ipap` when `epap` is 0, in that order: the
+// comfort pressure at 4.0 cmH2O, not above the EPAP nor below the lowest pressure.
+std::vector<std::uint16_t> NightSettings(int ipap, int epap) {
+    const bool bilevel = epap != 0;
+    const int values[] = {bilevel ? 80 : ipap,
+                          bilevel ? 80 : ipap,
+                          40,
+                          15,
+                          45,
+                          bilevel ? kBilevel : 0,
+                          ipap,
+                          bilevel ? epap : 50,
+                          120,
+                          115,
+                          5,
+                          4,
+                          2,
+                          0x03};
+    return {std::begin(values), std::end(values)};
+}
+
 void Initialise(PetrelDevice& p) {
-    p.configuration = {80, 80, 150, 50, 60, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02, 0, 0, 0x00};
+    p.configuration = {80, 80, 150, 50, 40, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02, 0, 0, 0x00};
     const char lcd[] = "SOMNIVALE  MAPLE";
     for (int i = 0; i < 16; ++i) p.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
-    p.defaults = {80, 80, 60, 50, 150, 120, 115, 5,   5,  3,   15, 45,  kBilevel, 0x21, 76,
+    p.defaults = {80, 80, 40, 50, 150, 120, 115, 5,   5,  3,   15, 45,  kBilevel, 0x21, 76,
                   60, 90, 40, 7,  10,  80,  40,  100, 40, 250, 20, 200, 30,       0x03};
     p.group1 = {0, 0, 20, 10, 80, 0, 0, 0, 0, 0, 7, 0, 40, 100};
     p.group2 = {76, 60, 90, 40, 0, 0, 0, 0, 0};
@@ -42,8 +69,7 @@ void Initialise(PetrelDevice& p) {
     p.WriteIdentityStacks({11, 4, 24, 9, 20});
     // Compliance: 512 h 20 min, 31 sessions; first used 2 April 2023 08:15.
     p.WriteCounters(512, 20, 31, "PAT00048", {2, 4, 23, 8, 15}, 320, 10);
-    // The settings stack: three records, the newest at index 2.
-    p.FillSettingsStack(3, 50);
+    p.StartSettingsStack(p.RunningSettings());
     p.FillFlow(90, 60);
     p.SetPatientNames(u"", u"");
 
@@ -111,6 +137,9 @@ PetrelDevice::PetrelDevice() : TernDevice(kMemoryLayout) {
 
 void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap) {
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);
+    // The counters are what the blocks mark: an obstructive event every 11th minute, a third of
+    // them hypopnoeas; nothing central, no snoring, no run.
+    const int obstructive = (minutes + 10) / 11;
     const int values[] = {Bcd(day),
                           Bcd(month),
                           Bcd(year),
@@ -125,45 +154,46 @@ void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute
                           30,
                           14 * minutes,
                           20,
-                          2,
-                          1,
-                          3,
+                          obstructive - obstructive / 3,
                           0,
-                          5,
-                          1};
+                          obstructive / 3,
+                          0,
+                          0,
+                          0};
     for (std::size_t i = 0; i < std::size(values); ++i) header[i] = static_cast<std::uint16_t>(values[i]);
-    header[22] = 1;  // settings changes
-    header[24] = 1;  // minutes in ramp
+    header[22] = markNextSession ? 1 : 0;  // settings changes
+    header[24] = 1;                        // minutes in ramp
     header[L::kBlockCountWord] = static_cast<std::uint16_t>(minutes);
-    const bool bilevel = epap != 0;
-    const int tail[] = {bilevel ? 80 : ipap,
-                        bilevel ? 80 : ipap,
-                        60,
-                        15,
-                        45,
-                        bilevel ? kBilevel : 0,
-                        ipap,
-                        bilevel ? epap : 50,
-                        120,
-                        115,
-                        5,
-                        4,
-                        2,
-                        0x03};
-    for (std::size_t i = 0; i < std::size(tail); ++i) header[27 + i] = static_cast<std::uint16_t>(tail[i]);
+    const std::vector<std::uint16_t> settings = NightSettings(ipap, epap);
+    for (std::size_t i = 0; i < settings.size(); ++i) header[27 + i] = settings[i];
     std::vector<std::uint8_t> blocks;
     for (int m = 0; m < minutes; ++m) {
         const std::uint8_t b[8] = {static_cast<std::uint8_t>(12 + m % 5),
                                    static_cast<std::uint8_t>(30 + m % 20),
                                    static_cast<std::uint8_t>(15 + m % 7),
                                    static_cast<std::uint8_t>(m % 11 == 0 ? 0x01 : 0),
-                                   0,
+                                   static_cast<std::uint8_t>(m == 0 && markNextSession ? 0x80 : 0),
                                    0,
                                    0,
                                    static_cast<std::uint8_t>(40 + m % 9)};
         blocks.insert(blocks.end(), b, b + 8);
     }
     WriteSession(std::move(header), blocks);
+    markNextSession = false;
+}
+
+std::vector<std::uint16_t> PetrelDevice::RunningSettings() const {
+    std::vector<std::uint16_t> record;
+    for (std::size_t at : kRecordFromConfiguration) record.push_back(configuration[at]);
+    return record;
+}
+
+void PetrelDevice::ChangeTherapy(int ipap, int epap) {
+    const std::vector<std::uint16_t> next = NightSettings(ipap, epap);
+    for (std::size_t i = 0; i < next.size(); ++i)
+        configuration[kRecordFromConfiguration[i]] = static_cast<std::uint8_t>(next[i]);
+    PushSettingsRecord(next);
+    markNextSession = true;
 }
 
 void PetrelDevice::SetSessionInProgress(unsigned blocks) {
@@ -172,6 +202,8 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
     const unsigned cycles = 14 * blocks;
     const unsigned samples = 60 * blocks;
     const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
+    // Every 13th block marks an obstructive and a central event, a third of each hypopnoeas.
+    const int events = static_cast<int>((blocks + 12) / 13);
     const int values[] = {Bcd(17),
                           Bcd(4),
                           Bcd(24),
@@ -186,12 +218,12 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
                           0,
                           static_cast<int>(cycles & 0xFFFF),
                           0,
-                          2,
-                          1,
-                          3,
+                          events - events / 3,
+                          events - events / 3,
+                          events / 3,
+                          events / 3,
                           0,
-                          5,
-                          1,
+                          0,
                           static_cast<int>(previous & 0xFFFF),
                           static_cast<int>(previous >> 16),
                           static_cast<int>(blocks / 25),
@@ -199,20 +231,20 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
                           1,
                           static_cast<int>(blocks),
                           0,
-                          80,
-                          80,
-                          60,
-                          15,
-                          45,
-                          kBilevel,
-                          150,
-                          50,
-                          120,
-                          115,
-                          5,
-                          4,
-                          2,
-                          0x03,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
+                          0,
                           0};
     static_assert(std::size(values) == L::kHeaderWords);
     const auto low = [](unsigned v) { return v & 0xFFFF; };
@@ -237,6 +269,9 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
                                                  high(40 * cycles)};
     std::uint16_t* working = &memory[L::kCurrentSession];
     for (std::size_t i = 0; i < L::kHeaderWords; ++i) working[i] = static_cast<std::uint16_t>(values[i]);
+    // The settings it runs.
+    const std::vector<std::uint16_t> settings = RunningSettings();
+    for (std::size_t i = 0; i < settings.size(); ++i) working[27 + i] = settings[i];
     for (std::size_t i = 0; i < L::kRunningSumsWords; ++i)
         working[L::kHeaderWords + i] = static_cast<std::uint16_t>(sums[i]);
 
@@ -333,10 +368,16 @@ void InstallPersonality(DeviceSimulator& sim) {
         Install(sim, given == std::uint8_t{0x2B} ? std::uint8_t{0x2B} : std::uint8_t{0x2A});
     // A patient's device as it comes to the clinic: the patient's names and four nights of use.
     sim.Update([&](DeviceState&) {
+        // Each night's settings were changed on the device before it: the settings stack holds
+        // every change, the first minute of the night after it carries its mark.
         device->EmptyRing(0);
+        device->StartSettingsStack(device->RunningSettings());
         device->AddSession(10, 4, 24, 22, 40, 395, 150, 50);
+        device->ChangeTherapy(155, 55);
         device->AddSession(11, 4, 24, 23, 5, 402, 155, 55);
+        device->ChangeTherapy(90, 0);
         device->AddSession(12, 4, 24, 22, 15, 318, 90, 0);
+        device->ChangeTherapy(150, 50);
         device->AddSession(13, 4, 24, 22, 50, 421, 150, 50);
         device->SetSessionInProgress(12);
         device->SetPatientNames(u"Ekdahl", u"Sigrun");

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/devsim/modules/tern/TernDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -84,6 +85,15 @@ struct PetrelDevice : tern::TernDevice {
     void SetCurrentSession(unsigned blocks) override { SetSessionInProgress(blocks); }
     unsigned CurrentSessionSize() const override { return Layout::kHeaderWords + Layout::kRunningSumsWords; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
+
+    // The settings the configuration holds, as a settings-stack record (and a session header)
+    // keeps them.
+    std::vector<std::uint16_t> RunningSettings() const;
+    // A change on the device to bilevel at `ipap` and `epap`, or CPAP at `ipap` when `epap` is 0:
+    // the configuration runs it, it goes onto the settings stack as its newest record, and the
+    // next session counts the change and carries its mark in its first block.
+    void ChangeTherapy(int ipap, int epap);
+    bool markNextSession = false;
 
     int CommandedPressure() const override;
     void SessionCountChanged() override;

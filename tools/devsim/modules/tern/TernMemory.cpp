@@ -97,11 +97,25 @@ void WordMemory::WriteCounters(unsigned hours, unsigned minutes, unsigned sessio
     memory[layout.configBlock + 14] = static_cast<std::uint16_t>(word14);
 }
 
-void WordMemory::FillSettingsStack(unsigned records, unsigned first) {
-    for (unsigned r = 0; r < records; ++r)
-        for (unsigned k = 0; k < layout.settingsEntrySize; ++k)
-            memory[layout.settingsStack + r * layout.settingsEntrySize + k] =
-                static_cast<std::uint8_t>(first + 10 * r + k);
+void WordMemory::StartSettingsStack(const std::vector<std::uint16_t>& record) {
+    for (unsigned i = 0; i < layout.settingsEntries * layout.settingsEntrySize; ++i)
+        memory[layout.settingsStack + i] = 0;
+    layout.settingsNewest = (layout.settingsNewest + layout.settingsEntries - 1) % std::max(layout.settingsEntries, 1u);
+    PushSettingsRecord(record);
+}
+
+void WordMemory::PushSettingsRecord(const std::vector<std::uint16_t>& record) {
+    if (layout.settingsEntries == 0) return;
+    layout.settingsNewest = (layout.settingsNewest + 1) % layout.settingsEntries;
+    const unsigned at = layout.settingsStack + layout.settingsNewest * layout.settingsEntrySize;
+    for (unsigned k = 0; k < layout.settingsEntrySize; ++k) memory[at + k] = k < record.size() ? record[k] : 0;
+}
+
+std::vector<std::uint16_t> WordMemory::SettingsRecord(unsigned back, unsigned words) const {
+    const unsigned entries = layout.settingsEntries;
+    const unsigned entry = (layout.settingsNewest + entries - back % entries) % entries;
+    const unsigned at = layout.settingsStack + entry * layout.settingsEntrySize;
+    return {memory.begin() + at, memory.begin() + at + std::min(words, layout.settingsEntrySize)};
 }
 
 void WordMemory::FillPatientArea() {

@@ -166,8 +166,14 @@ struct WordMemory {
     // words;
     void WriteCounters(unsigned hours, unsigned minutes, unsigned sessions, const char* reference,
                        const StackDate& firstUse, unsigned word13, unsigned word14);
-    // the settings stack's first `records` entries, word k of entry r `first + 10 r + k`;
-    void FillSettingsStack(unsigned records, unsigned first);
+    // the settings stack as a device keeps it: `record` (its first words; the rest of an entry 0)
+    // at the newest entry, the others empty (all 0);
+    void StartSettingsStack(const std::vector<std::uint16_t>& record);
+    // and a change of settings: the entry after the newest, wrapping, becomes the newest and holds
+    // `record`;
+    void PushSettingsRecord(const std::vector<std::uint16_t>& record);
+    // the entry `back` changes before the newest, its first `words` words.
+    std::vector<std::uint16_t> SettingsRecord(unsigned back, unsigned words) const;
     // the patient information area counting its words' low bytes, and the flow buffer
     // `first + i % period`.
     void FillPatientArea();
