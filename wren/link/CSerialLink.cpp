@@ -59,18 +59,21 @@ DWORD CSerialLink::TransferTimeout(DWORD count, DWORD gap) {
     return total > 0xFFFFFFF0ull ? 0xFFFFFFF0u : static_cast<DWORD>(total);
 }
 
-void CSerialLink::Drain(DWORD quiet, DWORD limit) {
+bool CSerialLink::Drain(DWORD quiet, DWORD limit) {
     const auto start = Clock::now();
     auto last = start;
     BYTE scratch[256];
+    bool calm = false;
     for (;;) {
         const auto now = Clock::now();
         const DWORD still = MsBetween(last, now);
         const DWORD spent = MsBetween(start, now);
-        if (still >= quiet || spent >= limit) break;
+        if (still >= quiet) calm = true;
+        if (calm || spent >= limit) break;
         if (ReadSome(scratch, sizeof scratch, std::min(quiet - still, limit - spent)) > 0) last = Clock::now();
     }
     FlushRXBuffer();
+    return calm;
 }
 
 BYTE CSerialLink::FrameChecksum(const BYTE* text, DWORD count) {

@@ -61,7 +61,8 @@ public:
     DWORD TransferTimeout(DWORD count, DWORD gap);
     // After an aborted frame: drops what the line still brings until it has been quiet for
     // `quiet` ms (at most `limit` ms in all), so that a late answer is not read as the next one.
-    void Drain(DWORD quiet, DWORD limit);
+    // False when the line was still talking at the limit.
+    bool Drain(DWORD quiet, DWORD limit);
 
     SerialPortType& GetPortType() { return m_portType; }
     void SetPortType(SerialPortType type) { m_portType = type; }

@@ -254,6 +254,7 @@ void NewProtocol::SendToDevice(DWORD timeout) {
         m_bytesRead -= 1;  // the carriage return no longer counts
         if (Checksum(m_receive.data(), static_cast<long>(m_bytesRead)) != checksum)
             ThrowProtocolException(PROTOCOL_ANSWER_CHECKSUM, SERIAL_LINK_NO_ERROR);
+        m_lineTalking = false;
         if (m_receive[0] != m_send[0] || m_receive[1] != m_send[1]) ErrorProtocol();
     } catch (ProtocolException* e) {
         // What is left of a broken or late answer must not be read as the next command's.
@@ -284,11 +285,23 @@ void NewProtocol::Resynchronise(DWORD timeout) {
         // time a whole answer would take: a device that keeps talking past it fails the next
         // command, which tells the user, instead of holding the line for minutes.
         const DWORD quiet = std::min<DWORD>(std::max<DWORD>(timeout / 2, 20), 1000);
-        m_link->Drain(quiet, 2 * quiet);
+        m_lineTalking = !m_link->Drain(quiet, 2 * quiet);
     } catch (CSerialLinkException* e) {
         // The failure being reported is the one that counts.
         e->Delete();
     }
+}
+
+bool NewProtocol::DrainLine(DWORD quiet, DWORD limit) {
+    if (!m_link) return true;
+    try {
+        m_lineTalking = !m_link->Drain(quiet, limit);
+    } catch (CSerialLinkException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+    }
+    return !m_lineTalking;
 }
 
 void NewProtocol::ReturnToLinkSpeed() {

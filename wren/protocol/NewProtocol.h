@@ -62,6 +62,9 @@ public:
     void ReadFormatCommand(DWORD timeout, DWORD length, BYTE& checksum);
     // Appends the last answer, without its carriage return.
     void GetDataReceived(CByteArray& out) const;
+    // A failure that may leave bytes of an answer on the line: a spoiled or late answer, not a
+    // lost link.
+    static bool IsReadFailure(const ProtocolException& e);
     [[noreturn]] void ThrowProtocolException(int error, int link);
     // Records the message for the exception's codes and throws the same object again.
     [[noreturn]] void ThrowProtocolException(ProtocolException* e);
@@ -111,6 +114,13 @@ public:
     // far; any thread may ask.
     DWORD GetTransferProgress() const { return m_received.load(); }
     void ResetTransferProgress() { m_received = 0; }
+    // A failed answer left the line talking: bytes kept coming past the drain that follows a
+    // broken answer. Cleared by the next answer that checks out, or by a drain that finds the
+    // line quiet.
+    bool IsLineTalking() const { return m_lineTalking.load(); }
+    // Drops what the line brings until it is quiet for `quiet` ms, at most `limit` ms; false
+    // (and the line marked talking) when it never was.
+    bool DrainLine(DWORD quiet, DWORD limit);
 
     DWORD GetNumberByteRead() const { return m_bytesRead; }
     DWORD GetSpeed() const { return m_speed; }
@@ -132,8 +142,6 @@ protected:
     // buffer, or 0 when it holds none.
     int ErrorAnswerCode() const;
     [[noreturn]] void ThrowLinkFailure(CSerialLinkException* e);
-    // A failure that may leave bytes of an answer on the line.
-    static bool IsReadFailure(const ProtocolException& e);
     void Resynchronise(DWORD timeout);
     void ReturnToLinkSpeed();
 
@@ -153,4 +161,5 @@ protected:
     bool m_ownsLink = false;
     std::atomic<bool> m_cancel{false};
     std::atomic<DWORD> m_received{0};
+    std::atomic<bool> m_lineTalking{false};
 };

@@ -117,11 +117,22 @@ LRESULT CDeviceView::OnWorkerFailureMessage(WPARAM wParam, LPARAM) {
     // A worker that failed after the screen had disconnected itself (a pause it did not answer,
     // a failure already told) has nothing new to tell.
     if (m_bDisconnected) return 0;
+    if (CommandSet().IsLineTalking()) {
+        // The device went on talking past the drain: the next poll drains the line and tries it
+        // once, and only then is the user told, of this failure or of a device that does not
+        // answer properly.
+        m_nHeldFailure = static_cast<UINT>(wParam);
+        return 0;
+    }
+    TellWorkerFailure(static_cast<UINT>(wParam));
+    return 0;
+}
+
+void CDeviceView::TellWorkerFailure(UINT textId) {
     m_bShowingWorkerFailure = true;
-    m_nToldFailure = static_cast<UINT>(wParam);
+    m_nToldFailure = textId;
     AfxMessageBox(LoadText(m_nToldFailure), MB_OK);
     m_bShowingWorkerFailure = false;
-    return 0;
 }
 
 bool CDeviceView::PauseOrDisconnect() {
@@ -210,12 +221,18 @@ void CDeviceView::OnTimer(UINT_PTR id) {
         const auto generation = static_cast<LPARAM>(m_nWorkerGeneration.load());
         m_KeepAlivePoll = std::thread([this, window, generation] {
             UINT failure = 0;
+            NewProtocol& protocol = CommandSet();
             try {
-                KeepAlivePoll();
+                // A line left talking is drained once before it is tried.
+                if (protocol.IsLineTalking() && !protocol.DrainLine(kTalkingQuiet, kTalkingDrainLimit))
+                    failure = IDS_LINE_TALKS;
+                else
+                    KeepAlivePoll();
             } catch (ProtocolException* e) {
-                failure = CommandSet().GetMsgStrID();
+                failure = protocol.GetMsgStrID();
                 e->Delete();
                 if (failure == 0) failure = IDS_TIMEOUT_ERROR;
+                if (protocol.IsLineTalking()) failure = IDS_LINE_TALKS;
             }
             ::PostMessage(window, UM_KEEP_ALIVE_DONE, failure, generation);
         });
@@ -228,8 +245,30 @@ void CDeviceView::JoinKeepAlivePoll() {
     if (m_KeepAlivePoll.joinable()) m_KeepAlivePoll.join();
 }
 
+void CDeviceView::AfterKeepAlivePoll(std::function<void()> then) {
+    if (!m_KeepAlivePoll.joinable()) {
+        then();
+        return;
+    }
+    m_AfterPoll = std::move(then);
+    // The poll's next command fails at once; the one on the line ends by its own time-out.
+    CommandSet().CancelTransfer(true);
+}
+
 LRESULT CDeviceView::OnKeepAliveDone(WPARAM wParam, LPARAM lParam) {
     JoinKeepAlivePoll();
+    if (m_AfterPoll || CommandSet().IsTransferCancelled()) {
+        CommandSet().CancelTransfer(false);
+        // What the user asked for while the poll ran comes first: the poll's result is not
+        // told, the command itself finds out whether the link answers.
+        const std::function<void()> then = std::move(m_AfterPoll);
+        m_AfterPoll = nullptr;
+        m_nHeldFailure = 0;
+        if (m_bDisconnected) return 0;
+        ArmKeepAliveTimer();
+        if (then) then();
+        return 0;
+    }
     if (m_bDisconnected) return 0;
     // A command of the user ran since the poll began: what it brought stands, and the next poll
     // tells whether the link still answers.
@@ -238,6 +277,10 @@ LRESULT CDeviceView::OnKeepAliveDone(WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     const auto failure = static_cast<UINT>(wParam);
+    // The failure of a cycle that left the line talking is told now, unless the line still
+    // talks after its drain: then the user hears that instead, once.
+    if (const UINT held = std::exchange(m_nHeldFailure, 0); held != 0 && failure != IDS_LINE_TALKS)
+        TellWorkerFailure(held);
     if (failure == 0) {
         m_nToldFailure = 0;
         ShowKeepAlivePoll();

@@ -7,7 +7,8 @@
 // and disconnects itself (command 1055) after any link failure, telling the main window with
 // UM_TASK_DEVICE. That keep-alive poll runs on a thread of its own, never on the user-interface
 // thread, which only shows what it read; a command of the user waits for a poll under way before
-// it uses the link.
+// it uses the link, except a download, which is taken at once and starts once the poll, asked to
+// end early, has let the line go (AfterKeepAlivePoll).
 //
 // A platform configures it (DeviceViewConfig): the keep-alive period and the page the view
 // lays its pages on, fixed and scrolled (Tern) or the client itself (Morvane). A module's view
@@ -69,6 +70,11 @@ public:
     // Texts.
     static constexpr UINT IDS_TIMEOUT_ERROR = 2360;  // "Timeout error."
     static constexpr UINT IDS_SETUP_FINISHED = 2566;
+    // "Device answer doesn't match the PC command": a device that keeps talking past a drain.
+    static constexpr UINT IDS_LINE_TALKS = 2419;
+    // The drain of a line left talking, before the keep-alive poll tries it (ms).
+    static constexpr DWORD kTalkingQuiet = 1000;
+    static constexpr DWORD kTalkingDrainLimit = 3000;
 
     // Messages from the worker to its view (posted), inside the kit.
     static constexpr UINT UM_WORKER_RESULT = 0x8070;    // lParam a heap WorkerResult, adopted
@@ -94,6 +100,14 @@ public:
     void ShowSetupFinishedMessage(const CString& caption);
     // "MS Mincho" for Japanese (1041), "Arial" otherwise; 0.
     int GetPrintFontFace(CString& face) const;
+
+    // Runs `then` on the user-interface thread once no keep-alive poll holds the line: at once
+    // when none runs; otherwise the poll is asked to end after its exchange under way, and what it
+    // read is dropped. Only the last one asked for runs.
+    void AfterKeepAlivePoll(std::function<void()> then);
+    bool IsKeepAlivePollRunning() const { return m_KeepAlivePoll.joinable(); }
+    // Forgets a `then` not yet run.
+    void CancelAfterKeepAlivePoll() { m_AfterPoll = nullptr; }
 
     ProtocolRSThread* GetProtocolThread() const { return m_pProtocolThread; }
     bool IsDisconnected() const { return m_bDisconnected; }
@@ -209,6 +223,7 @@ private:
     LRESULT OnKeepAliveDone(WPARAM wParam, LPARAM lParam);
     // Waits for a keep-alive poll under way (bounded by the link's own time-outs).
     void JoinKeepAlivePoll();
+    void TellWorkerFailure(UINT textId);
 
     const DeviceViewConfig m_Config;
     DeviceWorker m_Worker{*this};
@@ -218,7 +233,10 @@ private:
     bool m_bShowingWorkerFailure = false;
     // The text of the worker's failure the user was last told, until the link answers again.
     UINT m_nToldFailure = 0;
+    // The failure of a cycle that left the line talking, told once the next poll has tried it.
+    UINT m_nHeldFailure = 0;
     std::thread m_KeepAlivePoll;
+    std::function<void()> m_AfterPoll;
     CByteArray m_StreamBuffer;
     mutable std::mutex m_StreamLock;
 };

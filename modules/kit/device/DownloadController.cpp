@@ -16,12 +16,39 @@ DownloadController::DownloadController(CDeviceView& view, Host& host, MemoryDown
     : m_view(view), m_host(host), m_download(download), m_commands(commands), m_config(config) {}
 
 void DownloadController::OnDownloadCompliance() {
+    if (m_bStartPending) return;
     if (m_bRunning) {
         EndDownload();
         return;
     }
+    if (m_view.IsKeepAlivePollRunning()) {
+        // The keep-alive poll holds the line after a failure: the press is taken now, the
+        // download starts once the poll has let go, and the window never waits for it.
+        m_bStartPending = true;
+        if (!m_config.screenOnPrepared) ShowDownloadScreen();
+        m_view.AfterKeepAlivePoll([this] { StartPendingDownload(); });
+        return;
+    }
     if (!DownloadCompliance()) return;
     if (!m_config.screenOnPrepared) ShowDownloadScreen();
+}
+
+void DownloadController::StartPendingDownload() {
+    if (!m_bStartPending) return;
+    m_bStartPending = false;
+    if (DownloadCompliance()) {
+        OnUpdateProgress();
+        return;
+    }
+    DestroyDownloadControls();
+    if (CWnd* main = m_host.DownloadMainPage()) main->ShowWindow(SW_SHOW);
+}
+
+void DownloadController::CancelPendingDownload() {
+    m_bStartPending = false;
+    m_view.CancelAfterKeepAlivePoll();
+    DestroyDownloadControls();
+    if (CWnd* main = m_host.DownloadMainPage()) main->ShowWindow(SW_SHOW);
 }
 
 bool DownloadController::DownloadCompliance() {
@@ -47,6 +74,10 @@ bool DownloadController::DownloadCompliance() {
 }
 
 void DownloadController::OnEndDownload() {
+    if (m_bStartPending) {
+        CancelPendingDownload();
+        return;
+    }
     // A second request (Cancel pressed as the last block came) must not start a new download.
     if (!m_bRunning || m_bEndRequested) return;
     // Cancel while the worker reads a block: it reads no further one and posts the end itself, so

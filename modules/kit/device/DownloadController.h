@@ -86,7 +86,8 @@ public:
     DownloadController(const DownloadController&) = delete;
     DownloadController& operator=(const DownloadController&) = delete;
 
-    bool IsRunning() const { return m_bRunning; }
+    // Also while a press waits for the keep-alive poll to let the line go.
+    bool IsRunning() const { return m_bRunning || m_bStartPending; }
 
     // 10034: a download starts, or the running one ends.
     void OnDownloadCompliance();
@@ -111,6 +112,8 @@ private:
     void CreateDownloadControls();
     void DestroyDownloadControls();
     void EraseDeviceSessions();
+    void StartPendingDownload();
+    void CancelPendingDownload();
 
     CDeviceView& m_view;
     Host& m_host;
@@ -121,6 +124,8 @@ private:
     CStatic m_StatusText;
     CButton m_CancelButton;
     bool m_bRunning = false;
+    // Pressed while the keep-alive poll held the line; it starts when the poll lets go.
+    bool m_bStartPending = false;
     // The end of the running download is asked for once, whoever asks (Cancel, the worker, Back).
     bool m_bEndRequested = false;
     // A complete download whose parse found sessions waits for the frame to store it before the

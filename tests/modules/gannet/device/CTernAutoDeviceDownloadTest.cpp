@@ -13,6 +13,7 @@
 #include "modules/gannet/data/CTernAutoSession.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "tests/modules/gannet/device/DeviceScreenFixture.h"
+#include "tests/support/PauseMeter.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -251,33 +252,12 @@ TEST_F(Download, BackDuringADownloadCancelsItAndTheScreenShowsItsProgress) {
 
 namespace {
 
-// The user-interface thread's longest pause while `run` pumps it: a 10 ms timer of its own
-// measures the gaps between its ticks.
-class PauseMeter {
-public:
-    PauseMeter() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const auto now = std::chrono::steady_clock::now();
-            m_longest = std::max(m_longest, now - m_last);
-            m_last = now;
-        });
-        m_timer.start(10);
-    }
-    // Restarts the measure.
-    void Reset() {
-        m_last = std::chrono::steady_clock::now();
-        m_longest = {};
-    }
-    long LongestMs() const { return std::chrono::duration_cast<std::chrono::milliseconds>(m_longest).count(); }
-
-private:
-    QTimer m_timer;
-    std::chrono::steady_clock::time_point m_last = std::chrono::steady_clock::now();
-    std::chrono::steady_clock::duration m_longest{};
-};
+using testsupport::PauseMeter;
 
 // What the user-interface thread may spend at once on anything that waits on the line.
 constexpr long kLongestPauseMs = 500;
+// A press of the user while the line is busy.
+constexpr long kPressPauseMs = 100;
 
 class DownloadFaults : public screentest::ScreenTest {
 protected:
@@ -290,7 +270,7 @@ using Kind = devsim::Fault::Kind;
 enum class Ending {
     Taken,        // the download goes on and is taken whole
     NextTaken,    // it fails, the next one on the same connection is taken whole
-    Disconnected  // the device keeps talking: the failure is told and the screen disconnects
+    Disconnected  // the device keeps talking past a drain: that is told and the screen disconnects
 };
 
 struct BlockFault {
@@ -299,6 +279,7 @@ struct BlockFault {
     int delayMs;
     std::size_t size;
     Ending ending;
+    bool paced = false;  // the device sends at the line's pace
 };
 
 const BlockFault kBlockFaults[] = {
@@ -311,13 +292,16 @@ const BlockFault kBlockFaults[] = {
     {"APauseWithinIt", Kind::DelayByte, 1500, 0, Ending::Taken},
     {"Flood", Kind::Flood, 0, 70000, Ending::NextTaken},
     {"Dripping", Kind::Drip, 40, 0, Ending::Disconnected},
+    {"DrippingFast", Kind::Drip, 20, 0, Ending::Disconnected},
+    {"FloodWithoutEnd", Kind::Flood, 0, 3000000, Ending::NextTaken},
+    {"FloodWithoutEndAtTheLinesPace", Kind::Flood, 0, 3000000, Ending::Disconnected, true},
 };
 
 class BlockFaults : public DownloadFaults, public ::testing::WithParamInterface<BlockFault> {};
 
 TEST_P(BlockFaults, EndAsTheTableSaysWithTheWindowResponsive) {
     const BlockFault& c = GetParam();
-    Screen s(ThreeNightsAcrossTheRingEnd, false, 115200);
+    Screen s(ThreeNightsAcrossTheRingEnd, c.paced, 115200);
     ASSERT_NE(s.view, nullptr);
     PauseMeter meter;
     const int before = s.sim->FramesReceived('U');
@@ -333,7 +317,8 @@ TEST_P(BlockFaults, EndAsTheTableSaysWithTheWindowResponsive) {
     meter.Reset();
     if (c.ending == Ending::Disconnected) {
         ASSERT_TRUE(Until([&] { return s.frame->taskDevice == 1; }, 60000));
-        EXPECT_FALSE(driver.Boxes().empty());
+        ASSERT_EQ(driver.Boxes().size(), 1u) << "one failure, one box";
+        EXPECT_EQ(driver.Boxes()[0].text, CString(u"Device answer doesn't match the PC command"));
         EXPECT_FALSE(s.view->IsDownloadRunning());
         EXPECT_TRUE(s.frame->posted.empty());
         EXPECT_LT(meter.LongestMs(), kLongestPauseMs);
@@ -360,6 +345,44 @@ TEST_P(BlockFaults, EndAsTheTableSaysWithTheWindowResponsive) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, BlockFaults, ::testing::ValuesIn(kBlockFaults),
                          [](const ::testing::TestParamInfo<BlockFault>& info) { return std::string(info.param.name); });
+
+// After a failed block the keep-alive poll watches the line; a Download pressed while a poll
+// waits on a late answer is taken at once, and the download starts when the poll lets go.
+TEST_F(DownloadFaults, APressWhileTheKeepAlivePollWaitsIsTakenWithoutFreezingAndDownloads) {
+    Screen s(ThreeNightsAcrossTheRingEnd, false, 115200);
+    ASSERT_NE(s.view, nullptr);
+    const int before = s.sim->FramesReceived('U');
+    s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('U') >= before + 4; }));
+    devsim::Fault lost;
+    lost.kind = Kind::DropByte;
+    lost.index = 3000;
+    s.sim->Inject(lost);
+    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning() && !driver.Boxes().empty(); }, 40000));
+    ASSERT_TRUE(s.view->Worker().IsParkedAfterFailure());
+
+    // The next poll's echo comes late, well within its time-out.
+    const int echoes = s.sim->FramesReceived('Z');
+    devsim::Fault late;
+    late.kind = Kind::DelayByte;
+    late.delayMs = 1500;
+    s.sim->Inject(late);
+    ASSERT_TRUE(Until([&] { return s.sim->FramesReceived('Z') > echoes; }));
+    PauseMeter meter;
+    meter.Reset();
+    s.Command(CTernAutoDevice::ID_DOWNLOAD_COMPLIANCE);
+    driver.PumpFor(50);
+    EXPECT_LT(meter.LongestMs(), kPressPauseMs) << "the press does not wait for the poll";
+    EXPECT_TRUE(s.view->IsDownloadRunning()) << "the press is taken";
+    ASSERT_TRUE(Until([&] { return !s.frame->posted.empty() && !s.view->IsDownloadRunning(); }, 40000))
+        << "the download is taken once the poll has let go";
+    CByteArray raw;
+    s.frame->posted[0]->GetRawData(raw);
+    EXPECT_EQ(raw.GetSize(), 76 + 2 * 0xA000);
+    EXPECT_LT(meter.LongestMs(), kPressPauseMs);
+    EXPECT_EQ(driver.Boxes().size(), 1u) << "the failed block alone is told";
+    EXPECT_EQ(s.frame->taskDevice, 0);
+}
 
 TEST_F(DownloadFaults, ADeviceThatFallsSilentForGoodIsToldOnceAndTheScreenDisconnectsWithoutFreezing) {
     Screen s(ThreeNightsAcrossTheRingEnd, true, 115200);
