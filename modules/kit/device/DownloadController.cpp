@@ -84,7 +84,11 @@ void DownloadController::OnEndDownload() {
     // that nobody waits here for the line.
     const bool workerReads = !m_download.IsEndPosted() && m_view.Worker().IsRunning();
     if (workerReads && m_download.Cancel()) {
+        // The block on the line comes to its end (the line is in step again only once the device
+        // has sent it, whether read or drained); meanwhile the screen says the download is being
+        // ended and the bar stands still.
         if (m_CancelButton.GetSafeHwnd()) m_CancelButton.EnableWindow(FALSE);
+        if (m_StatusText.GetSafeHwnd()) m_StatusText.SetWindowText(LoadText(kPleaseWaitText));
         return;
     }
     if (workerReads) return;  // cancelled already; the end comes
@@ -99,6 +103,7 @@ void DownloadController::OnUpdateProgress() {
         if (m_config.screenOnPrepared && m_download.IsPrepared()) ShowDownloadScreen();
         return;
     }
+    if (m_download.IsCancelled()) return;  // the bar stops where Cancel found it
     int lower = 0;
     int upper = 0;
     m_ProgressBar.GetRange(lower, upper);

@@ -72,6 +72,7 @@ public:
     static constexpr UINT kProgressBarId = 10040;
     static constexpr UINT kDownloadingText = 2616;
     static constexpr UINT kCancelText = 2464;
+    static constexpr UINT kPleaseWaitText = 2589;  // "Please Wait...", once Cancel is taken
     static constexpr UINT kNoValidSessionText = 2623;
     static constexpr UINT kWarningKind = 2628;
     static constexpr UINT kEraseQuestionText = 2286;

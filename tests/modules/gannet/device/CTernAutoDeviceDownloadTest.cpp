@@ -432,7 +432,19 @@ TEST_F(DownloadFaults, CancelIsTakenBetweenBlocksWhileTheBarMovesAndPostsNothing
     const int reads = s.sim->FramesReceived('U');
     s.view->SendMessage(WM_COMMAND, CTernAutoDevice::ID_END_DOWNLOAD, 0);
     EXPECT_LT(meter.LongestMs(), kLongestPauseMs) << "Cancel does not wait on the line";
-    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 20000));
+    // Told at once, the bar stopped, while the block on the line comes to its end.
+    ASSERT_NE(s.view->GetDlgItem(959), nullptr);
+    EXPECT_EQ(s.view->GetDlgItem(959)->GetWindowTextString(), CString(u"Please Wait..."));
+    const int stopped = bar->GetPos();
+    bool still = true;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (!s.view->IsDownloadRunning()) return true;
+            still = still && bar->GetPos() == stopped;
+            return false;
+        },
+        20000));
+    EXPECT_TRUE(still) << "the bar does not move once Cancel is taken";
     driver.PumpFor(300);
     EXPECT_EQ(s.sim->FramesReceived('U'), reads) << "no block after the one on the line";
     EXPECT_TRUE(s.frame->posted.empty());
