@@ -485,8 +485,12 @@ TEST_F(ShrikeRoad, TheDeviceIsFoundItsSerialWrittenAndTheConnectionEnded) {
                 return false;
         }
     };
-    frame->GetActiveView()->SendMessage(WM_COMMAND, 1116, 0);
-    driver.Pump();
+    // The service's device commands run off the window's thread: the view is busy (it refuses
+    // the main window's task change) until the last of them is over.
+    CView* screen = frame->GetActiveView();
+    screen->SendMessage(WM_COMMAND, 1116, 0);
+    ASSERT_TRUE(driver.PumpUntil([&] { return step == 3 && screen->SendMessage(UM_STOP_DOWNLOAD, 0, 0) == 0; }, 20000))
+        << "step " << step;
     custom = nullptr;
     EXPECT_EQ(step, 3);
     const devsim::DeviceState after = sim.Snapshot();

@@ -32,9 +32,13 @@ FixedDeviceView::FixedDeviceView() {
     MapCommand(ID_DEVICE_DISCONNECTION, &FixedDeviceView::OnDeviceDisconnection);
     MapCommand(ID_SAV_OPTIONS, &FixedDeviceView::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &FixedDeviceView::OnHiddenOptions);
+    MapMessage(UM_LINE_JOB_DONE, &FixedDeviceView::OnLineJobDone);
+    MapMessage(UM_STOP_DOWNLOAD, &FixedDeviceView::OnStopDownload);
 }
 
-FixedDeviceView::~FixedDeviceView() = default;
+FixedDeviceView::~FixedDeviceView() {
+    JoinLineJob();
+}
 
 // ---- Window ---------------------------------------------------------------------------------
 
@@ -84,6 +88,10 @@ void FixedDeviceView::OnDraw(CDC*) {}
 
 void FixedDeviceView::OnDestroy() {
     CView::OnDestroy();
+    // A service step under way ends by its own time-outs; its result is not waited for.
+    JoinLineJob();
+    m_LineJobThen = nullptr;
+    if (m_bBusy) SetBusy(false);
     // The worker is the main frame's: it is forgotten, not stopped.
     m_pProtocolThread = nullptr;
     KillViewTimer();
@@ -105,9 +113,76 @@ void FixedDeviceView::StartWorker() {
     if (m_pProtocolThread) m_pProtocolThread->Start();
 }
 
+bool FixedDeviceView::RunOnLine(std::function<void()> command, std::function<void(UINT failure)> then) {
+    if (m_bBusy || !m_pProtocolThread || !GetSafeHwnd()) return false;
+    JoinLineJob();
+    SetBusy(true);
+    m_LineJobThen = std::move(then);
+    ProtocolRSThread* worker = m_pProtocolThread;
+    NewProtocol& protocol = CommandSet();
+    const HWND window = m_hWnd;
+    m_LineJob = std::thread([worker, &protocol, window, command = std::move(command)] {
+        UINT failure = 0;
+        if (!worker->Stop()) {
+            failure = IDS_TIMEOUT_ERROR;
+        } else {
+            for (int attempt = 0;; ++attempt) {
+                try {
+                    command();
+                    failure = 0;
+                    break;
+                } catch (ProtocolException* e) {
+                    // The answer came spoiled or late and the line is in step again: once more.
+                    const bool spoiled = NewProtocol::IsReadFailure(*e) && !protocol.IsLineTalking();
+                    e->Delete();
+                    failure = protocol.GetMsgStrID();
+                    if (failure == 0) failure = IDS_TIMEOUT_ERROR;
+                    if (!spoiled || attempt > 0) break;
+                }
+            }
+            worker->Start();
+        }
+        ::PostMessage(window, UM_LINE_JOB_DONE, failure, 0);
+    });
+    return true;
+}
+
+LRESULT FixedDeviceView::OnLineJobDone(WPARAM wParam, LPARAM) {
+    JoinLineJob();
+    SetBusy(false);
+    const std::function<void(UINT)> then = std::move(m_LineJobThen);
+    m_LineJobThen = nullptr;
+    if (then) then(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT FixedDeviceView::OnStopDownload(WPARAM, LPARAM) {
+    // A service step holds the link: the main window's task waits for the next press.
+    return m_bBusy ? 1 : 0;
+}
+
+bool FixedDeviceView::StepWentThrough(UINT failure) {
+    if (failure == 0) return true;
+    AfxMessageBox(LoadText(failure), MB_OK);
+    OnDeviceDisconnection();
+    return false;
+}
+
+void FixedDeviceView::SetBusy(bool busy) {
+    m_bBusy = busy;
+    if (m_pPage && m_pPage->GetSafeHwnd()) m_pPage->EnableWindow(busy ? FALSE : TRUE);
+    if (CWinApp* app = AfxGetApp()) busy ? app->BeginWaitCursor() : app->EndWaitCursor();
+}
+
+void FixedDeviceView::JoinLineJob() {
+    if (m_LineJob.joinable()) m_LineJob.join();
+}
+
 LRESULT FixedDeviceView::OnSetProtocolThread(WPARAM wParam, LPARAM) {
     auto* worker = reinterpret_cast<ProtocolRSThread*>(wParam);
     if (!worker) {
+        // A service step still holding the worker ends first (by its own time-outs).
+        JoinLineJob();
         // The link goes with the connection: the command set keeps nothing of it.
         CommandSet().SetSerialLink(nullptr);
         m_pProtocolThread = nullptr;
@@ -141,7 +216,7 @@ void FixedDeviceView::DisplayProtocolErrorMessage(ProtocolException* e) {
 }
 
 void FixedDeviceView::OnActionAction1() {
-    if (!StopWorker()) return;
+    if (m_bBusy || !StopWorker()) return;
     const bool idle = m_pProtocolThread->GetType() == ProtocolRSThread::THREAD_IDLE;
     m_pProtocolThread->SetType(idle ? ProtocolRSThread::THREAD_ECHO : ProtocolRSThread::THREAD_IDLE);
     StartWorker();
@@ -169,28 +244,41 @@ BOOL FixedDeviceView::PreTranslateMessage(MSG* msg) {
 }
 
 void FixedDeviceView::OnSAVOptions() {
-    if (!m_pProtocolThread) return;
+    if (!m_pProtocolThread || m_bBusy) return;
     const service::AccessWord word(SettingsSection(), kServiceWordKey, kServiceWordDefault);
     if (!word.Ask(this)) return;
     ChangeSerialNumberAndCounter();
 }
 
 void FixedDeviceView::ChangeSerialNumberAndCounter() {
-    bool online = false;
-    if (!RunStopped([&] { online = ReadDeviceOnline(); })) return;
-    if (online) {
-        AfxMessageBox(LoadText(IDS_DEVICE) + u" ON", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
-        return;
-    }
-    NewProtocol& protocol = CommandSet();
-    int hours = 0;
-    int minutes = 0;
-    CString serial;
-    if (!RunStopped([&] {
-            protocol.GetHourMeter(hours, minutes);
-            serial = protocol.GetSerialNumber();
-        }))
-        return;
+    auto online = std::make_shared<bool>(false);
+    RunOnLine([this, online] { *online = ReadDeviceOnline(); },
+              [this, online](UINT failure) {
+                  if (!StepWentThrough(failure)) return;
+                  if (*online) {
+                      AfxMessageBox(LoadText(IDS_DEVICE) + u" ON", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+                      return;
+                  }
+                  struct Read {
+                      int hours = 0;
+                      int minutes = 0;
+                      CString serial;
+                  };
+                  auto read = std::make_shared<Read>();
+                  RunOnLine(
+                      [this, read] {
+                          NewProtocol& protocol = CommandSet();
+                          protocol.GetHourMeter(read->hours, read->minutes);
+                          read->serial = protocol.GetSerialNumber();
+                      },
+                      [this, read](UINT failure) {
+                          if (StepWentThrough(failure))
+                              AskSerialNumberAndCounter(read->serial, read->hours, read->minutes);
+                      });
+              });
+}
+
+void FixedDeviceView::AskSerialNumberAndCounter(CString serial, int hours, int minutes) {
     CSetSerialNumberDlg dialog(this);
     dialog.SetSerialNumber(serial);
     dialog.SetHour(hours);
@@ -204,19 +292,25 @@ void FixedDeviceView::ChangeSerialNumberAndCounter() {
     if (common::ShowMessageDialog(kWarningKind, LoadText(IDS_CHANGE_SETTINGS), u"S/N: " + serial + counter,
                                   LoadText(IDS_CONTINUE), 1) != IDOK)
         return;
-    RunStopped([&] {
-        protocol.SetSerialNumber(serial);
-        protocol.SetHourMeter(hours, minutes);
-    });
+    // The link may have gone while the dialogs were open.
+    if (!m_pProtocolThread) return;
+    RunOnLine(
+        [this, serial, hours, minutes] {
+            NewProtocol& protocol = CommandSet();
+            protocol.SetSerialNumber(serial);
+            protocol.SetHourMeter(hours, minutes);
+        },
+        [this](UINT failure) { StepWentThrough(failure); });
 }
 
 void FixedDeviceView::OnHiddenOptions() {
+    if (m_bBusy) return;
     const service::AccessWord word(SettingsSection(), kHiddenWordKey, kHiddenWordDefault);
     if (word.Ask(this)) OnRawConsole();
 }
 
 void FixedDeviceView::OnRawConsole() {
-    if (!StopWorker()) return;
+    if (m_bBusy || !StopWorker()) return;
     if (m_pProtocolThread->GetType() != ProtocolRSThread::THREAD_IDLE)
         m_pProtocolThread->SetType(ProtocolRSThread::THREAD_IDLE);
     CDlgEdit edit(this);

@@ -5,8 +5,16 @@
 // number and hour-meter service (1116, behind the service word) and, behind the hidden-options
 // word, a raw command console (1117, 1034). A module gives its command set, its page and how it
 // reads whether the device is on line.
+//
+// The service's device commands run on a thread of their own (RunOnLine), the link worker stopped
+// around them, while the view is busy: its page takes no input, the wait cursor shows, a task
+// change of the main window is refused (UM_STOP_DOWNLOAD) and the other commands wait for the
+// next press. A spoiled answer is tried once more; a second failure is told and ends the
+// connection.
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/core/CString.h"
 #include "platform/ui/CFont.h"
@@ -55,6 +63,7 @@ public:
     void DisplayProtocolErrorMessage(ProtocolException* e);
 
     ProtocolRSThread* GetProtocolThread() const { return m_pProtocolThread; }
+    bool IsBusy() const { return m_bBusy; }
     UINT_PTR GetTimer() const { return m_nTimer; }
     CWnd* GetMainPage() const { return m_pPage.get(); }
     const CString& GetProgramFolder() const { return m_ProgramFolder; }
@@ -90,23 +99,17 @@ protected:
     void OnSAVOptions();
     void OnHiddenOptions();
 
-    // Stops the worker (a worker that does not stop in time is a time-out error and the
-    // disconnection: false), runs `command` on the link and starts the worker again. A link
-    // failure is shown and disconnects (false).
-    template <class Command>
-    bool RunStopped(Command&& command) {
-        if (!StopWorker()) return false;
-        try {
-            std::forward<Command>(command)();
-        } catch (ProtocolException* e) {
-            DisplayProtocolErrorMessage(e);
-            return false;
-        }
-        StartWorker();
-        return true;
-    }
     bool StopWorker();
     void StartWorker();
+
+    // Runs `command` on the link on a thread of its own, the worker stopped around it, a spoiled
+    // answer tried once more; then `then` on the user-interface thread with the text id of the
+    // failure, 0 when it went through. False (nothing run) when the view is busy or holds no
+    // worker.
+    bool RunOnLine(std::function<void()> command, std::function<void(UINT failure)> then);
+    // The end of a service step: true when it went through; otherwise the failure is told and
+    // the view disconnects.
+    bool StepWentThrough(UINT failure);
 
     ProtocolRSThread* m_pProtocolThread = nullptr;  // the main frame's, lent
     UINT_PTR m_nTimer = 0;
@@ -115,9 +118,20 @@ protected:
     std::unique_ptr<CWnd> m_pPage;
 
 private:
+    static constexpr UINT UM_LINE_JOB_DONE = 0x8074;  // wParam the failure's text id
+
     void ArmTimer();
     void KillViewTimer();
     void ChangeSerialNumberAndCounter();
+    void AskSerialNumberAndCounter(CString serial, int hours, int minutes);
+    LRESULT OnLineJobDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnStopDownload(WPARAM wParam, LPARAM lParam);
+    void SetBusy(bool busy);
+    void JoinLineJob();
+
+    bool m_bBusy = false;
+    std::thread m_LineJob;
+    std::function<void(UINT)> m_LineJobThen;
 };
 
 }  // namespace modkit::fixed

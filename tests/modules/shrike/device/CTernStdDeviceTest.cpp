@@ -21,6 +21,7 @@
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/ValueDialogIds.h"
 #include "tests/modules/kit/device/ServiceKeyContract.h"
+#include "tests/support/PauseMeter.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
 #include "tests/wren/LinkTestSupport.h"
@@ -101,6 +102,13 @@ protected:
         sim.ClearReceived();
     }
     void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
+    // A service step holds the link (the main window's task is refused meanwhile).
+    bool Busy() { return view->SendMessage(UM_STOP_DOWNLOAD, 0, 0) == 1; }
+    // The service command, pumped until its steps on the line are over.
+    void Service() {
+        Command(ID_SAV_OPTIONS);
+        ASSERT_TRUE(driver.PumpUntil([&] { return !Busy(); }, 30000));
+    }
     Texts Sent() {
         Texts t = sim.Received();
         sim.ClearReceived();
@@ -211,7 +219,7 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
     // A wrong word, and the other menu's word, open nothing and send nothing.
     for (const char16_t* wrong : {u"quilet", u"marzipan"}) {
         TypeWord(wrong);
-        Command(ID_SAV_OPTIONS);
+        Service();
     }
     EXPECT_EQ(driver.DialogsShown().size(), 2u);
     EXPECT_EQ(Sent(), Texts{});
@@ -219,7 +227,7 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
     // On line: told, nothing written.
     sim.Update([&](devsim::DeviceState&) { device->prescription[6] |= 0x01; });
     TypeWord(u"QuilLet");
-    Command(ID_SAV_OPTIONS);
+    Service();
     EXPECT_TRUE(HasBox(u"Device ON"));
     EXPECT_EQ(Sent(), Texts{"@!"});
     EXPECT_TRUE(WorkerRuns());
@@ -236,7 +244,7 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
         driver.ClickDlgItem(&d, IDOK);
     });
     AnswerNextMessage(IDOK);
-    Command(ID_SAV_OPTIONS);
+    Service();
     EXPECT_EQ(shownHours, 300);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_GE(messages[0].Find(u"S/N: AB123456                CH: 01234h07"), 0) << messages[0].ToUtf8();
@@ -254,7 +262,7 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
     TypeWord(u"quillet");
     driver.OnNextDialog([&](CDialog& d) { driver.ClickDlgItem(&d, IDOK); });
     AnswerNextMessage(IDCANCEL);
-    Command(ID_SAV_OPTIONS);
+    Service();
     for (const std::string& t : Sent()) EXPECT_TRUE(t.rfind("@*", 0) != 0 && t.rfind("@-", 0) != 0) << t;
 }
 
@@ -268,6 +276,73 @@ TEST_F(ShrikeView, AltSAsksTheServiceWordFromTheScreenAndItsPage) {
     servicekey::ExpectAltSAfterAClick(driver, page);
     EXPECT_EQ(Sent(), Texts{}) << "the word was not given";
 }
+
+// The service's answers spoiled or missing, each from the first answer it reads: the window keeps
+// answering while the view waits on the line; one spoiled answer is asked for again and the
+// service goes on; a device that stays silent or keeps talking is told once and the connection
+// ends.
+struct ServiceFault {
+    const char* name;
+    devsim::Fault::Kind kind;
+    std::size_t index;
+    int delayMs;
+    int count;
+    bool goesOn;
+};
+
+const ServiceFault kServiceFaults[] = {
+    {"WrongChecksum", devsim::Fault::Kind::BadChecksum, 0, 0, 1, true},
+    {"InvertedByte", devsim::Fault::Kind::CorruptByte, 4, 0, 1, true},
+    {"DroppedByte", devsim::Fault::Kind::DropByte, 4, 0, 1, true},
+    {"LateAnswer", devsim::Fault::Kind::DelayByte, 2, 2500, 1, true},
+    {"NoTerminator", devsim::Fault::Kind::NoTerminator, 0, 0, 1, true},
+    {"SpoiledTwice", devsim::Fault::Kind::BadChecksum, 0, 0, 2, false},
+    {"Silent", devsim::Fault::Kind::Silent, 0, 0, -1, false},
+    {"DrippingWithinTheTimeOut", devsim::Fault::Kind::Drip, 0, 20, -1, true},
+    {"Flooding", devsim::Fault::Kind::Flood, 0, 0, -1, false},
+};
+
+class ServiceFaults : public ShrikeView, public ::testing::WithParamInterface<ServiceFault> {};
+
+TEST_P(ServiceFaults, EndAsTheTableSaysWithTheWindowAnswering) {
+    const ServiceFault& c = GetParam();
+    Open();
+    devsim::Fault fault;
+    fault.kind = c.kind;
+    fault.index = c.index;
+    fault.delayMs = c.delayMs;
+    fault.count = c.count;
+    fault.size = 70000;  // a flood's bytes, without a carriage return
+    sim.Inject(fault);
+    testsupport::PauseMeter meter;
+    bool asked = false;
+    TypeWord(u"quillet");
+    meter.Reset();
+    Command(ID_SAV_OPTIONS);
+    driver.OnNextDialog([&](CDialog& d) {
+        asked = true;
+        driver.ClickDlgItem(&d, IDCANCEL);
+    });
+    EXPECT_TRUE(Busy()) << "the service waits on the line, not the window";
+    ASSERT_TRUE(driver.PumpUntil([&] { return !Busy(); }, 30000));
+    EXPECT_LT(meter.LongestMs(), 100);
+    if (c.goesOn) {
+        EXPECT_TRUE(asked) << "the serial number dialog comes";
+        EXPECT_TRUE(driver.Boxes().empty()) << driver.Boxes()[0].text.ToUtf8();
+        EXPECT_EQ(frame->taskDevice, 0);
+        EXPECT_TRUE(WorkerRuns());
+        return;
+    }
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(driver.Boxes().size(), 1u) << "one failure, one box";
+    ASSERT_TRUE(driver.PumpUntil([&] { return frame->taskDevice == 1; }, 10000));
+    EXPECT_LT(meter.LongestMs(), 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ServiceFaults, ::testing::ValuesIn(kServiceFaults),
+                         [](const ::testing::TestParamInfo<ServiceFault>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ShrikeView, HiddenWordOpensTheConsole) {
     Open();
@@ -302,7 +377,7 @@ TEST_F(ShrikeView, AnUnplugDisconnectsAndTellsTheFrame) {
     Open();
     sim.Unplug();
     TypeWord(u"quillet");
-    Command(ID_SAV_OPTIONS);
+    Service();
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
     ASSERT_TRUE(driver.PumpUntil([&] { return frame->taskDevice == 1; }, 10000));
