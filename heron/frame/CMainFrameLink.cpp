@@ -4,12 +4,15 @@
 #include <thread>
 
 #include "common/base/HeronMessages.h"
+#include "common/base/LinkSettingsFile.h"
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/frame/CMainFrame.h"
 #include "heron/patients/PatientMgrView.h"
+#include "platform/core/Profile.h"
 #include "platform/core/ResourceChain.h"
 #include "platform/core/Sync.h"
 #include "platform/core/TextParse.h"
+#include "platform/serial/SerialPortNames.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -23,8 +26,39 @@ constexpr UINT kTextNoConnection = 2363;
 // program (the tick comes every 500 ms).
 constexpr DWORD kTickWaitLimitMs = 2000;
 
+constexpr UINT kTextPortMissing = 2361;  // "Serial port does not exist."
+constexpr UINT kTextPortInUse = 2362;    // "Serial port still in use."
+
 void ShowText(CWnd* owner, UINT id) {
     platform::ui::ShowMessageBox(owner, CString(platform::LoadStringOrEmpty(id).c_str()), CString(), MB_OK);
+}
+
+// The port the link settings file names for its link, and the device it stands for:
+// "COM3 (/dev/ttyUSB0)"; empty for the USB bridge, which has no port name.
+CString ConfiguredPort() {
+    namespace link = common::linksettings;
+    const int portType =
+        GetPrivateProfileInt(link::kSection, link::kPortType, link::kDefaultPortType, link::FilePath());
+    if (portType == link::kPortTypeUsb) return CString();
+    const bool external = portType == link::kPortTypeExternal;
+    TCHAR name[link::kPortChars + 1] = {};
+    GetPrivateProfileString(link::kSection, external ? link::kExternalPort : link::kPort,
+                            external ? link::kDefaultExternalPort : link::kDefaultPort, name, link::kPortChars + 1,
+                            link::FilePath());
+    CString port(name);
+    const std::string device = platform::SerialDeviceForNumber(link::PortIndexFromText(port) + 1);
+    port += u" (";
+    port += device.empty() ? CString(u"-") : CString::FromUtf8(device);
+    port += u")";
+    return port;
+}
+
+// A failure to open the port names the port, so that the user knows which one to check.
+void ShowLinkFailure(CWnd* owner, UINT id) {
+    CString text(platform::LoadStringOrEmpty(id).c_str());
+    if (id == kTextPortMissing || id == kTextPortInUse)
+        if (const CString port = ConfiguredPort(); !port.IsEmpty()) text += u"\n" + port;
+    platform::ui::ShowMessageBox(owner, text, CString(), MB_OK);
 }
 
 }  // namespace
@@ -49,11 +83,13 @@ int CMainFrame::Connect() {
             StartTimer();
             return 0;
         }
+        // A port that does not exist does not come within the attempts: told at once.
+        if (m_pLinkWorker->m_uMsgStrID.load() == kTextPortMissing) break;
         Sleep(kThreadRetryMs);
     }
     const UINT message = m_pLinkWorker->m_uMsgStrID.load();
     EndLinkWorker();
-    ShowText(this, message);
+    ShowLinkFailure(this, message);
     // The task bar clears its marks and posts 1120 back: the home page.
     m_wndTaskBar.SendMessage(WM_COMMAND, kCmdHome, 0);
     return -1;
@@ -90,7 +126,7 @@ void CMainFrame::OnTimer(UINT_PTR id) {
                 if (m_pLinkWorker->GetType() != ProtocolRSThread::THREAD_IDLE) break;
                 if (auto* manager = dynamic_cast<PatientMgrView*>(GetActiveView())) manager->StopSearchAnimation();
                 if (const UINT message = m_pLinkWorker->m_uMsgStrID.exchange(0); message != 0) {
-                    ShowText(this, message);
+                    ShowLinkFailure(this, message);
                     m_nLinkState = kLinkFailed;
                     break;
                 }

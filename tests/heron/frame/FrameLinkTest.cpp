@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -148,11 +149,14 @@ TEST_F(FrameLink, ALinkIdentifierOutsideTheTableLoadsNoModule) {
 TEST_F(FrameLink, AWorkerThatNeverBeginsIsToldAndLeavesNoWorker) {
     ASSERT_NE(frame, nullptr);
     platform::SetSerialDevice(1, "/nonexistent/heron-tty");
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(frame->SendMessage(UM_TASK_DEVICE), -1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1))
+        << "a port that does not exist is told at once, not after every attempt";
     EXPECT_EQ(frame->GetLinkWorker(), nullptr);
     EXPECT_FALSE(frame->IsTimerRunning());
     ASSERT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_FALSE(driver.Boxes()[0].text.IsEmpty());
+    EXPECT_EQ(driver.Boxes()[0].text, CString(u"Serial port does not exist.\nCOM1 (/nonexistent/heron-tty)"));
     driver.Pump();
     EXPECT_TRUE(AtHome());
 }
