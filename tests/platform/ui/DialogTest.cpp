@@ -509,7 +509,7 @@ TEST_F(Dialogs, SimpleComboKeepsItsListOpenUnderTheEdit) {
     // A click on an entry picks it: the edit shows it and the choice is the selection.
     const QRect second = list->visualRect(list->model()->index(1, 0));
     ASSERT_FALSE(second.isEmpty());
-    emit list->clicked(list->model()->index(1, 0));
+    Q_EMIT list->clicked(list->model()->index(1, 0));
     EXPECT_EQ(combo->GetCurSel(), 1);
     EXPECT_EQ(combo->GetWindowTextString(), CString(u"Nasal"));
     combo->SetCurSel(2);
