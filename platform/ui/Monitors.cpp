@@ -106,8 +106,9 @@ void ApplyOuter(QWidget& q, const QRect& outer) {
     q.move(outer.topLeft());
 }
 
-// Waits for the first move or resize that shows a frame the window system had not told yet, puts
-// the outer rectangle right once, and goes. It goes as well when no frame comes in time.
+// Waits for the first event of the window that shows a frame the window system had not told yet,
+// puts the outer rectangle right once, and goes. It goes as well when no frame comes in time. Under
+// X11 the frame's extents come with no move or resize of their own, only with the next paint.
 class LateFrame : public QObject {
 public:
     LateFrame(QWidget& window, const QRect& outer) : QObject(&window), m_window(&window), m_outer(outer) {
@@ -117,8 +118,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
-            !FrameBreadth(*m_window).isNull() && !m_done) {
+        if (watched == m_window && !m_done && event->type() != QEvent::Destroy && !FrameBreadth(*m_window).isNull()) {
             m_done = true;
             m_window->removeEventFilter(this);
             QPointer<QWidget> window = m_window;
