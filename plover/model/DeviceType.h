@@ -37,7 +37,8 @@ enum DEVICE_TYPE_HARDWARE : BYTE {
 };
 
 // The first code of the device codes: a session reader that meets a value this high where a
-// session number belongs has run into settings records (older file layout).
+// session number belongs may have run into settings records (older file layout); the bytes that
+// follow decide, since a device's own session counter passes it too.
 inline constexpr int kFirstDeviceCode = MORVANE_ALDER;
 
 namespace plover {
