@@ -223,7 +223,10 @@ void FixedDeviceView::OnActionAction1() {
 }
 
 void FixedDeviceView::OnDeviceConnection() {
-    AfxMessageBox(u"CTernStdDevice::OnDeviceConnection : implementation à faire", MB_OK);
+    // The stub names the module's own view.
+    AfxMessageBox(
+        CString::FromAnsi(GetRuntimeClass()->m_lpszClassName) + u"::OnDeviceConnection : implementation à faire",
+        MB_OK);
 }
 
 void FixedDeviceView::OnDeviceDisconnection() {

@@ -43,4 +43,16 @@ void FixedCommandSet::SetPressureSensorOffset(BYTE offset) {
     SendFormatted("@C%02X", static_cast<unsigned>(offset));
 }
 
+void FixedCommandSet::RefuseIf(bool refused) {
+    if (refused) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
+}
+
+CMyOleDateTime FixedCommandSet::ReminderDateAt(DWORD at) {
+    const int day = RawAt(at);
+    const int month = RawAt(at + 1);
+    const int year = RawAt(at + 2);
+    if (day > 31 || month > 12 || year > 99) ThrowProtocolException(PROTOCOL_BAD_DATE, SERIAL_LINK_NO_ERROR);
+    return CMyOleDateTime(2000 + year, month, day, 0, 0, 0);
+}
+
 }  // namespace modkit::fixed
