@@ -4,9 +4,9 @@
 
 #include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
-#include "common/graphs/CCurve.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/fixed/analysis/FixedGraphs.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
@@ -26,11 +26,10 @@ namespace {
 constexpr UINT kTextAnalysisPeriod = 2476;
 constexpr UINT kTextPressureAxis = 2331;
 constexpr UINT kTextDays = 2428;
-constexpr UINT kTextHoursPerDay = 2473;
 constexpr UINT kTextNoSettings = 2134;
 
 void LoadPressurePalette(CGraph& graph) {
-    graph.LoadShadingPalette(CColor(BC_CYAN, CS_RGB), CColor(BC_YELLOW, CS_RGB), CColor(BC_RED, CS_RGB), 4, 21);
+    modkit::fixed::LoadPressurePalette(graph, 4, 21);
 }
 
 }  // namespace
@@ -63,7 +62,8 @@ int CTernStdAnalysis::OnCreate(LPCREATESTRUCT cs) {
     LoadPressurePalette(m_ComplianceGraph);
     m_ComplianceGraph.ShowNumberOnHAxis(1);
     m_ComplianceGraph.ShowWindow(SW_HIDE);
-    CreateSynthesisArea(width);
+    m_synthesis.Create(this, CRect(width / 2 + 10, 120, width - 10, 340), kIdSynthesisReport, kIdReportVScroll,
+                       kIdReportHScroll, 0, height);
 
     CString font;
     GetLanguageFont(font);
@@ -87,7 +87,9 @@ void CTernStdAnalysis::OnSize(UINT type, int cx, int cy) {
     m_NightCalendar.GetWindowRect(&r);
     ScreenToClient(&r);
     m_NightCalendar.MoveWindow(r.left, r.top, w / 2 + 60, h - r.top - GetScrollPos(SB_VERT), TRUE);
-    PlaceSynthesisArea(w);
+    m_NightCalendar.GetWindowRect(&r);
+    ScreenToClient(&r);
+    m_synthesis.Place(r, w);
 }
 
 std::vector<const CTernStdSession*> CTernStdAnalysis::Sessions() const {
@@ -101,14 +103,7 @@ std::vector<const CTernStdSession*> CTernStdAnalysis::Sessions() const {
 void CTernStdAnalysis::UpdateNightCalendar() {
     m_NightCalendar.ResetGraph();
     if (!m_pData) return;
-    CMyOleDateTime lastEnd;
-    for (const CalendarEntry& e : NightCalendarEntries(Sessions())) {
-        if (e.settingChange) m_NightCalendar.AddSettingChange(e.start);
-        CNightCalendarItem item(e.start, e.end, e.value);
-        item.SetToolTip(e.tooltip);
-        m_NightCalendar.AddItem(item);
-        if (lastEnd.GetStatus() != COleDateTime::valid || e.end > lastEnd) lastEnd = e.end;
-    }
+    const CMyOleDateTime lastEnd = modkit::fixed::FillNightCalendar(m_NightCalendar, NightCalendarEntries(Sessions()));
     // The nights of the data's period, and the night of the last session's end when it lies
     // beyond it.
     CMyOleDateTime from;
@@ -127,18 +122,7 @@ void CTernStdAnalysis::UpdateComplianceGraph() {
     CMyOleDateTime to;
     if (!m_pData->GetFilterBounds(from, to)) from = to = CMyOleDateTime(0.0);
     m_ComplianceGraph.SetXAxisRange(LoadText(kTextDays), from, to, static_cast<GRAPH_AXIS_STEP>(2));
-    double longest = 0;
-    for (const ComplianceNight& night : ComplianceNights(Sessions())) {
-        const double hours = NightHours(night.duration);
-        longest = std::max(longest, hours);
-        CColor colour;
-        m_ComplianceGraph.GetColorFromValue(night.meanPressure / 10, colour);
-        auto* curve = new CCurve;
-        curve->AddItem(night.start, hours);
-        curve->SetChart(CC_HISTOGRAM, colour, 1.0);
-        m_ComplianceGraph.AddCurve(curve);
-    }
-    m_ComplianceGraph.SetYAxisRange(LoadText(kTextHoursPerDay), 0, ComplianceAxisTop(longest), 1, u"%.f");
+    modkit::fixed::FillComplianceGraph(m_ComplianceGraph, ComplianceNights(Sessions()));
 }
 
 void CTernStdAnalysis::UpdateSynthesisReport() {
@@ -147,7 +131,7 @@ void CTernStdAnalysis::UpdateSynthesisReport() {
     m_NightCalendar.GetSelectedItems(nights);
     m_Counts = CountSelectedNights(Sessions(), nights, modkit::ReadComplianceCriteria().hoursNumber);
     ProcessAverageSession(m_Counts.period, m_PeriodSummary, m_dLowestMeanPressure, m_dHighestMeanPressure);
-    RepaintSynthesisArea();
+    m_synthesis.Repaint();
 }
 
 void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* patient) {
@@ -167,7 +151,7 @@ void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pati
     UpdateSynthesisReport();
     m_ComplianceGraph.ShowWindow(SW_SHOW);
     m_NightCalendar.ShowWindow(SW_SHOW);
-    ShowSynthesisArea();
+    m_synthesis.Show();
     m_ComplianceGraph.Invalidate();
     m_NightCalendar.Invalidate();
     // The report cannot be drawn without the settings: said here once, not at every paint.
@@ -178,14 +162,14 @@ void CTernStdAnalysis::ShowAnalysisData(CPPCData* incoming, CQLDataPatient* pati
 void CTernStdAnalysis::OnCardReadStarting() {
     modkit::AnalysisViewShell::OnCardReadStarting();
     if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.ShowWindow(SW_HIDE);
-    HideSynthesisArea();
+    m_synthesis.Hide();
 }
 
 void CTernStdAnalysis::OnCardReadFinished() {
     modkit::AnalysisViewShell::OnCardReadFinished();
     if (!HasAnalysisData()) return;
     if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.ShowWindow(SW_SHOW);
-    ShowSynthesisArea();
+    m_synthesis.Show();
 }
 
 void CTernStdAnalysis::OnSAVOptions() {

@@ -15,6 +15,7 @@
 #include "common/reports/PrintItem.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
 #include "modules/kit/analysis/ReportTable.h"
+#include "modules/kit/fixed/analysis/SynthesisArea.h"
 #include "modules/shrike/data/CTernStdSession.h"
 #include "modules/shrike/data/PeriodRules.h"
 #include "modules/shrike/data/SynthesisRows.h"
@@ -57,12 +58,12 @@ public:
     CQLDataPatient* GetPatient() const { return m_pPatient; }
     CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
     CNightCalendar& GetNightCalendar() { return m_NightCalendar; }
-    CStatic& GetSynthesisReport() { return m_SynthesisReport; }
-    CScrollBar& GetReportVScrollBar() { return m_ReportVScroll; }
-    CScrollBar& GetReportHScrollBar() { return m_ReportHScroll; }
-    int GetReportScrollStep() const { return m_nDelta; }
-    int GetReportVScrollOffset() const { return m_nVScrollOffSet; }
-    int GetReportHScrollOffset() const { return m_nHScrollOffSet; }
+    CStatic& GetSynthesisReport() { return m_synthesis.Frame(); }
+    CScrollBar& GetReportVScrollBar() { return m_synthesis.VBar(); }
+    CScrollBar& GetReportHScrollBar() { return m_synthesis.HBar(); }
+    int GetReportScrollStep() const { return m_synthesis.Step(); }
+    int GetReportVScrollOffset() const { return m_synthesis.VOffset(); }
+    int GetReportHScrollOffset() const { return m_synthesis.HOffset(); }
     // What the report's last paint gave: the y below its last row, 0 when not drawn to its end.
     int GetLastReportEnd() const { return m_nLastReportEnd; }
     const CTernStdSession& GetPeriodSummary() const { return m_PeriodSummary; }
@@ -127,12 +128,7 @@ private:
     void OnBnClickedButtonPdfOptions();
     void OnBnClickedButtonSavePdf();
     void OnBnClickedButtonPrint();
-    void CreateSynthesisArea(int width);
-    void PlaceSynthesisArea(int w);
-    void ShowSynthesisArea();
-    void HideSynthesisArea();
-    void RepaintSynthesisArea();
-    void PaintReportBackground(CDC* dc, const CRect& client);
+    modkit::fixed::SynthesisLook ReportLook() const;
     std::unique_ptr<CTernStdSCard> MakeCard() const;
     LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
     void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
@@ -144,19 +140,12 @@ private:
     CQLDataPatient* m_pPatient = nullptr;
     CCalendarGraph m_ComplianceGraph;
     CNightCalendar m_NightCalendar;
-    CStatic m_SynthesisReport;
-    CScrollBar m_ReportVScroll;
-    CScrollBar m_ReportHScroll;
-    int m_nHScrollPos = 0;  // the horizontal bar's last position
-    int m_nHScrollOffSet = 0;
-    int m_nContentBottom = 0;
+    modkit::fixed::SynthesisArea m_synthesis;
     int m_nLastReportEnd = 0;
     CTernStdSession m_PeriodSummary;
     double m_dLowestMeanPressure = 0;
     double m_dHighestMeanPressure = 0;
     SynthesisCounts m_Counts;
-    int m_nVScrollOffSet = 0;
-    int m_nDelta = 0;
     CString m_strCurrentModele;
     ReportModelMap m_mapModele;
     DlgEditionReport* m_pEdition = nullptr;  // while the editor is open

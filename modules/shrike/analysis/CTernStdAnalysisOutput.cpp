@@ -2,18 +2,12 @@
 // editor, the text export, the PDF document of the current model, its print and the synthesis
 // report laid out on a page.
 
-#include <algorithm>
-#include <cmath>
-
 #include "common/base/CColor.h"
 #include "common/records/CQLDataPatient.h"
 #include "common/reports/CDlgPDFOptions.h"
-#include "common/reports/CPDF.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFOptions.h"
-#include "common/reports/CPDFPageSize.h"
-#include "common/reports/CPDFTxtBox.h"
 #include "common/reports/DlgEditionReport.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/data/Compliance.h"
@@ -39,12 +33,6 @@ constexpr const char16_t* kPrintPrefix = u"KRM";
 
 // The patient page, the notes and the view's text export are the Tern views' own.
 using Writers = modkit::tern::TemplateOutput<CTernStdAnalysis, void>;
-
-CColor Band() {
-    CColor c;
-    c.LoadColor(BYTE{191}, BYTE{215}, BYTE{219});
-    return c;
-}
 
 }  // namespace
 
@@ -243,73 +231,12 @@ void CTernStdAnalysis::ExportPDFNotes(CPDFDocument& doc, double& y) {
 }
 
 void CTernStdAnalysis::ExportPDFSynthesisReport(CPDFDocument& doc, double& position) {
-    CPDF* pdf = doc.GetPDFAPI();
-    if (!m_pData || !pdf) return;
-    CPDFPageSize size;
-    doc.GetPageSize(-1, size);
-    const double left = size.GetLMargin();
-    const double right = size.GetWidth() - size.GetRMargin();
-    const double bottom = size.GetHeight() - size.GetBMargin();
-    double y = position != 0 ? position : size.GetTMargin();
-
-    CString font;
-    GetLanguageFont(font);
-    CPDFTxtBox title(pdf, font, 10, CColor(BC_BLACK, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-    title.SetFontStyle(TXT_FONT_BOLD);
-    const CString titleText = LoadText(kTextSynthesisTitle);
-    title.Draw(titleText, left, y, right, bottom);
-    y += 1.3 * title.GetTextHeight(titleText);
-    pdf->SetColor(u"fill", Band());
-    pdf->Rect(left, y, right - left, 4);
-    pdf->Fill();
-    y += 15;
-
-    const double x0 = left + 20;
-    const double middle = x0 + (right - x0) / 2;
-    CPDFTxtBox label(pdf, font, 8, CColor(BC_GRAY77, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-    CPDFTxtBox value(pdf, font, 8, CColor(BC_BLACK, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
-    value.SetFontStyle(TXT_FONT_BOLD);
-
+    if (!m_pData) return;
     SynthesisInput input = ReportInput();
     input.forPdf = true;
     bool complete = false;
     const std::vector<SynthesisRow> rows = SynthesisReportRows(*m_pData, input, complete);
-    if (!rows.empty() && rows.front().kind == SynthesisRow::Message) {
-        label.Draw(rows.front().label, x0, y, right, bottom);
-        return;
-    }
-
-    double widest = 0;
-    const std::vector<CString> measured = SynthesisMeasuredLabels();
-    // The device's two labels are not measured on the page.
-    for (std::size_t i = 2; i < measured.size(); ++i) widest = std::max(widest, label.GetTextWidth(measured[i]));
-    const double valueX = x0 + widest + 70;
-    value.AddTabStop(static_cast<unsigned>(std::ceil(value.GetTextWidth(u"100.0            "))), TXT_ALIGN_LEFT);
-    y += 5 * label.GetTextHeight(measured.front());
-
-    for (const SynthesisRow& row : rows) {
-        if (row.kind == SynthesisRow::Title) {
-            label.SetFontStyle(TXT_FONT_BOLD);
-            label.Draw(row.label, x0 + 10, y, right, bottom);
-            const double h = label.GetTextHeight(row.label);
-            label.SetFontStyle(TXT_FONT_NORMAL);
-            CColor white(BC_WHITE, CS_RGB);
-            pdf->RectShading(x0, y + 1.3 * h, middle, y + 1.3 * h + 1, Band(), white, 0);
-            y += 4 + 1.5 * h;
-            continue;
-        }
-        double h = 0;
-        if (!row.label.IsEmpty()) {
-            label.Draw(row.label, x0, y, right, bottom);
-            h = label.GetTextHeight(row.label);
-        } else {
-            h = value.GetTextHeight(row.value);
-        }
-        value.Draw(row.value, valueX, y, right, bottom);
-        y += row.gapAfter ? 2 * h : 1.5 * h;
-    }
-    // Nothing else goes on this page.
-    position = bottom;
+    m_synthesis.ExportPdf(doc, position, rows, ReportLook(), LoadText(kTextSynthesisTitle));
 }
 
 }  // namespace shrike

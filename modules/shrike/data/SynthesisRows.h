@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/fixed/data/FixedSynthesisRows.h"
 #include "modules/shrike/data/CTernStdSession.h"
 #include "modules/shrike/data/PeriodRules.h"
 #include "platform/core/CString.h"
@@ -14,38 +15,17 @@ namespace shrike {
 
 class CTernStdData;
 
-struct SynthesisRow {
-    enum Kind { Title, Row, Message };
-    Kind kind = Row;
-    CString label;  // with its " :" for a row
-    CString value;
-    bool gapAfter = false;  // the last row of its section
-};
+using modkit::fixed::SynthesisRow;
+using modkit::fixed::SynthesisScrollStep;
 
-// What the report shows besides the data object.
-struct SynthesisInput {
-    const SynthesisCounts* counts = nullptr;
-    const CTernStdSession* summary = nullptr;
-    double lowestMeanPressure = 0;
-    double highestMeanPressure = 0;
-    // The night calendar's selection: its first and last nights and how many are selected.
-    int selectedNights = 0;
-    CMyOleDateTime firstSelected;
-    CMyOleDateTime lastSelected;
-    int hoursNumber = 3;  // already clamped
-    // The rows of the PDF page: on past a device that counted no session, the period counted
-    // from the unshifted days, the last settings' pressures in cmH2O and the patient pressure
-    // always shown.
-    bool forPdf = false;
-};
+// What the report shows besides the data object. The rows of the PDF page (`forPdf`): on past a
+// device that counted no session, the period counted from the unshifted days, the last settings'
+// pressures in cmH2O and the patient pressure always shown.
+using SynthesisInput = modkit::fixed::SynthesisInput<CTernStdSession>;
 
 // The rows; `complete` is false where the report stops early (no settings record: one message
 // row; a device that counted no session: the first section only).
 std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const SynthesisInput& input, bool& complete);
-
-// The pixels one of the report's ten scroll positions moves, for content `overflow` pixels taller
-// than its area: ten positions uncover it all.
-int SynthesisScrollStep(int overflow);
 
 // The labels whose widest text places the value column, without their " :".
 std::vector<CString> SynthesisMeasuredLabels();

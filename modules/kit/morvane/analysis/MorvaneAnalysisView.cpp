@@ -27,6 +27,33 @@ constexpr std::array<int, kReportCount> kRightToLeft = {kReportSettings, kReport
 
 }  // namespace
 
+void CreateOutputButtons(CWnd* parent, std::array<MyButton, 5>& buttons, CToolTipCtrl& tips) {
+    // Pictures from whichever loaded module holds them (a language pack or the program).
+    for (std::size_t i = 0; i < kOutputButtons.size(); ++i) {
+        const OutputButtonRow& row = kOutputButtons[i];
+        MyButton& button = buttons[i];
+        if (!button.Create(row.text, WS_CHILD | WS_VISIBLE | BS_BITMAP,
+                           CRect(row.x, kButtonRowTop, row.x + kButtonSize, kButtonRowTop + kButtonSize), parent,
+                           row.id))
+            continue;
+        button.LoadButImage(nullptr, row.up, row.up, row.focus, 0);
+        tips.AddTool(&button, row.tooltip);
+    }
+}
+
+void ShowPdfProtection(MyButton& pdf) {
+    if (!pdf.GetSafeHwnd()) return;
+    const OutputButtonRow& row = kOutputButtons[0];
+    const bool protectedPdf = IsPDFProtected();
+    const UINT up = protectedPdf ? kPdfProtectedUp : row.up;
+    const UINT focus = protectedPdf ? kPdfProtectedFocus : row.focus;
+    pdf.LoadButImage(nullptr, up, up, focus, 0);
+    if (pdf.IsWindowVisible()) {
+        pdf.Invalidate();
+        pdf.UpdateWindow();
+    }
+}
+
 MorvaneAnalysisView::MorvaneAnalysisView(const AnalysisViewConfig& config) : AnalysisViewShell(-1), m_config(config) {
     m_wLanguage = MorvaneReportWnd::kDefaultLanguage;
     MapMessage(UM_EDIT_NOTE_PAT, &MorvaneAnalysisView::OnEditNotePat);
@@ -91,16 +118,7 @@ int MorvaneAnalysisView::OnCreate(LPCREATESTRUCT cs) {
     m_ComplianceGraph.ShowNumberOnHAxis(1);
     m_ComplianceGraph.ShowWindow(SW_HIDE);
 
-    // Pictures from whichever loaded module holds them (a language pack or the program).
-    for (std::size_t i = 0; i < kOutputButtons.size(); ++i) {
-        const OutputButtonRow& row = kOutputButtons[i];
-        MyButton& button = m_OutputButtons[i];
-        if (!button.Create(row.text, WS_CHILD | WS_VISIBLE | BS_BITMAP,
-                           CRect(row.x, kButtonRowTop, row.x + kButtonSize, kButtonRowTop + kButtonSize), this, row.id))
-            continue;
-        button.LoadButImage(nullptr, row.up, row.up, row.focus, 0);
-        m_ToolTip.AddTool(&button, row.tooltip);
-    }
+    CreateOutputButtons(this, m_OutputButtons, m_ToolTip);
     UpdatePDFIcon();
     for (std::size_t i = 0; i < m_config.reports.size(); ++i) {
         const ReportButtonRow& row = m_config.reports[i];
@@ -214,15 +232,7 @@ LRESULT MorvaneAnalysisView::OnEditNotePat(WPARAM, LPARAM) {
 void MorvaneAnalysisView::UpdatePDFIcon() {
     MyButton* pdf = GetOutputButton(kIdPdfButton);
     if (!pdf || !pdf->GetSafeHwnd()) return;
-    const OutputButtonRow& row = kOutputButtons[0];
-    const bool protectedPdf = IsPDFProtected();
-    const UINT up = protectedPdf ? kPdfProtectedUp : row.up;
-    const UINT focus = protectedPdf ? kPdfProtectedFocus : row.focus;
-    pdf->LoadButImage(nullptr, up, up, focus, 0);
-    if (pdf->IsWindowVisible()) {
-        pdf->Invalidate();
-        pdf->UpdateWindow();
-    }
+    ShowPdfProtection(*pdf);
     if (MorvaneReportWnd* waveforms = GetReport(kReportWaveForms); waveforms && waveforms->GetSafeHwnd())
         waveforms->SendMessage(UM_WAVEFORMS_REFRESH, 0, 0);
 }

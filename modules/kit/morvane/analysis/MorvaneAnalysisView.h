@@ -59,6 +59,12 @@ inline constexpr UINT kPdfProtectedFocus = 6200;
 inline constexpr UINT kIdPdfButton = 953;
 inline constexpr int kButtonSize = 40;
 
+// The five output buttons under `parent` at the row's places, 40 x 40 at y 560 until laid out,
+// with their pictures and tips; a button that cannot be made gets neither.
+void CreateOutputButtons(CWnd* parent, std::array<MyButton, 5>& buttons, CToolTipCtrl& tips);
+// The PDF button's pictures as the PDF protection is now, redrawn at once when it shows.
+void ShowPdfProtection(MyButton& pdf);
+
 struct AnalysisViewConfig {
     std::array<ReportButtonRow, kReportCount> reports;  // kinds 1 to 6, in that order
     // The compliance graph's palette runs from cyan over yellow to red between these values.
