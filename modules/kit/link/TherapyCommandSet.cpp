@@ -1,5 +1,7 @@
 #include "modules/kit/link/TherapyCommandSet.h"
 
+#include <cstdio>
+
 #include "common/base/CDM.h"
 
 namespace modkit {
@@ -8,6 +10,38 @@ unsigned TherapyCommandSet::LE32At(DWORD at) const {
     const BYTE* a = m_receive.data();
     return static_cast<unsigned>(a[at]) | static_cast<unsigned>(a[at + 1]) << 8 |
            static_cast<unsigned>(a[at + 2]) << 16 | static_cast<unsigned>(a[at + 3]) << 24;
+}
+
+bool TherapyCommandSet::AppendHex(std::string& text, std::initializer_list<int> values) {
+    char field[4];
+    for (int v : values) {
+        if (v < 0 || v > 0xFF) return false;
+        std::snprintf(field, sizeof field, "%02X", static_cast<unsigned>(v));
+        text += field;
+    }
+    return true;
+}
+
+void TherapyCommandSet::RequireModel(DeviceType type) {
+    if (type == DEVICE_TYPE_NONE) return;
+    SendText("@g");
+    if (ModelFromByte(RawAt(2)) != type) ThrowProtocolException(PROTOCOL_ERROR_03, SERIAL_LINK_NO_ERROR);
+}
+
+void TherapyCommandSet::ReadBilevelSample(DeviceSample& sample, DWORD spare) {
+    SendText("@F");
+    const DWORD base = 7 + spare;
+    RequireAnswer(base + 2);
+    const BYTE* a = m_receive.data();
+    DeviceSample read;
+    read.SetPressure(a[2] * 2u);
+    read.SetBlowerSpeed(a[3] * 2u + 100u);
+    read.SetPrescribedPressure(a[4] * 2u);
+    read.SetFlow(static_cast<uint32_t>((a[5] - 100) * 3));
+    read.SetBlowerTemperature(a[6]);
+    read.SetFLBase(static_cast<uint32_t>((a[base] - 100) * 3));
+    read.SetLeaks(static_cast<uint32_t>((a[base + 1] - 100) * 3));
+    sample = read;
 }
 
 int TherapyCommandSet::WaitForMaskPressure(UINT pressure, DWORD timeout) {

@@ -5,11 +5,16 @@
 // online switch and the pressure hold. The auto-CPAP models of both platforms also share the
 // algorithm groups ("@O", "@r", "@u" read, "@P", "@s", "@v" written), most of the defaults
 // ("@t") and of the configuration ("@!"), and the sample's scaling; a module whose answer differs
-// in a byte reads that byte itself.
+// in a byte reads that byte itself. The bilevel models of both platforms share the configuration
+// ("@!" read, "@#" written), the defaults ("@t"), the detection settings ("@O", "@r" read, "@P",
+// "@s" written), the programmed set's two halves and the sample, each over the module's table of
+// fields (BilevelFields): what differs between them is a byte here and there.
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "common/base/CMyOleDateTime.h"
@@ -28,7 +33,30 @@ public:
     static constexpr BYTE kFlagOnline = 0x01;
     static constexpr BYTE kFlagCompliance = 0x02;
     static constexpr BYTE kFlagRamp = 0x40;
+    // The bilevel "@!" reports the ramp in a bit of its own; compliance and online as above.
+    static constexpr BYTE kStatusRamp = 0x04;
     static constexpr int kLcdLength = 16;
+    static constexpr int kSetFields = 26;  // "@]A" after the set number: values, padding, sum
+
+    // One settings field as a command carries it, in one byte.
+    template <class Settings>
+    struct Field {
+        void (*set)(Settings&, int);
+        int (*get)(const Settings&);
+    };
+    // Where a bilevel device keeps each field in its answers and commands, in their order.
+    template <class Settings>
+    struct BilevelFields {
+        // "@!" from byte 2, before its status byte; "@#" in the same order, before its flags.
+        std::span<const Field<Settings>> configuration;
+        // "@t" from byte 2.
+        std::span<const Field<Settings>> defaults;
+        // "@]A" after the set number, before the "00" fields that pad it to the set's sum.
+        std::span<const Field<Settings>> programmedSet;
+        // "@F": data bytes between the temperature and the flow-limitation base that no field
+        // holds.
+        DWORD sampleSpare = 0;
+    };
 
     // One sample, scaled as the module's device sends it.
     virtual void GetSample(DeviceSample& sample) = 0;
@@ -108,6 +136,46 @@ protected:
     template <class Settings>
     void WriteAutoConfiguration(const Settings& s, int tenth);
 
+    // The bilevel commands over a module's fields. "@g" first when the data's model is known
+    // (another model is 107), then "@!": the fields, the status byte (ramp, compliance, online),
+    // the session count (low byte first), the LED and button byte and the display text (a zero
+    // byte shown as 8).
+    template <class Data, class Settings>
+    void ReadBilevelConfiguration(Data& data, const BilevelFields<Settings>& fields);
+    // "@#": the fields and the flags byte (ramp 0x40, compliance, online).
+    template <class Settings>
+    void WriteBilevelConfiguration(const Settings& s, const BilevelFields<Settings>& fields);
+    // "@t" into the default settings.
+    template <class Settings>
+    void ReadBilevelDefaults(Settings& s, const BilevelFields<Settings>& fields);
+    // "@O" bytes 4, 5, 6, 12, 14, 15 and "@r" bytes 2 to 5, both answers read before a field is
+    // stored; "@P" and "@s" back, both made before the first goes out.
+    template <class Settings>
+    void ReadDetectionSettings(Settings& s);
+    template <class Settings>
+    void WriteDetectionSettings(const Settings& s);
+    // Programmed set `setNumber`: "@]A" with the set number in hexadecimal, the fields, "00" up
+    // to the set's 26 fields and the low byte of the fields' sum; "@]B" with the set number in
+    // decimal and the configuration date (day, month, the year's last two digits, hour, minute).
+    // Both are made before the first goes out.
+    template <class Settings>
+    void WriteBilevelSet(int setNumber, const Settings& s, const BilevelFields<Settings>& fields);
+    // "@F": pressure, blower speed (x 2 + 100) and prescribed pressure (x 2), flow, base and leaks
+    // ((byte - 100) x 3, wrapping), temperature.
+    void ReadBilevelSample(DeviceSample& sample, DWORD spare);
+    // Before a pressure is held: the bilevel mode left, when it was on.
+    template <class Settings>
+    static bool LeaveBilevelMode(Settings& s) {
+        if (!s.IsBilevelEnabled()) return false;
+        s.SetBilevelMode(false);
+        return true;
+    }
+
+    // "@g" when `type` is a model, 107 when the device is another.
+    void RequireModel(DeviceType type);
+    // Two upper-case hexadecimal digits a value; false for a value that is not a byte, which would
+    // make a longer field than the device reads and shift the ones after it.
+    static bool AppendHex(std::string& text, std::initializer_list<int> values);
     unsigned LE32At(DWORD at) const;
 
 private:
@@ -129,13 +197,14 @@ private:
     }
 
     template <class Settings>
-    struct Field {
-        void (*set)(Settings&, int);
-        int (*get)(const Settings&);
-    };
-    template <class Settings>
     struct Fields;
 };
+
+// A module's table entry: the field behind a getter and a setter.
+#define MODKIT_SETTINGS_FIELD(Settings, getter, setter)                                                         \
+    modkit::TherapyCommandSet::Field<Settings> {                                                                \
+        [](Settings& s, int v) { s.setter(v); }, [](const Settings& s) { return static_cast<int>(s.getter()); } \
+    }
 
 // The fields of the auto-CPAP algorithm groups and defaults, in answer order (a null entry: a
 // byte no field holds).
@@ -274,6 +343,11 @@ void TherapyCommandSet::WriteUserConfig(const Settings& s, bool levelOnly) {
                           (s.IsReminderService() ? 0x2 : 0) | (s.IsReminderMemoryCard() ? 0x1 : 0);
     int humidifier = s.GetHumidifierSetting() & 0x0F;
     if (!levelOnly) humidifier += s.IsPermanentHH() ? 0x20 : (s.IsValidatedHH() ? 0x30 : 0x10);
+    // A value wider than its two digits would shift the fields after it.
+    for (auto v : {static_cast<long long>(s.GetLanguage()), static_cast<long long>(s.GetReminderFilter()),
+                   static_cast<long long>(s.GetReminderMask()), static_cast<long long>(s.GetReminderService()),
+                   static_cast<long long>(s.GetReminderMemoryCard()), static_cast<long long>(s.GetLCDContrast())})
+        if (v < 0 || v > 0xFF) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
     SendFormatted("@c%02X%02X%08X%01X%02X%02X%02X%02X%02X%02X", s.GetPressureUnit() != 0 ? 0xFFu : 0x00u,
                   static_cast<unsigned>(s.GetLanguage()), static_cast<unsigned>(s.GetLanguageDefined()),
                   static_cast<unsigned>(reminders), static_cast<unsigned>(s.GetReminderFilter()),
@@ -374,6 +448,106 @@ void TherapyCommandSet::WriteAutoConfiguration(const Settings& s, int tenth) {
         text += hex;
     }
     SendText(text.c_str());
+}
+
+template <class Data, class Settings>
+void TherapyCommandSet::ReadBilevelConfiguration(Data& data, const BilevelFields<Settings>& fields) {
+    RequireModel(data.GetDeviceType());
+    SendText("@!");
+    const DWORD count = static_cast<DWORD>(fields.configuration.size());
+    RequireAnswer(2 + count + 4 + kLcdLength);
+    Settings& s = data.CurrentSettings();
+    const BYTE* a = m_receive.data();
+    DWORD at = 2;
+    for (const auto& f : fields.configuration) f.set(s, a[at++]);
+    const int status = a[at];
+    s.SetRampActivated((status & kStatusRamp) ? 1 : 0);
+    s.SetComplianceActivated((status & kFlagCompliance) ? 1 : 0);
+    s.SetOnline((status & kFlagOnline) ? 1 : 0);
+    s.SetSessionCount(a[at + 1] + a[at + 2] * 256u);
+    s.SetLedButtonState(a[at + 3]);
+    std::string lcd;
+    for (DWORD i = at + 4; i < at + 4 + kLcdLength; ++i) lcd += a[i] == 0 ? '\x08' : static_cast<char>(a[i]);
+    s.SetLCD(CString::FromAnsi(lcd));
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteBilevelConfiguration(const Settings& s, const BilevelFields<Settings>& fields) {
+    const int flags = (s.IsRampActivated() ? kFlagRamp : 0) | (s.IsComplianceActivated() ? kFlagCompliance : 0) |
+                      (s.IsOnline() ? kFlagOnline : 0);
+    std::string text = "@#";
+    bool bytes = true;
+    for (const auto& f : fields.configuration) bytes = bytes && AppendHex(text, {f.get(s)});
+    if (!bytes || !AppendHex(text, {flags})) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
+    SendText(text.c_str());
+}
+
+template <class Settings>
+void TherapyCommandSet::ReadBilevelDefaults(Settings& s, const BilevelFields<Settings>& fields) {
+    SendText("@t");
+    RequireAnswer(2 + static_cast<DWORD>(fields.defaults.size()));
+    DWORD at = 2;
+    for (const auto& f : fields.defaults) f.set(s, m_receive[at++]);
+}
+
+template <class Settings>
+void TherapyCommandSet::ReadDetectionSettings(Settings& s) {
+    SendText("@O");
+    RequireAnswer(16);
+    const BYTE* a = m_receive.data();
+    const int detection[] = {a[4], a[5], a[6], a[12], a[14], a[15]};
+    SendText("@r");
+    RequireAnswer(6);
+    s.SetSeuilDetPauseCentrale(detection[0]);
+    s.SetTpsPause(detection[1]);
+    s.SetPourcentDimAmpPause(detection[2]);
+    s.SetTempsMiniRonflHaut(detection[3]);
+    s.SetPourcentDimAmpHypop(detection[4]);
+    s.SetTpsMiniHypop(detection[5]);
+    s.SetNormalLimit(a[2]);
+    s.SetFlowLimit(a[3]);
+    s.SetExpertLimit(a[4]);
+    s.SetSurfaceLimit(a[5]);
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteDetectionSettings(const Settings& s) {
+    std::string first = "@P";
+    std::string second = "@s";
+    if (!AppendHex(first, {0, 0, s.GetSeuilDetPauseCentrale(), s.GetTpsPause(), s.GetPourcentDimAmpPause(), 0, 0, 0, 0,
+                           0, s.GetTempsMiniRonflHaut(), 0, s.GetPourcentDimAmpHypop(), s.GetTpsMiniHypop()}) ||
+        !AppendHex(second,
+                   {s.GetNormalLimit(), s.GetFlowLimit(), s.GetExpertLimit(), s.GetSurfaceLimit(), 0, 0, 0, 0, 0}))
+        ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
+    SendText(first.c_str());
+    SendText(second.c_str());
+}
+
+template <class Settings>
+void TherapyCommandSet::WriteBilevelSet(int setNumber, const Settings& s, const BilevelFields<Settings>& fields) {
+    const CMyOleDateTime& date = s.GetConfigDateTime();
+    // The year goes as its third and fourth digits: a year of fewer digits cannot be written.
+    const bool dated = date.GetStatus() == COleDateTime::valid && date.GetYear() >= 1000;
+    const auto count = static_cast<int>(fields.programmedSet.size());
+    if (setNumber < 0 || setNumber > 99 || !dated || count > kSetFields - 1)
+        ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
+    std::string first = "@]A";
+    unsigned sum = 0;
+    bool bytes = AppendHex(first, {setNumber});
+    for (const auto& f : fields.programmedSet) {
+        const int v = f.get(s);
+        bytes = bytes && AppendHex(first, {v});
+        sum += static_cast<unsigned>(v);
+    }
+    for (int i = count; i < kSetFields - 1; ++i) bytes = bytes && AppendHex(first, {0});
+    bytes = bytes && AppendHex(first, {static_cast<int>(sum & 0xFF)});
+    if (!bytes) ThrowProtocolException(PROTOCOL_ERROR_02, SERIAL_LINK_NO_ERROR);
+    char second[40];
+    const std::string year = std::to_string(date.GetYear());
+    std::snprintf(second, sizeof second, "@]B%02d%02d%02d%s%02d%02d", setNumber, date.GetDay(), date.GetMonth(),
+                  year.substr(2, 2).c_str(), date.GetHour(), date.GetMinute());
+    SendText(first.c_str());
+    SendText(second);
 }
 
 }  // namespace modkit
