@@ -109,8 +109,15 @@ Events BilevelBlock(const std::uint8_t* b) {
     return {b[3] & 0x0F, b[3] >> 4, 0, 0};
 }
 
+// A Morvane bilevel minute, one value a unit: events in value 3, runs in 4, snores in 5.
+Events MorvaneBilevelMinute(const std::uint8_t* b) {
+    return {b[3] & 0x0F, b[3] >> 4, b[5] & 0x7F, b[4] & 0x7F};
+}
+
 const std::vector<int> kAutoCpapRecord{0, 1, 4, 5, 6, 8, 3, 2, -1, 11, 7, 9};
 const std::vector<int> kBilevelRecord{0, 1, 4, 10, 11, 12, 2, 3, 5, 6, 7, 8, 9, 13};
+// Without Petrel's calibration byte.
+const std::vector<int> kMorvaneBilevelRecord{0, 1, 4, 10, 11, 12, 2, 3, 5, 6, 7, 8, 9};
 
 const Family kFamilies[] = {
     {"gannet",
@@ -159,6 +166,28 @@ const Family kFamilies[] = {
      AutoCpapMinute},
     {"petrel", '*', kBilevelRecord, BilevelRefused, 1, 42, 20, 25, {14, 15, 16, 17, 18, 19}, 8, BilevelBlock},
     {"petrel", '+', kBilevelRecord, BilevelRefused, 1, 42, 20, 25, {14, 15, 16, 17, 18, 19}, 8, BilevelBlock},
+    {"bilevel",
+     '%',
+     kMorvaneBilevelRecord,
+     BilevelRefused,
+     2,
+     42,
+     20,
+     25,
+     {14, 15, 16, 17, 18, 19},
+     7,
+     MorvaneBilevelMinute},
+    {"bilevel",
+     '&',
+     kMorvaneBilevelRecord,
+     BilevelRefused,
+     2,
+     42,
+     20,
+     25,
+     {14, 15, 16, 17, 18, 19},
+     7,
+     MorvaneBilevelMinute},
 };
 
 class SimulatorChecks : public ::testing::TestWithParam<Family> {

@@ -35,7 +35,7 @@ void Initialise(OspreyDevice& o) {
 }  // namespace
 
 tern::MemoryLayout MemoryLayout(unsigned words) {
-    return tern::LayoutOf<L>(words, L::kBase + words - 1 - L::kRing);
+    return morvane::MemoryLayoutOf<L>(words);
 }
 
 bool OspreyDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int pressure) {

@@ -18,41 +18,25 @@
 #include <string>
 
 #include "tools/devsim/modules/autocpap/AutoCpapDevice.h"
+#include "tools/devsim/modules/morvane/MorvaneLayout.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace devsim::osprey {
 
-// Unit addresses of the memory layout.
-struct Layout {
-    static constexpr unsigned kBase = 0x100000;
+// Unit addresses of the memory layout: the Morvane devices' (tools/devsim/modules/morvane) and
+// Osprey's own.
+struct Layout : morvane::Layout {
     static constexpr unsigned kBirchWords = 32 * 1024;  // two download blocks
     static constexpr unsigned kCedarWords = 40 * 1024;  // two blocks and a remainder of 8192 units
-    static constexpr unsigned kIdentity = kBase + 0x0100;
-    static constexpr unsigned kIdentitySize = 0x0100;
-    static constexpr unsigned kInfoStack = 35;  // units into the identity block
-    static constexpr unsigned kErrorStack = 68;
-    static constexpr unsigned kHHErrorStack = 122;
-    static constexpr unsigned kInventory = 20;
     static constexpr unsigned kPatientInfo = kBase + 0x0200;
     static constexpr unsigned kPatientInfoSize = 0x0040;
-    static constexpr unsigned kCompliance = kBase + 0x0300;
-    static constexpr unsigned kComplianceSize = 3;
-    static constexpr unsigned kConfigBlock = kBase + 0x0310;
-    static constexpr unsigned kConfigBlockSize = 15;
-    static constexpr unsigned kCurrentSession = kBase + 0x0340;
     static constexpr unsigned kHeaderFields = 36;  // "@T": the header's fields, two bytes each
     static constexpr unsigned kHeaderWords = kHeaderFields;
-    static constexpr unsigned kSramFields = 3;  // "@Y" after the size
-    static constexpr unsigned kSettingsStack = kBase + 0x0400;
-    static constexpr unsigned kSettingsEntries = 10;
     static constexpr unsigned kSettingsEntrySize = 12;
-    static constexpr unsigned kProgrammedSets = kBase + 0x0600;
     static constexpr unsigned kSetSize = 56;
-    static constexpr unsigned kSetCount = 8;
     // The patient block with the names (one byte a unit), beside the short area above.
     static constexpr unsigned kFullPatientInfo = kBase + 0x0800;
     static constexpr unsigned kFullPatientInfoSize = 0x0200;
-    static constexpr unsigned kRing = kBase + 0x1000;
     // Units of a record before its minutes: two markers, the header, two markers.
     static constexpr unsigned kRecordHead = 2 + 2 * kHeaderFields + 2;
     static constexpr unsigned kMinuteUnits = 6;

@@ -1,5 +1,6 @@
 #include "tools/devsim/modules/petrel/PetrelDevice.h"
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -11,54 +12,18 @@ namespace {
 
 using L = Layout;
 using tern::Bcd;
-using tern::HexBytes;
-using tern::Raw;
 
 constexpr tern::MemoryLayout kMemoryLayout = tern::LayoutOf<L>();
 
-// Configuration byte positions within PetrelDevice::configuration ("@!" byte - 2).
-enum : std::size_t {
-    kCons = 0,
-    kIPAP = 2,
-    kEPAP = 3,
-    kEnable = 12,
-    kStatus = 14,
-    kSessionsLow = 15,
-    kSessionsHigh = 16,
-    kLcd = 18,
-};
-constexpr std::uint8_t kBilevel = 0x08;
-
-// The configuration byte of each settings-stack word (prescribed and patient pressure, comfort,
-// ramp, maximum ramp, flags, IPAP, EPAP, backup frequency, I:E code, the two sensitivities, rise
-// time, calibration); a session header carries its settings in force in the same order.
-constexpr std::size_t kRecordFromConfiguration[] = {kCons, 1, 4, 10, 11, kEnable, kIPAP, kEPAP, 5, 6, 7, 8, 9, 13};
-
-// A night bilevel at `ipap` and `epap`, or CPAP at `ipap` when `epap` is 0, in that order: the
-// comfort pressure at 4.0 cmH2O, not above the EPAP nor below the lowest pressure.
-std::vector<std::uint16_t> NightSettings(int ipap, int epap) {
-    const bool bilevel = epap != 0;
-    const int values[] = {bilevel ? 80 : ipap,
-                          bilevel ? 80 : ipap,
-                          40,
-                          15,
-                          45,
-                          bilevel ? kBilevel : 0,
-                          ipap,
-                          bilevel ? epap : 50,
-                          120,
-                          115,
-                          5,
-                          4,
-                          2,
-                          0x03};
-    return {std::begin(values), std::end(values)};
-}
+using namespace bilevelshared;  // the configuration's byte positions
+// Petrel's calibration byte follows the enable flags.
+constexpr std::size_t kSettings = 14;
+constexpr std::size_t kDefaults = 29;
 
 void Initialise(PetrelDevice& p) {
-    p.configuration = {80, 80, 150, 50, 40, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02, 0, 0, 0x00};
-    const char lcd[] = "SOMNIVALE  MAPLE";
-    for (int i = 0; i < 16; ++i) p.configuration[kLcd + i] = static_cast<std::uint8_t>(lcd[i]);
+    const std::uint8_t configuration[] = {80, 80, 150, 50, 40, 120, 115, 5, 4, 2, 15, 45, kBilevel, 0x03, 0x02};
+    std::copy(std::begin(configuration), std::end(configuration), p.configuration.begin());
+    p.SetLcd("SOMNIVALE  MAPLE");
     p.defaults = {80, 80, 40, 50, 150, 120, 115, 5,   5,  3,   15, 45,  kBilevel, 0x21, 76,
                   60, 90, 40, 7,  10,  80,  40,  100, 40, 250, 20, 200, 30,       0x03};
     p.group1 = {0, 0, 20, 10, 80, 0, 0, 0, 0, 0, 7, 0, 40, 100};
@@ -79,61 +44,9 @@ void Initialise(PetrelDevice& p) {
     p.SetSessionInProgress(3);
 }
 
-Reply WriteConfiguration(PetrelDevice& p, const Command& c) {
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(c.parameters, 0, 15, v)) return Reply::Error("01");
-    // The device refuses pressures outside 3 to 25 cmH2O and an EPAP above the IPAP.
-    for (std::size_t i : {kCons, kIPAP, kEPAP})
-        if (v[i] < 30 || v[i] > 250) return Reply::Error("02");
-    if (v[kEPAP] > v[kIPAP]) return Reply::Error("02");
-    for (std::size_t i = 0; i < 14; ++i) p.configuration[i] = v[i];
-    const std::uint8_t flags = v[14];
-    p.configuration[kStatus] = static_cast<std::uint8_t>((flags & 0x01) | (flags & 0x02) | ((flags & 0x40) ? 0x04 : 0));
-    return Reply::Answer("@#");
-}
-
-template <std::size_t N>
-Reply WriteGroup(std::array<std::uint8_t, N>& group, const char* echo, const Command& c) {
-    std::vector<std::uint8_t> v;
-    if (!HexBytes(c.parameters, 0, N, v)) return Reply::Error("01");
-    for (std::size_t i = 0; i < N; ++i) group[i] = v[i];
-    return Reply::Answer(echo);
-}
-
-Reply FirstHalfOfSet(PetrelDevice& p, const Command& c) {
-    std::vector<std::uint8_t> v;
-    if (c.parameters.empty() || c.parameters[0] != 'A' || !HexBytes(c.parameters, 1, 27, v)) return Reply::Error("01");
-    if (v[0] >= p.setCount) return Reply::Error("02");
-    unsigned sum = 0;
-    for (std::size_t i = 1; i <= 24; ++i) sum += v[i];
-    if ((sum & 0xFF) != v[26]) return Reply::Error("02");
-    const unsigned slot = L::kProgrammedSets + v[0] * p.setSize;
-    for (std::size_t i = 1; i < 27; ++i) p.memory[slot + 4 + i] = v[i];
-    p.pendingSet = v[0];
-    return Reply::Answer("@]");
-}
-
-Reply SecondHalfOfSet(PetrelDevice& p, const Command& c) {
-    const std::string& t = c.parameters;
-    if (t.size() != 13 || t[0] != 'B') return Reply::Error("01");
-    int digits[6];
-    for (int i = 0; i < 6; ++i) {
-        const char hi = t[1 + 2 * i], lo = t[2 + 2 * i];
-        if (hi < '0' || hi > '9' || lo < '0' || lo > '9') return Reply::Error("01");
-        digits[i] = (hi - '0') * 10 + (lo - '0');
-    }
-    if (digits[0] != p.pendingSet) return Reply::Error("03");
-    const unsigned slot = L::kProgrammedSets + static_cast<unsigned>(digits[0]) * p.setSize;
-    for (unsigned i = 0; i < 5; ++i) p.memory[slot + i] = Bcd(digits[1 + i]);
-    p.pendingSet = -1;
-    return Reply::Answer("@]");
-}
-
 }  // namespace
 
-PetrelDevice::PetrelDevice() : TernDevice(kMemoryLayout) {
-    pressureStepsPerCmH2O = 5;
-}
+PetrelDevice::PetrelDevice() : SharedBilevelDevice(kMemoryLayout, kSettings, kDefaults) {}
 
 void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap) {
     std::vector<std::uint16_t> header(L::kHeaderWords, 0);
@@ -180,20 +93,6 @@ void PetrelDevice::AddSession(int day, int month, int year, int hour, int minute
     }
     WriteSession(std::move(header), blocks);
     markNextSession = false;
-}
-
-std::vector<std::uint16_t> PetrelDevice::RunningSettings() const {
-    std::vector<std::uint16_t> record;
-    for (std::size_t at : kRecordFromConfiguration) record.push_back(configuration[at]);
-    return record;
-}
-
-void PetrelDevice::ChangeTherapy(int ipap, int epap) {
-    const std::vector<std::uint16_t> next = NightSettings(ipap, epap);
-    for (std::size_t i = 0; i < next.size(); ++i)
-        configuration[kRecordFromConfiguration[i]] = static_cast<std::uint8_t>(next[i]);
-    PushSettingsRecord(next);
-    markNextSession = true;
 }
 
 void PetrelDevice::SetSessionInProgress(unsigned blocks) {
@@ -293,29 +192,6 @@ void PetrelDevice::SetSessionInProgress(unsigned blocks) {
     }
 }
 
-int PetrelDevice::CommandedPressure() const {
-    if (!(configuration[kStatus] & 0x01)) return 0;
-    return ((configuration[kEnable] & kBilevel) ? configuration[kIPAP] : configuration[kCons]) * 10;
-}
-
-void PetrelDevice::SessionCountChanged() {
-    configuration[kSessionsLow] = static_cast<std::uint8_t>(sessionCount & 0xFF);
-    configuration[kSessionsHigh] = static_cast<std::uint8_t>((sessionCount >> 8) & 0xFF);
-}
-
-void PetrelDevice::EraseOwn(unsigned code) {
-    TernDevice::EraseOwn(code);
-    if (code & 0x04) {
-        // "@t" holds comfort before the pressures; "@!" after them.
-        const std::size_t fromDefaults[] = {0, 1, 4, 3, 2, 5, 6, 7, 8, 9, 10, 11, 12};
-        for (std::size_t i = 0; i < std::size(fromDefaults); ++i) configuration[i] = defaults[fromDefaults[i]];
-    }
-}
-
-std::uint8_t PetrelDevice::RealTimeSeed() const {
-    return configuration[kIPAP];
-}
-
 std::shared_ptr<PetrelDevice> Install(DeviceSimulator& sim, std::uint8_t model) {
     auto device = std::make_shared<PetrelDevice>();
     Initialise(*device);
@@ -328,33 +204,7 @@ std::shared_ptr<PetrelDevice> Install(DeviceSimulator& sim, std::uint8_t model) 
         // "@F": pressure, blower speed, prescribed pressure, flow, temperature, base, leaks, a spare.
         s.adcSamples = {40, 150, 75, 110, 37, 104, 103, 0};
     });
-    auto on = [&sim, device](char letter, auto f) {
-        sim.Register(letter,
-                     [device, f](DeviceSimulator& d, DeviceState& s, const Command& c) { return f(d, s, *device, c); });
-    };
-    using P = PetrelDevice;
-    tern::InstallTernDevice(sim, device);
-    // The pressure-scale word lies past the memory "@Y" describes.
-    const Handler memory = sim.HandlerFor('U');
-    on('U', [memory](DeviceSimulator& d, DeviceState& s, P& p, const Command& c) {
-        if (c.parameters != "017FFFF0001") return memory ? memory(d, s, c) : Reply::Error("02");
-        const std::array<std::uint8_t, 2> word{static_cast<std::uint8_t>(p.pressureScale >> 8),
-                                               static_cast<std::uint8_t>(p.pressureScale)};
-        return Reply::Answer("@U" + Raw(word));
-    });
-    on('!',
-       [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@!" + Raw(p.configuration)); });
-    on('#', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteConfiguration(p, c); });
-    on('t', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@t" + Raw(p.defaults)); });
-    on('O', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@O" + Raw(p.group1)); });
-    on('r', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@r" + Raw(p.group2)); });
-    on('P', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteGroup(p.group1, "@P", c); });
-    on('s', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) { return WriteGroup(p.group2, "@s", c); });
-    on('k', [](DeviceSimulator&, DeviceState&, P& p, const Command&) { return Reply::Answer("@k" + Raw(p.debug)); });
-    on(']', [](DeviceSimulator&, DeviceState&, P& p, const Command& c) {
-        if (!c.parameters.empty() && c.parameters[0] == 'B') return SecondHalfOfSet(p, c);
-        return FirstHalfOfSet(p, c);
-    });
+    bilevelshared::InstallSharedBilevelDevice(sim, device);
     return device;
 }
 
@@ -368,18 +218,7 @@ void InstallPersonality(DeviceSimulator& sim) {
         Install(sim, given == std::uint8_t{0x2B} ? std::uint8_t{0x2B} : std::uint8_t{0x2A});
     // A patient's device as it comes to the clinic: the patient's names and four nights of use.
     sim.Update([&](DeviceState&) {
-        // Each night's settings were changed on the device before it: the settings stack holds
-        // every change, the first minute of the night after it carries its mark.
-        device->EmptyRing(0);
-        device->StartSettingsStack(device->RunningSettings());
-        device->AddSession(10, 4, 24, 22, 40, 395, 150, 50);
-        device->ChangeTherapy(155, 55);
-        device->AddSession(11, 4, 24, 23, 5, 402, 155, 55);
-        device->ChangeTherapy(90, 0);
-        device->AddSession(12, 4, 24, 22, 15, 318, 90, 0);
-        device->ChangeTherapy(150, 50);
-        device->AddSession(13, 4, 24, 22, 50, 421, 150, 50);
-        device->SetSessionInProgress(12);
+        bilevelshared::PlayClinicNights(*device);
         device->SetPatientNames(u"Ekdahl", u"Sigrun");
     });
 }

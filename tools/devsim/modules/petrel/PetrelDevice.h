@@ -1,21 +1,22 @@
 #pragma once
 // The bilevel device of the Tern platform (2480 Maple, 2490 MapleST) as the simulator plays it:
-// its configuration, defaults, detection settings and programmed sets are kept as written and
-// answered back, with its debug state, samples and 28-byte stream frames; its memory bank 0 is
-// the Tern word memory (tools/devsim/modules/tern) in Petrel's layout: nights of sessions with
-// 84-byte headers and 8-byte blocks, a session in progress (its header and running sums kept
-// apart, its blocks in the ring behind a marked header), the configuration area with its stacks, a patient area of 512
-// words with names, the settings stack, the programmed-sets table and a flow buffer.
+// what both platforms' bilevel devices answer alike (tools/devsim/modules/bilevelshared: the
+// configuration with Petrel's calibration byte, defaults, detection settings and programmed sets
+// kept as written and answered back, debug state, samples), its 28-byte stream frames; its
+// memory bank 0 is the Tern word memory (tools/devsim/modules/tern) in Petrel's layout: nights
+// of sessions with 84-byte headers and 8-byte blocks, a session in progress (its header and
+// running sums kept apart, its blocks in the ring behind a marked header), the configuration area
+// with its stacks, a patient area of 512 words with names, the settings stack, the
+// programmed-sets table and a flow buffer.
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "tools/devsim/modules/tern/TernDevice.h"
+#include "tools/devsim/modules/bilevelshared/SharedBilevelDevice.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
 
 namespace devsim::petrel {
@@ -55,23 +56,8 @@ struct Layout {
     static constexpr unsigned kRunningSumsWords = 16;
 };
 
-struct PetrelDevice : tern::TernDevice {
+struct PetrelDevice : bilevelshared::SharedBilevelDevice {
     PetrelDevice();
-
-    // "@!" answer bytes 2-35: the settings, status bits, session count, keys and LEDs, display.
-    std::array<std::uint8_t, 34> configuration{};
-    // "@t" answer bytes 2-30.
-    std::array<std::uint8_t, 29> defaults{};
-    // "@O" and "@r" answer data, as "@P" and "@s" wrote them.
-    std::array<std::uint8_t, 14> group1{};
-    std::array<std::uint8_t, 9> group2{};
-    // "@k" answer bytes 2-20.
-    std::array<std::uint8_t, 19> debug{};
-    // The first-half text of the set "@]A" wrote, until its "@]B": its number, or -1.
-    int pendingSet = -1;
-    // The word at 0x17FFFF, outside bank 0's memory: its value byte is the pressure scale of the
-    // converter's samples.
-    std::uint16_t pressureScale = 0x0001;
 
     // Appends a night of `minutes` one-minute blocks starting at the given date to the ring, its
     // checksum the device's; bilevel with `ipap` and `epap` (tenths of cmH2O), or CPAP at `ipap`
@@ -85,20 +71,6 @@ struct PetrelDevice : tern::TernDevice {
     void SetCurrentSession(unsigned blocks) override { SetSessionInProgress(blocks); }
     unsigned CurrentSessionSize() const override { return Layout::kHeaderWords + Layout::kRunningSumsWords; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
-
-    // The settings the configuration holds, as a settings-stack record (and a session header)
-    // keeps them.
-    std::vector<std::uint16_t> RunningSettings() const;
-    // A change on the device to bilevel at `ipap` and `epap`, or CPAP at `ipap` when `epap` is 0:
-    // the configuration runs it, it goes onto the settings stack as its newest record, and the
-    // next session counts the change and carries its mark in its first block.
-    void ChangeTherapy(int ipap, int epap);
-    bool markNextSession = false;
-
-    int CommandedPressure() const override;
-    void SessionCountChanged() override;
-    void EraseOwn(unsigned code) override;
-    std::uint8_t RealTimeSeed() const override;
 };
 
 // Makes the simulator a Petrel device of the model byte given ('*' 2480, '+' 2490), with three
