@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/records/CQLDataPatient.h"
@@ -21,6 +22,8 @@
 #include "heron/data/DataFileFormat.h"
 #include "heron/data/PUIDListFormat.h"
 #include "heron/resources/ProgramResources.h"
+#include "modules/finch/card/CFinchSCard.h"
+#include "modules/finch/data/CFinchData.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "modules/osprey/data/COspreyData.h"
@@ -38,6 +41,7 @@
 #include "plover/morvane/CBaseData.h"
 #include "plover/patient/PatientInformations.h"
 #include "plover/tern/CTernBaseData.h"
+#include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
 #include "tests/modules/osprey/data/CardImages.h"
 #include "tests/modules/osprey/data/DeviceImages.h"
@@ -338,6 +342,14 @@ void Devices() {
     Seed("Card", "formatted", Cat(0, Cat(0, Cat(0, *card))));
 
     Seed("ShrikeCard", "card", shrike_test::ToBytes(shrike_test::BuildCard(shrike_test::CardSpec{})));
+    // The Morvane fixed-pressure card, with its error area and without.
+    for (const auto& [version, name] : {std::pair{"VER:1S010600", "card"}, std::pair{"VER:1S010500", "card-1.05"}}) {
+        finch_test::CardSpec finch;
+        finch.softVersion = version;
+        finch.errorArea[3] = 2;
+        finch.errorArea[25] = 100;
+        Seed("FinchCard", name, finch_test::ToBytes(finch_test::BuildCard(finch)));
+    }
 
     // The Morvane auto-CPAP card of both versions, and a download image of three nights, one of
     // them across the ring's end (its first byte the total session count).
@@ -591,6 +603,15 @@ void DataFiles() {
         if (shrike::CTernStdSCard::ParseData(data, image) != 0)
             throw std::runtime_error("the fixed-pressure card does not parse");
         SeedDataFile("ShrikeDataFile", "card", SOMNIVALE_ALDER, data);
+    }
+    {
+        const CByteArray image = finch_test::BuildCard(finch_test::CardSpec{});
+        finch::CFinchData data;
+        data.SetDeviceType(MORVANE_ALDER);
+        data.SetRawData(image);
+        if (finch::CFinchSCard::ParseData(data, image) != 0)
+            throw std::runtime_error("the Morvane fixed-pressure card does not parse");
+        SeedDataFile("FinchDataFile", "card", MORVANE_ALDER, data);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "modules/kit/fixed/card/FixedCardRead.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
 #include "platform/core/Sync.h"
@@ -23,9 +24,9 @@ public:
     // The error area's place in the image.
     static constexpr int kErrorAreaOffset = 8192;
     // Results of DownloadData besides the card library's own codes.
-    static constexpr int kNoTherapyData = -1;
-    static constexpr int kOtherCard = -3;
-    static constexpr int kErasedCard = -4;
+    static constexpr int kNoTherapyData = modkit::fixed::kNoTherapyData;
+    static constexpr int kOtherCard = modkit::fixed::kOtherCard;
+    static constexpr int kErasedCard = modkit::fixed::kErasedCard;
 
     CTernStdSCard() = default;
     explicit CTernStdSCard(std::unique_ptr<scard::CardMedium> medium) : CTernDeviceSCard(std::move(medium)) {}

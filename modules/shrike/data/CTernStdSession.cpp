@@ -14,21 +14,18 @@ CTernStdSession::CTernStdSession(const CTernStdSession& other) : CTernBaseSessio
 
 void CTernStdSession::ResetSession() {
     CTernBaseSession::ResetSession();
-    m_Pressure = 0.0;
-    m_MeanPressure = 0.0;
+    ResetPressures();
 }
 
 CTernStdSession& CTernStdSession::operator=(const CTernStdSession& other) {
     if (this == &other) return *this;
     CTernBaseSession::operator=(other);
-    m_Pressure = other.m_Pressure;
-    m_MeanPressure = other.m_MeanPressure;
+    SessionPressures::operator=(other);
     return *this;
 }
 
 bool CTernStdSession::operator==(const CTernStdSession& other) const {
-    return CTernBaseSession::operator==(other) && m_Pressure == other.m_Pressure &&
-           m_MeanPressure == other.m_MeanPressure;
+    return CTernBaseSession::operator==(other) && SamePressures(other);
 }
 
 bool CTernStdSession::IsContentEqual(const TimeStampedElement& other) const {

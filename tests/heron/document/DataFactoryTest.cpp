@@ -1,14 +1,20 @@
 // The program's own table of data classes, without the classes the other tests register.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/document/DataFactory.h"
 #include "heron/document/ModuleClasses.h"
 #include "heron/patients/CardCheckListPage.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/finch/card/CFinchSCard.h"
+#include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/petrel/data/CTernBilData.h"
@@ -16,6 +22,7 @@
 #include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
 #include "modules/shrike/data/CTernStdSettings.h"
+#include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/ArchiveBytes.h"
 
@@ -105,6 +112,56 @@ TEST(DataFactory, TheFixedPressureCodeMakesItsDataObjectAndItsCardCanBePrepared)
     EXPECT_NE(dynamic_cast<shrike::CTernStdSCard*>(card.get()), nullptr);
 }
 
+// The Morvane fixed-pressure card kept in a ".pat2" through the document, and loaded again into
+// the object the factory makes: the card image parsed again gives the same data. Its card is
+// never written, so no card classes are prepared for it.
+TEST(DataFactory, TheMorvaneFixedPressureCardIsStoredAndLoadedThroughTheDocument) {
+    heron::RegisterStringTable();
+    CHeronMainDoc doc;
+    CPPCData* out = nullptr;
+    ASSERT_EQ(doc.CreateData(out, 2400), 0);
+    std::unique_ptr<CPPCData> made(out);
+    EXPECT_NE(dynamic_cast<finch::CFinchData*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetDeviceType(), 2400);
+    std::unique_ptr<CPPCSettings> settings;
+    std::unique_ptr<CDeviceSCard> card;
+    EXPECT_FALSE(heron::MakeCardClasses(2400, settings, card));
+
+    finch_test::CardSpec layout;
+    layout.errorArea[3] = 5;
+    const CByteArray image = finch_test::BuildCard(layout);
+    finch::CFinchData data;
+    data.SetDeviceType(MORVANE_ALDER);
+    data.SetRawData(image);
+    ASSERT_EQ(finch::CFinchSCard::ParseData(data, image), 0);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("heron-finch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const CString path = CString::FromUtf8((folder / "PAT00000042_202602101412.pat2").string());
+    ASSERT_EQ(doc.SaveDataFile(&data, path, u"PAT00000042"), 0);
+    int code = 0;
+    CString puid;
+    ASSERT_EQ(doc.ReadDataFileHeader(path, code, puid), 0);
+    EXPECT_EQ(code, 2400);
+    CPPCData* again = nullptr;
+    ASSERT_EQ(doc.CreateData(again, code), 0);
+    std::unique_ptr<CPPCData> loaded(again);
+    ASSERT_EQ(doc.LoadDataFile(loaded.get(), path), 0);
+    std::filesystem::remove_all(folder);
+
+    auto* back = dynamic_cast<finch::CFinchData*>(loaded.get());
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetSessionCount(), data.GetSessionCount());
+    for (int i = 0; i < data.GetSessionCount(); ++i)
+        EXPECT_EQ(*back->GetFinchSession(i) == *data.GetFinchSession(i), 1) << i;
+    ASSERT_NE(back->GetSettings(0), nullptr);
+    EXPECT_TRUE(*back->GetSettings(0) == *data.GetSettings(0));
+    EXPECT_EQ(back->GetSerialNumber(), data.GetSerialNumber());
+    EXPECT_EQ(back->GetDeviceErrorCounter(3), 5u);
+    EXPECT_EQ(back->GetHHErrorCounter(104), 5u);
+}
+
 // Every row of the modules' table: no code served twice, and the card classes, where a module
 // has them, made for the model asked.
 TEST(ModuleClasses, EachCodeHasOneRowAndItsCardClassesAreOfThatModel) {
@@ -126,7 +183,7 @@ TEST(ModuleClasses, EachCodeHasOneRowAndItsCardClassesAreOfThatModel) {
         }
     }
     EXPECT_TRUE(codes.count(2480) && codes.count(2490));
-    EXPECT_TRUE(codes.count(2460) && codes.count(2470) && codes.count(2450));
+    EXPECT_TRUE(codes.count(2460) && codes.count(2470) && codes.count(2450) && codes.count(2400));
     std::unique_ptr<CPPCSettings> settings;
     std::unique_ptr<CDeviceSCard> card;
     EXPECT_FALSE(heron::MakeCardClasses(2465, settings, card));

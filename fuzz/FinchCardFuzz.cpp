@@ -1,0 +1,18 @@
+// Parses a fuzzed Morvane fixed-pressure memory-card image: the summed blocks, the session records
+// and the error area behind its version gate must stay inside the image, and a card that fails
+// leaves the data object as it was (CardParse.h).
+
+#include "fuzz/CardParse.h"
+#include "heron/resources/ProgramResources.h"
+#include "modules/finch/card/CFinchSCard.h"
+#include "modules/finch/data/CFinchData.h"
+
+// The export's date cells read their formats from the string table, as the program has it loaded.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    heron::RegisterStringTable();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzz::ParseCardOnce(data, size, &finch::CFinchSCard::ParseData);
+}
