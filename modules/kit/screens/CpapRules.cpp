@@ -31,6 +31,13 @@ int ComfortMaximum(int patientPressure, int step, PressureLimits limits) {
     return std::max(limits.minimum, patientPressure - step);
 }
 
+int RoundedComfortMaximum(int patientPressure, int step, PressureLimits limits) {
+    step = std::max(step, 1);
+    const int rounded =
+        patientPressure > 0 ? (patientPressure + step - 1) / step * step : patientPressure / step * step;
+    return std::max(limits.minimum, rounded - step);
+}
+
 int RampMaximum(int maxRampTime) {
     return std::clamp(maxRampTime, 0, kMaxRampTimeLimit);
 }

@@ -33,6 +33,9 @@ int PatientPressure(int setPressure, int offset, PressureLimits limits);
 // The comfort bar's highest position below the patient pressure, one step down, never below the
 // minimum.
 int ComfortMaximum(int patientPressure, int step, PressureLimits limits);
+// The same below the patient pressure rounded up to the step's grid (10.3 with step 0.5 gives
+// 10.0), never below the minimum.
+int RoundedComfortMaximum(int patientPressure, int step, PressureLimits limits);
 // The ramp bar's highest position: the maximum ramp time, within 0 and the limit.
 int RampMaximum(int maxRampTime);
 

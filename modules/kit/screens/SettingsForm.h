@@ -4,8 +4,10 @@
 // the main program, the device view, a settings dialog), the pale panel colour of its background
 // and controls, the link hand-over asked of the device view, and showing or hiding the circuit and
 // humidifier groups. `Base` is the form view the module's form derives from; it holds the card
-// being edited in `m_pSCard` (null when the form edits a connected device).
+// being edited in `m_pSCard` (null when the form edits a connected device), or declares it a
+// `std::nullptr_t` when its forms never edit one.
 
+#include <cstddef>
 #include <type_traits>
 #include <utility>
 
@@ -110,7 +112,12 @@ enum : UINT {
 
 template <class Base>
 class SettingsForm : public Base {
+    using CardPointer = std::remove_cv_t<decltype(Base::m_pSCard)>;
+
 public:
+    // False on a platform whose forms never edit a memory card.
+    static constexpr bool kEditsCards = !std::is_same_v<CardPointer, std::nullptr_t>;
+
     template <class... A>
     explicit SettingsForm(A&&... args) : Base(std::forward<A>(args)...) {
         CColor panel(BC_PANEL_GRAY, CS_RGB);
@@ -118,7 +125,7 @@ public:
         m_panelBrush.CreateSolidBrush(m_panelColour);
         this->MapCommand(IDC_SETTINGS_CANCEL, &SettingsForm::OnBnClickedButtonCancel);
         this->MapMessage(UM_GO_BACK, &SettingsForm::OnGoBack);
-        this->MapMessage(UM_SET_MEMORY_CARD, &SettingsForm::OnSetMemoryCard);
+        if constexpr (kEditsCards) this->MapMessage(UM_SET_MEMORY_CARD, &SettingsForm::OnSetMemoryCard);
         this->MapMessage(UM_SET_PROTOCOL_THREAD, &SettingsForm::OnSetProtocolThread);
     }
 
@@ -133,7 +140,7 @@ public:
     void OnBnClickedButtonCancel() {
         if (IsHostedByDialog()) {
             this->GetParent()->SendMessage(WM_COMMAND, IDC_SETTINGS_CANCEL, 0);
-        } else if (this->m_pSCard) {
+        } else if (EditsCard()) {
             if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, CMD_CARD_SETTINGS_DONE, 0);
         } else if (CWnd* parent = this->GetParent(); parent && m_bLeaveOnCancel) {
             parent->SendMessage(WM_COMMAND, CMD_LEAVE_SETTINGS, 0);
@@ -272,7 +279,7 @@ public:
             ConfirmAndWriteSettings();
             return;
         }
-        if (!this->m_pSCard) return;
+        if (!EditsCard()) return;
         storeDocument();
         this->SaveSettingsGroupsToSCard();
         if (CWnd* main = AfxGetMainWnd()) main->SendMessage(WM_COMMAND, CMD_CARD_SETTINGS_DONE, 0);
@@ -316,8 +323,10 @@ public:
     // Adopts nothing: the card belongs to the main program's document. A card of another
     // platform is no card for this form.
     LRESULT OnSetMemoryCard(WPARAM card, LPARAM) {
-        using Card = std::remove_pointer_t<decltype(Base::m_pSCard)>;
-        this->m_pSCard = dynamic_cast<Card*>(reinterpret_cast<CDeviceSCard*>(card));
+        if constexpr (kEditsCards) {
+            using Card = std::remove_pointer_t<CardPointer>;
+            this->m_pSCard = dynamic_cast<Card*>(reinterpret_cast<CDeviceSCard*>(card));
+        }
         return 0;
     }
     // The device view owns the link; inside a dialog there is nobody to ask.
@@ -328,6 +337,13 @@ public:
     }
 
 protected:
+    // A card is being edited (the main program's card page hosts the form).
+    bool EditsCard() const {
+        if constexpr (kEditsCards)
+            return this->m_pSCard != nullptr;
+        else
+            return false;
+    }
     void ShowItem(int id, bool show) {
         if (CWnd* item = this->GetDlgItem(id)) item->ShowWindow(show ? SW_SHOW : SW_HIDE);
     }

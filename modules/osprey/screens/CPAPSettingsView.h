@@ -9,23 +9,12 @@
 // its own (its run-time class). The form never talks to the device: hosts read its values with
 // GetNewSettings.
 
+#include "modules/kit/morvane/screens/SettingsFormView.h"
 #include "modules/kit/screens/AutoCpapForm.h"
 #include "modules/osprey/data/COspreySettings.h"
 #include "platform/ui/CFont.h"
-#include "platform/ui/CFormView.h"
-
-class CDeviceSCard;
 
 namespace osprey {
-
-// The form view under the kit's form: this form never edits a card, so its card stays null.
-class COspreyFormView : public CFormView {
-public:
-    using CFormView::CFormView;
-
-protected:
-    CDeviceSCard* m_pSCard = nullptr;
-};
 
 // The record's mode word as the form sets it.
 struct AutoFormTraits {
@@ -34,7 +23,8 @@ struct AutoFormTraits {
     static void SetMemory(COspreySettings& s, int mode) { s.SetOspreyMemory(mode); }
 };
 
-class CPAPSettingsView : public modkit::AutoCpapForm<COspreyFormView, COspreySettings, AutoFormTraits> {
+class CPAPSettingsView
+    : public modkit::AutoCpapForm<modkit::morvane::SettingsFormView, COspreySettings, AutoFormTraits> {
     DECLARE_DYNCREATE(CPAPSettingsView)
 public:
     static constexpr UINT kTemplate = 10027;

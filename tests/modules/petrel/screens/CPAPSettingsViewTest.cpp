@@ -205,6 +205,14 @@ TEST_F(PetrelSettingsForm, BarsStepByThePageAndDragOnTheirOwnMultiples) {
     EXPECT_EQ(info.nPage, 10u);
 }
 
+TEST_F(PetrelSettingsForm, StepRadiosLeaveTheBackupBarOnWholeBreaths) {
+    CPAPSettingsView& f = Open(Record());
+    driver.ClickDlgItem(&f, V::IDC_RADIO_STEP_05);
+    Scroll(f, V::IDC_BACKUP_BAR, SB_LINERIGHT);
+    EXPECT_EQ(f.EditedSettings().GetBackUpFrequency(), 110);
+    EXPECT_EQ(ItemText(f, V::IDC_BACKUP_VALUE), u"11 bpm");
+}
+
 TEST_F(PetrelSettingsForm, RiseCheckBlocksSaveUntilTheInspirationCanReachIPAP) {
     const struct {
         const char* what;
