@@ -7,12 +7,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "heron/document/CHeronMainDoc.h"
 #include "heron/document/DataFactory.h"
 #include "heron/document/ModuleClasses.h"
 #include "heron/patients/CardCheckListPage.h"
-#include "heron/resources/ProgramResources.h"
 #include "modules/finch/card/CFinchSCard.h"
 #include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/data/CTernAutoData.h"
@@ -23,6 +23,7 @@
 #include "modules/shrike/data/CTernStdData.h"
 #include "modules/shrike/data/CTernStdSettings.h"
 #include "tests/modules/finch/data/CardImages.h"
+#include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/ArchiveBytes.h"
 
@@ -112,11 +113,10 @@ TEST(DataFactory, TheFixedPressureCodeMakesItsDataObjectAndItsCardCanBePrepared)
     EXPECT_NE(dynamic_cast<shrike::CTernStdSCard*>(card.get()), nullptr);
 }
 
-// The Morvane fixed-pressure card kept in a ".pat2" through the document, and loaded again into
-// the object the factory makes: the card image parsed again gives the same data. Its card is
-// never written, so no card classes are prepared for it.
-TEST(DataFactory, TheMorvaneFixedPressureCardIsStoredAndLoadedThroughTheDocument) {
-    heron::RegisterStringTable();
+// The Morvane fixed-pressure card read from the reader, kept in a ".pat2" through the document,
+// and loaded again into the object the factory makes: the card image parsed again gives the same
+// data. Its card is never written, so no card classes are prepared for it.
+TEST(DataFactory, TheMorvaneFixedPressureCodeMakesItsDataObjectWithoutCardClasses) {
     CHeronMainDoc doc;
     CPPCData* out = nullptr;
     ASSERT_EQ(doc.CreateData(out, 2400), 0);
@@ -126,15 +126,24 @@ TEST(DataFactory, TheMorvaneFixedPressureCardIsStoredAndLoadedThroughTheDocument
     std::unique_ptr<CPPCSettings> settings;
     std::unique_ptr<CDeviceSCard> card;
     EXPECT_FALSE(heron::MakeCardClasses(2400, settings, card));
+}
 
+// The card in the reader, as the card holds it (scrambled).
+std::vector<BYTE> FinchCardOnTheCard() {
     finch_test::CardSpec layout;
     layout.errorArea[3] = 5;
-    const CByteArray image = finch_test::BuildCard(layout);
-    finch::CFinchData data;
-    data.SetDeviceType(MORVANE_ALDER);
-    data.SetRawData(image);
-    ASSERT_EQ(finch::CFinchSCard::ParseData(data, image), 0);
+    std::vector<BYTE> bytes = finch_test::ToBytes(finch_test::BuildCard(layout));
+    for (BYTE& b : bytes) b ^= kCardScrambleMask;
+    return bytes;
+}
 
+void DownloadStoreAndReload() {
+    finch::CFinchSCard reader;
+    finch::CFinchData data;
+    CEvent cancel;
+    ASSERT_EQ(reader.DownloadData(data, cancel), 0);
+
+    CHeronMainDoc doc;
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("heron-finch-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -152,14 +161,31 @@ TEST(DataFactory, TheMorvaneFixedPressureCardIsStoredAndLoadedThroughTheDocument
 
     auto* back = dynamic_cast<finch::CFinchData*>(loaded.get());
     ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetSessionCount(), 2);
     ASSERT_EQ(back->GetSessionCount(), data.GetSessionCount());
     for (int i = 0; i < data.GetSessionCount(); ++i)
         EXPECT_EQ(*back->GetFinchSession(i) == *data.GetFinchSession(i), 1) << i;
     ASSERT_NE(back->GetSettings(0), nullptr);
     EXPECT_TRUE(*back->GetSettings(0) == *data.GetSettings(0));
+    EXPECT_EQ(back->GetSettings(0)->GetPressure(), data.GetSettings(0)->GetPressure());
     EXPECT_EQ(back->GetSerialNumber(), data.GetSerialNumber());
+    EXPECT_EQ(back->GetDownloadDateTime(), data.GetDownloadDateTime());
     EXPECT_EQ(back->GetDeviceErrorCounter(3), 5u);
     EXPECT_EQ(back->GetHHErrorCounter(104), 5u);
+}
+
+using FinchDataFileFromTheImageFile = card_test::CardImageFileTest;
+
+TEST_F(FinchDataFileFromTheImageFile, DownloadStoreAndReload) {
+    m_file.Put(FinchCardOnTheCard());
+    DownloadStoreAndReload();
+}
+
+using FinchDataFileFromPcsc = card_test::CardOnPcscTest;
+
+TEST_F(FinchDataFileFromPcsc, DownloadStoreAndReload) {
+    ASSERT_TRUE(m_reader.Insert(FinchCardOnTheCard()));
+    DownloadStoreAndReload();
 }
 
 // Every row of the modules' table: no code served twice, and the card classes, where a module
