@@ -10,6 +10,7 @@
 #include "modules/kit/card/CardSections.h"
 #include "modules/kit/data/Bcd.h"
 #include "platform/core/CString.h"
+#include "plover/model/DeviceEnums.h"
 
 namespace modkit {
 
@@ -29,6 +30,39 @@ inline int Bcd(const CardSectionReader& r, std::size_t at) {
 }
 
 }  // namespace detail
+
+// The pressure unit word of a card's user settings: 0 cmH2O, 0xFF hPa; any other word leaves the
+// unit as it was.
+template <class Settings>
+void ReadCardPressureUnit(const CardSectionReader& r, std::size_t at, Settings& current) {
+    if (const WORD unit = r.BE16(at); unit == 0)
+        current.SetPressureUnit(PRESSURE_UNIT_CMH2O);
+    else if (unit == 0xFF)
+        current.SetPressureUnit(PRESSURE_UNIT_HPA);
+}
+
+// The four reminders of a card's user settings from `at`: their values (filter, mask, service,
+// memory card; a value of 0 clears its reminder's flag), then their target dates (day, month,
+// year - 2000, a word each, at midnight), into the settings and the data object.
+template <class Settings, class Data>
+void ReadCardReminders(const CardSectionReader& r, std::size_t at, Settings& current, Data& data) {
+    const WORD filter = r.BE16(at), mask = r.BE16(at + 2), service = r.BE16(at + 4), card = r.BE16(at + 6);
+    current.SetReminderFilter(filter);
+    current.SetReminderFilterFlag(filter != 0);
+    current.SetReminderMask(mask);
+    current.SetReminderMaskFlag(mask != 0);
+    current.SetReminderService(service);
+    current.SetReminderServiceFlag(service != 0);
+    current.SetReminderMemoryCard(card);
+    current.SetReminderMemoryCardFlag(card != 0);
+    const auto date = [&](std::size_t d) {
+        return CMyOleDateTime(r.BE16(d + 4) + 2000, r.BE16(d + 2), r.BE16(d), 0, 0, 0);
+    };
+    data.SetTargetDateReminderFilter(date(at + 8));
+    data.SetTargetDateReminderMask(date(at + 14));
+    data.SetTargetDateReminderService(date(at + 20));
+    data.SetTargetDateReminderMemoryCard(date(at + 26));
+}
 
 // How the patient reference is taken: up to its first zero character (Tern), or all eight
 // characters, zeros kept (Morvane).

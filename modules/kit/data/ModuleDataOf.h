@@ -42,14 +42,25 @@ protected:
     ModuleDataOf(const ModuleDataOf&) = delete;
     ModuleDataOf& operator=(const ModuleDataOf&) = delete;
 
-    // The base, then the inventory number, the two settings and the temporary parameters; the
-    // reminder dates are not copied: a copy keeps its own.
-    void AssignModuleFields(const ModuleDataOf& other) {
+    // Whether an assignment carries the four reminder target dates. Most modules' copies keep
+    // their own; where the Part leaves them out of a copy as a fault (a card read copied to the
+    // frame lost them), the module asks for them.
+    enum class ReminderDates { Kept, Copied };
+
+    // The base, then the inventory number, the two settings and the temporary parameters, and the
+    // reminder dates when asked.
+    void AssignModuleFields(const ModuleDataOf& other, ReminderDates dates = ReminderDates::Kept) {
         Base::operator=(other);
         m_InventoryNumber = other.m_InventoryNumber;
         m_CurrentSettings = other.m_CurrentSettings;
         m_DefaultSettings = other.m_DefaultSettings;
         m_TempParameters = other.m_TempParameters;
+        if (dates == ReminderDates::Copied) {
+            m_TargetDateReminderFilter = other.m_TargetDateReminderFilter;
+            m_TargetDateReminderMask = other.m_TargetDateReminderMask;
+            m_TargetDateReminderService = other.m_TargetDateReminderService;
+            m_TargetDateReminderMemoryCard = other.m_TargetDateReminderMemoryCard;
+        }
     }
     // Everything above back to a new object's, the base left to the caller.
     void ClearModuleFields() {

@@ -14,8 +14,6 @@ namespace {
 
 using modkit::CardSection;
 using modkit::CardSectionReader;
-using modkit::morvane::kStackEntries;
-using modkit::morvane::kStackEntryBytes;
 
 constexpr BYTE kTypeBirch = 0x23;  // "#"
 constexpr BYTE kTypeCedar = 0x24;  // "$"
@@ -27,26 +25,11 @@ constexpr std::size_t kAfterHistory = 121;
 constexpr std::size_t kAdvancedLengthBytes = 2;
 constexpr std::size_t kAdvancedBytes = 51;
 constexpr std::size_t kPatientAreaBytes = 512;
-constexpr WORD kUnitHPa = 0xFF;
 
 DeviceType TypeOf(BYTE hardware) {
     if (hardware == kTypeBirch) return MORVANE_BIRCH;
     if (hardware == kTypeCedar) return MORVANE_CEDAR;
     return DEVICE_TYPE_NONE;
-}
-
-template <class Number, class Record>
-void ReadStack(const CardSectionReader& r, std::size_t at, COspreyData& data, int (CBaseData::*add)(Record)) {
-    for (std::size_t i = 0; i < kStackEntries; ++i) {
-        const auto e = modkit::morvane::ReadStackEntry(r, at + i * kStackEntryBytes);
-        // A slot the device never wrote is no entry (it was listed as an error of number 0).
-        if (e.empty) continue;
-        (data.*add)(Record(static_cast<Number>(e.number), e.day, e.month, e.year, e.hour, e.minute));
-    }
-}
-
-CMyOleDateTime TargetDate(const CardSectionReader& r, std::size_t at) {
-    return CMyOleDateTime(r.BE16(at + 4) + 2000, r.BE16(at + 2), r.BE16(at), 0, 0, 0);
 }
 
 // One slot of the prescription history, through the setters (the mode words masked).
@@ -177,34 +160,21 @@ int COspreySCard::ParseInto(COspreyData& data, const CByteArray& image) {
     data.SetSerialNumber(r.Utf16BEFixed(b, 20));
     data.SetInventoryNumber(r.Utf16BEFixed(b + 40, 10));
     current.SetLanguageDefined(r.BE32(b + (v1 ? 60 : q + 140)));
-    ReadStack<CPAP_INFO_NUMBER>(r, b + q + 6, data, &COspreyData::AddInfoToStack);
-    ReadStack<CPAP_ERROR_NUMBER>(r, b + q + 72, data, &COspreyData::AddErrorToStack);
+    modkit::morvane::ReadStack<CDeviceInfo, CPAP_INFO_NUMBER>(r, b + q + 6,
+                                                              [&](CDeviceInfo e) { data.AddInfoToStack(e); });
+    modkit::morvane::ReadStack<CDeviceError, CPAP_ERROR_NUMBER>(r, b + q + 72,
+                                                                [&](CDeviceError e) { data.AddErrorToStack(e); });
     const WORD hours = r.BE16(b + q + 132);
     const WORD minutes = r.BE16(b + q + 134);
     current.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
     current.SetTimeCounterHour(hours);
     current.SetTimeCounterMinute(minutes);
-    if (const WORD unit = r.BE16(b + q + 136); unit == 0)
-        current.SetPressureUnit(PRESSURE_UNIT_CMH2O);
-    else if (unit == kUnitHPa)
-        current.SetPressureUnit(PRESSURE_UNIT_HPA);
+    modkit::ReadCardPressureUnit(r, b + q + 136, current);
     current.SetLanguage(static_cast<CPAP_LANGUAGE>(r.BE16(b + rr)));
-    const WORD filter = r.BE16(b + rr + 2), mask = r.BE16(b + rr + 4), service = r.BE16(b + rr + 6),
-               card = r.BE16(b + rr + 8);
-    current.SetReminderFilter(filter);
-    current.SetReminderFilterFlag(filter != 0);
-    current.SetReminderMask(mask);
-    current.SetReminderMaskFlag(mask != 0);
-    current.SetReminderService(service);
-    current.SetReminderServiceFlag(service != 0);
-    current.SetReminderMemoryCard(card);
-    current.SetReminderMemoryCardFlag(card != 0);
-    data.SetTargetDateReminderFilter(TargetDate(r, b + rr + 10));
-    data.SetTargetDateReminderMask(TargetDate(r, b + rr + 16));
-    data.SetTargetDateReminderService(TargetDate(r, b + rr + 22));
-    data.SetTargetDateReminderMemoryCard(TargetDate(r, b + rr + 28));
+    modkit::ReadCardReminders(r, b + rr + 2, current, data);
     current.SetLCDContrast(r.U8(b + rr + 35));
-    ReadStack<CPAP_HH_ERROR>(r, b + rr + 42, data, &COspreyData::AddHHErrorToStack);
+    modkit::morvane::ReadStack<CDeviceHHError, CPAP_HH_ERROR>(r, b + rr + 42,
+                                                              [&](CDeviceHHError e) { data.AddHHErrorToStack(e); });
     current.SetHumidifierSetting(r.U8(b + rr + 103));
 
     // Block 6: the last ten prescriptions, newest first from temporary parameter 12.
@@ -246,22 +216,7 @@ int COspreySCard::ParseInto(COspreyData& data, const CByteArray& image) {
                                  --number;
                                  found.push_back(std::make_unique<COspreySession>(number, bytes, count, 0, 0, 1));
                              });
-    // Earliest start first; of equal starts the first element, or else the last one.
-    while (!found.empty()) {
-        std::size_t earliest = 0;
-        for (std::size_t j = 1; j < found.size(); ++j)
-            if (found[j]->GetDateTime() < found[earliest]->GetDateTime()) earliest = j;
-        if (earliest != 0) {
-            const CMyOleDateTime start = found[earliest]->GetDateTime();
-            for (std::size_t j = found.size(); j-- > earliest;)
-                if (!(found[j]->GetDateTime() < start) && !(start < found[j]->GetDateTime())) {
-                    earliest = j;
-                    break;
-                }
-        }
-        data.AddSession(*found[earliest]);
-        found.erase(found.begin() + static_cast<std::ptrdiff_t>(earliest));
-    }
+    modkit::morvane::AddOldestFirst(found, [&](const COspreySession& session) { data.AddSession(session); });
     return 0;
 }
 

@@ -8,7 +8,7 @@
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/morvane/data/DataLists.h"
-#include "modules/kit/morvane/data/DownloadImageHead.h"
+#include "modules/kit/morvane/data/DeviceImageWalk.h"
 #include "modules/osprey/card/COspreySCard.h"
 #include "platform/core/CArchive.h"
 
@@ -20,11 +20,6 @@ namespace {
 
 using modkit::ExportCell;
 using modkit::ExportTenths;
-
-constexpr BYTE kStartMarker[2] = {0xFE, 0xA1};
-constexpr BYTE kHeaderEndMarker[2] = {0x03, 0x92};
-// A minute in which the settings changed.
-constexpr short kSettingsChanged = 0x80;
 
 enum : UINT {
     kTextCommandEnabled = 2170,
@@ -171,18 +166,8 @@ void COspreyData::ClearParsedData() {
 }
 
 int COspreyData::GetApparentSettingsCount() {
-    int markers = 0;
-    for (const auto& session : m_Sessions) {
-        const auto* s = dynamic_cast<const COspreySession*>(session.get());
-        if (!s) continue;
-        for (short flags : s->GetFlowLimitationChannel())
-            if (flags & kSettingsChanged) ++markers;
-    }
-    if (const COspreySession* first = GetOspreySession(0)) {
-        const auto& flags = first->GetFlowLimitationChannel();
-        if (!flags.empty() && (flags.front() & kSettingsChanged) && markers > 0) --markers;
-    }
-    return markers + 1;
+    return modkit::morvane::ApparentSettingsCount<COspreySession>(
+        m_Sessions, [](const COspreySession& s) -> const auto& { return s.GetFlowLimitationChannel(); });
 }
 
 void COspreyData::ASCIIExport(CString& text) {
@@ -214,104 +199,24 @@ int COspreyData::SortSessionFromDLD() {
 }
 
 int COspreyData::ParseDeviceImage() {
-    using modkit::morvane::DownloadImageHead;
-    using modkit::morvane::DownloadImageMemory;
-    const BYTE* image = m_RawData.GetData();
-    const std::size_t size = static_cast<std::size_t>(m_RawData.GetSize());
-    DownloadImageHead head;
-    if (!ReadDownloadImageHead(image, size, head)) return -1;
-    const DownloadImageMemory memory(image, size, head);
-    if (!memory.IsValid()) return -1;
-    std::size_t cur = 0, end = 0;
-    if (!memory.Position(head.lastSession, cur) || !memory.InSessionArea(cur)) return -1;
-    if (!memory.Position(head.sessionEnd, end) || !memory.InSessionArea(end)) return -1;
-    const std::size_t area = memory.AreaEnd() - memory.AreaStart();
-    const std::size_t fields = head.headerFields;
-
-    std::size_t length = memory.Distance(cur, end);
-    std::size_t consumed = length;
-    DestroySessions();
-    unsigned n = m_nTotalSessionsCount;
-    DWORD address = head.lastSession;
-    DWORD previous = head.lastSession + 1;
-    std::vector<BYTE> buffer;
-    int result = 0;
-    while (n > 0) {
-        buffer.clear();
-        if (memory.UnitByte(cur) != kStartMarker[0] || memory.UnitByte(cur + 2) != kStartMarker[1]) break;
-        if (memory.UnitByte(cur + 4 * fields + 4) != kHeaderEndMarker[0] ||
-            memory.UnitByte(cur + 4 * fields + 6) != kHeaderEndMarker[1])
-            break;
-        for (std::size_t i = 0; i < 2 * fields; ++i) buffer.push_back(memory.UnitByte(cur + 4 + 2 * i));
-        for (std::size_t p = cur + 4 * fields + 8; buffer.size() < length; ++p) buffer.push_back(memory.Byte(p));
-        if (address == previous) break;
-        previous = address;
-
-        COspreySession session(n, buffer.data(), buffer.size(), static_cast<int>(2 * fields), 0, 0);
-        if (m_DeviceType != DEVICE_TYPE_NONE) session.GetSessionSettings().SetDeviceType(m_DeviceType);
-        InsertSession(session, 0);
-
-        const DWORD pointer = session.GetPreviousSessionPointer();
-        std::size_t next = 0;
-        if (!memory.InSessionArea(memory.Wrap(cur + 5)) || !memory.Position(pointer, next) ||
-            !memory.InSessionArea(next)) {
-            result = -1;
-            break;
-        }
-        length = memory.Distance(next, cur);
-        consumed += length;
-        if (consumed > area) break;
-        cur = next;
-        address = pointer;
-        --n;
-    }
-
-    m_InfosPat.RemoveAll();
-    std::size_t infos = 0;
-    if (memory.Position(head.PatientInfoAddress(), infos))
-        memory.LinearUnitBytes(infos, head.PatientInfoUnits(), m_InfosPat);
-    return result;
+    return modkit::morvane::WalkDeviceImage(
+        m_RawData, m_nTotalSessionsCount, [this] { DestroySessions(); },
+        [this](unsigned number, const BYTE* bytes, std::size_t count, std::size_t headerBytes) {
+            COspreySession session(number, bytes, count, static_cast<int>(headerBytes), 0, 0);
+            if (m_DeviceType != DEVICE_TYPE_NONE) session.GetSessionSettings().SetDeviceType(m_DeviceType);
+            return session;
+        },
+        [this](const COspreySession& session) { InsertSession(session, 0); }, m_InfosPat);
 }
 
 void COspreyData::SortValidSessions() {
-    for (std::size_t i = 0; i < m_Sessions.size(); ++i) {
-        std::size_t earliest = i;
-        for (std::size_t j = i + 1; j < m_Sessions.size(); ++j)
-            if (m_Sessions[j]->GetDateTime() < m_Sessions[earliest]->GetDateTime()) earliest = j;
-        if (earliest != i) {
-            auto moved = std::move(m_Sessions[earliest]);
-            m_Sessions.erase(m_Sessions.begin() + static_cast<std::ptrdiff_t>(earliest));
-            m_Sessions.insert(m_Sessions.begin() + static_cast<std::ptrdiff_t>(i), std::move(moved));
-        }
-    }
+    modkit::morvane::SortValidSessions(m_Sessions);
 }
 
 void COspreyData::RecoverFirstCompliance() {
-    if (m_DateTime1stCompliance.GetStatus() == COleDateTime::valid) return;
-    if (static_cast<DATE>(m_DateTime1stCompliance) != 0) {
-        m_DateTime1stCompliance.SetStatus(COleDateTime::valid);
-    } else {
-        const CString reference = m_CurrentSettings.GetPatientReference();
-        const std::size_t size = static_cast<std::size_t>(m_RawData.GetSize());
-        constexpr std::size_t kReference = 8, kSpan = 2 * kReference + 10;
-        // A reference shorter than its eight characters, or a match whose date would lie past the
-        // image, leaves the date unset.
-        if (reference.GetLength() >= static_cast<int>(kReference)) {
-            for (std::size_t i = 0; i + kSpan <= size; ++i) {
-                bool match = true;
-                for (std::size_t k = 0; k < kReference && match; ++k)
-                    match = m_RawData[static_cast<INT_PTR>(i + 2 * k)] == reference[static_cast<int>(k)];
-                if (!match) continue;
-                const auto bcd = [&](std::size_t unit) {
-                    return modkit::BcdToDecimal(m_RawData[static_cast<INT_PTR>(i + 16 + 2 * unit)]);
-                };
-                const CMyOleDateTime date(bcd(2) + 2000, bcd(1), bcd(0), bcd(3), bcd(4), 0);
-                if (date.GetStatus() == COleDateTime::valid) m_DateTime1stCompliance = date;
-                break;
-            }
-        }
-    }
-    m_bModified = true;
+    if (modkit::morvane::RecoverFirstCompliance(m_DateTime1stCompliance, m_RawData,
+                                                m_CurrentSettings.GetPatientReference()))
+        m_bModified = true;
 }
 
 void COspreyData::Serialize(CArchive& ar) {

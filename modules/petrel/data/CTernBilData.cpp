@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modules/kit/data/BilevelTextColumns.h"
 #include "modules/kit/data/TextExport.h"
 #include "modules/kit/tern/data/DeviceImageHead.h"
 #include "modules/kit/tern/data/SettingsPeriods.h"
@@ -37,76 +38,9 @@ void TakeStackFields(CTernBilSettings& current, const CTernBilSettings& newest) 
     current.SetDate(newest.GetDate());
 }
 
-// The text export's cells.
-using modkit::ExportCell;
-using modkit::ExportTenths;
-
-CString Number(UINT value) {
-    return ExportCell(u"%d", static_cast<int>(value));
-}
-
-bool IsBilevel(const CTernBilSession& s) {
-    return s.GetSessionSettings().IsBilevelEnabled();
-}
-
-CString CpapOnly(const CTernBilSession& s, CString cell) {
-    return IsBilevel(s) ? CString(u"-") : cell;
-}
-
-CString BilevelOnly(const CTernBilSession& s, CString cell) {
-    return IsBilevel(s) ? cell : CString(u"-");
-}
-
-long long SpanMinutes(const COleDateTimeSpan& span) {
-    return std::llround(static_cast<double>(span) * 24 * 60);
-}
-
-CString StateText(const CTernBilSession& s) {
-    return modkit::ExportSessionState(s.GetState());
-}
-
-using Column = modkit::TextColumn<CTernBilSession>;
-const std::array<Column, 26> kExportColumns = {{
-    {2504, [](const CTernBilSession& s) { return Number(s.GetNumber()); }},
-    {2490, StateText},
-    {2491, [](const CTernBilSession& s) { return s.GetDateTime().Format(VAR_DATEVALUEONLY, LOCALE_USER_DEFAULT); }},
-    {2492, [](const CTernBilSession& s) { return s.GetDateTime().Format(VAR_TIMEVALUEONLY, LOCALE_USER_DEFAULT); }},
-    {2493,
-     [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetGlobalDuration())); }},
-    // In total hours as the duration: a day of use is not dropped.
-    {2443, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(SpanMinutes(s.GetUsingDuration())); }},
-    {2260, [](const CTernBilSession& s) { return ExportCell(u"%01d", static_cast<int>(s.GetTempsEnInfo01())); }},
-    {2852, [](const CTernBilSession& s) { return modkit::FormatTotalHoursMinutes(s.GetTimeInRampe()); }},
-    {2138,
-     [](const CTernBilSession& s) { return ExportCell(u"%01d", static_cast<int>(s.GetFrequenceMoyenneSeance())); }},
-    {2342, [](const CTernBilSession& s) { return ExportCell(u"%.02f", s.GetFuitemoyenneSeance() / 100.0); }},
-    {2036, [](const CTernBilSession& s) { return Number(s.GetNombrePauseSncObs() + s.GetNombrePauseSncCent()); }},
-    {2039, [](const CTernBilSession& s) { return Number(s.GetNombreHypopneeSncObs() + s.GetNombreHypopneeSncCent()); }},
-    {2523, [](const CTernBilSession& s) { return Number(s.GetCompteurChangeReglage()); }},
-    {2495,
-     [](const CTernBilSession& s) {
-         CString mode;
-         s.GetSessionSettings().GetPilotModeString(mode);
-         return mode;
-     }},
-    {2497, [](const CTernBilSession& s) { return CpapOnly(s, ExportTenths(s.GetPressionCPAP())); }},
-    {2669, [](const CTernBilSession& s) { return CpapOnly(s, ExportTenths(s.GetPressionCPAPPatient())); }},
-    {2650, [](const CTernBilSession& s) { return BilevelOnly(s, ExportTenths(s.GetEPAPSetting())); }},
-    {2649, [](const CTernBilSession& s) { return BilevelOnly(s, ExportTenths(s.GetIPAPSetting())); }},
-    {2651, [](const CTernBilSession& s) { return BilevelOnly(s, ExportCell(u"%01d", s.GetBackUpFrequency() / 10)); }},
-    {2655,
-     [](const CTernBilSession& s) {
-         CString ratio;
-         CTernBilSettings::GetIERatioString(s.GetItoEQuotient(), ratio);
-         return BilevelOnly(s, ratio);
-     }},
-    {2654, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetRiseTime())); }},
-    {2631, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteInspiBil())); }},
-    {2633, [](const CTernBilSession& s) { return BilevelOnly(s, Number(s.GetSensibiliteExpiBil())); }},
-    {2571, [](const CTernBilSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetRampDuration())); }},
-    {2666, [](const CTernBilSession& s) { return ExportCell(u"%dmin", static_cast<int>(s.GetMaxRampTime())); }},
-    {2667, [](const CTernBilSession& s) { return ExportTenths(s.GetConfortPressure()); }},
-}};
+// The text export's columns, shared with the Morvane bilevel module but for three titles.
+const auto kExportColumns = modkit::BilevelExportColumns<CTernBilSession, CTernBilSettings>(
+    {.number = 2504, .apneas = 2036, .hypopneas = 2039});
 
 }  // namespace
 
@@ -130,7 +64,7 @@ CTernBilData& CTernBilData::operator=(const CTernBilData& other) {
 }
 
 void CTernBilData::ASCIIExport(CString& text) {
-    const std::span<const Column> columns(kExportColumns);
+    const std::span<const modkit::TextColumn<CTernBilSession>> columns(kExportColumns);
     modkit::AppendTextHeader(text, columns);
     DateFilteredArray<CTernBaseSession>::PointerArray sessions;
     m_Sessions.GetAllElements(sessions);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "modules/kit/card/CardSections.h"
 #include "platform/core/WinTypes.h"
@@ -27,6 +29,32 @@ struct StackEntry {
     bool empty = true;
 };
 StackEntry ReadStackEntry(const CardSectionReader& r, std::size_t at);
+
+// The five entries of a stack from `at`, each built as a `Record` from its number (as `Number`)
+// and its date and given to `add`. A slot the device never wrote is no entry: it was listed as an
+// event of number 0.
+template <class Record, class Number, class Add>
+void ReadStack(const CardSectionReader& r, std::size_t at, Add&& add) {
+    for (std::size_t i = 0; i < kStackEntries; ++i) {
+        const StackEntry e = ReadStackEntry(r, at + i * kStackEntryBytes);
+        if (e.empty) continue;
+        add(Record(static_cast<Number>(e.number), e.day, e.month, e.year, e.hour, e.minute));
+    }
+}
+
+// The sessions found on a card (newest first) given to `add` oldest first: each pass starts from
+// the first one left and takes, scanning from the last one back, any strictly earlier; of equal
+// starts the first one left goes first, or else the last one.
+template <class Session, class Add>
+void AddOldestFirst(std::vector<std::unique_ptr<Session>>& found, Add&& add) {
+    while (!found.empty()) {
+        std::size_t taken = 0;
+        for (std::size_t j = found.size(); j-- > 1;)
+            if (found[j]->GetDateTime() < found[taken]->GetDateTime()) taken = j;
+        add(*found[taken]);
+        found.erase(found.begin() + static_cast<std::ptrdiff_t>(taken));
+    }
+}
 
 // The slots of the ring from the newest index back: newest, newest - 1, ..., 0, 9, ...
 // `newest` is taken modulo the ring (the callers refuse an index outside it).

@@ -30,6 +30,14 @@ struct DownloadImageHead {
     DWORD PatientInfoAddress() const {
         return static_cast<DWORD>(layout[9]) << 16 | static_cast<DWORD>(layout[10]) << 8 | layout[11];
     }
+    // The two above written into the layout, as "@w" gives them.
+    void SetPatientInfo(WORD units, DWORD address) {
+        layout[7] = static_cast<BYTE>(units >> 8);
+        layout[8] = static_cast<BYTE>(units);
+        layout[9] = static_cast<BYTE>(address >> 16);
+        layout[10] = static_cast<BYTE>(address >> 8);
+        layout[11] = static_cast<BYTE>(address);
+    }
 };
 
 // False when the image is shorter than its head.

@@ -15,14 +15,6 @@ namespace modkit::tern {
 
 inline constexpr std::size_t kCardConfigurationBytes = 306;
 
-namespace detail {
-
-inline CMyOleDateTime TargetDate(const CardSectionReader& r, std::size_t at) {
-    return CMyOleDateTime(r.BE16(at + 4) + 2000, r.BE16(at + 2), r.BE16(at), 0, 0, 0);
-}
-
-}  // namespace detail
-
 // Reads blocks 1 to 5 after the header into `data`; false at the first block that is missing,
 // too short or whose sum differs. `image` is the card's bytes the reader reads.
 template <class Data, class TempParameters, class Settings>
@@ -41,27 +33,9 @@ bool ReadCardBlocks(CardSectionReader& r, const CByteArray& image, Data& data, S
     data.SetHourMeter(CMyOleDateTimeSpan(0, hours, minutes, 0));
     current.SetTimeCounterHour(hours);
     current.SetTimeCounterMinute(minutes);
-    if (const WORD unit = r.BE16(s.body + 200); unit == 0)
-        current.SetPressureUnit(PRESSURE_UNIT_CMH2O);
-    else if (unit == 0xFF)
-        current.SetPressureUnit(PRESSURE_UNIT_HPA);
+    ReadCardPressureUnit(r, s.body + 200, current);
     current.SetLanguage(static_cast<CPAP_LANGUAGE>(r.BE16(s.body + 202)));
-    const WORD filter = r.BE16(s.body + 204);
-    const WORD mask = r.BE16(s.body + 206);
-    const WORD service = r.BE16(s.body + 208);
-    const WORD card = r.BE16(s.body + 210);
-    current.SetReminderFilter(filter);
-    current.SetReminderFilterFlag(filter != 0);
-    current.SetReminderMask(mask);
-    current.SetReminderMaskFlag(mask != 0);
-    current.SetReminderService(service);
-    current.SetReminderServiceFlag(service != 0);
-    current.SetReminderMemoryCard(card);
-    current.SetReminderMemoryCardFlag(card != 0);
-    data.SetTargetDateReminderFilter(detail::TargetDate(r, s.body + 212));
-    data.SetTargetDateReminderMask(detail::TargetDate(r, s.body + 218));
-    data.SetTargetDateReminderService(detail::TargetDate(r, s.body + 224));
-    data.SetTargetDateReminderMemoryCard(detail::TargetDate(r, s.body + 230));
+    ReadCardReminders(r, s.body + 204, current, data);
     current.SetLCDContrast(static_cast<BYTE>(r.BE16(s.body + 236)));
     current.SetHumidifierSetting(static_cast<BYTE>(r.BE16(s.body + 304)));
     return true;

@@ -13,16 +13,14 @@
 #include "modules/kit/data/Bcd.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
+#include "tests/modules/kit/card/MorvaneCardBytes.h"
 #include "tests/modules/osprey/data/SessionRecords.h"
 
 namespace osprey::test {
 
 using Bytes = std::vector<BYTE>;
 
-struct StackEntrySpec {
-    WORD number = 0;
-    BYTE day = 0, month = 0, year = 0, hour = 0, minute = 0;  // plain numbers, written as BCD
-};
+using card_test::StackEntrySpec;
 
 struct CardNight {
     SessionHeader header;
@@ -88,93 +86,39 @@ inline std::size_t IdentityBlockBytes(BYTE version) {
 }
 
 inline CByteArray BuildCard(const CardSpec& c) {
-    Bytes out;
-    int block = 0;
-    const auto be16 = [](Bytes& b, WORD v) {
-        b.push_back(static_cast<BYTE>(v >> 8));
-        b.push_back(static_cast<BYTE>(v));
-    };
-    const auto put = [&](const Bytes& body) {
-        if (block == 0) {
-            out.push_back(static_cast<BYTE>(body.size()));
-        } else {
-            be16(out, static_cast<WORD>(body.size()));
-        }
-        out.insert(out.end(), body.begin(), body.end());
-        BYTE sum = modkit::Sum8(body.data(), body.size());
-        if (block == c.badSumBlock) sum = static_cast<BYTE>(sum + 1);
-        out.push_back(sum);
-        ++block;
-    };
-    const auto bcd = [](int v) { return modkit::DecimalToBcd(v); };
-    const auto text = [&](Bytes& b, const std::u16string& s, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) be16(b, i < s.size() ? s[i] : 0);
-    };
-    const auto lowBcd = [&](Bytes& b, int v) { be16(b, bcd(v)); };
-    const auto stack = [&](Bytes& b, const std::array<StackEntrySpec, 5>& entries) {
-        for (const StackEntrySpec& e : entries) {
-            be16(b, e.number);
-            for (int v : {int(e.day), int(e.month), int(e.year), int(e.hour), int(e.minute)}) lowBcd(b, v);
-        }
-    };
-
-    Bytes header{c.control, c.version, c.deviceType};
-    for (std::size_t i = 0; i < 13; ++i) header.push_back(i < c.softVersion.size() ? c.softVersion[i] : 0);
-    put(header);
-    put({bcd(c.dlSecond), bcd(c.dlMinute), bcd(c.dlHour), 0, bcd(c.dlDay), bcd(c.dlMonth), bcd(c.dlYear)});
-    Bytes compliance;
-    for (WORD w : {c.complianceHours, c.complianceMinutes, c.totalSessions}) be16(compliance, w);
-    put(compliance);
-    Bytes temp;
-    for (std::size_t i = 0; i < 13; ++i) {
-        if (i == 4 || i == 5) {
-            be16(temp, static_cast<WORD>(c.temp[i]));
-            be16(temp, static_cast<WORD>(c.temp[i] >> 16));
-        } else {
-            be16(temp, static_cast<WORD>(c.temp[i]));
-        }
-    }
-    put(temp);
-    Bytes patient;
-    text(patient, c.reference, 8);
-    for (int v : {int(c.firstDay), int(c.firstMonth), int(c.firstYear), int(c.firstHour), int(c.firstMinute)})
-        lowBcd(patient, v);
-    be16(patient, c.firstMeterHours);
-    be16(patient, c.firstMeterMinutes);
-    put(patient);
+    using namespace card_test;
+    CardChain chain(c.badSumBlock);
+    PutHeadSections(chain, c);
 
     Bytes id;
-    text(id, c.serial, 20);
-    text(id, c.inventory, 10);
-    const auto be32 = [&](Bytes& b, DWORD v) {
-        be16(b, static_cast<WORD>(v >> 16));
-        be16(b, static_cast<WORD>(v));
-    };
-    if (c.version >= 1) be32(id, c.languagesDefined);
-    for (int i = 0; i < 3; ++i) be16(id, 0);
-    stack(id, c.infos);
-    for (int i = 0; i < 3; ++i) be16(id, 0);
-    stack(id, c.errors);
-    be16(id, c.meterHours);
-    be16(id, c.meterMinutes);
-    be16(id, c.unitWord);
+    PutUtf16BE(id, c.serial, 20);
+    PutUtf16BE(id, c.inventory, 10);
+    if (c.version >= 1) PutBE32(id, c.languagesDefined);
+    PutZeroWords(id, 3);
+    PutStack(id, c.infos);
+    PutZeroWords(id, 3);
+    PutStack(id, c.errors);
+    PutBE16(id, c.meterHours);
+    PutBE16(id, c.meterMinutes);
+    PutBE16(id, c.unitWord);
     if (c.version == 0) {
-        be16(id, 0);
-        be32(id, c.languagesDefined);
+        PutBE16(id, 0);
+        PutBE32(id, c.languagesDefined);
     }
-    be16(id, c.language);
-    for (WORD w : c.reminders) be16(id, w);
+    PutBE16(id, c.language);
+    for (WORD w : c.reminders) PutBE16(id, w);
     for (const auto& d : c.targetDates)
-        for (WORD w : d) be16(id, w);
-    be16(id, c.lcdContrast);
-    for (int i = 0; i < 3; ++i) be16(id, 0);
-    stack(id, c.hhErrors);
-    be16(id, c.humidifier);
-    put(id);
+        for (WORD w : d) PutBE16(id, w);
+    PutBE16(id, c.lcdContrast);
+    PutZeroWords(id, 3);
+    PutStack(id, c.hhErrors);
+    PutBE16(id, c.humidifier);
+    chain.Put(id);
 
     Bytes history;
     for (const auto& slot : c.slots) history.insert(history.end(), slot.begin(), slot.end());
-    put(history);
+    chain.Put(history);
+    Bytes& out = chain.Out();
     if (c.version >= 1) {
         out.push_back(0x00);  // block 7's length bytes, not read
         out.push_back(0x33);

@@ -89,12 +89,7 @@ inline BuiltImage BuildDeviceImage(const DeviceImageSpec& plan) {
     head.lastSession = last;
     head.sessionEnd = end;
     head.headerFields = plan.headerFields;
-    const DWORD infoAddress = plan.copyStart + plan.patientInfoUnit;
-    head.layout[7] = static_cast<BYTE>(plan.patientInfo.size() >> 8);
-    head.layout[8] = static_cast<BYTE>(plan.patientInfo.size());
-    head.layout[9] = static_cast<BYTE>(infoAddress >> 16);
-    head.layout[10] = static_cast<BYTE>(infoAddress >> 8);
-    head.layout[11] = static_cast<BYTE>(infoAddress);
+    head.SetPatientInfo(static_cast<WORD>(plan.patientInfo.size()), plan.copyStart + plan.patientInfoUnit);
     modkit::morvane::WriteDownloadImageHead(head, built.image);
     for (BYTE b : units) built.image.Add(b);
     return built;
