@@ -19,13 +19,7 @@ long DayNumber(const CMyOleDateTime& t) {
 }  // namespace
 
 std::vector<CString> SynthesisMeasuredLabels() {
-    std::vector<CString> labels;
-    for (UINT id : {2487u, 2485u, 2071u}) labels.push_back(LoadText(id));
-    labels.push_back(LoadText(2430) + u" " + LoadText(2426));
-    labels.push_back(LoadText(2430) + u" " + LoadText(2425));
-    for (UINT id : {2483u, 2438u, 2439u, 2437u, 2433u, 2668u, 2424u, 2512u, 2513u, 2478u, 2434u, 2431u, 2676u, 2045u})
-        labels.push_back(LoadText(id));
-    return labels;
+    return modkit::fixed::SynthesisMeasuredLabels(true, u" ");
 }
 
 std::vector<SynthesisRow> SynthesisReportRows(CTernStdData& data, const SynthesisInput& in, bool& complete) {

@@ -157,6 +157,18 @@ void AddSelectionRows(SynthesisRowList& r, const SelectionFigures& f) {
     r.Add(2335, ok ? PressureText(f.meanPressure) : none);
 }
 
+std::vector<CString> SynthesisMeasuredLabels(bool withDevice, const char16_t* joint) {
+    std::vector<CString> labels;
+    if (withDevice)
+        for (UINT id : {2487u, 2485u}) labels.push_back(LoadText(id));
+    labels.push_back(LoadText(2071));
+    labels.push_back(LoadText(2430) + joint + LoadText(2426));
+    labels.push_back(LoadText(2430) + joint + LoadText(2425));
+    for (UINT id : {2483u, 2438u, 2439u, 2437u, 2433u, 2668u, 2424u, 2512u, 2513u, 2478u, 2434u, 2431u, 2676u, 2045u})
+        labels.push_back(LoadText(id));
+    return labels;
+}
+
 int SynthesisScrollStep(int overflow) {
     return overflow <= 0 ? 0 : (overflow + 9) / 10;
 }

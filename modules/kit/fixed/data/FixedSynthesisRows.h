@@ -138,6 +138,10 @@ void AddSelectionRows(SynthesisRowList& list, const SynthesisInput<Session>& in)
     AddSelectionRows(list, f);
 }
 
+// The labels whose widest text places the value column, without their " :": the device's two
+// first when asked, the hour counter's two words joined by `joint`.
+std::vector<CString> SynthesisMeasuredLabels(bool withDevice, const char16_t* joint);
+
 // The pixels one of the report's ten scroll positions moves, for content `overflow` pixels taller
 // than its area: ten positions uncover it all.
 int SynthesisScrollStep(int overflow);

@@ -1,4 +1,4 @@
-// The contracts of the analysis view's card read, run for each Tern module's card: a card of the
+// The contracts of the analysis view's card read, run for each module's card (Tern and Morvane): a card of the
 // module's models gives its data and no flag; a card the module's check refuses is of another
 // model and gives no data; a reader that fails gives an aborted read, and one that fails once the
 // view has the header gives invalid data after the texts the module's card layer tells; an erased
@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
+#include "modules/finch/card/CFinchSCard.h"
+#include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "platform/scard/CardMedium.h"
+#include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/petrel/data/NightImages.h"
 #include "tests/plover/card/MemoryCard.h"
@@ -55,6 +58,28 @@ struct PetrelCard {
     static Bytes DeviceCard() { return petrel_test::NightsCard(); }
 };
 
+struct FinchCard {
+    using Card = finch::CFinchSCard;
+    using Data = finch::CFinchData;
+    static constexpr DeviceType kModel = MORVANE_ALDER;
+    static constexpr int kSessions = 2;
+    // The card parser gives the sessions in their order: no download sort follows.
+    static constexpr modkit::CardSessions kSessionOrder = modkit::CardSessions::AsParsed;
+    static inline const std::vector<UINT> kReadFailureTexts = {};
+    static inline const std::vector<UINT> kDamagedTexts = {};
+    static bool IsModel(const CDeviceSCardHeader& h) { return h.GetDeviceType() == HW_MORVANE_ALDER; }
+    static Bytes DeviceCard() { return finch_test::ToBytes(finch_test::BuildCard(finch_test::CardSpec{})); }
+};
+
+// The Tern cards' sessions are sorted after the read.
+template <class M>
+constexpr modkit::CardSessions SessionOrder() {
+    if constexpr (requires { M::kSessionOrder; })
+        return M::kSessionOrder;
+    else
+        return modkit::CardSessions::Sort;
+}
+
 Bytes Scrambled(Bytes b) {
     for (BYTE& x : b) x ^= 0x5A;
     return b;
@@ -76,14 +101,14 @@ protected:
     template <class Check>
     int Read(Check check, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) {
         auto card = MakeCard();
-        return modkit::ReadCardData<typename M::Data>(*card, check, cancel, flags, data);
+        return modkit::ReadCardData<typename M::Data>(*card, check, cancel, flags, data, SessionOrder<M>());
     }
 
     std::shared_ptr<card_test::MemoryCardState> state;
     CEvent cancel{FALSE, FALSE};
 };
 
-using Configs = ::testing::Types<GannetCard, PetrelCard>;
+using Configs = ::testing::Types<GannetCard, PetrelCard, FinchCard>;
 TYPED_TEST_SUITE(CardReadContract, Configs);
 
 TYPED_TEST(CardReadContract, ACardOfTheModulesModelsGivesItsData) {
