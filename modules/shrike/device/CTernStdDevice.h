@@ -2,15 +2,15 @@
 // The fixed-pressure device's view while it is connected: the kit's fixed-pressure view with this
 // device's command set, its picture page and its empty data object.
 
-#include <memory>
-
-#include "modules/kit/fixed/device/FixedDeviceView.h"
+#include "modules/kit/fixed/device/FixedDeviceViewOf.h"
 #include "modules/shrike/data/CTernStdData.h"
 #include "modules/shrike/link/CTernStdProtocol.h"
+#include "modules/shrike/screens/Page_MainView.h"
 
 namespace shrike {
 
-class CTernStdDevice : public modkit::fixed::FixedDeviceView {
+class CTernStdDevice
+    : public modkit::fixed::FixedDeviceViewOf<CTernStdProtocol, CTernStdData, Page_MainView, CTernStdSettings> {
     DECLARE_DYNCREATE(CTernStdDevice)
 
 public:
@@ -19,17 +19,8 @@ public:
     CTernStdDevice();
     ~CTernStdDevice() override;
 
-    CTernStdProtocol& GetProtocol() { return m_Protocol; }
-
 protected:
-    NewProtocol& CommandSet() override { return m_Protocol; }
-    std::unique_ptr<CWnd> NewMainPage() override;
-    bool ReadDeviceOnline() override;
     CString SettingsSection() const override { return kSettingsSection; }
-
-private:
-    CTernStdProtocol m_Protocol;
-    CTernStdData m_Data;
 };
 
 }  // namespace shrike
