@@ -12,7 +12,8 @@
 #   heron_pch_qt_test   test programs with Qt; they are built with QT_NO_KEYWORDS, as a fixture
 #                       may name a member `slots` that Qt's keyword macros would take
 # Clang (the fuzz build) takes none: its precompiled header refuses any difference of definitions.
-# Neither do the sanitizer builds yet.
+# The address and undefined-behaviour sanitizer build takes them (its flags are every target's); the
+# thread sanitizer build, built rarely, does not.
 # A source that cannot take one is marked SKIP_PRECOMPILE_HEADERS; a target that cannot, with the
 # target property HERON_NO_PCH.
 
@@ -126,7 +127,7 @@ function(heron_precompile_all)
   if(NOT HERON_PCH)
     return()
   endif()
-  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR HERON_SANITIZE OR HERON_TSAN)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR HERON_TSAN)
     return()
   endif()
   heron_pch_targets(${PROJECT_SOURCE_DIR} targets)
