@@ -7,6 +7,8 @@
 #include "common/reports/CDlgPDFOptions.h"
 #include "modules/finch/card/CFinchSCard.h"
 #include "modules/finch/data/CFinchData.h"
+#include "modules/finch/screens/CErrorStackDlg.h"
+#include "modules/finch/screens/CFinchSessionDlg.h"
 #include "modules/kit/analysis/CardRead.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/fixed/analysis/FixedGraphs.h"
@@ -44,6 +46,17 @@ CFinchAnalysis::CFinchAnalysis() : modkit::AnalysisViewShell(-1) {
     MapNotify(graphs::NM_NC_SELCHANGE, kIdNightCalendar, &CFinchAnalysis::OnNightCalendarSelChanged);
     MapNotify(graphs::NM_NC_BUTTON_UP, kIdNightCalendar, &CFinchAnalysis::OnNightCalendarItemClk);
     MapNotify(graphs::NM_NC_DBLCLK, kIdNightCalendar, &CFinchAnalysis::OnNightCalendarItemDblClk);
+    // The session's pressures in the unit of the device's settings.
+    m_sessionDialog = [this](const CFinchSession& session, CWnd* parent) {
+        const CFinchSettings* settings = m_pData ? m_pData->GetSettings(0) : nullptr;
+        CFinchSessionDlg dialog(session, parent, settings ? settings->GetPressureUnit() : PRESSURE_UNIT_CMH2O);
+        dialog.DoModal();
+    };
+    m_errorStackDialog = [](CFinchData& data, CWnd* parent) {
+        CErrorStackDlg dialog(parent);
+        dialog.LoadData(data);
+        dialog.DoModal();
+    };
 }
 
 CFinchAnalysis::~CFinchAnalysis() {

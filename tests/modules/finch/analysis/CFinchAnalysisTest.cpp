@@ -25,6 +25,8 @@
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
 
+extern "C" int InitDllAnalysis(CRuntimeClass** out);
+
 namespace {
 
 using finch::CFinchAnalysis;
@@ -48,7 +50,9 @@ void Notify(CFinchAnalysis& view, CWnd& from, UINT id, UINT code) {
 using FinchAnalysis = FinchViewTest;
 
 TEST_F(FinchAnalysis, TheEntryGivesTheViewItsButtonsAndItsLanguage) {
-    const CRuntimeClass* entry = CFinchAnalysis::GetThisClass();
+    CRuntimeClass* entry = nullptr;
+    ASSERT_EQ(InitDllAnalysis(&entry), 0);
+    ASSERT_EQ(entry, CFinchAnalysis::GetThisClass());
     EXPECT_STREQ(entry->m_lpszClassName, "CFinchAnalysis");
     Open(Month());
     // A settings file without a language is given US English.
@@ -372,6 +376,19 @@ TEST_F(FinchAnalysis, TheErrorStackOpensBehindItsVersionCheck) {
         frame = nullptr;
         driver.Pump();
     }
+}
+
+TEST_F(FinchAnalysis, TheRealDialogsOpenOnTheirTemplates) {
+    Show(Month());
+    driver.KeyUp(&View(), 'S', platform::ui::TestDriver::kAlt);
+    CNightCalendarItem item(CMyOleDateTime(2026, 2, 3, 22, 30, 0), CMyOleDateTime(2026, 2, 4, 6, 0, 0), 9.0);
+    NMNIGHTCALENDAR nm{};
+    nm.hdr.hwndFrom = View().GetNightCalendar().GetSafeHwnd();
+    nm.hdr.idFrom = CFinchAnalysis::kIdNightCalendar;
+    nm.hdr.code = graphs::NM_NC_DBLCLK;
+    nm.item = &item;
+    View().SendMessage(WM_NOTIFY, CFinchAnalysis::kIdNightCalendar, reinterpret_cast<LPARAM>(&nm));
+    EXPECT_EQ(driver.DialogsShown(), (std::vector<UINT>{228, 5033}));
 }
 
 TEST_F(FinchAnalysis, ADoubleClickOpensTheSessionOfThatStart) {
