@@ -21,7 +21,6 @@ enum : UINT {
     kTextCPAP = 2575,
     kTextInspSens = 2631,
     kTextExpSens = 2633,
-    kTextBilevel = 2638,
     kTextIPAP = 2649,
     kTextEPAP = 2650,
     kTextBackupFrequency = 2651,
@@ -64,6 +63,7 @@ CTernBilSettings::CTernBilSettings(const CTernBilSettings& other) : CTernBaseSet
 
 void CTernBilSettings::InitMembers() {
     CTernBaseSettings::InitMembers();
+    InitBilevelFields();
     m_f = Fields{};
 }
 
@@ -82,53 +82,28 @@ void CTernBilSettings::SetLedButtonState(const BYTE& state) {
 CTernBilSettings& CTernBilSettings::operator=(const CTernBilSettings& other) {
     if (this == &other) return *this;
     CTernBaseSettings::operator=(other);
+    BilevelSettingsFields::operator=(other);
     m_f = other.m_f;
     return *this;
 }
 
 bool CTernBilSettings::operator==(const CTernBilSettings& other) const {
-    const Fields& a = m_f;
-    const Fields& b = other.m_f;
-    return CTernBaseSettings::operator==(other) && a.ConsPressure == b.ConsPressure &&
-           a.PatientPressure == b.PatientPressure && a.IPAP == b.IPAP && a.EPAP == b.EPAP &&
-           a.BackUpFrequency == b.BackUpFrequency && a.IERatio == b.IERatio &&
-           a.SensibiliteInspiBil == b.SensibiliteInspiBil && a.SensibiliteExpiBil == b.SensibiliteExpiBil &&
-           a.RiseTime == b.RiseTime && a.EnableDisableFlag == b.EnableDisableFlag &&
-           a.CalibrationFlag == b.CalibrationFlag && a.NormalLimit == b.NormalLimit && a.FlowLimit == b.FlowLimit &&
-           a.ExpertLimit == b.ExpertLimit && a.SurfaceLimit == b.SurfaceLimit &&
-           a.TempsMiniRonflHaut == b.TempsMiniRonflHaut && a.TpsPause == b.TpsPause &&
-           a.PourcentDimAmpPause == b.PourcentDimAmpPause && a.PourcentDimAmpHypop == b.PourcentDimAmpHypop &&
-           a.TpsMiniHypop == b.TpsMiniHypop && a.MinPressure == b.MinPressure && a.MaxPressure == b.MaxPressure &&
-           a.MinCPAPPressure == b.MinCPAPPressure && a.MaxCPAPPressure == b.MaxCPAPPressure &&
-           a.SeuilDetPauseCentrale == b.SeuilDetPauseCentrale && a.TimeCounterHour == b.TimeCounterHour &&
-           a.TimeCounterMinute == b.TimeCounterMinute && a.ClientNumber == b.ClientNumber &&
-           a.LanguageDefined == b.LanguageDefined && a.LanguageSelected == b.LanguageSelected;
+    return CTernBaseSettings::operator==(other) && SameBilevelFields(other) &&
+           m_f.CalibrationFlag == other.m_f.CalibrationFlag && m_f.MinCPAPPressure == other.m_f.MinCPAPPressure;
 }
 
 bool CTernBilSettings::IsContentEqual(const TimeStampedElement& other) const {
     const CTernBilSettings* o = modkit::AsRecordOf<CTernBilSettings>(other);
     if (!o) return false;
-    const Fields& a = m_f;
-    const Fields& b = o->m_f;
+    const BilevelSettingsFields::Fields& a = m_b;
+    const BilevelSettingsFields::Fields& b = o->m_b;
     return a.ConsPressure == b.ConsPressure && a.PatientPressure == b.PatientPressure &&
            GetComfortPressure() == o->GetComfortPressure() && GetRampTime() == o->GetRampTime() &&
            GetMaxRampTime() == o->GetMaxRampTime() && a.EnableDisableFlag == b.EnableDisableFlag &&
-           a.CalibrationFlag == b.CalibrationFlag && a.IPAP == b.IPAP && a.EPAP == b.EPAP &&
+           m_f.CalibrationFlag == o->m_f.CalibrationFlag && a.IPAP == b.IPAP && a.EPAP == b.EPAP &&
            a.BackUpFrequency == b.BackUpFrequency && a.IERatio == b.IERatio &&
            a.SensibiliteInspiBil == b.SensibiliteInspiBil && a.SensibiliteExpiBil == b.SensibiliteExpiBil &&
            a.RiseTime == b.RiseTime;
-}
-
-void CTernBilSettings::SetPressureAlter(bool on) {
-    m_f.EnableDisableFlag = SetBit(m_f.EnableDisableFlag, ENABLE_PRESSURE_ALTER, on);
-}
-
-void CTernBilSettings::SetBilevelMode(bool on) {
-    m_f.EnableDisableFlag = SetBit(m_f.EnableDisableFlag, ENABLE_BILEVEL, on);
-}
-
-void CTernBilSettings::SetTitrationFlag(bool on) {
-    m_f.EnableDisableFlag = SetBit(m_f.EnableDisableFlag, ENABLE_TITRATION, on);
 }
 
 void CTernBilSettings::SetCalibH2OTank(bool on) {
@@ -143,10 +118,6 @@ void CTernBilSettings::SetCalibSpecif(bool on) {
     m_f.CalibrationFlag = SetBit(m_f.CalibrationFlag, CALIB_SPECIFIC | CALIB_SPECIFIC_DEFINED, on);
 }
 
-void CTernBilSettings::GetIERatioString(const int& code, CString& text) {
-    text = modkit::IERatioText(code);
-}
-
 void CTernBilSettings::GetCalibString(CString& text) const {
     if (IsCalibSpecif()) {
         text =
@@ -157,34 +128,30 @@ void CTernBilSettings::GetCalibString(CString& text) const {
     if (IsCalibH2OTank()) text += u" + HH";
 }
 
-void CTernBilSettings::GetPilotModeString(CString& text) const {
-    text = LoadText(IsBilevelEnabled() ? kTextBilevel : kTextCPAP);
-}
-
 int CTernBilSettings::GetMainSettings(CStringArray& lines, DWORD groups) {
     const INT_PTR before = lines.GetSize();
     if (groups & SETTINGS_GROUP_THERAPY) {
         if (!IsBilevelEnabled()) {
             lines.Add(Line(kTextMode, LoadText(kTextCPAP)));
-            lines.Add(Line(kTextPrescribedPressure, FormatPressure(m_f.ConsPressure)));
+            lines.Add(Line(kTextPrescribedPressure, FormatPressure(m_b.ConsPressure)));
             lines.Add(Line(kTextPressureAlter, LoadText(IsPressureAlter() ? kTextYes : kTextNo)));
-            if (IsPressureAlter()) lines.Add(Line(kTextPatientPressure, FormatPressure(m_f.PatientPressure)));
+            if (IsPressureAlter()) lines.Add(Line(kTextPatientPressure, FormatPressure(m_b.PatientPressure)));
         } else {
             CString mode;
             GetPilotModeString(mode);
             lines.Add(Line(kTextMode, mode));
-            lines.Add(Line(kTextEPAP, FormatPressure(m_f.EPAP)));
-            lines.Add(Line(kTextIPAP, FormatPressure(m_f.IPAP)));
+            lines.Add(Line(kTextEPAP, FormatPressure(m_b.EPAP)));
+            lines.Add(Line(kTextIPAP, FormatPressure(m_b.IPAP)));
             if (GetDeviceType() == SOMNIVALE_MAPLEST) {
                 CString backup;
-                backup.Format(u"%s : %01d %s", LoadText(kTextBackupFrequency), m_f.BackUpFrequency / 10,
+                backup.Format(u"%s : %01d %s", LoadText(kTextBackupFrequency), m_b.BackUpFrequency / 10,
                               LoadText(kTextBpm));
                 lines.Add(backup);
-                lines.Add(Line(kTextIERatio, modkit::IERatioText(m_f.IERatio)));
+                lines.Add(Line(kTextIERatio, modkit::IERatioText(m_b.IERatio)));
             }
-            lines.Add(NumberLine(kTextRiseTime, m_f.RiseTime));
-            lines.Add(NumberLine(kTextInspSens, m_f.SensibiliteInspiBil));
-            lines.Add(NumberLine(kTextExpSens, m_f.SensibiliteExpiBil));
+            lines.Add(NumberLine(kTextRiseTime, m_b.RiseTime));
+            lines.Add(NumberLine(kTextInspSens, m_b.SensibiliteInspiBil));
+            lines.Add(NumberLine(kTextExpSens, m_b.SensibiliteExpiBil));
         }
         modkit::tern::AddRampLines(*this, lines, kTextRampTime);
     }
