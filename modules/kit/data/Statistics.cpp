@@ -59,6 +59,50 @@ double BreathWeightedMean(double sumOfSquares, double sum) {
 namespace {
 
 template <class T>
+double WindowRespRateOf(const CMyOleDateTime& start, const CMyOleDateTimeSpan& duration, double sessionMean,
+                        std::span<const T> rates, const CMyOleDateTime& from, const CMyOleDateTime& to) {
+    const CMyOleDateTime end = start + duration;
+    if (from <= start && to >= end) return sessionMean;
+    const CMyOleDateTime lower = from > start ? from : start;
+    const CMyOleDateTime upper = to < end ? to : end;
+    const double first = CMyOleDateTimeSpan(lower - start).GetTotalMinutes();
+    const double count = CMyOleDateTimeSpan(upper - lower).GetTotalMinutes();
+    if (count <= 0 || first < 0 || first >= static_cast<double>(rates.size())) return 0;
+    const std::size_t begin = static_cast<std::size_t>(first);
+    const std::size_t stop = std::min(rates.size(), begin + static_cast<std::size_t>(count));
+    double sum = 0;
+    double squares = 0;
+    for (std::size_t i = begin; i < stop; ++i) {
+        sum += rates[i];
+        squares += static_cast<double>(rates[i]) * rates[i];
+    }
+    return BreathWeightedMean(squares, sum);
+}
+
+}  // namespace
+
+double WindowRespRate(const CMyOleDateTime& start, const CMyOleDateTimeSpan& duration, double sessionMean,
+                      std::span<const unsigned short> rates, const CMyOleDateTime& from, const CMyOleDateTime& to) {
+    return WindowRespRateOf(start, duration, sessionMean, rates, from, to);
+}
+
+double WindowRespRate(const CMyOleDateTime& start, const CMyOleDateTimeSpan& duration, double sessionMean,
+                      std::span<const short> rates, const CMyOleDateTime& from, const CMyOleDateTime& to) {
+    return WindowRespRateOf(start, duration, sessionMean, rates, from, to);
+}
+
+unsigned short TakeSurplus(unsigned short firstMinute, unsigned shift, unsigned mask, long long minuteTotal,
+                           long long headerTotal) {
+    if (minuteTotal <= headerTotal) return firstMinute;
+    const auto surplus = static_cast<unsigned>(minuteTotal - headerTotal) & mask;
+    const unsigned field = (firstMinute >> shift) & mask;
+    if (field < surplus) return firstMinute;
+    return static_cast<unsigned short>((firstMinute & ~(mask << shift)) | ((field - surplus) << shift));
+}
+
+namespace {
+
+template <class T>
 void AddWeightedOf(std::span<double> sums, std::span<const T> values, double days) {
     const std::size_t n = std::min(sums.size(), values.size());
     for (std::size_t i = 0; i < n; ++i) sums[i] += days * values[i];

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <span>
 
+#include "common/base/CMyOleDateTime.h"
+#include "common/base/CMyOleDateTimeSpan.h"
+
 namespace modkit {
 
 // count / (usageDays × 24); 0 without usage.
@@ -53,5 +56,21 @@ std::size_t LeakBinLMin(unsigned leak);
 // Σr² / Σr, each rate weighted by itself (a breath-weighted mean, as the device's tools take it);
 // 0 unless both sums are above 0.
 double BreathWeightedMean(double sumOfSquares, double sum);
+
+// A session's mean respiratory rate over [from, to]: `sessionMean` when the window holds the
+// whole session (start to start + duration), else the breath-weighted mean of the per-minute
+// `rates` inside it, in whole minutes from the start; 0 when no minute with a rate is inside.
+// Minutes past the last one recorded have no rate.
+double WindowRespRate(const CMyOleDateTime& start, const CMyOleDateTimeSpan& duration, double sessionMean,
+                      std::span<const unsigned short> rates, const CMyOleDateTime& from, const CMyOleDateTime& to);
+double WindowRespRate(const CMyOleDateTime& start, const CMyOleDateTimeSpan& duration, double sessionMean,
+                      std::span<const short> rates, const CMyOleDateTime& from, const CMyOleDateTime& to);
+
+// A session's minutes that count more events than its header's total give the surplus back on
+// the first minute: the field of `firstMinute` at `shift` (`mask` wide) less the surplus taken
+// modulo the field's width, but only when the field holds that much; the other bits stay. The
+// value is unchanged when the minutes count no more than the total.
+unsigned short TakeSurplus(unsigned short firstMinute, unsigned shift, unsigned mask, long long minuteTotal,
+                           long long headerTotal);
 
 }  // namespace modkit

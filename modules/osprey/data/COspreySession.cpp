@@ -8,6 +8,7 @@
 #include "modules/kit/data/Bcd.h"
 #include "modules/kit/data/HourlyMeans.h"
 #include "modules/kit/data/SessionRecord.h"
+#include "modules/kit/data/Statistics.h"
 #include "modules/osprey/data/DeviceModeBits.h"
 #include "platform/core/CArchive.h"
 #include "platform/core/Log.h"
@@ -45,13 +46,6 @@ unsigned short AddWithin(unsigned short value, unsigned shift, unsigned mask, lo
     const unsigned field = (value >> shift) & mask;
     const unsigned sum = static_cast<unsigned>(std::min<long long>(mask, field + add));
     return static_cast<unsigned short>((value & ~(mask << shift)) | (sum << shift));
-}
-
-// Takes `take` from the field when it holds that much.
-unsigned short TakeWithin(unsigned short value, unsigned shift, unsigned mask, unsigned take) {
-    const unsigned field = (value >> shift) & mask;
-    if (field < take) return value;
-    return static_cast<unsigned short>((value & ~(mask << shift)) | ((field - take) << shift));
 }
 
 }  // namespace
@@ -282,24 +276,22 @@ void COspreySession::Reconcile() {
     const bool any = !m_EventChannel.empty();
     if (obstructive < m_ObstructiveTotal) {
         shortfall = true;
-    } else if (obstructive > m_ObstructiveTotal && any) {
-        const unsigned excess = static_cast<unsigned>(obstructive - m_ObstructiveTotal) & 0x0F;
-        m_EventChannel[0] =
-            static_cast<short>(TakeWithin(static_cast<unsigned short>(m_EventChannel[0]), 0, 0x0F, excess));
+    } else if (any) {
+        m_EventChannel[0] = static_cast<short>(modkit::TakeSurplus(static_cast<unsigned short>(m_EventChannel[0]), 0,
+                                                                   0x0F, obstructive, m_ObstructiveTotal));
     }
     if (central < m_CentralTotal) {
         shortfall = true;
-    } else if (central > m_CentralTotal && any) {
-        const unsigned excess = static_cast<unsigned>(central - m_CentralTotal) & 0x0F;
-        m_EventChannel[0] =
-            static_cast<short>(TakeWithin(static_cast<unsigned short>(m_EventChannel[0]), 4, 0x0F, excess));
+    } else if (any) {
+        m_EventChannel[0] = static_cast<short>(
+            modkit::TakeSurplus(static_cast<unsigned short>(m_EventChannel[0]), 4, 0x0F, central, m_CentralTotal));
     }
     const auto takeSeven = [&](Channel& channel, unsigned minuteTotal, unsigned headerTotal) {
         if (minuteTotal < headerTotal) {
             shortfall = true;
-        } else if (minuteTotal > headerTotal && !channel.empty()) {
-            const unsigned excess = (minuteTotal - headerTotal) & 0x7F;
-            channel[0] = static_cast<short>(TakeWithin(static_cast<unsigned short>(channel[0]), 0, 0x7F, excess));
+        } else if (!channel.empty()) {
+            channel[0] = static_cast<short>(
+                modkit::TakeSurplus(static_cast<unsigned short>(channel[0]), 0, 0x7F, minuteTotal, headerTotal));
         }
     };
     takeSeven(m_SnoringChannel, m_MinuteSnoring, m_NombreRonflementSnc);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/BilevelSessionRecord.h"
 #include "modules/kit/data/Statistics.h"
 #include "modules/petrel/data/CTernBilSettings.h"
 #include "platform/core/Collections.h"
@@ -18,10 +19,10 @@
 
 namespace petrel {
 
-inline constexpr std::size_t kHourCount = 24;
+inline constexpr std::size_t kHourCount = modkit::kBilevelHourCount;
 inline constexpr std::size_t kRateBinCount = modkit::kRespRateBinCount;
-inline constexpr std::size_t kLeakBinCountLS = 26;
-inline constexpr std::size_t kLeakBinCountLMIN = 16;
+inline constexpr std::size_t kLeakBinCountLS = modkit::kBilevelLeakBinCountLS;
+inline constexpr std::size_t kLeakBinCountLMIN = modkit::kBilevelLeakBinCountLMIN;
 inline constexpr std::size_t kChannelCount = 8;
 
 class CTernBilSession : public CTernBaseSession {
@@ -77,76 +78,76 @@ public:
     // Percent of the minutes per bin (rate bin i for i + 2 breaths per minute; leak bins of 0.1 l/s
     // and of 10 l/min), the mean volume of each rate bin, and hourly means; minutes past the 24th
     // hour count in the last.
-    const std::array<double, kRateBinCount>& GetRespRatesPercentageArray() const { return m_v.RateBins; }
+    const std::array<double, kRateBinCount>& GetRespRatesPercentageArray() const { return m_v.stats.RateBins; }
     const std::array<double, kRateBinCount>& GetVolumePerRespRatesArray() const { return m_v.VolumePerRate; }
-    const std::array<double, kLeakBinCountLS>& GetLeaksPercentageArrayLS() const { return m_v.LeakBinsLS; }
-    const std::array<double, kLeakBinCountLMIN>& GetLeaksPercentageArrayLMIN() const { return m_v.LeakBinsLMIN; }
-    const std::array<int, kHourCount>& GetRespRatePerHourArray() const { return m_v.RatePerHour; }
-    const std::array<int, kHourCount>& GetLeakPerHourArray() const { return m_v.LeakPerHour; }
-    const std::array<int, kHourCount>& GetCycleSponPerHourArray() const { return m_v.SponPerHour; }
+    const std::array<double, kLeakBinCountLS>& GetLeaksPercentageArrayLS() const { return m_v.stats.LeakBinsLS; }
+    const std::array<double, kLeakBinCountLMIN>& GetLeaksPercentageArrayLMIN() const { return m_v.stats.LeakBinsLMIN; }
+    const std::array<int, kHourCount>& GetRespRatePerHourArray() const { return m_v.stats.RatePerHour; }
+    const std::array<int, kHourCount>& GetLeakPerHourArray() const { return m_v.stats.LeakPerHour; }
+    const std::array<int, kHourCount>& GetCycleSponPerHourArray() const { return m_v.stats.SponPerHour; }
 
-    BYTE GetDate() const { return m_v.Day; }
-    BYTE GetMois() const { return m_v.Month; }
+    BYTE GetDate() const { return static_cast<BYTE>(m_v.start.day); }
+    BYTE GetMois() const { return static_cast<BYTE>(m_v.start.month); }
     // The full year when day and month are set, else the two digits as read.
-    UINT GetAnnee() const { return m_v.Year; }
-    BYTE GetHeureDebut() const { return m_v.Hour; }
-    BYTE GetMinuteDebut() const { return m_v.Minute; }
-    BYTE GetDurationHour() const { return m_v.DurationHour; }
-    BYTE GetDurationMin() const { return m_v.DurationMin; }
-    BYTE GetDureeUtileHeure() const { return m_v.DureeUtileHeure; }
-    BYTE GetDureeUtileMinute() const { return m_v.DureeUtileMinute; }
-    BYTE GetFrequenceMoyenneSeance() const { return m_v.FrequenceMoyenneSeance; }
-    BYTE GetISurERatioMoyenSeance() const { return m_v.ISurERatioMoyenSeance; }
-    BYTE GetPourcentCycleSponSnc() const { return m_v.PourcentCycleSponSnc; }
-    UINT GetNombreCycleTotalSnc() const { return m_v.NombreCycleTotalSnc; }
-    BYTE GetFuitemoyenneSeance() const { return m_v.FuitemoyenneSeance; }
-    UINT GetNombrePauseSncObs() const { return m_v.NombrePauseSncObs; }
-    UINT GetNombrePauseSncCent() const { return m_v.NombrePauseSncCent; }
-    UINT GetNombreHypopneeSncObs() const { return m_v.NombreHypopneeSncObs; }
-    UINT GetNombreHypopneeSncCent() const { return m_v.NombreHypopneeSncCent; }
-    UINT GetNombreRonflementSnc() const { return m_v.NombreRonflementSnc; }
-    UINT GetNombreRunSnc() const { return m_v.NombreRunSnc; }
-    UINT GetPreviousSessionPointer() const { return m_v.PreviousSessionPointer; }
-    BYTE GetCompteurChangeReglage() const { return m_v.CompteurChangeReglage; }
-    UINT GetTempsEnInfo01() const { return m_v.TempsEnInfo01; }
-    UINT GetTimeInRampe() const { return m_v.TimeInRampe; }
-    UINT Get1mnBlocNumber() const { return m_v.MinuteBlocNumber; }
-    UINT GetTimeWithoutCycle() const { return m_v.TimeWithoutCycle; }
-    BYTE GetPressionCPAP() const { return m_v.PressionCPAP; }
-    BYTE GetPressionCPAPPatient() const { return m_v.PressionCPAPPatient; }
-    BYTE GetConfortPressure() const { return m_v.ConfortPressure; }
+    UINT GetAnnee() const { return static_cast<UINT>(m_v.start.year); }
+    BYTE GetHeureDebut() const { return static_cast<BYTE>(m_v.start.hour); }
+    BYTE GetMinuteDebut() const { return static_cast<BYTE>(m_v.start.minute); }
+    BYTE GetDurationHour() const { return m_v.h.DurationHour; }
+    BYTE GetDurationMin() const { return m_v.h.DurationMin; }
+    BYTE GetDureeUtileHeure() const { return m_v.h.DureeUtileHeure; }
+    BYTE GetDureeUtileMinute() const { return m_v.h.DureeUtileMinute; }
+    BYTE GetFrequenceMoyenneSeance() const { return m_v.h.FrequenceMoyenneSeance; }
+    BYTE GetISurERatioMoyenSeance() const { return m_v.h.ISurERatioMoyenSeance; }
+    BYTE GetPourcentCycleSponSnc() const { return m_v.h.PourcentCycleSponSnc; }
+    UINT GetNombreCycleTotalSnc() const { return m_v.h.NombreCycleTotalSnc; }
+    BYTE GetFuitemoyenneSeance() const { return m_v.h.FuitemoyenneSeance; }
+    UINT GetNombrePauseSncObs() const { return m_v.h.NombrePauseSncObs; }
+    UINT GetNombrePauseSncCent() const { return m_v.h.NombrePauseSncCent; }
+    UINT GetNombreHypopneeSncObs() const { return m_v.h.NombreHypopneeSncObs; }
+    UINT GetNombreHypopneeSncCent() const { return m_v.h.NombreHypopneeSncCent; }
+    UINT GetNombreRonflementSnc() const { return m_v.h.NombreRonflementSnc; }
+    UINT GetNombreRunSnc() const { return m_v.h.NombreRunSnc; }
+    UINT GetPreviousSessionPointer() const { return m_v.h.PreviousSessionPointer; }
+    BYTE GetCompteurChangeReglage() const { return m_v.h.CompteurChangeReglage; }
+    UINT GetTempsEnInfo01() const { return m_v.h.TempsEnInfo01; }
+    UINT GetTimeInRampe() const { return m_v.h.TimeInRampe; }
+    UINT Get1mnBlocNumber() const { return m_v.h.MinuteBlocNumber; }
+    UINT GetTimeWithoutCycle() const { return m_v.h.TimeWithoutCycle; }
+    BYTE GetPressionCPAP() const { return m_v.h.PressionCPAP; }
+    BYTE GetPressionCPAPPatient() const { return m_v.h.PressionCPAPPatient; }
+    BYTE GetConfortPressure() const { return m_v.h.ConfortPressure; }
     // The header's ramp time byte; the time spent in ramp is CTernBaseSession::GetRampDuration.
-    BYTE GetRampDuration() const { return m_v.RampDuration; }
-    BYTE GetMaxRampTime() const { return m_v.MaxRampTime; }
-    BYTE GetEnableDisableFlag() const { return m_v.EnableDisableFlag; }
-    BYTE GetIPAPSetting() const { return m_v.IPAPSetting; }
-    BYTE GetEPAPSetting() const { return m_v.EPAPSetting; }
-    BYTE GetBackUpFrequency() const { return m_v.BackUpFrequency; }
-    BYTE GetItoEQuotient() const { return m_v.ItoEQuotient; }
-    BYTE GetSensibiliteInspiBil() const { return m_v.SensibiliteInspiBil; }
-    BYTE GetSensibiliteExpiBil() const { return m_v.SensibiliteExpiBil; }
-    BYTE GetRiseTime() const { return m_v.RiseTime; }
-    BYTE GetSessionChecksum() const { return m_v.SessionChecksum; }
+    BYTE GetRampDuration() const { return m_v.h.RampDuration; }
+    BYTE GetMaxRampTime() const { return m_v.h.MaxRampTime; }
+    BYTE GetEnableDisableFlag() const { return m_v.h.EnableDisableFlag; }
+    BYTE GetIPAPSetting() const { return m_v.h.IPAPSetting; }
+    BYTE GetEPAPSetting() const { return m_v.h.EPAPSetting; }
+    BYTE GetBackUpFrequency() const { return m_v.h.BackUpFrequency; }
+    BYTE GetItoEQuotient() const { return m_v.h.ItoEQuotient; }
+    BYTE GetSensibiliteInspiBil() const { return m_v.h.SensibiliteInspiBil; }
+    BYTE GetSensibiliteExpiBil() const { return m_v.h.SensibiliteExpiBil; }
+    BYTE GetRiseTime() const { return m_v.h.RiseTime; }
+    BYTE GetSessionChecksum() const { return m_v.h.SessionChecksum; }
     UINT GetPCSessionChecksum() const { return m_v.PCSessionChecksum; }
     UINT GetCurrentSessionLength() const { return m_v.CurrentSessionLength; }
 
-    BYTE GetPressionmoyenneSeance() const { return m_v.PressionmoyenneSeance; }
-    UINT GetNombreCycleNonValide() const { return m_v.NombreCycleNonValide; }
-    UINT GetNombreCycleNormal() const { return m_v.NombreCycleNormal; }
-    UINT GetNombreCycleIntermediaire() const { return m_v.NombreCycleIntermediaire; }
-    UINT GetNombreCycleFlowLimite() const { return m_v.NombreCycleFlowLimite; }
-    UINT GetComptEchToutePressSansInfo1() const { return m_v.ComptEchToutePressSansInfo1; }
-    UINT GetSommeAllPressure() const { return m_v.SommeAllPressure; }
-    UINT GetLeakSampleCounterSnc() const { return m_v.LeakSampleCounterSnc; }
-    UINT GetCompteurCycleSpontaneTotal() const { return m_v.CompteurCycleSpontaneTotal; }
-    UINT GetLeakSampleSumSnc() const { return m_v.LeakSampleSumSnc; }
-    UINT GetSommeFrequenceSnc() const { return m_v.SommeFrequenceSnc; }
-    UINT GetSommeRatioIsurESnc() const { return m_v.SommeRatioIsurESnc; }
+    BYTE GetPressionmoyenneSeance() const { return m_v.h.PressionmoyenneSeance; }
+    UINT GetNombreCycleNonValide() const { return m_v.h.NombreCycleNonValide; }
+    UINT GetNombreCycleNormal() const { return m_v.h.NombreCycleNormal; }
+    UINT GetNombreCycleIntermediaire() const { return m_v.h.NombreCycleIntermediaire; }
+    UINT GetNombreCycleFlowLimite() const { return m_v.h.NombreCycleFlowLimite; }
+    UINT GetComptEchToutePressSansInfo1() const { return m_v.h.ComptEchToutePressSansInfo1; }
+    UINT GetSommeAllPressure() const { return m_v.h.SommeAllPressure; }
+    UINT GetLeakSampleCounterSnc() const { return m_v.h.LeakSampleCounterSnc; }
+    UINT GetCompteurCycleSpontaneTotal() const { return m_v.h.CompteurCycleSpontaneTotal; }
+    UINT GetLeakSampleSumSnc() const { return m_v.h.LeakSampleSumSnc; }
+    UINT GetSommeFrequenceSnc() const { return m_v.h.SommeFrequenceSnc; }
+    UINT GetSommeRatioIsurESnc() const { return m_v.h.SommeRatioIsurESnc; }
 
-    int GetMinSessionFreq() const { return m_v.MinSessionFreq; }
-    int GetMaxSessionFreq() const { return m_v.MaxSessionFreq; }
-    int GetMinSessionLeak() const { return m_v.MinSessionLeak; }
-    int GetMaxSessionLeak() const { return m_v.MaxSessionLeak; }
+    int GetMinSessionFreq() const { return m_v.stats.MinSessionFreq; }
+    int GetMaxSessionFreq() const { return m_v.stats.MaxSessionFreq; }
+    int GetMinSessionLeak() const { return m_v.stats.MinSessionLeak; }
+    int GetMaxSessionLeak() const { return m_v.stats.MaxSessionLeak; }
     int GetMinSessionVolum() const { return m_v.MinSessionVolum; }
     int GetMaxSessionVolum() const { return m_v.MaxSessionVolum; }
     UINT GetVolumeMoyenSeance() const { return m_v.VolumeMoyenSeance; }
@@ -168,85 +169,21 @@ private:
     // Everything the record gives; a fresh one is the cleared session (extremes at 255 and 0 so
     // that the first block sets them).
     struct Values {
-        BYTE Day = 0;
-        BYTE Month = 0;
-        UINT Year = 0;
-        BYTE Hour = 0;
-        BYTE Minute = 0;
-        BYTE DurationHour = 0;
-        BYTE DurationMin = 0;
-        BYTE DureeUtileHeure = 0;
-        BYTE DureeUtileMinute = 0;
-        BYTE FrequenceMoyenneSeance = 0;
-        BYTE ISurERatioMoyenSeance = 0;
-        BYTE PourcentCycleSponSnc = 0;
-        UINT NombreCycleTotalSnc = 0;
-        BYTE FuitemoyenneSeance = 0;
-        UINT NombrePauseSncObs = 0;
-        UINT NombrePauseSncCent = 0;
-        UINT NombreHypopneeSncObs = 0;
-        UINT NombreHypopneeSncCent = 0;
-        UINT NombreRonflementSnc = 0;
-        UINT NombreRunSnc = 0;
-        UINT PreviousSessionPointer = 0;
-        BYTE CompteurChangeReglage = 0;
-        UINT TempsEnInfo01 = 0;
-        UINT TimeInRampe = 0;
-        UINT MinuteBlocNumber = 0;
-        UINT TimeWithoutCycle = 0;
-        BYTE PressionCPAP = 0;
-        BYTE PressionCPAPPatient = 0;
-        BYTE ConfortPressure = 0;
-        BYTE RampDuration = 0;
-        BYTE MaxRampTime = 0;
-        BYTE EnableDisableFlag = 0;
-        BYTE IPAPSetting = 0;
-        BYTE EPAPSetting = 0;
-        BYTE BackUpFrequency = 0;
-        BYTE ItoEQuotient = 0;
-        BYTE SensibiliteInspiBil = 0;
-        BYTE SensibiliteExpiBil = 0;
-        BYTE RiseTime = 0;
-        BYTE CalibrationByte = 0;
-        BYTE SessionChecksum = 0;
+        modkit::BilevelSessionHeader h;
+        modkit::BilevelStart start;  // the header's start, decoded
         UINT PCSessionChecksum = 0;
         UINT CurrentSessionLength = 0;
 
-        BYTE PressionmoyenneSeance = 0;
-        UINT NombreCycleNonValide = 0;
-        UINT NombreCycleNormal = 0;
-        UINT NombreCycleIntermediaire = 0;
-        UINT NombreCycleFlowLimite = 0;
-        UINT ComptEchToutePressSansInfo1 = 0;
-        UINT SommeAllPressure = 0;
-        UINT LeakSampleCounterSnc = 0;
-        UINT CompteurCycleSpontaneTotal = 0;
-        UINT LeakSampleSumSnc = 0;
-        UINT SommeFrequenceSnc = 0;
-        UINT SommeRatioIsurESnc = 0;
-
         std::array<std::vector<WORD>, kChannelCount> Channels;
         CArray<CMyOleDateTime> DatesChangeSettings;
-        int MinSessionFreq = 255;
-        int MaxSessionFreq = 0;
-        int MinSessionLeak = 255;
-        int MaxSessionLeak = 0;
+        modkit::BilevelMinuteStats stats;
         int MinSessionVolum = 255;
         int MaxSessionVolum = 0;
         UINT VolumeMoyenSeance = 0;
         UINT AH_OBSNumber_HR = 0;
         UINT AH_CNTNumber_HR = 0;
         UINT AHNumber_HR = 0;
-        std::array<double, kRateBinCount> RateBins{};
         std::array<double, kRateBinCount> VolumePerRate{};
-        std::array<double, kLeakBinCountLS> LeakBinsLS{};
-        std::array<double, kLeakBinCountLMIN> LeakBinsLMIN{};
-        std::array<int, kHourCount> RatePerHour{};
-        std::array<int, kHourCount> LeakPerHour{};
-        std::array<int, kHourCount> SponPerHour{};
-        // The squares of the rates per hour, until ProcessPercentage turns the rate sums into
-        // breath-weighted means; wide enough for a session whose last hour holds days of minutes.
-        std::array<std::uint64_t, kHourCount> RateSquaresPerHour{};
     };
 
     Values m_v;
