@@ -12,18 +12,6 @@ double Days(const COleDateTimeSpan& span) {
     return static_cast<double>(span);
 }
 
-void CopyInto(const CArray<double>& from, CArray<double>& out) {
-    out.RemoveAll();
-    out.Append(from);
-}
-
-// to[i] += weight × from[i] over the shorter of the two.
-template <class From>
-void AddWeighted(CArray<double>& to, const From& from, double weight) {
-    const std::size_t n = std::min(static_cast<std::size_t>(to.GetSize()), std::size(from));
-    for (std::size_t i = 0; i < n; ++i) to[static_cast<INT_PTR>(i)] += weight * from[i];
-}
-
 std::span<const double> Values(const CArray<double>& a) {
     return {a.GetData(), static_cast<std::size_t>(a.GetSize())};
 }
@@ -44,38 +32,27 @@ void CTernBilAvSession::InitMembers() {
     m_Leak = m_MinLeak = m_MaxLeak = 0;
     m_RespRate = m_RespRateMin = m_RespRateMax = 0;
     m_PourcentCycleSpon = 0;
-    m_BackupFrMin = 0;
-    m_BackupFrMax = 25.0;
-    const auto zeroes = [](CArray<double>& a, std::size_t n) {
-        a.RemoveAll();
-        a.SetSize(static_cast<INT_PTR>(n));
-        for (INT_PTR i = 0; i < a.GetSize(); ++i) a[i] = 0;
-    };
-    zeroes(m_VolumePerRespRates, kRateBinCount);
-    zeroes(m_RespRatesPercentage, kRateBinCount);
-    zeroes(m_LeaksPercentageLS, kAvLeakBinCountLS);
-    zeroes(m_LeaksPercentageLMIN, kAvLeakBinCountLMIN);
+    m_Dist.Init();
+    m_VolumePerRespRates.RemoveAll();
+    m_VolumePerRespRates.SetSize(static_cast<INT_PTR>(kRateBinCount));
+    for (INT_PTR i = 0; i < m_VolumePerRespRates.GetSize(); ++i) m_VolumePerRespRates[i] = 0;
     m_LeakSum = m_VolumSum = m_SponSum = m_RateSum = m_Cycles = 0;
 }
 
 int CTernBilAvSession::GetVolumePerRespRatesArray(CArray<double>& out) const {
-    CopyInto(m_VolumePerRespRates, out);
-    return static_cast<int>(out.GetSize());
+    return modkit::BilevelDistributions::CopyOut(m_VolumePerRespRates, out);
 }
 
 int CTernBilAvSession::GetRespRatesPercentageArray(CArray<double>& out) const {
-    CopyInto(m_RespRatesPercentage, out);
-    return static_cast<int>(out.GetSize());
+    return modkit::BilevelDistributions::CopyOut(m_Dist.rates, out);
 }
 
 int CTernBilAvSession::GetLeaksPercentageArrayLS(CArray<double>& out) const {
-    CopyInto(m_LeaksPercentageLS, out);
-    return static_cast<int>(out.GetSize());
+    return modkit::BilevelDistributions::CopyOut(m_Dist.leaksLS, out);
 }
 
 int CTernBilAvSession::GetLeaksPercentageArrayLMIN(CArray<double>& out) const {
-    CopyInto(m_LeaksPercentageLMIN, out);
-    return static_cast<int>(out.GetSize());
+    return modkit::BilevelDistributions::CopyOut(m_Dist.leaksLMIN, out);
 }
 
 int CTernBilAvSession::ProcessAverageSession(const SessionArray& sessions) {
@@ -86,7 +63,7 @@ int CTernBilAvSession::ProcessAverageSession(const SessionArray& sessions) {
     m_RespRateMin = m_RespRateMax = s0.GetFrequenceMoyenneSeance();
     m_VolumMin = m_VolumMax = s0.GetVolumeMoyenSeance();
     m_MinLeak = m_MaxLeak = s0.GetFuitemoyenneSeance();
-    m_BackupFrMin = m_BackupFrMax = s0.GetBackUpFrequency() / 10.0;
+    m_Dist.StartBackup(s0.GetBackUpFrequency() / 10.0, s0.GetBackUpFrequency() / 10.0);
 
     for (INT_PTR n = 0; n < sessions.GetSize(); ++n) {
         const CTernBilSession& s = *sessions[n];
@@ -106,17 +83,10 @@ int CTernBilAvSession::ProcessAverageSession(const SessionArray& sessions) {
 
         const auto& rates = s.GetRespRatesPercentageArray();
         const auto& volumes = s.GetVolumePerRespRatesArray();
-        for (std::size_t i = 0; i < kRateBinCount; ++i) {
-            const auto k = static_cast<INT_PTR>(i);
-            m_RespRatesPercentage[k] += d * rates[i];
-            m_VolumePerRespRates[k] += d * rates[i] / 100.0 * volumes[i];
-        }
-        // A session has one leak bin fewer than the average in each unit: the last stays 0.
-        AddWeighted(m_LeaksPercentageLS, s.GetLeaksPercentageArrayLS(), d);
-        AddWeighted(m_LeaksPercentageLMIN, s.GetLeaksPercentageArrayLMIN(), d);
-
-        m_BackupFrMax = std::max(m_BackupFrMax, s.GetBackUpFrequency() / 10.0);
-        m_BackupFrMin = std::min(m_BackupFrMin, s.GetBackUpFrequency() / 10.0);
+        for (std::size_t i = 0; i < kRateBinCount; ++i)
+            m_VolumePerRespRates[static_cast<INT_PTR>(i)] += d * rates[i] / 100.0 * volumes[i];
+        m_Dist.AddSession(d, rates, s.GetLeaksPercentageArrayLS(), s.GetLeaksPercentageArrayLMIN(),
+                          s.GetBackUpFrequency() / 10.0);
     }
     ComputeMeans();
     return 1;
@@ -130,8 +100,7 @@ int CTernBilAvSession::ProcessAverageSession(const AverageArray& averages) {
     m_RespRateMin = m_RespRateMax = a0.m_RespRate;
     m_VolumMin = m_VolumMax = a0.m_Volum;
     m_MinLeak = m_MaxLeak = a0.m_Leak;
-    m_BackupFrMin = a0.m_BackupFrMin;
-    m_BackupFrMax = a0.m_BackupFrMax;
+    m_Dist.StartBackup(a0.m_Dist.backupMin, a0.m_Dist.backupMax);
 
     for (INT_PTR n = 0; n < averages.GetSize(); ++n) {
         const CTernBilAvSession& a = *averages[n];
@@ -151,18 +120,11 @@ int CTernBilAvSession::ProcessAverageSession(const AverageArray& averages) {
         m_VolumMax = std::max(m_VolumMax, a.m_VolumMax);
         m_RespRateMin = std::min(m_RespRateMin, a.m_RespRateMin);
         m_RespRateMax = std::max(m_RespRateMax, a.m_RespRateMax);
-        m_BackupFrMin = std::min(m_BackupFrMin, a.m_BackupFrMin);
-        m_BackupFrMax = std::max(m_BackupFrMax, a.m_BackupFrMax);
-
-        const std::span<const double> rates = Values(a.m_RespRatesPercentage);
+        const std::span<const double> rates = Values(a.m_Dist.rates);
         const std::span<const double> volumes = Values(a.m_VolumePerRespRates);
-        for (std::size_t i = 0; i < std::min(rates.size(), volumes.size()); ++i) {
-            const auto k = static_cast<INT_PTR>(i);
-            m_RespRatesPercentage[k] += d * rates[i];
-            m_VolumePerRespRates[k] += d * rates[i] / 100.0 * volumes[i];
-        }
-        AddWeighted(m_LeaksPercentageLS, Values(a.m_LeaksPercentageLS), d);
-        AddWeighted(m_LeaksPercentageLMIN, Values(a.m_LeaksPercentageLMIN), d);
+        for (std::size_t i = 0; i < std::min(rates.size(), volumes.size()); ++i)
+            m_VolumePerRespRates[static_cast<INT_PTR>(i)] += d * rates[i] / 100.0 * volumes[i];
+        m_Dist.AddAverage(d, a.m_Dist);
     }
     ComputeMeans();
     return 1;
@@ -194,12 +156,10 @@ void CTernBilAvSession::ComputeMeans() {
         m_Volum = m_VolumSum / total;
         m_RespRate = m_Cycles != 0 ? m_RateSum / m_Cycles : 0;
         m_PourcentCycleSpon = m_SponSum / total;
-        for (INT_PTR i = 0; i < m_RespRatesPercentage.GetSize(); ++i) {
-            if (m_RespRatesPercentage[i] != 0) m_VolumePerRespRates[i] /= m_RespRatesPercentage[i] / 100.0;
-            m_RespRatesPercentage[i] /= total;
-        }
-        for (INT_PTR i = 0; i < m_LeaksPercentageLS.GetSize(); ++i) m_LeaksPercentageLS[i] /= total;
-        for (INT_PTR i = 0; i < m_LeaksPercentageLMIN.GetSize(); ++i) m_LeaksPercentageLMIN[i] /= total;
+        const CArray<double>& rates = m_Dist.rates;
+        for (INT_PTR i = 0; i < std::min(rates.GetSize(), m_VolumePerRespRates.GetSize()); ++i)
+            if (rates[i] != 0) m_VolumePerRespRates[i] /= rates[i] / 100.0;
+        m_Dist.Normalise(total);
     }
     m_totals.Finish();
 }

@@ -6,14 +6,15 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
+#include "modules/kit/data/BilevelDistributions.h"
 #include "modules/kit/tern/data/AvSessionReadings.h"
 #include "modules/petrel/data/CTernBilSession.h"
 #include "platform/core/Collections.h"
 
 namespace petrel {
 
-inline constexpr std::size_t kAvLeakBinCountLS = 27;
-inline constexpr std::size_t kAvLeakBinCountLMIN = 17;
+inline constexpr std::size_t kAvLeakBinCountLS = modkit::kAvLeakBinCountLS;
+inline constexpr std::size_t kAvLeakBinCountLMIN = modkit::kAvLeakBinCountLMIN;
 
 class CTernBilAvSession : public modkit::tern::AvSessionReadings<const CTernBilSession, int> {
 public:
@@ -45,8 +46,8 @@ public:
     double GetRespRateMin() const { return m_RespRateMin; }
     double GetRespRateMax() const { return m_RespRateMax; }
     double GetPourcentCycleSpon() const { return m_PourcentCycleSpon; }
-    double GetBackupFrMin() const { return m_BackupFrMin; }
-    double GetBackupFrMax() const { return m_BackupFrMax; }
+    double GetBackupFrMin() const { return m_Dist.backupMin; }
+    double GetBackupFrMax() const { return m_Dist.backupMax; }
     int Get1mnBlocNumber() const { return m_totals.oneMinuteBlocks; }
 
     // Each empties `out`, copies the whole distribution into it and returns its element count.
@@ -71,12 +72,8 @@ private:
     double m_RespRateMin = 0;
     double m_RespRateMax = 0;
     double m_PourcentCycleSpon = 0;
-    double m_BackupFrMin = 0;
-    double m_BackupFrMax = 25.0;
+    modkit::BilevelDistributions m_Dist;
     CArray<double> m_VolumePerRespRates;
-    CArray<double> m_RespRatesPercentage;
-    CArray<double> m_LeaksPercentageLS;
-    CArray<double> m_LeaksPercentageLMIN;
 
     // Working sums of one ProcessAverageSession: duration-weighted leak, volume and spontaneous
     // share, rate × cycles and cycles.
