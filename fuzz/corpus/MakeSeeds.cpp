@@ -41,6 +41,8 @@
 #include "plover/morvane/CBaseData.h"
 #include "plover/patient/PatientInformations.h"
 #include "plover/tern/CTernBaseData.h"
+#include "tests/modules/bilevel/data/CardImages.h"
+#include "tests/modules/bilevel/data/DeviceImages.h"
 #include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/gannet/data/SessionFixtures.h"
 #include "tests/modules/osprey/data/CardImages.h"
@@ -370,6 +372,19 @@ void Devices() {
         }
         const CByteArray image = osprey::test::BuildDeviceImage(plan).image;
         Seed("OspreyImage", "three-nights", Cat(3, Bytes(image.GetData(), image.GetData() + image.GetSize())));
+    }
+
+    // The Morvane bilevel card, and a download image of three nights, one of them across the
+    // ring's end (its first byte the total session count).
+    Seed("BilevelCard", "card", bilevel::test::ToBytes(bilevel::test::BuildCard(bilevel::test::CardSpec{})));
+    {
+        bilevel::test::DeviceImageSpec plan;
+        plan.ringUnits = 400;
+        plan.firstUnit = 300;
+        for (BYTE day : {BYTE{0x10}, BYTE{0x11}, BYTE{0x12}})
+            plan.nights.push_back({.header = {.day = day}, .minutes = bilevel::test::Minutes(5)});
+        const CByteArray image = bilevel::test::BuildDeviceImage(plan).image;
+        Seed("BilevelImage", "three-nights", Cat(3, Bytes(image.GetData(), image.GetData() + image.GetSize())));
     }
 
     Seed("GannetSession", "v0", Cat(0, gannet_test::kSessionV0));

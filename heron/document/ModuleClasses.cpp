@@ -1,5 +1,6 @@
 #include "heron/document/ModuleClasses.h"
 
+#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
 #include "modules/gannet/data/CTernAutoData.h"
@@ -27,6 +28,8 @@ std::span<const ModuleClasses> ModuleClassTable() {
          [](DeviceType) -> CPPCSettings* { return new shrike::CTernStdSettings(); }, &MakeCard<shrike::CTernStdSCard>},
         // The Morvane auto-CPAP models; the program prepares no card of theirs.
         {MakeDataClass<osprey::COspreyData>(2410, 2420, true)},
+        // The Morvane bilevel models, the same way; the module writes no card.
+        {MakeDataClass<bilevel::CBilevelData>(2430, 2440, true)},
         // The Morvane fixed-pressure model: its cards are read, never written.
         {MakeDataClass<finch::CFinchData>(2400, 2400, true)},
     };

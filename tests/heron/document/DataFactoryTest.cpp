@@ -13,6 +13,7 @@
 #include "heron/document/DataFactory.h"
 #include "heron/document/ModuleClasses.h"
 #include "heron/patients/CardCheckListPage.h"
+#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/finch/card/CFinchSCard.h"
 #include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/data/CTernAutoData.h"
@@ -22,6 +23,7 @@
 #include "modules/shrike/card/CTernStdSCard.h"
 #include "modules/shrike/data/CTernStdData.h"
 #include "modules/shrike/data/CTernStdSettings.h"
+#include "tests/modules/bilevel/data/DeviceImages.h"
 #include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/kit/card/CardBackends.h"
 #include "tests/modules/petrel/data/NightImages.h"
@@ -53,6 +55,40 @@ TEST(DataFactory, TheMorvaneAutoCpapCodesMakeTheOspreyDataObjectWithoutCardClass
         std::unique_ptr<CPPCSettings> settings;
         std::unique_ptr<CDeviceSCard> card;
         EXPECT_FALSE(heron::MakeCardClasses(code, settings, card)) << code;
+    }
+}
+
+// The Morvane bilevel codes: the module's data object, no card classes (the module writes no
+// card), and a download's body stored and read back through the factory's objects.
+TEST(DataFactory, TheMorvaneBilevelCodesMakeTheBilevelDataObjectWhoseBodyRoundTrips) {
+    CHeronMainDoc doc;
+    for (int code : {2430, 2440}) {
+        CPPCData* out = nullptr;
+        ASSERT_EQ(doc.CreateData(out, code), 0) << code;
+        std::unique_ptr<CPPCData> data(out);
+        auto* made = dynamic_cast<bilevel::CBilevelData*>(data.get());
+        ASSERT_NE(made, nullptr) << code;
+        EXPECT_EQ(made->GetDeviceType(), code);
+        std::unique_ptr<CPPCSettings> settings;
+        std::unique_ptr<CDeviceSCard> card;
+        EXPECT_FALSE(heron::MakeCardClasses(code, settings, card)) << code;
+
+        bilevel::test::DeviceImageSpec plan;
+        plan.nights = {bilevel::test::DeviceNight{}, bilevel::test::DeviceNight{.header = {.day = 0x15}}};
+        made->SetRawData(bilevel::test::BuildDeviceImage(plan).image);
+        made->SetTotalSessionsCount(2);
+        ASSERT_EQ(made->SortSessionFromDLD(), 0) << code;
+        const auto stored = plover_test::Stored([&](CArchive& ar) { made->Serialize(ar); });
+        CPPCData* again = nullptr;
+        ASSERT_EQ(doc.CreateData(again, code), 0) << code;
+        std::unique_ptr<CPPCData> loaded(again);
+        auto* back = dynamic_cast<bilevel::CBilevelData*>(loaded.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(plover_test::Loaded(stored, [&](CArchive& ar) { back->Serialize(ar); }), 0u) << code;
+        ASSERT_EQ(back->GetSessionCount(), 2) << code;
+        for (int i = 0; i < 2; ++i) EXPECT_TRUE(*back->GetBilevelSession(i) == *made->GetBilevelSession(i)) << i;
+        EXPECT_EQ(back->GetBilevelSession(0)->GetSessionSettings().GetDeviceType(), code);
+        EXPECT_EQ(plover_test::Stored([&](CArchive& ar) { back->Serialize(ar); }), stored) << code;
     }
 }
 

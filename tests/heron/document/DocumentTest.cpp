@@ -30,7 +30,7 @@ TEST_F(Document, FactoryMakesTheModuleClassOfACodeAndRemembersTheCode) {
 
     CPPCData* untouched = birch.get();
     out = untouched;
-    for (int code : {2435, 2430, -1, 2500}) {
+    for (int code : {2435, 2510, -1, 2500}) {
         EXPECT_EQ(doc.CreateData(out, code), -1) << code;
         EXPECT_EQ(out, untouched) << code;
         EXPECT_EQ(doc.GetDeviceCode(), code);
