@@ -22,6 +22,8 @@
 #include "heron/data/DataFileFormat.h"
 #include "heron/data/PUIDListFormat.h"
 #include "heron/resources/ProgramResources.h"
+#include "modules/bilevel/card/CBilevelSCard.h"
+#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/finch/card/CFinchSCard.h"
 #include "modules/finch/data/CFinchData.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
@@ -627,6 +629,13 @@ void DataFiles() {
         if (finch::CFinchSCard::ParseData(data, image) != 0)
             throw std::runtime_error("the Morvane fixed-pressure card does not parse");
         SeedDataFile("FinchDataFile", "card", MORVANE_ALDER, data);
+    }
+    {
+        bilevel::CBilevelData data;
+        data.SetDeviceType(MORVANE_MAPLEST);
+        if (bilevel::CBilevelSCard::ParseData(data, bilevel::test::BuildCard(bilevel::test::CardSpec{})) != 0)
+            throw std::runtime_error("the Morvane bilevel card does not parse");
+        SeedDataFile("BilevelDataFile", "card", MORVANE_MAPLEST, data);
     }
 }
 
