@@ -12,13 +12,16 @@
 #include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tests/wren/LinkTestSupport.h"
+#include "tools/devsim/modules/Personality.h"
 #include "tools/devsim/modules/bilevel/BilevelDevice.h"
 #include "wren/worker/ProtocolRSThread.h"
 
 namespace {
 
+using bilevel::CBilevelData;
 using bilevel::CBilevelProtocol;
-using CBilevelSample = modkit::DeviceSample;
+using bilevel::CBilevelSample;
+using bilevel::CBILSettings;
 using devsim::DeviceState;
 using devsim::Fault;
 using devsim::bilevel::BilevelDevice;
@@ -31,7 +34,415 @@ class BilevelProtocol
     : public tern_test::ProtocolFixture<CBilevelProtocol, BilevelDevice, devsim::bilevel::Install, '%'> {
 public:
     static constexpr INT_PTR kStreamFrameBytes = 24;
+
+protected:
+    static CBilevelData Maple() {
+        CBilevelData data;
+        data.SetDeviceType(MORVANE_MAPLE);
+        return data;
+    }
 };
+
+TEST_F(BilevelProtocol, ConfigurationIsDecodedAfterTheModelCheck) {
+    OnDevice([](BilevelDevice& b) {
+        b.configuration[13] = 0x07;  // ramp, compliance, online
+        b.configuration[14] = 0x2C;  // 300 sessions, low byte first
+        b.configuration[15] = 0x01;
+        b.configuration[16] = 0x10;      // no humidifier board
+        b.configuration[17 + 3] = 0x00;  // a zero in the display text
+    });
+    CBilevelData data = Maple();
+    protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(Sent(), (Texts{"@g", "@!"}));
+    const CBILSettings& s = data.CurrentSettings();
+    const struct {
+        int value, expected;
+    } fields[] = {
+        {s.GetConsPressure(), 80},
+        {static_cast<int>(s.GetPatientPressure()), 80},
+        {s.GetIPAPSetting(), 150},
+        {s.GetEPAPSetting(), 50},
+        {static_cast<int>(s.GetComfortPressure()), 40},
+        {s.GetBackUpFrequency(), 120},
+        {s.GetIERatio(), 115},
+        {s.GetSensibiliteInspiBil(), 5},
+        {s.GetSensibiliteExpiBil(), 4},
+        {s.GetRiseTime(), 2},
+        {static_cast<int>(s.GetRampTime()), 15},
+        {static_cast<int>(s.GetMaxRampTime()), 45},
+        {s.GetEnableDisableFlag(), 0x08},
+        {s.IsRampActivated(), 1},
+        {s.IsComplianceActivated(), 1},
+        {s.IsOnline(), 1},
+        {static_cast<int>(s.GetSessionCount()), 300},
+        {s.IsHumidifierPCB(), 0},
+    };
+    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].value, fields[i].expected) << i;
+    EXPECT_EQ(s.GetLCD(), CString(u"MOR\bANE   MAPLE "));
+
+    // Without a device code the model is not asked; the other model is 107 and reads nothing.
+    CBilevelData any;
+    protocol.GetDeviceCurrentConfiguration(any);
+    EXPECT_EQ(Sent(), (Texts{"@!"}));
+    CBilevelData st;
+    st.SetDeviceType(MORVANE_MAPLEST);
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(st); }).error, PROTOCOL_ERROR_03);
+    EXPECT_EQ(Sent(), (Texts{"@g"}));
+    EXPECT_EQ(st.CurrentSettings().GetSessionCount(), 0u);
+}
+
+TEST_F(BilevelProtocol, StatusBitsOfTheConfiguration) {
+    // The ramp is 0x04 here; 0x40, its bit in "@#", means nothing in "@!".
+    const struct {
+        std::uint8_t status;
+        int ramp, compliance, online;
+    } cases[] = {{0x07, 1, 1, 1}, {0x04, 1, 0, 0}, {0x02, 0, 1, 0}, {0x01, 0, 0, 1}, {0x40, 0, 0, 0}};
+    for (const auto& c : cases) {
+        OnDevice([&](BilevelDevice& b) { b.configuration[13] = c.status; });
+        CBilevelData data;
+        protocol.GetDeviceCurrentConfiguration(data);
+        const CBILSettings& s = data.CurrentSettings();
+        EXPECT_EQ(s.IsRampActivated(), c.ramp) << int(c.status);
+        EXPECT_EQ(s.IsComplianceActivated(), c.compliance) << int(c.status);
+        EXPECT_EQ(s.IsOnline(), c.online) << int(c.status);
+    }
+}
+
+TEST_F(BilevelProtocol, TheMapleSTIsPlayedWhenItsModelIsGiven) {
+    sim.Update([](DeviceState& s) { s.deviceType = 38; });  // "--model 2440"
+    const devsim::InstallPersonality install = devsim::FindPersonality("bilevel");
+    ASSERT_NE(install, nullptr);
+    install(sim);
+    CBilevelData data;
+    data.SetDeviceType(MORVANE_MAPLEST);
+    protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 4u);
+    EXPECT_EQ(data.CurrentSettings().GetLCD(), CString(u"MORVANE MAPLEST "));
+}
+
+TEST_F(BilevelProtocol, ConfigurationIsWrittenWithTheRampAs0x40AndReadBack) {
+    OnDevice([](BilevelDevice& b) { b.configuration[13] = 0x07; });
+    CBilevelData data;
+    protocol.GetDeviceCurrentConfiguration(data);
+    Sent();
+    protocol.SetConfiguration(data);
+    // 13 values, then the flags: ramp 0x40, compliance 0x02, online 0x01.
+    EXPECT_EQ(Sent(), (Texts{"@#505096322878730504020F2D0843"}));
+    CBilevelData back;
+    protocol.GetDeviceCurrentConfiguration(back);
+    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 1);
+
+    CBILSettings& s = data.CurrentSettings();
+    s.SetHighPressureSetting(180);
+    s.SetRampActivated(0);
+    s.SetOnline(0);
+    protocol.SetConfiguration(data);
+    protocol.GetDeviceCurrentConfiguration(back);
+    EXPECT_EQ(back.CurrentSettings().GetIPAPSetting(), 180);
+    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsOnline(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsComplianceActivated(), 1);
+
+    // A value wider than its two digits would shift the fields after it: nothing is sent.
+    Sent();
+    for (int wide : {256, -1}) {
+        s.SetBackUpFrequency(wide);
+        EXPECT_EQ(CatchProtocol([&] { protocol.SetConfiguration(data); }).error, PROTOCOL_ERROR_02) << wide;
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(BilevelProtocol, DefaultParametersFillTheDefaultRecordInTheirOrder) {
+    OnDevice([](BilevelDevice& b) {
+        for (std::size_t i = 0; i < b.defaults.size(); ++i) b.defaults[i] = static_cast<std::uint8_t>(10 + i);
+    });
+    CBilevelData data;
+    protocol.GetDefaultParameters(data);
+    EXPECT_EQ(Sent(), (Texts{"@t"}));
+    const CBILSettings& d = data.GetDefaultSettings();
+    // Each field and the answer byte it comes from: comfort third, EPAP before IPAP.
+    const struct {
+        int value, byte;
+    } fields[] = {
+        {d.GetConsPressure(), 2},
+        {static_cast<int>(d.GetPatientPressure()), 3},
+        {static_cast<int>(d.GetComfortPressure()), 4},
+        {d.GetEPAPSetting(), 5},
+        {d.GetIPAPSetting(), 6},
+        {d.GetBackUpFrequency(), 7},
+        {d.GetIERatio(), 8},
+        {d.GetSensibiliteInspiBil(), 9},
+        {d.GetSensibiliteExpiBil(), 10},
+        {d.GetRiseTime(), 11},
+        {static_cast<int>(d.GetRampTime()), 12},
+        {static_cast<int>(d.GetMaxRampTime()), 13},
+        {d.GetEnableDisableFlag(), 14},
+        {d.GetHumidifierSetting(), 15},
+        {d.GetNormalLimit(), 16},
+        {d.GetFlowLimit(), 17},
+        {d.GetExpertLimit(), 18},
+        {d.GetSurfaceLimit(), 19},
+        {d.GetTempsMiniRonflHaut(), 20},
+        {d.GetTpsPause(), 21},
+        {d.GetPourcentDimAmpPause(), 22},
+        {d.GetPourcentDimAmpHypop(), 23},
+        {d.GetTpsMiniHypop(), 24},
+        {d.GetMinPressure(), 25},
+        {d.GetMaxPressure(), 26},
+        {d.GetSeuilDetPauseCentrale(), 27},
+        {d.GetMaxCPAPPressure(), 28},
+    };
+    for (const auto& f : fields) EXPECT_EQ(f.value, 8 + f.byte) << "answer byte " << f.byte;
+    EXPECT_EQ(data.CurrentSettings().GetIPAPSetting(), CBILSettings().GetIPAPSetting());
+}
+
+TEST_F(BilevelProtocol, UserConfigurationHumidifierByteFollowsTheVersionAndTheFlags) {
+    const struct {
+        const char16_t* version;
+        int permanent, validated;
+        const char* humidifier;
+    } cases[] = {
+        {u"", 1, 0, "22"},              // no version: the state bits go
+        {u"VER: B010300", 1, 0, "22"},  // 1.03: permanent
+        {u"VER: B010300", 0, 1, "32"},  // validated
+        {u"VER: B010300", 0, 0, "12"},  // neither
+        {u"VER: B010200", 1, 1, "02"},  // 1.02: the level alone
+    };
+    for (const auto& c : cases) {
+        CBilevelData data;
+        CBILSettings& s = data.CurrentSettings();
+        s.SetSoftVersion(CString(c.version));
+        s.SetPressureUnit(PRESSURE_UNIT_HPA);
+        s.SetLanguage(static_cast<CPAP_LANGUAGE>(3));
+        s.SetLanguageDefined(0x12345678);
+        s.SetReminderFilterFlag(true);
+        s.SetReminderMaskFlag(true);
+        s.SetReminderFilter(6);
+        s.SetReminderMask(12);
+        s.SetReminderMemoryCard(3);
+        s.SetLCDContrast(7);
+        s.SetHumidifierSetting(2);
+        s.SetPermanentHH(c.permanent);
+        s.SetValidatedHH(c.validated);
+        protocol.SetUserConfig(data);
+        EXPECT_EQ(Sent(), (Texts{std::string("@cFF0312345678C060C000307") + c.humidifier}))
+            << CString(c.version).ToUtf8() << " " << c.permanent << c.validated;
+    }
+
+    // A new record's language mask is 0, not whatever memory held.
+    CBilevelData fresh;
+    protocol.SetUserConfig(fresh);
+    EXPECT_EQ(Sent().front().substr(6, 8), "00000000");
+
+    // A reminder period wider than a byte is refused before anything goes out.
+    fresh.CurrentSettings().SetReminderService(300);
+    EXPECT_EQ(CatchProtocol([&] { protocol.SetUserConfig(fresh); }).error, PROTOCOL_ERROR_02);
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(BilevelProtocol, UserSettingsKeepADateOfZerosAndStopAtAMonthOf13) {
+    CBilevelData data;
+    CBILSettings& s = data.CurrentSettings();
+    const CMyOleDateTime kept(2023, 1, 2, 0, 0, 0);
+    s.SetNextReminderMemoryCard(kept);
+    protocol.GetDeviceUserSettings(data);
+    EXPECT_EQ(Sent(), (Texts{"@d"}));
+    EXPECT_EQ(s.GetLanguageDefined(), 0x3FFu);
+    EXPECT_EQ(s.GetNextReminderFilter(), CMyOleDateTime(2024, 9, 1, 0, 0, 0));
+    EXPECT_EQ(s.GetReminderMask(), 12u);
+    // The card reminder's date is 00/00/00: its value stored, the date left as it was.
+    EXPECT_EQ(s.GetReminderMemoryCard(), 0u);
+    EXPECT_EQ(s.GetNextReminderMemoryCard(), kept);
+    EXPECT_EQ(s.GetHumidifierSetting(), 1);
+    EXPECT_EQ(s.IsPermanentHH(), 1);
+
+    // A month of 13 on the mask reminder: 109 after the filter reminder and the mask's period
+    // were stored.
+    OnDevice([](BilevelDevice& b) {
+        b.userSettings[10] = 9;
+        b.userSettings[16] = 13;
+    });
+    CBilevelData bad;
+    EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceUserSettings(bad); }).error, PROTOCOL_BAD_DATE);
+    EXPECT_EQ(protocol.GetMsgStrID(), 2311u);
+    EXPECT_EQ(bad.CurrentSettings().GetReminderFilter(), 9u);
+    EXPECT_EQ(bad.CurrentSettings().GetReminderMask(), 12u);
+    EXPECT_EQ(bad.CurrentSettings().GetReminderService(), CBILSettings().GetReminderService())
+        << "nothing after the date";
+}
+
+TEST_F(BilevelProtocol, DetectionSettingsAreReadAndWrittenInTheirPlaces) {
+    OnDevice([](BilevelDevice& b) {
+        for (std::size_t i = 0; i < b.group1.size(); ++i) b.group1[i] = static_cast<std::uint8_t>(1 + i);
+        b.group2 = {21, 22, 23, 24, 0, 0, 0, 0, 0};
+    });
+    CBilevelData data;
+    protocol.ReadAdvancedSettings(data);
+    EXPECT_EQ(Sent(), (Texts{"@O", "@r"}));
+    const CBILSettings& s = data.CurrentSettings();
+    // "@O" bytes 4, 5, 6, 12, 14, 15 hold group bytes 3, 4, 5, 11, 13, 14 (numbered from 1 here).
+    const int got[] = {
+        s.GetSeuilDetPauseCentrale(), s.GetTpsPause(),     s.GetPourcentDimAmpPause(), s.GetTempsMiniRonflHaut(),
+        s.GetPourcentDimAmpHypop(),   s.GetTpsMiniHypop(), s.GetNormalLimit(),         s.GetFlowLimit(),
+        s.GetExpertLimit(),           s.GetSurfaceLimit()};
+    const int expected[] = {3, 4, 5, 11, 13, 14, 21, 22, 23, 24};
+    for (std::size_t i = 0; i < std::size(got); ++i) EXPECT_EQ(got[i], expected[i]) << i;
+
+    protocol.WriteAdvancedSettings(data);
+    EXPECT_EQ(Sent(), (Texts{"@P000003040500000000000B000D0E", "@s151617180000000000"}));
+    CBilevelData back;
+    protocol.ReadAdvancedSettings(back);
+    EXPECT_EQ(back.CurrentSettings(), data.CurrentSettings());
+}
+
+// The 23 values of a programmed set in the order they go out.
+void FillSet(CBILSettings& s, const int (&v)[23]) {
+    s.SetConsPressure(v[0]);
+    s.SetPatientPressure(static_cast<unsigned>(v[1]));
+    s.SetComfortPressure(static_cast<DWORD>(v[2]));
+    s.SetRampTime(static_cast<DWORD>(v[3]));
+    s.SetMaxRampTime(static_cast<DWORD>(v[4]));
+    s.SetEnableDisableFlag(v[5]);
+    s.SetHighPressureSetting(v[6]);
+    s.SetLowPressureSetting(v[7]);
+    s.SetBackUpFrequency(v[8]);
+    s.SetIERatio(v[9]);
+    s.SetSensibiliteInspiBil(v[10]);
+    s.SetSensibiliteExpiBil(v[11]);
+    s.SetRiseTime(v[12]);
+    s.SetNormalLimit(v[13]);
+    s.SetFlowLimit(v[14]);
+    s.SetExpertLimit(v[15]);
+    s.SetSurfaceLimit(v[16]);
+    s.SetTempsMiniRonflHaut(v[17]);
+    s.SetPourcentDimAmpHypop(v[18]);
+    s.SetTpsMiniHypop(v[19]);
+    s.SetTpsPause(v[20]);
+    s.SetPourcentDimAmpPause(v[21]);
+    s.SetSeuilDetPauseCentrale(v[22]);
+}
+
+TEST_F(BilevelProtocol, AProgrammedSetIsWrittenInTwoHalvesIntoItsSlot) {
+    CBilevelData data;
+    CBILSettings& s = data.CurrentSettings();
+    // 25, then 2 to 23: 300 in all.
+    FillSet(s, {25, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23});
+    s.SetConfigDateTime(CMyOleDateTime(2024, 6, 5, 7, 9, 0));
+    protocol.SetConfigReglage(3, data);
+    EXPECT_EQ(Sent(), (Texts{"@]A03"
+                             "1902030405060708090A0B0C0D0E0F1011121314151617"
+                             "0000"
+                             "2C",
+                             "@]B030506240709"}));
+    OnDevice([](BilevelDevice& b) {
+        const unsigned slot = Layout::kProgrammedSets + 3 * Layout::kSetSize;
+        EXPECT_EQ(b.memory[slot + 0], 0x05);
+        EXPECT_EQ(b.memory[slot + 2], 0x24);
+        EXPECT_EQ(b.memory[slot + 4], 0x09);
+        EXPECT_EQ(b.memory[slot + 5], 25);
+        EXPECT_EQ(b.memory[slot + 27], 23);
+        EXPECT_EQ(b.memory[slot + 30], 0x2C);
+    });
+
+    // The set number in hexadecimal in the first half, in decimal in the second.
+    s.SetConfigDateTime(CMyOleDateTime(2031, 12, 24, 23, 59, 0));
+    protocol.SetConfigReglage(7, data);
+    Sent();
+    OnDevice([](BilevelDevice& b) { b.setCount = 16; });
+    protocol.SetConfigReglage(12, data);
+    const Texts sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].substr(0, 5), "@]A0C");
+    EXPECT_EQ(sent[1], "@]B122412312359");
+
+    // Nothing goes out for a date that cannot be written, a value wider than a byte or a set
+    // number past 99.
+    const struct {
+        int set;
+        CMyOleDateTime date;
+        int ipap;
+    } refused[] = {
+        {3, CMyOleDateTime(2024, 2, 30, 7, 9, 0), 150}, {3, CMyOleDateTime(999, 6, 5, 7, 9, 0), 150},
+        {3, CMyOleDateTime(2024, 6, 5, 7, 9, 0), 256},  {100, CMyOleDateTime(2024, 6, 5, 7, 9, 0), 150},
+        {-1, CMyOleDateTime(2024, 6, 5, 7, 9, 0), 150},
+    };
+    for (const auto& r : refused) {
+        s.SetConfigDateTime(r.date);
+        s.SetHighPressureSetting(r.ipap);
+        EXPECT_EQ(CatchProtocol([&] { protocol.SetConfigReglage(r.set, data); }).error, PROTOCOL_ERROR_02)
+            << r.set << " " << r.ipap;
+        EXPECT_TRUE(Sent().empty()) << r.set;
+    }
+}
+
+TEST_F(BilevelProtocol, PressureIsHeldOutsideBilevelModeAndWaitedFor) {
+    EXPECT_EQ(protocol.SetPressureAndWait(100, 10000), 1);
+    const Texts sent = Sent();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[0], "@!");                              // a scratch data object has no device code: no "@g"
+    EXPECT_EQ(sent[1], "@#505096322878730504020F2D0002");  // bilevel mode left first
+    EXPECT_EQ(sent[2], "@#64649632647873050402002D0003");  // then the pressure, online, no ramp
+    for (std::size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], "@?") << i;
+
+    // No time to wait: not reached, nothing asked.
+    EXPECT_EQ(protocol.SetPressureAndWait(120, 0), 0);
+    EXPECT_EQ(Sent().size(), 2u);
+
+    protocol.SetDeviceOnline(0);
+    EXPECT_EQ(Sent(), (Texts{"@!", "@#78789632787873050402002D0002"}));
+}
+
+TEST_F(BilevelProtocol, TheHeldPressureIsTheMaskPressureInTenthsTruncated) {
+    // The live variables' mask pressure (1/100 cmH2O, bytes 13 and 14) divided by 10.
+    const struct {
+        int hundredths;
+        UINT asked;
+        int reached;
+    } cases[] = {{1259, 125, 1}, {1250, 125, 1}, {1249, 125, 0}, {305, 30, 1}};
+    for (const auto& c : cases) {
+        std::string answer("@?\x0C\xF0\x1F\x40\x03\xE8\x01\x90\x37\x00\x00", 13);
+        answer += static_cast<char>((c.hundredths >> 8) & 0xFF);
+        answer += static_cast<char>(c.hundredths & 0xFF);
+        answer += '\0';
+        Answer('?', answer);
+        EXPECT_EQ(protocol.SetPressureAndWait(c.asked, 200), c.reached) << c.hundredths;
+    }
+}
+
+TEST_F(BilevelProtocol, AShortAnswerStoresNothing) {
+    Answer('r', "@r12");
+    CBilevelData data;
+    EXPECT_EQ(CatchProtocol([&] { protocol.ReadAdvancedSettings(data); }).error, PROTOCOL_ERROR_01);
+    EXPECT_EQ(data.CurrentSettings(), CBILSettings());
+}
+
+TEST_F(BilevelProtocol, AFaultyConfigurationAnswerStoresNothing) {
+    const struct {
+        Fault fault;
+        int error;
+    } cases[] = {
+        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
+        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::CorruptByte, 35), PROTOCOL_LINK_ERROR},  // the carriage return
+        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
+    };
+    for (const auto& c : cases) {
+        sim.Inject(c.fault);
+        CBilevelData data;
+        EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, c.error)
+            << static_cast<int>(c.fault.kind);
+        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u) << static_cast<int>(c.fault.kind);
+        sim.ClearFaults();
+        protocol.Echo(500);  // the line is clean again
+    }
+    // An error answer to a command read up to its carriage return is mapped.
+    sim.Inject(MakeFault(Fault::Kind::ErrorAnswer, 0, "03"));
+    CBilevelData data;
+    EXPECT_TRUE(CatchProtocol([&] { protocol.SetConfiguration(data); }).thrown);
+}
 
 TEST_F(BilevelProtocol, SamplesAreScaledWithTheirSpareByteAndAveraged) {
     // Pressure, speed, prescribed pressure, flow, temperature, a spare byte, base, leaks.
