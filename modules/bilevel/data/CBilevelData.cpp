@@ -44,34 +44,18 @@ CBilevelData::~CBilevelData() {
 }
 
 int CBilevelData::AddSession(const CBaseSession& session) {
-    const auto* s = dynamic_cast<const CBilevelSession*>(&session);
-    if (!s) return -1;
+    if (!dynamic_cast<const CBilevelSession*>(&session)) return -1;
     for (const auto& held : m_Sessions)
         if (*held == session) return -1;
-    auto copy = std::make_unique<CBilevelSession>(*s);
-    if (copy->GetState() == SESSION_VALID) {
-        m_Sessions.push_back(std::move(copy));
-        return static_cast<int>(m_Sessions.size()) - 1;
-    }
-    m_NotOKSessions.push_back(std::move(copy));
-    return -1;
+    return modkit::morvane::FileSessionCopy<CBilevelSession>(m_Sessions, m_NotOKSessions, session);
 }
 
 void CBilevelData::InsertSession(const CBilevelSession& session, int index) {
-    auto copy = std::make_unique<CBilevelSession>(session);
-    if (copy->GetState() != SESSION_VALID) {
-        m_NotOKSessions.push_back(std::move(copy));
-        return;
-    }
-    const std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), m_Sessions.size());
-    m_Sessions.insert(m_Sessions.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
+    modkit::morvane::InsertSessionCopy(m_Sessions, m_NotOKSessions, session, index);
 }
 
 int CBilevelData::AddSettings(const CBaseSettings& settings) {
-    const auto* s = dynamic_cast<const CBILSettings*>(&settings);
-    if (!s) return -1;
-    m_Settings.push_back(std::make_unique<CBILSettings>(*s));
-    return static_cast<int>(m_Settings.size()) - 1;
+    return modkit::morvane::AddSettingsCopy<CBILSettings>(m_Settings, settings);
 }
 
 CBilevelSession* CBilevelData::GetBilevelSession(int index) const {

@@ -120,32 +120,15 @@ COspreyData::~COspreyData() {
 }
 
 int COspreyData::AddSession(const CBaseSession& session) {
-    const auto* s = dynamic_cast<const COspreySession*>(&session);
-    if (!s) return -1;
-    auto copy = std::make_unique<COspreySession>(*s);
-    if (copy->GetState() == SESSION_VALID) {
-        m_Sessions.push_back(std::move(copy));
-        return static_cast<int>(m_Sessions.size()) - 1;
-    }
-    m_NotOKSessions.push_back(std::move(copy));
-    return -1;
+    return modkit::morvane::FileSessionCopy<COspreySession>(m_Sessions, m_NotOKSessions, session);
 }
 
 void COspreyData::InsertSession(const COspreySession& session, int index) {
-    auto copy = std::make_unique<COspreySession>(session);
-    if (copy->GetState() != SESSION_VALID) {
-        m_NotOKSessions.push_back(std::move(copy));
-        return;
-    }
-    const std::size_t at = index < 0 ? 0 : std::min(static_cast<std::size_t>(index), m_Sessions.size());
-    m_Sessions.insert(m_Sessions.begin() + static_cast<std::ptrdiff_t>(at), std::move(copy));
+    modkit::morvane::InsertSessionCopy(m_Sessions, m_NotOKSessions, session, index);
 }
 
 int COspreyData::AddSettings(const CBaseSettings& settings) {
-    const auto* s = dynamic_cast<const COspreySettings*>(&settings);
-    if (!s) return -1;
-    m_Settings.push_back(std::make_unique<COspreySettings>(*s));
-    return static_cast<int>(m_Settings.size()) - 1;
+    return modkit::morvane::AddSettingsCopy<COspreySettings>(m_Settings, settings);
 }
 
 COspreySession* COspreyData::GetOspreySession(int index) const {
