@@ -43,8 +43,8 @@ protected:
     ModuleDataOf& operator=(const ModuleDataOf&) = delete;
 
     // Whether an assignment carries the four reminder target dates. Most modules' copies keep
-    // their own; where the Part leaves them out of a copy as a fault (a card read copied to the
-    // frame lost them), the module asks for them.
+    // their own; where leaving them out of a copy loses them (a card read copied to the frame
+    // lost them), the module asks for them.
     enum class ReminderDates { Kept, Copied };
 
     // The base, then the inventory number, the two settings and the temporary parameters, and the

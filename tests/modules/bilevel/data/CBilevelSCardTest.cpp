@@ -225,7 +225,8 @@ TEST_F(CBilevelSCardTest, RefusedCards) {
         {"section 1 sum", [](CardSpec& c) { c.badSumSection = 1; }, {2125}},
         {"section 3 sum", [](CardSpec& c) { c.badSumSection = 3; }, {2125}},
         {"section 5 sum", [](CardSpec& c) { c.badSumSection = 5; }, {2125}},
-        // The Part reads on as a success without sessions: a card refused is what the user is told.
+        // Reading on as a success without sessions would hide the damage: the card is refused, and
+        // that is what the user is told.
         {"section 6 sum", [](CardSpec& c) { c.badSumSection = 6; }, {}},
         {"section 7 sum", [](CardSpec& c) { c.badSumSection = 7; }, {}},
         {"section 7 shorter than its sum", [](CardSpec& c) { c.advancedLength = 20; }, {}},

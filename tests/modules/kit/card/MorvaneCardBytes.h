@@ -2,8 +2,8 @@
 // What the Morvane modules' card-image builders share (tests/modules/<module>/data/CardImages.h):
 // big-endian words and texts, stack entries of low-byte BCD words, and the card's chain (the
 // header with a one-byte length, then sections with two-byte lengths, each followed by the sum of
-// its data) with the four sections every patient card begins with. A builder's spec names the
-// fields these read (control, version, deviceType, softVersion, dl*, compliance*, totalSessions,
+// its data) with the four sections every patient card begins with. A builder's card description
+// names the fields these read (control, version, deviceType, softVersion, dl*, compliance*, totalSessions,
 // temp, reference, first*).
 
 #include <array>
