@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <filesystem>
 #include <memory>
 #include <string>
