@@ -1,8 +1,9 @@
 #pragma once
-// The settings window of the Tern modules: a modal dialog whose client area is the module's
-// settings form, so that one settings record can be edited outside the device view (the
-// real-time page's current settings, one programmed set). The caller gives the record, its
-// defaults and the form's flags before DoModal and reads the edited record after IDOK.
+// The settings window of the Tern and Morvane modules: a modal dialog whose client area is the
+// module's settings form, so that one settings record can be edited outside the device view (the
+// real-time page's current settings, one programmed set). Each module gives its template and the
+// form's child id (Osprey 10000 and 10027, Petrel and Bilevel 9062 and 9063). The caller gives the
+// record, its defaults and the form's flags before DoModal and reads the edited record after IDOK.
 
 #include "common/dialogs/CNTRDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -98,5 +99,25 @@ private:
     Settings m_Settings;
     CString m_Caption;
 };
+
+// One programmed set's settings in a module's settings window (`Dialog`, made with its parent):
+// the defaults, the set's own unit, no programmed-sets button, the controls loaded afresh and the
+// title given; the edited record back into `settings` after IDOK. False when the user cancelled.
+template <class Dialog, class Settings>
+bool EditSetInSettingsDialog(CWnd* parent, const Settings& defaults, Settings& settings, const CString& title) {
+    Dialog dialog(parent);
+    dialog.SetDeviceDefaultSettings(defaults);
+    dialog.SetDeviceSettings(settings);
+    dialog.SetUnit(settings.GetStringPressureUnit());
+    dialog.SetDispProgReg(false);
+    dialog.SetInitCTRLDone(false);
+    dialog.SetTitle(title);
+    if (dialog.DoModal() != IDOK) return false;
+    if constexpr (requires { dialog.GetSettings(settings); })
+        dialog.GetSettings(settings);
+    else
+        dialog.GetSettings(&settings);
+    return true;
+}
 
 }  // namespace modkit

@@ -31,6 +31,7 @@ constexpr UINT kMaskKey = 0x50;  // P
 constexpr int kWarningTitle = 2628;
 constexpr int kChangeWarning = 2127;
 constexpr int kContinueQuestion = 2128;
+constexpr UINT kOperationFailed = 2146;
 
 constexpr const char16_t* kCalibrationDone = u"Auto calibration done";
 constexpr const char16_t* kServiceCaption = u"SAV options";
@@ -131,15 +132,21 @@ void CalibrationDialog::ShowValues() {
     m_bValueEdited = false;
 }
 
+int CalibrationDialog::MaskPressureCaptionId() const {
+    return kMaskPressureCaption;
+}
+
 void CalibrationDialog::ShowMaskPressure() {
-    for (int id : {kMaskPressureEdit, kMaskPressureCaption})
+    for (int id : {kMaskPressureEdit, MaskPressureCaptionId()})
         if (CWnd* item = GetDlgItem(id)) item->ShowWindow(m_bShowMaskPressure ? SW_SHOW : SW_HIDE);
 }
 
 BOOL CalibrationDialog::OnInitDialog() {
-    CNTRDialog::OnInitDialog();
     // The base gives OK its interface text; this dialog keeps the template's own.
-    SetDlgItemText(IDOK, u"Exit");
+    CString exit;
+    GetDlgItemText(IDOK, exit);
+    CNTRDialog::OnInitDialog();
+    SetDlgItemText(IDOK, exit.IsEmpty() ? CString(u"Exit") : exit);
     StartPoll();
     const struct {
         CSpinButtonCtrl& spin;
@@ -218,8 +225,8 @@ void CalibrationDialog::TakeBlock(const Motor& block) {
     m_FlowGain = block.lastBytes[Motor::kFlowSensorGainLastByte];
 }
 
-bool CalibrationDialog::WriteValues(const Values& v) {
-    if (!Link() || !ValuesInRange(v)) return false;
+bool CalibrationDialog::WriteValues(const Values& v, bool checkRanges) {
+    if (!Link() || (checkRanges && !ValuesInRange(v))) return false;
     try {
         Motor block;
         Link()->GetMotorParam(block);
@@ -339,8 +346,14 @@ void CalibrationDialog::OnOK() {
                          m_FlowGain != m_OpenFlowGain || m_FlowOffset != m_OpenFlowOffset;
     if (changed) {
         MsgDlg question(this);
-        if (question.DoModal(kWarningTitle, Text(kChangeWarning), CString(), Text(kContinueQuestion), 1) == IDCANCEL)
-            WriteValues({m_OpenPressureOffset, m_OpenPressureGain, m_OpenFlowOffset, m_OpenFlowGain});
+        if (question.DoModal(kWarningTitle, Text(kChangeWarning), CString(), Text(kContinueQuestion), 1) == IDCANCEL) {
+            // What the device held at the opening goes back as it was, in its ranges or not, and is
+            // read back: a restore that did not take is told, whatever was told before.
+            m_bFailureShown = false;
+            if (!WriteValues({m_OpenPressureOffset, m_OpenPressureGain, m_OpenFlowOffset, m_OpenFlowGain}, false) &&
+                !m_bFailureShown)
+                AfxMessageBox(kOperationFailed, MB_OK | MB_ICONWARNING);
+        }
     }
     EndDialog(IDOK);
 }

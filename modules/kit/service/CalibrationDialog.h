@@ -103,6 +103,8 @@ protected:
     virtual CalibrationLiveValues ReadLiveValues() = 0;
     // Whether the device's configuration, read now, says it is on line.
     virtual bool IsDeviceOnline() = 0;
+    // The caption shown and hidden with the mask pressure; the kit's template has 10623.
+    virtual int MaskPressureCaptionId() const;
 
     void DoDataExchange(CDataExchange* dx) override;
 
@@ -114,9 +116,10 @@ private:
         int flowGain;
     };
     bool ValuesInRange(const Values& v) const;
-    // Reads the block, puts the four values in, writes it when each lies in its range and reads
-    // it back into the values shown; false after a link failure (told once) or a refusal.
-    bool WriteValues(const Values& v);
+    // Reads the block, puts the four values in, writes it when each lies in its range (or
+    // unchecked) and reads it back into the values shown; false after a link failure (told
+    // once), a refusal or a read-back that differs.
+    bool WriteValues(const Values& v, bool checkRanges = true);
     void TakeBlock(const PARAM_MOTEUR& block);
     void ShowValues();
     void ReportLinkFailure();

@@ -1,35 +1,22 @@
 #include "modules/osprey/screens/CDlgMotorParam.h"
 
-#include "modules/kit/morvane/data/FlowSensorOffset.h"
+#include "modules/kit/morvane/data/SensorTable.h"
 
 namespace osprey {
 
 namespace {
-
-constexpr modkit::PressureSensorGain kPressureGains[] = {
-    {'A', {0, 1000, 510}},
-    {'B', {0, 1000, 510}},
-    {'C', {0, 1000, 527}},
-};
 
 // One flow-offset range for the module: the motor dialog checks within the one the sensor
 // defaults give, so that both dialogs agree on what may be written.
 constexpr int kFlowOffsetMin = modkit::morvane::kFlowSensorOffset.min;
 constexpr int kFlowOffsetMax = modkit::morvane::kFlowSensorOffset.max;
 
-constexpr modkit::SensorTable kSensorDefaults{
-    kPressureGains,
-    {1001, 2999, 2000},
-    {0, 200, 100},
-    modkit::morvane::kFlowSensorOffset,
-};
-
 constexpr auto kFields = modkit::motor::TernFields(kFlowOffsetMin, kFlowOffsetMax);
 
 }  // namespace
 
 const modkit::SensorTable& SensorDefaults() {
-    return kSensorDefaults;
+    return modkit::morvane::kSensorTable;
 }
 
 CDlgMotorParam::CDlgMotorParam(CWnd* parent) : MotorParamDialogOf(kFields, SensorDefaults(), parent) {}

@@ -34,18 +34,9 @@ bool ConfigSettingsDlg::AskSetDate(CMyOleDateTime& date, const CMyOleDateTime& s
 }
 
 bool ConfigSettingsDlg::EditSettings(COspreySettings& settings) {
-    DlgCPAPSettings dialog(this);
-    dialog.SetDeviceDefaultSettings(m_DefaultSettings);
-    dialog.SetDeviceSettings(settings);
-    CString unit;
-    settings.GetPressureUnitString(unit);
-    dialog.SetUnit(unit);
-    dialog.SetDispProgReg(false);
-    dialog.SetInitCTRLDone(false);
-    dialog.SetTitle(CString(settings.GetModeOsprey() != 0 ? u"A-PAP  " : u"CPAP  ") + ModelName());
-    if (dialog.DoModal() != IDOK) return false;
-    dialog.GetSettings(settings);
-    return true;
+    return modkit::EditSetInSettingsDialog<DlgCPAPSettings>(
+        this, m_DefaultSettings, settings,
+        CString(settings.GetModeOsprey() != 0 ? u"A-PAP  " : u"CPAP  ") + ModelName());
 }
 
 }  // namespace osprey

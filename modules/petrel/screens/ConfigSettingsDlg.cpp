@@ -13,20 +13,12 @@ ConfigSettingsDlg::ConfigSettingsDlg(CTernBilData* data, CWnd* parent)
 ConfigSettingsDlg::~ConfigSettingsDlg() = default;
 
 bool ConfigSettingsDlg::EditSettings(CTernBilSettings& settings) {
-    DlgCPAPSettings dialog(this);
-    dialog.SetDeviceDefaultSettings(m_DefaultSettings);
-    dialog.SetDeviceSettings(settings);
-    dialog.SetUnit(settings.GetStringPressureUnit());
-    dialog.SetDispProgReg(false);
-    dialog.SetInitCTRLDone(false);
     CString title;
     settings.GetPilotModeString(title);
     // The set's own model: a MapleST's set is not called a Maple's.
-    dialog.SetTitle(title + u"  " +
-                    (settings.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple"));
-    if (dialog.DoModal() == IDCANCEL) return false;
-    dialog.GetSettings(&settings);
-    return true;
+    title +=
+        CString(u"  ") + (settings.GetDeviceType() == SOMNIVALE_MAPLEST ? u"Somnivale MapleST" : u"Somnivale Maple");
+    return modkit::EditSetInSettingsDialog<DlgCPAPSettings>(this, m_DefaultSettings, settings, title);
 }
 
 }  // namespace petrel
