@@ -351,6 +351,10 @@ LRESULT CDeviceView::OnSetProtocolThread(WPARAM wParam, LPARAM) {
         const int code = DeviceCodeFromModel(worker->GetDeviceType());
         if (code < 0) return -1;
         SetIdentifiedDeviceCode(code);
+    } else if (!IdentifiesUnfoundDevice()) {
+        const UINT message = worker->m_uMsgStrID.load();
+        AfxMessageBox(LoadText(message != 0 ? message : IDS_TIMEOUT_ERROR), MB_OK);
+        return 0;
     }
     if (!worker->Stop()) {
         AfxMessageBox(LoadText(IDS_TIMEOUT_ERROR), MB_OK);

@@ -139,6 +139,9 @@ protected:
     // The device code of a detected model byte, or -1 for a model this module does not serve.
     virtual int DeviceCodeFromModel(int modelByte) const = 0;
     virtual void SetIdentifiedDeviceCode(int code) = 0;
+    // Whether a link worker that found no device is identified all the same, under the code the
+    // data already has; a view that answers false reads nothing and says no device answered.
+    virtual bool IdentifiesUnfoundDevice() const { return true; }
     // The identification reads, in the module's order; a link failure leaves them.
     virtual void ReadIdentification() = 0;
     // One cycle of the worker in `mode` (on the worker thread).

@@ -205,7 +205,9 @@ protected:
     // cancelled, the settings form closed (its printout offered, to `printTo`, when the print
     // option is set and the settings write has not offered it already), the main page shown and
     // the worker back to its configuration polling.
-    void LeaveDevicePage(DownloadController& download, CWnd* printTo) {
+    void LeaveDevicePage(DownloadController& download, CWnd* printTo) { LeaveDevicePage(&download, printTo); }
+    // The same for a view without a download controller (none runs).
+    void LeaveDevicePage(DownloadController* download, CWnd* printTo) {
         if (CFrameWnd* frame = this->GetParentFrame()) frame->SetActiveView(this);
         if (m_Pages.SamplingPage() && m_Pages.IsSamplingStreaming() && !this->RunPaused([this] {
                 m_Protocol.StopStreaming();
@@ -217,8 +219,8 @@ protected:
         m_Pages.ShowRealTimePage(SW_HIDE);
         m_Pages.ShowRealCurvePage(SW_HIDE);
         // A download is cancelled; its end step sets the polling mode again, without a wait here.
-        const bool downloading = download.IsRunning();
-        if (downloading) download.OnEndDownload();
+        const bool downloading = download && download->IsRunning();
+        if (downloading) download->OnEndDownload();
         if (CWnd* form = m_pSettingsView; form && form->GetSafeHwnd()) {
             namespace t = leavetexts;
             const CWinAppProfile profile;

@@ -74,4 +74,17 @@ private:
     UINT m_length;
 };
 
+// The ring's parts read in order into `out` through `commands` (GetRAMdata of memory 0), no read
+// longer than `blockWords` (a download block).
+template <class Commands>
+void ReadRingParts(Commands& commands, const std::vector<SessionRing::Read>& reads, CByteArray& out,
+                   UINT blockWords = 0x4000) {
+    for (const SessionRing::Read& r : reads)
+        for (UINT done = 0; done < r.words;) {
+            const UINT n = r.words - done < blockWords ? r.words - done : blockWords;
+            commands.GetRAMdata(0, r.address + done, n, out);
+            done += n;
+        }
+}
+
 }  // namespace modkit

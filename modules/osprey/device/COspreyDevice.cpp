@@ -121,17 +121,6 @@ void COspreyDevice::RunCycle(int mode) {
     }
 }
 
-void COspreyDevice::ReadParts(const std::vector<modkit::SessionRing::Read>& reads, CByteArray& out) {
-    for (modkit::SessionRing::Read r : reads) {
-        while (r.words > 0) {
-            const UINT n = std::min(r.words, modkit::DownloadCounters::kBlockUnits);
-            m_Protocol.GetRAMdata(0, r.address, n, out);
-            r.address += n;
-            r.words -= n;
-        }
-    }
-}
-
 void COspreyDevice::CurrentSessionCycle() {
     CDisplaySessionView* view = m_Pages.SessionView();
     // A repaint under way reads the buffer: the cycle waits for the next one.
@@ -149,7 +138,8 @@ void COspreyDevice::CurrentSessionCycle() {
     UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
     m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
     m_nSessionAddress = newest;
-    ReadParts(modkit::SessionRing(ringStart, ringLength).FlowRecords(newest, minutes, kSessionRecords), bytes);
+    modkit::ReadRingParts(
+        m_Protocol, modkit::SessionRing(ringStart, ringLength).FlowRecords(newest, minutes, kSessionRecords), bytes);
     m_nMinuteCount = minutes;
     ReplaceStreamBuffer(bytes);
     PostCommand(view, ID_UPDATE_PROGRESS);
@@ -173,7 +163,7 @@ void COspreyDevice::StoredSessionCycle() {
         UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
         m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
         CByteArray data;
-        ReadParts(modkit::SessionRing(ringStart, ringLength).StoredSession(start, end), data);
+        modkit::ReadRingParts(m_Protocol, modkit::SessionRing(ringStart, ringLength).StoredSession(start, end), data);
         CByteArray out;
         modkit::SessionRing::ExtractValueSession(data, static_cast<UINT>(s), out);
         ReplaceStreamBuffer(out);

@@ -200,8 +200,6 @@ protected:
     // Worker cycles.
     void CurrentSessionCycle();
     void StoredSessionCycle();
-    // The ring's reads appended to `out`, none longer than a download block.
-    void ReadParts(const std::vector<modkit::SessionRing::Read>& reads, CByteArray& out);
 
     // The settings stack into the ten records, at the record size the device reports (a
     // descriptor the records cannot be decoded from is a link failure before any read; a link

@@ -183,7 +183,7 @@ void COspreyDevice::OnNextSession() {
             const auto s = static_cast<UINT>(std::max(sessionSize, 0));
             const modkit::SessionRing ring(ringStart, ringLength);
             CByteArray data;
-            ReadParts(ring.Span(m_nSessionAddress, 2 * s + 2), data);
+            modkit::ReadRingParts(m_Protocol, ring.Span(m_nSessionAddress, 2 * s + 2), data);
             CByteArray header;
             for (UINT u = 2; u < 2 * s + 2 && 2 * u + 1 < static_cast<UINT>(data.GetSize()); ++u)
                 header.Add(data[static_cast<INT_PTR>(2 * u + 1)]);

@@ -2,9 +2,6 @@
 // The Osprey device screen on the kit's screen fixture, with the simulated Osprey device, and a
 // scratch data folder for its recordings.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -12,7 +9,7 @@
 #include <string>
 
 #include "modules/osprey/device/COspreyDevice.h"
-#include "tests/modules/kit/device/ScreenFixture.h"
+#include "tests/modules/kit/device/MorvaneScreenFixture.h"
 #include "tests/wren/SynchroLine.h"
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
 
@@ -38,40 +35,27 @@ struct OspreyScreen {
     }
 };
 
-class Screen : public screenkit::ScreenOf<OspreyScreen> {
+class Screen : public screenkit::morvane::Screen<OspreyScreen> {
 public:
     // `prepare` changes the simulated device before the link worker finds it; `model` is its
     // model byte ('#' 2410, '$' 2420, or another module's).
     // With `deviceFound` false the link worker is handed over as if it had not found the device.
     explicit Screen(std::uint8_t model = '$', const std::function<void(OspreyDevice&)>& prepare = {},
                     bool deviceFound = true)
-        : ScreenOf({.model = model, .deviceFound = deviceFound, .handOver = screenkit::HandOver::kAfterUpdate},
-                   prepare) {}
+        : screenkit::morvane::Screen<OspreyScreen>(model, prepare, deviceFound) {}
 };
 
 using SynchroLine = linktest::SynchroLine;
 
 // A scratch folder beside the "program" for the recordings' "DATA" and "ACQ_AUTO.INI".
-class DataFolder {
+class DataFolder : public screenkit::morvane::DataFolder {
 public:
-    DataFolder() {
-        char pattern[] = "/tmp/heron-osprey-data-XXXXXX";
-        if (::mkdtemp(pattern)) root = pattern;
-        ::setenv("HERON_DATA_DIR", root.c_str(), 1);
-    }
-    ~DataFolder() {
-        ::unsetenv("HERON_DATA_DIR");
-        if (!root.empty()) fs::remove_all(root);
-    }
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
-    fs::path Data() const { return root / "DATA"; }
-    fs::path root;
+    DataFolder() : screenkit::morvane::DataFolder("heron-osprey-data-") {}
 };
 
-class ScreenTest : public screenkit::ScreenTest {
+class ScreenTest : public screenkit::morvane::ScreenTest {
 protected:
-    ScreenTest() : screenkit::ScreenTest("Port type=1\r\nID=COM1\r\nBaudRate=38400\r\n", "heron-osprey-screen-") {}
+    ScreenTest() : screenkit::morvane::ScreenTest("heron-osprey-screen-") {}
 };
 
 }  // namespace ospreytest

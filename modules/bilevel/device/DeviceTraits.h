@@ -1,0 +1,33 @@
+#pragma once
+// What the Bilevel device screen is made of, as the kit's device view takes it: the Morvane view,
+// its records, its command set, its pages and settings form, and the model bytes it serves.
+
+#include "modules/bilevel/data/CBILSettings.h"
+#include "modules/bilevel/data/CBilevelData.h"
+#include "modules/bilevel/device/DevicePageSet.h"
+#include "modules/bilevel/link/CBilevelProtocol.h"
+#include "modules/bilevel/screens/CPAPSettingsView.h"
+#include "modules/bilevel/screens/DevicePages.h"
+#include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/morvane/device/MorvaneDeviceView.h"
+#include "plover/model/DeviceType.h"
+
+namespace bilevel {
+
+struct DeviceTraits {
+    using BaseView = modkit::morvane::CMorvaneDeviceView;
+    using Data = CBilevelData;
+    using Settings = CBILSettings;
+    using Protocol = CBilevelProtocol;
+    using SettingsForm = CPAPSettingsView;
+    using SessionView = CDisplaySessionView;
+    using SamplingPage = Page_SamplingView;
+    using Pages = DevicePageSet;
+    static constexpr const char16_t* kViewName = u"CBilevelDevice";
+    static constexpr modkit::ModelCode kModels[] = {
+        {CBilevelProtocol::kModelMaple, MORVANE_MAPLE},
+        {CBilevelProtocol::kModelMapleST, MORVANE_MAPLEST},
+    };
+};
+
+}  // namespace bilevel
