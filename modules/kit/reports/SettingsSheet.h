@@ -13,6 +13,18 @@ class CPDFDocument;
 
 namespace modkit {
 
+// The texts of the identity rows every device's sheet begins with.
+struct SheetIdentityTexts {
+    static constexpr UINT kTitleText = 2523;  // "setting change"
+    static constexpr UINT kDateTimeText = 2617;
+    static constexpr UINT kDateTimeFormatText = 2351;
+    static constexpr UINT kDeviceText = 2487;
+    static constexpr UINT kSerialNumberText = 2483;
+    static constexpr UINT kPatientReferenceText = 2482;
+    static constexpr UINT kInventoryNumberText = 2484;
+    static constexpr UINT kPatientText = 2077;
+};
+
 class SettingsSheet {
 public:
     struct Row {

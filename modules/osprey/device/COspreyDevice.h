@@ -220,7 +220,7 @@ protected:
     std::atomic<UINT> m_nShownSessionEnd{0};
     std::atomic<int> m_nSessionSize{0};
 
-    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {}};
+    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {DeviceTraits::kPreviousPointer}};
     // What the worker's preparation read, taken by the end step.
     COspreyData m_DownloadData;
     COspreySettings m_DownloadStack[kSettingsStackSize];

@@ -5,6 +5,7 @@
 
 #include "common/reports/CPDFDocument.h"
 #include "modules/kit/export/TextExportCommand.h"
+#include "modules/kit/morvane/device/SheetIdentity.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
 #include "modules/osprey/data/SettingsSummary.h"
@@ -20,15 +21,9 @@ constexpr double kRowAdvance = 2;
 
 enum : UINT {
     kTextTitle = 2523,  // "setting change"
-    kTextDateTime = 2617,
-    kTextDateTimeFormat = 2351,
-    kTextDevice = 2487,
     kTextBirch = 2080,
     kTextCedar = 2081,
     kTextUnknown = 2070,
-    kTextSerialNumber = 2483,
-    kTextPatientReference = 2482,
-    kTextInventoryNumber = 2484,
 };
 
 }  // namespace
@@ -52,14 +47,7 @@ std::vector<modkit::SettingsSheet::Row> COspreyDevice::SettingsSheetRows() {
     const UINT model = s.GetDeviceType() == MORVANE_BIRCH   ? kTextBirch
                        : s.GetDeviceType() == MORVANE_CEDAR ? kTextCedar
                                                             : kTextUnknown;
-    std::vector<modkit::SettingsSheet::Row> rows = {
-        {LoadText(kTextDateTime), s.GetDate().Format(kTextDateTimeFormat)},
-        {LoadText(kTextDevice), CString::Formatted(u"%s (%s)", LoadText(model), s.GetSoftVersion())},
-        {LoadText(kTextSerialNumber), m_Data.GetSerialNumber()},
-        {LoadText(kTextPatientReference), s.GetPatientReference()},
-        {LoadText(kTextInventoryNumber), s.GetClientNumber()},
-    };
-    // No patient row: nothing the screen reads names the patient (a row of ", " would say nothing).
+    std::vector<modkit::SettingsSheet::Row> rows = modkit::morvane::SheetIdentity::Rows(m_Data, model);
     for (const SummaryRow& r : SettingsSummaryRows(s, PatientPressureRow::WhenPressureAlter))
         rows.push_back({LoadText(r.label), r.value});
     return rows;

@@ -3,6 +3,7 @@
 // its records, its command set, its pages and settings form, and the model bytes it serves.
 
 #include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/device/MemoryDownload.h"
 #include "modules/kit/morvane/device/MorvaneDeviceView.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySettings.h"
@@ -24,6 +25,9 @@ struct DeviceTraits {
     using SamplingPage = Page_SamplingView;
     using Pages = DevicePageSet;
     static constexpr const char16_t* kViewName = u"COspreyDevice";
+    // The running session's record: its field 18 the previous-session pointer's low word, 19 its
+    // high word.
+    static constexpr modkit::SessionPointerLayout kPreviousPointer{38, 36};
     static constexpr modkit::ModelCode kModels[] = {
         {COspreyProtocol::kModelBirch, MORVANE_BIRCH},
         {COspreyProtocol::kModelCedar, MORVANE_CEDAR},

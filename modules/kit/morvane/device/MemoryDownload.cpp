@@ -8,7 +8,8 @@ MemoryDownload::MemoryDownload(Host& host, MorvaneCommandSet& commands, DeviceWo
     : modkit::MemoryDownload(host, commands, worker,
                              {DownloadImageHead::kSize, DownloadCounters::kBlockUnits, config.rest, 2000,
                               config.progressCommand, config.endCommand}),
-      m_morvane(commands) {}
+      m_morvane(commands),
+      m_previousPointer(config.previousPointer) {}
 
 void MemoryDownload::Prepare() {
     m_host.ReadDownloadValues();
@@ -35,7 +36,7 @@ void MemoryDownload::Prepare() {
     m_morvane.GetRAMdata(0, currentAddress, currentSize, record);
     // A record too short for the pointer leaves it 0: the parse then finds no session.
     UINT previous = 0;
-    PreviousSessionPointer(record, kPreviousPointer, previous);
+    PreviousSessionPointer(record, m_previousPointer, previous);
     head.lastSession = previous;
 
     CByteArray layout;

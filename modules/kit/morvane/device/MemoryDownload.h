@@ -4,7 +4,8 @@
 // 47-byte image head (the mark 1, the copy's start 0x100000 and length from "@Y", the session
 // ring, the newest complete record from the running session's previous-session pointer, where
 // that record ends, the session header's field count and the 27 bytes of "@w"); then the memory
-// is read from 0x100000 in blocks of 16384 units, two bytes a unit.
+// is read from 0x100000 in blocks of 16384 units, two bytes a unit. Where the running session's
+// record keeps that pointer is the module's: its header differs from one model family to the other.
 
 #include "modules/kit/device/MemoryDownload.h"
 #include "modules/kit/morvane/data/DownloadImageHead.h"
@@ -16,11 +17,10 @@ class MorvaneCommandSet;
 class MemoryDownload : public modkit::MemoryDownload {
 public:
     static constexpr UINT kCopyStart = 0x100000;
-    // The running session's record: its field 18 the pointer's low word, 19 its high word.
-    static constexpr SessionPointerLayout kPreviousPointer{38, 36};
 
     struct Config {
-        DWORD rest = 100;  // ms before each cycle
+        SessionPointerLayout previousPointer;  // the module's (its device traits')
+        DWORD rest = 100;                      // ms before each cycle
         UINT progressCommand = 10028;
         UINT endCommand = 10544;
     };
@@ -35,6 +35,7 @@ protected:
 
 private:
     MorvaneCommandSet& m_morvane;
+    const SessionPointerLayout m_previousPointer;
     DownloadImageHead m_head;
 };
 

@@ -15,19 +15,11 @@ class CPDFDocument;
 
 namespace modkit::tern {
 
-class SettingsPrintout {
+class SettingsPrintout : public SheetIdentityTexts {
 public:
     using Row = SettingsSheet::Row;
     using Rows = std::vector<Row>;
 
-    static constexpr UINT kTitleText = 2523;  // "setting change"
-    static constexpr UINT kDateTimeText = 2617;
-    static constexpr UINT kDateTimeFormatText = 2351;
-    static constexpr UINT kDeviceText = 2487;
-    static constexpr UINT kSerialNumberText = 2483;
-    static constexpr UINT kPatientReferenceText = 2482;
-    static constexpr UINT kInventoryNumberText = 2484;
-    static constexpr UINT kPatientText = 2077;
     // The device's patient block: UTF-16 texts, high byte first, the last name's 30 characters
     // before the first name's 20.
     static constexpr int kLastNameChars = 30;

@@ -123,6 +123,24 @@ TEST_F(OspreySheet, TheRowsOfAFixedAndOfAnAutomaticDevice) {
     }
 }
 
+TEST_F(OspreySheet, ThePatientRowFollowsTheIdentityWhenTheDeviceNamesThePatient) {
+    Screen s('$');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.view->Worker().SetMode(kQuietMode);
+    osprey::COspreyData& data = s.view->GetData();
+    Prepare(data, true, 20);
+    CByteArray block = screenkit::PatientBlock(u"Lindqvist", u"Ma\u00EFa");
+    data.SetInfosPat(block);
+    const std::string pdf = (dir / "patient.pdf").string();
+    ASSERT_EQ(s.view->MakeSettingsPDF(CString::FromUtf8(pdf), 0), 1);
+    const auto rows = RowsOf(pdf);
+    ASSERT_GT(rows.size(), 6u);
+    EXPECT_EQ(rows[4].first, "Inventory number");
+    EXPECT_EQ(rows[5], (std::pair<std::string, std::string>{"Patient", "Lindqvist, Ma\u00EFa"}));
+    EXPECT_EQ(rows[6].first, "Mode");
+}
+
 TEST_F(OspreySheet, PrintingHandsAPrivateTemporaryFileToTheSpoolerAndRemovesIt) {
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
