@@ -6,7 +6,7 @@
 // 84-byte header one byte a unit, the end marker (0x0003, 0x0092), then seven units a minute; its
 // header carries the device's checksum and points at the record before it (the oldest at itself).
 // The nights are written oldest first from a chosen unit of the ring, so that a test can make a
-// record cross the ring's end. The simulator fills its memory from RecordUnits.
+// record cross the ring's end. The simulator fills its ring with the same RecordUnits.
 
 #include <cstddef>
 #include <optional>
@@ -31,21 +31,12 @@ struct DeviceNight {
     std::optional<DWORD> previous = std::nullopt;
 };
 
-// The units a stored record takes in the ring, in order: markers and header one byte a unit (in
-// the unit's low byte), the minutes two bytes a unit. `previous` is the older record's address.
+// The units a stored record takes in the ring, as the simulator writes them; `previous` is the
+// older record's address.
 inline std::vector<WORD> RecordUnits(const DeviceNight& night, DWORD previous) {
     SessionHeader h = night.header;
     h.previousSession = night.previous.value_or(previous);
-    const std::vector<BYTE> record = SessionRecord(h, night.minutes);
-    std::vector<WORD> units;
-    units.push_back(night.startMarker ? 0xFE : 0x00);
-    units.push_back(0xA1);
-    for (std::size_t i = 0; i < kHeaderBytes; ++i) units.push_back(record[i]);
-    units.push_back(night.endMarker ? 0x03 : 0x00);
-    units.push_back(0x92);
-    for (std::size_t i = kHeaderBytes; i + 1 < record.size(); i += 2)
-        units.push_back(static_cast<WORD>(record[i] << 8 | record[i + 1]));
-    return units;
+    return devsim::bilevel::RecordUnits(h, night.minutes, night.startMarker, night.endMarker);
 }
 
 struct DeviceImageSpec {

@@ -16,8 +16,6 @@ using tern::Bcd;
 // The configuration's settings bytes end with the enable flags; "@t" has one byte no field holds.
 constexpr std::size_t kSettings = 13;
 constexpr std::size_t kDefaults = 28;
-constexpr unsigned kChecksumWord = L::kHeaderFields - 1;
-constexpr unsigned kSettingsWord = 27;  // the settings in force, in the settings stack's order
 
 void Initialise(BilevelDevice& b, bool st) {
     const std::uint8_t configuration[] = {80, 80, 150, 50, 40, 120, 115, 5, 4, 2, 15, 45, kBilevel, kStatusCompliance};
@@ -52,80 +50,62 @@ tern::MemoryLayout MemoryLayout(unsigned words) {
 
 BilevelDevice::BilevelDevice(unsigned words) : SharedBilevelDevice(MemoryLayout(words), kSettings, kDefaults) {}
 
-std::uint16_t BilevelDevice::Checksum(const std::vector<std::uint16_t>& header, const std::vector<Minute>& minutes) {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < kChecksumWord && i < header.size(); ++i) sum += header[i];
-    for (const Minute& m : minutes)
-        for (std::int16_t v : m) sum += static_cast<unsigned>(v);
-    return static_cast<std::uint16_t>(sum & 0xFF);
-}
-
 std::vector<Minute> BilevelDevice::NightMinutes(int minutes, bool changed) {
     std::vector<Minute> night;
     for (int m = 0; m < minutes; ++m)
-        night.push_back(Minute{static_cast<std::int16_t>(12 + m % 5), static_cast<std::int16_t>(60 + m % 20),
-                               static_cast<std::int16_t>(15 + m % 30), static_cast<std::int16_t>(m % 11 == 0 ? 1 : 0),
-                               static_cast<std::int16_t>(m == 0 && changed ? 0x80 : 0),
-                               static_cast<std::int16_t>(m % 13 == 0 ? 1 : 0), static_cast<std::int16_t>(40 + m % 9)});
+        night.push_back(Minute{static_cast<short>(12 + m % 5), static_cast<short>(60 + m % 20),
+                               static_cast<short>(15 + m % 30), static_cast<short>(m % 11 == 0 ? 1 : 0),
+                               static_cast<short>(m == 0 && changed ? 0x80 : 0),
+                               static_cast<short>(m % 13 == 0 ? 1 : 0), static_cast<short>(40 + m % 9)});
     return night;
 }
 
-std::vector<std::uint16_t> BilevelDevice::NightHeader(int day, int month, int year, int hour, int minute, int minutes,
-                                                      int ipap, int epap) const {
+SessionHeader BilevelDevice::NightHeader(int day, int month, int year, int hour, int minute, int minutes, int ipap,
+                                         int epap) const {
     const int obstructive = (minutes + 10) / 11;
-    const int values[] = {Bcd(day),
-                          Bcd(month),
-                          Bcd(year),
-                          Bcd(hour),
-                          Bcd(minute),
-                          minutes / 60,
-                          minutes % 60,
-                          minutes / 60,
-                          minutes % 60,
-                          14,  // mean rate
-                          40,  // mean I:E
-                          70,  // spontaneous share
-                          (14 * minutes) & 0xFFFF,
-                          30,  // mean leak
-                          obstructive - obstructive / 3,
-                          0,
-                          obstructive / 3,
-                          0,
-                          (minutes + 12) / 13,  // snores
-                          0};
-    std::vector<std::uint16_t> header(L::kHeaderFields, 0);
-    for (std::size_t i = 0; i < std::size(values); ++i) header[i] = static_cast<std::uint16_t>(values[i]);
-    header[22] = markNextSession ? 1 : 0;  // settings changes
-    header[24] = 1;                        // minutes in ramp
-    header[L::kBlockCountWord] = static_cast<std::uint16_t>(minutes);
-    const std::vector<std::uint16_t> settings = NightSettings(ipap, epap);
-    for (std::size_t i = 0; i < settings.size(); ++i) header[kSettingsWord + i] = settings[i];
-    return header;
+    const auto byte = [](int v) { return static_cast<std::uint8_t>(v); };
+    const auto word = [](int v) { return static_cast<std::uint16_t>(v); };
+    SessionHeader h;
+    h.day = byte(Bcd(day));
+    h.month = byte(Bcd(month));
+    h.year = byte(Bcd(year));
+    h.hour = byte(Bcd(hour));
+    h.minute = byte(Bcd(minute));
+    h.durationHours = byte(minutes / 60);
+    h.durationMinutes = byte(minutes % 60);
+    h.usageHours = byte(minutes / 60);
+    h.usageMinutes = byte(minutes % 60);
+    h.meanRate = 14;
+    h.meanIE = 40;
+    h.spontaneous = 70;
+    h.totalCycles = word((14 * minutes) & 0xFFFF);
+    h.meanLeak = 30;
+    h.obstructiveApneas = word(obstructive - obstructive / 3);
+    h.centralApneas = 0;
+    h.obstructiveHypopneas = word(obstructive / 3);
+    h.centralHypopneas = 0;
+    h.snorings = word((minutes + 12) / 13);
+    h.runs = 0;
+    h.settingsChanges = markNextSession ? 1 : 0;
+    h.maskOff = 0;
+    h.rampMinutes = 1;
+    h.blocks = word(minutes);
+    h.withoutCycle = 0;
+    SetHeaderSettings(h, NightSettings(ipap, epap));
+    h.spare = 0;
+    return h;
 }
 
-unsigned BilevelDevice::WriteRecord(unsigned at, const std::vector<std::uint16_t>& header,
-                                    const std::vector<Minute>& minutes) {
-    RingWord(at++) = 0x00FE;
-    RingWord(at++) = 0x00A1;
-    for (std::uint16_t w : header) {
-        RingWord(at++) = static_cast<std::uint16_t>(w >> 8);
-        RingWord(at++) = static_cast<std::uint16_t>(w & 0xFF);
-    }
-    RingWord(at++) = 0x0003;
-    RingWord(at++) = 0x0092;
-    for (const Minute& m : minutes)
-        for (std::int16_t v : m) RingWord(at++) = static_cast<std::uint16_t>(v);
+unsigned BilevelDevice::WriteRecord(unsigned at, const SessionHeader& header, const std::vector<Minute>& minutes) {
+    for (std::uint16_t unit : RecordUnits(header, minutes)) RingWord(at++) = unit;
     return at;
 }
 
-bool BilevelDevice::WriteSession(std::vector<std::uint16_t> header, const std::vector<Minute>& minutes) {
+bool BilevelDevice::WriteSession(SessionHeader header, const std::vector<Minute>& minutes) {
     const std::size_t units = L::kRecordHead + L::kMinuteUnits * minutes.size();
-    if (header.size() != L::kHeaderFields || units >= ringSize) return false;
+    if (units >= ringSize) return false;
     const unsigned address = writePosition;
-    const unsigned previous = sessionCount > 0 ? newestSession : address;
-    header[L::kPreviousWord] = static_cast<std::uint16_t>(previous & 0xFFFF);
-    header[L::kPreviousWord + 1] = static_cast<std::uint16_t>(previous >> 16);
-    header[kChecksumWord] = Checksum(header, minutes);
+    header.previousSession = sessionCount > 0 ? newestSession : address;
     const unsigned at = WriteRecord(address, header, minutes);
     newestSession = address;
     writePosition = ringStart + (at - ringStart) % ringSize;
@@ -145,17 +125,15 @@ bool BilevelDevice::AddSession(int day, int month, int year, int hour, int minut
 
 void BilevelDevice::SetCurrentSession(unsigned records) {
     const int minutes = static_cast<int>(std::min(records, 1440u));
-    std::vector<std::uint16_t> header = NightHeader(17, 4, 24, 22, 50, minutes, 0, 0);
+    SessionHeader header = NightHeader(17, 4, 24, 22, 50, minutes, 0, 0);
     // It runs what the configuration holds.
-    const std::vector<std::uint16_t> settings = RunningSettings();
-    for (std::size_t i = 0; i < settings.size(); ++i) header[kSettingsWord + i] = settings[i];
+    SetHeaderSettings(header, RunningSettings());
     // With no session kept (an erased ring) the chain ends where the next one will start.
-    const unsigned previous = sessionCount > 0 ? newestSession : writePosition;
-    header[L::kPreviousWord] = static_cast<std::uint16_t>(previous & 0xFFFF);
-    header[L::kPreviousWord + 1] = static_cast<std::uint16_t>(previous >> 16);
+    header.previousSession = sessionCount > 0 ? newestSession : writePosition;
     const std::vector<Minute> night = NightMinutes(minutes, false);
-    header[kChecksumWord] = Checksum(header, night);
-    for (unsigned i = 0; i < L::kHeaderFields; ++i) memory[L::kCurrentSession + i] = header[i];
+    const std::vector<std::uint8_t> record = SessionRecord(header, night);
+    for (unsigned i = 0; i < L::kHeaderFields; ++i)
+        memory[L::kCurrentSession + i] = static_cast<std::uint16_t>(record[2 * i] << 8 | record[2 * i + 1]);
     if (L::kRecordHead + L::kMinuteUnits * night.size() < ringSize) WriteRecord(writePosition, header, night);
 }
 

@@ -6,10 +6,10 @@
 // block (names two units a character, high byte first), the global counters and configuration
 // data, the header of the session in progress (one field a unit; "@w"), the settings stack of
 // ten 13-unit entries ("@x"), the programmed sets (a date and 23 values each; "@/") and the
-// session ring up to the memory's last unit. A session in the ring is its start marker (units
-// 0x00FE, 0x00A1), its 84 header bytes one a unit, the end marker (0x0003, 0x0092) and seven
-// units a minute (the seven signed values of the minute); each header points at the record before
-// it (the oldest at itself) and carries the device's checksum. The session in progress lies in the
+// session ring up to the memory's last unit. A session in the ring is written as
+// SessionRecords.h lays it out (the tests' download images use the same records): markers, its
+// 84 header bytes one a unit, seven units a minute; each header points at the record before it
+// (the oldest at itself) and carries the device's checksum. The session in progress lies in the
 // ring at the write position, where it will be stored. "@Y" has four fields: the size, the ring's
 // start, its length and where the session in progress begins; "@T" gives the header's 42 fields.
 //
@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/devsim/modules/bilevel/SessionRecords.h"
 #include "tools/devsim/modules/bilevelshared/SharedBilevelDevice.h"
 #include "tools/devsim/modules/morvane/MorvaneLayout.h"
 #include "tools/devsim/sim/DeviceSimulator.h"
@@ -50,18 +51,13 @@ struct Layout : morvane::Layout {
 // before the memory does.
 tern::MemoryLayout MemoryLayout(unsigned words);
 
-// One minute of a session: rate, share of spontaneous cycles, leak (1/100 l/s), events (bits 0-3
-// obstructive, 4-7 central), runs (bit 7 a settings change), snores (bit 7 in ramp), a seventh
-// value.
-using Minute = std::array<std::int16_t, 7>;
-
 struct BilevelDevice : bilevelshared::SharedBilevelDevice {
     explicit BilevelDevice(unsigned words);
 
-    // Appends a stored session to the ring: its header fields (kHeaderFields; the previous
-    // session's address and the checksum are set here) and its minutes. One that passes the ring's
-    // end goes on at its start. False, nothing written, when it does not fit.
-    bool WriteSession(std::vector<std::uint16_t> header, const std::vector<Minute>& minutes);
+    // Appends a stored session to the ring: its header (the previous session's address and the
+    // checksum are set here) and its minutes. One that passes the ring's end goes on at its start.
+    // False, nothing written, when it does not fit.
+    bool WriteSession(SessionHeader header, const std::vector<Minute>& minutes);
     // A night of `minutes` minutes starting at the given date (year in the century), bilevel at
     // `ipap` and `epap` (tenths of cmH2O), or CPAP at `ipap` when `epap` is 0; its counters are
     // what its minutes mark (an obstructive event every 11th minute, a third of them hypopnoeas,
@@ -74,15 +70,12 @@ struct BilevelDevice : bilevelshared::SharedBilevelDevice {
     unsigned CurrentSessionSize() const override { return Layout::kHeaderFields; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }
 
-    // The header fields of a night (its previous pointer and checksum left 0).
-    std::vector<std::uint16_t> NightHeader(int day, int month, int year, int hour, int minute, int minutes, int ipap,
-                                           int epap) const;
+    // The header of a night (its previous pointer left 0, its checksum the right one).
+    SessionHeader NightHeader(int day, int month, int year, int hour, int minute, int minutes, int ipap,
+                              int epap) const;
     static std::vector<Minute> NightMinutes(int minutes, bool changed);
     // A record in the ring at `at` (markers, header bytes, minutes), wrapping; where it ends.
-    unsigned WriteRecord(unsigned at, const std::vector<std::uint16_t>& header, const std::vector<Minute>& minutes);
-    // The device's checksum of a header and its minutes: the low byte of the sum of the header's
-    // fields 0 to 40 and of every minute value.
-    static std::uint16_t Checksum(const std::vector<std::uint16_t>& header, const std::vector<Minute>& minutes);
+    unsigned WriteRecord(unsigned at, const SessionHeader& header, const std::vector<Minute>& minutes);
 };
 
 // Makes the simulator a Bilevel device of the model byte given ('%' 2430, '&' 2440), with three
