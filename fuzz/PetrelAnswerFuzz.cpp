@@ -26,11 +26,13 @@ void RunPetrel(FuzzPetrel& p, int command) {
     fuzz::RunTherapyCommand<petrel::CTernBilSample>(p, *data, command == 0 ? 0 : command - 1);
 }
 
-// Its sample, then the shared commands on its answer lengths.
+// As Petrel's: its configuration read with and without a model known, then the therapy commands
+// on its own records; the shared commands on its answer lengths.
 void RunBilevel(FuzzBilevel& p, int command) {
+    static bilevel::CBilevelData* data = new bilevel::CBilevelData;
     if (command < kOwnCommands) {
-        modkit::DeviceSample sample;
-        p.GetSample(sample);
+        data->SetDeviceType(command & 1 ? MORVANE_MAPLEST : DEVICE_TYPE_NONE);
+        fuzz::RunTherapyCommand<bilevel::CBilevelSample>(p, *data, command == 0 ? 0 : command - 1);
     } else {
         fuzz::RunCommonCommand(p, command - kOwnCommands);
     }
