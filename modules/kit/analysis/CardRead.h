@@ -19,11 +19,15 @@ namespace modkit {
 // download sort) or come from the card parser as they are to be shown (Morvane; Shrike's too).
 enum class CardSessions { Sort, AsParsed };
 
+// What a card the module's check refuses is told as: a device this version does not manage, or
+// invalid data on the card (the bilevel view's rule).
+enum class ForeignCard { WrongModel, InvalidData };
+
 // 0 with the data in `out`, or the card layer's or the sort's code with its flag set. It touches
 // nothing but the card it is given, so that it runs in the card thread.
 template <class Data, class Card, class IsModel>
 int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& flags, std::unique_ptr<CPPCData>& out,
-                 CardSessions sessions = CardSessions::Sort) {
+                 CardSessions sessions = CardSessions::Sort, ForeignCard foreign = ForeignCard::WrongModel) {
     CDeviceSCardHeader header;
     if (const int result = card.ReadHeader(header, cancel); result != 0) {
         flags.aborted = true;
@@ -31,7 +35,10 @@ int ReadCardData(Card& card, IsModel isModel, CEvent& cancel, CardErrorFlags& fl
     }
     if (!isModel(header)) {
         // The frame sends only this module's cards here; another is not this module's to read.
-        flags.wrongModel = true;
+        if (foreign == ForeignCard::InvalidData)
+            flags.invalid = true;
+        else
+            flags.wrongModel = true;
         return -1;
     }
     // The cancel event is not reset again here, so that a stop pressed meanwhile still counts.

@@ -3,8 +3,8 @@
 // period, in night time (times shifted back by 12 hours, so that day D runs from D 12:00 to D+1
 // 12:00). A night's last session that runs past the next noon gives the part after it to the next
 // day's bar, or, on the last day, to an extra bar just after the period. The bars' colour value is
-// the module's (a duration-weighted pressure, a breath-weighted rate), weighted by use in whole
-// seconds; the day keeps its night's range for it.
+// the module's (a duration-weighted pressure, a breath-weighted rate), weighted as its rules say;
+// the day keeps its night's range for it.
 
 #include <functional>
 #include <optional>
@@ -42,7 +42,27 @@ struct DailyBarSet {
 // The value of night `night`'s last session over the real times [from, to].
 using CarryValue = std::function<double(std::size_t night, const CMyOleDateTime& from, const CMyOleDateTime& to)>;
 
-DailyBarSet MorvaneDailyBars(const std::vector<DailyBarNight>& nights, const CarryValue& carryValue);
+// Where the modules' bars differ.
+struct DailyBarRules {
+    enum class Weight {
+        // Values weighted by whole seconds of use (a pressure); a mean over no time keeps the value.
+        Seconds,
+        // Values weighted by whole minutes of use times the value itself (a rate: the breaths);
+        // a mean over no breaths is 0, and a carry of rate 0 takes nothing out of its day.
+        BreathMinutes,
+    };
+    enum class DayEnd {
+        // The day ends at the next midnight; the extra bar stands a second after it.
+        NextMidnight,
+        // The day ends at 23:59:59; the extra bar stands at the next midnight.
+        LastSecond,
+    };
+    Weight weight = Weight::Seconds;
+    DayEnd dayEnd = DayEnd::NextMidnight;
+};
+
+DailyBarSet MorvaneDailyBars(const std::vector<DailyBarNight>& nights, const CarryValue& carryValue,
+                             const DailyBarRules& rules = {});
 
 // 5, 10, 15 or 20, the first not below the largest bar; 24 above 20 and when no bar is above 0.
 double MorvaneDailyBarsTop(double largest);

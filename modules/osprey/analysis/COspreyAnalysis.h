@@ -6,14 +6,12 @@
 // figures, and shows one of its six report windows below the graph, switched by its own buttons.
 // The program creates it through its run-time class and speaks to it only by window messages.
 
-#include <functional>
-#include <memory>
+#include <array>
 
 #include "common/reports/PrintItem.h"
-#include "modules/kit/analysis/AnalysisViewShell.h"
-#include "modules/kit/morvane/analysis/MorvaneAnalysisView.h"
-#include "modules/kit/morvane/analysis/MorvaneNights.h"
+#include "modules/kit/morvane/analysis/MorvaneAnalysis.h"
 #include "modules/osprey/analysis/COspreyReportChildWnd.h"
+#include "modules/osprey/card/COspreySCard.h"
 #include "modules/osprey/data/COspreyAvSession.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySession.h"
@@ -23,7 +21,6 @@ class CQLDataPatient;
 
 namespace osprey {
 
-class COspreySCard;
 class COspreySettings;
 
 // The report shown; any other value shows nothing.
@@ -48,11 +45,29 @@ struct NightTraits {
     static double CarryValue(const COspreySession& session, const CMyOleDateTime& from, const CMyOleDateTime& to) {
         return session.GetAveragePressure(from, to);
     }
+    // Weighted by seconds of use, days ending at midnight; the palette is in cmH2O.
+    static constexpr modkit::DailyBarRules kBarRules{};
+    static constexpr double kColourScale = 10;
     static constexpr UINT kTextDays = 2440;
     static constexpr UINT kTextHoursPerDay = 2473;
 };
 
-class COspreyAnalysis : public modkit::morvane::MorvaneAnalysisView {
+// The view's card, refusals and report orders.
+struct AnalysisTraits : NightTraits {
+    using Card = COspreySCard;
+    static bool IsModel(const CDeviceSCardHeader& header) {
+        return header.GetDeviceType() == HW_MORVANE_BIRCH || header.GetDeviceType() == HW_MORVANE_CEDAR;
+    }
+    static constexpr modkit::ForeignCard kForeignCard = modkit::ForeignCard::WrongModel;
+    // The card parser hands the sessions as they are shown: there is no download to sort.
+    static constexpr modkit::CardSessions kCardSessions = modkit::CardSessions::AsParsed;
+    static constexpr std::array<int, 6> kDataChangedOrder = {AR_GLOBAL_INFO, AR_SETTINGS, AR_SYNTHESIS,
+                                                             AR_COMPLIANCE,  AR_PRESSURE, AR_WAVEFORMS};
+    static constexpr std::array<int, 6> kSelectionChangedOrder = {AR_COMPLIANCE, AR_GLOBAL_INFO, AR_PRESSURE,
+                                                                  AR_SETTINGS,   AR_SYNTHESIS,   AR_WAVEFORMS};
+};
+
+class COspreyAnalysis : public modkit::morvane::MorvaneAnalysis<AnalysisTraits> {
     DECLARE_DYNCREATE(COspreyAnalysis)
 
 public:
@@ -66,25 +81,7 @@ public:
     COspreyAnalysis();
     ~COspreyAnalysis() override;
 
-    // --- nights and the selection ---
-    void Sort24HSessions();
-    void UpdateComplianceGraph();
-    void UpdateSelectionParameters() override;
-    void OnComplianceGraphSelChanged(NMHDR* notification, LRESULT* result);
-
-    // --- what the reports read ---
-    CQLDataPatient* GetPatient() const { return m_pPatient; }
-    COspreyData* GetData() const { return m_pData; }
-    int GetNightCount() const { return m_nights.Count(); }
-    COspreyAvSession* GetNight(int index) const { return m_nights.Night(index); }
-    const COspreyAvSession& GetSelectionAverage() const { return m_nights.SelectionAverage(); }
-    int GetCompliantNights() const { return m_nights.CompliantNights(); }
-    int GetSelectedNightsCount() const { return m_nights.SelectedNightCount(); }
     double GetEffectivePressure() const { return m_nights.EffectivePressure(); }
-    bool IsSelectionNotEmpty() const { return m_nights.SelectionNotEmpty(); }
-    COspreySettings* GetLastSettings() const { return m_nights.LastSettings(); }
-    // The daily bars the compliance graph shows.
-    modkit::DailyBarSet GetDailyBars() const { return m_nights.Bars(); }
 
     // --- outputs ---
     static constexpr UINT kCmdPdf = 953;
@@ -97,7 +94,6 @@ public:
     void OnBnClickedButtonPDF();
     void OnBnClickedButtonPrint();
     void OnBnClickedButtonPrintCaddy();
-    void OnBnClickedButtonPdfOptions();
     void OnBnClickedButtonASCIIExport();
     LRESULT OnExportWaveFormsPDF(WPARAM wParam, LPARAM lParam);
     LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
@@ -105,30 +101,9 @@ public:
     void ExportPDFNotes(CPDFDocument& doc, double& y);
     CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_PrintItems; }
 
-    // The work of the card thread: the card read into a new data object, handed back in `data`
-    // on success; 0, or the card layer's code, flags set. It touches nothing of the view but the
-    // card factory.
-    int DownloadSCardData(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data);
-    // Where the view's cards come from (tests give a card of their own).
-    void SetCardFactory(std::function<std::unique_ptr<COspreySCard>()> factory) { m_cardFactory = std::move(factory); }
-
-protected:
-    void ShowAnalysisData(CPPCData* data, CQLDataPatient* patient) override;
-    void OnSAVOptions() override;
-    int ReadCardInWorker(CEvent& cancel, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) override;
-    bool EraseCard() override;
-    bool HasAnalysisData() const override { return m_pData != nullptr; }
-
 private:
-    LRESULT OnOpenPatientFile(WPARAM wParam, LPARAM lParam);
     void InitOutputs();
-    std::unique_ptr<COspreySCard> MakeCard() const;
 
-    CQLDataPatient* m_pPatient = nullptr;
-    // The document's (or, until the frame hands it back, the shell's): never deleted here.
-    COspreyData* m_pData = nullptr;
-    modkit::morvane::MorvaneNights<NightTraits> m_nights;
-    std::function<std::unique_ptr<COspreySCard>()> m_cardFactory;
     CArray<STRUCT_PRINT_ITEM> m_PrintItems;
 };
 

@@ -6,7 +6,6 @@
 #include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
 #include "common/records/CQLDataPatient.h"
-#include "common/reports/CDlgPDFOptions.h"
 #include "common/reports/CDlgPrintCaddy.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
@@ -164,12 +163,6 @@ void COspreyAnalysis::OnBnClickedButtonPrintCaddy() {
     if (dialog.DoModal() != IDOK) return;
     dialog.GetItems(m_PrintItems);
     modkit::WriteCaddyFlags(m_PrintItems, kCaddyKeys);
-}
-
-void COspreyAnalysis::OnBnClickedButtonPdfOptions() {
-    CDlgPDFOptions dialog(this);
-    dialog.DoModal();
-    UpdatePDFIcon();
 }
 
 void COspreyAnalysis::OnBnClickedButtonASCIIExport() {

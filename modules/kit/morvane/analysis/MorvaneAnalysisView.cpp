@@ -4,6 +4,7 @@
 
 #include "common/base/CColor.h"
 #include "common/base/HeronMessages.h"
+#include "common/reports/CDlgPDFOptions.h"
 #include "common/reports/CPDFOptions.h"
 #include "platform/ui/CWinApp.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kButtonRowTop = 560;
 constexpr int kButtonGap = 2;
-// The report buttons from the right edge leftwards.
+// The report buttons' slots from the right edge leftwards.
 constexpr std::array<int, kReportCount> kRightToLeft = {kReportSettings, kReportGlobalInfo, kReportWaveForms,
                                                         kReportPressure, kReportCompliance, kReportSynthesis};
 
@@ -68,18 +69,32 @@ MorvaneAnalysisView::~MorvaneAnalysisView() {
     DestroyChildReports();
 }
 
-std::unique_ptr<MorvaneReportWnd>& MorvaneAnalysisView::Slot(int report) {
-    return m_reports[static_cast<std::size_t>(report - 1)];
+std::unique_ptr<MorvaneReportWnd>& MorvaneAnalysisView::Slot(int slot) {
+    return m_reports[static_cast<std::size_t>(slot - 1)];
+}
+
+int MorvaneAnalysisView::SlotOf(int report) const {
+    if (report == kReportNone) return kReportNone;
+    for (std::size_t i = 0; i < m_config.reports.size(); ++i)
+        if (m_config.reports[i].report == report) return static_cast<int>(i) + 1;
+    return kReportNone;
+}
+
+int MorvaneAnalysisView::KindAt(int slot) const {
+    if (slot < 1 || slot > kReportCount) return kReportNone;
+    return m_config.reports[static_cast<std::size_t>(slot - 1)].report;
 }
 
 MorvaneReportWnd* MorvaneAnalysisView::GetReport(int report) const {
-    if (report < 1 || report > kReportCount) return nullptr;
-    return m_reports[static_cast<std::size_t>(report - 1)].get();
+    const int slot = SlotOf(report);
+    if (slot == kReportNone) return nullptr;
+    return m_reports[static_cast<std::size_t>(slot - 1)].get();
 }
 
 void MorvaneAnalysisView::InstallReport(int report, std::unique_ptr<MorvaneReportWnd> made) {
-    if (report < 1 || report > kReportCount) return;
-    std::unique_ptr<MorvaneReportWnd>& slot = Slot(report);
+    const int at = SlotOf(report);
+    if (at == kReportNone) return;
+    std::unique_ptr<MorvaneReportWnd>& slot = Slot(at);
     if (slot && slot.get() == m_pCurrentReport) m_pCurrentReport = nullptr;
     if (slot && slot->GetSafeHwnd()) slot->DestroyWindow();
     slot = std::move(made);
@@ -96,8 +111,9 @@ void MorvaneAnalysisView::DestroyChildReports() {
 }
 
 MyButton* MorvaneAnalysisView::GetReportButton(int report) {
-    if (report < 1 || report > kReportCount) return nullptr;
-    return &m_ReportButtons[static_cast<std::size_t>(report - 1)];
+    const int slot = SlotOf(report);
+    if (slot == kReportNone) return nullptr;
+    return &SlotButton(slot);
 }
 
 MyButton* MorvaneAnalysisView::GetOutputButton(UINT id) {
@@ -122,7 +138,7 @@ int MorvaneAnalysisView::OnCreate(LPCREATESTRUCT cs) {
     UpdatePDFIcon();
     for (std::size_t i = 0; i < m_config.reports.size(); ++i) {
         const ReportButtonRow& row = m_config.reports[i];
-        MyButton& button = m_ReportButtons[static_cast<std::size_t>(row.report - 1)];
+        MyButton& button = m_ReportButtons[i];
         if (!button.Create(row.text, WS_CHILD | WS_VISIBLE | BS_BITMAP, CRect(0, 0, kButtonSize, kButtonSize), this,
                            row.id))
             continue;
@@ -134,10 +150,10 @@ int MorvaneAnalysisView::OnCreate(LPCREATESTRUCT cs) {
 }
 
 void MorvaneAnalysisView::LayOut(int width, int height) {
-    MyButton* synthesis = GetReportButton(kReportSynthesis);
-    if (!synthesis || !synthesis->GetSafeHwnd() || !m_ComplianceGraph.GetSafeHwnd()) return;
+    MyButton& synthesis = SlotButton(kReportSynthesis);
+    if (!synthesis.GetSafeHwnd() || !m_ComplianceGraph.GetSafeHwnd()) return;
     CRect button;
-    synthesis->GetWindowRect(&button);
+    synthesis.GetWindowRect(&button);
     const int b = button.Height() + 5;
     CRect graph;
     m_ComplianceGraph.GetWindowRect(&graph);
@@ -153,11 +169,11 @@ void MorvaneAnalysisView::LayOut(int width, int height) {
         output.MoveWindow(r.left, height - b + 5, button.Width(), button.Height(), TRUE);
     }
     int x = m_rcReportArea.right;
-    for (int report : kRightToLeft) {
-        MyButton* reportButton = GetReportButton(report);
+    for (int slot : kRightToLeft) {
+        MyButton& reportButton = SlotButton(slot);
         x -= button.Width() + kButtonGap;
-        if (reportButton && reportButton->GetSafeHwnd())
-            reportButton->MoveWindow(x, m_rcReportArea.bottom, button.Width(), button.Height(), TRUE);
+        if (reportButton.GetSafeHwnd())
+            reportButton.MoveWindow(x, m_rcReportArea.bottom, button.Width(), button.Height(), TRUE);
     }
 }
 
@@ -191,16 +207,21 @@ void MorvaneAnalysisView::SwitchChildReport(int report) {
 }
 
 void MorvaneAnalysisView::OnReportButton(int report) {
-    for (int kind = 1; kind <= kReportCount; ++kind) {
-        MyButton* button = GetReportButton(kind);
-        if (!button) continue;
-        if (kind == report)
-            button->Selected();
+    // The button of a report the module does not have (yet) changes nothing.
+    if (!GetReport(report)) return;
+    for (int slot = 1; slot <= kReportCount; ++slot) {
+        MyButton& button = SlotButton(slot);
+        if (KindAt(slot) == report)
+            button.Selected();
         else
-            button->DeSelected();
-        if (button->GetSafeHwnd()) button->Invalidate();
+            button.DeSelected();
+        if (button.GetSafeHwnd()) button.Invalidate();
     }
     SwitchChildReport(report);
+}
+
+void MorvaneAnalysisView::HideAllReports() {
+    for (int slot = 1; slot <= kReportCount; ++slot) ShowReport(KindAt(slot), 0);
 }
 
 void MorvaneAnalysisView::MarkSelectionChanged(std::initializer_list<int> order) {
@@ -225,7 +246,7 @@ bool MorvaneAnalysisView::TakeReportSelection(const std::vector<CMyOleDateTime>&
 }
 
 LRESULT MorvaneAnalysisView::OnEditNotePat(WPARAM, LPARAM) {
-    if (MorvaneReportWnd* info = GetReport(kReportGlobalInfo)) info->UpdateReport();
+    if (MorvaneReportWnd* info = Slot(kReportGlobalInfo).get()) info->UpdateReport();
     return 0;
 }
 
@@ -233,8 +254,14 @@ void MorvaneAnalysisView::UpdatePDFIcon() {
     MyButton* pdf = GetOutputButton(kIdPdfButton);
     if (!pdf || !pdf->GetSafeHwnd()) return;
     ShowPdfProtection(*pdf);
-    if (MorvaneReportWnd* waveforms = GetReport(kReportWaveForms); waveforms && waveforms->GetSafeHwnd())
+    if (MorvaneReportWnd* waveforms = Slot(kReportWaveForms).get(); waveforms && waveforms->GetSafeHwnd())
         waveforms->SendMessage(UM_WAVEFORMS_REFRESH, 0, 0);
+}
+
+void MorvaneAnalysisView::OnBnClickedButtonPdfOptions() {
+    CDlgPDFOptions dialog(this);
+    dialog.DoModal();
+    UpdatePDFIcon();
 }
 
 BOOL MorvaneAnalysisView::PreTranslateMessage(MSG* msg) {

@@ -20,7 +20,8 @@
 
 namespace modkit::morvane {
 
-// The report kinds, in the order of the view's report slots.
+// The view's report slots, in order. Each module puts one of its report kinds in each: Osprey's
+// kinds are the slots' own numbers; a module may number its kinds otherwise (AnalysisViewConfig).
 enum MorvaneReport : int {
     kReportNone = 0,
     kReportGlobalInfo = 1,
@@ -33,7 +34,7 @@ enum MorvaneReport : int {
 inline constexpr int kReportCount = 6;
 
 struct ReportButtonRow {
-    int report;
+    int report;  // the module's report kind in this slot
     UINT id;
     const char16_t* text;  // the button's window text
     UINT up;
@@ -66,7 +67,9 @@ void CreateOutputButtons(CWnd* parent, std::array<MyButton, 5>& buttons, CToolTi
 void ShowPdfProtection(MyButton& pdf);
 
 struct AnalysisViewConfig {
-    std::array<ReportButtonRow, kReportCount> reports;  // kinds 1 to 6, in that order
+    // One row per slot, in slot order, each with the kind the module shows there; a kind no row
+    // names has no report, button nor slot.
+    std::array<ReportButtonRow, kReportCount> reports;
     // The compliance graph's palette runs from cyan over yellow to red between these values.
     int paletteLow = 3;
     int paletteHigh = 20;
@@ -80,15 +83,19 @@ public:
     explicit MorvaneAnalysisView(const AnalysisViewConfig& config);
     ~MorvaneAnalysisView() override;
 
-    // --- reports ---
+    // --- reports (by the module's kind) ---
+    // The slot of a kind (kReportGlobalInfo to kReportWaveForms), kReportNone for a kind of none.
+    int SlotOf(int report) const;
+    // The kind in a slot; kReportNone outside them.
+    int KindAt(int slot) const;
     // show 1: made on its first showing (window, then a full build), given the selected nights,
     // shown in the report area and made the report shown; 0: hidden. Nothing for any other kind,
     // nor for a kind without a report.
     void ShowReport(int report, int show);
     // Another kind than the current one: the current hidden, the kind shown. The same does nothing.
     void SwitchChildReport(int report);
-    // The reports' windows and objects, in the order synthesis, compliance, pressure, waveforms,
-    // settings, global information.
+    // The reports' windows and objects, in the slots' order synthesis, compliance, pressure,
+    // waveforms, settings, global information.
     void DestroyChildReports();
     MorvaneReportWnd* GetReport(int report) const;
     MorvaneReportWnd* GetCurrentReport() const { return m_pCurrentReport; }
@@ -102,6 +109,9 @@ public:
     CToolTipCtrl& GetToolTip() { return m_ToolTip; }
     // The PDF button's pictures as the PDF protection is now; the waveforms report told.
     void UpdatePDFIcon();
+    // Command 973: the PDF options dialog, then the PDF button as the options are now, whatever
+    // the dialog's answer.
+    void OnBnClickedButtonPdfOptions();
 
     // --- the selection ---
     CCalendarGraph& GetComplianceGraph() { return m_ComplianceGraph; }
@@ -122,8 +132,15 @@ protected:
     // Under the lock: the report shown takes the selected nights, unless it is handing them over
     // itself.
     void HandSelectionToShownReport();
-    // SetSelectionChanged on the reports, in the order given.
+    // SetSelectionChanged on the reports, in the order given (kinds).
     void MarkSelectionChanged(std::initializer_list<int> order);
+    template <std::size_t N>
+    void MarkSelectionChanged(const std::array<int, N>& order) {
+        for (int report : order)
+            if (MorvaneReportWnd* wnd = GetReport(report)) wnd->SetSelectionChanged();
+    }
+    // Every report hidden.
+    void HideAllReports();
     void OnReportButton(int report);
     void NewDataShown() { ++m_nDataVersion; }
 
@@ -142,7 +159,9 @@ protected:
 private:
     LRESULT OnEditNotePat(WPARAM wParam, LPARAM lParam);
     void ShowButtons(bool show);
-    std::unique_ptr<MorvaneReportWnd>& Slot(int report);
+    // A slot's report (kReportGlobalInfo to kReportWaveForms).
+    std::unique_ptr<MorvaneReportWnd>& Slot(int slot);
+    MyButton& SlotButton(int slot) { return m_ReportButtons[static_cast<std::size_t>(slot - 1)]; }
 
     AnalysisViewConfig m_config;
     std::array<MyButton, kReportCount> m_ReportButtons;

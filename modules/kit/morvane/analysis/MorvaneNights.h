@@ -4,9 +4,11 @@
 //
 // The module says, through its traits, which records it has and what its bars show:
 //   using Data, Session, Average;                  the data object, its session, its averaged night
-//   static double BarValue(const Average&);        the colour value of a night (tenths)
+//   static double BarValue(const Average&);        the colour value of a night
 //   static double MinValue(const Average&), MaxValue(const Average&);   its range
 //   static double CarryValue(const Session&, from, to);  a session's value over real times
+//   static constexpr DailyBarRules kBarRules;      how the bars weigh and end their days
+//   static constexpr double kColourScale;          the palette's value is the bar's divided by it
 //   static constexpr UINT kTextDays, kTextHoursPerDay;  the graph's axis captions
 
 #include <memory>
@@ -89,20 +91,22 @@ public:
             }
             nights.push_back(n);
         }
-        return MorvaneDailyBars(nights,
-                                [this](std::size_t index, const CMyOleDateTime& from, const CMyOleDateTime& to) {
-                                    const Session* last = m_nights[index]->GetLastSessionPtr();
-                                    return last ? Traits::CarryValue(*last, from, to) : 0.0;
-                                });
+        return MorvaneDailyBars(
+            nights,
+            [this](std::size_t index, const CMyOleDateTime& from, const CMyOleDateTime& to) {
+                const Session* last = m_nights[index]->GetLastSessionPtr();
+                return last ? Traits::CarryValue(*last, from, to) : 0.0;
+            },
+            Traits::kBarRules);
     }
 
-    // The graph's bars drawn again: a histogram curve a day coloured by its value in whole units
-    // (the extra bar after the last day as well), the axes with the range of the bars.
+    // The graph's bars drawn again: a histogram curve a day coloured by its value in the palette's
+    // units (the extra bar after the last day as well), the axes with the range of the bars.
     void DrawBars(CCalendarGraph& graph) const {
         const DailyBarSet set = Bars();
         const auto add = [&graph](const DailyBar& bar) {
             CColor colour;
-            graph.GetColorFromValue(bar.value / 10, colour);
+            graph.GetColorFromValue(bar.value / Traits::kColourScale, colour);
             auto* curve = new CCurve;
             curve->SetChart(CC_HISTOGRAM, colour, 1.0);
             curve->AddItem(bar.day, bar.hours);

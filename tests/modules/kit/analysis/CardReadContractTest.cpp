@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
+#include "modules/bilevel/card/CBilevelSCard.h"
+#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/finch/card/CFinchSCard.h"
 #include "modules/finch/data/CFinchData.h"
 #include "modules/gannet/card/CTernAutoSCard.h"
@@ -19,6 +21,7 @@
 #include "modules/petrel/card/CTernBilSCard.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "platform/scard/CardMedium.h"
+#include "tests/modules/bilevel/data/CardImages.h"
 #include "tests/modules/finch/data/CardImages.h"
 #include "tests/modules/gannet/data/DataImages.h"
 #include "tests/modules/petrel/data/NightImages.h"
@@ -71,6 +74,22 @@ struct FinchCard {
     static Bytes DeviceCard() { return finch_test::ToBytes(finch_test::BuildCard(finch_test::CardSpec{})); }
 };
 
+struct BilevelCard {
+    using Card = bilevel::CBilevelSCard;
+    using Data = bilevel::CBilevelData;
+    static constexpr DeviceType kModel = MORVANE_MAPLE;
+    static constexpr int kSessions = 2;
+    static constexpr modkit::CardSessions kSessionOrder = modkit::CardSessions::AsParsed;
+    // Another family's card is told as invalid data.
+    static constexpr modkit::ForeignCard kForeign = modkit::ForeignCard::InvalidData;
+    static inline const std::vector<UINT> kReadFailureTexts = {2124};
+    static inline const std::vector<UINT> kDamagedTexts = {2125};
+    static bool IsModel(const CDeviceSCardHeader& h) {
+        return h.GetDeviceType() == HW_MORVANE_MAPLE || h.GetDeviceType() == HW_MORVANE_MAPLEST;
+    }
+    static Bytes DeviceCard() { return bilevel::test::ToBytes(bilevel::test::BuildCard(bilevel::test::CardSpec{})); }
+};
+
 // The Tern cards' sessions are sorted after the read.
 template <class M>
 constexpr modkit::CardSessions SessionOrder() {
@@ -78,6 +97,15 @@ constexpr modkit::CardSessions SessionOrder() {
         return M::kSessionOrder;
     else
         return modkit::CardSessions::Sort;
+}
+
+// Another model's card is told as one this version does not manage, unless the module says.
+template <class M>
+constexpr modkit::ForeignCard ForeignOf() {
+    if constexpr (requires { M::kForeign; })
+        return M::kForeign;
+    else
+        return modkit::ForeignCard::WrongModel;
 }
 
 Bytes Scrambled(Bytes b) {
@@ -101,14 +129,15 @@ protected:
     template <class Check>
     int Read(Check check, modkit::CardErrorFlags& flags, std::unique_ptr<CPPCData>& data) {
         auto card = MakeCard();
-        return modkit::ReadCardData<typename M::Data>(*card, check, cancel, flags, data, SessionOrder<M>());
+        return modkit::ReadCardData<typename M::Data>(*card, check, cancel, flags, data, SessionOrder<M>(),
+                                                      ForeignOf<M>());
     }
 
     std::shared_ptr<card_test::MemoryCardState> state;
     CEvent cancel{FALSE, FALSE};
 };
 
-using Configs = ::testing::Types<GannetCard, PetrelCard, FinchCard>;
+using Configs = ::testing::Types<GannetCard, PetrelCard, FinchCard, BilevelCard>;
 TYPED_TEST_SUITE(CardReadContract, Configs);
 
 TYPED_TEST(CardReadContract, ACardOfTheModulesModelsGivesItsData) {
@@ -130,7 +159,7 @@ TYPED_TEST(CardReadContract, WhatCannotBeReadGivesItsFlagAndNoData) {
         bool refusedModel;
         int code;  // the first flag's code
     } cases[] = {
-        {"another model", false, true, 2},
+        {"another model", false, true, ForeignOf<TypeParam>() == modkit::ForeignCard::InvalidData ? 1 : 2},
         {"a failing reader", true, false, 0},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "modules/osprey/analysis/COspreyAnalysis.h"
-#include "platform/core/Profile.h"
+#include "tests/modules/kit/analysis/NightsFixture.h"
 #include "tests/modules/osprey/analysis/OspreyNights.h"
 
 namespace osprey {
@@ -21,33 +21,10 @@ using test::SessionPlan;
 using Nights = modkit::morvane::MorvaneNights<NightTraits>;
 
 CMyOleDateTime Day(int day) {
-    return CMyOleDateTime(2026, 3, day, 0, 0, 0);
+    return analysis_test::MarchDay(day);
 }
 
-class OspreyNights : public ::testing::Test {
-protected:
-    void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() / ("heron-osprey-nights-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
-        m_before = GetProfileFile();
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-    }
-    void TearDown() override {
-        SetProfileFile(m_before);
-        std::filesystem::remove_all(m_dir);
-    }
-    void Criteria(const std::string& text) {
-        std::ofstream(m_dir / "cfmain.ini", std::ios::binary) << "[Compliance]\r\n" << text;
-    }
-    static CArray<CMyOleDateTime> Dates(const std::vector<int>& days) {
-        CArray<CMyOleDateTime> out;
-        for (int d : days) out.Add(Day(d));
-        return out;
-    }
-
-    std::filesystem::path m_dir;
-    CString m_before;
-};
+using OspreyNights = analysis_test::NightsFixture;
 
 TEST_F(OspreyNights, SessionsGroupIntoNightsAtNoon) {
     struct Case {
