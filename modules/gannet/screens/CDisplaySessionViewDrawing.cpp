@@ -209,12 +209,7 @@ void CDisplaySessionView::DrawChart(CDC* paint) {
             if (v % (10 * k) != 0) continue;
             const int yv = Rd(g.scale.Y(v));
             const int bottom = yv + e00.cy / 2;
-            dc->SelectObject(&grey);
-            dc->MoveTo(r.left + 1, yv);
-            dc->LineTo(r.right, yv);
-            dc->SelectObject(&black);
-            dc->MoveTo(r.right - 3, yv);
-            dc->LineTo(r.right + 3, yv);
+            GridLine(dc, r, yv, &grey, &black);
             if (!GridLabelFits(written, bottom, e00.cy)) continue;
             written.push_back(bottom);
             dc->TextOut(r.right + e00.cx / 2 + 3, bottom, CString::Formatted(u"%d", g.pressure ? v / 10 : v));

@@ -131,14 +131,19 @@ CByteArray SessionDisplayFrame::TakeBuffer() {
 }
 
 void SessionDisplayFrame::RequestRepaint(int key) {
-    if (key == m_LastDisplayKey) {
+    const bool changed = key != m_LastDisplayKey;
+    m_LastDisplayKey = key;
+    RepaintIf(changed);
+}
+
+void SessionDisplayFrame::RepaintIf(bool changed) {
+    if (!changed) {
         m_bUpdateGuard = false;
         return;
     }
-    m_LastDisplayKey = key;
-    InvalidateRect(&m_DrawRect, TRUE);
+    if (GetSafeHwnd()) InvalidateRect(&m_DrawRect, TRUE);
     // The paint clears the guard; a window that will not paint must not stall the updates.
-    if (!IsWindowVisible()) m_bUpdateGuard = false;
+    if (!GetSafeHwnd() || !IsWindowVisible() || m_DrawRect.IsRectEmpty()) m_bUpdateGuard = false;
 }
 
 BOOL SessionDisplayFrame::OnEraseBkgnd(CDC* dc) {

@@ -150,6 +150,8 @@ protected:
     CDC* BeginChart();
     // Repaints when the key differs from the last one, else clears the guard at once.
     void RequestRepaint(int key);
+    // Repaints when the session shown changed, else clears the guard at once.
+    void RepaintIf(bool changed);
     // The feed's bytes.
     CByteArray TakeBuffer();
     CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }

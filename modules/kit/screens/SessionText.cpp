@@ -4,6 +4,7 @@
 
 #include "common/graphs/Histo.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CGdiObject.h"
 
 namespace modkit::session_text {
 
@@ -22,6 +23,15 @@ int Widest(CDC* dc, std::initializer_list<int> ids) {
     int w = 0;
     for (int id : ids) w = std::max(w, static_cast<int>(dc->GetTextExtent(LoadText(id)).cx));
     return w;
+}
+
+void GridLine(CDC* dc, const CRect& r, int y, CPen* grey, CPen* black) {
+    dc->SelectObject(grey);
+    dc->MoveTo(r.left + 1, y);
+    dc->LineTo(r.right, y);
+    dc->SelectObject(black);
+    dc->MoveTo(r.right - 3, y);
+    dc->LineTo(r.right + 3, y);
 }
 
 void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& text) {

@@ -13,6 +13,7 @@
 
 class CDC;
 class CFont;
+class CPen;
 
 namespace modkit::session_text {
 
@@ -34,6 +35,9 @@ void Line(CDC* dc, int x, int& y, const CString& text, bool wide = false);
 void LabelLine(CDC* dc, int x, int column, int& y, const CString& label, const CString& value, bool wide = false);
 // The widest of the texts `ids` in the font selected.
 int Widest(CDC* dc, std::initializer_list<int> ids);
+// A grid value's line at y across `r` (from its left edge + 1) in `grey`, and its tick on the
+// right edge (3 pixels each side) in `black`, which stays selected.
+void GridLine(CDC* dc, const CRect& r, int y, CPen* grey, CPen* black);
 // A line in `bold`, then `normal` selected.
 void Header(CDC* dc, CFont* bold, CFont* normal, int x, int& y, const CString& text);
 // Whole hours of a span, its days included.

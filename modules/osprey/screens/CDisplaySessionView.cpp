@@ -188,15 +188,12 @@ void CDisplaySessionView::OnUpdateDisplay() {
         }
     }
     m_pSession = std::move(session);
-    if (!m_bHasShown || *m_pSession != m_displayedSession) {
+    const bool changed = !m_bHasShown || *m_pSession != m_displayedSession;
+    if (changed) {
         m_bHasShown = true;
         m_displayedSession = *m_pSession;
-        if (GetSafeHwnd()) InvalidateRect(&m_DrawRect, TRUE);
-        // The paint clears the guard; a display that will not paint must not stall the worker.
-        if (!GetSafeHwnd() || !IsWindowVisible() || m_DrawRect.IsRectEmpty()) m_bUpdateGuard = false;
-    } else {
-        m_bUpdateGuard = false;
     }
+    RepaintIf(changed);
 }
 
 }  // namespace osprey

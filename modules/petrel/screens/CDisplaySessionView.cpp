@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modules/kit/data/IERatio.h"
 #include "platform/ui/CDC.h"
 
 namespace petrel {
@@ -95,14 +96,7 @@ void CDisplaySessionView::OnUpdateDisplay() {
 }
 
 CString CDisplaySessionView::RatioText(int share) {
-    const struct {
-        int low, high;
-        const char16_t* text;
-    } bands[] = {{59, 74, u"1/0.5"}, {46, 58, u"1/1.0"}, {37, 45, u"1/1.5"}, {31, 36, u"1/2.0"},
-                 {27, 30, u"1/2.5"}, {24, 26, u"1/3.0"}, {22, 23, u"1/3.5"}, {19, 21, u"1/4.0"}};
-    for (const auto& b : bands)
-        if (share >= b.low && share <= b.high) return b.text;
-    return u"---";
+    return modkit::IERatioClassText(share);
 }
 
 CString CDisplaySessionView::StartDateText(const CMyOleDateTime& start, LANGID language) {

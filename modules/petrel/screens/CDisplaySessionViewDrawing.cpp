@@ -1,15 +1,9 @@
 // The session display's painting: the title and the three text blocks, the minute curves in the
 // curves frame and the histograms.
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "common/base/CColor.h"
-#include "common/base/CDM.h"
-#include "common/graphs/CGraph.h"
-#include "common/graphs/Histo.h"
-#include "common/waveforms/DisplayCoef.h"
+#include "modules/kit/screens/BilevelSessionCharts.h"
 #include "modules/kit/screens/SessionHistograms.h"
 #include "modules/kit/screens/SessionText.h"
 #include "modules/petrel/screens/CDisplaySessionView.h"
@@ -19,15 +13,7 @@
 
 namespace petrel {
 
-namespace {
-
 using namespace modkit::session_text;
-
-int Rd(double v) {
-    return CDM::Round(v);
-}
-
-}  // namespace
 
 void CDisplaySessionView::DrawSession(CDC* dc) {
     if (!m_pSession) return;
@@ -140,128 +126,34 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
     CRect frame;
     m_ChartFrame.GetClientRect(&frame);
 
-    const CString rateLabel = CString(u"Frq(") + LoadText(2665) + u") ";
-    const CString sponLabel = u"C. Sp.(%)";
-    const CString leakLabel = CString(u"Lk(") + LoadText(2680) + u") ";
-    const CString volumeLabel = u"Volum";
     const int savedPaint = paint->SaveDC();
     paint->SelectObject(&m_NormalFont);
     const CSize e00 = paint->GetTextExtent(CString(u"00.00"));
     paint->RestoreDC(savedPaint);
-    const int w = std::max({dc->GetTextExtent(rateLabel).cx, dc->GetTextExtent(sponLabel).cx,
-                            dc->GetTextExtent(leakLabel).cx, static_cast<int>(e00.cx)});
+    const int w = modkit::StripLegendWidth(dc, e00);
     CRect area(frame.left + 20, frame.top + 4, frame.right - 20, frame.bottom - 4);
     area.OffsetRect(-20, 0);
     area.DeflateRect(w / 2, 16);
     area.OffsetRect(-w / 2, 0);
 
-    // The panels, top to bottom; each but the last a share of the area's height.
-    struct Panel {
-        const std::vector<WORD>* channel;
-        double low, high;
-        double factor;
-        bool clamp;
-        COLORREF pen;
-        CString label;
-        COLORREF labelColour;
-        int labelShift;
-        std::vector<double> grid;
-        const char16_t* format;
-    };
+    // The bilevel strips, then this device's volume (hundredths of l).
     using C = CTernBilSession::Channel;
-    std::vector<Panel> panels;
-    panels.push_back({&s.GetChannel(C::CHANNEL_RESP_RATE), 0, 31, 1, true, kCyan, rateLabel, kCyan, 0, {}, u"%d"});
-    if (st)
-        panels.push_back(
-            {&s.GetChannel(C::CHANNEL_CYCLE_SPON), 0, 100, 1, false, kYellow, sponLabel, kYellow, 0, {}, u"%d"});
-    panels.push_back({&s.GetChannel(C::CHANNEL_LEAK),
-                      0,
-                      153,
-                      0.6,
-                      false,
-                      kMagenta,
-                      leakLabel,
-                      kMagenta,
-                      5,
-                      {0, 50, 100, 150},
-                      u"%d"});
-    panels.push_back({&s.GetChannel(C::CHANNEL_VOLUME),
-                      0,
-                      2.55,
-                      0.01,
-                      false,
-                      kMagenta,
-                      volumeLabel,
-                      dc->GetTextColor(),
-                      5,
-                      {0, 0.5, 1.0, 1.5, 2.0, 2.5},
-                      u"%.01f"});
-    const int share = area.Height() / static_cast<int>(panels.size());
+    std::vector<modkit::MinuteStrip> strips =
+        modkit::BilevelStrips(s.GetChannel(C::CHANNEL_RESP_RATE), st ? &s.GetChannel(C::CHANNEL_CYCLE_SPON) : nullptr,
+                              s.GetChannel(C::CHANNEL_LEAK), false);
+    modkit::MinuteStrip volume;
+    for (WORD v : s.GetChannel(C::CHANNEL_VOLUME)) volume.values.push_back(v * 0.01);
+    volume.high = 2.55;
+    volume.pen = kMagenta;
+    volume.legend = u"Volum";
+    volume.legendColour = dc->GetTextColor();
+    volume.legendShift = 5;
+    volume.grid = {0, 0.5, 1.0, 1.5, 2.0, 2.5};
+    volume.format = u"%.01f";
+    strips.push_back(std::move(volume));
 
-    CPen grey(PS_SOLID, 1, kGrey), black(PS_SOLID, 1, kBlack), red(PS_SOLID, 2, kRed);
-    // The labels of every panel stand in one column: one that would overlap a label already
-    // written (a panel's 0 under the top value of the panel above on a short view) is left out.
-    std::vector<int> written;
-    int panelTop = area.top;
-    for (std::size_t k = 0; k < panels.size(); ++k) {
-        Panel& p = panels[k];
-        const bool last = k + 1 == panels.size();
-        const CRect r(area.left, panelTop, area.right, last ? area.bottom : panelTop + share);
-        panelTop = r.bottom + 1;
-        const DisplayCoef scale(r, 0, n, p.low, p.high);
-        if (p.grid.empty()) {
-            // As many grid values as fit: every k units (tens for the percentage), k one more than
-            // the units a label is high.
-            const double step = p.high > 31 ? 10 : 1;
-            const int every = static_cast<int>(e00.cy / (step * std::fabs(scale.ay))) + 1;
-            for (double v = 0; v < p.high || (step == 10 && v <= p.high); v += step * every) p.grid.push_back(v);
-        }
-        dc->SetTextColor(p.labelColour);
-        dc->SetTextAlign(TA_LEFT | TA_TOP);
-        dc->TextOut(frame.right - w + p.labelShift, r.top + 15, p.label);
-        dc->SetTextColor(kBlack);
-        dc->SetTextAlign(TA_BOTTOM);
-        for (double v : p.grid) {
-            const int yv = Rd(scale.Y(v));
-            dc->SelectObject(&grey);
-            dc->MoveTo(r.left + 1, yv);
-            dc->LineTo(r.right, yv);
-            dc->SelectObject(&black);
-            dc->MoveTo(r.right - 3, yv);
-            dc->LineTo(r.right + 3, yv);
-            const int bottom = yv + e00.cy / 2;
-            if (!GridLabelFits(written, bottom, e00.cy)) continue;
-            written.push_back(bottom);
-            const CString label = p.format[2] == u'd' ? CString::Formatted(p.format, static_cast<int>(v))
-                                                      : CString::Formatted(p.format, v);
-            dc->TextOut(r.right + e00.cx / 2, bottom, label);
-        }
-        const std::vector<WORD>& values = *p.channel;
-        if (values.empty()) continue;
-        const auto value = [&](int i) {
-            const double v =
-                values[static_cast<std::size_t>(std::min(i, static_cast<int>(values.size()) - 1))] * p.factor;
-            return p.clamp ? std::clamp(v, p.low, p.high) : v;
-        };
-        std::vector<POINT> curve;
-        curve.push_back({r.left + 1, Rd(scale.Y(values[0] * p.factor))});
-        for (int i = 0; i < n; ++i) curve.push_back({Rd(scale.X(i)), Rd(scale.Y(value(i)))});
-        CPen pen(PS_SOLID, 1, p.pen);
-        dc->SelectObject(&pen);
-        dc->Polyline(curve.data(), static_cast<int>(curve.size()));
-        dc->SelectObject(&black);
-    }
-
-    // The settings changes over the whole area.
-    const DisplayCoef marks(area, 0, n, 0, 255);
-    const std::vector<WORD>& flags = s.GetChannel(C::CHANNEL_FLAGS1);
-    dc->SelectObject(&red);
-    for (int i = 0; i < n && i < static_cast<int>(flags.size()); ++i) {
-        if (!(flags[static_cast<std::size_t>(i)] & 0x80)) continue;
-        const int xi = Rd(marks.X(i));
-        dc->MoveTo(xi, area.bottom);
-        dc->LineTo(xi, area.top);
-    }
+    modkit::DrawMinuteStrips(dc, area, frame.right - w, e00, n, strips,
+                             modkit::ChangedMinutes(s.GetChannel(C::CHANNEL_FLAGS1)), modkit::MarkReach::kAreaEdges);
     dc->RestoreDC(saved);
     m_ChartFrame.ReleaseDC(dc);
 }
@@ -269,47 +161,8 @@ void CDisplaySessionView::DrawCurves(CDC* paint) {
 void CDisplaySessionView::DrawHistograms(CDC* dc, int top, int settingsBottom) {
     const CTernBilSession& s = *m_pSession;
     const bool st = s.GetSessionSettings().GetDeviceType() == SOMNIVALE_MAPLEST;
-    const int saved = dc->SaveDC();
-    dc->SelectObject(&m_NormalFont);
-    dc->SetBkMode(TRANSPARENT);
-    const CSize e = dc->GetTextExtent(CString(u" 000"));
-    const int hours = s.GetDurationHour();
-    const int minutes = s.GetDurationMin();
-
-    const modkit::HistogramBars rates = modkit::RateDistributionBars(s.GetRespRatesPercentageArray(), kBlue);
-    const modkit::HistogramBars leaks =
-        modkit::HourlyBars(hours, minutes, s.GetLeakPerHourArray(), 0.6, 153, [](double) { return kRed; });
-    CGraph palette;
-    palette.LoadShadingPalette(CColor(BC_CYAN, COLORSPACE(2)), CColor(BC_YELLOW, COLORSPACE(2)),
-                               CColor(BC_RED, COLORSPACE(2)), 0, 30);
-    const modkit::HistogramBars hourlyRates =
-        modkit::HourlyBars(hours, minutes, s.GetRespRatePerHourArray(), 1.0, 30, [&palette](double v) {
-            CColor colour;
-            palette.GetColorFromValue(v, colour);
-            return colour.GetCOLORREF();
-        });
-    const modkit::HistogramBars spontaneous =
-        modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 101, [](double) { return kBlue; });
-
-    const CString bpm = LoadText(2665);
-    const SessionHistogram charts[] = {
-        {rates, 120, true, LoadText(2518), LoadText(2632) + u"(" + bpm + u")"},
-        {leaks, 130, false, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
-        {hourlyRates, 100, false, LoadText(2635) + u"(" + bpm + u")", LoadText(2472)},
-        {spontaneous, 100, false, LoadText(2630), LoadText(2472)},
-    };
-    const auto draw = [&](const SessionHistogram& chart, int left, int chartTop) {
-        DrawSessionHistogram(dc, &m_NormalFont, e, chart, left + e.cx, chartTop, CString(modkit::kRateLowLabel),
-                             CString(modkit::kRateHighLabel));
-    };
-    int y = top + 30;
-    const int x = m_DrawRect.left + m_DrawRect.Width() * 6 / 9;
-    for (int i = 0; i < 3; ++i) {
-        draw(charts[i], x, y);
-        y += charts[i].height + 4 * e.cy;
-    }
-    if (st) draw(charts[3], m_DrawRect.left + m_DrawRect.Width() * 3 / 9, settingsBottom + 4 * e.cy);
-    dc->RestoreDC(saved);
+    modkit::DrawBilevelHistograms(dc, &m_NormalFont, m_DrawRect, top, settingsBottom, modkit::HistogramInputsOf(s, st),
+                                  CString(modkit::kRateLowLabel));
 }
 
 }  // namespace petrel

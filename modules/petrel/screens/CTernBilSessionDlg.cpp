@@ -3,6 +3,7 @@
 #include "common/base/CDM.h"
 #include "common/graphs/CGraph.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/data/IERatio.h"
 #include "modules/kit/screens/SessionDetailParts.h"
 #include "modules/kit/screens/SessionHistograms.h"
 #include "platform/ui/CDC.h"
@@ -20,18 +21,6 @@ CString HoursMinutes(const CMyOleDateTimeSpan& span) {
 void MakeFont(CFont& font, int height, int weight) {
     font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
                     PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
-}
-
-// The I/E ratio's text of a mean inspiratory share in percent of the cycle.
-CString RatioText(int share) {
-    const struct {
-        int low, high;
-        const char16_t* text;
-    } bands[] = {{59, 74, u"1/0.5"}, {46, 58, u"1/1.0"}, {37, 45, u"1/1.5"}, {31, 36, u"1/2.0"},
-                 {27, 30, u"1/2.5"}, {24, 26, u"1/3.0"}, {22, 23, u"1/3.5"}, {19, 21, u"1/4.0"}};
-    for (const auto& b : bands)
-        if (share >= b.low && share <= b.high) return b.text;
-    return u"---";
 }
 
 }  // namespace
@@ -110,7 +99,7 @@ BOOL CTernBilSessionDlg::OnInitDialog() {
     SetValueText(9083, CString::Formatted(u"%01d %s", static_cast<int>(s.GetFrequenceMoyenneSeance()),
                                           LoadText(2665).GetString()));
     const int share = s.GetISurERatioMoyenSeance();
-    SetValueText(9084, CString::Formatted(u"%01d %% (~ %s)", share, RatioText(share).GetString()));
+    SetValueText(9084, CString::Formatted(u"%01d %% (~ %s)", share, modkit::IERatioClassText(share).GetString()));
     const double leak = s.GetFuitemoyenneSeance() / 100.0;
     SetValueText(10520, CString::Formatted(u"%d ", CDM::Round(leak * 60)) + LoadText(2680) + u" (" +
                             CString::Formatted(u"%.1f ", leak) + LoadText(2501) + u")");
