@@ -18,7 +18,7 @@ struct DEVICE_VAR {
 };
 
 struct DEBUG_VAR {
-    // Bit 0 compliance on, 1 ramp active, 2 forced cycle, 3 inspiration, 4 on/off state, 5 running,
+    // Bit 0 compliance on, 1 ramp active, 2 forced cycle, 3 inspiration, 4 pressure drop, 5 running,
     // 6 phase change on.
     uint8_t StateFlags = 0;
     uint8_t Byte1 = 0;

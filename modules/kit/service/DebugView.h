@@ -5,7 +5,7 @@
 // state. After a few failed polls in a row the link is taken as lost: the view says so once, stops
 // polling and ends with 1024 so that the opener disconnects.
 //
-// A module gives its command set and, when its reading differs, its own "@k" reader.
+// A module gives its command set (`DebugViewOf`) and, when its reading differs, its own "@k" reader.
 
 #include <array>
 
@@ -62,6 +62,18 @@ private:
     void StopPoll();
 
     int m_Failures = 0;
+};
+
+// The view on a module's command set, which the opener sets before running it.
+template <class Protocol>
+class DebugViewOf : public DebugView {
+public:
+    explicit DebugViewOf(CWnd* parent = nullptr) : DebugView(parent) {}
+
+    Protocol* m_pProtocol = nullptr;  // not owned
+
+protected:
+    CommonCommandSet* Link() const override { return m_pProtocol; }
 };
 
 }  // namespace modkit

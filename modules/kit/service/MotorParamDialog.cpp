@@ -5,12 +5,14 @@
 #include <string>
 
 #include "modules/kit/link/CommonCommandSet.h"
+#include "platform/core/Profile.h"
 #include "platform/core/Sync.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CEdit.h"
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/CScrollBar.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
 #include "wren/protocol/ProtocolException.h"
 
@@ -33,6 +35,16 @@ constexpr int kReadButton = 10347;
 constexpr int kSpeedRadio = 10377;
 constexpr int kCurrentTraceFrame = 10420;
 constexpr int kPressureTraceFrame = 10419;
+constexpr UINT kUpdateFields = 10453;
+constexpr UINT kRestartTraces = 10425;
+constexpr UINT kFirstAuxFlag = 10477;
+constexpr UINT kLastAuxFlag = 10479;
+constexpr UINT kAuxDefaults = 10422;
+constexpr int kSetPointChars = 5;
+
+// The fixed auxiliary values of command 10422, the first one replaced by the profile's.
+constexpr std::array<int, MotorParamDialog::kAuxCount> kAuxFixed = {118, 8, 190, 25, 128, 10, 150, 50,
+                                                                    200, 8, 105, 50, 0,   0,  15};
 
 constexpr const char16_t* kCaption = u"Heron";
 constexpr const char16_t* kRefused = u"valeur non accept\u00e9e";
@@ -72,6 +84,10 @@ MotorParamDialog::MotorParamDialog(std::span<const Field> fields, const SensorTa
     MapCommand(10408, &MotorParamDialog::OnStopMotor);
     MapCommand(10377, &MotorParamDialog::OnSpeedMode);
     MapCommand(10376, &MotorParamDialog::OnPressureMode);
+    MapCommand(kUpdateFields, &MotorParamDialog::OnUpdateFields);
+    MapCommand(kRestartTraces, &MotorParamDialog::OnRestartTraces);
+    MapCommandRange(kFirstAuxFlag, kLastAuxFlag, &MotorParamDialog::OnToggleAuxFlag);
+    MapCommand(kAuxDefaults, &MotorParamDialog::OnAuxDefaults);
 }
 
 MotorParamDialog::~MotorParamDialog() = default;
@@ -111,7 +127,7 @@ BOOL MotorParamDialog::OnInitDialog() {
         if (position == kPressureOffsetPosition || position == kPressureGainPosition || position == kFlowOffsetPosition)
             m_FieldText[i] = u"00000";
         else if (position == kMaxFrequencyPosition)
-            m_FieldText[i] = u"00";
+            m_FieldText[i] = m_MaxFrequencyPlaceholder;
         else
             m_FieldText[i] = u"000";
     }
@@ -123,6 +139,7 @@ BOOL MotorParamDialog::OnInitDialog() {
     }
     for (std::size_t i = 0; i < 4; ++i)
         if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kLiveControls[i]))) edit->LimitText(5);
+    if (auto* edit = dynamic_cast<CEdit*>(GetDlgItem(kSetPoint))) edit->LimitText(kSetPointChars);
     UpdateData(FALSE);
     LoadMotorParam();
     m_ScrollStep = m_Mode == 0 ? 10 : 5;
@@ -404,6 +421,39 @@ void MotorParamDialog::OnOK() {
     if (!CheckAllValues(true)) return;
     OnStopMotor();
     if (SendParameters()) EndDialog(IDOK);
+}
+
+void MotorParamDialog::OnUpdateFields() {
+    UpdateData(TRUE);
+}
+
+void MotorParamDialog::OnRestartTraces() {
+    if (!UpdateData(TRUE) || !m_bRunning) return;
+    StopPoll();
+    ClearTraces();
+    StartPoll();
+}
+
+void MotorParamDialog::OnToggleAuxFlag(UINT id) {
+    m_AuxFlags = static_cast<BYTE>(m_AuxFlags ^ (1u << (id - kFirstAuxFlag)));
+}
+
+void MotorParamDialog::OnAuxDefaults() {
+    const bool wasRunning = m_bRunning;
+    StopPoll();
+    {
+        CWaitCursor wait;
+        const CWinAppProfile profile;
+        m_AuxValues = kAuxFixed;
+        m_AuxValues[0] = profile.GetProfileInt(u"Settings", u"KDefaut", kAuxFixed[0]);
+        m_AuxFlags = profile.GetProfileInt(u"Wheel", u"type", 0) == 1 ? 4 : 0;
+        // Only a layout that has the controls shows them.
+        for (std::size_t i = 0; i < kAuxCount; ++i)
+            if (GetDlgItem(kAuxControls[i])) SetDlgItemInt(kAuxControls[i], static_cast<UINT>(m_AuxValues[i]), TRUE);
+        if (GetDlgItem(kAuxFlagsControl)) SetDlgItemInt(kAuxFlagsControl, m_AuxFlags, FALSE);
+    }
+    SendParameters();
+    if (wasRunning) StartPoll();
 }
 
 void MotorParamDialog::OnCancel() {

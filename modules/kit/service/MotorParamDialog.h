@@ -11,6 +11,9 @@
 //
 // Nothing is written to the device before a read of the block succeeded, and a refused field
 // writes nothing. A lost link during the poll ends the dialog with kLostDevice.
+//
+// A language module's layout of the template may carry the auxiliary regulation values (command
+// 10422 and its controls); none of them reaches the device.
 
 #include <array>
 #include <span>
@@ -61,6 +64,12 @@ public:
     static constexpr int kPressureGainPosition = 22;
     static constexpr int kFlowOffsetPosition = 24;
     static constexpr int kFlowGainPosition = 26;
+    // The auxiliary regulation values of command 10422, in the order of kAuxControls.
+    static constexpr std::size_t kAuxCount = 15;
+    static constexpr std::array<int, kAuxCount> kAuxControls = {10394, 10395, 10396, 10397, 10445, 10398, 10399, 10400,
+                                                                10401, 10402, 10403, 10404, 10457, 10459, 10469};
+    // The auxiliary flag byte (commands 10477 to 10479 and 10422) and its control.
+    static constexpr int kAuxFlagsControl = 10463;
 
     // `fields`: the block's fields but the mode byte, in the order the read fills them and the
     // checks run. Both tables outlive the dialog.
@@ -89,6 +98,11 @@ public:
     void OnStopMotor();
     void OnSpeedMode();
     void OnPressureMode();
+    // The commands of a layout with the auxiliary controls.
+    void OnUpdateFields();
+    void OnRestartTraces();
+    void OnToggleAuxFlag(UINT id);
+    void OnAuxDefaults();
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -129,6 +143,9 @@ public:
     bool m_bSpeedModeUsable = false;
     // A link failure is told once, until an exchange succeeds again.
     bool m_bFailureShown = false;
+    // What command 10422 last showed: [Settings] "KDefaut" first, then fixed values.
+    std::array<int, kAuxCount> m_AuxValues{};
+    BYTE m_AuxFlags = 0;
 
 protected:
     // The module's command set; null until the opener gave it.
@@ -147,6 +164,9 @@ protected:
     virtual void SetBlowerOnline(bool on, bool onlyWhenChanged) = 0;
 
     void DoDataExchange(CDataExchange* dx) override;
+
+    // What the fields show until the first read; MotorMaxFreq's differs by module.
+    const char16_t* m_MaxFrequencyPlaceholder = u"00";
 
 private:
     // "@}" then "@{" with a read-back; false when nothing was written or the write failed.

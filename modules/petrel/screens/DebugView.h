@@ -7,15 +7,6 @@
 
 namespace petrel {
 
-class DebugView : public modkit::DebugView {
-public:
-    explicit DebugView(CWnd* parent = nullptr);
-    ~DebugView() override;
-
-    CTernBilProtocol* m_pProtocol = nullptr;  // not owned; set by the opener
-
-protected:
-    modkit::CommonCommandSet* Link() const override { return m_pProtocol; }
-};
+using DebugView = modkit::DebugViewOf<CTernBilProtocol>;
 
 }  // namespace petrel

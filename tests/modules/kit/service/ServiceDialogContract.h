@@ -4,7 +4,8 @@
 // (two modules' objects cannot share a test program): the sensor defaults, a changed gain written
 // at the next poll and restored on Cancel, the automatic offsets only on a device that is off, a
 // block written byte for byte, a refused field that writes nothing, the blower and the set point
-// through the configuration, an interrupted write, and a lost link told once.
+// through the configuration, an interrupted write, a lost link told once, and the auxiliary
+// defaults of a language module's layout.
 //
 // A module's configuration gives its dialogs, protocol and simulator personality, the motor block
 // its simulator starts with, how its device screen prepares the motor dialog, and the values in
@@ -17,12 +18,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/kit/data/DefaultSensorsValue.h"
+#include "platform/core/Profile.h"
 #include "platform/ui/CScrollBar.h"
 #include "platform/ui/CSpinButtonCtrl.h"
 #include "tests/support/Shots.h"
@@ -359,12 +363,39 @@ TYPED_TEST_P(ServiceDialogContract, MotorPollThatLosesTheLinkEndsTheDialogWithTh
     EXPECT_FALSE(d.m_bRunning);
 }
 
+TYPED_TEST_P(ServiceDialogContract, MotorAuxiliaryDefaultsComeFromTheProfileAndWriteTheBlockOnce) {
+    // The profile's regulation constant and wheel type; the template has no control for them.
+    const std::string profile = "/tmp/heron-motor-aux-" + std::to_string(::getpid()) + ".ini";
+    std::ofstream(profile) << "[Settings]\r\nKDefaut=121\r\n[Wheel]\r\ntype=1\r\n";
+    SetProfileFile(CString::FromUtf8(profile));
+    typename TypeParam::MotorDialog d;
+    this->Prepare(d);
+    this->driver.OnNextDialog([&](CDialog& dlg) {
+        this->Type(dlg, 10359, u"70");
+        dlg.SendMessage(WM_COMMAND, 10478, 0);
+        EXPECT_EQ(d.m_AuxFlags, 0x02);
+        dlg.SendMessage(WM_COMMAND, 10422, 0);
+        EXPECT_EQ(d.m_AuxValues[0], 121);
+        EXPECT_EQ(d.m_AuxValues[2], 190);
+        EXPECT_EQ(d.m_AuxFlags, 0x04) << "wheel type 1";
+        EXPECT_TRUE(d.m_bRunning) << "the poll goes on";
+        this->driver.ClickDlgItem(&dlg, IDCANCEL);
+    });
+    d.DoModal();
+    SetProfileFile(CString());
+    std::remove(profile.c_str());
+    EXPECT_EQ(this->Count('{'), 1);
+    EXPECT_EQ(this->Held()[0], 70) << "written as the send button writes";
+    EXPECT_EQ(this->BoxTexts(), std::vector<CString>{u"Ecriture OK"});
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ServiceDialogContract, SensorDefaultsGiveTheRangesAndDefaultsBySensorType,
                             CalibrationShowsTheDeviceAndWritesAChangedGainIntoItsMotorBlock,
                             CalibrationAutomaticOffsetsRunOnADeviceThatIsOff, CalibrationLinkFailuresAreToldOnce,
                             MotorDialogWritesTheEditedBlockByteForByte, MotorDialogRefusesAFieldAndWritesNothing,
                             MotorBlowerAndSetPointGoThroughTheConfiguration,
                             MotorWriteInterruptedTellsTheLinkErrorAndShowsWhatTheDeviceHolds,
-                            MotorPollThatLosesTheLinkEndsTheDialogWithTheLostDevice);
+                            MotorPollThatLosesTheLinkEndsTheDialogWithTheLostDevice,
+                            MotorAuxiliaryDefaultsComeFromTheProfileAndWriteTheBlockOnce);
 
 }  // namespace service_contract

@@ -1,9 +1,0 @@
-#include "modules/petrel/screens/DebugView.h"
-
-namespace petrel {
-
-DebugView::DebugView(CWnd* parent) : modkit::DebugView(parent) {}
-
-DebugView::~DebugView() = default;
-
-}  // namespace petrel
