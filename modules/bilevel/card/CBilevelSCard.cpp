@@ -1,11 +1,13 @@
 #include "modules/bilevel/card/CBilevelSCard.h"
 
+#include <span>
 #include <vector>
 
 #include "modules/bilevel/data/CBilevelData.h"
 #include "modules/kit/card/CardHeadBlocks.h"
 #include "modules/kit/card/CardSections.h"
 #include "modules/kit/card/CardTexts.h"
+#include "modules/kit/data/BilevelFieldRuns.h"
 #include "modules/kit/morvane/card/MorvaneCard.h"
 
 namespace bilevel {
@@ -41,35 +43,23 @@ DeviceType ModelOf(BYTE letter) {
     return DEVICE_TYPE_NONE;
 }
 
-// One record of the settings history: its thirteen bytes from `at`.
-void TakeHistoryRecord(const CardSectionReader& r, std::size_t at, CBILSettings& s) {
-    s.SetConsPressure(r.U8(at));
-    s.SetPatientPressure(r.U8(at + 1));
-    s.SetComfortPressure(r.U8(at + 2));
-    s.SetRampTime(r.U8(at + 3));
-    s.SetMaxRampTime(r.U8(at + 4));
-    s.SetEnableDisableFlag(r.U8(at + 5));
-    s.SetHighPressureSetting(r.U8(at + 6));
-    s.SetLowPressureSetting(r.U8(at + 7));
-    s.SetBackUpFrequency(r.U8(at + 8));
-    s.SetIERatio(r.U8(at + 9));
-    s.SetSensibiliteInspiBil(r.U8(at + 10));
-    s.SetSensibiliteExpiBil(r.U8(at + 11));
-    s.SetRiseTime(r.U8(at + 12));
+using Runs = modkit::BilevelRuns<CBILSettings>;
+
+// Fields a byte each from `at`, in the order given.
+void TakeFields(const CardSectionReader& r, std::size_t at, std::span<const modkit::SettingsField<CBILSettings>> fields,
+                CBILSettings& s) {
+    for (const auto& field : fields) field.set(s, r.U8(at++));
 }
 
-// Section 7's ten detection settings.
+// One record of the settings history: a set's thirteen set-up bytes from `at`, in the order a
+// programmed set carries them.
+void TakeHistoryRecord(const CardSectionReader& r, std::size_t at, CBILSettings& s) {
+    TakeFields(r, at, Runs::setSetup, s);
+}
+
+// Section 7's ten detection settings, in a programmed set's order.
 void TakeAdvanced(const CardSectionReader& r, std::size_t b, CBILSettings& s) {
-    s.SetNormalLimit(r.U8(b + 13));
-    s.SetFlowLimit(r.U8(b + 14));
-    s.SetExpertLimit(r.U8(b + 15));
-    s.SetSurfaceLimit(r.U8(b + 16));
-    s.SetTempsMiniRonflHaut(r.U8(b + 17));
-    s.SetPourcentDimAmpHypop(r.U8(b + 18));
-    s.SetTpsMiniHypop(r.U8(b + 19));
-    s.SetTpsPause(r.U8(b + 20));
-    s.SetPourcentDimAmpPause(r.U8(b + 21));
-    s.SetSeuilDetPauseCentrale(r.U8(b + 22));
+    TakeFields(r, b + 13, Runs::setDetection, s);
 }
 
 // Section 5: identity, stacks, user settings and reminders.

@@ -125,22 +125,7 @@ void CBilevelData::RecoverFirstCompliance() {
 void CBilevelData::Serialize(CArchive& ar) {
     CBaseData::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << m_nOutClassVersion << m_InventoryNumber;
-        ar << static_cast<int>(m_Sessions.size() + m_NotOKSessions.size());
-        for (auto* list : {&m_Sessions, &m_NotOKSessions})
-            for (auto& s : *list) {
-                auto* session = dynamic_cast<CBilevelSession*>(s.get());
-                // Counted above: a record of another class would leave the count wrong.
-                if (!session) AfxThrowArchiveException(CArchiveException::genericException);
-                session->GetSessionSettings().SetDeviceType(m_DeviceType);
-                session->Serialize(ar);
-            }
-        ar << static_cast<int>(m_Settings.size());
-        for (auto& s : m_Settings) s->Serialize(ar);
-        m_CurrentSettings.SetDeviceType(m_DeviceType);
-        m_DefaultSettings.SetDeviceType(m_DeviceType);
-        m_CurrentSettings.Serialize(ar);
-        m_DefaultSettings.Serialize(ar);
+        StoreModuleBody<CBilevelSession>(ar, m_nOutClassVersion);
     } else {
         int version = 0;
         ar >> version;

@@ -27,83 +27,23 @@ const modkit::CommonCommandSet::Config kConfig = MakeConfig();
 using S = CBILSettings;
 #define FIELD(getter, setter) MODKIT_SETTINGS_FIELD(S, getter, setter)
 
-// "@!" from byte 2 and "@#": the set-up, the enable flags last.
-constexpr modkit::TherapyCommandSet::Field<S> kConfiguration[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-};
+using Runs = modkit::TherapyCommandSet::BilevelRuns<S>;
 
-// "@t" from byte 2: comfort third, EPAP before IPAP; byte 29 holds nothing.
-constexpr modkit::TherapyCommandSet::Field<S> kDefaults[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-    FIELD(GetHumidifierSetting, SetHumidifierSetting),
-    FIELD(GetNormalLimit, SetNormalLimit),
-    FIELD(GetFlowLimit, SetFlowLimit),
-    FIELD(GetExpertLimit, SetExpertLimit),
-    FIELD(GetSurfaceLimit, SetSurfaceLimit),
-    FIELD(GetTempsMiniRonflHaut, SetTempsMiniRonflHaut),
-    FIELD(GetTpsPause, SetTpsPause),
-    FIELD(GetPourcentDimAmpPause, SetPourcentDimAmpPause),
-    FIELD(GetPourcentDimAmpHypop, SetPourcentDimAmpHypop),
-    FIELD(GetTpsMiniHypop, SetTpsMiniHypop),
+// "@t" after the detection thresholds: the pressure limits, the CPAP maximum last.
+constexpr modkit::TherapyCommandSet::Field<S> kDefaultLimits[] = {
     FIELD(GetMinPressure, SetMinPressure),
     FIELD(GetMaxPressure, SetMaxPressure),
     FIELD(GetSeuilDetPauseCentrale, SetSeuilDetPauseCentrale),
     FIELD(GetMaxCPAPPressure, SetMaxCPAPPressure),
 };
-
-// "@]A" after the set number: the 23 values a set's slot keeps, in its order.
-constexpr modkit::TherapyCommandSet::Field<S> kProgrammedSet[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetNormalLimit, SetNormalLimit),
-    FIELD(GetFlowLimit, SetFlowLimit),
-    FIELD(GetExpertLimit, SetExpertLimit),
-    FIELD(GetSurfaceLimit, SetSurfaceLimit),
-    FIELD(GetTempsMiniRonflHaut, SetTempsMiniRonflHaut),
-    FIELD(GetPourcentDimAmpHypop, SetPourcentDimAmpHypop),
-    FIELD(GetTpsMiniHypop, SetTpsMiniHypop),
-    FIELD(GetTpsPause, SetTpsPause),
-    FIELD(GetPourcentDimAmpPause, SetPourcentDimAmpPause),
-    FIELD(GetSeuilDetPauseCentrale, SetSeuilDetPauseCentrale),
-};
 #undef FIELD
 
-const modkit::TherapyCommandSet::BilevelFields<S> kFields{kConfiguration, kDefaults, kProgrammedSet,
+// "@t" from byte 2; byte 29 holds nothing.
+constexpr auto kDefaults = modkit::JoinFields<S>(Runs::defaults, kDefaultLimits);
+// "@]A" after the set number: the 23 values a set's slot keeps.
+constexpr auto kProgrammedSet = modkit::JoinFields<S>(Runs::setSetup, Runs::setDetection);
+
+const modkit::TherapyCommandSet::BilevelFields<S> kFields{Runs::setup, kDefaults, kProgrammedSet,
                                                           CBilevelProtocol::kSampleSpare};
 
 }  // namespace

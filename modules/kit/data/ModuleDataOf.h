@@ -7,6 +7,7 @@
 
 #include "common/base/CMyOleDateTime.h"
 #include "modules/kit/data/TempParameters.h"
+#include "platform/core/CArchive.h"
 #include "platform/core/CObject.h"
 #include "platform/core/CString.h"
 
@@ -72,6 +73,29 @@ protected:
         m_InventoryNumber.Empty();
         m_CurrentSettings = Settings(kModel);
         m_DefaultSettings = Settings(kModel);
+    }
+
+    // What the module's body stores after its base: its layout `version`, the inventory number,
+    // every session (valid or not, each a `Session`), the settings records, then the settings in
+    // force and the defaults, all stamped with the device type.
+    template <class Session>
+    void StoreModuleBody(CArchive& ar, int version) {
+        ar << version << m_InventoryNumber;
+        ar << static_cast<int>(this->m_Sessions.size() + this->m_NotOKSessions.size());
+        for (auto* list : {&this->m_Sessions, &this->m_NotOKSessions})
+            for (auto& s : *list) {
+                auto* session = dynamic_cast<Session*>(s.get());
+                // Counted above: a record of another class would leave the count wrong.
+                if (!session) AfxThrowArchiveException(CArchiveException::genericException);
+                session->GetSessionSettings().SetDeviceType(this->m_DeviceType);
+                session->Serialize(ar);
+            }
+        ar << static_cast<int>(this->m_Settings.size());
+        for (auto& s : this->m_Settings) s->Serialize(ar);
+        m_CurrentSettings.SetDeviceType(this->m_DeviceType);
+        m_DefaultSettings.SetDeviceType(this->m_DeviceType);
+        m_CurrentSettings.Serialize(ar);
+        m_DefaultSettings.Serialize(ar);
     }
 
     CString m_InventoryNumber;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/BilevelFieldRuns.h"
 #include "modules/kit/data/DeviceSample.h"
 #include "modules/kit/link/CommonCommandSet.h"
 #include "platform/core/Collections.h"
@@ -40,10 +41,7 @@ public:
 
     // One settings field as a command carries it, in one byte.
     template <class Settings>
-    struct Field {
-        void (*set)(Settings&, int);
-        int (*get)(const Settings&);
-    };
+    using Field = SettingsField<Settings>;
     // Where a bilevel device keeps each field in its answers and commands, in their order.
     template <class Settings>
     struct BilevelFields {
@@ -57,6 +55,9 @@ public:
         // holds.
         DWORD sampleSpare = 0;
     };
+    // The runs of fields both bilevel platforms carry alike, for a module's tables.
+    template <class Settings>
+    using BilevelRuns = modkit::BilevelRuns<Settings>;
 
     // One sample, scaled as the module's device sends it.
     virtual void GetSample(DeviceSample& sample) = 0;

@@ -4,6 +4,7 @@
 
 #include "modules/kit/card/CardSections.h"
 #include "modules/kit/card/CardTexts.h"
+#include "modules/kit/data/BilevelFieldRuns.h"
 #include "modules/kit/tern/card/CardRead.h"
 #include "modules/kit/tern/card/CardUpload.h"
 #include "modules/kit/tern/card/TernCardBlocks.h"
@@ -37,22 +38,11 @@ DeviceType ModelOf(BYTE deviceByte) {
     return DEVICE_TYPE_NONE;
 }
 
-// The fourteen settings of a stack record, one byte each from `at`.
+// The fourteen settings of a stack record, one byte each from `at`: a set's set-up in the order a
+// programmed set carries it, then the calibration flag.
 void ReadStackFields(CTernBilSettings& s, const CardSectionReader& r, std::size_t at) {
-    s.SetConsPressure(r.U8(at));
-    s.SetPatientPressure(r.U8(at + 1));
-    s.SetComfortPressure(r.U8(at + 2));
-    s.SetRampTime(r.U8(at + 3));
-    s.SetMaxRampTime(r.U8(at + 4));
-    s.SetEnableDisableFlag(r.U8(at + 5));
-    s.SetHighPressureSetting(r.U8(at + 6));
-    s.SetLowPressureSetting(r.U8(at + 7));
-    s.SetBackUpFrequency(r.U8(at + 8));
-    s.SetIERatio(r.U8(at + 9));
-    s.SetSensibiliteInspiBil(r.U8(at + 10));
-    s.SetSensibiliteExpiBil(r.U8(at + 11));
-    s.SetRiseTime(r.U8(at + 12));
-    s.SetCalibrationFlag(r.U8(at + 13));
+    for (const auto& field : modkit::BilevelRuns<CTernBilSettings>::setSetup) field.set(s, r.U8(at++));
+    s.SetCalibrationFlag(r.U8(at));
 }
 
 }  // namespace

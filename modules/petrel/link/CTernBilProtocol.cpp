@@ -20,49 +20,13 @@ const modkit::CommonCommandSet::Config kConfig{kAnswerLengths, kModels, "55AA", 
 using S = CTernBilSettings;
 #define FIELD(getter, setter) MODKIT_SETTINGS_FIELD(S, getter, setter)
 
-// "@!" from byte 2 and "@#": the set-up with Petrel's calibration byte after the flags.
-constexpr modkit::TherapyCommandSet::Field<S> kConfiguration[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-    FIELD(GetCalibrationFlag, SetCalibrationFlag),
-};
+using Runs = modkit::TherapyCommandSet::BilevelRuns<S>;
 
-// "@t" from byte 2: comfort third, EPAP before IPAP, the CPAP limits and the calibration last.
-constexpr modkit::TherapyCommandSet::Field<S> kDefaults[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-    FIELD(GetHumidifierSetting, SetHumidifierSetting),
-    FIELD(GetNormalLimit, SetNormalLimit),
-    FIELD(GetFlowLimit, SetFlowLimit),
-    FIELD(GetExpertLimit, SetExpertLimit),
-    FIELD(GetSurfaceLimit, SetSurfaceLimit),
-    FIELD(GetTempsMiniRonflHaut, SetTempsMiniRonflHaut),
-    FIELD(GetTpsPause, SetTpsPause),
-    FIELD(GetPourcentDimAmpPause, SetPourcentDimAmpPause),
-    FIELD(GetPourcentDimAmpHypop, SetPourcentDimAmpHypop),
-    FIELD(GetTpsMiniHypop, SetTpsMiniHypop),
+// The calibration flag, which the Tern models add to the set-up of "@!", "@#" and "@]A".
+constexpr modkit::TherapyCommandSet::Field<S> kCalibration[] = {FIELD(GetCalibrationFlag, SetCalibrationFlag)};
+
+// "@t" after the detection thresholds: the CPAP limits, then the calibration last.
+constexpr modkit::TherapyCommandSet::Field<S> kDefaultLimits[] = {
     FIELD(GetMinCPAPPressure, SetMinCPAPPressure),
     FIELD(GetMaxPressure, SetMaxPressure),
     FIELD(GetSeuilDetPauseCentrale, SetSeuilDetPauseCentrale),
@@ -70,35 +34,12 @@ constexpr modkit::TherapyCommandSet::Field<S> kDefaults[] = {
     FIELD(GetMinPressure, SetMinPressure),
     FIELD(GetCalibrationFlag, SetCalibrationFlag),
 };
-
-// "@]A" after the set number: 24 values, the calibration after the rise time.
-constexpr modkit::TherapyCommandSet::Field<S> kProgrammedSet[] = {
-    FIELD(GetConsPressure, SetConsPressure),
-    FIELD(GetPatientPressure, SetPatientPressure),
-    FIELD(GetComfortPressure, SetComfortPressure),
-    FIELD(GetRampTime, SetRampTime),
-    FIELD(GetMaxRampTime, SetMaxRampTime),
-    FIELD(GetEnableDisableFlag, SetEnableDisableFlag),
-    FIELD(GetIPAPSetting, SetHighPressureSetting),
-    FIELD(GetEPAPSetting, SetLowPressureSetting),
-    FIELD(GetBackUpFrequency, SetBackUpFrequency),
-    FIELD(GetIERatio, SetIERatio),
-    FIELD(GetSensibiliteInspiBil, SetSensibiliteInspiBil),
-    FIELD(GetSensibiliteExpiBil, SetSensibiliteExpiBil),
-    FIELD(GetRiseTime, SetRiseTime),
-    FIELD(GetCalibrationFlag, SetCalibrationFlag),
-    FIELD(GetNormalLimit, SetNormalLimit),
-    FIELD(GetFlowLimit, SetFlowLimit),
-    FIELD(GetExpertLimit, SetExpertLimit),
-    FIELD(GetSurfaceLimit, SetSurfaceLimit),
-    FIELD(GetTempsMiniRonflHaut, SetTempsMiniRonflHaut),
-    FIELD(GetPourcentDimAmpHypop, SetPourcentDimAmpHypop),
-    FIELD(GetTpsMiniHypop, SetTpsMiniHypop),
-    FIELD(GetTpsPause, SetTpsPause),
-    FIELD(GetPourcentDimAmpPause, SetPourcentDimAmpPause),
-    FIELD(GetSeuilDetPauseCentrale, SetSeuilDetPauseCentrale),
-};
 #undef FIELD
+
+constexpr auto kConfiguration = modkit::JoinFields<S>(Runs::setup, kCalibration);
+constexpr auto kDefaults = modkit::JoinFields<S>(Runs::defaults, kDefaultLimits);
+// "@]A" after the set number: 24 values, the calibration after the rise time.
+constexpr auto kProgrammedSet = modkit::JoinFields<S>(Runs::setSetup, kCalibration, Runs::setDetection);
 
 // No spare byte in "@F".
 const modkit::TherapyCommandSet::BilevelFields<S> kFields{kConfiguration, kDefaults, kProgrammedSet, 0};
