@@ -1,21 +1,20 @@
 #pragma once
-// The bilevel advanced settings dialog (template 10159): the caller gives the settings to edit
-// and the default (limit) settings by assignment before DoModal; after IDOK m_Settings holds the
-// edited settings. Nothing is sent to the device here.
+// The event-detection parameters of one bilevel settings record (pauses, central pauses, loud
+// snoring, hypopnoeas, flow limitation) on ten scroll bars: the kit's detection dialog on this
+// module's records (template 10159). Opened by the settings form's Advanced Settings and by the
+// device view's hidden options. The caller fills m_Settings and m_DefaultSettings before DoModal
+// and reads m_Settings after IDOK; nothing is sent to the device here.
 
 #include "modules/bilevel/data/CBILSettings.h"
-#include "platform/ui/CDialog.h"
+#include "modules/kit/screens/DetectionSettingsDialog.h"
 
 namespace bilevel {
 
-class CDlgAdvancedSettings : public CDialog {
+class CDlgAdvancedSettings : public modkit::DetectionSettingsDialog<CBILSettings> {
+    DECLARE_DYNAMIC(CDlgAdvancedSettings)
 public:
-    static constexpr UINT kTemplate = 10159;
-
-    explicit CDlgAdvancedSettings(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}
-
-    CBILSettings m_Settings;
-    CBILSettings m_DefaultSettings;
+    explicit CDlgAdvancedSettings(CWnd* parent = nullptr);
+    ~CDlgAdvancedSettings() override;
 };
 
 }  // namespace bilevel

@@ -1,25 +1,29 @@
 #pragma once
-// The bilevel sensor calibration dialog (template 10494): shows the six voltage texts the caller
-// gives and works through the protocol object given to it. The device view opens it from its
-// service menu with its worker paused; its result is not used.
+// The after-sales calibration of the bilevel device's pressure and flow sensors (template 10494):
+// the kit's calibration dialog on this module's data and command set, with the Morvane sensor
+// table, "@?" read in hundredths of cmH2O, the six voltages each under its own label and this
+// module's own mask-pressure flag. The device view opens it from its hidden options with its
+// worker paused, after giving it its protocol and the voltages.
 
-#include <array>
-
+#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/bilevel/link/CBilevelProtocol.h"
-#include "platform/core/CString.h"
-#include "platform/ui/CDialog.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace bilevel {
 
-class CDlgCalibration : public CDialog {
+class CDlgCalibration : public modkit::CalibrationDialogOf<CBilevelData, CBilevelProtocol> {
 public:
-    static constexpr UINT kTemplate = 10494;
-    static constexpr std::size_t kVoltageCount = 6;
+    // The mask pressure's caption in this module's template.
+    static constexpr int kMaskPressureCaption = 9043;
 
-    explicit CDlgCalibration(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}
+    explicit CDlgCalibration(CWnd* parent = nullptr);
+    ~CDlgCalibration() override;
 
-    CBilevelProtocol* m_pProtocol = nullptr;  // not owned; set by the opener
-    std::array<CString, kVoltageCount> m_Voltages;
+    // Whether the mask pressure is shown ('P' toggles it); kept from one opening to the next.
+    static bool s_bShowMaskPressure;
+
+protected:
+    int MaskPressureCaptionId() const override { return kMaskPressureCaption; }
 };
 
 }  // namespace bilevel

@@ -1,5 +1,6 @@
 #include "modules/bilevel/screens/CPAPSettingsView.h"
 
+#include "modules/bilevel/screens/CDlgAdvancedSettings.h"
 #include "platform/ui/CFrameWnd.h"
 
 namespace bilevel {
@@ -11,6 +12,7 @@ CPAPSettingsView::CPAPSettingsView() : BilevelForm(kTemplate) {
     m_DispProgReg = false;
     MapCommand(IDC_BUTTON_SAVE, &CPAPSettingsView::OnBnClickedButtonSave);
     MapCommand(IDC_BUTTON_DEFAULT, &CPAPSettingsView::OnBnClickedButtonDefault);
+    MapCommand(IDC_BUTTON_ADVANCED, &CPAPSettingsView::OnBnClickedButtonAdvancedSettings);
 }
 
 CPAPSettingsView::~CPAPSettingsView() = default;
@@ -79,6 +81,10 @@ void CPAPSettingsView::OnBnClickedButtonSave() {
 
 void CPAPSettingsView::OnBnClickedButtonDefault() {
     DefaultPressures();
+}
+
+void CPAPSettingsView::OnBnClickedButtonAdvancedSettings() {
+    EditAdvancedSettings<CDlgAdvancedSettings>(this);
 }
 
 }  // namespace bilevel

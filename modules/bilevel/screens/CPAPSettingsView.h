@@ -54,6 +54,8 @@ public:
     static void PrepareStringForCtrl(CString& text) { text = PrepareWarning(text); }
 
     void OnBnClickedButtonDefault();
+    // The detection parameters of the edited record (shown to the technician only).
+    void OnBnClickedButtonAdvancedSettings();
     void OnBnClickedButtonSave();
 
     void OnInitialUpdate() override;

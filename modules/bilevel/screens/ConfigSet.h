@@ -1,34 +1,16 @@
 #pragma once
-// One programmed settings set: a set number (0 by default) and a complete bilevel settings
-// record, whose configuration date is the moment from which the device applies it. Sets order by
-// that date, earlier first.
+// One programmed settings set of the bilevel devices: a complete settings record dated from when
+// the device applies it, and its number in the list (0 the current settings, then 1, 2 ... in
+// date order).
 
-#include "common/base/CMyOleDateTime.h"
 #include "modules/bilevel/data/CBILSettings.h"
+#include "modules/kit/screens/ProgrammedSets.h"
 
 namespace bilevel {
 
-class ConfigSet {
+class ConfigSet : public modkit::ConfigSetOf<CBILSettings, MORVANE_MAPLE> {
 public:
-    // Number 0, cleared settings dated now.
-    ConfigSet() {
-        m_Settings.Clear();
-        m_Settings.SetConfigDateTime(CMyOleDateTime::GetTickCount());
-    }
-    explicit ConfigSet(const CBILSettings& settings, unsigned number = 0) : m_SetNumber(number) {
-        SetSettings(settings);
-    }
-    ConfigSet(const ConfigSet& other) = default;
-    ConfigSet& operator=(const ConfigSet& other) = default;
-    virtual ~ConfigSet() = default;
-
-    bool operator<(const ConfigSet& other) const { return GetConfigDateTime() < other.GetConfigDateTime(); }
-
-    void SetSettings(const CBILSettings& settings) { m_Settings = settings; }
-    CMyOleDateTime GetConfigDateTime() const { return m_Settings.GetConfigDateTime(); }
-
-    unsigned m_SetNumber = 0;
-    CBILSettings m_Settings;
+    using ConfigSetOf::ConfigSetOf;
 };
 
 }  // namespace bilevel

@@ -1,27 +1,41 @@
 #pragma once
-// The programmed settings sets of a device, shown (template 10190): the list of sets the caller
-// gives and the maximum number of sets. Its modify button opens the set editor on the set of the
-// current settings and the sets dated after the device clock; when the editor is confirmed its
-// list replaces this one and the dialog ends with IDOK. The caller reads the final list back.
+// The programmed settings sets of the bilevel device, shown (template 10190): the current
+// settings, then each programmed set with the date from which the device applies it, three lines
+// each (mode and triggers, ramp, pressures), one row per slot the device reports. "Modification"
+// opens ConfigSettingsDlg on the current settings and the sets still to come; when that dialog
+// ends with OK its list replaces this one and this dialog ends with IDOK, which tells the device
+// view to write the list to the device. Nothing is written here.
 
-#include <list>
-
-#include "modules/bilevel/data/CBilevelData.h"
 #include "modules/bilevel/screens/ConfigSet.h"
-#include "platform/ui/CDialog.h"
+#include "modules/kit/screens/ProgrammedSetsDialogs.h"
 
 namespace bilevel {
 
-class ConfigSetVisuDlg : public CDialog {
+class CBilevelData;
+
+class ConfigSetVisuDlg : public modkit::ConfigSetVisuDlgT<ConfigSet> {
+    DECLARE_DYNAMIC(ConfigSetVisuDlg)
 public:
     static constexpr UINT kTemplateId = 10190;
 
-    // `data` is the device view's data object (not owned).
-    ConfigSetVisuDlg(CBilevelData* data, CWnd* parent) : CDialog(kTemplateId, parent), m_pData(data) {}
+    // `data` is the device view's data object (not owned): its current settings, dated with the
+    // device's clock, and its default settings.
+    ConfigSetVisuDlg(CBilevelData* data, CWnd* parent);
+    ~ConfigSetVisuDlg() override;
+
+    // The three lines of a set; pressures in the set's own unit.
+    static void SetTexts(const CBILSettings& settings, CString& mode, CString& ramp, CString& pressure);
+    // The name of a set's model ("Morvane Maple", "Morvane MapleST").
+    static CString ModelName(const CBILSettings& settings);
 
     CBilevelData* m_pData;
-    std::list<ConfigSet> m_ConfigSetList;
-    int m_nMaxSets = 0;
+
+protected:
+    ConfigSetVisuDlg(UINT templateId, CBilevelData* data, CWnd* parent);
+    void SetTexts(const ConfigSet& set, CString& mode, CString& ramp, CString& pressure) override {
+        SetTexts(set.m_Settings, mode, ramp, pressure);
+    }
+    void OnBnClickedButtonModification();
 };
 
 }  // namespace bilevel
