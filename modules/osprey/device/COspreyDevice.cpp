@@ -158,7 +158,7 @@ void COspreyDevice::StoredSessionCycle() {
     }
     const UINT start = m_nShownSessionStart;
     const UINT end = m_nShownSessionEnd;
-    const auto s = static_cast<std::size_t>(std::max(0, m_nSessionSize.load()));
+    const auto s = static_cast<std::size_t>(std::max(0, m_nSessionHeaderWords.load()));
     if (end != start) {
         UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
         m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);

@@ -14,7 +14,9 @@
 #include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
+#include "modules/kit/morvane/device/DownloadValues.h"
 #include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/morvane/device/SessionPages.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
 
@@ -24,6 +26,7 @@ class COspreyDevice : public modkit::DeviceViewOf<DeviceTraits>,
                       protected modkit::MemoryDownload::Host,
                       protected modkit::DownloadController::Host {
     DECLARE_DYNCREATE(COspreyDevice)
+    friend struct modkit::morvane::SessionPages<COspreyDevice>;
 
 public:
     // Worker modes.
@@ -52,6 +55,10 @@ public:
     static constexpr modkit::SessionRecordGeometry kSessionRecords{12, 76, 6, 44};
     static constexpr int kSettingsStackSize = 10;
     static constexpr std::size_t kStackRecordBytes = 24;
+    // The streaming choice stays as it was when its dialog is cancelled; ">" at the newest
+    // stored session reads nothing.
+    static constexpr bool kSamplingSourceClearedFirst = false;
+    static constexpr bool kNewestReadAgain = false;
 
     // Commands.
     static constexpr UINT ID_REAL_TIME_ACQ = 10025;
@@ -132,12 +139,12 @@ protected:
     void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
     void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
     void PostToView(UINT command) override { PostCommand(this, command); }
-    void BeginDownloadData() override;
-    void KeepDownloadValues() override;
+    void BeginDownloadData() override { m_DownloadValues.Begin(m_Data); }
+    void KeepDownloadValues() override { m_DownloadValues.Keep(m_Data, m_SettingsStack); }
     int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
     int DownloadedSessionCount() override { return m_Data.GetSessionCount(); }
     int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
-    void OnDownloadEnding() override;
+    void OnDownloadEnding() override { m_DownloadValues.TellFailure(); }
     CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -197,6 +204,8 @@ protected:
     void OnUserConfiguration();
     void OnEraseData();
 
+    std::atomic<bool>& SamplingSource() { return m_bStreaming; }
+
     // Worker cycles.
     void CurrentSessionCycle();
     void StoredSessionCycle();
@@ -205,10 +214,6 @@ protected:
     // descriptor the records cannot be decoded from is a link failure before any read; a link
     // failure leaves it).
     void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);
-    // The information, error and humidifier stacks into `data`; a failure is told and leaves them
-    // empty. `told` is set once the failure was told (or posted, from the worker).
-    bool ReadErrorStacks(COspreyProtocol& protocol, COspreyData& data);
-
     COspreySettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
     // The session display's feed.
@@ -218,13 +223,11 @@ protected:
     std::atomic<UINT> m_nMinuteCount{0};
     std::atomic<UINT> m_nShownSessionStart{0};
     std::atomic<UINT> m_nShownSessionEnd{0};
-    std::atomic<int> m_nSessionSize{0};
+    std::atomic<int> m_nSessionHeaderWords{0};
 
     modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {DeviceTraits::kPreviousPointer}};
-    // What the worker's preparation read, taken by the end step.
-    COspreyData m_DownloadData;
-    COspreySettings m_DownloadStack[kSettingsStackSize];
-    UINT m_nDownloadStackFailure = 0;  // the text of an error-stack read that failed, 0 when none
+    // What the worker's preparation reads, taken by the end step.
+    modkit::morvane::DownloadValues<COspreyData, COspreySettings, kSettingsStackSize> m_DownloadValues;
     // The download screen is shown only once the preparation has gone through.
     modkit::DownloadController m_DownloadSteps{
         *this, *this, m_Download, m_Protocol, {.screenOnPrepared = true, .controlStyle = WS_TABSTOP}};

@@ -1,6 +1,6 @@
 // The device screen's memory download, the module's part of it: the reads of the worker's first
 // download cycle before the image head (the kit's controller runs the rest), and the data steps
-// of its end. Also the error stacks and the settings stack the download reads.
+// of its end (the kit's Morvane download values). Also the settings stack the download reads.
 
 #include "modules/kit/device/IdentityRead.h"
 #include "modules/osprey/data/DeviceModeBits.h"
@@ -75,61 +75,17 @@ CString COspreyDevice::SettingsStackText(const COspreySettings* records) {
     return text;
 }
 
-bool COspreyDevice::ReadErrorStacks(COspreyProtocol& protocol, COspreyData& data) {
-    data.ClearInfoErrorStacks();
-    CByteArray humidifier;
-    CByteArray infos;
-    try {
-        protocol.GetHumidifierErrorStack(humidifier);
-        protocol.GetInfoErrorStack(infos);
-    } catch (ProtocolException* e) {
-        e->Delete();
-        return false;
-    }
-    data.SetHHErrorsFromBuffer(humidifier);
-    data.SetInfosErrorsFromBuffer(infos);
-    return true;
-}
-
 // ---- Download -------------------------------------------------------------------------------
 
-void COspreyDevice::BeginDownloadData() {
-    m_nDownloadStackFailure = 0;
-    // A data object of its own: a second download adds nothing twice.
-    m_DownloadData.ClearParsedData();
-    m_DownloadData.SetDeviceType(m_Data.GetDeviceType());
-    m_DownloadData.CurrentSettings() = m_Data.CurrentSettings();
-    m_DownloadData.GetDefaultSettings() = m_Data.GetDefaultSettings();
-    m_DownloadData.SetSerialNumber(m_Data.GetSerialNumber());
-}
-
 void COspreyDevice::ReadDownloadValues() {
-    COspreyData& d = m_DownloadData;
-    modkit::ReadIdentity(m_Protocol, d);
-    m_Protocol.GetDeviceCurrentConfiguration(d);
-    m_Protocol.ReadAdvancedSettings(d);
-    m_Protocol.GetDeviceUserSettings(d);
-
-    ReadSettingsStack(m_Protocol, m_DownloadStack);
-    for (const COspreySettings& record : m_DownloadStack)
-        if (record.GetPatientPressure() != 0) d.AddSettings(record);
-
-    // A failed stack read is told at the end and the download goes on without the stacks. The
-    // device stays connected: a disconnection here would send the rest of the preparation and
-    // the blocks down a link already handed back, and lose the download for two stacks.
-    if (!ReadErrorStacks(m_Protocol, d)) m_nDownloadStackFailure = m_Protocol.GetMsgStrID();
-
-    modkit::ReadComplianceCounters(m_Protocol, d);
-}
-
-void COspreyDevice::OnDownloadEnding() {
-    if (m_nDownloadStackFailure != 0) AfxMessageBox(LoadText(m_nDownloadStackFailure), MB_OK);
-}
-
-void COspreyDevice::KeepDownloadValues() {
-    // What the preparation read is the device's as it is now, also for a cancelled download.
-    m_Data = m_DownloadData;
-    for (int i = 0; i < kSettingsStackSize; ++i) m_SettingsStack[i] = m_DownloadStack[i];
+    m_DownloadValues.Read(m_Protocol, [this](COspreyProtocol& protocol, COspreySettings* records) {
+        ReadSettingsStack(protocol, records);
+        // A record never written holds no patient pressure.
+        decltype(m_DownloadValues)::StackHeld held{};
+        for (int i = 0; i < kSettingsStackSize; ++i)
+            held[static_cast<std::size_t>(i)] = records[i].GetPatientPressure() != 0;
+        return held;
+    });
 }
 
 }  // namespace osprey
