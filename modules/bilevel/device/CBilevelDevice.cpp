@@ -20,6 +20,17 @@ CBilevelDevice::CBilevelDevice() {
     MapMessage(UM_GO_BACK, &CBilevelDevice::OnGoBack);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CBilevelDevice::OnShowMainPage);
     MapCommand(ID_DEBUG_VIEW, &CBilevelDevice::OnDebugView);
+    MapMessage(UM_DEVICE_DATA_STORED, &CBilevelDevice::OnDeviceDataStored);
+    MapCommand(ID_UPDATE_PROGRESS, &CBilevelDevice::OnUpdateProgress);
+    MapCommand(ID_DOWNLOAD_COMPLIANCE, &CBilevelDevice::OnDownloadCompliance);
+    MapCommand(ID_END_DOWNLOAD, &CBilevelDevice::OnEndOfDownload);
+    MapCommand(ID_REAL_TIME_ACQ, &CBilevelDevice::OnRealTimeAcq);
+    MapCommand(ID_SAMPLING, &CBilevelDevice::OnSampling);
+    MapCommand(ID_CURRENT_SESSION, &CBilevelDevice::OnCurrentSession);
+    MapCommand(ID_ALL_SESSIONS, &CBilevelDevice::OnBrowseStoredSessions);
+    MapCommand(ID_PREVIOUS_SESSION, &CBilevelDevice::OnPreviousSession);
+    MapCommand(ID_NEXT_SESSION, &CBilevelDevice::OnNextSession);
+    MapCommand(ID_PRINT_SETTINGS, &CBilevelDevice::OnPrint);
 }
 
 CBilevelDevice::~CBilevelDevice() {
@@ -81,11 +92,8 @@ void CBilevelDevice::RunCycle(int mode) {
     }
 }
 
-// Until the download's blocks are wired to this mode, its turn is the one after the last block:
-// the link kept alive while the screen takes the image.
 void CBilevelDevice::DownloadCycle() {
-    if (Worker().Rest(kDownloadRest)) return;
-    m_Protocol.Echo(kEchoTimeout);
+    m_Download.RunCycle();
 }
 
 void CBilevelDevice::PollConfiguration() {

@@ -11,12 +11,22 @@
 #include <atomic>
 
 #include "modules/bilevel/device/DeviceTraits.h"
+#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
+#include "modules/kit/device/TechnicianTools.h"
+#include "modules/kit/morvane/device/DownloadValues.h"
+#include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/morvane/device/SessionPages.h"
+
+class CPDFDocument;
 
 namespace bilevel {
 
-class CBilevelDevice : public modkit::DeviceViewOf<DeviceTraits> {
+class CBilevelDevice : public modkit::DeviceViewOf<DeviceTraits>,
+                       protected modkit::MemoryDownload::Host,
+                       protected modkit::DownloadController::Host {
     DECLARE_DYNCREATE(CBilevelDevice)
+    friend struct modkit::morvane::SessionPages<CBilevelDevice>;
 
 public:
     // Worker modes.
@@ -135,7 +145,71 @@ protected:
     // Mode 1's turn; the download's counters are set up by its command.
     void DownloadCycle();
     // The running download, when there is one: the way back ends it.
-    modkit::DownloadController* DownloadSteps() { return nullptr; }
+    modkit::DownloadController* DownloadSteps() { return &m_DownloadSteps; }
+
+public:
+    // The running session's record: its field 20 the previous-session pointer's low word, 21 its
+    // high word.
+    static constexpr modkit::SessionPointerLayout kPreviousPointer{42, 40};
+    static constexpr UINT IDS_NO_SESSION_RECORDED = 2553;
+    // The streaming choice is cleared before its dialog: a Cancel leaves it cleared.
+    static constexpr bool kSamplingSourceClearedFirst = true;
+    // ">" at the newest stored session reads it again.
+    static constexpr bool kNewestReadAgain = true;
+    using StackHeld = modkit::morvane::DownloadValues<CBilevelData, CBILSettings, kSettingsStackSize>::StackHeld;
+    static const modkit::StackLayout<CBILSettings> kSettingsStackLayout;
+
+    bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
+    const modkit::morvane::MemoryDownload& Download() const { return m_Download; }
+    UINT ShownSessionStart() const { return m_nShownSessionStart; }
+    UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
+
+    // The settings stack into the ten records, newest first, at the entry size and count the
+    // device reports (a descriptor the records cannot be decoded from is a link failure before
+    // any read; a link failure leaves it); which records hold an entry the device wrote.
+    static StackHeld ReadSettingsStack(CBilevelProtocol& protocol, CBILSettings* records);
+    // The information, error and humidifier stacks read again into the data object; a failure
+    // is told, the screen disconnects and the stacks stay empty.
+    void ReadInfoErrorStacks();
+
+    // The settings sheet (command 13229) as a PDF file at `path`: 1 when written, 0 when not
+    // (told to the user; no file is left).
+    int MakeSettingsPDF(const CString& path, int protect);
+    // The sheet on the document's current page from `y` (0: the top).
+    void DrawSettingsPage(CPDFDocument& document, double& y);
+
+protected:
+    // The download's hooks: the worker's side, then the screen's.
+    void ReadDownloadValues() override;
+    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
+    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
+    void PostToView(UINT command) override { PostCommand(this, command); }
+    void BeginDownloadData() override { m_DownloadValues.Begin(m_Data); }
+    void KeepDownloadValues() override { m_DownloadValues.Keep(m_Data, m_SettingsStack); }
+    int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
+    int DownloadedSessionCount() override { return m_Data.GetSessionCount(); }
+    int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
+    void OnDownloadEnding() override { m_DownloadValues.TellFailure(); }
+    CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }
+    void OnKeepAliveTick() override { m_DownloadSteps.OnKeepAliveTick(); }
+    void OnWorkerFailed() override { m_DownloadSteps.OnWorkerFailed(); }
+
+    // 10034 (a download starts, or the running one ends), its preparation, 10544 and 10028.
+    void OnDownloadCompliance() { m_DownloadSteps.OnDownloadCompliance(); }
+    void DownloadCompliance() { m_DownloadSteps.DownloadCompliance(); }
+    void OnEndOfDownload() { m_DownloadSteps.OnEndDownload(); }
+    void OnUpdateProgress() { m_DownloadSteps.OnUpdateProgress(); }
+    LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
+    // The pages (CBilevelDeviceSessions.cpp): 10025, 10026, 10035, 10036, 10041, 10042.
+    void OnRealTimeAcq();
+    void OnSampling();
+    void OnCurrentSession();
+    void OnBrowseStoredSessions();
+    void OnPreviousSession();
+    void OnNextSession();
+    std::atomic<bool>& SamplingSource() { return m_bChannelSampleSource; }
+    // 13229 (CBilevelDevicePrint.cpp).
+    void OnPrint();
 
     // ---- Settings writes, service menu and hidden options -----------------------------------
 
@@ -153,6 +227,15 @@ protected:
     std::atomic<UINT> m_nShownSessionStart{0};
     std::atomic<UINT> m_nShownSessionEnd{0};
     std::atomic<UINT> m_nSessionHeaderWords{0};
+
+    // The download: the Morvane memory download, what its preparation reads, and its screen
+    // (shown only once the preparation went through).
+    // Where the newer stored session ends, for ">".
+    std::atomic<UINT> m_nSessionAddress{0};
+    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {kPreviousPointer}};
+    modkit::morvane::DownloadValues<CBilevelData, CBILSettings, kSettingsStackSize> m_DownloadValues;
+    modkit::DownloadController m_DownloadSteps{
+        *this, *this, m_Download, m_Protocol, {.screenOnPrepared = true, .controlStyle = WS_TABSTOP}};
 };
 
 }  // namespace bilevel
