@@ -199,24 +199,9 @@ void CBilevelDevice::ShowInfosErrorsDialog() {
     dialog.DoModal();
 }
 
-// The word is asked at every command; once accepted it stays accepted for the connection, and a
-// cancelled prompt then still opens the view.
 void CBilevelDevice::OnDebugView() {
-    const modkit::service::AccessWord word(kSettingsSection, kHiddenWordKey, kHiddenWordDefault);
-    if (word.Ask(this)) {
-        AfxMessageBox(kDebugUnlockedText, MB_OK);
-        m_bDebugUnlocked = true;
-    }
-    if (!m_bDebugUnlocked) return;
-    if (!PauseOrDisconnect()) return;
-    DebugView view(this);
-    view.m_pProtocol = &m_Protocol;
-    // A link the view lost (it said so): the screen disconnects, as after any link failure.
-    if (view.DoModal() == DebugView::kLostDevice) {
-        OnDeviceDisconnection();
-        return;
-    }
-    ResumeOrDisconnect();
+    OpenDebugView<DebugView>(modkit::service::AccessWord(kSettingsSection, kHiddenWordKey, kHiddenWordDefault),
+                             kDebugUnlockedText, m_bDebugUnlocked);
 }
 
 }  // namespace bilevel

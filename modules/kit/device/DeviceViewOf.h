@@ -45,9 +45,11 @@
 #include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SynchroPort.h"
 #include "modules/kit/device/ToolHost.h"
+#include "modules/kit/service/AccessWord.h"
 #include "modules/kit/service/MenuLoop.h"
 #include "platform/core/Profile.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/SetHourDlg.h"
 #include "plover/model/DeviceType.h"
@@ -331,6 +333,26 @@ protected:
         host.reportFailure = [this](ProtocolException* e) { this->DisplayProtocolErrorMessage(e); };
         host.isDisconnected = [this] { return this->IsDisconnected(); };
         return host;
+    }
+
+    // Command 1118: the hidden-options word asked at every command; once it is accepted (its box,
+    // `unlockedText`) the screen stays unlocked for the connection, and a cancelled prompt then
+    // still opens the view. The view (`Dialog`, on this screen's command set) runs with the worker
+    // paused; one that lost the link (it said so) disconnects the screen.
+    template <class Dialog>
+    void OpenDebugView(const service::AccessWord& word, const CString& unlockedText, bool& unlocked) {
+        if (word.Ask(this)) {
+            AfxMessageBox(unlockedText, MB_OK);
+            unlocked = true;
+        }
+        if (!unlocked || !this->PauseOrDisconnect()) return;
+        Dialog view(this);
+        view.m_pProtocol = &m_Protocol;
+        if (view.DoModal() == Dialog::kLostDevice) {
+            this->OnDeviceDisconnection();
+            return;
+        }
+        this->ResumeOrDisconnect();
     }
 
     // The shared commands.

@@ -144,21 +144,8 @@ void CTernBilDevice::OnRealCurve() {
 }
 
 void CTernBilDevice::OnDebugView() {
-    const modkit::service::AccessWord word(u"Petrel", u"HiddenOptionsAccessWord", u"marzipan");
-    if (word.Ask(this)) {
-        AfxMessageBox(u"CTernBilDevice::OnHiddenOptions activée!", MB_OK);
-        m_bHiddenOptionsUnlocked = true;
-    }
-    if (!m_bHiddenOptionsUnlocked) return;
-    if (!PauseOrDisconnect()) return;
-    DebugView view(this);
-    view.m_pProtocol = &m_Protocol;
-    // A link the view lost (it said so): the screen disconnects, as after any link failure.
-    if (view.DoModal() == DebugView::kLostDevice) {
-        OnDeviceDisconnection();
-        return;
-    }
-    ResumeOrDisconnect();
+    OpenDebugView<DebugView>(modkit::service::AccessWord(u"Petrel", u"HiddenOptionsAccessWord", u"marzipan"),
+                             u"CTernBilDevice::OnHiddenOptions activée!", m_bHiddenOptionsUnlocked);
 }
 
 void CTernBilDevice::ShowSetupFinished() {

@@ -7,7 +7,11 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/dialogs/CEditPassWord.h"
@@ -17,6 +21,7 @@
 #include "platform/core/ResourceScript.h"
 #include "platform/serial/SerialPortNames.h"
 #include "platform/ui/DialogTemplate.h"
+#include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -40,6 +45,13 @@ protected:
 
 constexpr int kPasswordBox = 6036;
 
+// A memory read's parameters: bank 0, the address, the units.
+std::string Read(UINT address, UINT units) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0%06X%04X", address, units);
+    return text;
+}
+
 // Identity, configuration, advanced settings, card type, user settings, defaults.
 const Texts kIdentification = {"@i", "@%", "@&", "@Q", "@+", "@g", "@!", "@O", "@r", "@T", "@d", "@t"};
 
@@ -62,8 +74,7 @@ TEST_F(BilevelScreen, BothModelsAreIdentifiedInOrderAndPolled) {
         EXPECT_FALSE(d.GetSerialNumber().IsEmpty());
         EXPECT_EQ(s.worker.GetType(), ProtocolRSThread::THREAD_IDLE);
         // Mode 2: the configuration and the hour meter, again and again, shown on the main page.
-        ASSERT_TRUE(Until([&] { return s.Count("@+") >= 2; }));
-        EXPECT_EQ(s.view->Worker().GetMode(), CBilevelDevice::MODE_CONFIGURATION);
+        ExpectPolling(s);
         s.Device([](BilevelDevice& b) {
             b.configuration[devsim::bilevelshared::kIPAP] = 123;
             return 0;
@@ -100,49 +111,19 @@ TEST_F(BilevelScreen, WithoutAFoundDeviceNothingIsReadAndTheUserIsTold) {
 TEST_F(BilevelScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
     Screen s('%');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    devsim::Fault f;
-    f.kind = devsim::Fault::Kind::ErrorAnswer;
-    f.text = "03";
-    s.sim->Inject(f);
-    ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure() && !driver.Boxes().empty(); }));
-    EXPECT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(s.view->Worker().GetMode(), CBilevelDevice::MODE_FAILED);
-    // The 1 s timer polls the device instead: echo and configuration.
-    s.sim->ClearReceived();
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2 && s.Count("@!") >= 2; }, 20000));
-    // A mode set since (a page's command) does not stop the timer's polls.
-    s.view->Worker().SetMode(CBilevelDevice::MODE_REAL_TIME);
-    s.sim->ClearReceived();
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 20000));
-    EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
-    EXPECT_EQ(s.frame->taskDevice, 0);
-    EXPECT_TRUE(s.view->StopWorkerThread());
-    EXPECT_FALSE(s.view->Worker().Exists());
+    ExpectParkAfterFailure(s, CBilevelDevice::MODE_REAL_TIME);
 }
 
 TEST_F(BilevelScreen, AnUnplugDisconnectsTheScreenAndTellsTheMainWindow) {
     Screen s('&');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    s.sim->Unplug();
-    ASSERT_TRUE(Until([&] { return s.frame->taskDevice >= 1; }, 20000));
-    EXPECT_TRUE(s.view->IsDisconnected());
-    EXPECT_FALSE(s.view->Worker().Exists());
+    ExpectUnplugDisconnects(s);
 }
 
 TEST_F(BilevelScreen, GivingTheLinkBackStopsEverythingAndForgetsTheLink) {
     Screen s('%');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    EXPECT_NE(s.view->GetKeepAliveTimer(), 0u);
-    EXPECT_EQ(s.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
-    EXPECT_FALSE(s.view->Worker().Exists());
-    EXPECT_EQ(s.view->GetKeepAliveTimer(), 0u);
-    EXPECT_EQ(s.view->GetProtocolThread(), nullptr);
-    s.sim->ClearReceived();
-    driver.Pump();
-    EXPECT_TRUE(s.Sent().empty());
+    ExpectGiveBack(s);
 }
 
 TEST_F(BilevelScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage) {
@@ -190,7 +171,227 @@ TEST_F(BilevelScreen, TheChannelMaskIsReadAtTheStartAndWrittenOnClose) {
     EXPECT_EQ(profile.GetProfileString(u"Display channel", u"display", u""), CString(u"5"));
 }
 
+// ---- Worker modes ---------------------------------------------------------------------------
+
+TEST_F(BilevelScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
+    Screen s('%');
+    ASSERT_NE(s.view, nullptr);
+    ExpectKeepAliveEchoOnly(s);
+}
+
+TEST_F(BilevelScreen, TheRealTimeModeTakesWholeBuffersAndTheSynchroLineResetsTheDevicesCounter) {
+    Screen s('&');
+    ASSERT_NE(s.view, nullptr);
+    SwitchMode(s, CBilevelDevice::MODE_REAL_TIME);
+    CByteArray buffer;
+    ASSERT_TRUE(Until([&] {
+        s.view->CopyStreamBuffer(buffer);
+        return s.Count("@p") >= 2 && buffer.GetSize() == 1502;
+    }));
+
+    bileveltest::SynchroLine line;
+    ASSERT_FALSE(line.slave.empty());
+    platform::SetSerialDevice(1, line.slave);
+    s.Command(CBilevelDevice::ID_SYNCHRO_PORT);
+    ASSERT_TRUE(s.view->IsSynchroPortOpen());
+    // Armed: the configuration is polled while the line is watched; 'x' starts nothing.
+    s.sim->ClearReceived();
+    line.Send('x');
+    ASSERT_TRUE(Until([&] { return s.Count("@!") >= 3; }));
+    EXPECT_EQ(s.Count("@p"), 0);
+    EXPECT_TRUE(s.view->IsSynchroPortOpen());
+    line.Send('s');
+    ASSERT_TRUE(Until([&] { return !s.view->IsSynchroPortOpen() && s.Count("@q") == 1; }));
+    // Then ten-second buffers again.
+    s.sim->ClearReceived();
+    ASSERT_TRUE(Until([&] { return s.Count("@p") >= 2; }));
+    EXPECT_TRUE(driver.Boxes().empty());
+}
+
+// Mode 5 from stream frames, or from converter samples with the device's pressure scale, whose
+// second byte goes to the sampling page.
+TEST_F(BilevelScreen, SamplingTakesStreamFramesOrConverterSamplesWithThePressureScale) {
+    struct Case {
+        bool frames;
+        INT_PTR bytes;
+        int scale;
+    } cases[] = {{true, 24, 0}, {false, 8, 0x37}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frames);
+        Screen s('%', [](BilevelDevice& b) { b.pressureScale = 0x0237; });
+        ASSERT_NE(s.view, nullptr);
+        driver.OnNextDialog([&](CDialog& d) {
+            static_cast<CDlgSetStreamingMode&>(d).m_Streaming = c.frames ? 1 : 0;
+            d.EndDialog(IDOK);
+        });
+        s.Command(CBilevelDevice::ID_SAMPLING);
+        EXPECT_EQ(s.view->Worker().GetMode(), CBilevelDevice::MODE_SAMPLING);
+        EXPECT_EQ(s.view->IsChannelSampleSource(), c.frames);
+        CByteArray block;
+        ASSERT_TRUE(Until([&] {
+            s.view->CopyStreamBuffer(block);
+            return block.GetSize() == c.bytes && s.view->GetSamplingView()->GetPressureScaleFlag() == c.scale;
+        })) << block.GetSize()
+            << " " << s.view->GetSamplingView()->GetPressureScaleFlag() << " " << ::testing::PrintToString(s.Sent());
+        const Texts reads = s.MemoryReads();
+        EXPECT_EQ(std::count(reads.begin(), reads.end(), devsim::bilevelshared::kPressureScaleRead) > 0, !c.frames);
+        EXPECT_TRUE(driver.Boxes().empty());
+    }
+}
+
+// The session in progress: its header, then its minutes from the ring, across the ring's end.
+TEST_F(BilevelScreen, TheCurrentSessionIsReadWithItsMinutesAcrossTheRingsEnd) {
+    using devsim::bilevel::Layout;
+    Screen s('%', [](BilevelDevice& b) {
+        b.EmptyRing(b.ringSize - 150);
+        b.SetCurrentSession(20);
+    });
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    UINT size = 0, address = 0;
+    s.view->GetProtocol().GetSizeAdrCurrentSession(size, address);
+    s.view->SetCurrentSessionHeader(address, size);
+    s.view->Worker().SetMode(CBilevelDevice::MODE_CURRENT_SESSION);
+    s.sim->ClearReceived();
+    ASSERT_TRUE(s.view->ResumeWorkerThread());
+    const INT_PTR header = 2 * Layout::kHeaderFields;
+    const auto& g = CBilevelDevice::kSessionRecords;
+    CByteArray bytes;
+    ASSERT_TRUE(Until([&] {
+        s.view->CopyStreamBuffer(bytes);
+        return bytes.GetSize() == header + 20 * g.flowRecordWords * 2;
+    }));
+    EXPECT_EQ(s.view->CurrentSessionRecordCount(), 20u);
+    const UINT pointer = s.Device([](BilevelDevice& b) { return b.writePosition; });
+    EXPECT_EQ(s.view->CurrentSessionPointer(), pointer);
+    // The header first, then the ring from the pointer + 86 to its end and on from its start.
+    const auto ring = s.Device([](BilevelDevice& b) { return std::pair(b.ringStart, b.ringSize); });
+    const UINT from = pointer + g.flowRecordOffset;
+    const UINT beforeEnd = ring.first + ring.second - from;
+    ASSERT_LT(beforeEnd, 20 * g.flowRecordWords) << "the minutes cross the ring's end";
+    const Texts expected = {Read(address, size), Read(from, beforeEnd),
+                            Read(ring.first, 20 * g.flowRecordWords - beforeEnd)};
+    const Texts reads = s.MemoryReads();
+    ASSERT_GE(reads.size(), expected.size());
+    EXPECT_EQ(Texts(reads.begin(), reads.begin() + 3), expected);
+}
+
+// Three nights, the middle one across the ring's end; where each begins.
+struct Nights {
+    unsigned first = 0, middle = 0, last = 0, end = 0;
+};
+Nights WrapRing(BilevelDevice& b) {
+    Nights n;
+    b.EmptyRing(b.ringSize - 400);
+    n.first = b.writePosition;
+    b.AddSession(20, 3, 24, 22, 0, 25, 140, 60);
+    n.middle = b.writePosition;
+    b.AddSession(21, 3, 24, 23, 0, 30, 150, 70);
+    n.last = b.writePosition;
+    b.AddSession(22, 3, 24, 23, 30, 20, 160, 80);
+    n.end = b.writePosition;
+    return n;
+}
+
+// Mode 7 for the stored session [start, end): its header bytes then its minutes, or the header's
+// size in zeros for one that cannot be read, an empty span included.
+TEST_F(BilevelScreen, AStoredSessionIsReadAcrossTheRingsEndOrIsZeros) {
+    using devsim::bilevel::Layout;
+    constexpr INT_PTR kHeader = 2 * Layout::kHeaderFields;
+    Nights nights;
+    Screen s('%', [&](BilevelDevice& b) { nights = WrapRing(b); });
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_GT(nights.middle, nights.last) << "the middle night wraps";
+    bilevel::CDisplaySessionView* view = s.view->GetSessionView();
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char* what;
+        unsigned start, end;
+        std::function<void(BilevelDevice&)> spoil;
+        INT_PTR bytes;
+        int day;  // the header's first field (the day, in BCD), high byte first
+    } cases[] = {
+        {"across the end", nights.middle, nights.last, {}, kHeader + 30 * 7 * 2, 0x21},
+        {"the newest", nights.last, nights.end, {}, kHeader + 20 * 7 * 2, 0x22},
+        {"without its end marker", nights.first, nights.middle,
+         [&](BilevelDevice& b) { b.RingWord(nights.first + 2 + Layout::kHeaderBytes) = 0; }, kHeader, 0},
+        {"of no length", nights.last, nights.last, {}, kHeader, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.spoil)
+            s.Device([&](BilevelDevice& b) {
+                c.spoil(b);
+                return 0;
+            });
+        // The buffer holds something else before: a session of no length must not leave it.
+        CByteArray before;
+        for (int i = 0; i < 7; ++i) before.Add(0xAA);
+        s.view->ReplaceStreamBuffer(before);
+        ASSERT_TRUE(s.view->PauseWorkerThread());
+        s.view->SetShownSession(c.start, c.end);
+        s.view->SetSessionHeaderWords(Layout::kHeaderFields);
+        view->m_bSessionLoaded = false;
+        s.view->Worker().SetMode(CBilevelDevice::MODE_STORED_SESSION);
+        ASSERT_TRUE(s.view->ResumeWorkerThread());
+        ASSERT_TRUE(Until([&] { return view->m_bSessionLoaded.load(); }));
+        CByteArray bytes;
+        s.view->CopyStreamBuffer(bytes);
+        ASSERT_EQ(bytes.GetSize(), c.bytes);
+        EXPECT_EQ(bytes[0] << 8 | bytes[1], c.day);
+        if (c.day == 0) {
+            for (INT_PTR i = 0; i < bytes.GetSize(); ++i) EXPECT_EQ(bytes[i], 0) << i;
+        }
+    }
+}
+
 // ---- Keys and commands ----------------------------------------------------------------------
+
+// 1033 and 10030 do nothing; 1036 (the program's Connection item) only says it is not built.
+TEST_F(BilevelScreen, TheEmptyCommandsDoNothingAndTheConnectionItemSaysSo) {
+    Screen s('%');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(s.view->PauseWorkerThread());
+    s.Sent();
+    struct Case {
+        UINT command;
+        const char16_t* box;
+    } cases[] = {
+        {1033, nullptr}, {10030, nullptr}, {1036, u"CBilevelDevice::OnDeviceConnection : implementation à faire"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        driver.ClearBoxes();
+        s.Command(c.command);
+        EXPECT_TRUE(s.Sent().empty());
+        std::vector<CString> told;
+        for (const auto& b : driver.Boxes()) told.push_back(b.text);
+        EXPECT_EQ(told, c.box ? std::vector<CString>{CString(c.box)} : std::vector<CString>{});
+    }
+}
+
+// The main page fills the screen, drawn in the pages' gradient.
+TEST_F(BilevelScreen, TheMainPageFillsTheScreen) {
+    Screen s('&');
+    ASSERT_NE(s.view, nullptr);
+    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
+    CRect client;
+    s.view->GetClientRect(&client);
+    CRect page;
+    s.view->GetMainView()->GetWindowRect(&page);
+    EXPECT_EQ(page.Width(), client.Width());
+    EXPECT_EQ(page.Height(), client.Height());
+    const QImage picture = driver.Grab(s.view);
+    EXPECT_TRUE(shots::Save(picture, "bilevel-device-main-page.png"));
+    ASSERT_FALSE(picture.isNull());
+    const auto near = [](QRgb pixel, COLORREF colour, int tolerance) {
+        return std::abs(qRed(pixel) - GetRValue(colour)) <= tolerance &&
+               std::abs(qGreen(pixel) - GetGValue(colour)) <= tolerance &&
+               std::abs(qBlue(pixel) - GetBValue(colour)) <= tolerance;
+    };
+    using modkit::Page_BaseView;
+    EXPECT_TRUE(near(picture.pixel(picture.width() / 2, 1), Page_BaseView::kGradientTop, 4));
+    EXPECT_TRUE(near(picture.pixel(picture.width() / 2, picture.height() - 2), Page_BaseView::kGradientBottom, 4));
+}
 
 // The screen with the commands it is given kept.
 class RecordedDevice : public CBilevelDevice {

@@ -84,44 +84,19 @@ TEST_F(OspreyScreen, WithoutTheDeviceFoundFlagTheDeviceIsIdentifiedUnderTheCodeI
 TEST_F(OspreyScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    devsim::Fault f;
-    f.kind = devsim::Fault::Kind::ErrorAnswer;
-    f.text = "03";
-    s.sim->Inject(f);
-    ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure() && !driver.Boxes().empty(); }));
-    EXPECT_EQ(driver.Boxes().size(), 1u);
-    EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_FAILED);
-    // The 1 s timer polls the device instead: echo and configuration.
-    s.sim->ClearReceived();
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2 && s.Count("@!") >= 2; }, 20000));
-    EXPECT_EQ(driver.Boxes().size(), 1u) << "told once";
-    EXPECT_EQ(s.frame->taskDevice, 0);
+    ExpectParkAfterFailure(s, COspreyDevice::MODE_REAL_TIME);
 }
 
 TEST_F(OspreyScreen, AnUnplugDisconnectsTheScreenAndTellsTheMainWindow) {
     Screen s('#');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    s.sim->Unplug();
-    ASSERT_TRUE(Until([&] { return s.frame->taskDevice >= 1; }, 20000));
-    EXPECT_TRUE(s.view->IsDisconnected());
-    EXPECT_FALSE(s.view->Worker().Exists());
+    ExpectUnplugDisconnects(s);
 }
 
 TEST_F(OspreyScreen, GivingTheLinkBackStopsEverythingAndForgetsTheLink) {
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(Until([&] { return s.Count("@+") >= 1; }));
-    EXPECT_NE(s.view->GetKeepAliveTimer(), 0u);
-    EXPECT_EQ(s.view->SendMessage(UM_SET_PROTOCOL_THREAD, 0, 0), 0);
-    EXPECT_FALSE(s.view->Worker().Exists());
-    EXPECT_EQ(s.view->GetKeepAliveTimer(), 0u);
-    EXPECT_EQ(s.view->GetProtocolThread(), nullptr);
-    s.sim->ClearReceived();
-    driver.Pump();
-    Sleep(0);
-    EXPECT_TRUE(s.Sent().empty());
+    ExpectGiveBack(s);
 }
 
 TEST_F(OspreyScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage) {
@@ -490,14 +465,7 @@ TEST_F(OspreyScreen, LeavingTheSettingsAsksOnceForTheirPrintoutWhenThePrintOptio
 TEST_F(OspreyScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
-    ASSERT_TRUE(s.view->PauseWorkerThread());
-    s.view->Worker().SetMode(COspreyDevice::MODE_KEEP_ALIVE);
-    s.sim->ClearReceived();
-    ASSERT_TRUE(s.view->ResumeWorkerThread());
-    ASSERT_TRUE(Until([&] { return s.Count("@Z") >= 2; }, 20000));
-    const Texts sent = s.Sent();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), std::string("@Z")), static_cast<long>(sent.size()))
-        << ::testing::PrintToString(sent);
+    ExpectKeepAliveEchoOnly(s);
 }
 
 }  // namespace
