@@ -1,29 +1,29 @@
 #pragma once
-// The bilevel motor parameters dialog (template 10183), built with the device view as parent and
-// given a copy of the data object and the protocol object; its sensor record takes the pressure-
-// and flow-sensor types. A modal result of 1024 (instead of OK or Cancel) tells the caller to
-// disconnect the device view.
+// The after-sales dialog of the Morvane-platform bilevel device's blower (motor) regulation: the
+// kit's motor dialog with the platform's sensor ranges, "@?" read in fifths of cmH2O, and the set
+// point taken between the settings' minimum and maximum CPAP pressure. The device view opens it
+// from its hidden options with its worker paused; 1024 tells it that the link was lost.
 
 #include "modules/bilevel/data/CBilevelData.h"
 #include "modules/bilevel/link/CBilevelProtocol.h"
-#include "modules/kit/data/DefaultSensorsValue.h"
-#include "platform/ui/CDialog.h"
+#include "modules/kit/service/ServiceDialogLink.h"
 
 namespace bilevel {
 
-// The sensors' ranges and defaults of this module.
+// The sensors' ranges and defaults of this module, which the calibration applies too.
 const modkit::SensorTable& SensorDefaults();
 
-class CDlgMotorParam : public CDialog {
+class CDlgMotorParam : public modkit::MotorParamDialogOf<CBilevelData, CBilevelProtocol, 2> {
 public:
-    static constexpr UINT kTemplate = 10183;
-    static constexpr int kDisconnect = 1024;
+    static constexpr int kDisconnect = kLostDevice;
 
-    explicit CDlgMotorParam(CWnd* parent = nullptr) : CDialog(kTemplate, parent) {}
+    explicit CDlgMotorParam(CWnd* parent = nullptr);
+    ~CDlgMotorParam() override;
 
-    CBilevelData m_Data;                      // the caller's copy
-    CBilevelProtocol* m_pProtocol = nullptr;  // not owned; set by the opener
-    modkit::DefaultSensorsValue DefaultSensorsValue{SensorDefaults()};
+protected:
+    void SetPointSettings(int& lower, int& upper, int& setPoint) const override;
+    // The set pressure alone: the patient pressure stays the device's.
+    void WriteSetPoint(int pressure) override;
 };
 
 }  // namespace bilevel

@@ -8,14 +8,6 @@
 
 namespace bilevel {
 
-class DebugView : public modkit::DebugView {
-public:
-    explicit DebugView(CWnd* parent = nullptr) : modkit::DebugView(parent) {}
-
-    CBilevelProtocol* m_pProtocol = nullptr;  // not owned; set by the opener
-
-protected:
-    modkit::CommonCommandSet* Link() const override { return m_pProtocol; }
-};
+using DebugView = modkit::DebugViewOf<CBilevelProtocol>;
 
 }  // namespace bilevel
