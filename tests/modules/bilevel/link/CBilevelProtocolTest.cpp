@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modules/bilevel/link/CBilevelProtocol.h"
+#include "tests/modules/kit/tern/BilevelProtocolContract.h"
 #include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tests/wren/LinkTestSupport.h"
@@ -33,7 +34,12 @@ using tern_test::Texts;
 class BilevelProtocol
     : public tern_test::ProtocolFixture<CBilevelProtocol, BilevelDevice, devsim::bilevel::Install, '%'> {
 public:
+    using Data = CBilevelData;
+    using DeviceModel = BilevelDevice;
     static constexpr INT_PTR kStreamFrameBytes = 24;
+    static constexpr std::size_t kConfigurationEnd = 35;
+    static constexpr const char* kHoldTexts[] = {"@#505096322878730504020F2D0002", "@#64649632647873050402002D0003",
+                                                 "@#78789632787873050402002D0002"};
 
 protected:
     static CBilevelData Maple() {
@@ -271,30 +277,6 @@ TEST_F(BilevelProtocol, UserSettingsKeepADateOfZerosAndStopAtAMonthOf13) {
         << "nothing after the date";
 }
 
-TEST_F(BilevelProtocol, DetectionSettingsAreReadAndWrittenInTheirPlaces) {
-    OnDevice([](BilevelDevice& b) {
-        for (std::size_t i = 0; i < b.group1.size(); ++i) b.group1[i] = static_cast<std::uint8_t>(1 + i);
-        b.group2 = {21, 22, 23, 24, 0, 0, 0, 0, 0};
-    });
-    CBilevelData data;
-    protocol.ReadAdvancedSettings(data);
-    EXPECT_EQ(Sent(), (Texts{"@O", "@r"}));
-    const CBILSettings& s = data.CurrentSettings();
-    // "@O" bytes 4, 5, 6, 12, 14, 15 hold group bytes 3, 4, 5, 11, 13, 14 (numbered from 1 here).
-    const int got[] = {
-        s.GetSeuilDetPauseCentrale(), s.GetTpsPause(),     s.GetPourcentDimAmpPause(), s.GetTempsMiniRonflHaut(),
-        s.GetPourcentDimAmpHypop(),   s.GetTpsMiniHypop(), s.GetNormalLimit(),         s.GetFlowLimit(),
-        s.GetExpertLimit(),           s.GetSurfaceLimit()};
-    const int expected[] = {3, 4, 5, 11, 13, 14, 21, 22, 23, 24};
-    for (std::size_t i = 0; i < std::size(got); ++i) EXPECT_EQ(got[i], expected[i]) << i;
-
-    protocol.WriteAdvancedSettings(data);
-    EXPECT_EQ(Sent(), (Texts{"@P000003040500000000000B000D0E", "@s151617180000000000"}));
-    CBilevelData back;
-    protocol.ReadAdvancedSettings(back);
-    EXPECT_EQ(back.CurrentSettings(), data.CurrentSettings());
-}
-
 // The 23 values of a programmed set in the order they go out.
 void FillSet(CBILSettings& s, const int (&v)[23]) {
     s.SetConsPressure(v[0]);
@@ -375,23 +357,6 @@ TEST_F(BilevelProtocol, AProgrammedSetIsWrittenInTwoHalvesIntoItsSlot) {
     }
 }
 
-TEST_F(BilevelProtocol, PressureIsHeldOutsideBilevelModeAndWaitedFor) {
-    EXPECT_EQ(protocol.SetPressureAndWait(100, 10000), 1);
-    const Texts sent = Sent();
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[0], "@!");                              // a scratch data object has no device code: no "@g"
-    EXPECT_EQ(sent[1], "@#505096322878730504020F2D0002");  // bilevel mode left first
-    EXPECT_EQ(sent[2], "@#64649632647873050402002D0003");  // then the pressure, online, no ramp
-    for (std::size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], "@?") << i;
-
-    // No time to wait: not reached, nothing asked.
-    EXPECT_EQ(protocol.SetPressureAndWait(120, 0), 0);
-    EXPECT_EQ(Sent().size(), 2u);
-
-    protocol.SetDeviceOnline(0);
-    EXPECT_EQ(Sent(), (Texts{"@!", "@#78789632787873050402002D0002"}));
-}
-
 TEST_F(BilevelProtocol, TheHeldPressureIsTheMaskPressureInTenthsTruncated) {
     // The live variables' mask pressure (1/100 cmH2O, bytes 13 and 14) divided by 10.
     const struct {
@@ -409,36 +374,8 @@ TEST_F(BilevelProtocol, TheHeldPressureIsTheMaskPressureInTenthsTruncated) {
     }
 }
 
-TEST_F(BilevelProtocol, AShortAnswerStoresNothing) {
-    Answer('r', "@r12");
-    CBilevelData data;
-    EXPECT_EQ(CatchProtocol([&] { protocol.ReadAdvancedSettings(data); }).error, PROTOCOL_ERROR_01);
-    EXPECT_EQ(data.CurrentSettings(), CBILSettings());
-}
-
-TEST_F(BilevelProtocol, AFaultyConfigurationAnswerStoresNothing) {
-    const struct {
-        Fault fault;
-        int error;
-    } cases[] = {
-        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
-        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::CorruptByte, 35), PROTOCOL_LINK_ERROR},  // the carriage return
-        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
-    };
-    for (const auto& c : cases) {
-        sim.Inject(c.fault);
-        CBilevelData data;
-        EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, c.error)
-            << static_cast<int>(c.fault.kind);
-        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u) << static_cast<int>(c.fault.kind);
-        sim.ClearFaults();
-        protocol.Echo(500);  // the line is clean again
-    }
-    // An error answer to a command read up to its carriage return is mapped.
+TEST_F(BilevelProtocol, AnErrorAnswerToAConfigurationWriteIsMapped) {
+    // "@#" is read up to its carriage return, so its error answer is told as one.
     sim.Inject(MakeFault(Fault::Kind::ErrorAnswer, 0, "03"));
     CBilevelData data;
     EXPECT_TRUE(CatchProtocol([&] { protocol.SetConfiguration(data); }).thrown);
@@ -543,27 +480,12 @@ TEST_F(BilevelProtocol, MemoryIsDescribedAndReadFromItsBase) {
 
 TEST_F(BilevelProtocol, InjectedFaultsEndInTheirFailures) {
     // The information and error stack: 63 bytes up to its carriage return.
-    const struct {
-        Fault fault;
-        int error;
-    } cases[] = {
-        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
-        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::CorruptByte, 62), PROTOCOL_LINK_ERROR},  // the carriage return
-        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
-    };
-    for (const auto& c : cases) {
-        sim.Inject(c.fault);
+    ExpectFixedAnswerFaults(62, [this] {
         CByteArray stack;
-        EXPECT_EQ(CatchProtocol([&] { protocol.GetInfoErrorStack(stack); }).error, c.error)
-            << static_cast<int>(c.fault.kind);
-        EXPECT_EQ(stack.GetSize(), 0) << static_cast<int>(c.fault.kind);
-        sim.ClearFaults();
-        protocol.Echo(500);  // the line is clean again
-    }
+        const int error = CatchProtocol([&] { protocol.GetInfoErrorStack(stack); }).error;
+        EXPECT_EQ(stack.GetSize(), 0);
+        return error;
+    });
     // An error answer to a command read up to its carriage return is mapped.
     sim.Inject(MakeFault(Fault::Kind::ErrorAnswer, 0, "03"));
     EXPECT_TRUE(CatchProtocol([&] { protocol.Reset10secondRealTimeBufferCounter(); }).thrown);
@@ -630,5 +552,6 @@ INSTANTIATE_TEST_SUITE_P(SerialAndUsb, BilevelOnTheLink, ::testing::Values(LinkC
 namespace tern_test {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Bilevel, ProtocolContract, ::testing::Types<BilevelProtocol>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Bilevel, BilevelProtocolContract, ::testing::Types<BilevelProtocol>);
 
 }  // namespace tern_test

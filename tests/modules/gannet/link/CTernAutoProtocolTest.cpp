@@ -890,27 +890,12 @@ TEST_F(GannetProtocol, ShortAndNonHexadecimalAnswersStoreNothing) {
 }
 
 TEST_F(GannetProtocol, InjectedFaultsEndInTheirFailures) {
-    struct Case {
-        Fault fault;
-        int error;
-    } cases[] = {
-        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
-        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::CorruptByte, 33), PROTOCOL_LINK_ERROR},  // the carriage return
-        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
-    };
-    for (const Case& c : cases) {
-        sim.Inject(c.fault);
+    ExpectFixedAnswerFaults(33, [this] {
         CTernAutoData data;
         const Failure f = CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); });
-        EXPECT_EQ(f.error, c.error) << static_cast<int>(c.fault.kind);
-        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u) << static_cast<int>(c.fault.kind);
-        sim.ClearFaults();
-        protocol.Echo(500);  // the line is clean again
-    }
+        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u);
+        return f.error;
+    });
     // An error answer to a command read up to its carriage return is that error.
     sim.Inject(MakeFault(Fault::Kind::ErrorAnswer, 0, "02"));
     EXPECT_EQ(CatchProtocol([&] { protocol.SetInventoryNumber(u"X"); }).error, PROTOCOL_ERROR_02);

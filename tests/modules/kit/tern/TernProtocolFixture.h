@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,6 +23,25 @@ inline devsim::Fault MakeFault(devsim::Fault::Kind kind, std::size_t index = 0, 
     f.index = index;
     f.text = text;
     return f;
+}
+
+// A fault on the line and the failure it ends in.
+struct FaultCase {
+    devsim::Fault fault;
+    int error;
+};
+// The faults a fixed-length answer meets, its carriage return at byte `end` from 0.
+inline std::vector<FaultCase> FixedAnswerFaults(std::size_t end) {
+    using devsim::Fault;
+    return {
+        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
+        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::CorruptByte, end), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
+        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
+        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
+    };
 }
 
 // `install` makes the simulator the module's device of the model byte `model`.
@@ -47,6 +67,17 @@ protected:
     template <class F>
     void OnDevice(F&& f) {
         sim.Update([&](devsim::DeviceState&) { f(*device); });
+    }
+    // Each fault of `FixedAnswerFaults(end)` ends in its failure: `attempt` runs the command on
+    // fresh objects, checks that nothing was stored and returns the failure's code.
+    template <class Attempt>
+    void ExpectFixedAnswerFaults(std::size_t end, Attempt&& attempt) {
+        for (const FaultCase& c : FixedAnswerFaults(end)) {
+            sim.Inject(c.fault);
+            EXPECT_EQ(attempt(), c.error) << static_cast<int>(c.fault.kind);
+            sim.ClearFaults();
+            protocol.Echo(500);  // the line is clean again
+        }
     }
     // Makes the device answer `letter` with exactly `text`.
     void Answer(char letter, const std::string& text) {

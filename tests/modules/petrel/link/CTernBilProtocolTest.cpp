@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "modules/petrel/link/CTernBilProtocol.h"
+#include "tests/modules/kit/tern/BilevelProtocolContract.h"
 #include "tests/modules/kit/tern/ProtocolContract.h"
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tools/devsim/modules/Personality.h"
@@ -29,7 +30,13 @@ using tern_test::Texts;
 
 class PetrelProtocol : public tern_test::ProtocolFixture<CTernBilProtocol, PetrelDevice, devsim::petrel::Install, '*'> {
 public:
+    using Data = CTernBilData;
+    using DeviceModel = PetrelDevice;
     static constexpr INT_PTR kStreamFrameBytes = 25;
+    static constexpr std::size_t kConfigurationEnd = 36;
+    // The calibration byte before the flags.
+    static constexpr const char* kHoldTexts[] = {"@#505096322878730504020F2D000302", "@#64649632647873050402002D000303",
+                                                 "@#78789632787873050402002D000302"};
 
 protected:
     template <class F>
@@ -208,36 +215,6 @@ TEST_F(PetrelProtocol, UserConfigurationGoesOutAndComesBack) {
     EXPECT_EQ(bad.CurrentSettings().GetReminderFilter(), 6u);
 }
 
-TEST_F(PetrelProtocol, DetectionSettingsAreReadAndWrittenInTheirPlaces) {
-    Device([](PetrelDevice& p) {
-        for (std::size_t i = 0; i < p.group1.size(); ++i) p.group1[i] = static_cast<std::uint8_t>(1 + i);
-        p.group2 = {21, 22, 23, 24, 0, 0, 0, 0, 0};
-    });
-    CTernBilData data;
-    protocol.ReadAdvancedSettings(data);
-    EXPECT_EQ(Sent(), (Texts{"@O", "@r"}));
-    const CTernBilSettings& s = data.CurrentSettings();
-    // "@O" byte k + 2 holds group byte k, numbered from 1 here.
-    EXPECT_EQ(s.GetSeuilDetPauseCentrale(), 3);
-    EXPECT_EQ(s.GetTpsPause(), 4);
-    EXPECT_EQ(s.GetPourcentDimAmpPause(), 5);
-    EXPECT_EQ(s.GetTempsMiniRonflHaut(), 11);
-    EXPECT_EQ(s.GetPourcentDimAmpHypop(), 13);
-    EXPECT_EQ(s.GetTpsMiniHypop(), 14);
-    EXPECT_EQ(s.GetNormalLimit(), 21);
-    EXPECT_EQ(s.GetFlowLimit(), 22);
-    EXPECT_EQ(s.GetExpertLimit(), 23);
-    EXPECT_EQ(s.GetSurfaceLimit(), 24);
-
-    protocol.WriteAdvancedSettings(data);
-    EXPECT_EQ(Sent(), (Texts{"@P00000304050000000000"
-                             "0B000D0E",
-                             "@s151617180000000000"}));
-    CTernBilData back;
-    protocol.ReadAdvancedSettings(back);
-    EXPECT_EQ(back.CurrentSettings(), data.CurrentSettings());
-}
-
 TEST_F(PetrelProtocol, AProgrammedSetCarriesItsSumInTheFirstHalfAndItsDateInTheSecond) {
     CTernBilData data;
     CTernBilSettings& s = data.CurrentSettings();
@@ -359,23 +336,6 @@ TEST_F(PetrelProtocol, SamplesAreScaledAndAveraged) {
     EXPECT_EQ(CatchProtocol([&] { protocol.ProcessAverageSample(CArray<CTernBilSample>()); }).error, PROTOCOL_ERROR_02);
 }
 
-TEST_F(PetrelProtocol, PressureIsSetOutsideBilevelAndWaitedFor) {
-    EXPECT_EQ(protocol.SetPressureAndWait(100, 10000), 1);
-    const Texts sent = Sent();
-    ASSERT_GE(sent.size(), 4u);
-    EXPECT_EQ(sent[0], "@!");
-    EXPECT_EQ(sent[1], "@#505096322878730504020F2D000302");  // bilevel off first
-    EXPECT_EQ(sent[2], "@#64649632647873050402002D000303");  // then the pressure, online, no ramp
-    for (std::size_t i = 3; i < sent.size(); ++i) EXPECT_EQ(sent[i], "@?") << i;
-
-    // No time to wait: not reached, nothing polled.
-    EXPECT_EQ(protocol.SetPressureAndWait(120, 0), 0);
-    EXPECT_EQ(Sent().size(), 2u);
-
-    protocol.SetDeviceOnline(0);
-    EXPECT_EQ(Sent().back(), "@#78789632787873050402002D000302");
-}
-
 TEST_F(PetrelProtocol, ThePressureScaleWordLiesPastTheMemory) {
     CByteArray word;
     EXPECT_EQ(CatchProtocol([&] { protocol.GetRAMdata(0, 0x17FFFF, 1, word); }).error, 0);
@@ -384,37 +344,7 @@ TEST_F(PetrelProtocol, ThePressureScaleWordLiesPastTheMemory) {
     EXPECT_EQ(word[1], 0x01);
 }
 
-TEST_F(PetrelProtocol, AShortAnswerStoresNothing) {
-    Device([](PetrelDevice& p) { p.group1[2] = 99; });  // "@O" answers whole
-    Answer('r', "@r12");
-    CTernBilData data;
-    EXPECT_EQ(CatchProtocol([&] { protocol.ReadAdvancedSettings(data); }).error, PROTOCOL_ERROR_01);
-    EXPECT_EQ(data.CurrentSettings(), CTernBilSettings());
-}
-
-TEST_F(PetrelProtocol, InjectedFaultsEndInTheirFailures) {
-    const struct {
-        Fault fault;
-        int error;
-    } cases[] = {
-        {MakeFault(Fault::Kind::ErrorAnswer, 0, "02"), PROTOCOL_LINK_ERROR},  // a fixed-length answer: time-out
-        {MakeFault(Fault::Kind::BadChecksum), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::DropByte, 10), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::CorruptByte, 36), PROTOCOL_LINK_ERROR},  // the carriage return
-        {MakeFault(Fault::Kind::CorruptByte, 8), PROTOCOL_ANSWER_CHECKSUM},
-        {MakeFault(Fault::Kind::Silent), PROTOCOL_LINK_ERROR},
-        {MakeFault(Fault::Kind::NoTerminator), PROTOCOL_LINK_ERROR},
-    };
-    for (const auto& c : cases) {
-        sim.Inject(c.fault);
-        CTernBilData data;
-        EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, c.error)
-            << static_cast<int>(c.fault.kind);
-        EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 0u) << static_cast<int>(c.fault.kind);
-        sim.ClearFaults();
-        protocol.Echo(500);  // the line is clean again
-    }
-    // The machine state has a fixed length too.
+TEST_F(PetrelProtocol, TheMachineStateHasAFixedLengthToo) {
     sim.Inject(MakeFault(Fault::Kind::NoTerminator));
     petrel::DEBUG_VAR d;
     d.Word1 = 7;
@@ -427,5 +357,6 @@ TEST_F(PetrelProtocol, InjectedFaultsEndInTheirFailures) {
 namespace tern_test {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, ProtocolContract, ::testing::Types<PetrelProtocol>);
+INSTANTIATE_TYPED_TEST_SUITE_P(Petrel, BilevelProtocolContract, ::testing::Types<PetrelProtocol>);
 
 }  // namespace tern_test
