@@ -13,28 +13,21 @@
 #include "modules/bilevel/data/CBilevelData.h"
 #include "modules/kit/card/CardTexts.h"
 #include "tests/modules/bilevel/data/CardImages.h"
-#include "tests/modules/kit/card/CardBackends.h"
+#include "tests/modules/kit/card/MorvaneCardContract.h"
 #include "tests/plover/card/MemoryCard.h"
 
 namespace bilevel {
 namespace {
 
 using test::BuildCard;
-using test::Bytes;
 using test::CardNight;
 using test::CardSpec;
 using test::Minutes;
-using test::ToBytes;
 
 class CBilevelSCardTest : public ::testing::Test {
 protected:
     void SetUp() override { heron::RegisterStringTable(); }
 };
-
-Bytes Scrambled(Bytes b) {
-    for (BYTE& x : b) x ^= kCardScrambleMask;
-    return b;
-}
 
 int Parse(CBilevelData& data, const CardSpec& plan) {
     return CBilevelSCard::ParseData(data, BuildCard(plan));
@@ -139,20 +132,6 @@ TEST_F(CBilevelSCardTest, SettingsHistoryFromItsNewestRecord) {
         // The newest is also the settings in force.
         EXPECT_EQ(data.CurrentSettings().GetConsPressure(), 80 + newest);
         EXPECT_EQ(data.CurrentSettings().GetEPAPSetting(), 61);
-    }
-}
-
-TEST_F(CBilevelSCardTest, PressureUnitWord) {
-    const struct {
-        WORD word;
-        CPAP_PRESSURE_UNIT unit;
-    } cases[] = {{0, PRESSURE_UNIT_CMH2O}, {0xFF, PRESSURE_UNIT_HPA}, {1, PRESSURE_UNIT_CMH2O}};
-    for (const auto& c : cases) {
-        CardSpec plan;
-        plan.unitWord = c.word;
-        CBilevelData data;
-        ASSERT_EQ(Parse(data, plan), 0);
-        EXPECT_EQ(data.CurrentSettings().GetPressureUnit(), c.unit) << c.word;
     }
 }
 
@@ -273,12 +252,6 @@ TEST_F(CBilevelSCardTest, RefusedCards) {
     }
 }
 
-std::shared_ptr<card_test::MemoryCardState> CardHolding(const CByteArray& image) {
-    auto state = std::make_shared<card_test::MemoryCardState>();
-    state->bytes = Scrambled(ToBytes(image));
-    return state;
-}
-
 TEST_F(CBilevelSCardTest, DownloadCodes) {
     const struct {
         const char* name;
@@ -299,7 +272,7 @@ TEST_F(CBilevelSCardTest, DownloadCodes) {
         SCOPED_TRACE(c.name);
         CardSpec plan;
         c.change(plan);
-        CBilevelSCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(plan))));
+        CBilevelSCard card(std::make_unique<card_test::MemoryCard>(card_test::CardHolding(BuildCard(plan))));
         CBilevelData data;
         CEvent cancel;
         modkit::CardTextGathering told;
@@ -313,7 +286,7 @@ TEST_F(CBilevelSCardTest, DownloadCodes) {
     }
     // A reader that fails tells "Could not read the memory card"; a stopped read tells nothing.
     for (LONG failure : {static_cast<LONG>(0x8010000C), LONG{-2}}) {
-        auto state = CardHolding(BuildCard(CardSpec{}));
+        auto state = card_test::CardHolding(BuildCard(CardSpec{}));
         state->failure = failure;
         CBilevelSCard card(std::make_unique<card_test::MemoryCard>(state));
         CBilevelData data;
@@ -325,37 +298,21 @@ TEST_F(CBilevelSCardTest, DownloadCodes) {
     }
 }
 
-TEST_F(CBilevelSCardTest, RawCardImageGoesThroughTheCardParser) {
+TEST_F(CBilevelSCardTest, ARawCardImageKeepsItsNumbersAndModel) {
     CBilevelData data;
     data.SetRawData(BuildCard(CardSpec{}));
-    EXPECT_EQ(data.SortSessionFromDLD(), 0);
+    ASSERT_EQ(data.SortSessionFromDLD(), 0);
     EXPECT_EQ(Numbers(data), (std::vector<unsigned>{98, 99}));
-    EXPECT_EQ(data.GetInventoryNumber(), CString(u"INV0000042"));
     EXPECT_EQ(data.GetDeviceType(), MORVANE_MAPLE);
-}
-
-void ReadsTheCard() {
-    CBilevelSCard card;
-    CBilevelData data;
-    CEvent cancel;
-    ASSERT_EQ(card.DownloadData(data, cancel), 0);
-    EXPECT_EQ(data.GetSessionCount(), 2);
-    EXPECT_EQ(data.CurrentSettings().GetPatientReference(), CString(u"REF12345"));
-}
-
-using BilevelCardImageFile = card_test::CardImageFileTest;
-
-TEST_F(BilevelCardImageFile, Reads) {
-    m_file.Put(Scrambled(ToBytes(BuildCard(CardSpec{}))));
-    ReadsTheCard();
-}
-
-using BilevelCardOnPcsc = card_test::CardOnPcscTest;
-
-TEST_F(BilevelCardOnPcsc, Reads) {
-    ASSERT_TRUE(m_reader.Insert(Scrambled(ToBytes(BuildCard(CardSpec{})))));
-    ReadsTheCard();
 }
 
 }  // namespace
 }  // namespace bilevel
+
+namespace card_test {
+
+MORVANE_CARD_CONTRACTS(
+    Bilevel,
+    MorvaneCardOf<bilevel::CBilevelSCard, bilevel::CBilevelData, bilevel::test::CardSpec, bilevel::test::BuildCard>);
+
+}  // namespace card_test

@@ -11,7 +11,7 @@
 #include "modules/osprey/card/COspreySCard.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "platform/scard/CSCard.h"
-#include "tests/modules/kit/card/CardBackends.h"
+#include "tests/modules/kit/card/MorvaneCardContract.h"
 #include "tests/modules/osprey/data/CardImages.h"
 #include "tests/plover/ArchiveBytes.h"
 #include "tests/plover/card/MemoryCard.h"
@@ -20,21 +20,14 @@ namespace osprey {
 namespace {
 
 using test::BuildCard;
-using test::Bytes;
 using test::CardNight;
 using test::CardSpec;
 using test::Minutes;
-using test::ToBytes;
 
 class COspreySCardTest : public ::testing::Test {
 protected:
     void SetUp() override { heron::RegisterStringTable(); }
 };
-
-Bytes Scrambled(Bytes b) {
-    for (BYTE& x : b) x ^= kCardScrambleMask;
-    return b;
-}
 
 int Parse(COspreyData& data, const CardSpec& plan) {
     return COspreySCard::ParseData(data, BuildCard(plan));
@@ -132,20 +125,6 @@ TEST_F(COspreySCardTest, PrescriptionRingNewestFirst) {
     EXPECT_EQ(birch.GetSettings(0)->GetDeviceType(), MORVANE_CEDAR);
 }
 
-TEST_F(COspreySCardTest, PressureUnitWord) {
-    const struct {
-        WORD word;
-        CPAP_PRESSURE_UNIT unit;
-    } cases[] = {{0, PRESSURE_UNIT_CMH2O}, {0xFF, PRESSURE_UNIT_HPA}, {1, PRESSURE_UNIT_CMH2O}};
-    for (const auto& c : cases) {
-        CardSpec plan;
-        plan.unitWord = c.word;
-        COspreyData data;
-        ASSERT_EQ(Parse(data, plan), 0);
-        EXPECT_EQ(data.GetCurrentSettings()->GetPressureUnit(), c.unit) << c.word;
-    }
-}
-
 TEST_F(COspreySCardTest, SessionSearch) {
     const struct {
         const char* what;
@@ -238,12 +217,6 @@ TEST_F(COspreySCardTest, RefusedCards) {
     }
 }
 
-std::shared_ptr<card_test::MemoryCardState> CardHolding(const CByteArray& image) {
-    auto state = std::make_shared<card_test::MemoryCardState>();
-    state->bytes = Scrambled(ToBytes(image));
-    return state;
-}
-
 TEST_F(COspreySCardTest, DownloadCodes) {
     const struct {
         const char* name;
@@ -265,7 +238,7 @@ TEST_F(COspreySCardTest, DownloadCodes) {
         SCOPED_TRACE(c.name);
         CardSpec plan;
         c.change(plan);
-        COspreySCard card(std::make_unique<card_test::MemoryCard>(CardHolding(BuildCard(plan))));
+        COspreySCard card(std::make_unique<card_test::MemoryCard>(card_test::CardHolding(BuildCard(plan))));
         COspreyData data;
         CEvent cancel;
         EXPECT_EQ(card.DownloadData(data, cancel), c.expected);
@@ -274,21 +247,6 @@ TEST_F(COspreySCardTest, DownloadCodes) {
         EXPECT_EQ(data.GetRawData(raw) != 0, c.expected == 0);
         EXPECT_EQ(data.GetSessionCount(), c.expected == 0 ? 2 : 0);
     }
-    auto state = CardHolding(BuildCard(CardSpec{}));
-    state->failure = 0x8010000C;
-    COspreySCard card(std::make_unique<card_test::MemoryCard>(state));
-    COspreyData data;
-    CEvent cancel;
-    EXPECT_NE(card.DownloadData(data, cancel), 0);
-    EXPECT_EQ(data.GetSessionCount(), 0);
-}
-
-TEST_F(COspreySCardTest, RawCardImageGoesThroughTheCardParser) {
-    COspreyData data;
-    data.SetRawData(BuildCard(CardSpec{}));
-    EXPECT_EQ(data.SortSessionFromDLD(), 0);
-    EXPECT_EQ(data.GetSessionCount(), 2);
-    EXPECT_EQ(data.GetInventoryNumber(), CString(u"INV0000042"));
 }
 
 // The card numbers its sessions down from its own counter; past the device codes they still
@@ -309,28 +267,12 @@ TEST_F(COspreySCardTest, HighCardCounterLoadsBack) {
     EXPECT_EQ(loaded.GetOspreySession(0)->GetDataOrigin(), ORIGIN_MEMORY_CARD);
 }
 
-void ReadsTheCard() {
-    COspreySCard card;
-    COspreyData data;
-    CEvent cancel;
-    ASSERT_EQ(card.DownloadData(data, cancel), 0);
-    EXPECT_EQ(data.GetSessionCount(), 2);
-    EXPECT_EQ(data.GetCurrentSettings()->GetPatientReference(), CString(u"REF12345"));
-}
-
-using OspreyCardImageFile = card_test::CardImageFileTest;
-
-TEST_F(OspreyCardImageFile, Reads) {
-    m_file.Put(Scrambled(ToBytes(BuildCard(CardSpec{}))));
-    ReadsTheCard();
-}
-
-using OspreyCardOnPcsc = card_test::CardOnPcscTest;
-
-TEST_F(OspreyCardOnPcsc, Reads) {
-    ASSERT_TRUE(m_reader.Insert(Scrambled(ToBytes(BuildCard(CardSpec{})))));
-    ReadsTheCard();
-}
-
 }  // namespace
 }  // namespace osprey
+
+namespace card_test {
+
+MORVANE_CARD_CONTRACTS(
+    Osprey, MorvaneCardOf<osprey::COspreySCard, osprey::COspreyData, osprey::test::CardSpec, osprey::test::BuildCard>);
+
+}  // namespace card_test
