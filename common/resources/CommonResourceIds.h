@@ -86,6 +86,9 @@ constexpr UINT IDB_ANALYSIS_PRESSURE = 6143;
 constexpr UINT IDB_ANALYSIS_WAVEFORMS = 6145;
 constexpr UINT IDB_ANALYSIS_SETTINGS_LIST = 6185;  // then its down picture
 constexpr UINT IDB_ANALYSIS_GLOBAL_INFO = 6187;
+// The bilevel view's respiratory-rate report button: its normal picture above its down one.
+constexpr UINT IDB_ANALYSIS_RESPIRATORY_RATE = 6198;
+constexpr UINT IDB_ANALYSIS_RESPIRATORY_RATE_DOWN = 6197;
 // The Morvane waveform reports' band: PDF (disabled, focus, down, up; then protected), print,
 // zoom in and zoom out.
 constexpr UINT IDB_WAVEFORMS_PDF_DISABLED = 6202;

@@ -172,6 +172,17 @@ void GlobalInfo(PictureCanvas& c, Face f) {
     c.Line(cx, cy + 0.5, cx, cy + 5, 2.2, kWhite);
 }
 
+// Breaths: a rising and falling flow over the page, its peaks marked.
+void RespiratoryRate(PictureCanvas& c, Face f) {
+    Page(c, f);
+    const double cx = c.Width() / 2.0, cy = c.Height() / 2.0;
+    for (int i = 0; i < 32; ++i) {
+        const double x0 = cx - 8 + i * 0.5, x1 = x0 + 0.5;
+        c.Line(x0, cy + 2 - 6 * std::sin(i * 0.4), x1, cy + 2 - 6 * std::sin((i + 1) * 0.4), 1.6, kBlue);
+    }
+    for (double peak : {cx - 6.0, cx + 1.8}) c.FillCircle(peak, cy - 6.5, 1.4, kOrange);
+}
+
 void SettingsList(PictureCanvas& c, Face f) {
     Page(c, f);
     const int cx = c.Width() / 2, cy = c.Height() / 2;
@@ -419,6 +430,8 @@ struct PicturesAtLoad {
             {res::IDB_ANALYSIS_SETTINGS_LIST, SettingsList}, {res::IDB_ANALYSIS_GLOBAL_INFO, GlobalInfo},
         };
         for (const auto& [first, glyph] : reports) AddTwo(first, Face::Normal, first + 1, Face::Down, glyph);
+        AddTwo(res::IDB_ANALYSIS_RESPIRATORY_RATE, Face::Normal, res::IDB_ANALYSIS_RESPIRATORY_RATE_DOWN, Face::Down,
+               RespiratoryRate);
         AddThree(res::IDB_TASK_SYNTHESIS, 45, 45, Synthesis);
         AddThree(res::IDB_TASK_PRESSURE, 45, 45, Pressure);
         AddThree(res::IDB_TASK_WAVEFORMS, 45, 45, Waveforms);

@@ -1,13 +1,58 @@
 #include "modules/bilevel/analysis/CBilevelAnalysis.h"
 
+#include <vector>
+
+#include "modules/kit/analysis/ReportOutput.h"
+
 namespace bilevel {
 
-IMPLEMENT_DYNCREATE_NAMED(CBilevelAnalysis, "CBilevelAnalysis", CView)
+IMPLEMENT_DYNCREATE_NAMED(CBilevelAnalysis, "CBilevelAnalysis", CScrollView)
 
-CBilevelAnalysis::CBilevelAnalysis() = default;
+namespace {
 
+using modkit::morvane::AnalysisViewConfig;
+
+// One row per slot of the view; the respiratory-rate report takes the fifth.
+const AnalysisViewConfig kConfig{
+    {{
+        {AR_GLOBAL_INFO, CBilevelAnalysis::kCmdGlobalInfo, u"GlobalInfoReport", 6187, 6188, 2609,
+         CBilevelReportChildWnd::kIdGlobalInfo},
+        {AR_SETTINGS, CBilevelAnalysis::kCmdSettings, u"SettingsList", 6185, 6186, 2678,
+         CBilevelReportChildWnd::kIdSettings},
+        {AR_SYNTHESIS, CBilevelAnalysis::kCmdSynthesis, u"SynthesisReport", 6139, 6140, 2640,
+         CBilevelReportChildWnd::kIdSynthesis},
+        {AR_COMPLIANCE, CBilevelAnalysis::kCmdCompliance, u"ComplianceReport", 6141, 6142, 2264,
+         CBilevelReportChildWnd::kIdCompliance},
+        {AR_RESPIRATORY_RATE, CBilevelAnalysis::kCmdRespiratoryRate, u"RespiratoryRateReport", 6198, 6197, 2812,
+         CBilevelReportChildWnd::kIdRespiratoryRate},
+        {AR_WAVEFORMS, CBilevelAnalysis::kCmdWaveForms, u"WaveForms", 6145, 6146, 2034,
+         CBilevelReportChildWnd::kIdWaveForms},
+    }},
+    CBilevelAnalysis::kLowestRate,
+    CBilevelAnalysis::kHighestRate,
+};
+
+const std::vector<modkit::CaddyItemKey> kCaddyKeys = {
+    {PRINT_INFO, u"Info"},
+    {PRINT_NOTES, u"Notes"},
+    {PRINT_SYNTHESIS, u"Synthesis"},
+    {PRINT_COMPLIANCE, u"Compliance"},
+    {PRINT_RESPIRATORY, u"Respiratory"},
+    {PRINT_WAVEFORMS, u"Waveforms"},
+    {PRINT_SETTINGS, u"Settings"},
+    {PRINT_GLOBAL, u"Global"},
+};
+
+}  // namespace
+
+CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig) {
+    MapCommand(kCmdPdfOptions, &CBilevelAnalysis::OnBnClickedButtonPdfOptions);
+    m_PrintItems = modkit::ReadCaddyItems(kCaddyKeys);
+    // The reports come into their slots with InstallReport as they are built; until then the
+    // button of a report the view does not have changes nothing.
+}
+
+// The card read is stopped and the reports go in the base, whose work the card thread runs.
 CBilevelAnalysis::~CBilevelAnalysis() = default;
-
-void CBilevelAnalysis::OnDraw(CDC*) {}
 
 }  // namespace bilevel
