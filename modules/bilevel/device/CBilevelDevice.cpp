@@ -20,10 +20,6 @@ CBilevelDevice::CBilevelDevice() {
     MapMessage(UM_GO_BACK, &CBilevelDevice::OnGoBack);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &CBilevelDevice::OnShowMainPage);
     MapCommand(ID_DEBUG_VIEW, &CBilevelDevice::OnDebugView);
-    MapMessage(UM_DEVICE_DATA_STORED, &CBilevelDevice::OnDeviceDataStored);
-    MapCommand(ID_UPDATE_PROGRESS, &CBilevelDevice::OnUpdateProgress);
-    MapCommand(ID_DOWNLOAD_COMPLIANCE, &CBilevelDevice::OnDownloadCompliance);
-    MapCommand(ID_END_DOWNLOAD, &CBilevelDevice::OnEndOfDownload);
     MapCommand(ID_REAL_TIME_ACQ, &CBilevelDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &CBilevelDevice::OnSampling);
     MapCommand(ID_CURRENT_SESSION, &CBilevelDevice::OnCurrentSession);

@@ -11,20 +11,16 @@
 #include <atomic>
 
 #include "modules/bilevel/device/DeviceTraits.h"
-#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
-#include "modules/kit/morvane/device/DownloadValues.h"
-#include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/morvane/device/MorvaneDeviceViewOf.h"
 #include "modules/kit/morvane/device/SessionPages.h"
 
 class CPDFDocument;
 
 namespace bilevel {
 
-class CBilevelDevice : public modkit::DeviceViewOf<DeviceTraits>,
-                       protected modkit::MemoryDownload::Host,
-                       protected modkit::DownloadController::Host {
+class CBilevelDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(CBilevelDevice)
     friend struct modkit::morvane::SessionPages<CBilevelDevice>;
 
@@ -56,7 +52,6 @@ public:
     static constexpr modkit::SessionRecordGeometry kSessionRecords{14, 86, 7, 0x32};
     // Converter sampling: the unit whose second byte is the sampling page's pressure scale.
     static constexpr UINT kPressureScaleAddress = 0x17FFFF;
-    static constexpr int kSettingsStackSize = 10;
 
     // Commands.
     static constexpr UINT ID_DEBUG_VIEW = 1118;
@@ -103,7 +98,6 @@ public:
 
     bool IsDebugUnlocked() const { return m_bDebugUnlocked; }
     bool IsChannelSampleSource() const { return m_bChannelSampleSource; }
-    const CBILSettings& StackRecord(int i) const { return m_SettingsStack[i]; }
 
     // The session the worker reads in mode 7, [start, end) in ring units, and the header size
     // in words it is checked with.
@@ -148,19 +142,13 @@ protected:
     modkit::DownloadController* DownloadSteps() { return &m_DownloadSteps; }
 
 public:
-    // The running session's record: its field 20 the previous-session pointer's low word, 21 its
-    // high word.
-    static constexpr modkit::SessionPointerLayout kPreviousPointer{42, 40};
     static constexpr UINT IDS_NO_SESSION_RECORDED = 2553;
     // The streaming choice is cleared before its dialog: a Cancel leaves it cleared.
     static constexpr bool kSamplingSourceClearedFirst = true;
     // ">" at the newest stored session reads it again.
     static constexpr bool kNewestReadAgain = true;
-    using StackHeld = modkit::morvane::DownloadValues<CBilevelData, CBILSettings, kSettingsStackSize>::StackHeld;
     static const modkit::StackLayout<CBILSettings> kSettingsStackLayout;
 
-    bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
-    const modkit::morvane::MemoryDownload& Download() const { return m_Download; }
     UINT ShownSessionStart() const { return m_nShownSessionStart; }
     UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
 
@@ -179,27 +167,9 @@ public:
     void DrawSettingsPage(CPDFDocument& document, double& y);
 
 protected:
-    // The download's hooks: the worker's side, then the screen's.
+    // The download's reads before the image head, in the worker (the Morvane download's
+    // preparation; 10034, 10544, 10028 and the store's message are the kit's).
     void ReadDownloadValues() override;
-    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
-    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
-    void PostToView(UINT command) override { PostCommand(this, command); }
-    void BeginDownloadData() override { m_DownloadValues.Begin(m_Data); }
-    void KeepDownloadValues() override { m_DownloadValues.Keep(m_Data, m_SettingsStack); }
-    int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
-    int DownloadedSessionCount() override { return m_Data.GetSessionCount(); }
-    int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
-    void OnDownloadEnding() override { m_DownloadValues.TellFailure(); }
-    CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }
-    void OnKeepAliveTick() override { m_DownloadSteps.OnKeepAliveTick(); }
-    void OnWorkerFailed() override { m_DownloadSteps.OnWorkerFailed(); }
-
-    // 10034 (a download starts, or the running one ends), its preparation, 10544 and 10028.
-    void OnDownloadCompliance() { m_DownloadSteps.OnDownloadCompliance(); }
-    void DownloadCompliance() { m_DownloadSteps.DownloadCompliance(); }
-    void OnEndOfDownload() { m_DownloadSteps.OnEndDownload(); }
-    void OnUpdateProgress() { m_DownloadSteps.OnUpdateProgress(); }
-    LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
     // The pages (CBilevelDeviceSessions.cpp): 10025, 10026, 10035, 10036, 10041, 10042.
     void OnRealTimeAcq();
     void OnSampling();
@@ -214,8 +184,6 @@ protected:
     // ---- Settings writes, service menu and hidden options -----------------------------------
 
     bool m_bDebugUnlocked = false;
-    // The ten records of the device's settings history.
-    CBILSettings m_SettingsStack[kSettingsStackSize];
     // True: sampling reads streamed channel frames; false: converter samples.
     std::atomic<bool> m_bChannelSampleSource{true};
     // The session display's feed: the header of the session in progress and where its records
@@ -227,15 +195,8 @@ protected:
     std::atomic<UINT> m_nShownSessionStart{0};
     std::atomic<UINT> m_nShownSessionEnd{0};
     std::atomic<UINT> m_nSessionHeaderWords{0};
-
-    // The download: the Morvane memory download, what its preparation reads, and its screen
-    // (shown only once the preparation went through).
     // Where the newer stored session ends, for ">".
     std::atomic<UINT> m_nSessionAddress{0};
-    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {kPreviousPointer}};
-    modkit::morvane::DownloadValues<CBilevelData, CBILSettings, kSettingsStackSize> m_DownloadValues;
-    modkit::DownloadController m_DownloadSteps{
-        *this, *this, m_Download, m_Protocol, {.screenOnPrepared = true, .controlStyle = WS_TABSTOP}};
 };
 
 }  // namespace bilevel

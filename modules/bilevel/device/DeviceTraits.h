@@ -9,6 +9,7 @@
 #include "modules/bilevel/screens/CPAPSettingsView.h"
 #include "modules/bilevel/screens/DevicePages.h"
 #include "modules/kit/device/DeviceViewOf.h"
+#include "modules/kit/device/MemoryDownload.h"
 #include "modules/kit/morvane/device/MorvaneDeviceView.h"
 #include "plover/model/DeviceType.h"
 
@@ -24,6 +25,9 @@ struct DeviceTraits {
     using SamplingPage = Page_SamplingView;
     using Pages = DevicePageSet;
     static constexpr const char16_t* kViewName = u"CBilevelDevice";
+    // The running session's record: its field 20 the previous-session pointer's low word, 21 its
+    // high word.
+    static constexpr modkit::SessionPointerLayout kPreviousPointer{42, 40};
     static constexpr modkit::ModelCode kModels[] = {
         {CBilevelProtocol::kModelMaple, MORVANE_MAPLE},
         {CBilevelProtocol::kModelMapleST, MORVANE_MAPLEST},

@@ -24,18 +24,14 @@ IMPLEMENT_DYNCREATE_NAMED(COspreyDevice, "COspreyDevice", CMorvaneDeviceView)
 
 COspreyDevice::COspreyDevice() {
     MapMessage(UM_GO_BACK, &COspreyDevice::OnGoBack);
-    MapMessage(UM_DEVICE_DATA_STORED, &COspreyDevice::OnDeviceDataStored);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &COspreyDevice::OnLeaveDevicePage);
     MapCommand(ID_SETTINGS, &COspreyDevice::OnSettings);
     MapCommand(ID_REAL_TIME_ACQ, &COspreyDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &COspreyDevice::OnSampling);
-    MapCommand(ID_UPDATE_PROGRESS, &COspreyDevice::OnUpdateProgress);
-    MapCommand(ID_DOWNLOAD_COMPLIANCE, &COspreyDevice::OnDownloadCompliance);
     MapCommand(ID_CURRENT_SESSION, &COspreyDevice::OnCurrentSession);
     MapCommand(ID_ALL_SESSIONS, &COspreyDevice::OnAllSessions);
     MapCommand(ID_PREVIOUS_SESSION, &COspreyDevice::OnPreviousSession);
     MapCommand(ID_NEXT_SESSION, &COspreyDevice::OnNextSession);
-    MapCommand(ID_END_DOWNLOAD, &COspreyDevice::OnEndDownload);
     MapCommand(ID_PRINT_SETTINGS, &COspreyDevice::OnPrint);
     MapCommand(ID_EXPORT_SESSIONS, &COspreyDevice::OnExportSessions);
     MapCommand(ID_SAV_OPTIONS, &COspreyDevice::OnSAVOptions);

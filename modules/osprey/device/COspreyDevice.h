@@ -11,20 +11,16 @@
 #include <atomic>
 #include <vector>
 
-#include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
-#include "modules/kit/morvane/device/DownloadValues.h"
-#include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/morvane/device/MorvaneDeviceViewOf.h"
 #include "modules/kit/morvane/device/SessionPages.h"
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
 
 namespace osprey {
 
-class COspreyDevice : public modkit::DeviceViewOf<DeviceTraits>,
-                      protected modkit::MemoryDownload::Host,
-                      protected modkit::DownloadController::Host {
+class COspreyDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(COspreyDevice)
     friend struct modkit::morvane::SessionPages<COspreyDevice>;
 
@@ -53,7 +49,6 @@ public:
     // (two markers, 36 header fields a byte a unit, two markers), 6 a minute of a stored one, the
     // running session's record counting its minutes at byte 44.
     static constexpr modkit::SessionRecordGeometry kSessionRecords{12, 76, 6, 44};
-    static constexpr int kSettingsStackSize = 10;
     static constexpr std::size_t kStackRecordBytes = 24;
     // The streaming choice stays as it was when its dialog is cancelled; ">" at the newest
     // stored session reads nothing.
@@ -98,9 +93,6 @@ public:
 
     void OnInitialUpdate() override;
 
-    bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
-    const modkit::morvane::MemoryDownload& Download() const { return m_Download; }
-    const COspreySettings& StackRecord(int i) const { return m_SettingsStack[i]; }
     // The stored session the worker reads in mode 7: [start, end); where the one after it starts.
     UINT ShownSessionStart() const { return m_nShownSessionStart; }
     UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
@@ -131,31 +123,14 @@ protected:
     void RunCycle(int mode) override;
     void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
-    void OnKeepAliveTick() override { m_DownloadSteps.OnKeepAliveTick(); }
-    void OnWorkerFailed() override { m_DownloadSteps.OnWorkerFailed(); }
 
-    // The download's hooks: the worker's side, then the screen's.
+    // The download's reads before the image head, in the worker.
     void ReadDownloadValues() override;
-    void ReplaceImage(const CByteArray& head) override { ReplaceStreamBuffer(head); }
-    void AppendToImage(const CByteArray& block) override { AppendToStreamBuffer(block); }
-    void PostToView(UINT command) override { PostCommand(this, command); }
-    void BeginDownloadData() override { m_DownloadValues.Begin(m_Data); }
-    void KeepDownloadValues() override { m_DownloadValues.Keep(m_Data, m_SettingsStack); }
-    int ParseDownloadImage(const CByteArray& image) override { return modkit::ParseDownloadInto(m_Data, image); }
-    int DownloadedSessionCount() override { return m_Data.GetSessionCount(); }
-    int PostDownloadedData() override { return modkit::PostDownloadCopy(m_Data); }
-    void OnDownloadEnding() override { m_DownloadValues.TellFailure(); }
-    CWnd* DownloadMainPage() override { return m_Pages.MainPage(); }
 
     int OnCreate(LPCREATESTRUCT cs) override;
 
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
     void OnLeaveDevicePage();
-    // The download (the kit's controller): 10028, 10544, 10034 and its preparation.
-    void OnUpdateProgress() { m_DownloadSteps.OnUpdateProgress(); }
-    void OnEndDownload() { m_DownloadSteps.OnEndDownload(); }
-    void OnDownloadCompliance() { m_DownloadSteps.OnDownloadCompliance(); }
-    void DownloadCompliance() { m_DownloadSteps.DownloadCompliance(); }
     void OnRealTimeAcq();
     void OnSampling();
     void OnSettings();
@@ -163,7 +138,6 @@ protected:
     void OnAllSessions();
     void OnPreviousSession();
     void OnNextSession();
-    LRESULT OnDeviceDataStored(WPARAM, LPARAM) { return m_DownloadSteps.OnDeviceDataStored(); }
     void OnPrint();
     void OnExportSessions();
 
@@ -214,7 +188,6 @@ protected:
     // descriptor the records cannot be decoded from is a link failure before any read; a link
     // failure leaves it).
     void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);
-    COspreySettings m_SettingsStack[kSettingsStackSize];
     std::atomic<bool> m_bStreaming{true};
     // The session display's feed.
     UINT m_nCurrentSessionSize = 0;
@@ -225,12 +198,6 @@ protected:
     std::atomic<UINT> m_nShownSessionEnd{0};
     std::atomic<int> m_nSessionHeaderWords{0};
 
-    modkit::morvane::MemoryDownload m_Download{*this, m_Protocol, Worker(), {DeviceTraits::kPreviousPointer}};
-    // What the worker's preparation reads, taken by the end step.
-    modkit::morvane::DownloadValues<COspreyData, COspreySettings, kSettingsStackSize> m_DownloadValues;
-    // The download screen is shown only once the preparation has gone through.
-    modkit::DownloadController m_DownloadSteps{
-        *this, *this, m_Download, m_Protocol, {.screenOnPrepared = true, .controlStyle = WS_TABSTOP}};
     bool m_bHiddenOptionsUnlocked = false;
 };
 

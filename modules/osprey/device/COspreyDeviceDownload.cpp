@@ -81,7 +81,7 @@ void COspreyDevice::ReadDownloadValues() {
     m_DownloadValues.Read(m_Protocol, [this](COspreyProtocol& protocol, COspreySettings* records) {
         ReadSettingsStack(protocol, records);
         // A record never written holds no patient pressure.
-        decltype(m_DownloadValues)::StackHeld held{};
+        StackHeld held{};
         for (int i = 0; i < kSettingsStackSize; ++i)
             held[static_cast<std::size_t>(i)] = records[i].GetPatientPressure() != 0;
         return held;

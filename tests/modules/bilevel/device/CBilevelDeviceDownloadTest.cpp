@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
+#include "tests/modules/kit/device/MorvaneDownloadSupport.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -21,29 +22,12 @@ using bileveltest::CBilevelDevice;
 using bileveltest::Screen;
 using bileveltest::Texts;
 using devsim::bilevel::Layout;
+using screenkit::morvane::BlockReads;
+using screenkit::morvane::HoldNextAnswer;
+using screenkit::morvane::SetAfterDownload;
 
 class BilevelDownload : public bileveltest::ScreenTest {
 protected:
-    // The block reads sent: "@U" of 16384 or 8192 units.
-    static Texts BlockReads(Screen& s) {
-        Texts reads;
-        for (const std::string& t : s.sim->Received())
-            if (t.rfind("@U0", 0) == 0 && t.size() == 13 && (t.substr(9) == "4000" || t.substr(9) == "2000"))
-                reads.push_back(t.substr(2));
-        return reads;
-    }
-    static void SetAfterDownload(const char16_t* value) {
-        const CWinAppProfile profile;
-        profile.WriteProfileString(u"General", u"ActionAfterDeviceDownload", value);
-    }
-    // A block answer held back, so that the test can act while the worker waits for it.
-    static void HoldNextAnswer(Screen& s, int ms) {
-        devsim::Fault f;
-        f.kind = devsim::Fault::Kind::DelayByte;
-        f.index = 100;
-        f.delayMs = ms;
-        s.sim->Inject(f);
-    }
     bool Prepared(Screen& s) {
         return Until(
             [&] { return s.view->Download().IsPrepared() && s.view->GetDlgItem(CBilevelDevice::ID_PROGRESS_BAR); });

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/modules/kit/device/MorvaneDownloadSupport.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 
 namespace {
@@ -21,29 +22,12 @@ using ospreytest::COspreyDevice;
 using ospreytest::OspreyDevice;
 using ospreytest::Screen;
 using ospreytest::Texts;
+using screenkit::morvane::BlockReads;
+using screenkit::morvane::HoldNextAnswer;
+using screenkit::morvane::SetAfterDownload;
 
 class OspreyDownload : public ospreytest::ScreenTest {
 protected:
-    // The block reads sent: "@U" of 16384 or 8192 units.
-    static Texts BlockReads(Screen& s) {
-        Texts reads;
-        for (const std::string& t : s.sim->Received())
-            if (t.rfind("@U0", 0) == 0 && t.size() == 13 && (t.substr(9) == "4000" || t.substr(9) == "2000"))
-                reads.push_back(t.substr(2));
-        return reads;
-    }
-    static void SetAfterDownload(const char16_t* value) {
-        const CWinAppProfile profile;
-        profile.WriteProfileString(u"General", u"ActionAfterDeviceDownload", value);
-    }
-    // A block answer held back, so that the test can act while the worker waits for it.
-    static void HoldNextAnswer(Screen& s, int ms) {
-        devsim::Fault f;
-        f.kind = devsim::Fault::Kind::DelayByte;
-        f.index = 100;
-        f.delayMs = ms;
-        s.sim->Inject(f);
-    }
     bool Prepared(Screen& s) {
         return Until(
             [&] { return s.view->Download().IsPrepared() && s.view->GetDlgItem(COspreyDevice::ID_PROGRESS_BAR); });
