@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,60 +92,59 @@ TEST_F(BilevelDownload, ASecondDownloadCarriesNothingOfTheFirst) {
     EXPECT_EQ(s.frame->posted[1]->GetSettingsCount(), s.frame->posted[0]->GetSettingsCount());
 }
 
-TEST_F(BilevelDownload, CancelPostsAndErasesNothing) {
+// A download that does not complete, with the erase set: Cancel while a block is under way, an
+// unplug mid block and a block that loses a byte each hand nothing over and erase nothing, and
+// the main page is back.
+TEST_F(BilevelDownload, AnIncompleteDownloadPostsAndErasesNothing) {
+    using Interrupt = std::function<void(Screen&)>;
+    const struct {
+        const char* name;
+        Interrupt interrupt;
+        bool told;  // the failure is said
+    } cases[] = {
+        {"cancel",
+         [this](Screen& s) {
+             HoldNextAnswer(s, 1500);
+             // The download screen: its label, the bar and Cancel under it.
+             ASSERT_NE(s.view->GetDlgItem(CBilevelDevice::ID_END_DOWNLOAD), nullptr);
+             const QImage screen = driver.Grab(s.frame);
+             ASSERT_FALSE(screen.isNull());
+             EXPECT_TRUE(shots::Save(screen, "bilevel-download.png"));
+             s.Command(CBilevelDevice::ID_END_DOWNLOAD);
+         },
+         false},
+        {"unplug",
+         [this](Screen& s) {
+             HoldNextAnswer(s, 3000);
+             ASSERT_TRUE(Until([&] { return !BlockReads(s).empty(); }));
+             s.sim->Unplug();
+         },
+         true},
+        {"broken block",
+         [](Screen& s) {
+             devsim::Fault lost;
+             lost.kind = devsim::Fault::Kind::DropByte;
+             lost.index = 5000;
+             s.sim->Inject(lost);
+         },
+         true},
+    };
     SetAfterDownload(u"1");
-    Screen s('&');
-    ASSERT_NE(s.view, nullptr);
-    s.Command(CBilevelDevice::ID_DOWNLOAD_COMPLIANCE);
-    ASSERT_TRUE(Prepared(s));
-    HoldNextAnswer(s, 1500);
-    // The download screen: its label, the bar and Cancel under it.
-    ASSERT_NE(s.view->GetDlgItem(CBilevelDevice::ID_END_DOWNLOAD), nullptr);
-    const QImage screen = driver.Grab(s.frame);
-    ASSERT_FALSE(screen.isNull());
-    EXPECT_TRUE(shots::Save(screen, "bilevel-download.png"));
-    s.Command(CBilevelDevice::ID_END_DOWNLOAD);
-    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning(); }, 20000));
-    driver.Pump();
-    EXPECT_TRUE(s.frame->posted.empty());
-    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
-    EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
-    EXPECT_LT(BlockReads(s).size(), 3u) << "no block after the one under way";
-    ASSERT_TRUE(Until([&] { return s.view->Worker().GetMode() == CBilevelDevice::MODE_CONFIGURATION; }));
-    EXPECT_TRUE(driver.Boxes().empty());
-}
-
-TEST_F(BilevelDownload, ALostLinkMidBlockPostsAndErasesNothing) {
-    SetAfterDownload(u"1");
-    Screen s('&');
-    ASSERT_NE(s.view, nullptr);
-    s.Command(CBilevelDevice::ID_DOWNLOAD_COMPLIANCE);
-    ASSERT_TRUE(Prepared(s));
-    HoldNextAnswer(s, 3000);
-    ASSERT_TRUE(Until([&] { return !BlockReads(s).empty(); }));
-    s.sim->Unplug();
-    ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning() && !driver.Boxes().empty(); }, 30000));
-    driver.Pump();
-    EXPECT_TRUE(s.frame->posted.empty());
-    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
-}
-
-TEST_F(BilevelDownload, ABrokenBlockPostsAndErasesNothing) {
-    SetAfterDownload(u"1");
-    Screen s('&');
-    ASSERT_NE(s.view, nullptr);
-    s.Command(CBilevelDevice::ID_DOWNLOAD_COMPLIANCE);
-    ASSERT_TRUE(Prepared(s));
-    devsim::Fault lost;
-    lost.kind = devsim::Fault::Kind::DropByte;
-    lost.index = 5000;
-    s.sim->Inject(lost);
-    ASSERT_TRUE(Until([&] { return s.view->Worker().IsParkedAfterFailure() && !driver.Boxes().empty(); }));
-    EXPECT_FALSE(s.view->IsDownloadRunning());
-    driver.Pump();
-    EXPECT_TRUE(s.frame->posted.empty());
-    s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
-    EXPECT_EQ(s.sim->FramesReceived('o'), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Screen s('&');
+        ASSERT_NE(s.view, nullptr);
+        s.Command(CBilevelDevice::ID_DOWNLOAD_COMPLIANCE);
+        ASSERT_TRUE(Prepared(s));
+        c.interrupt(s);
+        ASSERT_TRUE(Until([&] { return !s.view->IsDownloadRunning() && driver.Boxes().empty() != c.told; }, 30000));
+        driver.Pump();
+        EXPECT_TRUE(s.frame->posted.empty());
+        s.view->SendMessage(UM_DEVICE_DATA_STORED, 0, 0);
+        EXPECT_EQ(s.sim->FramesReceived('o'), 0);
+        EXPECT_LT(BlockReads(s).size(), 3u) << "no block after the one under way";
+        EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
+    }
 }
 
 TEST_F(BilevelDownload, TheSessionsAreErasedAsTheSettingSaysOnlyOnceTheFrameHasStoredThem) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
+#include "tests/modules/bilevel/device/SheetData.h"
 #include "tests/modules/kit/device/SheetSupport.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -34,27 +35,7 @@ protected:
     }
     // The screen's data as a Maple or MapleST in bilevel or CPAP mode, with a ramp.
     static void Prepare(bilevel::CBilevelData& data, DeviceType code, bool bilevelMode) {
-        data.SetSerialNumber(u"BL2430-3301");
-        bilevel::CBILSettings& s = data.CurrentSettings();
-        s.SetDeviceType(code);
-        s.SetSoftVersion(u"VER: B010400");
-        s.SetDate(CMyOleDateTime(2026, 3, 14, 21, 5, 0));
-        s.SetPatientReference(u"BIL00037");
-        s.SetClientNumber(u"INV77");
-        s.SetPressureUnit(PRESSURE_UNIT_CMH2O);
-        s.SetEnableDisableFlag(0);
-        s.SetBilevelMode(bilevelMode);
-        s.SetConsPressure(85);
-        s.SetRampTime(20);
-        s.SetMaxRampTime(45);
-        s.SetComfortPressure(40);
-        s.SetHighPressureSetting(150);
-        s.SetLowPressureSetting(50);
-        s.SetBackUpFrequency(125);
-        s.SetIERatio(120);
-        s.SetSensibiliteExpiBil(2);
-        s.SetSensibiliteInspiBil(3);
-        s.SetRiseTime(4);
+        bileveltest::PrepareSheetData(data, code, bilevelMode, 20, false);
         CByteArray block = screenkit::PatientBlock(u"Lindqvist", u"Ma\u00EFa");
         data.SetInfosPat(block);
     }

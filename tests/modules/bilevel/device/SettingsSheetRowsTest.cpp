@@ -10,6 +10,7 @@
 
 #include "heron/resources/ProgramResources.h"
 #include "modules/bilevel/device/SettingsSheetRows.h"
+#include "tests/modules/bilevel/device/SheetData.h"
 #include "tests/modules/kit/device/SheetSupport.h"
 
 namespace {
@@ -22,30 +23,7 @@ protected:
 
     static bilevel::CBilevelData Data(DeviceType code, bool bilevelMode, unsigned ramp, bool alter) {
         bilevel::CBilevelData data;
-        data.SetDeviceType(code);
-        data.SetSerialNumber(u"BL2430-3301");
-        bilevel::CBILSettings& s = data.CurrentSettings();
-        s.SetDeviceType(code);
-        s.SetSoftVersion(u"VER: B010400");
-        s.SetDate(CMyOleDateTime(2026, 3, 14, 21, 5, 0));
-        s.SetPatientReference(u"BIL00037");
-        s.SetClientNumber(u"INV77");
-        s.SetPressureUnit(PRESSURE_UNIT_CMH2O);
-        s.SetEnableDisableFlag(0);
-        s.SetBilevelMode(bilevelMode);
-        s.SetPressureAlter(alter);
-        s.SetConsPressure(85);
-        s.SetPatientPressure(70);
-        s.SetRampTime(ramp);
-        s.SetMaxRampTime(45);
-        s.SetComfortPressure(40);
-        s.SetHighPressureSetting(150);
-        s.SetLowPressureSetting(50);
-        s.SetBackUpFrequency(125);
-        s.SetIERatio(120);
-        s.SetSensibiliteExpiBil(2);
-        s.SetSensibiliteInspiBil(3);
-        s.SetRiseTime(4);
+        bileveltest::PrepareSheetData(data, code, bilevelMode, ramp, alter);
         return data;
     }
 
