@@ -138,6 +138,19 @@ bool ReadBilevelRunningSums(const BYTE* q, std::size_t size, BilevelSessionHeade
     return true;
 }
 
+CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader) {
+    const std::size_t n = static_cast<std::size_t>(buffer.GetSize());
+    const std::size_t minutes = n > deviceHeader ? n - deviceHeader : 0;
+    CByteArray input;
+    input.SetSize(static_cast<INT_PTR>(parserHeader + minutes));
+    BYTE* out = input.GetData();
+    std::fill(out, out + parserHeader, BYTE{0});
+    const BYTE* in = buffer.GetData();
+    std::copy(in, in + std::min({n, deviceHeader, parserHeader}), out);
+    if (minutes) std::copy(in + deviceHeader, in + n, out + parserHeader);
+    return input;
+}
+
 bool SameBilevelHeader(const BilevelSessionHeader& a, const BilevelSessionHeader& b) {
     return a.Day == b.Day && a.Month == b.Month && a.Year == b.Year && a.Hour == b.Hour && a.Minute == b.Minute &&
            a.DurationHour == b.DurationHour && a.DurationMin == b.DurationMin &&

@@ -12,6 +12,7 @@
 #include "common/base/CMyOleDateTime.h"
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "modules/kit/data/Statistics.h"
+#include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 #include "plover/model/DeviceEnums.h"
 
@@ -89,6 +90,11 @@ bool ReadBilevelHeader(const BYTE* q, std::size_t size, BilevelSessionHeader& h,
 // header's, where the device has counted anything: the mean pressure the whole quotient, the
 // others rounded half up; a mean above a byte stays 255. False, `h` untouched, when short.
 bool ReadBilevelRunningSums(const BYTE* q, std::size_t size, BilevelSessionHeader& h);
+// The session being recorded as a parser reads it: the first `parserHeader` bytes of the device's
+// header (zeros where the device's is shorter), then the minutes from where the device's header of
+// `deviceHeader` bytes ends (the device's may be longer than the parser's); nothing is read past
+// the buffer.
+CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader);
 // Every field from the start to the sum of the I:E ratios; the checksum byte and byte 81 left out.
 bool SameBilevelHeader(const BilevelSessionHeader& a, const BilevelSessionHeader& b);
 

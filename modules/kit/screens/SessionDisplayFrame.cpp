@@ -89,8 +89,13 @@ BOOL SessionDisplayFrame::PreTranslateMessage(MSG* msg) {
 }
 
 CDC* SessionDisplayFrame::BeginChart() {
-    m_ChartFrame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ClearChart();
     return m_ChartFrame.GetDC();
+}
+
+void SessionDisplayFrame::ClearChart() {
+    if (m_ChartFrame.GetSafeHwnd())
+        m_ChartFrame.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 void SessionDisplayFrame::ShowItem(UINT id, bool show) {
@@ -99,6 +104,11 @@ void SessionDisplayFrame::ShowItem(UINT id, bool show) {
 
 void SessionDisplayFrame::EnableItem(UINT id, bool enable) {
     if (CWnd* item = Item(id)) item->EnableWindow(enable ? TRUE : FALSE);
+}
+
+bool SessionDisplayFrame::IsItemEnabled(UINT id) const {
+    const CWnd* item = Item(id);
+    return item && item->IsWindowEnabled();
 }
 
 void SessionDisplayFrame::SetCurrentSessionMode(bool mode) {

@@ -74,7 +74,8 @@ public:
     const SessionFeedSource* Feed() const { return m_pFeed; }
     // What the feed gives, or the defaults without one.
     int SessionSize() const { return m_pFeed ? m_pFeed->ParserSize() : 0; }
-    DWORD CurrentSessionSize() const { return m_pFeed ? m_pFeed->CurrentSessionSize() : 0; }
+    // A display that its device view fills directly, without a feed, says it itself.
+    virtual DWORD CurrentSessionSize() const { return m_pFeed ? m_pFeed->CurrentSessionSize() : 0; }
     int MinPressure() const { return m_pFeed ? m_pFeed->MinPressure() : 40; }
     int MaxPressure() const { return m_pFeed ? m_pFeed->MaxPressure() : 200; }
 
@@ -148,6 +149,8 @@ protected:
     // The curves frame cleared of the last session's curves (it keeps what was drawn on it), and
     // a context on it; the caller gives it back with m_ChartFrame.ReleaseDC.
     CDC* BeginChart();
+    // The curves frame cleared, for a session without curves: it would keep the last one's.
+    void ClearChart();
     // Repaints when the key differs from the last one, else clears the guard at once.
     void RequestRepaint(int key);
     // Repaints when the session shown changed, else clears the guard at once.
@@ -157,6 +160,7 @@ protected:
     CWnd* Item(UINT id) const { return GetDlgItem(static_cast<int>(id)); }
     void ShowItem(UINT id, bool show);
     void EnableItem(UINT id, bool enable);
+    bool IsItemEnabled(UINT id) const;
 
 private:
     const SessionFeedSource* m_pFeed = nullptr;

@@ -8,6 +8,21 @@
 
 namespace modkit::session_text {
 
+DisplayContext::DisplayContext(CDC* dc)
+    : m_dc(dc),
+      m_saved(dc->SaveDC()),
+      m_pen(std::make_unique<CPen>(PS_SOLID, 1, kBlack)),
+      m_brush(std::make_unique<CBrush>(RGB(255, 255, 255))) {
+    dc->SetBkMode(TRANSPARENT);
+    dc->SelectObject(m_pen.get());
+    dc->SelectObject(m_brush.get());
+    dc->SetTextColor(kBlack);
+}
+
+DisplayContext::~DisplayContext() {
+    m_dc->RestoreDC(m_saved);
+}
+
 void Line(CDC* dc, int x, int& y, const CString& text, bool wide) {
     dc->TextOut(x, y, text);
     const int h = static_cast<int>(dc->GetTextExtent(text).cy);

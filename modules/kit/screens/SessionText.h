@@ -5,12 +5,14 @@
 // with its two captions. Each module's display says which rows and histograms it draws.
 
 #include <initializer_list>
+#include <memory>
 
 #include "common/base/CMyOleDateTimeSpan.h"
 #include "modules/kit/screens/SessionHistograms.h"
 #include "platform/core/CString.h"
 #include "platform/ui/GdiTypes.h"
 
+class CBrush;
 class CDC;
 class CFont;
 class CPen;
@@ -27,6 +29,22 @@ inline constexpr COLORREF kMagenta = RGB(255, 0, 255);
 inline constexpr COLORREF kCyan = RGB(0, 255, 255);
 inline constexpr COLORREF kYellow = RGB(255, 255, 0);
 inline constexpr COLORREF kGrey = RGB(192, 192, 192);
+
+// A context set as the session displays draw on it (transparent background, a black pen, a white
+// brush, black text), given back as it was when this goes.
+class DisplayContext {
+public:
+    explicit DisplayContext(CDC* dc);
+    ~DisplayContext();
+    DisplayContext(const DisplayContext&) = delete;
+    DisplayContext& operator=(const DisplayContext&) = delete;
+
+private:
+    CDC* m_dc;
+    int m_saved;
+    std::unique_ptr<CPen> m_pen;
+    std::unique_ptr<CBrush> m_brush;
+};
 
 // The text at (x, y); the cursor moves down by its height, by half as much again for a row that
 // ends a block (`wide`).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modules/kit/data/BilevelSessionRecord.h"
 #include "modules/kit/data/IERatio.h"
 #include "platform/ui/CDC.h"
 
@@ -17,21 +18,6 @@ CString Text(int id) {
     CString text;
     text.LoadString(static_cast<UINT>(id));
     return text;
-}
-
-// The session in progress as its parser reads it: the header and running sums, then the minute
-// records from where the header read ended (the device's header may be longer than the parser's).
-CByteArray CurrentSessionInput(const CByteArray& buffer, std::size_t headerBytes) {
-    const std::size_t n = static_cast<std::size_t>(buffer.GetSize());
-    const std::size_t records = n > headerBytes ? n - headerBytes : 0;
-    CByteArray input;
-    input.SetSize(static_cast<INT_PTR>(kCurrentHeaderBytes + records));
-    BYTE* out = input.GetData();
-    std::fill(out, out + kCurrentHeaderBytes, BYTE{0});
-    const BYTE* in = buffer.GetData();
-    std::copy(in, in + std::min({n, headerBytes, kCurrentHeaderBytes}), out);
-    if (records) std::copy(in + headerBytes, in + n, out + kCurrentHeaderBytes);
-    return input;
 }
 
 }  // namespace
@@ -59,7 +45,8 @@ void CDisplaySessionView::OnUpdateDisplay() {
     // and without a checksum.
     const DWORD currentLength = CurrentSessionSize();
     const bool current = currentLength != 0;
-    const CByteArray input = current ? CurrentSessionInput(buffer, 2u * currentLength) : buffer;
+    const CByteArray input =
+        current ? modkit::SpliceCurrentSession(buffer, 2u * currentLength, kCurrentHeaderBytes) : buffer;
 
     m_pSession.reset();
     m_pSession = std::make_unique<CTernBilSession>(m_SessionNumber, input.GetData(), static_cast<int>(input.GetSize()),

@@ -112,6 +112,8 @@ void CDisplaySessionView::DrawSession(CDC* dc) {
     if (s.Get1mnBlocNumber() > 1) {
         if (m_ChartFrame.GetSafeHwnd()) DrawCurves(dc);
         DrawHistograms(dc, top, settingsBottom);
+    } else {
+        ClearChart();
     }
 }
 

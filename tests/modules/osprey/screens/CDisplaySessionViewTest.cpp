@@ -7,6 +7,7 @@
 
 #include "modules/osprey/screens/CDisplaySessionView.h"
 #include "tests/modules/gannet/screens/ScreensTestSupport.h"
+#include "tests/modules/kit/screens/SessionDisplayHost.h"
 #include "tests/modules/osprey/data/SessionRecords.h"
 
 namespace {
@@ -39,15 +40,7 @@ TEST(OspreyDisplayCoef, EndsLandOnePixelInsideTheLeftTopAndBottomAndOnTheRight) 
     }
 }
 
-// Counts its paints.
-class CountingView : public CDisplaySessionView {
-public:
-    void DrawSession(CDC* dc) override {
-        ++paints;
-        CDisplaySessionView::DrawSession(dc);
-    }
-    int paints = 0;
-};
+using CountingView = kit_test::PaintCounting<CDisplaySessionView>;
 
 class OspreySessionDisplay : public ScreensTest {
 protected:

@@ -12,6 +12,7 @@
 #include "heron/resources/ProgramResources.h"
 #include "modules/petrel/screens/CDisplaySessionView.h"
 #include "platform/ui/CDialog.h"
+#include "tests/modules/kit/screens/SessionDisplayHost.h"
 #include "tests/modules/petrel/data/SessionFixtures.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -23,15 +24,7 @@ using petrel_test::Bytes;
 using petrel_test::Join;
 using View = modkit::SessionDisplayFrame;
 
-// Counts its paints.
-class CountingView : public CDisplaySessionView {
-public:
-    void DrawSession(CDC* dc) override {
-        ++paints;
-        CDisplaySessionView::DrawSession(dc);
-    }
-    int paints = 0;
-};
+using CountingView = kit_test::PaintCounting<CDisplaySessionView>;
 
 // A stored night of `minutes` one-minute blocks from the fixture's header, its checksum the
 // device's unless `goodChecksum` is false, on `day` of March 2024; the blocks vary so that the
@@ -74,9 +67,7 @@ protected:
         heron::RegisterStringTable();
         data.CurrentSettings().SetSessionCount(5);
         data.CurrentSettings().SetDeviceType(SOMNIVALE_MAPLEST);
-        parent.CreateEx(0, nullptr, u"device", WS_POPUP | WS_VISIBLE, CRect(0, 0, 935, 680), nullptr, 0);
-        ASSERT_TRUE(view.Create(View::kClassName, View::kWindowName, WS_CHILD | WS_VISIBLE, CRect(0, 0, 935, 680),
-                                &parent, CDisplaySessionView::kViewId));
+        ASSERT_TRUE(kit_test::HostSessionDisplay(parent, view, CRect(0, 0, 935, 680)));
         view.m_pData = &data;
         feed.buffer = &buffer;
         view.AttachFeed(&feed);
