@@ -82,6 +82,23 @@ std::vector<MainPageButton> DeviceMainButtons() {
     };
 }
 
+CPoint MorvaneButtonPlace(const MainPageButton& b, CSize size, const CRect& client, const CRect& groups) {
+    // The right column from the top: each slot's y is the previous one's plus the button's height
+    // and this many gaps of 5.
+    constexpr int kRightColumnGaps[] = {0, 1, 0, 2, 0, 1, 0, 0};
+    constexpr int g = 5;
+    if (b.place == MainPageButton::Place::RightColumn) {
+        int y = client.top + 20;
+        for (int slot = 1; slot < b.slot && slot < static_cast<int>(std::size(kRightColumnGaps)); ++slot)
+            y += size.cy + kRightColumnGaps[slot] * g;
+        return {client.right - size.cx, y};
+    }
+    const int y = groups.bottom + 4 + (b.row - 1) * size.cy;
+    const int columnB = groups.left + size.cx + 4;
+    const int x = b.slot == 1 ? 10 : b.slot == 2 ? columnB : columnB + size.cx + 4;
+    return {x, y};
+}
+
 MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command) {
     const auto b = std::find_if(buttons.begin(), buttons.end(),
                                 [command](const MainPageButton& button) { return button.command == command; });
@@ -228,6 +245,8 @@ void MainPageFrame::OnSize(UINT type, int cx, int cy) {
         const MainPageButton& b = m_Layout.buttons[i];
         MyButton& button = *m_Buttons[i];
         if (!button.GetSafeHwnd()) continue;
+        // A button the layout keeps hidden is hidden again, whatever showed it.
+        if (!b.visible) button.ShowWindow(SW_HIDE);
         if (m_Layout.placeButton) {
             const CPoint at = m_Layout.placeButton(b, size, client, m_GroupsArea);
             button.MoveWindow(at.x, at.y, size.cx, size.cy);

@@ -68,6 +68,11 @@ struct MainPageLayout {
 // real-time and sampling buttons in it made but hidden, the serial port's below them; the bottom
 // block's three columns under the groups.
 std::vector<MainPageButton> DeviceMainButtons();
+// Where the Morvane devices' main pages place those buttons: the right column with 5 pixels
+// under the download and under the sampling button and 10 under "All sessions", the others
+// directly one under the other; the bottom block's rows directly one under the other, its first
+// column at x = 10, the next ones a button and 4 pixels apart from the groups' left.
+CPoint MorvaneButtonPlace(const MainPageButton& button, CSize size, const CRect& client, const CRect& groups);
 // The button of `command` in `buttons`; nullptr where there is none.
 MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command);
 

@@ -86,6 +86,11 @@ int SamplingPageFrame::AdcValue(int, BYTE value, std::size_t) const {
     return value;
 }
 
+bool SamplingPageFrame::IsWholeAdcRead(std::size_t bytes) const {
+    return bytes == static_cast<std::size_t>(m_Layout.adcBytes) ||
+           bytes == static_cast<std::size_t>(m_Layout.frameBytes);
+}
+
 void SamplingPageFrame::PlaceStreamingAreas(CDC& dc, const CRect& client) {
     const int h = client.Height();
     m_GraphRect = CRect(client.left + 130, client.top + h / 8, client.right - 130, client.bottom - h / 8);
@@ -251,8 +256,7 @@ int SamplingPageFrame::UpdateDisplay() {
 void SamplingPageFrame::DrawAdc(const std::vector<BYTE>& buffer) {
     CClientDC dc(this);
     dc.IntersectClipRect(&m_GraphRect);
-    const bool whole = buffer.size() == static_cast<std::size_t>(m_Layout.adcBytes) ||
-                       buffer.size() == static_cast<std::size_t>(m_Layout.frameBytes);
+    const bool whole = IsWholeAdcRead(buffer.size());
     bool any = false;
     for (int i = 0; i < kChannels; ++i) {
         const std::size_t c = static_cast<std::size_t>(i);

@@ -120,6 +120,9 @@ protected:
     virtual void DrawCurves() = 0;
     // A converter channel's value as charted, from its byte in a read of `bufferBytes`.
     virtual int AdcValue(int channel, BYTE value, std::size_t bufferBytes) const;
+    // Whether a converter read of `bytes` holds the channels (else they are drawn as flat lines);
+    // unset: a read of the converter's or the stream frame's size.
+    virtual bool IsWholeAdcRead(std::size_t bytes) const;
     // Streaming: sets m_GraphRect and lays out (and clears) what lies around it.
     virtual void PlaceStreamingAreas(CDC& dc, const CRect& client);
     // The row of buttons along the bottom.

@@ -12,29 +12,10 @@ namespace {
 
 using namespace pages;
 using namespace modkit::page_commands;
-using modkit::MainPageButton;
-using Place = MainPageButton::Place;
 
 // The icons in loading order; the spare one no code asks for. The blocks share the right place,
 // a later one covering an earlier one.
 enum Icon { kRamp, kSpare, kLowerBlock, kUpperBlock, kBothBlocks };
-
-// The right column from the top: each slot's y is the previous one's plus the button's height
-// and this many gaps of 5.
-constexpr int kRightColumnGaps[] = {0, 1, 0, 2, 0, 1};
-
-CPoint PlaceButton(const MainPageButton& b, CSize size, const CRect& client, const CRect& groups) {
-    constexpr int g = 5;
-    if (b.place == Place::RightColumn) {
-        int y = client.top + 20;
-        for (int slot = 1; slot < b.slot; ++slot) y += size.cy + kRightColumnGaps[slot] * g;
-        return {client.right - size.cx, y};
-    }
-    const int y = groups.bottom + 4 + (b.row - 1) * size.cy;
-    const int columnB = groups.left + size.cx + 4;
-    const int x = b.slot == 1 ? 10 : b.slot == 2 ? columnB : columnB + size.cx + 4;
-    return {x, y};
-}
 
 }  // namespace
 
@@ -42,7 +23,7 @@ modkit::MainPageLayout Page_MainView::PageLayout() {
     modkit::MainPageLayout layout;
     layout.buttons = modkit::DeviceMainButtons();
     layout.forwarded = {ID_PRINT};
-    layout.placeButton = PlaceButton;
+    layout.placeButton = modkit::MorvaneButtonPlace;
     layout.photograph = IDB_DEVICE_PHOTO;
     layout.display = CRect(142, 163, 142 + 91, 163 + 61);
     layout.modelAt = CPoint(50, 298);

@@ -1,5 +1,6 @@
 #include "modules/petrel/screens/Page_MainView.h"
 
+#include "modules/kit/pages/BilevelMainPage.h"
 #include "modules/kit/pages/PageCommands.h"
 #include "modules/petrel/data/CTernBilData.h"
 #include "modules/petrel/screens/PageResourceIds.h"
@@ -16,8 +17,6 @@ using Place = modkit::MainPageButton::Place;
 // The icons in drawing order: the ramp at the left place; the blocks share the right one, a
 // later one covering an earlier one.
 enum Icon { kRamp, kLowerBlock, kUpperBlock, kBothBlocks };
-
-using modkit::LabelledLine;
 
 }  // namespace
 
@@ -67,49 +66,8 @@ void Page_MainView::InitPage() {
     }
     CTernBilData& data = *Data();
     const CTernBilSettings& settings = data.CurrentSettings();
-    std::vector<CString> lines;
-    const auto line = [&lines](const CString& text) { lines.push_back(text); };
-
-    const double f = settings.GetPressureUnit() == 1 ? 0.1 * 0.98 : 0.1;
-    CString unit;
-    settings.GetPressureUnitString(unit);
-    const auto pressure = [f, &unit](double raw) { return modkit::PressureText(raw * f, unit); };
-    CString value;
-    CString mode;
-    settings.GetPilotModeString(mode);
-    line(LabelledLine(2495, mode));
-    const bool bilevel = settings.IsBilevelEnabled();
-    if (bilevel) {
-        line(LabelledLine(2650, pressure(settings.GetEPAPSetting()) + u"  ") +
-             LabelledLine(2649, pressure(settings.GetIPAPSetting())));
-        CString rise;
-        rise.Format(u"%01d", settings.GetRiseTime());
-        if (data.GetDeviceType() == SOMNIVALE_MAPLEST) {
-            value.Format(u"%01d %s  ", settings.GetBackUpFrequency() / 10, LoadText(2665));
-            line(LabelledLine(2651, value));
-            CString ratio;
-            CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
-            line(LabelledLine(2655, ratio) + u"  " + LabelledLine(2654, rise));
-        } else {
-            line(LabelledLine(2654, rise));
-        }
-        CString inspiration;
-        inspiration.Format(u"%01d", settings.GetSensibiliteInspiBil());
-        CString expiration;
-        expiration.Format(u"%01d", settings.GetSensibiliteExpiBil());
-        line(LabelledLine(2090, inspiration) + u" " + LabelledLine(2091, expiration));
-    } else {
-        value.Format(u"%.1f %s(%.1f %s)", settings.GetConsPressure() * f, unit, settings.GetPatientPressure() * f,
-                     unit);
-        line(LabelledLine(2497, value));
-    }
-    line(LabelledLine(2667, pressure(settings.GetComfortPressure())));
-    value.Format(u"%dmin[MAX : %dmin]", static_cast<int>(settings.GetRampTime()),
-                 static_cast<int>(settings.GetMaxRampTime()));
-    line(LabelledLine(2571, value));
-    // The CPAP variant as tall as the bilevel one of the MapleST.
-    if (!bilevel)
-        for (int i = 0; i < 3; ++i) line(u"  ");
+    const std::vector<CString> lines =
+        modkit::bilevel::MainSettingsLines(settings, data.GetDeviceType() == SOMNIVALE_MAPLEST, {2497, 2571});
     FillGroups({settings.GetPatientReference(), data.GetSerialNumber(), data.GetSoftwareVersion(),
                 settings.GetClientNumber(), settings.GetTimeCounterHour(), settings.GetTimeCounterMinute()},
                lines);
