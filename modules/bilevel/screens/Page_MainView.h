@@ -1,32 +1,32 @@
 #pragma once
-// The Bilevel device screen's main page ("MainView", 1031): built on the device view's data
-// object, it redraws itself on each configuration poll (command 10028) and sends its download
-// (10034) and stored-sessions (10036) buttons to the device view. Its layout and picture of the
-// device's display come with the screens.
+// The bilevel device screen's main page ("MainView", 1031): the device's picture with its display
+// as the device shows it (the display's control codes drawn as small icons) and the model name,
+// two groups with the device's identity and its current settings, and the buttons of the device
+// view's workflows (the real-time and sampling buttons placed but kept hidden). Two keys of the
+// picture are clickable. Every command goes to the device view unchanged; the page redraws on each
+// configuration poll (command 10028). The frame is the kit's; the module gives the layout.
 
-#include "modules/bilevel/data/CBilevelData.h"
-#include "modules/kit/pages/Page_BaseView.h"
+#include "modules/kit/pages/MainPageFrame.h"
 
 namespace bilevel {
 
-class Page_MainView : public modkit::Page_BaseView {
+class CBilevelData;
+
+class Page_MainView : public modkit::MainPageOf<Page_MainView, CBilevelData> {
 public:
-    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
-    static constexpr UINT ID_ALL_SESSIONS = 10036;
+    // "Morvane Maple", "Morvane MapleST" or "UNKNOWN DEVICE".
+    static CString ModelName(int deviceType);
+    // The buttons and their places, the picture, the display's codes and icons, the keys.
+    static modkit::MainPageLayout PageLayout();
 
-    explicit Page_MainView(CBilevelData* data) : Page_BaseView(data) {}
+    explicit Page_MainView(CBilevelData* data);
+    ~Page_MainView() override;
 
-    // The page rebuilt from the data object.
-    void InitPage() override { DrawLCD(); }
-    int UpdateDisplay() override {
-        DrawLCD();
-        return 0;
-    }
-    // The picture of the device's display redrawn from the current settings.
-    virtual void DrawLCD() {
-        if (GetSafeHwnd()) Invalidate(FALSE);
-    }
-    CBilevelData* Data() const { return static_cast<CBilevelData*>(m_pData); }
+    // Both groups rebuilt from the device data.
+    void InitPage() override;
+    // The emulated display redrawn from the current settings (the device view's one-second
+    // timer, after it has read the configuration again).
+    void DrawLCD() { DrawDeviceDisplay(); }
 };
 
 }  // namespace bilevel

@@ -1,30 +1,31 @@
 #pragma once
-// The Bilevel device screen's real-time page ("RLTView", 10025): the ten-second buffers the
-// device view's worker reads (command 10028, from the shared buffer), and the synchronised
-// recording that command 10491 starts. Its curves and recordings come with the screens.
+// The bilevel device screen's real-time page ("RLTView", 10025): the ten-second buffers the
+// device view's worker reads one after another, drawn as a chart that scrolls one pixel a sample
+// (flow, pressure and leak curves and seven event lines), a status line with the recording's
+// start and duration, and the recording of the buffers to the eleven acquisition files of the
+// bilevel real-time record, started by hand or armed to start on the outside recorder's start
+// character (command 10491, sent by the device view). The page is the kit's bilevel one; the
+// module gives its button row and its settings dialog.
 
-#include "modules/bilevel/data/CBilevelData.h"
-#include "modules/kit/pages/Page_BaseView.h"
+#include "modules/kit/pages/BilevelRealTimePage.h"
 
 namespace bilevel {
 
-class Page_RLTView : public modkit::Page_BaseView {
+class CBilevelData;
+
+class Page_RLTView : public modkit::bilevel::RealTimePageOf<CBilevelData> {
 public:
-    static constexpr UINT ID_SYNCHRO_RECORD = 10491;
+    explicit Page_RLTView(CBilevelData* data);
+    ~Page_RLTView() override;
 
-    explicit Page_RLTView(CBilevelData* data) : Page_BaseView(data) {}
+    // The kit's page with this page's row of buttons.
+    static modkit::RealTimePageLayout PageLayout();
 
-    void InitPage() override {}
-    int UpdateDisplay() override { return 0; }
-    // Shows or hides the page; either way the next buffer is taken as a new one.
-    virtual void ShowPage(int show) {
-        m_nLastBufferCounter = -1;
-        if (GetSafeHwnd()) ShowWindow(show);
-    }
-
-    // Set while the page is the one shown by the device view.
+    // Set while the page is the one the device view shows.
     bool m_bActive = false;
-    int m_nLastBufferCounter = -1;
+
+protected:
+    void OnSettings() override;
 };
 
 }  // namespace bilevel

@@ -1,45 +1,37 @@
 #pragma once
-// The Bilevel device screen's sampling page ("SamplingView", 10026): the sampled channels the
-// device view's worker reads (command 10028, from the shared buffer), shown by the channel mask;
-// its pause button sends 10489 to the device view. Its curves and recordings come with the
-// screens.
+// The bilevel device screen's sampling page ("SamplingView", 10026). Streaming: the device sends
+// one 24-byte frame after another (25 a second), decoded into 22 value rows; the page draws seven
+// curves (the frequency and the inspiration share in bilevel mode only) and the event strip,
+// shows the settings the frames carry (read as a Maple's) and can record the rows to the twenty
+// files of the bilevel sampling record. Converter sampling: an 8-byte read (channels 0 and 2 at
+// double height while the device's pressure scale flag is 0) or a 22-byte one, of which the page
+// draws the channels of the display mask. The page is the kit's bilevel one.
 
-#include <atomic>
-
-#include "modules/bilevel/data/CBilevelData.h"
-#include "modules/kit/pages/Page_BaseView.h"
+#include "modules/bilevel/data/CBILSettings.h"
+#include "modules/kit/pages/BilevelSamplingPage.h"
 
 namespace bilevel {
 
-class Page_SamplingView : public modkit::Page_BaseView {
+class CBilevelData;
+
+class Page_SamplingView : public modkit::bilevel::SamplingPageOf<CBilevelData, CBILSettings, MORVANE_MAPLE> {
 public:
-    static constexpr UINT ID_SAMPLING_PAUSE = 10489;
+    static constexpr int kFrameBytes = kFrameSampleBytes;
+    static constexpr int kLongAdcBytes = 22;
 
-    explicit Page_SamplingView(CBilevelData* data, int displayChannels = 0)
-        : Page_BaseView(data), m_nDisplayChannels(displayChannels) {}
+    // The display mask comes from the device view's profile.
+    explicit Page_SamplingView(CBilevelData* data, int displayChannels = 0);
+    ~Page_SamplingView() override;
 
-    void InitPage() override {}
-    int UpdateDisplay() override { return 0; }
+    // The kit's, with a repeated frame dropped.
+    static modkit::SamplingPageLayout PageLayout();
+    static Style ModuleStyle();
 
-    void SetDisplayChannels(int mask) { m_nDisplayChannels = mask; }
-    int GetDisplayChannels() const { return m_nDisplayChannels; }
-    // The pressure-scale word of device memory, read by the worker in converter sampling.
-    void SetPressureScaleFlag(int flag) { m_nPressureScaleFlag = flag; }
-    int GetPressureScaleFlag() const { return m_nPressureScaleFlag; }
+    // The worker's byte of device memory; only its low byte counts.
+    void SetPressureScaleFlag(int flag) { SamplingPage::SetPressureScaleFlag(static_cast<WORD>(flag & 0xFF)); }
 
-    // 1 paused by the user.
-    int m_nPause = 0;
-    // The 25 Hz channel stream is on.
-    std::atomic<bool> m_bStreaming{false};
-    // The display is frozen: the worker leaves the buffer alone.
-    std::atomic<bool> m_bFrozen{false};
-    // A sample is being drawn: the worker does not replace the buffer meanwhile.
-    std::atomic<bool> m_bProcessing{false};
+    // Set while the page is the one the device view shows.
     bool m_bActive = false;
-
-private:
-    int m_nDisplayChannels;
-    std::atomic<int> m_nPressureScaleFlag{0};
 };
 
 }  // namespace bilevel

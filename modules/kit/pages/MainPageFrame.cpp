@@ -99,6 +99,20 @@ CPoint MorvaneButtonPlace(const MainPageButton& b, CSize size, const CRect& clie
     return {x, y};
 }
 
+MainPageLayout MorvaneMainPageLayout() {
+    using namespace page_commands;
+    MainPageLayout layout;
+    layout.buttons = DeviceMainButtons();
+    layout.forwarded = {ID_PRINT};
+    layout.placeButton = MorvaneButtonPlace;
+    layout.display = CRect(142, 163, 142 + 91, 163 + 61);
+    layout.modelAt = CPoint(50, 298);
+    layout.modelBackground = RGB(222, 223, 224);
+    layout.keys = {{CRect(200, 271, 200 + 34, 271 + 20), ID_ONOFF_KEY},
+                   {CRect(142, 271, 142 + 34, 271 + 20), ID_SETTINGS_KEY}};
+    return layout;
+}
+
 MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command) {
     const auto b = std::find_if(buttons.begin(), buttons.end(),
                                 [command](const MainPageButton& button) { return button.command == command; });

@@ -73,6 +73,11 @@ std::vector<MainPageButton> DeviceMainButtons();
 // directly one under the other; the bottom block's rows directly one under the other, its first
 // column at x = 10, the next ones a button and 4 pixels apart from the groups' left.
 CPoint MorvaneButtonPlace(const MainPageButton& button, CSize size, const CRect& client, const CRect& groups);
+// The Morvane devices' main page (Osprey's and the bilevel module's, the same casing): the twelve
+// buttons in their places, the print command sent on, the display at (142, 163) 91 x 61 in the
+// picture, the model name at (50, 298) on the plate's grey, the on/off key at (200, 271) and the
+// settings key at (142, 271), both 34 x 20. A module adds its picture, icons and codes.
+MainPageLayout MorvaneMainPageLayout();
 // The button of `command` in `buttons`; nullptr where there is none.
 MainPageButton* FindButton(std::vector<MainPageButton>& buttons, UINT command);
 

@@ -22,15 +22,20 @@ public:
     // `module`: the owner name the module's tables are registered under.
     PagePictureTable(const char* tableName, const char* module, UINT pictureId,
                      const common::resources::PictureCanvas& picture, std::initializer_list<Icon> icons);
+    PagePictureTable(const char* tableName, const char* module, UINT pictureId,
+                     const common::resources::PictureCanvas& picture, const std::vector<Icon>& icons);
     PagePictureTable(const PagePictureTable&) = delete;
     PagePictureTable& operator=(const PagePictureTable&) = delete;
 
     const platform::ResourceModule& Module() const { return m_table; }
 
+    // The display's ramp and its three blocks under the module's numbers.
+    static std::vector<Icon> RampAndBlocks(UINT ramp, UINT lowerBlock, UINT upperBlock, UINT bothBlocks);
+
 private:
     static platform::ResourceTable& Fill(platform::ResourceTable& table, UINT pictureId,
                                          const common::resources::PictureCanvas& picture,
-                                         std::initializer_list<Icon> icons);
+                                         const std::vector<Icon>& icons);
 
     platform::ResourceTable m_table;
     platform::ResourceRegistration m_registration;

@@ -20,14 +20,8 @@ enum Icon { kRamp, kSpare, kLowerBlock, kUpperBlock, kBothBlocks };
 }  // namespace
 
 modkit::MainPageLayout Page_MainView::PageLayout() {
-    modkit::MainPageLayout layout;
-    layout.buttons = modkit::DeviceMainButtons();
-    layout.forwarded = {ID_PRINT};
-    layout.placeButton = modkit::MorvaneButtonPlace;
+    modkit::MainPageLayout layout = modkit::MorvaneMainPageLayout();
     layout.photograph = IDB_DEVICE_PHOTO;
-    layout.display = CRect(142, 163, 142 + 91, 163 + 61);
-    layout.modelAt = CPoint(50, 298);
-    layout.modelBackground = RGB(222, 223, 224);
     layout.icons = {{IDB_LCD_RAMP, false},
                     {IDB_LCD_SPARE, false},
                     {IDB_LCD_LOWER_BLOCK, true},
@@ -35,8 +29,6 @@ modkit::MainPageLayout Page_MainView::PageLayout() {
                     {IDB_LCD_BOTH_BLOCKS, true}};
     layout.codes = {{1, kRamp},       {2, kRamp}, {3, -1}, {4, kLowerBlock}, {5, kUpperBlock},
                     {6, kBothBlocks}, {7, -1},    {8, -1}, {u'*', -1}};
-    layout.keys = {{CRect(200, 271, 200 + 34, 271 + 20), ID_ONOFF_KEY},
-                   {CRect(142, 271, 142 + 34, 271 + 20), ID_SETTINGS_KEY}};
     layout.valueColour = RGB(10, 79, 161);
     return layout;
 }

@@ -62,6 +62,82 @@ inline CPoint EqualSteps(const modkit::MainPageButton& b, CSize face, const CRec
     return {10 + (b.slot - 1) * (face.cx + 4), groups.bottom + 4 + (b.row - 1) * (face.cy + 4)};
 }
 
+// The Morvane pages' placement: the right column from the top, after 10034 one gap of 5, after
+// 10035 none, after 10036 two, after 10025 none, after 10026 one; under the groups three
+// columns, the second at the groups' left plus a button and 4, rows a button high.
+inline CPoint MorvanePlace(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
+    const int bw = face.cx;
+    const int bh = face.cy;
+    const struct {
+        UINT command;
+        int top;
+    } column[] = {{10034, 20},
+                  {10035, 20 + bh + 5},
+                  {10036, 20 + 2 * bh + 5},
+                  {10025, 20 + 3 * bh + 15},
+                  {10026, 20 + 4 * bh + 15},
+                  {10170, 20 + 5 * bh + 20}};
+    for (const auto& c : column)
+        if (c.command == b.command) return {client.right - bw, client.top + c.top};
+    const int columnB = groups.left + bw + 4;
+    const struct {
+        UINT command;
+        int x, y;
+    } block[] = {{10033, 10, 0},
+                 {10171, 10, bh},
+                 {10169, columnB, 0},
+                 {10172, columnB, bh},
+                 {10010, columnB + bw + 4, 0},
+                 {10032, columnB + bw + 4, bh}};
+    for (const auto& c : block)
+        if (c.command == b.command) return {c.x, groups.bottom + 4 + c.y};
+    ADD_FAILURE() << "no place for " << b.command;
+    return {};
+}
+
+// What the Morvane modules' main-page configurations share, over their data object: a recording
+// device is on line with its compliance recording started, the identity in the current settings
+// (the serial number in the data object), the buttons in the Morvane places.
+template <class DataObject>
+struct MorvaneMainPage {
+    static void SetRecording(DataObject& data, bool on) {
+        data.CurrentSettings().SetOnline(on ? 1 : 0);
+        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
+    }
+    static CPoint Place(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
+        return MorvanePlace(b, face, client, groups);
+    }
+    static void SetIdentity(DataObject& data, const Identity& identity) {
+        auto& s = data.CurrentSettings();
+        s.SetPatientReference(identity.patientReference);
+        s.SetClientNumber(identity.inventoryNumber);
+        s.SetSoftVersion(identity.softwareVersion);
+        s.SetTimeCounterHour(identity.hours);
+        s.SetTimeCounterMinute(identity.minutes);
+        data.SetSerialNumber(identity.serialNumber);
+    }
+};
+
+// The display texts a layout's codes make, and the icons they raise.
+struct DisplayCase {
+    const char16_t* lcd;
+    const char16_t* text;
+    std::vector<bool> icons;
+};
+inline void ExpectDisplayCodes(const modkit::MainPageLayout& layout, const std::vector<DisplayCase>& cases) {
+    for (const DisplayCase& c : cases) {
+        const modkit::MainPageFrame::LcdLine line = modkit::MainPageFrame::DecodeLCD(c.lcd, layout);
+        EXPECT_EQ(line.text, CString(c.text)) << CString(c.lcd).ToUtf8();
+        EXPECT_EQ(line.icons, c.icons) << CString(c.lcd).ToUtf8();
+    }
+}
+// The layout's icons: bitmap and side (true: right), in loading order.
+inline void ExpectIcons(const modkit::MainPageLayout& layout, const std::vector<std::pair<UINT, bool>>& icons) {
+    std::vector<std::pair<UINT, bool>> actual;
+    for (const modkit::MainPageLayout::Icon& icon : layout.icons) actual.emplace_back(icon.bitmap, icon.right);
+    EXPECT_EQ(actual, icons);
+}
+
 // A group's lines as texts.
 inline std::vector<CString> GroupLines(const TextItemGroup& group) {
     std::vector<CString> out;

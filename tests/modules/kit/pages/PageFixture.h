@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -29,6 +31,15 @@ namespace fs = std::filesystem;
 inline std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// How many pixels of `rect` in `image` are of colour `rgb`.
+inline int CountColour(const QImage& image, const CRect& rect, QRgb rgb) {
+    int n = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            if ((image.pixelColor(x, y).rgb() & 0xFFFFFF) == rgb) ++n;
+    return n;
 }
 
 template <class DataObject>
@@ -68,6 +79,18 @@ protected:
         char16_t buffer[128] = {};
         GetPrivateProfileString(section, key, u"?", buffer, 128, CString::FromUtf8((Data() / file).string()));
         return CString(buffer);
+    }
+
+    // The keys of a descriptor as the table gives them ("?" for a key that must be absent).
+    struct Key {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    };
+    void ExpectKeys(const std::string& file, std::initializer_list<Key> keys) const {
+        for (const Key& k : keys)
+            EXPECT_EQ(Value(file, k.section, k.key), CString(k.value))
+                << CString(k.section).ToUtf8() << "/" << CString(k.key).ToUtf8();
     }
 
     platform::ui::TestDriver m_driver;

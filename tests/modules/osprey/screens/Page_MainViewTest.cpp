@@ -27,7 +27,7 @@ using pages_test::PageHost;
 
 namespace pages_test {
 
-struct OspreyMainPage {
+struct OspreyMainPage : MorvaneMainPage<osprey::COspreyData> {
     using Page = osprey::Page_MainView;
     using Data = osprey::COspreyData;
     static constexpr const char* kScope = "osprey";
@@ -44,51 +44,6 @@ struct OspreyMainPage {
     static void Prepare(Data& data) {
         Fill(data, MORVANE_CEDAR);
         SetRecording(data, true);
-    }
-    static void SetRecording(Data& data, bool on) {
-        data.CurrentSettings().SetOnline(on ? 1 : 0);
-        data.CurrentSettings().SetComplianceActivated(on ? 1 : 0);
-    }
-    // The right column from the top: after 10034 one gap of 5, after 10035 none, after 10036
-    // two, after 10025 none, after 10026 one. Under the groups three columns, the second at the
-    // groups' left plus a button and 4, rows a button high.
-    static CPoint Place(const modkit::MainPageButton& b, CSize face, const CRect& client, const CRect& groups) {
-        const int bw = face.cx;
-        const int bh = face.cy;
-        const struct {
-            UINT command;
-            int top;
-        } column[] = {{10034, 20},
-                      {10035, 20 + bh + 5},
-                      {10036, 20 + 2 * bh + 5},
-                      {10025, 20 + 3 * bh + 15},
-                      {10026, 20 + 4 * bh + 15},
-                      {10170, 20 + 5 * bh + 20}};
-        for (const auto& c : column)
-            if (c.command == b.command) return {client.right - bw, client.top + c.top};
-        const int columnB = groups.left + bw + 4;
-        const struct {
-            UINT command;
-            int x, y;
-        } block[] = {{10033, 10, 0},
-                     {10171, 10, bh},
-                     {10169, columnB, 0},
-                     {10172, columnB, bh},
-                     {10010, columnB + bw + 4, 0},
-                     {10032, columnB + bw + 4, bh}};
-        for (const auto& c : block)
-            if (c.command == b.command) return {c.x, groups.bottom + 4 + c.y};
-        ADD_FAILURE() << "no place for " << b.command;
-        return {};
-    }
-    static void SetIdentity(Data& data, const Identity& identity) {
-        COspreySettings& s = data.CurrentSettings();
-        s.SetPatientReference(identity.patientReference);
-        s.SetClientNumber(identity.inventoryNumber);
-        s.SetSoftVersion(identity.softwareVersion);
-        s.SetTimeCounterHour(identity.hours);
-        s.SetTimeCounterMinute(identity.minutes);
-        data.SetSerialNumber(identity.serialNumber);
     }
     // Both models.
     static std::vector<Shot<Data>> Shots() {
