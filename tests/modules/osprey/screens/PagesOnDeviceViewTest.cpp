@@ -12,6 +12,7 @@
 
 #include "platform/serial/SerialPortNames.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
+#include "tests/modules/kit/device/RealTimeOnDevice.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 #include "tests/support/Shots.h"
 #include "tools/devsim/modules/tern/TernMemory.h"
@@ -61,38 +62,11 @@ std::array<BYTE, 11> Expected(const std::uint8_t* f) {
 
 constexpr const char* kRealTimeFiles[] = {"FL", "PR", "LK", "IND", "CMD", "CYC", "RES", "FLO", "RUN", "CMF", "CH6"};
 
-class OspreyPagesOnDevice : public ospreytest::ScreenTest {
+class OspreyPagesOnDevice : public screenkit::RealTimeOnDevice<ospreytest::ScreenTest, OspreyDevice> {
 protected:
-    // The device serves the buffer of `counter` once, then is busy; returns once the worker has
-    // read it and two more requests after it, with every posted update taken.
-    void Serve(Screen& s, int counter) {
-        const int before = s.sim->FramesReceived('p');
-        s.Device([counter](OspreyDevice& d) {
-            d.realTimeScripted = true;
-            d.realTimeCounters.push_back(counter);
-            return 0;
-        });
-        ASSERT_TRUE(Until([&] {
-            const bool served = s.Device([](OspreyDevice& d) { return d.realTimeCounters.empty(); });
-            return served && s.sim->FramesReceived('p') >= before + 6;
-        }));
-        driver.Pump();
-    }
-    // Every file of a real-time record: `units` buffers, each a counter's scripted bytes or
-    // (-1) the 250/5 filler.
     void CheckRealTimeRecord(const fs::path& base, const std::vector<int>& units) {
-        for (std::size_t file = 0; file < 11; ++file) {
-            SCOPED_TRACE(kRealTimeFiles[file]);
-            const std::string bytes = ReadAll(base.string() + "." + kRealTimeFiles[file]);
-            ASSERT_EQ(bytes.size(), units.size() * 250);
-            for (std::size_t u = 0; u < units.size(); ++u) {
-                const std::vector<std::uint8_t> buffer = devsim::tern::ScriptedBuffer(std::max(units[u], 0));
-                for (std::size_t k = 0; k < 250; ++k) {
-                    const BYTE want = units[u] < 0 ? (k % 2 == 0 ? 250 : 5) : Expected(&buffer[2 + 6 * k])[file];
-                    ASSERT_EQ(static_cast<BYTE>(bytes[u * 250 + k]), want) << u << " " << k;
-                }
-            }
-        }
+        RealTimeOnDevice::CheckRealTimeRecord(base, units, {std::begin(kRealTimeFiles), std::end(kRealTimeFiles)},
+                                              &Expected);
     }
 };
 
