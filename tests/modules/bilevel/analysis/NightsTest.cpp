@@ -28,38 +28,6 @@ CMyOleDateTime Day(int day) {
 
 using BilevelNights = analysis_test::NightsFixture;
 
-TEST_F(BilevelNights, SessionsGroupIntoNightsAtNoon) {
-    struct Case {
-        std::string name;
-        std::vector<SessionPlan> sessions;
-        std::vector<std::pair<int, int>> nights;  // night day, its session count
-    };
-    const std::vector<Case> cases = {
-        {"the evening and the next morning are one night",
-         {{.day = 2, .hour = 21, .minutes = 240}, {.day = 3, .hour = 3, .minutes = 180}},
-         {{2, 2}}},
-        {"11:59 belongs to the night before, 12:00 starts a new one",
-         {{.day = 3, .hour = 11, .minute = 59, .minutes = 30}, {.day = 3, .hour = 12, .minutes = 30}},
-         {{2, 1}, {3, 1}}},
-        {"a night between two without sessions is no night",
-         {{.day = 2, .minutes = 60}, {.day = 4, .minutes = 60}},
-         {{2, 1}, {4, 1}}},
-        {"no sessions, no nights", {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto data = test::NewData(c.sessions);
-        Nights nights;
-        nights.Sort24HSessions(data.get());
-        ASSERT_EQ(nights.Count(), static_cast<int>(c.nights.size()));
-        for (int i = 0; i < nights.Count(); ++i) {
-            // The record is dated at its window's start, noon of the night's day.
-            EXPECT_EQ(nights.Night(i)->GetDateTime(), Day(c.nights[i].first) + CMyOleDateTimeSpan(0, 12, 0, 0));
-            EXPECT_EQ(nights.Night(i)->GetSessionCount(), c.nights[i].second);
-        }
-    }
-}
-
 TEST_F(BilevelNights, SelectionFigures) {
     // Nights of the 2nd (2 h 59 min at 12), 3rd (3 h at 18), 4th (8 h at 15) and 6th (5 h at 20).
     auto data = test::NewData({{.day = 2, .minutes = 179, .rate = 12},
@@ -188,5 +156,17 @@ TEST_F(BilevelNights, DailyBarsOfRealRecords) {
     }
 }
 
+struct BilevelNightsOf {
+    using Groups = Nights;
+    using Plan = SessionPlan;
+    static auto NewData(const std::vector<Plan>& plans) { return test::NewData(plans); }
+};
+
 }  // namespace
 }  // namespace bilevel
+
+namespace analysis_test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Bilevel, NightGroupingContract, bilevel::BilevelNightsOf);
+
+}  // namespace analysis_test

@@ -20,46 +20,7 @@ namespace {
 using test::SessionPlan;
 using Nights = modkit::morvane::MorvaneNights<NightTraits>;
 
-CMyOleDateTime Day(int day) {
-    return analysis_test::MarchDay(day);
-}
-
 using OspreyNights = analysis_test::NightsFixture;
-
-TEST_F(OspreyNights, SessionsGroupIntoNightsAtNoon) {
-    struct Case {
-        std::string name;
-        std::vector<SessionPlan> sessions;
-        std::vector<std::pair<int, int>> nights;  // night day, its session count
-    };
-    const std::vector<Case> cases = {
-        {"20:00 and 02:00 the next morning are one night",
-         {{.day = 2, .hour = 20, .minutes = 240}, {.day = 3, .hour = 2, .minutes = 180}},
-         {{2, 2}}},
-        {"11:59 belongs to the night before, 12:00 starts a new one",
-         {{.day = 3, .hour = 11, .minute = 59, .minutes = 30}, {.day = 3, .hour = 12, .minutes = 30}},
-         {{2, 1}, {3, 1}}},
-        {"sessions out of order give one night each",
-         {{.day = 5, .hour = 22, .minutes = 60},
-          {.day = 2, .hour = 22, .minutes = 60},
-          {.day = 6, .hour = 1, .minutes = 60},
-          {.day = 2, .hour = 23, .minutes = 60}},
-         {{2, 2}, {5, 2}}},
-        {"no sessions, no nights", {}, {}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto data = test::NewData(c.sessions);
-        Nights nights;
-        nights.Sort24HSessions(data.get());
-        ASSERT_EQ(nights.Count(), static_cast<int>(c.nights.size()));
-        for (int i = 0; i < nights.Count(); ++i) {
-            // The statistics are dated at the window's start, noon of the night's day.
-            EXPECT_EQ(nights.Night(i)->GetDateTime(), Day(c.nights[i].first) + CMyOleDateTimeSpan(0, 12, 0, 0));
-            EXPECT_EQ(nights.Night(i)->GetSessionCount(), c.nights[i].second);
-        }
-    }
-}
 
 TEST_F(OspreyNights, SelectionFigures) {
     // Nights of the 2nd (2 h 59 min), 3rd (3 h), 4th (8 h at 120) and 6th (5 h).
@@ -144,5 +105,17 @@ TEST_F(OspreyNights, DailyBarsCarryTheLastSessionPastNoon) {
     EXPECT_EQ(bars.top, 15);
 }
 
+struct OspreyNightsOf {
+    using Groups = Nights;
+    using Plan = SessionPlan;
+    static auto NewData(const std::vector<Plan>& plans) { return test::NewData(plans); }
+};
+
 }  // namespace
 }  // namespace osprey
+
+namespace analysis_test {
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, NightGroupingContract, osprey::OspreyNightsOf);
+
+}  // namespace analysis_test
