@@ -163,6 +163,11 @@ TEST_P(BilevelCalibration, OpensOnTheSensorsTypesWithTheirDefaultsAndMarksAnOffs
         EXPECT_EQ((Sensors{d.m_DefPressureOffset, d.m_DefPressureGain, d.m_DefFlowOffset, d.m_DefFlowGain}),
                   (Sensors{2000, c.pressureGainDefault, 3150, 100}));
         EXPECT_EQ(Count('{'), 0) << "opening writes nothing";
+        // Each of "@B"'s voltages under its own label, whatever the order they come in.
+        EXPECT_EQ(d.m_Voltage[0], CString(u"Vref  :\t2.50V"));
+        EXPECT_EQ(d.m_Voltage[1], CString(u"3V3   :\t3.30V"));
+        EXPECT_EQ(d.m_Voltage[4], CString(u"Ref1V5:\t1.50V"));
+        EXPECT_EQ(d.m_Voltage[5], CString(u"VBUS  :\t24.00V"));
     }
 }
 
