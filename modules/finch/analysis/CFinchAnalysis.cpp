@@ -32,14 +32,11 @@ constexpr int kPaletteHigh = 20;
 constexpr int kServiceLetterAt = 5;
 constexpr double kFirstStackVersion = 1.06;
 
-const std::vector<modkit::CaddyItemKey> kCaddyKeys = {
-    {PRINT_INFO, u"Info"}, {PRINT_NOTES, u"Notes"}, {PRINT_SYNTHESIS, u"Synthesis"}, {PRINT_CALENDAR, u"Calendar"}};
-
 }  // namespace
 
 CFinchAnalysis::CFinchAnalysis() : modkit::AnalysisViewShell(-1) {
     m_wLanguage = modkit::morvane::MorvaneReportWnd::kDefaultLanguage;
-    m_printItems = modkit::ReadCaddyItems(kCaddyKeys);
+    InitOutputs();
     MapMessage(UM_OPEN_PATIENT_FILE, &CFinchAnalysis::OnOpenPatientFile);
     MapCommand(kCmdPdfOptions, &CFinchAnalysis::OnBnClickedButtonPdfOptions);
     MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph, &CFinchAnalysis::OnComplianceGraphSelChanged);

@@ -19,6 +19,7 @@
 #include "modules/finch/analysis/SynthesisRows.h"
 #include "modules/finch/data/CFinchSession.h"
 #include "modules/kit/analysis/AnalysisViewShell.h"
+#include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/fixed/analysis/SynthesisArea.h"
 #include "platform/core/Collections.h"
 #include "platform/ui/CToolTipCtrl.h"
@@ -86,6 +87,20 @@ public:
     // The PDF button's pictures as the PDF protection is now.
     void UpdatePDFIcon();
 
+    // The document of the print list's checked items at `path` (protect: 1 for a saved document,
+    // 0 for a printed one): 1 when written; 0 when it could not be begun or a PDF error stopped
+    // it (its text shown, no file of it left).
+    int MakePDF(const CString& path, int protect);
+    // The patient page and the notes page from y, which is left below them.
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
+    void ExportPDFNotes(CPDFDocument& doc, double& y);
+    // The print list's items and their keys in "Caddie".
+    static const std::vector<modkit::CaddyItemKey>& CaddyKeys();
+    void OnBnClickedButtonPDF();
+    void OnBnClickedButtonPrint();
+    void OnBnClickedButtonPrintCaddy();
+    void OnBnClickedButtonASCIIExport();
+
     // The card the next read or erase uses (tests give one on an image).
     void SetCardFactory(std::function<std::unique_ptr<CFinchSCard>()> factory) { m_cardFactory = std::move(factory); }
     // The session detail opened on a double click, given a copy of the session.
@@ -131,6 +146,9 @@ private:
     void OnNightCalendarItemClk(NMHDR* notification, LRESULT* result);
     void OnNightCalendarItemDblClk(NMHDR* notification, LRESULT* result);
     void OnBnClickedButtonPdfOptions();
+    void InitOutputs();
+    // False, after saying so, when no night of the calendar is selected.
+    bool NightsSelected();
 
     CFinchData* m_pData = nullptr;  // the frame's once handed over
     CQLDataPatient* m_pPatient = nullptr;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/base/CColor.h"
+#include "common/records/CQLDataPatient.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFException.h"
 #include "common/reports/CPDFOptions.h"
@@ -83,10 +85,11 @@ CString SuggestedPdfName(const CString& lastName, const CString& firstName, cons
     return cut < 0 ? name : name.Left(cut);
 }
 
-CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator) {
+CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator,
+                          TextNameBlanks blanks) {
     if (lastName.IsEmpty() && firstName.IsEmpty()) return u"*.txt";
     CString name = lastName + separator + firstName;
-    name.Trim();
+    if (blanks == TextNameBlanks::kTrim) name.Trim();
     return ProposedExportFileName(name);
 }
 
@@ -129,6 +132,15 @@ void WriteCaddyFlags(const CArray<STRUCT_PRINT_ITEM>& items, const std::vector<C
 bool CaddyItemStartsPage(int previousType, int type) {
     const auto ownPage = [](int t) { return t == PRINT_INFO || t == PRINT_NOTES; };
     return !(ownPage(previousType) && ownPage(type) && previousType != type);
+}
+
+void SetCaddyDocumentLook(CPDFDocument& doc, int protect, LANGID language, const CString& font,
+                          const CQLDataPatient* patient) {
+    doc.SetProtected(protect);
+    doc.SetLanguage(language);
+    doc.SetBMarginInfos(CString(), font, 8, 2, 3, 2, CColor(BC_GRAY77, CS_RGB));
+    if (patient)
+        doc.SetFooterString(patient->m_PatientInfo.m_sLastName + u" " + patient->m_PatientInfo.m_sFirstName + u" ");
 }
 
 int WriteCaddyPdf(CPDFDocument& doc, const CString& path, const CArray<STRUCT_PRINT_ITEM>& items, bool waveFormsOnly,

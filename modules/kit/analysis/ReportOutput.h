@@ -10,9 +10,11 @@
 #include "common/reports/PrintItem.h"
 #include "platform/core/CString.h"
 #include "platform/core/Collections.h"
+#include "platform/core/WinTypes.h"
 
 class CPDFDocument;
 class CPDFOptions;
+class CQLDataPatient;
 class PrintList;
 
 namespace modkit {
@@ -54,9 +56,12 @@ enum class PdfNameCut { kCutThere, kRemove };
 // hold (or with < > : / \ | removed); "*.pdf" without a last name.
 CString SuggestedPdfName(const CString& lastName, const CString& firstName, const CString& selectionName,
                          const CString& kindText, PdfNameCut cut = PdfNameCut::kCutThere);
-// "Last First.txt" (or with the separator given) trimmed, without < > : / \ |; "*.txt" without
-// names.
-CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator = u" ");
+// Whether the blanks around a missing name stay in the text file's name.
+enum class TextNameBlanks { kTrim, kKeep };
+// "Last First.txt" (or with the separator given), trimmed unless told, without < > : / \ |;
+// "*.txt" without names.
+CString SuggestedTextName(const CString& lastName, const CString& firstName, const char16_t* separator = u" ",
+                          TextNameBlanks blanks = TextNameBlanks::kTrim);
 
 // The written document handed to the desktop's viewer; false (and why) when it cannot start.
 bool OpenPdfFile(const CString& path, CString& error);
@@ -75,6 +80,12 @@ void WriteCaddyFlags(const CArray<STRUCT_PRINT_ITEM>& items, const std::vector<C
 // Whether a printed item begins a page after the item printed before it: every one does, but the
 // patient page and the notes page share one when one directly follows the other.
 bool CaddyItemStartsPage(int previousType, int type);
+
+// The caddy documents' settings: the protection asked (1 saved, 0 printed), the interface
+// language, an empty grey bottom margin in the language font, and "last first " in the footer
+// (nothing without a patient).
+void SetCaddyDocumentLook(CPDFDocument& doc, int protect, LANGID language, const CString& font,
+                          const CQLDataPatient* patient);
 
 // What a view does for the caddy's document.
 struct CaddySteps {

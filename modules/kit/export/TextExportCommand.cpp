@@ -22,23 +22,26 @@ bool SaveTextExport(CPPCData& data, const CString& patientReference, CWnd* paren
     CFileDialog dialog(FALSE, u"txt", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, parent);
     if (dialog.DoModal() != IDOK) return false;
 
-    {
-        CWaitCursor wait;
-        CString text;
-        data.ASCIIExport(text);
-        CFileException error;
-        try {
-            if (!WriteUtf16TextFile(dialog.GetPathName(), text, &error)) {
-                error.ReportError();
-                return false;
-            }
-        } catch (CFileException* e) {
-            e->ReportError();
-            e->Delete();
+    if (!WriteTextExport(data, dialog.GetPathName())) return false;
+    AfxMessageBox(kTextOperationDone);
+    return true;
+}
+
+bool WriteTextExport(CPPCData& data, const CString& path) {
+    CWaitCursor wait;
+    CString text;
+    data.ASCIIExport(text);
+    CFileException error;
+    try {
+        if (!WriteUtf16TextFile(path, text, &error)) {
+            error.ReportError();
             return false;
         }
+    } catch (CFileException* e) {
+        e->ReportError();
+        e->Delete();
+        return false;
     }
-    AfxMessageBox(kTextOperationDone);
     return true;
 }
 

@@ -12,5 +12,8 @@ namespace modkit {
 // Proposes the patient reference as the file name; true when the whole table was written
 // (the file error, reported by the framework, and a cancelled dialog give false).
 bool SaveTextExport(CPPCData& data, const CString& patientReference, CWnd* parent = nullptr);
+// The data object's table into the file at `path` (UTF-16 with its mark, never half written),
+// with the wait cursor; false after the framework's file error was shown.
+bool WriteTextExport(CPPCData& data, const CString& path);
 
 }  // namespace modkit

@@ -10,7 +10,7 @@
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
 #include "modules/kit/analysis/ReportOutput.h"
-#include "modules/kit/data/TextExport.h"
+#include "modules/kit/export/TextExportCommand.h"
 #include "modules/kit/morvane/analysis/PatientPages.h"
 #include "modules/kit/morvane/analysis/WaveFormsFrame.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
@@ -79,14 +79,9 @@ void COspreyAnalysis::InitOutputs() {
 int COspreyAnalysis::MakePDF(const CString& path, int protect, bool waveFormsOnly) {
     CWaitCursor wait;
     CPDFDocument doc;
-    doc.SetProtected(protect);
-    doc.SetLanguage(GetLanguage());
     CString font;
     GetLanguageFont(font);
-    doc.SetBMarginInfos(CString(), font, 8, 2, 3, 2, CColor(BC_GRAY77, CS_RGB));
-    if (m_pPatient)
-        doc.SetFooterString(m_pPatient->m_PatientInfo.m_sLastName + u" " + m_pPatient->m_PatientInfo.m_sFirstName +
-                            u" ");
+    modkit::SetCaddyDocumentLook(doc, protect, GetLanguage(), font, m_pPatient);
     modkit::CaddySteps steps;
     steps.currentReport = [this] { return GetCurrentReportKind(); };
     steps.switchReport = [this](int report) { SwitchChildReport(report); };
@@ -172,16 +167,7 @@ void COspreyAnalysis::OnBnClickedButtonASCIIExport() {
     CFileDialog dialog(FALSE, u"txt", modkit::SuggestedTextName(last, first, u", "),
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadText(kTextTextFile) + u" (*.txt)|*.txt||", this);
     if (dialog.DoModal() != IDOK) return;
-    CWaitCursor wait;
-    CString text;
-    m_pData->ASCIIExport(text);
-    CFileException error;
-    try {
-        if (!modkit::WriteUtf16TextFile(dialog.GetPathName(), text, &error)) error.ReportError();
-    } catch (CFileException* e) {
-        e->ReportError();
-        e->Delete();
-    }
+    modkit::WriteTextExport(*m_pData, dialog.GetPathName());
 }
 
 void COspreyAnalysis::ExportPDFPatientInfos(CPDFDocument& doc, double& y) {

@@ -11,6 +11,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "modules/kit/analysis/ReportOutput.h"
 #include "modules/kit/data/Compliance.h"
+#include "modules/kit/fixed/analysis/FixedPrintItems.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
 #include "modules/kit/tern/analysis/TemplateOutput.h"
 #include "modules/shrike/analysis/CTernStdAnalysis.h"
@@ -189,22 +190,9 @@ int CTernStdAnalysis::MakePDF(const CString& path, int protect) {
         };
         steps.exportItem = [&](CPDFDocument& d, double& y, int type, const CMyOleDateTime&, const CMyOleDateTime&,
                                int) {
-            switch (type) {
-                case PRINT_INFO:
-                    ExportPDFPatientInfos(d, y);
-                    break;
-                case PRINT_NOTES:
-                    ExportPDFNotes(d, y);
-                    break;
-                case PRINT_CALENDAR:
-                    m_NightCalendar.ExportPDF(&d);
-                    break;
-                case PRINT_SYNTHESIS:
-                    ExportPDFSynthesisReport(d, y);
-                    break;
-                default:
-                    break;
-            }
+            modkit::fixed::ExportFixedPrintItem(
+                *this, m_NightCalendar, d, y, type, &CTernStdAnalysis::ExportPDFPatientInfos,
+                &CTernStdAnalysis::ExportPDFNotes, &CTernStdAnalysis::ExportPDFSynthesisReport);
         };
         if (!modkit::WritePdfItems(doc, path, *m_pEdition, options, steps)) {
             restore();

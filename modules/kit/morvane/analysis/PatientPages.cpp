@@ -140,6 +140,18 @@ std::vector<PatientPageRow> PatientPageRows(const CQLDataPatient& patient, const
     return rows;
 }
 
+std::vector<CString> PatientPageListedLabels() {
+    std::vector<CString> labels;
+    for (const UINT id : {kTextLastName, kTextFirstName, kTextSex, kTextAge, kTextWeight, kTextSize, kTextBmi})
+        labels.push_back(LoadText(id));
+    for (const UINT id : {kTextAddress, kTextTown, kTextZip, kTextPhone, kTextCellPhone})
+        labels.push_back(LoadText(id) + u" [2]");
+    for (const UINT id : {kTextMaidenName, kTextMiddleName, kTextEmail, kTextSsn, kTextInsurance, kTextInsuranceNumber,
+                          kTextGroupNumber, kTextPolicyHolder, kTextRelationship})
+        labels.push_back(LoadText(id));
+    return labels;
+}
+
 void ExportPatientInfosPDF(CPDFDocument& doc, const CString& font, const CQLDataPatient& patient,
                            const PatientPageRules& rules, double& y) {
     CPDF* pdf = doc.GetPDFAPI();
@@ -151,9 +163,14 @@ void ExportPatientInfosPDF(CPDFDocument& doc, const CString& font, const CQLData
     value.SetFontStyle(TXT_FONT_BOLD);
     const std::vector<PatientPageRow> rows = PatientPageRows(patient, rules);
     double widest = 0;
-    for (const PatientPageRow& row : rows) widest = std::max(widest, label.GetTextWidth(row.label));
+    const bool listed = rules.valueColumn == ValueColumn::kListedLabels;
+    if (listed) {
+        for (const CString& text : PatientPageListedLabels()) widest = std::max(widest, label.GetTextWidth(text));
+    } else {
+        for (const PatientPageRow& row : rows) widest = std::max(widest, label.GetTextWidth(row.label));
+    }
     const double labels = box.left + 20;
-    const double values = labels + widest + 20;
+    const double values = labels + widest + (listed ? 50 : 20);
     for (const PatientPageRow& row : rows) {
         label.Draw(row.label, labels, position, box.right, box.bottom);
         value.Draw(row.value, values, position, box.right, box.bottom);

@@ -12,12 +12,18 @@ class CQLDataPatient;
 
 namespace modkit::morvane {
 
+// Where the value column starts: 20 points right of the widest label of the rows drawn, or 50
+// points right of the widest of the page's listed labels (the identity, address, contact and
+// insurance labels without their " :", the addresses' with " [2]").
+enum class ValueColumn { kDrawnLabels, kListedLabels };
+
 // Where the modules' pages differ.
 struct PatientPageRules {
     // The weight is shown when it is not 0 (true) or only when it is above 0 (false).
     bool weightWhenNotZero = false;
     // How many label heights the home cell-phone row takes.
     double cellPhoneFactor = 1.5;
+    ValueColumn valueColumn = ValueColumn::kDrawnLabels;
 };
 
 struct PatientPageRow {
@@ -28,6 +34,9 @@ struct PatientPageRow {
 
 // The rows of the page, in their order; the practitioners without a name are left out.
 std::vector<PatientPageRow> PatientPageRows(const CQLDataPatient& patient, const PatientPageRules& rules);
+
+// The labels the listed-labels column is measured on.
+std::vector<CString> PatientPageListedLabels();
 
 // The patient page from y (0: the page's top margin); y is left below its last row. Nothing
 // without a PDF in the document.

@@ -32,7 +32,7 @@
 #include "common/reports/DlgEditionReport.h"
 #include "common/reports/DlgEditionWaveForm.h"
 #include "modules/kit/analysis/ReportOutput.h"
-#include "modules/kit/data/TextExport.h"
+#include "modules/kit/export/TextExportCommand.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
 #include "modules/kit/tern/analysis/ReportTemplates.h"
 #include "platform/core/CFile.h"
@@ -290,16 +290,7 @@ public:
                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadText(kTextTextFile) + u" (*.txt)|*.txt||",
                            &view);
         if (dialog.DoModal() != IDOK) return;
-        CWaitCursor wait;
-        CString text;
-        data->ASCIIExport(text);
-        CFileException error;
-        try {
-            if (!modkit::WriteUtf16TextFile(dialog.GetPathName(), text, &error)) error.ReportError();
-        } catch (CFileException* e) {
-            e->ReportError();
-            e->Delete();
-        }
+        modkit::WriteTextExport(*data, dialog.GetPathName());
     }
 
 private:

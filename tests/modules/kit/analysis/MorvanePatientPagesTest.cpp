@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "common/base/CColor.h"
 #include "common/records/CQLDataPatient.h"
 #include "common/reports/CPDFDocument.h"
+#include "common/reports/CPDFTxtBox.h"
 #include "heron/resources/ProgramResources.h"
 #include "modules/kit/morvane/analysis/PatientPages.h"
 #include "tests/platform/pdf/PdfProbe.h"
@@ -140,6 +143,43 @@ TEST_F(MorvanePatientPages, BothPagesReadBackFromTheDocument) {
     EXPECT_DOUBLE_EQ(last.xMin, claire.xMin);
     EXPECT_GT(last.xMin, pdfprobe::FindWord(words, "Relationship").xMax);
     EXPECT_NE(pdfprobe::Text(path).find("Humidifier on 3."), std::string::npos);
+}
+
+TEST_F(MorvanePatientPages, TheValueColumnUnderEachModulesRule) {
+    pdfprobe::TempDir dir;
+    CQLDataPatient patient;
+    patient.m_PatientInfo.m_sLastName = u"Martin";
+    patient.m_Physician1.m_sName = u"Durand";
+    const struct {
+        ValueColumn column;
+        double gap;
+        bool fromDrawnRows;
+    } cases[] = {{ValueColumn::kDrawnLabels, 20, true}, {ValueColumn::kListedLabels, 50, false}};
+    for (const auto& c : cases) {
+        const std::string path = dir.File("column.pdf");
+        CPDFDocument doc;
+        ASSERT_EQ(doc.NewDocument(CString::FromUtf8(path)), 1);
+        PatientPageRules rules;
+        rules.valueColumn = c.column;
+        CPDFTxtBox label(doc.GetPDFAPI(), u"Arial", 8, CColor(BC_GRAY77, CS_RGB), TXT_ALIGN_LEFT, TXT_ALIGN_TOP);
+        double widest = 0;
+        if (c.fromDrawnRows) {
+            for (const PatientPageRow& row : PatientPageRows(patient, rules))
+                widest = std::max(widest, label.GetTextWidth(row.label));
+        } else {
+            for (const CString& text : PatientPageListedLabels()) widest = std::max(widest, label.GetTextWidth(text));
+        }
+        double y = 0;
+        ExportPatientInfosPDF(doc, u"Arial", patient, rules, y);
+        doc.Close();
+        const std::vector<pdfprobe::Word> words = pdfprobe::Words(path, 1);
+        const double labels = pdfprobe::FindWord(words, "Last").xMin;
+        EXPECT_NEAR(pdfprobe::FindWord(words, "Martin").xMin - labels, widest + c.gap, 1.0) << c.gap;
+    }
+    const std::vector<CString> listed = PatientPageListedLabels();
+    ASSERT_EQ(listed.size(), 21u);
+    EXPECT_EQ(listed[7].ToUtf8(), "Address [2]");
+    EXPECT_EQ(listed.back().ToUtf8(), "Relationship");
 }
 
 }  // namespace
