@@ -409,6 +409,7 @@ protected:
     // report choice and the waveform output with their PDF buttons. `shotPrefix` names the
     // pictures of the first two.
     void Answer(CDialog& d) {
+        if (custom && custom(d)) return;
         if (dynamic_cast<CMgrComplianceDlg*>(&d)) {
             shown.push_back({"manager", ""});
             Grab(&d, shotPrefix + "4-compliance-manager");
@@ -577,6 +578,8 @@ protected:
     std::string shotPrefix = "road-";
     // What the road does in the report choice before its PDF button.
     std::function<void(CDialog&)> onReportChoice;
+    // Answers a dialog before the road's own answers; true when it did.
+    std::function<bool(CDialog&)> custom;
 };
 
 }  // namespace road_test
