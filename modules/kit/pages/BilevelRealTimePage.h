@@ -8,6 +8,8 @@
 #include <array>
 #include <vector>
 
+#include "common/base/HeronMessages.h"
+#include "modules/kit/pages/PageCommands.h"
 #include "modules/kit/pages/RealTimePageFrame.h"
 #include "platform/ui/CDC.h"
 
@@ -59,6 +61,22 @@ public:
 protected:
     CString RecordReference() const override {
         return Data() ? Data()->CurrentSettings().GetPatientReference() : CString();
+    }
+    // Settings: the current settings read again by the device view, edited in the module's
+    // settings window and, when kept, written by the device view; the frame keeps the chart
+    // still while the window is open.
+    template <class SettingsWindow>
+    void EditSettings() {
+        if (CWnd* parent = GetParent()) parent->SendMessage(UM_REFRESH_CONFIGURATION, 0, 0);
+        if (!Data()) return;
+        SettingsWindow dialog(this);
+        dialog.SetDeviceSettings(Data()->CurrentSettings());
+        dialog.SetDeviceDefaultSettings(Data()->GetDefaultSettings());
+        dialog.SetInitCTRLDone(false);
+        dialog.SetDispProgReg(false);
+        if (dialog.DoModal() != IDOK) return;
+        dialog.GetSettings(&Data()->CurrentSettings());
+        SendToParent(page_commands::ID_WRITE_SETTINGS);
     }
 };
 
