@@ -10,6 +10,7 @@
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/AnchoredGraphs.h"
+#include "modules/kit/analysis/DistributionHistogram.h"
 #include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/analysis/ReportListRebuild.h"
 #include "modules/kit/data/Compliance.h"
@@ -235,23 +236,18 @@ void COspreyPressureReport::SetPressureHistogram(int group) {
 }
 
 void COspreyPressureReport::SetLeakGraph(int group) {
-    m_LeakGraph.ResetGraph();
-    modkit::AnchorGraph(m_ReportWnd, m_LeakGraph, group);
     CString font;
     GetReportFontName(font);
-    auto* curve = new CCurve;
-    curve->SetChart(CC_HISTOGRAM);
-    curve->SetColor(CColor(BC_PALE_TEAL, CS_RGB));
-    m_LeakGraph.SetXAxisFont(font, 8);
-    m_LeakGraph.SetYAxisFont(font, 8);
-    m_LeakGraph.SetXAxisRange(LoadText(2331), kFirstBinPressure, kLastBinPressure, 1, u"%.f");
-    m_LeakGraph.SetYAxisRange(LoadText(2500) + u" (" + LoadText(2680) + u")", 0, 155, 10, u"%.0f");
+    modkit::HistogramLook look;
+    look.x = {LoadText(2331), kFirstBinPressure, kLastBinPressure, 1, u"%.f"};
+    look.y = {LoadText(2500) + u" (" + LoadText(2680) + u")", 0, 155, 10, u"%.0f"};
+    look.first = kFirstBinPressure;
     CArray<double, double> leaks;
     if (m_pOwner) m_pOwner->GetSelectionAverage().GetAvLeakPressPerPressArray(leaks);
     // The mean leaks are kept in hundredths of l/s; the graph shows l/min.
-    for (INT_PTR i = 0; i < leaks.GetSize(); ++i)
-        curve->AddItem(kFirstBinPressure + static_cast<double>(i), modkit::LeakPerMinute(leaks[i]));
-    m_LeakGraph.AddCurve(curve);
+    std::vector<double> perMinute = modkit::BinsOf(leaks);
+    for (double& leak : perMinute) leak = modkit::LeakPerMinute(leak);
+    modkit::FillDistributionHistogram(m_ReportWnd, m_LeakGraph, group, font, look, perMinute);
 }
 
 void COspreyPressureReport::OnPressureGraphSelChanged(NMHDR* notification, LRESULT* result) {
