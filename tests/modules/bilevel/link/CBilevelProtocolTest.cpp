@@ -38,58 +38,25 @@ public:
     using DeviceModel = BilevelDevice;
     static constexpr INT_PTR kStreamFrameBytes = 24;
     static constexpr std::size_t kConfigurationEnd = 35;
+    static constexpr std::size_t kStatusByte = 13;
+    static constexpr const char16_t* kDisplayWithZero = u"MOR\bANE   MAPLE ";
     static constexpr const char* kHoldTexts[] = {"@#505096322878730504020F2D0002", "@#64649632647873050402002D0003",
                                                  "@#78789632787873050402002D0002"};
+    // 13 values, then the flags: ramp 0x40, compliance 0x02, online 0x01.
+    static constexpr const char* kWrittenConfiguration = "@#505096322878730504020F2D0843";
 
-protected:
     static CBilevelData Maple() {
         CBilevelData data;
         data.SetDeviceType(MORVANE_MAPLE);
         return data;
     }
+    static tern_test::Fields ModuleConfigurationFields(const CBILSettings&) { return {}; }
+    // Comfort third, the minimum pressure at byte 25.
+    static tern_test::Fields ModuleDefaultFields(const CBILSettings& d) { return {{d.GetMinPressure(), 25}}; }
 };
 
-TEST_F(BilevelProtocol, ConfigurationIsDecodedAfterTheModelCheck) {
-    OnDevice([](BilevelDevice& b) {
-        b.configuration[13] = 0x07;  // ramp, compliance, online
-        b.configuration[14] = 0x2C;  // 300 sessions, low byte first
-        b.configuration[15] = 0x01;
-        b.configuration[16] = 0x10;      // no humidifier board
-        b.configuration[17 + 3] = 0x00;  // a zero in the display text
-    });
-    CBilevelData data = Maple();
-    protocol.GetDeviceCurrentConfiguration(data);
-    EXPECT_EQ(Sent(), (Texts{"@g", "@!"}));
-    const CBILSettings& s = data.CurrentSettings();
-    const struct {
-        int value, expected;
-    } fields[] = {
-        {s.GetConsPressure(), 80},
-        {static_cast<int>(s.GetPatientPressure()), 80},
-        {s.GetIPAPSetting(), 150},
-        {s.GetEPAPSetting(), 50},
-        {static_cast<int>(s.GetComfortPressure()), 40},
-        {s.GetBackUpFrequency(), 120},
-        {s.GetIERatio(), 115},
-        {s.GetSensibiliteInspiBil(), 5},
-        {s.GetSensibiliteExpiBil(), 4},
-        {s.GetRiseTime(), 2},
-        {static_cast<int>(s.GetRampTime()), 15},
-        {static_cast<int>(s.GetMaxRampTime()), 45},
-        {s.GetEnableDisableFlag(), 0x08},
-        {s.IsRampActivated(), 1},
-        {s.IsComplianceActivated(), 1},
-        {s.IsOnline(), 1},
-        {static_cast<int>(s.GetSessionCount()), 300},
-        {s.IsHumidifierPCB(), 0},
-    };
-    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].value, fields[i].expected) << i;
-    EXPECT_EQ(s.GetLCD(), CString(u"MOR\bANE   MAPLE "));
-
-    // Without a device code the model is not asked; the other model is 107 and reads nothing.
-    CBilevelData any;
-    protocol.GetDeviceCurrentConfiguration(any);
-    EXPECT_EQ(Sent(), (Texts{"@!"}));
+TEST_F(BilevelProtocol, TheOtherModelIsRefusedBeforeTheConfigurationIsRead) {
+    // The device says 107: a MapleST data object reads nothing.
     CBilevelData st;
     st.SetDeviceType(MORVANE_MAPLEST);
     EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(st); }).error, PROTOCOL_ERROR_03);
@@ -124,82 +91,6 @@ TEST_F(BilevelProtocol, TheMapleSTIsPlayedWhenItsModelIsGiven) {
     protocol.GetDeviceCurrentConfiguration(data);
     EXPECT_EQ(data.CurrentSettings().GetSessionCount(), 4u);
     EXPECT_EQ(data.CurrentSettings().GetLCD(), CString(u"MORVANE MAPLEST "));
-}
-
-TEST_F(BilevelProtocol, ConfigurationIsWrittenWithTheRampAs0x40AndReadBack) {
-    OnDevice([](BilevelDevice& b) { b.configuration[13] = 0x07; });
-    CBilevelData data;
-    protocol.GetDeviceCurrentConfiguration(data);
-    Sent();
-    protocol.SetConfiguration(data);
-    // 13 values, then the flags: ramp 0x40, compliance 0x02, online 0x01.
-    EXPECT_EQ(Sent(), (Texts{"@#505096322878730504020F2D0843"}));
-    CBilevelData back;
-    protocol.GetDeviceCurrentConfiguration(back);
-    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 1);
-
-    CBILSettings& s = data.CurrentSettings();
-    s.SetHighPressureSetting(180);
-    s.SetRampActivated(0);
-    s.SetOnline(0);
-    protocol.SetConfiguration(data);
-    protocol.GetDeviceCurrentConfiguration(back);
-    EXPECT_EQ(back.CurrentSettings().GetIPAPSetting(), 180);
-    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 0);
-    EXPECT_EQ(back.CurrentSettings().IsOnline(), 0);
-    EXPECT_EQ(back.CurrentSettings().IsComplianceActivated(), 1);
-
-    // A value wider than its two digits would shift the fields after it: nothing is sent.
-    Sent();
-    for (int wide : {256, -1}) {
-        s.SetBackUpFrequency(wide);
-        EXPECT_EQ(CatchProtocol([&] { protocol.SetConfiguration(data); }).error, PROTOCOL_ERROR_02) << wide;
-    }
-    EXPECT_TRUE(Sent().empty());
-}
-
-TEST_F(BilevelProtocol, DefaultParametersFillTheDefaultRecordInTheirOrder) {
-    OnDevice([](BilevelDevice& b) {
-        for (std::size_t i = 0; i < b.defaults.size(); ++i) b.defaults[i] = static_cast<std::uint8_t>(10 + i);
-    });
-    CBilevelData data;
-    protocol.GetDefaultParameters(data);
-    EXPECT_EQ(Sent(), (Texts{"@t"}));
-    const CBILSettings& d = data.GetDefaultSettings();
-    // Each field and the answer byte it comes from: comfort third, EPAP before IPAP.
-    const struct {
-        int value, byte;
-    } fields[] = {
-        {d.GetConsPressure(), 2},
-        {static_cast<int>(d.GetPatientPressure()), 3},
-        {static_cast<int>(d.GetComfortPressure()), 4},
-        {d.GetEPAPSetting(), 5},
-        {d.GetIPAPSetting(), 6},
-        {d.GetBackUpFrequency(), 7},
-        {d.GetIERatio(), 8},
-        {d.GetSensibiliteInspiBil(), 9},
-        {d.GetSensibiliteExpiBil(), 10},
-        {d.GetRiseTime(), 11},
-        {static_cast<int>(d.GetRampTime()), 12},
-        {static_cast<int>(d.GetMaxRampTime()), 13},
-        {d.GetEnableDisableFlag(), 14},
-        {d.GetHumidifierSetting(), 15},
-        {d.GetNormalLimit(), 16},
-        {d.GetFlowLimit(), 17},
-        {d.GetExpertLimit(), 18},
-        {d.GetSurfaceLimit(), 19},
-        {d.GetTempsMiniRonflHaut(), 20},
-        {d.GetTpsPause(), 21},
-        {d.GetPourcentDimAmpPause(), 22},
-        {d.GetPourcentDimAmpHypop(), 23},
-        {d.GetTpsMiniHypop(), 24},
-        {d.GetMinPressure(), 25},
-        {d.GetMaxPressure(), 26},
-        {d.GetSeuilDetPauseCentrale(), 27},
-        {d.GetMaxCPAPPressure(), 28},
-    };
-    for (const auto& f : fields) EXPECT_EQ(f.value, 8 + f.byte) << "answer byte " << f.byte;
-    EXPECT_EQ(data.CurrentSettings().GetIPAPSetting(), CBILSettings().GetIPAPSetting());
 }
 
 TEST_F(BilevelProtocol, UserConfigurationHumidifierByteFollowsTheVersionAndTheFlags) {

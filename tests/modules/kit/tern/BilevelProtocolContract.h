@@ -9,18 +9,31 @@
 //   using Data = ...;                                       // its data object
 //   using DeviceModel = ...;                                // its simulated device
 //   static constexpr std::size_t kConfigurationEnd;         // "@!"'s carriage return, from 0
+//   static constexpr std::size_t kStatusByte;               // "@!"'s flags in the device's record;
+//                                                           // the session count, the humidifier
+//                                                           // byte and the display text follow
+//   static constexpr const char16_t* kDisplayWithZero;      // the display text, byte 3 made 0
 //   static constexpr const char* kHoldTexts[3];             // "@#" leaving bilevel, holding 10.0,
 //                                                           // then 12.0 off line
+//   static constexpr const char* kWrittenConfiguration;     // "@#" of the simulator's record
+//   static Data Maple();                                    // a data object of the model played
+//   static Fields ModuleConfigurationFields(const Settings&);  // "@!" values of its own
+//   static Fields ModuleDefaultFields(const Settings&);     // "@t" fields of its own, by byte
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "tests/modules/kit/tern/TernProtocolFixture.h"
 #include "tests/wren/LinkTestSupport.h"
 
 namespace tern_test {
+
+// A decoded value and what it must be (or the answer byte it comes from).
+using Fields = std::vector<std::pair<int, int>>;
 
 template <class Fixture>
 class BilevelProtocolContract : public Fixture {
@@ -30,6 +43,123 @@ protected:
 };
 
 TYPED_TEST_SUITE_P(BilevelProtocolContract);
+
+TYPED_TEST_P(BilevelProtocolContract, ConfigurationIsDecodedAfterTheModelCheck) {
+    constexpr std::size_t status = TypeParam::kStatusByte;
+    this->OnDevice([](typename TypeParam::DeviceModel& d) {
+        d.configuration[status] = 0x07;      // ramp, compliance, online
+        d.configuration[status + 1] = 0x2C;  // 300 sessions, low byte first
+        d.configuration[status + 2] = 0x01;
+        d.configuration[status + 3] = 0x10;      // no humidifier board
+        d.configuration[status + 4 + 3] = 0x00;  // a zero in the display text
+    });
+    typename TestFixture::Data data = TypeParam::Maple();
+    this->protocol.GetDeviceCurrentConfiguration(data);
+    EXPECT_EQ(this->Sent(), (Texts{"@g", "@!"}));
+    const auto& s = data.CurrentSettings();
+    Fields fields = {
+        {s.GetConsPressure(), 80},
+        {static_cast<int>(s.GetPatientPressure()), 80},
+        {s.GetIPAPSetting(), 150},
+        {s.GetEPAPSetting(), 50},
+        {static_cast<int>(s.GetComfortPressure()), 40},
+        {s.GetBackUpFrequency(), 120},
+        {s.GetIERatio(), 115},
+        {s.GetSensibiliteInspiBil(), 5},
+        {s.GetSensibiliteExpiBil(), 4},
+        {s.GetRiseTime(), 2},
+        {static_cast<int>(s.GetRampTime()), 15},
+        {static_cast<int>(s.GetMaxRampTime()), 45},
+        {s.GetEnableDisableFlag(), 0x08},
+        {s.IsRampActivated(), 1},
+        {s.IsComplianceActivated(), 1},
+        {s.IsOnline(), 1},
+        {static_cast<int>(s.GetSessionCount()), 300},
+        {s.IsHumidifierPCB(), 0},
+    };
+    for (const auto& f : TypeParam::ModuleConfigurationFields(s)) fields.push_back(f);
+    for (std::size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i].first, fields[i].second) << i;
+    EXPECT_EQ(s.GetLCD(), CString(TypeParam::kDisplayWithZero));
+
+    // Without a device code the model is not asked.
+    typename TestFixture::Data any;
+    this->protocol.GetDeviceCurrentConfiguration(any);
+    EXPECT_EQ(this->Sent(), (Texts{"@!"}));
+}
+
+TYPED_TEST_P(BilevelProtocolContract, ConfigurationIsWrittenAndReadBack) {
+    this->OnDevice([](typename TypeParam::DeviceModel& d) { d.configuration[TypeParam::kStatusByte] = 0x07; });
+    typename TestFixture::Data data;
+    this->protocol.GetDeviceCurrentConfiguration(data);
+    this->Sent();
+    this->protocol.SetConfiguration(data);
+    EXPECT_EQ(this->Sent(), (Texts{TypeParam::kWrittenConfiguration}));
+    typename TestFixture::Data back;
+    this->protocol.GetDeviceCurrentConfiguration(back);
+    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 1);
+
+    auto& s = data.CurrentSettings();
+    s.SetHighPressureSetting(180);
+    s.SetRampActivated(0);
+    s.SetOnline(0);
+    this->protocol.SetConfiguration(data);
+    this->protocol.GetDeviceCurrentConfiguration(back);
+    EXPECT_EQ(back.CurrentSettings().GetIPAPSetting(), 180);
+    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsOnline(), 0);
+    EXPECT_EQ(back.CurrentSettings().IsComplianceActivated(), 1);
+
+    // A value wider than its two digits would shift the fields after it: nothing is sent.
+    this->Sent();
+    for (int wide : {256, 300, -1}) {
+        s.SetBackUpFrequency(wide);
+        EXPECT_EQ(linktest::CatchProtocol([&] { this->protocol.SetConfiguration(data); }).error, PROTOCOL_ERROR_02)
+            << wide;
+    }
+    EXPECT_TRUE(this->Sent().empty());
+}
+
+TYPED_TEST_P(BilevelProtocolContract, DefaultParametersFillTheDefaultRecordInTheirOrder) {
+    this->OnDevice([](typename TypeParam::DeviceModel& d) {
+        for (std::size_t i = 0; i < d.defaults.size(); ++i) d.defaults[i] = static_cast<std::uint8_t>(10 + i);
+    });
+    typename TestFixture::Data data;
+    this->protocol.GetDefaultParameters(data);
+    EXPECT_EQ(this->Sent(), (Texts{"@t"}));
+    const auto& d = data.GetDefaultSettings();
+    // Each field and the answer byte it comes from: EPAP before IPAP.
+    Fields fields = {
+        {d.GetConsPressure(), 2},
+        {static_cast<int>(d.GetPatientPressure()), 3},
+        {static_cast<int>(d.GetComfortPressure()), 4},
+        {d.GetEPAPSetting(), 5},
+        {d.GetIPAPSetting(), 6},
+        {d.GetBackUpFrequency(), 7},
+        {d.GetIERatio(), 8},
+        {d.GetSensibiliteInspiBil(), 9},
+        {d.GetSensibiliteExpiBil(), 10},
+        {d.GetRiseTime(), 11},
+        {static_cast<int>(d.GetRampTime()), 12},
+        {static_cast<int>(d.GetMaxRampTime()), 13},
+        {d.GetEnableDisableFlag(), 14},
+        {d.GetHumidifierSetting(), 15},
+        {d.GetNormalLimit(), 16},
+        {d.GetFlowLimit(), 17},
+        {d.GetExpertLimit(), 18},
+        {d.GetSurfaceLimit(), 19},
+        {d.GetTempsMiniRonflHaut(), 20},
+        {d.GetTpsPause(), 21},
+        {d.GetPourcentDimAmpPause(), 22},
+        {d.GetPourcentDimAmpHypop(), 23},
+        {d.GetTpsMiniHypop(), 24},
+        {d.GetMaxPressure(), 26},
+        {d.GetSeuilDetPauseCentrale(), 27},
+        {d.GetMaxCPAPPressure(), 28},
+    };
+    for (const auto& f : TypeParam::ModuleDefaultFields(d)) fields.push_back(f);
+    for (const auto& f : fields) EXPECT_EQ(f.first, 8 + f.second) << "answer byte " << f.second;
+    EXPECT_EQ(data.CurrentSettings().GetIPAPSetting(), typename TestFixture::Settings().GetIPAPSetting());
+}
 
 TYPED_TEST_P(BilevelProtocolContract, DetectionSettingsAreReadAndWrittenInTheirPlaces) {
     this->OnDevice([](typename TypeParam::DeviceModel& d) {
@@ -89,7 +219,9 @@ TYPED_TEST_P(BilevelProtocolContract, AFaultyConfigurationAnswerStoresNothing) {
     });
 }
 
-REGISTER_TYPED_TEST_SUITE_P(BilevelProtocolContract, DetectionSettingsAreReadAndWrittenInTheirPlaces,
+REGISTER_TYPED_TEST_SUITE_P(BilevelProtocolContract, ConfigurationIsDecodedAfterTheModelCheck,
+                            ConfigurationIsWrittenAndReadBack, DefaultParametersFillTheDefaultRecordInTheirOrder,
+                            DetectionSettingsAreReadAndWrittenInTheirPlaces,
                             PressureIsHeldOutsideBilevelModeAndWaitedFor, AShortAnswerStoresNothing,
                             AFaultyConfigurationAnswerStoresNothing);
 

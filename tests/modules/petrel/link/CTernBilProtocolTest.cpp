@@ -34,9 +34,25 @@ public:
     using DeviceModel = PetrelDevice;
     static constexpr INT_PTR kStreamFrameBytes = 25;
     static constexpr std::size_t kConfigurationEnd = 36;
+    static constexpr std::size_t kStatusByte = 14;
+    static constexpr const char16_t* kDisplayWithZero = u"SOM\bIVALE  MAPLE";
     // The calibration byte before the flags.
     static constexpr const char* kHoldTexts[] = {"@#505096322878730504020F2D000302", "@#64649632647873050402002D000303",
                                                  "@#78789632787873050402002D000302"};
+    // The ramp flag of its own.
+    static constexpr const char* kWrittenConfiguration = "@#505096322878730504020F2D080343";
+
+    static CTernBilData Maple() {
+        CTernBilData data;
+        data.SetDeviceType(SOMNIVALE_MAPLE);
+        return data;
+    }
+    static tern_test::Fields ModuleConfigurationFields(const CTernBilSettings& s) {
+        return {{s.GetCalibrationFlag(), 0x03}};
+    }
+    static tern_test::Fields ModuleDefaultFields(const CTernBilSettings& d) {
+        return {{d.GetMinCPAPPressure(), 25}, {d.GetMinPressure(), 29}, {d.GetCalibrationFlag(), 30}};
+    }
 
 protected:
     template <class F>
@@ -44,51 +60,6 @@ protected:
         OnDevice(f);
     }
 };
-
-TEST_F(PetrelProtocol, CurrentConfigurationIsDecodedAfterTheModelCheck) {
-    CTernBilData data;
-    data.SetDeviceType(SOMNIVALE_MAPLE);
-    Device([](PetrelDevice& p) {
-        p.configuration[14] = 0x07;  // online, compliance, ramp
-        p.configuration[15] = 0x2C;  // 300 sessions, low byte first
-        p.configuration[16] = 0x01;
-        p.configuration[17] = 0x10;      // no humidifier board
-        p.configuration[18 + 3] = 0x00;  // a zero in the display text
-    });
-    protocol.GetDeviceCurrentConfiguration(data);
-    EXPECT_EQ(Sent(), (Texts{"@g", "@!"}));
-    const CTernBilSettings& s = data.CurrentSettings();
-    const struct {
-        int value, expected;
-    } fields[] = {
-        {s.GetConsPressure(), 80},
-        {static_cast<int>(s.GetPatientPressure()), 80},
-        {s.GetIPAPSetting(), 150},
-        {s.GetEPAPSetting(), 50},
-        {static_cast<int>(s.GetComfortPressure()), 40},
-        {s.GetBackUpFrequency(), 120},
-        {s.GetIERatio(), 115},
-        {s.GetSensibiliteInspiBil(), 5},
-        {s.GetSensibiliteExpiBil(), 4},
-        {s.GetRiseTime(), 2},
-        {static_cast<int>(s.GetRampTime()), 15},
-        {static_cast<int>(s.GetMaxRampTime()), 45},
-        {s.GetEnableDisableFlag(), 0x08},
-        {s.GetCalibrationFlag(), 0x03},
-        {s.IsOnline(), 1},
-        {s.IsComplianceActivated(), 1},
-        {s.IsRampActivated(), 1},
-        {static_cast<int>(s.GetSessionCount()), 300},
-        {s.IsHumidifierPCB(), 0},
-    };
-    for (std::size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(fields[i].value, fields[i].expected) << i;
-    EXPECT_EQ(s.GetLCD(), CString(u"SOM\bIVALE  MAPLE"));
-
-    // Without a device type the model is not asked.
-    CTernBilData any;
-    protocol.GetDeviceCurrentConfiguration(any);
-    EXPECT_EQ(Sent(), (Texts{"@!"}));
-}
 
 TEST_F(PetrelProtocol, ThePersonalityPlaysTheModelItIsGiven) {
     sim.Update([](DeviceState& s) { s.deviceType = 43; });  // "--model 2490"
@@ -108,78 +79,6 @@ TEST_F(PetrelProtocol, AnotherModelIsRefusedBeforeTheConfigurationIsAsked) {
     EXPECT_EQ(CatchProtocol([&] { protocol.GetDeviceCurrentConfiguration(data); }).error, PROTOCOL_ERROR_03);
     EXPECT_EQ(Sent(), (Texts{"@g"}));
     EXPECT_EQ(data.CurrentSettings().GetConsPressure(), CTernBilSettings().GetConsPressure());
-}
-
-TEST_F(PetrelProtocol, ConfigurationIsWrittenWithTheRampFlagOfItsOwnAndReadBack) {
-    Device([](PetrelDevice& p) { p.configuration[14] = 0x07; });
-    CTernBilData data;
-    protocol.GetDeviceCurrentConfiguration(data);
-    Sent();
-    protocol.SetConfiguration(data);
-    EXPECT_EQ(Sent(), (Texts{"@#505096322878730504020F2D080343"}));
-
-    CTernBilSettings& s = data.CurrentSettings();
-    s.SetHighPressureSetting(180);
-    s.SetRampActivated(0);
-    s.SetOnline(0);
-    protocol.SetConfiguration(data);
-    CTernBilData back;
-    protocol.GetDeviceCurrentConfiguration(back);
-    EXPECT_EQ(back.CurrentSettings().GetIPAPSetting(), 180);
-    EXPECT_EQ(back.CurrentSettings().IsRampActivated(), 0);
-    EXPECT_EQ(back.CurrentSettings().IsOnline(), 0);
-    EXPECT_EQ(back.CurrentSettings().IsComplianceActivated(), 1);
-
-    // A value wider than its two digits is refused before anything is sent.
-    Sent();
-    s.SetBackUpFrequency(300);
-    EXPECT_EQ(CatchProtocol([&] { protocol.SetConfiguration(data); }).error, PROTOCOL_ERROR_02);
-    EXPECT_TRUE(Sent().empty());
-}
-
-TEST_F(PetrelProtocol, DefaultParametersFillTheDefaultRecordInTheirOrder) {
-    Device([](PetrelDevice& p) {
-        for (std::size_t i = 0; i < p.defaults.size(); ++i) p.defaults[i] = static_cast<std::uint8_t>(10 + i);
-    });
-    CTernBilData data;
-    protocol.GetDefaultParameters(data);
-    const CTernBilSettings& d = data.GetDefaultSettings();
-    // Each field and the answer byte it comes from: EPAP before IPAP.
-    const struct {
-        int value, byte;
-    } fields[] = {
-        {d.GetConsPressure(), 2},
-        {static_cast<int>(d.GetPatientPressure()), 3},
-        {static_cast<int>(d.GetComfortPressure()), 4},
-        {d.GetEPAPSetting(), 5},
-        {d.GetIPAPSetting(), 6},
-        {d.GetBackUpFrequency(), 7},
-        {d.GetIERatio(), 8},
-        {d.GetSensibiliteInspiBil(), 9},
-        {d.GetSensibiliteExpiBil(), 10},
-        {d.GetRiseTime(), 11},
-        {static_cast<int>(d.GetRampTime()), 12},
-        {static_cast<int>(d.GetMaxRampTime()), 13},
-        {d.GetEnableDisableFlag(), 14},
-        {d.GetHumidifierSetting(), 15},
-        {d.GetNormalLimit(), 16},
-        {d.GetFlowLimit(), 17},
-        {d.GetExpertLimit(), 18},
-        {d.GetSurfaceLimit(), 19},
-        {d.GetTempsMiniRonflHaut(), 20},
-        {d.GetTpsPause(), 21},
-        {d.GetPourcentDimAmpPause(), 22},
-        {d.GetPourcentDimAmpHypop(), 23},
-        {d.GetTpsMiniHypop(), 24},
-        {d.GetMinCPAPPressure(), 25},
-        {d.GetMaxPressure(), 26},
-        {d.GetSeuilDetPauseCentrale(), 27},
-        {d.GetMaxCPAPPressure(), 28},
-        {d.GetMinPressure(), 29},
-        {d.GetCalibrationFlag(), 30},
-    };
-    for (const auto& f : fields) EXPECT_EQ(f.value, 8 + f.byte) << "answer byte " << f.byte;
-    EXPECT_EQ(data.CurrentSettings().GetIPAPSetting(), CTernBilSettings().GetIPAPSetting());
 }
 
 TEST_F(PetrelProtocol, UserConfigurationGoesOutAndComesBack) {
