@@ -46,10 +46,10 @@ public:
     static constexpr DWORD kStoredSessionRest = 2;     // ms, mode 7
     static constexpr DWORD kSessionReadRest = 100;     // ms, mode 7 once the session is read
     static constexpr DWORD kIdleRest = 100;            // ms, other modes
-    // The running session's records: 7 units a minute from 88 units after its start (two markers,
-    // the 84 header bytes a byte a unit, two markers), as a stored one's, the running session's
-    // header counting its minutes at bytes 0x32-0x33.
-    static constexpr modkit::SessionRecordGeometry kSessionRecords{7, 88, 7, 0x32};
+    // The running session's records: 14 units a minute (its 14 bytes a byte a unit) from 86 units
+    // after its start (the start marker, then the 84 header bytes a byte a unit; no end marker while
+    // it runs), 7 a minute of a stored one, its header counting its minutes at bytes 0x32-0x33.
+    static constexpr modkit::SessionRecordGeometry kSessionRecords{14, 86, 7, 0x32};
     // Converter sampling: the unit whose second byte is the sampling page's pressure scale.
     static constexpr UINT kPressureScaleAddress = 0x17FFFF;
 

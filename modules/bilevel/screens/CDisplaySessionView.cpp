@@ -90,13 +90,15 @@ void CDisplaySessionView::OnUpdateDisplay() {
     m_pSession.reset();
     if (current) {
         // The device's header of the session in progress, its size in words, is followed by the
-        // minutes: with its running sums the parser takes 120 bytes of it, without them 84.
+        // minutes, which the device keeps a byte a unit while it records them: with its running
+        // sums the parser takes 120 bytes of the header, without them 84.
         const std::size_t deviceHeader = 2u * m_nCurrentSessionSize;
         const bool sums = deviceHeader >= CBilevelSession::kExtendedHeaderSize;
         const std::size_t parserHeader = sums ? CBilevelSession::kExtendedHeaderSize : CBilevelSession::kHeaderSize;
-        const CByteArray input = deviceHeader >= CBilevelSession::kHeaderSize
-                                     ? modkit::SpliceCurrentSession(bytes, deviceHeader, parserHeader)
-                                     : bytes;
+        const CByteArray input =
+            deviceHeader >= CBilevelSession::kHeaderSize
+                ? modkit::SpliceCurrentSession(bytes, deviceHeader, parserHeader, modkit::RunningMinutes::ValueBytes)
+                : bytes;
         m_pSession =
             std::make_unique<CBilevelSession>(number, input.GetData(), static_cast<std::size_t>(input.GetSize()),
                                               m_nSessionSize, sums ? m_nCurrentSessionSize : 1ul, 0);

@@ -138,16 +138,19 @@ bool ReadBilevelRunningSums(const BYTE* q, std::size_t size, BilevelSessionHeade
     return true;
 }
 
-CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader) {
+CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader,
+                                RunningMinutes minutes) {
     const std::size_t n = static_cast<std::size_t>(buffer.GetSize());
-    const std::size_t minutes = n > deviceHeader ? n - deviceHeader : 0;
+    const std::size_t read = n > deviceHeader ? n - deviceHeader : 0;
+    const bool values = minutes == RunningMinutes::ValueBytes;
+    const std::size_t kept = values ? read / 2 : read;
     CByteArray input;
-    input.SetSize(static_cast<INT_PTR>(parserHeader + minutes));
+    input.SetSize(static_cast<INT_PTR>(parserHeader + kept));
     BYTE* out = input.GetData();
     std::fill(out, out + parserHeader, BYTE{0});
     const BYTE* in = buffer.GetData();
     std::copy(in, in + std::min({n, deviceHeader, parserHeader}), out);
-    if (minutes) std::copy(in + deviceHeader, in + n, out + parserHeader);
+    for (std::size_t i = 0; i < kept; ++i) out[parserHeader + i] = in[deviceHeader + (values ? 2 * i + 1 : i)];
     return input;
 }
 

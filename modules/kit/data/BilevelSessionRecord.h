@@ -90,11 +90,15 @@ bool ReadBilevelHeader(const BYTE* q, std::size_t size, BilevelSessionHeader& h,
 // header's, where the device has counted anything: the mean pressure the whole quotient, the
 // others rounded half up; a mean above a byte stays 255. False, `h` untouched, when short.
 bool ReadBilevelRunningSums(const BYTE* q, std::size_t size, BilevelSessionHeader& h);
+// How the minutes of the session being recorded come from the device: as the parser reads them
+// (a Tern device, a field a unit), or a byte a unit in the unit's second byte (a Morvane device).
+enum class RunningMinutes { AsRead, ValueBytes };
 // The session being recorded as a parser reads it: the first `parserHeader` bytes of the device's
 // header (zeros where the device's is shorter), then the minutes from where the device's header of
-// `deviceHeader` bytes ends (the device's may be longer than the parser's); nothing is read past
-// the buffer.
-CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader);
+// `deviceHeader` bytes ends (the device's may be longer than the parser's), with ValueBytes the
+// second byte of each of their units; nothing is read past the buffer, a unit cut short is left.
+CByteArray SpliceCurrentSession(const CByteArray& buffer, std::size_t deviceHeader, std::size_t parserHeader,
+                                RunningMinutes minutes = RunningMinutes::AsRead);
 // Every field from the start to the sum of the I:E ratios; the checksum byte and byte 81 left out.
 bool SameBilevelHeader(const BilevelSessionHeader& a, const BilevelSessionHeader& b);
 

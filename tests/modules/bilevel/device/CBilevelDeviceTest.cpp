@@ -255,22 +255,23 @@ TEST_F(BilevelScreen, TheCurrentSessionIsReadWithItsMinutesAcrossTheRingsEnd) {
     s.sim->ClearReceived();
     ASSERT_TRUE(s.view->ResumeWorkerThread());
     const INT_PTR header = 2 * Layout::kHeaderFields;
-    const auto& g = CBilevelDevice::kSessionRecords;
+    // Where the simulator keeps the session in progress: 86 units of head, 14 units a minute.
+    const UINT head = Layout::kRunningHead;
+    const UINT minute = Layout::kRunningMinuteUnits;
     CByteArray bytes;
     ASSERT_TRUE(Until([&] {
         s.view->CopyStreamBuffer(bytes);
-        return bytes.GetSize() == header + 20 * g.flowRecordWords * 2;
+        return bytes.GetSize() == header + 20 * minute * 2;
     }));
     EXPECT_EQ(s.view->CurrentSessionRecordCount(), 20u);
     const UINT pointer = s.Device([](BilevelDevice& b) { return b.writePosition; });
     EXPECT_EQ(s.view->CurrentSessionPointer(), pointer);
     // The header first, then the ring from the pointer + 86 to its end and on from its start.
     const auto ring = s.Device([](BilevelDevice& b) { return std::pair(b.ringStart, b.ringSize); });
-    const UINT from = pointer + g.flowRecordOffset;
+    const UINT from = pointer + head;
     const UINT beforeEnd = ring.first + ring.second - from;
-    ASSERT_LT(beforeEnd, 20 * g.flowRecordWords) << "the minutes cross the ring's end";
-    const Texts expected = {Read(address, size), Read(from, beforeEnd),
-                            Read(ring.first, 20 * g.flowRecordWords - beforeEnd)};
+    ASSERT_LT(beforeEnd, 20 * minute) << "the minutes cross the ring's end";
+    const Texts expected = {Read(address, size), Read(from, beforeEnd), Read(ring.first, 20 * minute - beforeEnd)};
     const Texts reads = s.MemoryReads();
     ASSERT_GE(reads.size(), expected.size());
     EXPECT_EQ(Texts(reads.begin(), reads.begin() + 3), expected);

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <string>
+#include <vector>
 
 #include "modules/bilevel/screens/CDisplaySessionView.h"
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
@@ -118,6 +119,16 @@ TEST_F(BilevelSessionLive, TheSessionInProgressOfAMapleIsPaintedOnceWhileItDoesN
     EXPECT_EQ(v->m_pSession->GetSignal(S::SIGNAL_RESP_RATE)[0], 12);
     EXPECT_EQ(v->m_pSession->GetSignal(S::SIGNAL_CYCLE_SPON)[1], 61);
     EXPECT_EQ(v->m_pSession->GetSignal(S::SIGNAL_LEAK)[29], 44);
+    // Every value of every minute is the one the device records, read from its ring a byte a
+    // unit, 14 units a minute from 86 units after the session's start.
+    const std::vector<devsim::bilevel::Minute> recorded = BilevelDevice::NightMinutes(30, false);
+    for (std::size_t m = 0; m < recorded.size(); ++m) {
+        const devsim::bilevel::Minute& r = recorded[m];
+        const short values[] = {r.rate, r.spontaneous, r.leak, r.events, r.runs, r.snores, r.seventh};
+        for (std::size_t k = 0; k < bilevel::kSignalCount; ++k)
+            ASSERT_EQ(v->m_pSession->GetSignal(static_cast<S>(k)).at(m), values[k])
+                << "minute " << m << " signal " << k;
+    }
     for (UINT id : {CDisplaySessionView::kPreviousButton, CDisplaySessionView::kNextButton,
                     CDisplaySessionView::kExportButton, CDisplaySessionView::kProgressBar})
         EXPECT_FALSE(v->GetDlgItem(static_cast<int>(id))->IsWindowVisible()) << id;

@@ -112,4 +112,37 @@ TEST(BilevelSessionRecordTest, WindowRespRateOfEitherChannel) {
     }
 }
 
+// The session being recorded, its device header of 4 bytes before its minutes, for a parser that
+// wants a header of `parser` bytes: the header cut or padded, the minutes as read (Tern) or the
+// second byte of each unit (Morvane), nothing past the buffer.
+TEST(BilevelSessionRecordTest, TheSessionInProgressIsSplicedForTheParser) {
+    using modkit::RunningMinutes;
+    const std::vector<BYTE> buffer = {0x11, 0x22, 0x33, 0x44, 0x00, 0x0C, 0x00, 0x3C, 0x01};
+    const struct {
+        const char* what;
+        std::size_t device, parser;
+        RunningMinutes minutes;
+        std::vector<BYTE> expected;
+    } cases[] = {
+        {"a longer parser header padded",
+         4,
+         6,
+         RunningMinutes::AsRead,
+         {0x11, 0x22, 0x33, 0x44, 0, 0, 0x00, 0x0C, 0x00, 0x3C, 0x01}},
+        {"a shorter one cut", 4, 2, RunningMinutes::AsRead, {0x11, 0x22, 0x00, 0x0C, 0x00, 0x3C, 0x01}},
+        {"a byte a unit, the unit cut short left",
+         4,
+         4,
+         RunningMinutes::ValueBytes,
+         {0x11, 0x22, 0x33, 0x44, 0x0C, 0x3C}},
+        {"a header longer than the buffer: no minute", 12, 4, RunningMinutes::ValueBytes, {0x11, 0x22, 0x33, 0x44}},
+    };
+    CByteArray in;
+    for (BYTE b : buffer) in.Add(b);
+    for (const auto& c : cases) {
+        const CByteArray out = modkit::SpliceCurrentSession(in, c.device, c.parser, c.minutes);
+        EXPECT_EQ(std::vector<BYTE>(out.GetData(), out.GetData() + out.GetSize()), c.expected) << c.what;
+    }
+}
+
 }  // namespace

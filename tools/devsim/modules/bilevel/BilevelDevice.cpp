@@ -134,7 +134,9 @@ void BilevelDevice::SetCurrentSession(unsigned records) {
     const std::vector<std::uint8_t> record = SessionRecord(header, night);
     for (unsigned i = 0; i < L::kHeaderFields; ++i)
         memory[L::kCurrentSession + i] = static_cast<std::uint16_t>(record[2 * i] << 8 | record[2 * i + 1]);
-    if (L::kRecordHead + L::kMinuteUnits * night.size() < ringSize) WriteRecord(writePosition, header, night);
+    if (L::kRunningHead + L::kRunningMinuteUnits * night.size() >= ringSize) return;
+    unsigned at = writePosition;
+    for (std::uint16_t unit : RunningRecordUnits(header, night)) RingWord(at++) = unit;
 }
 
 std::shared_ptr<BilevelDevice> Install(DeviceSimulator& sim, std::uint8_t model) {

@@ -10,8 +10,9 @@
 // SessionRecords.h lays it out (the tests' download images use the same records): markers, its
 // 84 header bytes one a unit, seven units a minute; each header points at the record before it
 // (the oldest at itself) and carries the device's checksum. The session in progress lies in the
-// ring at the write position, where it will be stored. "@Y" has four fields: the size, the ring's
-// start, its length and where the session in progress begins; "@T" gives the header's 42 fields.
+// ring at the write position, where it will be stored, as the device records it: the start
+// marker, then its header and its minutes one byte a unit, 14 units a minute. "@Y" has four fields: the size, the
+// ring's start, its length and where the session in progress begins; "@T" gives the header's 42 fields.
 //
 // The state is read and changed under the simulator's lock (DeviceSimulator::Update).
 
@@ -45,6 +46,9 @@ struct Layout : morvane::Layout {
     // Units of a record before its minutes: two markers, the header, two markers.
     static constexpr unsigned kRecordHead = 2 + kHeaderBytes + 2;
     static constexpr unsigned kMinuteUnits = 7;
+    // The session in progress: the start marker and the header, then 14 units a minute.
+    static constexpr unsigned kRunningHead = 2 + kHeaderBytes;
+    static constexpr unsigned kRunningMinuteUnits = 2 * kMinuteUnits;
 };
 
 // The layout of a model whose memory holds `words` units from its base; the ring ends one unit
@@ -65,7 +69,7 @@ struct BilevelDevice : bilevelshared::SharedBilevelDevice {
     bool AddSession(int day, int month, int year, int hour, int minute, int minutes, int ipap, int epap);
     // The session in progress, `records` minutes long: its header at kCurrentSession, pointing at
     // the newest stored session; in the ring at the write position, where it will be stored, the
-    // markers round a copy of its header and its minutes.
+    // start marker, a copy of its header and its minutes, one byte a unit.
     void SetCurrentSession(unsigned records) override;
     unsigned CurrentSessionSize() const override { return Layout::kHeaderFields; }
     unsigned CurrentSessionAddress() const override { return Layout::kCurrentSession; }

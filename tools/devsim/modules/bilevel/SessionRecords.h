@@ -6,7 +6,8 @@
 // checksum (header byte 83) is the low byte of the sum of the header's values (bytes 1 to 81) and
 // of every minute value. In the device's ring a record takes the start marker (units 0x00FE,
 // 0x00A1), its header one byte a unit, the end marker (0x0003, 0x0092), then its minutes two
-// bytes a unit. Header-only.
+// bytes a unit; the session in progress the start marker, then header and minutes one byte a
+// unit. Header-only.
 
 #include <cstddef>
 #include <cstdint>
@@ -154,6 +155,15 @@ inline std::vector<std::uint16_t> RecordUnits(const SessionHeader& h, const std:
     units.push_back(0x92);
     for (std::size_t i = kHeaderBytes; i + 1 < record.size(); i += 2)
         units.push_back(static_cast<std::uint16_t>(record[i] << 8 | record[i + 1]));
+    return units;
+}
+
+// The units the session in progress takes in the device's ring while it is recorded: the start
+// marker, then its header and its minutes one byte a unit (14 units a minute); no end marker yet.
+inline std::vector<std::uint16_t> RunningRecordUnits(const SessionHeader& h, const std::vector<Minute>& minutes) {
+    const std::vector<std::uint8_t> record = SessionRecord(h, minutes);
+    std::vector<std::uint16_t> units = {0xFE, 0xA1};
+    units.insert(units.end(), record.begin(), record.end());
     return units;
 }
 
