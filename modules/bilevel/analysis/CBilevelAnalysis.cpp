@@ -32,22 +32,9 @@ const AnalysisViewConfig kConfig{
     CBilevelAnalysis::kHighestRate,
 };
 
-const std::vector<modkit::CaddyItemKey> kCaddyKeys = {
-    {PRINT_INFO, u"Info"},
-    {PRINT_NOTES, u"Notes"},
-    {PRINT_SYNTHESIS, u"Synthesis"},
-    {PRINT_COMPLIANCE, u"Compliance"},
-    {PRINT_RESPIRATORY, u"Respiratory"},
-    {PRINT_WAVEFORMS, u"Waveforms"},
-    {PRINT_SETTINGS, u"Settings"},
-    {PRINT_GLOBAL, u"Global"},
-};
-
 }  // namespace
 
-CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig) {
-    MapCommand(kCmdPdfOptions, &CBilevelAnalysis::OnBnClickedButtonPdfOptions);
-    m_PrintItems = modkit::ReadCaddyItems(kCaddyKeys);
+CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     // The reports come into their slots with InstallReport as they are built; until then the
     // button of a report the view does not have changes nothing.
 }

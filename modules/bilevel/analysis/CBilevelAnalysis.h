@@ -57,12 +57,6 @@ public:
     static constexpr UINT kCmdCompliance = 962;
     static constexpr UINT kCmdRespiratoryRate = 993;
     static constexpr UINT kCmdWaveForms = 964;
-    // The output buttons.
-    static constexpr UINT kCmdPdf = 953;
-    static constexpr UINT kCmdPrint = 954;
-    static constexpr UINT kCmdPrintCaddy = 955;
-    static constexpr UINT kCmdAsciiExport = 957;
-    static constexpr UINT kCmdPdfOptions = 973;
     // The compliance graph's palette, in breaths per minute.
     static constexpr int kLowestRate = 3;
     static constexpr int kHighestRate = 30;
@@ -70,11 +64,8 @@ public:
     CBilevelAnalysis();
     ~CBilevelAnalysis() override;
 
-    // The print caddy's items from [Caddie] of the settings file, in their order (missing keys on).
-    CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_PrintItems; }
-
-private:
-    CArray<STRUCT_PRINT_ITEM> m_PrintItems;
+    // What its print caddy holds and prints (the output buttons are the kit's).
+    static const modkit::morvane::CaddyOutputConfig& Outputs();
 };
 
 }  // namespace bilevel

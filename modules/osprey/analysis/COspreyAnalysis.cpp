@@ -32,8 +32,7 @@ const AnalysisViewConfig kConfig{
 
 }  // namespace
 
-COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysis(kConfig) {
-    InitOutputs();
+COspreyAnalysis::COspreyAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     // The six reports of the module; those with a night calendar open a session's detail on a double click.
     const auto withSessionDialog = [](std::unique_ptr<COspreyReportChildWnd> report) {
         report->SetSessionDialog(

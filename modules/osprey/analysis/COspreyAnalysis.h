@@ -83,28 +83,8 @@ public:
 
     double GetEffectivePressure() const { return m_nights.EffectivePressure(); }
 
-    // --- outputs ---
-    static constexpr UINT kCmdPdf = 953;
-    static constexpr UINT kCmdPrint = 954;
-    static constexpr UINT kCmdPrintCaddy = 955;
-    static constexpr UINT kCmdAsciiExport = 957;
-    static constexpr UINT kCmdPdfOptions = 973;
-    // 1 when the document was written; the report shown is the one of before.
-    int MakePDF(const CString& path, int protect, bool waveFormsOnly);
-    void OnBnClickedButtonPDF();
-    void OnBnClickedButtonPrint();
-    void OnBnClickedButtonPrintCaddy();
-    void OnBnClickedButtonASCIIExport();
-    LRESULT OnExportWaveFormsPDF(WPARAM wParam, LPARAM lParam);
-    LRESULT OnPrintWaveForms(WPARAM wParam, LPARAM lParam);
-    void ExportPDFPatientInfos(CPDFDocument& doc, double& y);
-    void ExportPDFNotes(CPDFDocument& doc, double& y);
-    CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_PrintItems; }
-
-private:
-    void InitOutputs();
-
-    CArray<STRUCT_PRINT_ITEM> m_PrintItems;
+    // What its print caddy holds and prints.
+    static const modkit::morvane::CaddyOutputConfig& Outputs();
 };
 
 }  // namespace osprey

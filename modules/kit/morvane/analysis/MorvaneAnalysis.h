@@ -13,6 +13,9 @@
 //   static constexpr CardSessions kCardSessions;         whether the card's sessions are sorted
 //   static constexpr std::array<int, 6> kDataChangedOrder;       reports marked on new data
 //   static constexpr std::array<int, 6> kSelectionChangedOrder;  reports marked on a new selection
+//
+// and its print caddy's items with their keys and reports (CaddyOutputConfig): the view's
+// documents, print and text export are the caddy road's, under the view's command names.
 
 #include <functional>
 #include <memory>
@@ -20,6 +23,7 @@
 
 #include "common/base/HeronMessages.h"
 #include "modules/kit/analysis/CardRead.h"
+#include "modules/kit/morvane/analysis/CaddyOutput.h"
 #include "modules/kit/morvane/analysis/MorvaneAnalysisView.h"
 #include "modules/kit/morvane/analysis/MorvaneNights.h"
 #include "plover/card/CDeviceSCardHeader.h"
@@ -39,10 +43,28 @@ public:
     using Card = typename Traits::Card;
     using Nights = MorvaneNights<Traits>;
 
-    explicit MorvaneAnalysis(const AnalysisViewConfig& config) : MorvaneAnalysisView(config) {
+    // The output buttons.
+    static constexpr UINT kCmdPdf = 953;
+    static constexpr UINT kCmdPrint = 954;
+    static constexpr UINT kCmdPrintCaddy = 955;
+    static constexpr UINT kCmdAsciiExport = 957;
+    static constexpr UINT kCmdPdfOptions = 973;
+
+    MorvaneAnalysis(const AnalysisViewConfig& config, const CaddyOutputConfig& outputs)
+        : MorvaneAnalysisView(config),
+          m_output(
+              *this, outputs, [this] { return m_pPatient; }, [this]() -> CPPCData* { return m_pData; }) {
         this->MapMessage(UM_OPEN_PATIENT_FILE, &MorvaneAnalysis::OnOpenPatientFile);
         this->MapNotify(graphs::NM_GRAPH_DAY_CLICKED, kIdComplianceGraph,
                         &MorvaneAnalysis::OnComplianceGraphSelChanged);
+        this->MapCommand(kCmdPdf, &MorvaneAnalysis::OnBnClickedButtonPDF);
+        this->MapCommand(kCmdPrint, &MorvaneAnalysis::OnBnClickedButtonPrint);
+        this->MapCommand(kCmdPrintCaddy, &MorvaneAnalysis::OnBnClickedButtonPrintCaddy);
+        this->MapCommand(kCmdPdfOptions, &MorvaneAnalysis::OnBnClickedButtonPdfOptions);
+        this->MapCommand(kCmdAsciiExport, &MorvaneAnalysis::OnBnClickedButtonASCIIExport);
+        this->MapMessage(UM_EXPORT_WAVEFORMS_PDF, &MorvaneAnalysis::OnExportWaveFormsPDF);
+        this->MapMessage(UM_PRINT_WAVEFORMS, &MorvaneAnalysis::OnPrintWaveForms);
+        m_output.ReadItems();
     }
     ~MorvaneAnalysis() override {
         // First, while the card work the thread runs is still there.
@@ -115,6 +137,24 @@ public:
     // The daily bars the compliance graph shows.
     DailyBarSet GetDailyBars() const { return m_nights.Bars(); }
 
+    // --- the documents ---
+    // The caddy's items, in the user's order for the view's life.
+    CArray<STRUCT_PRINT_ITEM>& GetPrintItems() { return m_output.Items(); }
+    // 1 when the document was written (protect 1: saved, with the PDF options' protection; 0:
+    // printed); the report shown is the one of before, whatever happened.
+    int MakePDF(const CString& path, int protect, bool waveFormsOnly) {
+        return m_output.MakePDF(path, protect, waveFormsOnly);
+    }
+    void OnBnClickedButtonPDF() { m_output.OnBnClickedButtonPDF(); }
+    void OnBnClickedButtonPrint() { m_output.OnBnClickedButtonPrint(); }
+    void OnBnClickedButtonPrintCaddy() { m_output.OnBnClickedButtonPrintCaddy(); }
+    void OnBnClickedButtonASCIIExport() { m_output.OnBnClickedButtonASCIIExport(); }
+    // UM_EXPORT_WAVEFORMS_PDF (the period text given away in wParam) and UM_PRINT_WAVEFORMS; 0.
+    LRESULT OnExportWaveFormsPDF(WPARAM wParam, LPARAM) { return m_output.OnExportWaveFormsPDF(wParam); }
+    LRESULT OnPrintWaveForms(WPARAM, LPARAM) { return m_output.OnPrintWaveForms(); }
+    void ExportPDFPatientInfos(CPDFDocument& doc, double& y) { m_output.ExportPDFPatientInfos(doc, y); }
+    void ExportPDFNotes(CPDFDocument& doc, double& y) { m_output.ExportPDFNotes(doc, y); }
+
     // --- the memory card ---
     // The work of the card thread: the card read into a new data object, handed back in `data`
     // on success; 0, or the card layer's code, flags set. It touches nothing of the view but the
@@ -178,6 +218,7 @@ private:
     std::unique_ptr<Card> MakeCard() const { return m_cardFactory ? m_cardFactory() : std::make_unique<Card>(); }
 
     std::function<std::unique_ptr<Card>()> m_cardFactory;
+    CaddyOutput m_output;
 };
 
 }  // namespace modkit::morvane

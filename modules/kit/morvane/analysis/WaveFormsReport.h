@@ -11,8 +11,15 @@
 
 namespace modkit::morvane {
 
+// The stretch of waveforms a report displays, into a document from y (the waveforms-only document).
+class DisplayedWaveForms {
+public:
+    virtual ~DisplayedWaveForms() = default;
+    virtual void ExportDisplayedPartPDF(CPDFDocument& doc, double& y) = 0;
+};
+
 template <class Base>
-class WaveFormsReport : public Base {
+class WaveFormsReport : public Base, public DisplayedWaveForms {
 public:
     static constexpr UINT kControlId = 968;
 
@@ -32,7 +39,7 @@ public:
     bool Draw(CDC* dc) override { return dc ? m_Frame.Draw(*dc) : false; }
     using Base::ExportPDF;
     void ExportPDF(CPDFDocument& doc, double& y) override { m_Frame.ExportPDF(doc, y); }
-    void ExportDisplayedPartPDF(CPDFDocument& doc, double& y) { m_Frame.ExportDisplayedPartPDF(doc, y); }
+    void ExportDisplayedPartPDF(CPDFDocument& doc, double& y) override { m_Frame.ExportDisplayedPartPDF(doc, y); }
 
     WaveFormsFrame& Frame() { return m_Frame; }
     CWaveFormGraph& GetWaveFormGraph() { return m_Frame.Graph(); }
