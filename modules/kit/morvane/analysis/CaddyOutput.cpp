@@ -11,10 +11,10 @@
 #include "modules/kit/morvane/analysis/WaveFormsFrame.h"
 #include "modules/kit/morvane/analysis/WaveFormsReport.h"
 #include "modules/kit/reports/TemporaryPdfPrint.h"
-#include "plover/model/CPPCData.h"
 #include "platform/ui/CFileDialog.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/MessageBox.h"
+#include "plover/model/CPPCData.h"
 
 namespace modkit::morvane {
 
