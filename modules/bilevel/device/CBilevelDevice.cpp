@@ -1,8 +1,5 @@
 #include "modules/bilevel/device/CBilevelDevice.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "common/base/HeronMessages.h"
 #include "modules/bilevel/screens/DebugView.h"
 #include "modules/kit/device/IdentityRead.h"
@@ -57,49 +54,8 @@ void CBilevelDevice::ReadIdentification() {
 
 // ---- Worker cycles --------------------------------------------------------------------------
 
-void CBilevelDevice::RunCycle(int mode) {
-    switch (mode) {
-        case MODE_KEEP_ALIVE:
-            if (Worker().Rest(kKeepAliveRest)) return;
-            m_Protocol.Echo(kEchoTimeout);
-            break;
-        case MODE_DOWNLOAD:
-            DownloadCycle();
-            break;
-        case MODE_CONFIGURATION:
-            ConfigurationCycle(kPollingRest);
-            break;
-        case MODE_REAL_TIME:
-            RealTimeCycle(ID_SYNCHRO_RECORD, kSynchroTimeout, kSynchroRest);
-            break;
-        case MODE_SAMPLING:
-            SamplingTurn();
-            break;
-        case MODE_CURRENT_SESSION:
-            CurrentSessionCycle();
-            break;
-        case MODE_STORED_SESSION:
-            StoredSessionCycle();
-            break;
-        default:
-            // Mode 4 and the parked mode read nothing; the worker rests rather than spins.
-            Worker().Rest(kIdleRest);
-            break;
-    }
-}
-
-void CBilevelDevice::DownloadCycle() {
-    m_Download.RunCycle();
-}
-
-void CBilevelDevice::PollConfiguration() {
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    auto copy = std::make_shared<CBILSettings>(m_WorkerData.CurrentSettings());
-    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-}
-
 void CBilevelDevice::SamplingTurn() {
-    const bool streamed = m_bChannelSampleSource;
+    const bool streamed = m_bStreaming;
     SamplingCycle(streamed, kSamplingRest);
     if (streamed) return;
     // Converter samples come with the pressure scale the device keeps in its memory.
@@ -110,60 +66,6 @@ void CBilevelDevice::SamplingTurn() {
     PostWorkerResult([this, scale] {
         if (Page_SamplingView* page = m_Pages.SamplingPage()) page->SetPressureScaleFlag(scale);
     });
-}
-
-void CBilevelDevice::CurrentSessionCycle() {
-    CDisplaySessionView* view = m_Pages.SessionView();
-    // A repaint under way reads the buffer: the cycle waits for the next one.
-    if (view && view->m_bUpdateGuard) {
-        Worker().Rest(kCurrentSessionRest);
-        return;
-    }
-    PollConfiguration();
-    CByteArray bytes;
-    m_Protocol.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, bytes);
-    UINT records = 0;
-    modkit::SessionRing::WordAt(bytes, kSessionRecords.recordCountByte, records);  // a short header: none
-    UINT size = 0, ringStart = 0, ringLength = 0, pointer = 0;
-    m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, pointer);
-    m_nCurrentSessionPointer = pointer;
-    modkit::ReadRingParts(
-        m_Protocol, modkit::SessionRing(ringStart, ringLength).FlowRecords(pointer, records, kSessionRecords), bytes);
-    m_nRecordCount = records;
-    ReplaceStreamBuffer(bytes);
-    PostCommand(view, ID_UPDATE_PROGRESS);
-    Worker().Rest(kCurrentSessionRest);
-}
-
-void CBilevelDevice::StoredSessionCycle() {
-    CDisplaySessionView* view = m_Pages.SessionView();
-    if (view && view->m_bSessionLoaded) {
-        // The page has its session: the configuration is kept polled until it asks for another.
-        PollConfiguration();
-        Worker().Rest(kSessionReadRest);
-        return;
-    }
-    const UINT start = m_nShownSessionStart;
-    const UINT end = m_nShownSessionEnd;
-    CByteArray data;
-    if (end != start) {
-        UINT size = 0, ringStart = 0, ringLength = 0, pointer = 0;
-        m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, pointer);
-        modkit::ReadRingParts(m_Protocol, modkit::SessionRing(ringStart, ringLength).StoredSession(start, end), data);
-    }
-    // An empty span is a session that cannot be read, as one without its markers: the page gets
-    // zeros for its header, never the session it showed before under the new index.
-    CByteArray out;
-    modkit::SessionRing::ExtractValueSession(data, m_nSessionHeaderWords, out);
-    ReplaceStreamBuffer(out);
-    if (view) view->m_bSessionLoaded = true;
-    PostCommand(view, ID_UPDATE_PROGRESS);
-    Worker().Rest(kStoredSessionRest);
-}
-
-void CBilevelDevice::KeepAlivePoll() {
-    m_Protocol.Echo(kEchoTimeout);
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
 }
 
 void CBilevelDevice::ShowKeepAlivePoll() {

@@ -2,13 +2,8 @@
 // The device screen of the Morvane-platform bilevel devices (2430 Maple, 2440 MapleST): the view
 // the main program shows while one is connected. It owns the command set, the data object every
 // device read goes into, the pages it hosts and the worker thread (the kit's Morvane device view),
-// and runs the module's device commands from its command map.
-//
-// The worker's modes: 0 keep-alive, 1 memory download, 2 configuration polling, 3 ten-second
-// buffer or synchronised start of a recording, 5 sampling, 6 the session in progress, 7 a stored
-// session, 8 parked after a failure.
-
-#include <atomic>
+// and runs the module's device commands from its command map. The worker's modes are the kit's
+// Morvane view's; the converter's samples come here with their pressure scale.
 
 #include "modules/bilevel/device/DeviceTraits.h"
 #include "modules/kit/device/SessionRing.h"
@@ -25,31 +20,6 @@ class CBilevelDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits>
     friend struct modkit::morvane::SessionPages<CBilevelDevice>;
 
 public:
-    // Worker modes.
-    enum WorkerMode : int {
-        MODE_KEEP_ALIVE = 0,
-        MODE_DOWNLOAD = 1,
-        MODE_CONFIGURATION = 2,
-        MODE_REAL_TIME = 3,
-        MODE_SAMPLING = 5,
-        MODE_CURRENT_SESSION = 6,
-        MODE_STORED_SESSION = 7,
-        MODE_FAILED = modkit::DeviceWorker::kModeFailed,
-    };
-    static constexpr DWORD kKeepAliveRest = 1000;      // ms, mode 0
-    static constexpr DWORD kDownloadRest = 100;        // ms, mode 1
-    static constexpr DWORD kPollingRest = 500;         // ms, mode 2
-    static constexpr DWORD kSynchroTimeout = 100;      // ms, one byte of the synchro port
-    static constexpr DWORD kSynchroRest = 2;           // ms
-    static constexpr DWORD kSamplingRest = 1;          // ms, mode 5
-    static constexpr DWORD kCurrentSessionRest = 200;  // ms, mode 6
-    static constexpr DWORD kStoredSessionRest = 2;     // ms, mode 7
-    static constexpr DWORD kSessionReadRest = 100;     // ms, mode 7 once the session is read
-    static constexpr DWORD kIdleRest = 100;            // ms, other modes
-    // The running session's records: 14 units a minute (its 14 bytes a byte a unit) from 86 units
-    // after its start (the start marker, then the 84 header bytes a byte a unit; no end marker while
-    // it runs), 7 a minute of a stored one, its header counting its minutes at bytes 0x32-0x33.
-    static constexpr modkit::SessionRecordGeometry kSessionRecords{14, 86, 7, 0x32};
     // Converter sampling: the unit whose second byte is the sampling page's pressure scale.
     static constexpr UINT kPressureScaleAddress = 0x17FFFF;
 
@@ -97,29 +67,14 @@ public:
     void ShowInfosErrorsDialog();
 
     bool IsDebugUnlocked() const { return m_bDebugUnlocked; }
-    bool IsChannelSampleSource() const { return m_bChannelSampleSource; }
-
-    // The session the worker reads in mode 7, [start, end) in ring units, and the header size
-    // in words it is checked with.
-    void SetShownSession(UINT start, UINT end) {
-        m_nShownSessionStart = start;
-        m_nShownSessionEnd = end;
-    }
-    void SetSessionHeaderWords(UINT words) { m_nSessionHeaderWords = words; }
-    // The header of the session in progress that mode 6 reads.
-    void SetCurrentSessionHeader(UINT address, UINT size) {
-        m_nCurrentSessionAddress = address;
-        m_nCurrentSessionSize = size;
-    }
-    UINT CurrentSessionPointer() const { return m_nCurrentSessionPointer; }
-    UINT CurrentSessionRecordCount() const { return m_nRecordCount; }
+    // Where mode 6 found the session in progress to begin.
+    UINT CurrentSessionPointer() const { return m_nSessionAddress; }
 
 protected:
     // The kit core's hooks.
     bool IdentifiesUnfoundDevice() const override { return false; }
     void ReadIdentification() override;
-    void RunCycle(int mode) override;
-    void KeepAlivePoll() override;
+    void SamplingTurn() override;
     void ShowKeepAlivePoll() override;
 
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -128,16 +83,7 @@ protected:
     void OnShowMainPage();
     void OnDebugView();
 
-    // Worker cycles.
-    void SamplingTurn();
-    void CurrentSessionCycle();
-    void StoredSessionCycle();
-    // The configuration read into the worker's copy, handed to the screen.
-    void PollConfiguration();
-
     // ---- Download and sessions ------------------------------------------------------------
-    // Mode 1's turn; the download's counters are set up by its command.
-    void DownloadCycle();
     // The running download, when there is one: the way back ends it.
     modkit::DownloadController* DownloadSteps() { return &m_DownloadSteps; }
 
@@ -148,9 +94,6 @@ public:
     // ">" at the newest stored session reads it again.
     static constexpr bool kNewestReadAgain = true;
     static const modkit::StackLayout<CBILSettings> kSettingsStackLayout;
-
-    UINT ShownSessionStart() const { return m_nShownSessionStart; }
-    UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
 
     // The settings stack into the ten records, newest first, at the entry size and count the
     // device reports (a descriptor the records cannot be decoded from is a link failure before
@@ -177,26 +120,12 @@ protected:
     void OnBrowseStoredSessions();
     void OnPreviousSession();
     void OnNextSession();
-    std::atomic<bool>& SamplingSource() { return m_bChannelSampleSource; }
     // 13229 (CBilevelDevicePrint.cpp).
     void OnPrint();
 
     // ---- Settings writes, service menu and hidden options -----------------------------------
 
     bool m_bDebugUnlocked = false;
-    // True: sampling reads streamed channel frames; false: converter samples.
-    std::atomic<bool> m_bChannelSampleSource{true};
-    // The session display's feed: the header of the session in progress and where its records
-    // start in the ring, the record count, the stored session to read and its header size.
-    std::atomic<UINT> m_nCurrentSessionSize{0};
-    std::atomic<UINT> m_nCurrentSessionAddress{0};
-    std::atomic<UINT> m_nCurrentSessionPointer{0};
-    std::atomic<UINT> m_nRecordCount{0};
-    std::atomic<UINT> m_nShownSessionStart{0};
-    std::atomic<UINT> m_nShownSessionEnd{0};
-    std::atomic<UINT> m_nSessionHeaderWords{0};
-    // Where the newer stored session ends, for ">".
-    std::atomic<UINT> m_nSessionAddress{0};
 };
 
 }  // namespace bilevel

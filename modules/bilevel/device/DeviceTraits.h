@@ -10,6 +10,7 @@
 #include "modules/bilevel/screens/DevicePages.h"
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/device/MemoryDownload.h"
+#include "modules/kit/device/SessionRing.h"
 #include "modules/kit/morvane/device/MorvaneDeviceView.h"
 #include "plover/model/DeviceType.h"
 
@@ -32,6 +33,13 @@ struct DeviceTraits {
         {CBilevelProtocol::kModelMaple, MORVANE_MAPLE},
         {CBilevelProtocol::kModelMapleST, MORVANE_MAPLEST},
     };
+    // The running session's records: 14 units a minute (its 14 bytes a byte a unit) from 86 units
+    // after its start (the start marker, then the 84 header bytes a byte a unit; no end marker while
+    // it runs), 7 a minute of a stored one, its header counting its minutes at bytes 0x32-0x33.
+    static constexpr modkit::SessionRecordGeometry kSessionRecords{14, 86, 7, 0x32};
+    // A stored session of no length is one that cannot be read: zeros for its header, never the
+    // session the display showed before under the new index.
+    static constexpr bool kEmptySessionIsUnreadable = true;
 };
 
 }  // namespace bilevel

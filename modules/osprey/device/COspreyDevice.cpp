@@ -1,8 +1,5 @@
 #include "modules/osprey/device/COspreyDevice.h"
 
-#include <algorithm>
-#include <memory>
-
 #include "common/base/HeronMessages.h"
 #include "common/base/MessageDialog.h"
 #include "platform/core/Profile.h"
@@ -84,95 +81,7 @@ void COspreyDevice::ReadIdentification() {
     ReadIdentifiedSettings();
 }
 
-// ---- Worker cycles --------------------------------------------------------------------------
-
-void COspreyDevice::RunCycle(int mode) {
-    switch (mode) {
-        case MODE_KEEP_ALIVE:
-            if (Worker().Rest(kKeepAliveRest)) return;
-            m_Protocol.Echo(kEchoTimeout);
-            break;
-        case MODE_DOWNLOAD:
-            m_Download.RunCycle();
-            break;
-        case MODE_CONFIGURATION:
-            ConfigurationCycle(kPollingRest);
-            break;
-        case MODE_REAL_TIME:
-            RealTimeCycle(ID_SYNCHRO_RECORD, kSynchroTimeout, kSynchroRest);
-            break;
-        case MODE_SAMPLING:
-            SamplingCycle(m_bStreaming, kSamplingRest);
-            break;
-        case MODE_CURRENT_SESSION:
-            CurrentSessionCycle();
-            break;
-        case MODE_STORED_SESSION:
-            StoredSessionCycle();
-            break;
-        default:
-            // Mode 4 and the parked mode read nothing; the worker rests rather than spins.
-            Worker().Rest(kIdleRest);
-            break;
-    }
-}
-
-void COspreyDevice::CurrentSessionCycle() {
-    CDisplaySessionView* view = m_Pages.SessionView();
-    // A repaint under way reads the buffer: the cycle waits for the next one.
-    if (view && view->m_bUpdateGuard) {
-        Worker().Rest(kCurrentSessionRest);
-        return;
-    }
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-    auto copy = std::make_shared<COspreySettings>(m_WorkerData.CurrentSettings());
-    PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-    CByteArray bytes;
-    m_Protocol.GetRAMdata(0, m_nCurrentSessionAddress, m_nCurrentSessionSize, bytes);
-    UINT minutes = 0;
-    modkit::SessionRing::WordAt(bytes, kSessionRecords.recordCountByte, minutes);  // a short record: none
-    UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
-    m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
-    m_nSessionAddress = newest;
-    modkit::ReadRingParts(
-        m_Protocol, modkit::SessionRing(ringStart, ringLength).FlowRecords(newest, minutes, kSessionRecords), bytes);
-    m_nMinuteCount = minutes;
-    ReplaceStreamBuffer(bytes);
-    PostCommand(view, ID_UPDATE_PROGRESS);
-    Worker().Rest(kCurrentSessionRest);
-}
-
-void COspreyDevice::StoredSessionCycle() {
-    CDisplaySessionView* view = m_Pages.SessionView();
-    if (view && view->m_bSessionLoaded) {
-        m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-        auto copy = std::make_shared<COspreySettings>(m_WorkerData.CurrentSettings());
-        PostWorkerResult([this, copy] { m_Data.CurrentSettings() = *copy; });
-        if (Worker().Rest(kSessionReadRest)) return;
-        Worker().Rest(kStoredSessionRest);
-        return;
-    }
-    const UINT start = m_nShownSessionStart;
-    const UINT end = m_nShownSessionEnd;
-    const auto s = static_cast<std::size_t>(std::max(0, m_nSessionHeaderWords.load()));
-    if (end != start) {
-        UINT size = 0, ringStart = 0, ringLength = 0, newest = 0;
-        m_Protocol.GetSRAMSizeAdr(size, ringStart, ringLength, newest);
-        CByteArray data;
-        modkit::ReadRingParts(m_Protocol, modkit::SessionRing(ringStart, ringLength).StoredSession(start, end), data);
-        CByteArray out;
-        modkit::SessionRing::ExtractValueSession(data, static_cast<UINT>(s), out);
-        ReplaceStreamBuffer(out);
-    }
-    if (view) view->m_bSessionLoaded = true;
-    PostCommand(view, ID_UPDATE_PROGRESS);
-    Worker().Rest(kStoredSessionRest);
-}
-
-void COspreyDevice::KeepAlivePoll() {
-    m_Protocol.Echo(kEchoTimeout);
-    m_Protocol.GetDeviceCurrentConfiguration(m_WorkerData);
-}
+// ---- Keep-alive poll ------------------------------------------------------------------------
 
 void COspreyDevice::ShowKeepAlivePoll() {
     m_Data.CurrentSettings() = m_WorkerData.CurrentSettings();

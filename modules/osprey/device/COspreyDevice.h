@@ -2,13 +2,9 @@
 // The device screen of the Morvane-platform auto-CPAP devices (2410 Birch, 2420 Cedar): the view
 // the main program shows while one is connected. It owns the command set, the data object every
 // device read goes into, the pages it hosts and the worker thread (the kit's Morvane device view),
-// and runs the module's device commands from its command map.
-//
-// The worker's modes: 0 keep-alive, 1 memory download, 2 configuration polling, 3 ten-second
-// buffer or synchronised start of a recording, 5 sampling, 6 the session in progress, 7 a stored
-// session, 8 parked after a failure.
+// and runs the module's device commands from its command map. The worker's modes are the kit's
+// Morvane view's.
 
-#include <atomic>
 #include <vector>
 
 #include "modules/kit/device/SessionRing.h"
@@ -25,30 +21,6 @@ class COspreyDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> 
     friend struct modkit::morvane::SessionPages<COspreyDevice>;
 
 public:
-    // Worker modes.
-    enum WorkerMode : int {
-        MODE_KEEP_ALIVE = 0,
-        MODE_DOWNLOAD = 1,
-        MODE_CONFIGURATION = 2,
-        MODE_REAL_TIME = 3,
-        MODE_SAMPLING = 5,
-        MODE_CURRENT_SESSION = 6,
-        MODE_STORED_SESSION = 7,
-        MODE_FAILED = modkit::DeviceWorker::kModeFailed,
-    };
-    static constexpr DWORD kKeepAliveRest = 1000;      // ms, mode 0
-    static constexpr DWORD kPollingRest = 500;         // ms, mode 2
-    static constexpr DWORD kSynchroTimeout = 100;      // ms, one byte of the synchro port
-    static constexpr DWORD kSynchroRest = 2;           // ms
-    static constexpr DWORD kSamplingRest = 1;          // ms, mode 5
-    static constexpr DWORD kCurrentSessionRest = 200;  // ms, mode 6
-    static constexpr DWORD kStoredSessionRest = 2;     // ms, mode 7
-    static constexpr DWORD kSessionReadRest = 100;     // ms, mode 7 once the session is read
-    static constexpr DWORD kIdleRest = 100;            // ms, other modes
-    // The ring's records: 12 units a minute of the running session from 76 units after its start
-    // (two markers, 36 header fields a byte a unit, two markers), 6 a minute of a stored one, the
-    // running session's record counting its minutes at byte 44.
-    static constexpr modkit::SessionRecordGeometry kSessionRecords{12, 76, 6, 44};
     static constexpr std::size_t kStackRecordBytes = 24;
     // The streaming choice stays as it was when its dialog is cancelled; ">" at the newest
     // stored session reads nothing.
@@ -93,11 +65,6 @@ public:
 
     void OnInitialUpdate() override;
 
-    // The stored session the worker reads in mode 7: [start, end); where the one after it starts.
-    UINT ShownSessionStart() const { return m_nShownSessionStart; }
-    UINT ShownSessionEnd() const { return m_nShownSessionEnd; }
-    UINT SessionAddress() const { return m_nSessionAddress; }
-
     // The settings sheet of command 13229 as a PDF file at `path`: 1 when written, 0 when not
     // (told to the user).
     int MakeSettingsPDF(const CString& path, int protect);
@@ -120,8 +87,6 @@ public:
 protected:
     // The kit core's hooks.
     void ReadIdentification() override;
-    void RunCycle(int mode) override;
-    void KeepAlivePoll() override;
     void ShowKeepAlivePoll() override;
 
     // The download's reads before the image head, in the worker.
@@ -178,25 +143,10 @@ protected:
     void OnUserConfiguration();
     void OnEraseData();
 
-    std::atomic<bool>& SamplingSource() { return m_bStreaming; }
-
-    // Worker cycles.
-    void CurrentSessionCycle();
-    void StoredSessionCycle();
-
     // The settings stack into the ten records, at the record size the device reports (a
     // descriptor the records cannot be decoded from is a link failure before any read; a link
     // failure leaves it).
     void ReadSettingsStack(COspreyProtocol& protocol, COspreySettings* records);
-    std::atomic<bool> m_bStreaming{true};
-    // The session display's feed.
-    UINT m_nCurrentSessionSize = 0;
-    UINT m_nCurrentSessionAddress = 0;
-    std::atomic<UINT> m_nSessionAddress{0};
-    std::atomic<UINT> m_nMinuteCount{0};
-    std::atomic<UINT> m_nShownSessionStart{0};
-    std::atomic<UINT> m_nShownSessionEnd{0};
-    std::atomic<int> m_nSessionHeaderWords{0};
 
     bool m_bHiddenOptionsUnlocked = false;
 };

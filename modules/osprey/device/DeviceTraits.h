@@ -4,6 +4,7 @@
 
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/device/MemoryDownload.h"
+#include "modules/kit/device/SessionRing.h"
 #include "modules/kit/morvane/device/MorvaneDeviceView.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySettings.h"
@@ -32,6 +33,12 @@ struct DeviceTraits {
         {COspreyProtocol::kModelBirch, MORVANE_BIRCH},
         {COspreyProtocol::kModelCedar, MORVANE_CEDAR},
     };
+    // The ring's records: 12 units a minute of the running session from 76 units after its start
+    // (two markers, the 72 header bytes a byte a unit, two markers), 6 a minute of a stored one, the
+    // running session's record counting its minutes at byte 44.
+    static constexpr modkit::SessionRecordGeometry kSessionRecords{12, 76, 6, 44};
+    // A stored session of no length leaves the session display's buffer as it is.
+    static constexpr bool kEmptySessionIsUnreadable = false;
 };
 
 }  // namespace osprey

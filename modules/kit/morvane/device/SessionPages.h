@@ -8,14 +8,11 @@
 // previous-session pointer, ">" to the newer one, whose end is found by reading its header, across
 // the ring's end where it lies there. The buttons are right at both ends of the list.
 //
-// The screen befriends SessionPages<itself> and gives, besides what the kit's device view has:
-//   MODE_REAL_TIME, MODE_SAMPLING, MODE_CURRENT_SESSION, MODE_STORED_SESSION, kSessionRecords
-//   (its ring geometry), IDS_NO_SESSION_RECORDED, kSamplingSourceClearedFirst (the streaming
-//   choice is cleared before the dialog, so that a Cancel leaves it cleared);
-//   SamplingSource(), the flag that says the stream, not the converter, feeds the sampling page;
-//   the ring members m_nCurrentSessionSize and m_nCurrentSessionAddress (the session in progress),
-//   m_nShownSessionStart and m_nShownSessionEnd (the stored session shown), m_nSessionAddress
-//   (where the newer one ends) and m_nSessionHeaderWords ("@T").
+// The screen befriends SessionPages<itself> and gives, besides what the kit's Morvane device view
+// (MorvaneDeviceViewOf: the modes, the ring geometry, SamplingSource() and the ring members) has:
+//   IDS_NO_SESSION_RECORDED, kSamplingSourceClearedFirst (the streaming choice is cleared before
+//   the dialog, so that a Cancel leaves it cleared) and kNewestReadAgain (">" at the newest
+//   stored session reads it again).
 // Every handler runs with the worker paused (RunPaused): a link failure is told once and the
 // screen disconnects.
 
