@@ -1,6 +1,5 @@
 #include "modules/petrel/analysis/CTernBilRespiratoryRateReport.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "common/graphs/CAverageGraph.h"
@@ -8,6 +7,7 @@
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/analysis/ReportListRebuild.h"
+#include "modules/kit/analysis/RespiratoryRateRows.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/SynthesisRows.h"
 #include "modules/petrel/analysis/CTernBilAnalysis.h"
@@ -40,13 +40,6 @@ constexpr UINT kTextNumber = 2479;
 constexpr UINT kTextIndex = 2480;
 constexpr UINT kTextApneasHypopneas = 2044;
 
-// The graph's scale stops at 30 per minute.
-constexpr double kRateTop = 30;
-
-double Capped(double rate) {
-    return std::min(rate, kRateTop);
-}
-
 }  // namespace
 
 CTernBilRespiratoryRateReport::CTernBilRespiratoryRateReport(CTernBilAnalysis* owner)
@@ -67,12 +60,7 @@ void CTernBilRespiratoryRateReport::OnPanesCreated() {
 }
 
 CAverageGraphItem CTernBilRespiratoryRateReport::NightItem(const CTernBilAvSession& night, bool backup) {
-    // The band is the night's own backup range (carried over from the nights before, a change of
-    // the backup frequency would spread over every later night), up to the top of its highest
-    // rate's step, so that a night of one backup rate still shows its band.
-    return CAverageGraphItem(night.GetDateTime(), Capped(night.GetRespRate()), backup ? night.GetBackupFrMin() : 0,
-                             backup ? night.GetBackupFrMax() + 1 : 0, Capped(night.GetRespRateMin()),
-                             Capped(night.GetRespRateMax()), night.GetDatesChangeSettingsCount() != 0 ? 1 : 0);
+    return modkit::RateNightItem(night, backup, night.GetDatesChangeSettingsCount() != 0 ? 1 : 0);
 }
 
 void CTernBilRespiratoryRateReport::BuildItems() {
@@ -83,7 +71,7 @@ void CTernBilRespiratoryRateReport::BuildItems() {
     CString font;
     GetReportFontName(font);
     m_Calendar.SetTitleFont(font);
-    m_Calendar.SetYAxisRange(LoadText(kTextBpm), 0, kRateTop, 1, u"%.f");
+    m_Calendar.SetYAxisRange(LoadText(kTextBpm), 0, modkit::kRateScaleTop, 1, u"%.f");
     CTernBilData* data = m_pOwner->GetData();
     const bool backup = data && data->GetCurrentSettings()->GetDeviceType() == SOMNIVALE_MAPLEST;
     for (int i = 0; i < m_pOwner->GetNightCount(); ++i) m_Calendar.AddItem(NightItem(*m_pOwner->GetNight(i), backup));
@@ -153,7 +141,7 @@ void CTernBilRespiratoryRateReport::UpdateGraphs() {
     m_pOwner->UpdateAnchoredVolumGraph(report, m_VolumGraph, g, font);
 
     g = expanded(kTextLeaks);
-    AddLeakRows(report, g, item, styles.header, styles.value, average, withData);
+    modkit::AddLeakRows(report, g, item, styles.header, styles.value, modkit::LeaksOf(average), withData);
     m_pOwner->UpdateAnchoredLeaksGraph(report, m_LeaksGraph, g, font);
 
     // Any option other than 1 leaves the time in ramp out, as 0 does.

@@ -4,6 +4,7 @@
 #include "common/reports/CReportWndItem.h"
 #include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/analysis/ReportListRebuild.h"
+#include "modules/kit/analysis/RespiratoryRateRows.h"
 #include "modules/kit/data/Compliance.h"
 #include "modules/kit/tern/analysis/SynthesisRows.h"
 #include "modules/petrel/analysis/CTernBilAnalysis.h"
@@ -113,7 +114,7 @@ void CTernBilSynthesisReport::BuildItems() {
 
     g = report.AddGroup(LoadText(kTextLeaks));
     report.SetTitleToRect(g, 1);
-    AddLeakRows(report, g, item, st.header, st.value, average, hasSelection);
+    modkit::AddLeakRows(report, g, item, st.header, st.value, modkit::LeaksOf(average), hasSelection);
 
     g = report.AddGroup(LoadText(kTextLatestSettings));
     report.SetTitleToRect(g, 1);

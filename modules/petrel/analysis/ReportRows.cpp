@@ -34,8 +34,6 @@ constexpr UINT kTextMin = 2512;
 constexpr UINT kTextMax = 2513;
 constexpr UINT kTextAverage = 2478;
 constexpr UINT kTextLitre = 2767;
-constexpr UINT kTextPerMinute = 2680;
-constexpr UINT kTextPerSecond = 2501;
 
 void AddRow(CReportWnd& report, int group, CReportWndItem& item, UINT caption, const CString& text) {
     item.SetCaption(LoadText(caption));
@@ -108,22 +106,6 @@ void AddVolumeRows(CReportWnd& report, int group, CReportWndItem& item, const CT
     AddRow(report, group, item, kTextMin, volume(average.GetVolumMin()));
     AddRow(report, group, item, kTextMax, volume(average.GetVolumMax()));
     AddRow(report, group, item, kTextAverage, volume(average.GetVolum()));
-}
-
-void AddLeakRows(CReportWnd& report, int group, CReportWndItem& item, const CTextBox& header, const CTextBox& value,
-                 const CTernBilAvSession& average, bool withData) {
-    item.SetCaptionProperties(nullptr);
-    item.SetTextProperties(&header);
-    item.SetCaption(CString());
-    item.SetText(LoadText(kTextPerMinute) + u"   \t" + LoadText(kTextPerSecond));
-    report.AddItemToGroup(group, item);
-    item.SetTextProperties(&value);
-    auto leak = [&](double hundredths) {
-        return withData ? modkit::FormatLeak(hundredths) : CString(modkit::kNoFigure);
-    };
-    AddRow(report, group, item, kTextMin, leak(average.GetMinLeak()));
-    AddRow(report, group, item, kTextMax, leak(average.GetMaxLeak()));
-    AddRow(report, group, item, kTextAverage, leak(average.GetLeak()));
 }
 
 ApneaHypopneaCount CountApneasHypopneas(const CTernBilAvSession& average, bool withRamp) {

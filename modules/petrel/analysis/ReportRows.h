@@ -2,14 +2,13 @@
 // What several bilevel reports show alike: the rows of one settings record, as the settings
 // history lists each record and the synthesis and respiratory-rate reports their latest one (the
 // mode and its pressures, backup frequency and I:E ratio on the MapleST only, then the ramp,
-// comfort pressure and circuit); a respiratory rate; the rate, volume and leak rows of a selection
+// comfort pressure and circuit); a respiratory rate; the rate and volume rows of a selection
 // and its apnoeas and hypopnoeas.
 
 #include "platform/core/CString.h"
 
 class CReportWnd;
 class CReportWndItem;
-class CTextBox;
 
 namespace petrel {
 
@@ -30,11 +29,6 @@ void AddRespRateRows(CReportWnd& report, int group, CReportWndItem& item, const 
 // The smallest, largest and mean tidal volume in litres.
 void AddVolumeRows(CReportWnd& report, int group, CReportWndItem& item, const CTernBilAvSession& average,
                    bool withData);
-// The column heads in `header`, then the smallest, largest and mean leak in l/min and l/s in
-// `value`.
-void AddLeakRows(CReportWnd& report, int group, CReportWndItem& item, const CTextBox& header, const CTextBox& value,
-                 const CTernBilAvSession& average, bool withData);
-
 // The apnoeas and hypopnoeas of a selection: with the ramp the device's own counts, without it
 // the counts of the minutes outside it; their index per hour of use (0 without use).
 struct ApneaHypopneaCount {
