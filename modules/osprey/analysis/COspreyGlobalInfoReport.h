@@ -5,43 +5,27 @@
 // the inventory number, the patient's names the device keeps and the patient's notes), beside the
 // night calendar of every session, from which a session's detail opens.
 
-#include "modules/kit/analysis/CalendarReportPanes.h"
+#include "modules/kit/morvane/analysis/WholeDataReports.h"
 #include "modules/osprey/analysis/COspreyReportChildWnd.h"
 #include "plover/model/DeviceType.h"
 
 namespace osprey {
 
-class COspreyGlobalInfoReport : public COspreyReportChildWnd {
-public:
+struct GlobalInfoTraits {
     static constexpr UINT kControlId = 986;
-    static constexpr UINT kIdReport = 984;
+    static constexpr modkit::CalendarScale kScale = modkit::kMorvaneScale;
+    // The string id of the model's name: Birch, Cedar, or "<Unknown>".
+    static UINT ModelName(DeviceType type);
+};
+
+class COspreyGlobalInfoReport : public modkit::morvane::GlobalInfoListReport<COspreyReportChildWnd, GlobalInfoTraits> {
+public:
+    static constexpr UINT kControlId = GlobalInfoTraits::kControlId;
 
     explicit COspreyGlobalInfoReport(COspreyAnalysis* owner);
     ~COspreyGlobalInfoReport() override;
 
-    void UpdateReport() override;
-    void SelectNights(const CArray<CMyOleDateTime>& nights) override;
-    void ExportPDF(CPDFDocument& doc, double& y) override;
-    using COspreyReportChildWnd::ExportPDF;
-    // Rebuilds the groups and items of the text report.
-    virtual void UpdateItems();
-    // Refills the night calendar from the data's sessions.
-    virtual void UpdateCalendar();
-
-    CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
-    CReportWnd& GetReportWnd() { return m_Panes.Report(); }
-
-    // The string id of the model's name: Birch, Cedar, or "<Unknown>".
-    static UINT ModelName(DeviceType type);
-
-protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-
-private:
-    void OnNightCalendarSelChanged(NMHDR* notification, LRESULT* result);
-
-    modkit::CalendarReportPanes m_Panes;
+    static UINT ModelName(DeviceType type) { return GlobalInfoTraits::ModelName(type); }
 };
 
 }  // namespace osprey

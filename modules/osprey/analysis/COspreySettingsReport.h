@@ -6,48 +6,36 @@
 
 #include <vector>
 
-#include "modules/kit/analysis/CalendarReportPanes.h"
-#include "modules/kit/morvane/analysis/SettingsChanges.h"
+#include "modules/kit/morvane/analysis/WholeDataReports.h"
 #include "modules/osprey/analysis/COspreyReportChildWnd.h"
+#include "modules/osprey/analysis/LatestSettingsRows.h"
 
 namespace osprey {
 
 class COspreyData;
+class COspreySession;
+class COspreySettings;
 
-class COspreySettingsReport : public COspreyReportChildWnd {
-public:
+struct SettingsListTraits {
+    using Data = COspreyData;
+    using Session = COspreySession;
+    using Settings = COspreySettings;
     static constexpr UINT kControlId = 970;
-    static constexpr UINT kIdReport = 984;
-    static constexpr int kMostEntries = modkit::morvane::kListedMarks + 1;
+    static constexpr modkit::CalendarScale kScale = modkit::kMorvaneScale;
+    // Sessions without a settings record list only the closing group.
+    static constexpr bool kNoRecordIsNoData = false;
+    // The marks of a session's minutes; its minutes past its flow-limitation channel are not read.
+    static std::vector<bool> Marks(const COspreySession& session);
+    // The patient pressure always shown in fixed CPAP.
+    static std::vector<SettingsRow> Rows(const COspreySettings* record);
+};
+
+class COspreySettingsReport : public modkit::morvane::SettingsListReport<COspreyReportChildWnd, SettingsListTraits> {
+public:
+    static constexpr UINT kControlId = SettingsListTraits::kControlId;
 
     explicit COspreySettingsReport(COspreyAnalysis* owner);
     ~COspreySettingsReport() override;
-
-    void UpdateReport() override;
-    void SelectNights(const CArray<CMyOleDateTime>& nights) override;
-    void ExportPDF(CPDFDocument& doc, double& y) override;
-    using COspreyReportChildWnd::ExportPDF;
-    // Rebuilds the settings history.
-    virtual void UpdateItems();
-    // Refills the night calendar from the data's sessions.
-    virtual void UpdateCalendar();
-
-    CNightCalendar& GetNightCalendar() { return m_Panes.Calendar(); }
-    CReportWnd& GetReportWnd() { return m_Panes.Report(); }
-
-    // The data's changes with the index of their records, the latest first; a session's minutes
-    // past its flow-limitation channel are not read.
-    static std::vector<modkit::morvane::SettingsChange> CollectChanges(COspreyData& data);
-
-protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
-
-private:
-    void OnNightCalendarSelChanged(NMHDR* notification, LRESULT* result);
-    LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
-
-    modkit::CalendarReportPanes m_Panes;
 };
 
 }  // namespace osprey
