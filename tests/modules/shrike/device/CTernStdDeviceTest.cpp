@@ -21,6 +21,7 @@
 #include "platform/ui/UiConstants.h"
 #include "plover/dialogs/ValueDialogIds.h"
 #include "tests/modules/kit/device/ServiceKeyContract.h"
+#include "tests/modules/kit/fixed/FixedViewFixture.h"
 #include "tests/support/PauseMeter.h"
 #include "tests/support/Shots.h"
 #include "tests/support/TestDriver.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using devsim::shrike::ShrikeDevice;
 using Texts = std::vector<std::string>;
 using InitEntry = int (*)(CRuntimeClass**);
@@ -39,126 +39,15 @@ constexpr UINT ID_EMPTY_1033 = 1033;
 constexpr UINT ID_DEVICE_DISCONNECTION = 1055;
 constexpr UINT ID_SAV_OPTIONS = 1116;
 constexpr UINT ID_HIDDEN_OPTIONS = 1117;
-constexpr int kPasswordBox = 6036;
-constexpr int kEditBox = 6022;
 
-class Frame : public CFrameWnd {
-public:
-    Frame() {
-        AddMessage(UM_TASK_DEVICE, [this](WPARAM, LPARAM) {
-            ++taskDevice;
-            return LRESULT(0);
-        });
-    }
-    int taskDevice = 0;
-};
-
-class ShrikeView : public ::testing::Test {
+class ShrikeView : public fixed_test::FixedView<ShrikeDevice, devsim::shrike::Install> {
 protected:
-    ShrikeView() : settings("Port type=1\r\nID=COM1\r\nBaudRate=9600\r\n") {
-        heron::RegisterStringTable();
-        SetProfileFile(CString::FromUtf8(profile.string()));
-        driver.AnswerBoxesWith([](const platform::ui::TestDriver::Box&) { return IDOK; });
-    }
-    ~ShrikeView() override {
-        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-        AfxSetMainWnd(nullptr);
-        worker.Kill();
-        platform::ClearSerialDevices();
-        if (module) FreeLibrary(module);
-        SetProfileFile(CString());
-        fs::remove(profile);
-    }
-
-    // The plug-in's view in the frame, handed the worker that found the device.
-    void Open(bool handOver = true) {
-        module = LoadLibrary(CString(HERON_SHRIKE_PLUGIN));
-        ASSERT_NE(module, nullptr) << platform::LastModuleError();
-        const auto init = reinterpret_cast<InitEntry>(GetProcAddress(module, "InitDll"));
-        ASSERT_NE(init, nullptr);
-        CRuntimeClass* cls = nullptr;
-        ASSERT_EQ(init(&cls), 0);
-        ASSERT_NE(cls, nullptr);
-        device = devsim::shrike::Install(sim);
-        linktest::OnCom(1, sim);
-        worker.CreateDeviceThread(CSerialLink::PORT_RS232);
-        ASSERT_TRUE(worker.IsBegin());
-        worker.RunThread();
-        worker.SetType(ProtocolRSThread::THREAD_FIND_DEVICE);
-        ASSERT_TRUE(driver.PumpUntil([&] { return worker.GetType() == ProtocolRSThread::THREAD_IDLE; }, 20000));
-        ASSERT_TRUE(worker.m_bDeviceFound.load());
-        frame = new Frame;
-        AfxSetMainWnd(frame);
-        CCreateContext context;
-        context.m_pNewViewClass = cls;
-        ASSERT_TRUE(frame->Create(nullptr, u"Heron", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 420), nullptr, nullptr, 0,
-                                  &context));
-        view = frame->GetDlgItem(static_cast<int>(AFX_IDW_PANE_FIRST));
-        ASSERT_NE(view, nullptr);
-        if (handOver) view->SendMessage(UM_SET_PROTOCOL_THREAD, reinterpret_cast<WPARAM>(&worker), 0);
+    ShrikeView() : FixedView(HERON_SHRIKE_PLUGIN, "heron-shrike-view-") {}
+    void BeforeFirstUpdate() override {
         view->SendMessage(UM_SET_BASE_SETTING, 0, 0);
         view->SendMessage(UM_SET_MEMORY_CARD, 0, 0);
-        frame->InitialUpdateFrame(nullptr, TRUE);
-        sim.ClearReceived();
-    }
-    void Command(UINT id) { view->SendMessage(WM_COMMAND, id, 0); }
-    // A service step holds the link (the main window's task is refused meanwhile).
-    bool Busy() { return view->SendMessage(UM_STOP_DOWNLOAD, 0, 0) == 1; }
-    // The service command, pumped until its steps on the line are over.
-    void Service() {
-        Command(ID_SAV_OPTIONS);
-        ASSERT_TRUE(driver.PumpUntil([&] { return !Busy(); }, 30000));
-    }
-    Texts Sent() {
-        Texts t = sim.Received();
-        sim.ClearReceived();
-        return t;
-    }
-    ShrikeDevice State() {
-        ShrikeDevice copy;
-        sim.Update([&](devsim::DeviceState&) { copy = *device; });
-        return copy;
-    }
-    devsim::DeviceState DeviceState() { return sim.Snapshot(); }
-    void TypeWord(const CString& word) {
-        driver.OnNextDialog([this, word](CDialog& d) {
-            d.GetDlgItem(kPasswordBox)->SetWindowText(word);
-            driver.ClickDlgItem(&d, IDOK);
-        });
-    }
-    void TypeCommand(const CString& text) {
-        driver.OnNextDialog([this, text](CDialog& d) {
-            d.GetDlgItem(kEditBox)->SetWindowText(text);
-            driver.ClickDlgItem(&d, IDOK);
-        });
-    }
-    // The common message box: its lines kept, answered with `button`.
-    void AnswerNextMessage(int button) {
-        driver.OnNextDialog([this, button](CDialog& d) {
-            CString lines;
-            for (int id : {6028, 6030, 6032})
-                if (CWnd* line = d.GetDlgItem(id)) lines += line->GetWindowTextString() + u"|";
-            messages.push_back(lines);
-            driver.ClickDlgItem(&d, button);
-        });
-    }
-    bool HasBox(const char16_t* text) const {
-        for (const auto& b : driver.Boxes())
-            if (b.text.Find(text) >= 0) return true;
-        return false;
     }
     bool WorkerRuns() const { return worker.GetRunState(); }
-
-    platform::ui::TestDriver driver;
-    linktest::SettingsFile settings;
-    fs::path profile = fs::temp_directory_path() / ("heron-shrike-view-" + std::to_string(::getpid()) + ".ini");
-    devsim::DeviceSimulator sim{linktest::Device(true, 9600)};
-    std::shared_ptr<ShrikeDevice> device;
-    ProtocolRSThread worker;
-    HMODULE module = nullptr;
-    Frame* frame = nullptr;
-    CWnd* view = nullptr;
-    std::vector<CString> messages;
 };
 
 TEST_F(ShrikeView, EntriesGiveTheModulesThreeClasses) {
@@ -252,7 +141,7 @@ TEST_F(ShrikeView, SerialAndCounterBehindTheServiceWord) {
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[sent.size() - 2], "@*AB123456" + std::string(12, ' '));
     EXPECT_EQ(sent.back(), "@-04D207");
-    const devsim::DeviceState after = DeviceState();
+    const devsim::DeviceState after = sim.Snapshot();
     EXPECT_EQ(after.serialNumber, "AB123456" + std::string(12, ' '));
     EXPECT_EQ(after.hours, 1234);
     EXPECT_EQ(after.minutes, 7);
