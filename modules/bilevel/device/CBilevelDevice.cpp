@@ -24,6 +24,8 @@ CBilevelDevice::CBilevelDevice() {
     MapCommand(ID_PREVIOUS_SESSION, &CBilevelDevice::OnPreviousSession);
     MapCommand(ID_NEXT_SESSION, &CBilevelDevice::OnNextSession);
     MapCommand(ID_PRINT_SETTINGS, &CBilevelDevice::OnPrint);
+    MapCommand(ID_SAV_OPTIONS, &CBilevelDevice::OnSAVOptions);
+    MapCommand(ID_HIDDEN_OPTIONS, &CBilevelDevice::OnHiddenOptions);
 }
 
 CBilevelDevice::~CBilevelDevice() {

@@ -13,11 +13,17 @@
 
 class CPDFDocument;
 
+namespace modkit::morvane {
+template <class Device>
+struct TechnicianMenus;
+}  // namespace modkit::morvane
+
 namespace bilevel {
 
 class CBilevelDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(CBilevelDevice)
     friend struct modkit::morvane::SessionPages<CBilevelDevice>;
+    friend struct modkit::morvane::TechnicianMenus<CBilevelDevice>;
 
 public:
     // Converter sampling: the unit whose second byte is the sampling page's pressure scale.
@@ -94,6 +100,8 @@ public:
     // ">" at the newest stored session reads it again.
     static constexpr bool kNewestReadAgain = true;
     static const modkit::StackLayout<CBILSettings> kSettingsStackLayout;
+    // The ten records as the last-settings box lists them, under its header line.
+    static CString SettingsStackText(const CBILSettings* records);
 
     // The settings stack into the ten records, newest first, at the entry size and count the
     // device reports (a descriptor the records cannot be decoded from is a link failure before
@@ -124,6 +132,26 @@ protected:
     void OnPrint();
 
     // ---- Settings writes, service menu and hidden options -----------------------------------
+
+    // The technicians' menus (CBilevelDeviceService.cpp), run by the kit's Morvane menus: 1116
+    // and its options, 1117 and its options. DeviceSetup and PrepareBeforeShipping true when
+    // every step was written, EditAdvancedParameters when the menu is shown again,
+    // ShowMotorParameters false once disconnected.
+    void OnSAVOptions();
+    void ShowInfoErrorStacks();
+    void ShowCalibrationDialog();
+    void ChangeSerialNumberAndCounter();
+    bool DeviceSetup();
+    void OnHiddenOptions();
+    bool PrepareBeforeShipping();
+    void SendRSCommand();
+    // The records read last, in the last-settings box.
+    void ShowSettingsStack();
+    void LoadRAMCopy();
+    bool EditAdvancedParameters();
+    bool ShowMotorParameters();
+    using TechnicianTools = modkit::TechnicianTools<CBilevelData, CBilevelProtocol>;
+    TechnicianTools Tools();
 
     bool m_bDebugUnlocked = false;
 };

@@ -16,20 +16,8 @@ namespace {
 
 constexpr const char16_t* kSettingsSection = u"Gannet";
 constexpr const char16_t* kUnlockedText = u"CTernAutoDevice::OnHiddenOptions activée!";
-constexpr const char16_t* kConfirmPreparation = u"Confirmez-vous la préparation avant expédition ?";
 
-enum HiddenOption {
-    kPrepare = 0,
-    kStacks = 1,
-    kDownload = 2,
-    kAdvanced = 3,
-    kSampling = 4,
-    kConsole = 5,
-    kNoComplianceWait = 6,
-    kMotor = 7,
-    kLastSettings = 8,
-    kRamCopy = 9,
-};
+using enum modkit::service::HiddenOptionsMenu::Option;
 
 }  // namespace
 
@@ -66,7 +54,7 @@ void CTernAutoDevice::OnHiddenOptions() {
 }
 
 bool CTernAutoDevice::PrepareBeforeShipping() {
-    if (MessageBox(kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
+    if (MessageBox(modkit::service::HiddenOptionsMenu::kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
     bool complete = false;
     if (!Tools().PrepareBeforeShipping(complete, false)) return false;
     // Said only of a preparation that ran to its end; whatever was written is read back.

@@ -73,6 +73,55 @@ void DecodeSettingsStack(Settings* first, int recordCount, int entryCount, const
     }
 }
 
+// One column of the last-settings box: a record's value, after one tab or, with `gapBefore`, two.
+template <class Settings>
+struct StackColumn {
+    int (*value)(const Settings& record);
+    bool gapBefore = false;
+};
+
+// The last-settings box: `header`, then a line a record, its number ("%01d") and its columns
+// ("%02X" each).
+template <class Settings>
+CString SettingsStackText(const CString& header, const Settings* records, int recordCount,
+                          std::span<const StackColumn<Settings>> columns) {
+    CString text = header;
+    for (int i = 0; i < recordCount; ++i) {
+        CString line;
+        line.Format(u"%01d", i + 1);
+        for (const StackColumn<Settings>& c : columns) {
+            CString value;
+            value.Format(c.gapBefore ? u"\t\t%02X" : u"\t%02X", c.value(records[i]));
+            line += value;
+        }
+        text += line + u"\n";
+    }
+    return text;
+}
+
+// The last-settings box of the bilevel devices of both platforms, under its header line.
+template <class Settings>
+CString BilevelSettingsStackText(const Settings* records, int recordCount) {
+    static const StackColumn<Settings> columns[] = {
+        {[](const Settings& r) { return r.GetConsPressure(); }},
+        {[](const Settings& r) { return static_cast<int>(r.GetPatientPressure()); }},
+        {[](const Settings& r) { return static_cast<int>(r.GetComfortPressure()); }},
+        {[](const Settings& r) { return static_cast<int>(r.GetRampTime()); }},
+        {[](const Settings& r) { return static_cast<int>(r.GetMaxRampTime()); }},
+        {[](const Settings& r) { return r.GetEnableDisableFlag(); }, true},
+        {[](const Settings& r) { return r.GetIPAPSetting(); }},
+        {[](const Settings& r) { return r.GetEPAPSetting(); }},
+        {[](const Settings& r) { return r.GetBackUpFrequency(); }},
+        {[](const Settings& r) { return r.GetIERatio(); }},
+        {[](const Settings& r) { return r.GetSensibiliteInspiBil(); }},
+        {[](const Settings& r) { return r.GetSensibiliteExpiBil(); }},
+        {[](const Settings& r) { return r.GetRiseTime(); }},
+    };
+    return SettingsStackText<Settings>(
+        u"#\tPcons\tPatPr\tComftPr\tRamp\tMaxRamp\t\tEnableF\tH Pr\tLw Pr\tFreq\tratio IE\tSI\tSE\trise time\n",
+        records, recordCount, columns);
+}
+
 // The tools over a module's data object and command set.
 template <class Data, class Protocol>
 class TechnicianTools {
@@ -241,11 +290,15 @@ public:
     // reference) and only then the device erased and written, so that a Cancel leaves the device
     // as it was. `complete` is set when everything was written; false once the screen has
     // disconnected.
-    bool PrepareBeforeShippingAskingFirst(bool& complete) { return AskThenWrite(true, complete); }
+    // The preparation proposes a patient reference that keeps the serial number's trailing
+    // blanks when `keepSerialBlanks`; the setup's always drops them.
+    bool PrepareBeforeShippingAskingFirst(bool& complete, bool keepSerialBlanks = false) {
+        return AskThenWrite(true, complete, keepSerialBlanks);
+    }
     bool ResetDeviceSetupAskingFirst(bool& complete) {
         complete = false;
         if (!DeviceQuestions::Confirm(CString(), DeviceQuestions::kEraseAllText)) return true;
-        return AskThenWrite(false, complete);
+        return AskThenWrite(false, complete, false);
     }
 
     // The module's advanced-settings dialog over the device's settings; on OK they are written,
@@ -308,7 +361,7 @@ private:
     static constexpr UINT kHourMeterLimit = 65535;
     static constexpr const char16_t* kBlankInventory = u"0000000000";
 
-    bool AskThenWrite(bool preparation, bool& complete) {
+    bool AskThenWrite(bool preparation, bool& complete, bool keepSerialBlanks) {
         complete = false;
         CMyOleDateTime device;
         {
@@ -326,8 +379,8 @@ private:
                                                 DeviceQuestions::kInventoryLength, inventory))
                 return true;
         }
-        CString reference =
-            DeviceQuestions::ProposedPatientReference(serial.confirmed ? serial.serial : m_Data.GetSerialNumber());
+        CString reference = DeviceQuestions::ProposedPatientReference(
+            serial.confirmed ? serial.serial : m_Data.GetSerialNumber(), keepSerialBlanks);
         if (!DeviceQuestions::AskIdentifier(nullptr, DeviceQuestions::kPatientReferenceText,
                                             DeviceQuestions::kReferenceLength, reference))
             return true;

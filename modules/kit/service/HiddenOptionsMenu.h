@@ -15,6 +15,21 @@ class AccessWord;
 class HiddenOptionsMenu {
 public:
     static constexpr DWORD kRestAfterChoice = 50;  // ms between a choice and its option
+    static constexpr const char16_t* kConfirmPreparation = u"Confirmez-vous la préparation avant expédition ?";
+
+    // The options dialog's radio buttons, the same on every screen.
+    enum Option : int {
+        kPrepare = 0,
+        kStacks = 1,
+        kDownload = 2,
+        kAdvanced = 3,
+        kSampling = 4,
+        kConsole = 5,
+        kNoComplianceWait = 6,
+        kMotor = 7,
+        kLastSettings = 8,
+        kRamCopy = 9,
+    };
 
     // The word is asked at every call. The right word, in any case, shows a box of `unlockedText`
     // and unlocks `unlocked`; while it is locked nothing else happens. Once unlocked, whatever is

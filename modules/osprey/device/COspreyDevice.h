@@ -14,11 +14,17 @@
 #include "modules/kit/reports/SettingsSheet.h"
 #include "modules/osprey/device/DeviceTraits.h"
 
+namespace modkit::morvane {
+template <class Device>
+struct TechnicianMenus;
+}  // namespace modkit::morvane
+
 namespace osprey {
 
 class COspreyDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> {
     DECLARE_DYNCREATE(COspreyDevice)
     friend struct modkit::morvane::SessionPages<COspreyDevice>;
+    friend struct modkit::morvane::TechnicianMenus<COspreyDevice>;
 
 public:
     static constexpr std::size_t kStackRecordBytes = 24;
@@ -112,11 +118,19 @@ protected:
     // The technicians' menus (COspreyDeviceService.cpp).
     void OnSAVOptions();
     void OnHiddenOptions();
-    // Each true when the menu is shown again.
-    bool ShowErrorStacks();
+    // The options the kit's menus run; ShowInfoErrorStacks and ShowMotorParameters false once
+    // disconnected, EditAdvancedParameters true when the menu is shown again,
+    // PrepareBeforeShipping true when every step was written.
+    bool ShowInfoErrorStacks();
+    void ShowCalibrationDialog();
+    void ChangeSerialNumberAndCounter();
     bool PrepareBeforeShipping();
     bool EditAdvancedParameters();
-    bool ListLastSettings();
+    void SendRSCommand();
+    bool ShowMotorParameters();
+    // The records read last.
+    void ShowSettingsStack();
+    void LoadRAMCopy();
     using TechnicianTools = modkit::TechnicianTools<COspreyData, COspreyProtocol>;
     TechnicianTools Tools();
 

@@ -55,24 +55,27 @@ void COspreyDevice::ReadSettingsStack(COspreyProtocol& protocol, COspreySettings
     DecodeSettingsStack(bytes, newest, records, 2 * static_cast<std::size_t>(recordSize));
 }
 
+namespace {
+
+// The last-settings box's columns in the order of the device's record.
+const modkit::StackColumn<COspreySettings> kStackColumns[] = {
+    {[](const COspreySettings& r) { return r.GetConsPressure(); }},
+    {[](const COspreySettings& r) { return static_cast<int>(r.GetPatientPressure()); }},
+    {[](const COspreySettings& r) { return static_cast<int>(r.GetComfortPressure()); }},
+    {[](const COspreySettings& r) { return static_cast<int>(r.GetRampTime()); }},
+    {[](const COspreySettings& r) { return static_cast<int>(r.GetMaxRampTime()); }},
+    {[](const COspreySettings& r) { return r.GetEnableDisableFlag(); }},
+    {[](const COspreySettings& r) { return r.GetMaxPressure(); }},
+    {[](const COspreySettings& r) { return r.GetMinPressure(); }},
+    {[](const COspreySettings& r) { return r.GetModeOsprey(); }},
+    {[](const COspreySettings& r) { return r.GetOspreyMemory(); }},
+    {[](const COspreySettings& r) { return r.GetPresMaxCmdPause(); }},
+};
+
+}  // namespace
+
 CString COspreyDevice::SettingsStackText(const COspreySettings* records) {
-    CString text;
-    for (int i = 0; i < kSettingsStackSize; ++i) {
-        const COspreySettings& r = records[i];
-        CString line;
-        line.Format(u"%01d\t%02X", i + 1, r.GetConsPressure());
-        for (int v : {static_cast<int>(r.GetPatientPressure()), static_cast<int>(r.GetComfortPressure()),
-                      static_cast<int>(r.GetRampTime()), static_cast<int>(r.GetMaxRampTime()), r.GetEnableDisableFlag(),
-                      r.GetMaxPressure(), r.GetMinPressure(), r.GetModeOsprey(), r.GetOspreyMemory()}) {
-            CString value;
-            value.Format(u"\t%02X", v);
-            line += value;
-        }
-        CString last;
-        last.Format(u"\t%02X\n", r.GetPresMaxCmdPause());
-        text += line + last;
-    }
-    return text;
+    return modkit::SettingsStackText<COspreySettings>(CString(), records, kSettingsStackSize, kStackColumns);
 }
 
 // ---- Download -------------------------------------------------------------------------------

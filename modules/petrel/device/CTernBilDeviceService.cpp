@@ -24,22 +24,10 @@ namespace {
 
 constexpr const char16_t* kSettingsSection = u"Petrel";
 constexpr const char16_t* kUnlockedText = u"CTernBilDevice::OnHiddenOptions activée!";
-constexpr const char16_t* kConfirmPreparation = u"Confirmez-vous la préparation avant expédition ?";
 // A stack record's fourteen words, each value in the low byte of its word.
 constexpr int kStackEntryBytes = 28;
 
-enum HiddenOption {
-    kPrepare = 0,
-    kStacks = 1,
-    kDownload = 2,
-    kAdvanced = 3,
-    kSampling = 4,
-    kConsole = 5,
-    kNoComplianceWait = 6,
-    kMotor = 7,
-    kLastSettings = 8,
-    kRamCopy = 9,
-};
+using enum modkit::service::HiddenOptionsMenu::Option;
 
 using StackField = modkit::StackField<CTernBilSettings>;
 
@@ -59,12 +47,6 @@ constexpr StackField kStackFields[] = {
     {25, [](CTernBilSettings& r, int v) { r.SetRiseTime(v); }},
     {27, [](CTernBilSettings& r, int v) { r.SetCalibrationFlag(v); }},
 };
-
-CString Hex(const char16_t* format, int value) {
-    CString text;
-    text.Format(format, value);
-    return text;
-}
 
 }  // namespace
 
@@ -157,7 +139,7 @@ bool CTernBilDevice::OnDeviceSetup() {
 }
 
 bool CTernBilDevice::PrepareBeforeShipping() {
-    if (MessageBox(kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
+    if (MessageBox(modkit::service::HiddenOptionsMenu::kConfirmPreparation, nullptr, MB_OKCANCEL) != IDOK) return true;
     bool complete = false;
     // The proposed patient reference keeps the serial number's trailing blanks here.
     if (!Tools().PrepareBeforeShipping(complete, true)) return false;
@@ -180,27 +162,7 @@ void CTernBilDevice::ParseProgrammedSets(CTernBilSettings* sets, int count, cons
 }
 
 CString CTernBilDevice::ProgrammedSetsTableText() const {
-    CString text(
-        u"#\tPcons\tPatPr\tComftPr\tRamp\tMaxRamp\t\tEnableF\tH Pr\tLw Pr\tFreq\tratio IE\tSI\tSE\trise time\n");
-    for (int i = 0; i < kSettingsStackSize; ++i) {
-        const CTernBilSettings& s = m_SettingsStack[i];
-        CString line;
-        line.Format(u"%01d\t%02X", i + 1, s.GetConsPressure());
-        line += Hex(u"\t%02X", static_cast<int>(s.GetPatientPressure()));
-        line += Hex(u"\t%02X", static_cast<int>(s.GetComfortPressure()));
-        line += Hex(u"\t%02X", static_cast<int>(s.GetRampTime()));
-        line += Hex(u"\t%02X", static_cast<int>(s.GetMaxRampTime()));
-        line += Hex(u"\t\t%02X", s.GetEnableDisableFlag());
-        line += Hex(u"\t%02X", s.GetIPAPSetting());
-        line += Hex(u"\t%02X", s.GetEPAPSetting());
-        line += Hex(u"\t%02X", s.GetBackUpFrequency());
-        line += Hex(u"\t%02X", s.GetIERatio());
-        line += Hex(u"\t%02X", s.GetSensibiliteInspiBil());
-        line += Hex(u"\t%02X", s.GetSensibiliteExpiBil());
-        line += Hex(u"\t%02X\n", s.GetRiseTime());
-        text += line;
-    }
-    return text;
+    return modkit::BilevelSettingsStackText(m_SettingsStack, kSettingsStackSize);
 }
 
 void CTernBilDevice::ShowProgrammedSetsTable() {
