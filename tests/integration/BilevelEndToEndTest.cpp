@@ -23,13 +23,12 @@
 #include "common/base/HeronMessages.h"
 #include "heron/patients/PatientDataPage.h"
 #include "heron/patients/PatientPageIds.h"
-#include "heron/registry/CPUIDFinder.h"
 #include "modules/bilevel/data/CBilevelData.h"
 #include "modules/bilevel/data/CBilevelSession.h"
 #include "platform/core/CArchive.h"
 #include "platform/scard/CSCard.h"
 #include "plover/card/CDeviceSCard.h"
-#include "tests/integration/RoadSupport.h"
+#include "tests/integration/MorvaneRoad.h"
 #include "tests/modules/bilevel/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tools/devsim/modules/bilevel/BilevelDevice.h"
@@ -40,24 +39,13 @@ namespace {
 using namespace road_test;
 using devsim::bilevel::BilevelDevice;
 
-constexpr const char* kPuid = "PAT00000001";
 constexpr const char16_t* kLastName = u"Moreau";
 constexpr const char16_t* kFirstName = u"\u00C9lise";
 constexpr const char* kNamesShown = "Moreau|\xC3\x89lise|PAT00000001";
 // The simulator's serial number, as the device sends it (20 characters).
 constexpr const char* kSerial = "BL2430-000000003301 ";
-constexpr UINT kDownloadButton = 10034;
-constexpr UINT kProgressBar = 10040;
-constexpr UINT kCancelDownload = 10544;
-// The analysis view's own buttons (the module's classes live in the plug-in: the road meets them
-// as windows): the outputs, the waveforms report's window and its PDF and print buttons.
-constexpr UINT kPdfButton = 953;
-constexpr UINT kPrintButton = 954;
-constexpr UINT kTextExportButton = 957;
-constexpr UINT kWaveFormsWindow = 968;
-constexpr UINT kWaveFormsPdf = 13266;
-constexpr UINT kWaveFormsPrint = 13267;
-// The six report buttons, each with its report's window, in the caddy's order of the reports.
+// The analysis view's six report buttons (the module's classes live in the plug-in: the road meets
+// them as windows), each with its report's window, in the caddy's order of the reports.
 struct ReportButton {
     UINT button, window;
     const char* shot;
@@ -91,9 +79,9 @@ constexpr std::uint8_t kLaterBackup = 14;
 // Where the configuration keeps the backup rate.
 constexpr std::size_t kBackupAt = 5;
 
-class BilevelEndToEnd : public Road {
+class BilevelEndToEnd : public MorvaneRoad {
 protected:
-    BilevelEndToEnd() { shotPrefix = "bilevel-road-"; }
+    BilevelEndToEnd() : MorvaneRoad("CBilevelDevice", "CBilevelAnalysis") { shotPrefix = "bilevel-road-"; }
     ~BilevelEndToEnd() override { Close(); }
 
     // The simulator as a device of model byte `model` ('%' Maple, '&' MapleST) with the week, in
@@ -118,21 +106,13 @@ protected:
             }
             device->SetPatientNames(kLastName, kFirstName);
         });
-        line.Install(
-            *sim, 'U',
-            [](const devsim::Command& c) {
-                // From the memory's base, 16384 units or the remainder of 8192.
-                return c.parameters.size() == 11 && c.parameters[0] == '0' &&
-                       (c.parameters.substr(7) == "4000" || c.parameters.substr(7) == "2000");
-            },
-            [this] { return !DataFiles(Folder()).empty(); });
+        WatchTheMemory();
     }
     void Start(std::uint8_t model = '&', bool cpap = false) {
         ASSERT_NO_FATAL_FAILURE(Install(model, cpap));
         StartWith("libbilevel.so", Size::Wide);
     }
-    fs::path Folder() const { return Root() / kPuid; }
-    int DeviceSessions() {
+    int DeviceSessions() override {
         int n = 0;
         sim->Update([&](devsim::DeviceState&) { n = static_cast<int>(device->sessionCount); });
         return n;
@@ -140,7 +120,7 @@ protected:
 
     // The device button, and the device's screen once it has identified the device and its
     // timer has read the configuration again.
-    void Connect(const std::string& shotHome = {}) {
+    void Connect(const std::string& shotHome = {}) override {
         ConnectTo(
             "CBilevelDevice",
             [](const std::vector<std::string>& got) {
@@ -149,46 +129,11 @@ protected:
             },
             shotHome);
     }
-    void Download(const std::string& shotProgress = {}) {
-        CWnd* button = MainPageButton(kDownloadButton);
-        ASSERT_NE(button, nullptr);
-        line.Commanded();
-        driver.Click(button);
-        if (!shotProgress.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 2; }, 20000));
-            driver.PumpFor(300);
-            ASSERT_NE(frame->GetActiveView()->GetDlgItem(kProgressBar), nullptr);
-            Grab(frame, shotProgress);
-        }
-    }
-    bool InAnalysis(DWORD ms = 60000) { return InAnalysisOf("CBilevelAnalysis", ms); }
-    CWnd& Analysis() { return *frame->GetActiveView(); }
-    void Press(UINT id) {
-        CWnd* button = Analysis().GetDlgItem(static_cast<int>(id));
-        ASSERT_NE(button, nullptr) << id;
-        driver.Click(button);
-        driver.Pump();
-    }
-
-    static bilevel::CBilevelData Load(const fs::path& file) {
-        bilevel::CBilevelData loaded;
-        CEncodedFile in;
-        if (!in.Open(CString::FromUtf8(file.string()), CFile::modeRead)) return loaded;
-        CArchive ar(&in, CArchive::load);
-        int version = 0, code = 0;
-        CString puid;
-        ar >> version >> code >> puid;
-        loaded.Serialize(ar);
-        ar.Close();
-        return loaded;
-    }
+    static bilevel::CBilevelData Load(const fs::path& file) { return LoadBody<bilevel::CBilevelData>(file); }
     // The data file: its header as the formats fix it, and a body that loads back into the
     // module's data object with the device's sessions.
     void CheckDataFile(const fs::path& file, int code, const std::vector<Night>& nights) {
-        const std::vector<std::uint8_t> plain = Plain(file);
-        const std::vector<std::uint8_t> header = Bytes().I32(2).I32(code).Text(U16(kPuid)).b;
-        ASSERT_GT(plain.size(), header.size());
-        EXPECT_EQ(std::vector<std::uint8_t>(plain.begin(), plain.begin() + static_cast<long>(header.size())), header);
+        ASSERT_NO_FATAL_FAILURE(ExpectDataFileHeader(file, code));
         bilevel::CBilevelData loaded = Load(file);
         // A session of more than a day is kept with its header alone, among the refused ones.
         int valid = 0, refused = 0;
@@ -205,28 +150,9 @@ protected:
         EXPECT_EQ(loaded.GetNotOKSession(refused), nullptr);
         EXPECT_EQ(loaded.GetSerialNumber().ToUtf8(), kSerial);
         EXPECT_EQ(loaded.GetDeviceType(), code);
-        EXPECT_TRUE(OwnerOnly(file));
     }
-    static std::vector<std::string> Pages(const std::string& pdf) {
-        std::vector<std::string> pages;
-        for (int p = 1; p <= pdfprobe::PageCount(pdf); ++p) pages.push_back(pdfprobe::Text(pdf, p));
-        return pages;
-    }
-    // A stand-in print command that keeps a copy of what it is given and says where it was.
-    void StandInPrinter() {
-        const fs::path bin = fs::path(data.Path()) / "bin";
-        fs::create_directories(bin);
-        std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" '" << data.Path()
-                                  << "/printed.pdf'\necho \"$last\" > '" << data.Path() << "/printed-from'\n";
-        fs::permissions(bin / "lp", fs::perms::owner_all);
-        m_path = getenv("PATH") ? getenv("PATH") : "";
-        setenv("PATH", (bin.string() + ":" + m_path).c_str(), 1);
-    }
-    void RealPrinter() { setenv("PATH", m_path.c_str(), 1); }
 
     std::shared_ptr<BilevelDevice> device;
-    LineWatch line;
-    std::string m_path;
 };
 
 TEST_F(BilevelEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExportedAndListed) {
@@ -321,8 +247,7 @@ TEST_F(BilevelEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExpor
     const std::string printed = data.Path() + "/printed.pdf";
     ASSERT_TRUE(fs::exists(printed)) << ShownText();
     EXPECT_EQ(pdfprobe::PageCount(printed), static_cast<int>(pages.size()));
-    std::string from = Slurp(fs::path(data.Path()) / "printed-from");
-    from.erase(from.find_last_not_of('\n') + 1);
+    const std::string from = PrintedFrom();
     EXPECT_NE(fs::path(from).filename().string().find("NTR"), std::string::npos) << from;
     EXPECT_FALSE(fs::exists(from)) << from;
     if (wavePages > 0) {
@@ -534,82 +459,17 @@ TEST_F(BilevelEndToEnd, TheDevicesSessionsAreErasedOnlyOnceTheirFileExists) {
 
 TEST_F(BilevelEndToEnd, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    {
-        CPUIDFinder registry(CString::FromUtf8(Root().string() + "/"));
-        registry.Load();
-        ASSERT_EQ(registry.Save(), 0);
-    }
-    // A registry that cannot be written: no new patient can be made.
-    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read);
-    const std::vector<std::string> before = Tree(Root());
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_NO_FATAL_FAILURE(Download());
-    ASSERT_TRUE(driver.PumpUntil([&] { return Saw("confirmation", "Operation failed."); }, 60000)) << ShownText();
-    driver.PumpFor(500);
-    EXPECT_EQ(line.erasures, 0);
-    EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
-    EXPECT_EQ(Tree(Root()), before);
-    EXPECT_EQ(ViewClass(), "CBilevelDevice");
-    driver.Click(&frame->GetTaskBar().TaskButton(5));
-    driver.Pump();
-    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
-    EXPECT_EQ(frame->GetModuleHandle(), nullptr) << "the module freed with the connection";
-    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
+    ExpectAFailedStoreKeepsTheSessions();
 }
 
-// A download that does not reach the end of the memory stores nothing and erases nothing: the
-// remainder refused by the device, or Cancel once the two whole blocks are in.
 TEST_F(BilevelEndToEnd, ADownloadCutShortStoresNothing) {
-    enum Cut { kRemainderFails, kCancelBeforeRemainder };
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    for (const Cut cut : {kRemainderFails, kCancelBeforeRemainder}) {
-        SCOPED_TRACE(cut == kRemainderFails ? "the remainder refused" : "Cancel before the remainder");
-        const std::vector<std::string> before = Tree(Root());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        line.failAt = cut == kRemainderFails ? 3 : 0;
-        line.faulted = false;
-        shown.clear();
-        ASSERT_NO_FATAL_FAILURE(Download());
-        ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 3; }, 30000)) << ShownText();
-        if (cut == kCancelBeforeRemainder) {
-            CWnd* cancel = frame->GetActiveView()->GetDlgItem(kCancelDownload);
-            ASSERT_NE(cancel, nullptr);
-            driver.Click(cancel);
-        }
-        ASSERT_TRUE(driver.PumpUntil(
-            [&] { return ViewClass() != "CBilevelDevice" || !frame->GetActiveView()->GetDlgItem(kProgressBar); },
-            30000))
-            << ShownText();
-        driver.PumpFor(1000);
-        EXPECT_EQ(line.faulted, cut == kRemainderFails);
-        EXPECT_EQ(Saw("box"), cut == kRemainderFails) << ShownText();
-        EXPECT_EQ(Tree(Root()), before);
-        EXPECT_EQ(Doc().GetData(), nullptr);
-        EXPECT_EQ(line.erasures, 0);
-        EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
-        if (frame->GetLinkWorker()) driver.Click(&frame->GetTaskBar().TaskButton(5));
-        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000));
-        line.failAt = 0;
-    }
+    ExpectADownloadCutShortStoresNothing();
 }
 
 TEST_F(BilevelEndToEnd, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    const std::vector<std::string> before = Tree(Root());
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    line.silentAt = 2;
-    ASSERT_NO_FATAL_FAILURE(Download());
-    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 60000)) << ShownText();
-    driver.PumpFor(300);
-    EXPECT_TRUE(line.faulted);
-    EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
-    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
-    EXPECT_EQ(Tree(Root()), before);
-    EXPECT_EQ(Doc().GetData(), nullptr);
-    EXPECT_EQ(line.erasures, 0);
+    ExpectASilentDeviceStoresNothing();
 }
 
 }  // namespace

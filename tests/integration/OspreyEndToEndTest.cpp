@@ -31,7 +31,7 @@
 #include "platform/core/CArchive.h"
 #include "platform/scard/CSCard.h"
 #include "plover/card/CDeviceSCard.h"
-#include "tests/integration/RoadSupport.h"
+#include "tests/integration/MorvaneRoad.h"
 #include "tests/modules/osprey/data/CardImages.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tools/devsim/modules/osprey/OspreyDevice.h"
@@ -43,23 +43,11 @@ using namespace road_test;
 using devsim::osprey::OspreyDevice;
 using devsim::osprey::Therapy;
 
-constexpr const char* kPuid = "PAT00000001";
 constexpr const char16_t* kLastName = u"Moreau";
 constexpr const char16_t* kFirstName = u"\u00C9lise";
 constexpr const char* kNamesShown = "Moreau|\xC3\x89lise|PAT00000001";
 // The simulator's serial number, as the device sends it (20 characters).
 constexpr const char* kSerial = "OS2420-000000004711 ";
-constexpr UINT kDownloadButton = 10034;
-constexpr UINT kProgressBar = 10040;
-constexpr UINT kCancelDownload = 10544;
-// The analysis view's own buttons (the module's classes live in the plug-in: the road meets them
-// as windows): the six reports with their windows, the outputs, the waveforms report's PDF.
-constexpr UINT kPdfButton = 953;
-constexpr UINT kPrintButton = 954;
-constexpr UINT kTextExportButton = 957;
-constexpr UINT kWaveFormsWindow = 968;
-constexpr UINT kWaveFormsPdf = 13266;
-constexpr UINT kWaveFormsPrint = 13267;
 
 // The nights the device holds: day of March 2024, start, minutes of therapy, pressure; the
 // maximum pressure is lowered on the device before the night marked, and the last session runs
@@ -91,9 +79,9 @@ Therapy Lowered() {
     return t;
 }
 
-class OspreyEndToEnd : public Road {
+class OspreyEndToEnd : public MorvaneRoad {
 protected:
-    OspreyEndToEnd() { shotPrefix = "osprey-road-"; }
+    OspreyEndToEnd() : MorvaneRoad("COspreyDevice", "COspreyAnalysis") { shotPrefix = "osprey-road-"; }
     ~OspreyEndToEnd() override { Close(); }
 
     // The simulator as a device of model byte `model` ('#' Birch, '$' Cedar) with the week, in
@@ -115,22 +103,14 @@ protected:
             }
             device->SetPatientNames(kLastName, kFirstName);
         });
-        line.Install(
-            *sim, 'U',
-            [](const devsim::Command& c) {
-                // Bank 0 from the memory's base, 16384 units or the remainder of 8192.
-                return c.parameters.size() == 11 && c.parameters[0] == '0' &&
-                       (c.parameters.substr(7) == "4000" || c.parameters.substr(7) == "2000");
-            },
-            [this] { return !DataFiles(Folder()).empty(); });
+        WatchTheMemory();
     }
     // The program started beside a device of model byte `model` holding the week.
     void Start(std::uint8_t model = '$', bool fixed = false) {
         Install(model, fixed);
         StartWith("libosprey.so", Size::Wide);
     }
-    fs::path Folder() const { return Root() / kPuid; }
-    int DeviceSessions() {
+    int DeviceSessions() override {
         int n = 0;
         sim->Update([&](devsim::DeviceState&) { n = device->sessionCount; });
         return n;
@@ -144,7 +124,7 @@ protected:
 
     // The device button, and the device's screen once it has identified the device: the worker
     // polls the hour meter after the identity reads.
-    void Connect(const std::string& shotHome = {}) {
+    void Connect(const std::string& shotHome = {}) override {
         ConnectTo(
             "COspreyDevice",
             [](const std::vector<std::string>& got) {
@@ -154,50 +134,15 @@ protected:
             },
             shotHome);
     }
-    // The main page's download button; with `shotProgress`, the download screen grabbed while the
-    // blocks come.
-    void Download(const std::string& shotProgress = {}) {
-        CWnd* button = MainPageButton(kDownloadButton);
-        ASSERT_NE(button, nullptr);
-        line.Commanded();
-        driver.Click(button);
-        if (!shotProgress.empty()) {
-            ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 2; }, 20000));
-            driver.PumpFor(300);
-            ASSERT_NE(frame->GetActiveView()->GetDlgItem(kProgressBar), nullptr);
-            Grab(frame, shotProgress);
-        }
-    }
-    bool InAnalysis(DWORD ms = 60000) { return InAnalysisOf("COspreyAnalysis", ms); }
-    CWnd& Analysis() { return *frame->GetActiveView(); }
-    // One of the analysis view's own buttons pressed.
-    void Press(UINT id) {
-        CWnd* button = Analysis().GetDlgItem(static_cast<int>(id));
-        ASSERT_NE(button, nullptr) << id;
-        driver.Click(button);
-        driver.Pump();
-    }
-
     static osprey::COspreyData Load(const fs::path& file) {
-        osprey::COspreyData loaded;
-        CEncodedFile in;
-        if (!in.Open(CString::FromUtf8(file.string()), CFile::modeRead)) return loaded;
-        CArchive ar(&in, CArchive::load);
-        int version = 0, code = 0;
-        CString puid;
-        ar >> version >> code >> puid;
-        loaded.Serialize(ar);
-        ar.Close();
+        osprey::COspreyData loaded = LoadBody<osprey::COspreyData>(file);
         loaded.SortSessionFromDLD();
         return loaded;
     }
     // The data file: its header as the formats fix it, and a body that loads back into the
     // module's data object with the device's sessions.
     void CheckDataFile(const fs::path& file, int code, const std::vector<Night>& nights) {
-        const std::vector<std::uint8_t> plain = Plain(file);
-        const std::vector<std::uint8_t> header = Bytes().I32(2).I32(code).Text(U16(kPuid)).b;
-        ASSERT_GT(plain.size(), header.size());
-        EXPECT_EQ(std::vector<std::uint8_t>(plain.begin(), plain.begin() + static_cast<long>(header.size())), header);
+        ASSERT_NO_FATAL_FAILURE(ExpectDataFileHeader(file, code));
         osprey::COspreyData loaded = Load(file);
         ASSERT_EQ(loaded.GetSessionCount(), static_cast<int>(nights.size()));
         for (std::size_t i = 0; i < nights.size(); ++i) {
@@ -209,13 +154,6 @@ protected:
         }
         EXPECT_EQ(loaded.GetSerialNumber().ToUtf8(), kSerial);
         EXPECT_EQ(loaded.GetDeviceType(), code);
-        EXPECT_TRUE(OwnerOnly(file));
-    }
-    // Every page's text, and each page's.
-    static std::vector<std::string> Pages(const std::string& pdf) {
-        std::vector<std::string> pages;
-        for (int p = 1; p <= pdfprobe::PageCount(pdf); ++p) pages.push_back(pdfprobe::Text(pdf, p));
-        return pages;
     }
     // The first page whose text begins with `text`, counted from 1; 0 when none does.
     static int PageStarting(const std::vector<std::string>& pages, const std::string& text) {
@@ -246,7 +184,6 @@ protected:
     }
 
     std::shared_ptr<OspreyDevice> device;
-    LineWatch line;
 };
 
 TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExportedAndListed) {
@@ -367,27 +304,17 @@ TEST_F(OspreyEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExport
 
     // The same items to a stand-in print command, from a private file that is gone afterwards,
     // then the waveforms alone.
-    const fs::path bin = fs::path(data.Path()) / "bin";
-    fs::create_directories(bin);
-    std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\ncp \"$last\" '" << data.Path()
-                              << "/printed.pdf'\necho \"$last\" > '" << data.Path() << "/printed-from'\n";
-    fs::permissions(bin / "lp", fs::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+    StandInPrinter();
     ASSERT_NO_FATAL_FAILURE(Press(kPrintButton));
-    setenv("PATH", pathBefore.c_str(), 1);
     const std::string printed = data.Path() + "/printed.pdf";
     ASSERT_TRUE(fs::exists(printed)) << ShownText();
     EXPECT_EQ(pdfprobe::PageCount(printed), static_cast<int>(pages.size()));
-    std::string from = Slurp(fs::path(data.Path()) / "printed-from");
-    from.erase(from.find_last_not_of('\n') + 1);
-    EXPECT_FALSE(fs::exists(from)) << from;
+    EXPECT_FALSE(fs::exists(PrintedFrom())) << PrintedFrom();
     // The waveforms alone, through the waveforms report's print button.
     fs::remove(printed);
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
     driver.ClickDlgItem(waves, static_cast<int>(kWaveFormsPrint));
     driver.Pump();
-    setenv("PATH", pathBefore.c_str(), 1);
+    RealPrinter();
     ASSERT_TRUE(fs::exists(printed)) << ShownText();
     EXPECT_EQ(pdfprobe::PageCount(printed), static_cast<int>(wavePages.size()));
 
@@ -658,89 +585,17 @@ TEST_F(OspreyEndToEnd, TheDevicesSessionsAreErasedOnlyOnceTheirFileExists) {
 
 TEST_F(OspreyEndToEnd, AStoreThatFailsIsToldAndTheDeviceKeepsItsSessions) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    // A registry that cannot be written: no new patient can be made.
-    {
-        CPUIDFinder registry(CString::FromUtf8(Root().string() + "/"));
-        registry.Load();
-        ASSERT_EQ(registry.Save(), 0);
-    }
-    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read);
-    const std::vector<std::string> before = Tree(Root());
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    ASSERT_NO_FATAL_FAILURE(Download());
-    ASSERT_TRUE(driver.PumpUntil([&] { return Saw("confirmation", "Operation failed."); }, 60000)) << ShownText();
-    driver.PumpFor(500);
-    EXPECT_EQ(line.erasures, 0);
-    EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
-    EXPECT_EQ(Tree(Root()), before);
-    // The device stays connected, its screen shown; the button ends the connection.
-    EXPECT_EQ(frame->GetLinkState(), CMainFrame::kLinkConnected);
-    EXPECT_EQ(ViewClass(), "COspreyDevice");
-    driver.Click(&frame->GetTaskBar().TaskButton(5));
-    driver.Pump();
-    EXPECT_EQ(frame->GetLinkWorker(), nullptr);
-    EXPECT_EQ(frame->GetModuleHandle(), nullptr) << "the module freed with the connection";
-    EXPECT_EQ(Manager()->GetCurrentPage(), PatientMgrView::kPageHome);
-    fs::permissions(Root() / "puidlist.dat", fs::perms::owner_read | fs::perms::owner_write);
+    ExpectAFailedStoreKeepsTheSessions();
 }
 
-// A download that does not reach the end of the memory stores nothing and erases nothing: the
-// remainder refused by the device, or Cancel once the two whole blocks are in.
 TEST_F(OspreyEndToEnd, ADownloadCutShortIsNotCompleteAndStoresNothing) {
-    enum Cut { kRemainderFails, kCancelBeforeRemainder };
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    for (const Cut cut : {kRemainderFails, kCancelBeforeRemainder}) {
-        SCOPED_TRACE(cut == kRemainderFails ? "the remainder refused" : "Cancel before the remainder");
-        const std::vector<std::string> before = Tree(Root());
-        ASSERT_NO_FATAL_FAILURE(Connect());
-        line.failAt = cut == kRemainderFails ? 3 : 0;
-        line.faulted = false;
-        shown.clear();
-        ASSERT_NO_FATAL_FAILURE(Download());
-        ASSERT_TRUE(driver.PumpUntil([&] { return line.blocksAsked >= 3; }, 30000)) << ShownText();
-        if (cut == kCancelBeforeRemainder) {
-            CWnd* cancel = frame->GetActiveView()->GetDlgItem(kCancelDownload);
-            ASSERT_NE(cancel, nullptr);
-            driver.Click(cancel);
-        }
-        // The download screen gone, or the device's screen with it.
-        ASSERT_TRUE(driver.PumpUntil(
-            [&] { return ViewClass() != "COspreyDevice" || !frame->GetActiveView()->GetDlgItem(kProgressBar); }, 30000))
-            << ShownText();
-        driver.PumpFor(1000);
-        EXPECT_EQ(line.faulted, cut == kRemainderFails);
-        // The device's refusal is told; a cancel is the user's own.
-        EXPECT_EQ(Saw("box"), cut == kRemainderFails) << ShownText();
-        EXPECT_EQ(Tree(Root()), before);
-        EXPECT_EQ(Doc().GetData(), nullptr);
-        EXPECT_EQ(line.erasures, 0);
-        EXPECT_EQ(DeviceSessions(), static_cast<int>(kWeek.size()));
-        Grab(frame, cut == kRemainderFails ? "osprey-road-remainder-refused" : "osprey-road-cancelled");
-        // Back to the home page, the connection ended, for the next case.
-        if (frame->GetLinkWorker()) driver.Click(&frame->GetTaskBar().TaskButton(5));
-        ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 20000));
-        line.failAt = 0;
-    }
+    ExpectADownloadCutShortStoresNothing();
 }
 
 TEST_F(OspreyEndToEnd, ADeviceFallingSilentMidDownloadIsToldAndNothingIsStored) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    SetAfterDownload(u"1");
-    const std::vector<std::string> before = Tree(Root());
-    ASSERT_NO_FATAL_FAILURE(Connect());
-    line.silentAt = 2;
-    ASSERT_NO_FATAL_FAILURE(Download());
-    ASSERT_TRUE(driver.PumpUntil([&] { return frame->GetLinkWorker() == nullptr; }, 60000)) << ShownText();
-    driver.PumpFor(300);
-    EXPECT_TRUE(line.faulted);
-    EXPECT_TRUE(Saw("box", "Timeout error.")) << ShownText();
-    EXPECT_EQ(Manager() ? Manager()->GetCurrentPage() : -2, PatientMgrView::kPageHome);
-    EXPECT_EQ(frame->GetModuleHandle(), nullptr);
-    EXPECT_EQ(Tree(Root()), before);
-    EXPECT_EQ(Doc().GetData(), nullptr);
-    EXPECT_EQ(line.erasures, 0);
+    ExpectASilentDeviceStoresNothing();
 }
 
 }  // namespace
