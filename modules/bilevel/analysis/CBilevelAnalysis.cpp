@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "modules/bilevel/analysis/CBilevelComplianceReport.h"
+#include "modules/bilevel/analysis/CBilevelSynthesisReport.h"
 #include "modules/kit/analysis/ReportOutput.h"
 
 namespace bilevel {
@@ -37,6 +39,8 @@ const AnalysisViewConfig kConfig{
 CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     // The reports come into their slots with InstallReport as they are built; until then the
     // button of a report the view does not have changes nothing.
+    InstallReport(AR_SYNTHESIS, std::make_unique<CBilevelSynthesisReport>(this));
+    InstallReport(AR_COMPLIANCE, std::make_unique<CBilevelComplianceReport>(this));
 }
 
 // The card read is stopped and the reports go in the base, whose work the card thread runs.

@@ -4,9 +4,11 @@
 #include "modules/bilevel/analysis/CBilevelAnalysis.h"
 #include "modules/kit/analysis/CalendarReportPanes.h"
 
+template class modkit::morvane::SessionCalendarWnd<bilevel::CalendarTraits>;
+
 namespace bilevel {
 
-CBilevelReportChildWnd::CBilevelReportChildWnd(CBilevelAnalysis* owner) : MorvaneReportWnd(owner), m_pOwner(owner) {
+CBilevelReportChildWnd::CBilevelReportChildWnd(CBilevelAnalysis* owner) : SessionCalendarWnd(owner) {
     m_pszClassName = nullptr;
     m_pszWindowName = kWindowText;
     m_nCtrlID = 0;

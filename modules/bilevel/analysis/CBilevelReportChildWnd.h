@@ -5,12 +5,18 @@
 // every report reads its data, nights and selection from. The view drives every report through
 // the operations below, in their order; each maps onto the kit base's own.
 //
+// The reports with a night calendar of every session (synthesis, compliance, settings, global
+// information) fill it, open a session's detail on a double click and hand its selection to the
+// view through the kit's session-calendar base.
+//
 // What the base keeps: the parent view (GetView), the control identifier (the report's own, 0 in
 // the base), the busy flag (IsBusy: the report is handing a selection of its own calendar to the
 // view), the interface language (read when the window is made) and the refresh flag
 // (IsRefreshPending: set by SetDataChanged, cleared by the reports as they take a selection).
 
-#include "modules/kit/morvane/analysis/MorvaneReportWnd.h"
+#include "modules/bilevel/data/CBILSettings.h"
+#include "modules/bilevel/data/CBilevelSession.h"
+#include "modules/kit/morvane/analysis/SessionCalendarWnd.h"
 
 class CDC;
 class CPDFDocument;
@@ -19,7 +25,12 @@ namespace bilevel {
 
 class CBilevelAnalysis;
 
-class CBilevelReportChildWnd : public modkit::morvane::MorvaneReportWnd {
+// The session calendars of the reports: each hour valued by the session's hourly respiratory rate,
+// the last bar of a session without its tip, the first session compared with a Maple's defaults.
+using CalendarTraits = modkit::morvane::CalendarTraitsOf<CBilevelAnalysis, CBilevelSession, CBILSettings, MORVANE_MAPLE,
+                                                         &CBilevelSession::GetRespRatePerHourArray, false>;
+
+class CBilevelReportChildWnd : public modkit::morvane::SessionCalendarWnd<CalendarTraits> {
 public:
     // The reports' control identifiers.
     static constexpr UINT kIdSynthesis = 965;
@@ -33,7 +44,6 @@ public:
     explicit CBilevelReportChildWnd(CBilevelAnalysis* owner);
     ~CBilevelReportChildWnd() override = default;
 
-    CBilevelAnalysis* GetOwner() const { return m_pOwner; }
     UINT GetControlId() const { return m_nCtrlID; }
     bool IsBusy() const { return m_bPropagating; }
     bool IsRefreshPending() const { return m_bStale; }
@@ -61,8 +71,8 @@ protected:
     // MapReportEraseBkgnd.
     LRESULT OnReportEraseBkgnd(WPARAM wParam, LPARAM lParam);
     void MapReportEraseBkgnd();
-
-    CBilevelAnalysis* m_pOwner;
 };
 
 }  // namespace bilevel
+
+extern template class modkit::morvane::SessionCalendarWnd<bilevel::CalendarTraits>;

@@ -30,7 +30,9 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
         red.LoadColor(BYTE{255}, BYTE{0}, BYTE{0});
     }
     const int w = PaneWidth(cx);
-    if (!m_NightCalendar.Create(CRect(0, 0, w, cy), parent, kIdCalendar)) return false;
+    CRect calendarAt(0, 0, w, cy), reportAt(w + kGap, 0, 2 * w + kGap, cy);
+    if (layout == PanesLayout::MorvaneSplit) MorvaneSplitAtCreation(cx, calendarAt, reportAt);
+    if (!m_NightCalendar.Create(calendarAt, parent, kIdCalendar)) return false;
     CString caption;
     caption.LoadString(scale.caption);
     m_NightCalendar.SetXAxisRange(caption, scale.from, scale.to, scale.step, u"%.f");
@@ -40,7 +42,7 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
     m_NightCalendar.SetYAxisFont(font, 8.0);
     m_NightCalendar.SetDaysFont(font);
     m_NightCalendar.SetCurvesLegendsFont(font, 8.0, TXT_FONT_NORMAL);
-    if (!m_Report.Create(CRect(w + kGap, 0, 2 * w + kGap, cy), parent, reportId)) return false;
+    if (!m_Report.Create(reportAt, parent, reportId)) return false;
     m_Report.SetAllFont(font);
     if (language == kJapanese) {
         m_Report.SetGroupProperties(TXT_FONT_NORMAL);
@@ -51,9 +53,12 @@ bool CalendarReportPanes::Create(CWnd* parent, int cx, int cy, const CString& fo
 }
 
 void CalendarReportPanes::Layout(int cx, int cy) {
-    if (m_layout == PanesLayout::MorvaneHalves) {
+    if (m_layout != PanesLayout::Halves) {
         CRect calendar, report;
-        MorvaneHalves(cx, cy, calendar, report);
+        if (m_layout == PanesLayout::MorvaneHalves)
+            MorvaneHalves(cx, cy, calendar, report);
+        else
+            MorvaneSplit(cx, cy, calendar, report);
         if (m_NightCalendar.GetSafeHwnd()) m_NightCalendar.MoveWindow(&calendar, TRUE);
         if (m_Report.GetSafeHwnd()) m_Report.MoveWindow(&report, TRUE);
         return;

@@ -14,12 +14,7 @@ public:
 
     explicit COspreyComplianceReport(COspreyAnalysis* owner);
 
-    void ExportPDF(CPDFDocument& doc, double& y) override;
-    using COspreySynthesisReport::ExportPDF;
-    void UpdateItems() override;
-
-protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
+    void BuildItems() override;
 };
 
 }  // namespace osprey

@@ -6,7 +6,7 @@
 namespace osprey {
 
 std::vector<SettingsRow> LatestSettingsRows(const COspreySettings* latest, PatientPressureRow rule) {
-    if (!latest) return {{LoadText(2614), CString(u" ")}};
+    if (!latest) return {modkit::NoSettingsRow()};
     std::vector<SettingsRow> rows;
     for (const SummaryRow& row : SettingsSummaryRows(*latest, rule))
         rows.push_back({LoadText(row.label) + u" :", row.value});

@@ -4,17 +4,14 @@
 
 #include <vector>
 
+#include "modules/kit/analysis/SettingsRows.h"
 #include "modules/osprey/data/SettingsSummary.h"
-#include "platform/core/CString.h"
 
 namespace osprey {
 
 class COspreySettings;
 
-struct SettingsRow {
-    CString caption;
-    CString text;
-};
+using modkit::SettingsRow;
 
 // Captions end with " :" (the no-record row has none and the text " "); pressures through the
 // record's own unit.

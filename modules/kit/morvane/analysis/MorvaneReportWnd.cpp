@@ -49,11 +49,13 @@ bool MorvaneReportWnd::HandOverSelection(const std::vector<CMyOleDateTime>& sele
 void MorvaneReportWnd::FillNightCalendar(CNightCalendar& calendar, const std::vector<CalendarSession>& sessions,
                                          const CArray<CMyOleDateTime>& selected) {
     for (const CalendarSession& s : sessions) {
-        for (const HourBlock& block : HourBlocks(s.start, s.duration)) {
+        const std::vector<HourBlock> blocks = HourBlocks(s.start, s.duration);
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            const HourBlock& block = blocks[b];
             // A session over a day long keeps its hours inside the module's table.
             const int hour = std::clamp(block.hour, 0, std::max(0, s.hourCount - 1));
             CNightCalendarItem item(block.start, block.end, s.hourValue ? s.hourValue(hour) : 0);
-            item.SetToolTip(s.tooltip);
+            if (s.tipOnLastBar || b + 1 < blocks.size()) item.SetToolTip(s.tooltip);
             calendar.AddItem(item);
         }
         for (int k = 0; k < s.settingsMarks; ++k) calendar.AddSettingChange(s.start);

@@ -26,11 +26,13 @@ class MorvaneAnalysisView;
 
 // A session as the reports' night calendars show it: a bar for each hour of it, the last ending
 // with it, valued by the module for that hour (hours past the module's table take its last), with
-// its tip; and the settings changes marked at its start.
+// its tip (on its last bar too unless the module says not); and the settings changes marked at
+// its start.
 struct CalendarSession {
     CMyOleDateTime start;
     CMyOleDateTimeSpan duration;
     CString tooltip;
+    bool tipOnLastBar = true;
     std::function<double(int hour)> hourValue;
     int hourCount = 24;
     int settingsMarks = 0;

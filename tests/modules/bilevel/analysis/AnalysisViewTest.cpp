@@ -199,7 +199,8 @@ TEST_F(AnalysisView, NewDataReplaceTheBarsAndTheSelection) {
 }
 
 TEST_F(AnalysisView, ReportsSwitchByKindAndAButtonWithoutItsReportDoesNothing) {
-    // No report classes yet: the data is shown on the graph, no report, and every button is idle.
+    // Every slot emptied: the data is shown on the graph, no report, and every button is idle.
+    for (int kind : kKinds) View().InstallReport(kind, nullptr);
     Give({{.day = 2}, {.day = 3}});
     EXPECT_TRUE(View().GetComplianceGraph().IsWindowVisible());
     EXPECT_EQ(View().GetCurrentReportKind(), AR_NONE);

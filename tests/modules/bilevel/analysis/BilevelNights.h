@@ -3,6 +3,7 @@
 // minute, made into device records for a data object of the test's own, or into the nights of a
 // card image (read by the view, or kept in a data file as the frame stores it).
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,15 @@ struct SessionPlan {
     // Recorded minutes, when fewer than the length (a header-only record has none).
     int recorded = -1;
     short meanRate = -1;  // the header's mean, when not `rate`
+    short leak = 20;      // hundredths of l/s, every minute and the header's mean
+    BYTE settingsChanges = 0;
+    // Obstructive and central apnoeas and hypopnoeas of the header.
+    WORD obstructiveApneas = 0, centralApneas = 0, obstructiveHypopneas = 0, centralHypopneas = 0;
+    // The header's settings in the settings stack's order (SetHeaderSettings), when given.
+    std::vector<std::uint16_t> settings{};
+    int usageMinutes = -1;  // when not the length
+    WORD maskOff = 0, rampMinutes = 0;
+    BYTE meanIE = 40;
 };
 
 inline SessionHeader HeaderOf(const SessionPlan& p) {
@@ -35,15 +45,26 @@ inline SessionHeader HeaderOf(const SessionPlan& p) {
     h.minute = modkit::DecimalToBcd(p.minute);
     h.durationHours = static_cast<BYTE>(p.minutes / 60);
     h.durationMinutes = static_cast<BYTE>(p.minutes % 60);
-    h.usageHours = h.durationHours;
-    h.usageMinutes = h.durationMinutes;
+    const int usage = p.usageMinutes >= 0 ? p.usageMinutes : p.minutes;
+    h.usageHours = static_cast<BYTE>(usage / 60);
+    h.usageMinutes = static_cast<BYTE>(usage % 60);
     h.meanRate = static_cast<BYTE>(p.meanRate >= 0 ? p.meanRate : p.rate);
+    h.meanLeak = static_cast<BYTE>(p.leak);
+    h.meanIE = p.meanIE;
+    h.settingsChanges = p.settingsChanges;
+    h.obstructiveApneas = p.obstructiveApneas;
+    h.centralApneas = p.centralApneas;
+    h.obstructiveHypopneas = p.obstructiveHypopneas;
+    h.centralHypopneas = p.centralHypopneas;
+    h.maskOff = p.maskOff;
+    h.rampMinutes = p.rampMinutes;
+    devsim::bilevel::SetHeaderSettings(h, p.settings);
     return h;
 }
 
 inline std::vector<Minute> MinutesOf(const SessionPlan& p) {
     const int count = p.recorded >= 0 ? p.recorded : p.minutes;
-    std::vector<Minute> out(static_cast<std::size_t>(count), Minute{.rate = p.rate});
+    std::vector<Minute> out(static_cast<std::size_t>(count), Minute{.rate = p.rate, .leak = p.leak});
     if (p.laterRate >= 0)
         for (std::size_t i = static_cast<std::size_t>(p.changeAt); i < out.size(); ++i) out[i].rate = p.laterRate;
     return out;

@@ -4,12 +4,11 @@
 // then fixed CPAP with and without the patient's alteration, then the first auto settings), a
 // device that names its patient in two-byte characters, and a patient with two lines of notes.
 
-#include <memory>
 #include <vector>
 
-#include "common/records/CQLDataPatient.h"
 #include "modules/osprey/data/COspreyData.h"
 #include "modules/osprey/data/COspreySettings.h"
+#include "tests/modules/kit/analysis/ReportRows.h"
 #include "tests/modules/osprey/analysis/OspreyNights.h"
 
 namespace osprey::test {
@@ -53,32 +52,9 @@ inline std::vector<COspreySettings> History() {
     return {AutoSettings(60, 150), CpapSettings(100, 1), CpapSettings(90, 0), AutoSettings(40, 120)};
 }
 
-// Two-byte characters high byte first, `width` of them, zeros after the text.
-inline void PutField(CByteArray& block, const char16_t* text, int width) {
-    int i = 0;
-    for (; text[i] != 0 && i < width; ++i) {
-        block.Add(static_cast<BYTE>(text[i] >> 8));
-        block.Add(static_cast<BYTE>(text[i] & 0xFF));
-    }
-    for (; i < width; ++i) {
-        block.Add(0);
-        block.Add(0);
-    }
-}
-
-inline CByteArray PatientBlock() {
-    CByteArray block;
-    PutField(block, u"Durand", 30);
-    PutField(block, u"Lucie", 20);
-    PutField(block, u"Dr Moreau", 30);
-    PutField(block, u"Dr Petit", 30);
-    return block;
-}
-
-inline std::unique_ptr<CQLDataPatient> PatientWithNotes() {
-    auto patient = std::make_unique<CQLDataPatient>();
-    patient->SetFreeNotes(u"Mask changed in February\r\n\r\nCall back after the holidays");
-    return patient;
-}
+// The patient of the Morvane reports' data.
+using analysis_test::PatientBlock;
+using analysis_test::PatientWithNotes;
+using analysis_test::PutField;
 
 }  // namespace osprey::test
