@@ -8,6 +8,7 @@
 #include "modules/bilevel/device/DeviceTraits.h"
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
+#include "modules/kit/morvane/device/DeviceWrites.h"
 #include "modules/kit/morvane/device/MorvaneDeviceViewOf.h"
 #include "modules/kit/morvane/device/SessionPages.h"
 
@@ -40,6 +41,7 @@ public:
     static constexpr UINT ID_PREVIOUS_SESSION = 10041;
     static constexpr UINT ID_NEXT_SESSION = 10042;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
+    static constexpr UINT ID_TEXT_EXPORT = 10179;
 
     // The technicians' access words: settings of section "Bilevel", these words when unset.
     static constexpr const char16_t* kSettingsSection = u"Bilevel";
@@ -88,6 +90,18 @@ protected:
     LRESULT OnGoBack(WPARAM wParam, LPARAM lParam);
     void OnShowMainPage();
     void OnDebugView();
+
+    // ---- Device writes (CBilevelDeviceSettings.cpp, CBilevelDeviceProgrammed.cpp,
+    // CBilevelDeviceUpkeep.cpp) --------------------------------------------------------------
+    // 10010, 10167, 10168 and the clock (10032); 10184 and 10185 are the kit view's, and 10033
+    // and 10169 to 10172 the Morvane view's.
+    friend struct modkit::morvane::DeviceWrites<CBilevelDevice>;
+    void OnSettings() override;
+    void OnSaveSettings() override;
+    void OnProgrammedSettings() override;
+    void OnSetDateHour() override;
+    // 10179.
+    void OnTextExport();
 
     // ---- Download and sessions ------------------------------------------------------------
     // The running download, when there is one: the way back ends it.

@@ -29,6 +29,8 @@ struct DeviceTraits {
     // The running session's record: its field 20 the previous-session pointer's low word, 21 its
     // high word.
     static constexpr modkit::SessionPointerLayout kPreviousPointer{42, 40};
+    // The inventory number's warning comes before its edit too.
+    static constexpr bool kInventoryConfirmedFirst = true;
     static constexpr modkit::ModelCode kModels[] = {
         {CBilevelProtocol::kModelMaple, MORVANE_MAPLE},
         {CBilevelProtocol::kModelMapleST, MORVANE_MAPLEST},

@@ -43,12 +43,19 @@ constexpr auto kDefaults = modkit::JoinFields<S>(Runs::defaults, kDefaultLimits)
 // "@]A" after the set number: the 23 values a set's slot keeps.
 constexpr auto kProgrammedSet = modkit::JoinFields<S>(Runs::setSetup, Runs::setDetection);
 
+// Where a set's slot keeps them: one byte each from the end of its date.
+constexpr auto kSlotFields = modkit::SlotFieldsInOrder<S>(kProgrammedSet);
+
 const modkit::TherapyCommandSet::BilevelFields<S> kFields{Runs::setup, kDefaults, kProgrammedSet,
                                                           CBilevelProtocol::kSampleSpare};
 
 }  // namespace
 
 CBilevelProtocol::CBilevelProtocol() : MorvaneCommandSet(kConfig) {}
+
+std::span<const modkit::SlotField<CBILSettings>> CBilevelProtocol::ProgrammedSetFields() {
+    return kSlotFields;
+}
 
 void CBilevelProtocol::GetDeviceCurrentConfiguration(CBilevelData& data) {
     ReadBilevelConfiguration(data, kFields);

@@ -5,10 +5,13 @@
 // configuration, defaults, user settings, the detection settings, samples, programmed settings
 // sets, the online switch and the pressure hold. One caller at a time.
 
+#include <span>
+
 #include "modules/bilevel/data/CBILSettings.h"
 #include "modules/bilevel/data/CBilevelData.h"
 #include "modules/bilevel/data/CBilevelSample.h"
 #include "modules/kit/link/DeviceVariables.h"
+#include "modules/kit/link/ProgrammedSetTable.h"
 #include "modules/kit/morvane/link/MorvaneCommandSet.h"
 #include "platform/core/WinTypes.h"
 
@@ -47,6 +50,8 @@ public:
     // that is not a byte, a set number past 99 or a configuration date that cannot be written is
     // refused (106) before anything is sent.
     void SetConfigReglage(const int& setNumber, CBilevelData& data);
+    // Where a programmed set's slot keeps each of the values "@]A" writes.
+    static std::span<const modkit::SlotField<CBILSettings>> ProgrammedSetFields();
 
     void GetSample(CBilevelSample& sample) override;
 

@@ -5,11 +5,14 @@
 // for 2000 to 2096, 97 to 99 for 1997 to 1999), hour, minute; its values follow, laid out by the
 // module's settings record.
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/base/CMyOleDateTime.h"
+#include "modules/kit/data/BilevelFieldRuns.h"
 #include "platform/core/Collections.h"
 #include "platform/core/WinTypes.h"
 
@@ -103,5 +106,15 @@ private:
     // Day, month, the year's last two digits, hour and minute, as the set's second half ends.
     static std::string DateDigits(const CMyOleDateTime& date);
 };
+
+// A slot's fields from the values a set command carries a byte each, in its order: the first at
+// `first`, the byte after the date.
+template <class Settings, std::size_t N>
+constexpr std::array<SlotField<Settings>, N> SlotFieldsInOrder(const std::array<SettingsField<Settings>, N>& values,
+                                                               UINT first = ProgrammedSetTable::kDateBytes) {
+    std::array<SlotField<Settings>, N> fields{};
+    for (std::size_t i = 0; i < N; ++i) fields[i] = {first + static_cast<UINT>(i), values[i].get, values[i].set};
+    return fields;
+}
 
 }  // namespace modkit

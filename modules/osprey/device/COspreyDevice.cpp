@@ -22,7 +22,6 @@ IMPLEMENT_DYNCREATE_NAMED(COspreyDevice, "COspreyDevice", CMorvaneDeviceView)
 COspreyDevice::COspreyDevice() {
     MapMessage(UM_GO_BACK, &COspreyDevice::OnGoBack);
     MapCommand(ID_LEAVE_DEVICE_PAGE, &COspreyDevice::OnLeaveDevicePage);
-    MapCommand(ID_SETTINGS, &COspreyDevice::OnSettings);
     MapCommand(ID_REAL_TIME_ACQ, &COspreyDevice::OnRealTimeAcq);
     MapCommand(ID_SAMPLING, &COspreyDevice::OnSampling);
     MapCommand(ID_CURRENT_SESSION, &COspreyDevice::OnCurrentSession);
@@ -33,13 +32,6 @@ COspreyDevice::COspreyDevice() {
     MapCommand(ID_EXPORT_SESSIONS, &COspreyDevice::OnExportSessions);
     MapCommand(ID_SAV_OPTIONS, &COspreyDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &COspreyDevice::OnHiddenOptions);
-    MapCommand(ID_SAVE_SETTINGS, &COspreyDevice::OnSaveSettings);
-    MapCommand(ID_PROGRAMMED_SETS, &COspreyDevice::OnProgrammedSettings);
-    MapCommand(ID_ERASE_DATA, &COspreyDevice::OnEraseData);
-    MapCommand(ID_INVENTORY_NUMBER, &COspreyDevice::OnInventoryNumber);
-    MapCommand(ID_SERIAL_PORT, &COspreyDevice::OnSerialPort);
-    MapCommand(ID_PATIENT_INFORMATION, &COspreyDevice::OnPatientInformation);
-    MapCommand(ID_USER_CONFIGURATION, &COspreyDevice::OnUserConfiguration);
 }
 
 CString COspreyDevice::ModelCaption() {

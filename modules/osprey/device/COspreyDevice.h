@@ -9,6 +9,7 @@
 
 #include "modules/kit/device/SessionRing.h"
 #include "modules/kit/device/TechnicianTools.h"
+#include "modules/kit/morvane/device/DeviceWrites.h"
 #include "modules/kit/morvane/device/MorvaneDeviceViewOf.h"
 #include "modules/kit/morvane/device/SessionPages.h"
 #include "modules/kit/reports/SettingsSheet.h"
@@ -25,6 +26,7 @@ class COspreyDevice : public modkit::morvane::MorvaneDeviceViewOf<DeviceTraits> 
     DECLARE_DYNCREATE(COspreyDevice)
     friend struct modkit::morvane::SessionPages<COspreyDevice>;
     friend struct modkit::morvane::TechnicianMenus<COspreyDevice>;
+    friend struct modkit::morvane::DeviceWrites<COspreyDevice>;
 
 public:
     static constexpr std::size_t kStackRecordBytes = 24;
@@ -45,13 +47,6 @@ public:
     static constexpr UINT ID_EXPORT_SESSIONS = 10179;
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
     static constexpr UINT ID_END_DOWNLOAD = 10544;
-    static constexpr UINT ID_ERASE_DATA = 10033;
-    static constexpr UINT ID_SAVE_SETTINGS = 10167;
-    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
-    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
-    static constexpr UINT ID_SERIAL_PORT = 10170;
-    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
-    static constexpr UINT ID_USER_CONFIGURATION = 10172;
 
     // The technicians' access words: settings of section "Osprey", these words when unset.
     static constexpr const char16_t* kSettingsSection = u"Osprey";
@@ -104,7 +99,7 @@ protected:
     void OnLeaveDevicePage();
     void OnRealTimeAcq();
     void OnSampling();
-    void OnSettings();
+    void OnSettings() override;
     void OnCurrentSession();
     void OnAllSessions();
     void OnPreviousSession();
@@ -135,7 +130,7 @@ protected:
     TechnicianTools Tools();
 
     // The device writes (COspreyDeviceSettings.cpp).
-    void OnSaveSettings();
+    void OnSaveSettings() override;
     // Inside a pause: the form's settings (`fromForm`) become the current ones, the online and
     // ramp flags staying the device's, and are written.
     void WriteDeviceSettings(bool fromForm);
@@ -147,15 +142,7 @@ protected:
     bool ReadBackSetup();
 
     // The programmed settings sets (COspreyDeviceProgrammed.cpp).
-    void OnProgrammedSettings();
-
-    // What the device keeps for itself (COspreyDeviceUpkeep.cpp): 10169, 10170, 10171, 10172
-    // and 10033.
-    void OnInventoryNumber();
-    void OnSerialPort();
-    void OnPatientInformation();
-    void OnUserConfiguration();
-    void OnEraseData();
+    void OnProgrammedSettings() override;
 
     // The settings stack into the ten records, at the record size the device reports (a
     // descriptor the records cannot be decoded from is a link failure before any read; a link

@@ -19,28 +19,20 @@ void COspreyDevice::OnSampling() {
 }
 
 void COspreyDevice::OnSettings() {
-    RunPaused([this] {
-        if (m_pSettingsView) return;
-        auto* form = new CPAPSettingsView;
-        form->SetHostedByDevice(true);
-        form->SetHiddenOptions(m_bHiddenOptionsUnlocked);
-        CRect client;
-        GetClientRect(&client);
-        if (!form->Create(CPAPSettingsView::kClassName, CPAPSettingsView::kWindowName, WS_CHILD | WS_VISIBLE, client,
-                          this, CPAPSettingsView::kChildId)) {
-            delete form;
-            MessageBeep(MB_OK);
-            return;
-        }
-        m_pSettingsView = form;
-        if (CWnd* main = m_Pages.MainPage()) main->ShowWindow(SW_HIDE);
-        m_Protocol.GetDeviceCurrentConfiguration(m_Data);
-        const COspreySettings current = m_Data.CurrentSettings();
-        form->SetDeviceSettings(current, m_Data.GetDefaultSettings());
-        form->UpdateCTRL();
-        form->ShowWindow(SW_SHOW);
-        form->SendMessage(WM_COMMAND, CPAPSettingsView::kShownCommand, 0);
-    });
+    using F = CPAPSettingsView;
+    modkit::morvane::DeviceWrites<COspreyDevice>::OpenSettingsForm(
+        *this, {F::kClassName, F::kWindowName, F::kChildId},
+        [this](F& form) {
+            form.SetHostedByDevice(true);
+            form.SetHiddenOptions(m_bHiddenOptionsUnlocked);
+        },
+        [this](F& form) {
+            const COspreySettings current = m_Data.CurrentSettings();
+            form.SetDeviceSettings(current, m_Data.GetDefaultSettings());
+            form.UpdateCTRL();
+            form.ShowWindow(SW_SHOW);
+            form.SendMessage(WM_COMMAND, F::kShownCommand, 0);
+        });
 }
 
 // ---- Session display ------------------------------------------------------------------------

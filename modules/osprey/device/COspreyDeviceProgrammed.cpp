@@ -5,20 +5,15 @@
 
 #include <utility>
 
-#include "common/base/MessageDialog.h"
 #include "modules/kit/device/ProgrammedSetsRoad.h"
+#include "modules/kit/morvane/device/DeviceWrites.h"
 #include "modules/osprey/device/COspreyDevice.h"
 #include "modules/osprey/screens/ConfigSetVisuDlg.h"
-#include "platform/ui/UiConstants.h"
 
 namespace osprey {
 
 namespace {
 
-constexpr UINT kWarningKind = 2628;
-constexpr UINT kModificationText = 2607;
-constexpr UINT kSettingsText = 2448;
-constexpr UINT kSaveQuestionText = 2175;
 // A slot's mode byte, in the device's bit order.
 constexpr UINT kModeOffset = 13;
 
@@ -27,14 +22,6 @@ using Road = modkit::ProgrammedSetsRoad<COspreyData, COspreyProtocol, ConfigSet,
 }  // namespace
 
 void COspreyDevice::OnProgrammedSettings() {
-    if (!m_pSettingsView || !m_pSettingsView->GetSafeHwnd()) return;
-    COspreySettings shown(MORVANE_CEDAR);
-    m_pSettingsView->GetNewSettings(shown);
-    if (shown != m_Data.CurrentSettings() &&
-        common::ShowMessageDialog(kWarningKind, LoadText(kModificationText), LoadText(kSettingsText),
-                                  LoadText(kSaveQuestionText), 1) == IDOK &&
-        !RunPaused([this] { WriteDeviceSettings(true); }))
-        return;
     // A Birch's sets are all CPAP.
     const bool birch = m_Data.CurrentSettings().GetDeviceType() == MORVANE_BIRCH;
     Road::Module module;
@@ -46,11 +33,8 @@ void COspreyDevice::OnProgrammedSettings() {
         s.SetModeOsprey(birch ? 0 : m_Protocol.ModeToDevice(s.GetModeOsprey()));
     };
     module.caption = ModelCaption();
-    module.setWorkerMode = [this](int mode) { Worker().SetMode(mode); };
-    module.quietMode = MODE_KEEP_ALIVE;
-    if (!Road(MakeToolHost(), m_Protocol, m_Data, std::move(module)).Run()) return;
-    if (!RunPaused([this] { Worker().SetMode(MODE_CONFIGURATION); })) return;
-    if (m_pSettingsView && m_pSettingsView->GetSafeHwnd()) m_pSettingsView->SetFocus();
+    modkit::morvane::DeviceWrites<COspreyDevice>::ProgrammedSettings<Road>(*this, COspreySettings(MORVANE_CEDAR),
+                                                                           std::move(module));
 }
 
 }  // namespace osprey

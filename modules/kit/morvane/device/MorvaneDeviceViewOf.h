@@ -20,6 +20,13 @@
 // The leaf gives ReadDownloadValues, the worker's reads before the head, what its main page
 // shows after a keep-alive poll, and may add to mode 5's turn (SamplingTurn). It stops the worker
 // in its own destructor, while the cycles it overrides are still there.
+//
+// The device writes are mapped here too: the settings form (10010), its save (10167) and the
+// programmed sets (10168), which the leaf gives (modules/kit/morvane/device/DeviceWrites.h runs
+// them), and what the device keeps for itself, run here through the kit's UpkeepCommands: the
+// erasures (10033), the inventory number (10169; the traits' kInventoryConfirmedFirst asks the
+// warning before the edit too), the link speed (10170), the patient information (10171) and the
+// user configuration with the humidifier (10172).
 
 #include <algorithm>
 #include <atomic>
@@ -29,8 +36,10 @@
 #include "modules/kit/device/DeviceViewOf.h"
 #include "modules/kit/device/DownloadController.h"
 #include "modules/kit/device/SessionRing.h"
+#include "modules/kit/device/UpkeepCommands.h"
 #include "modules/kit/morvane/device/DownloadValues.h"
 #include "modules/kit/morvane/device/MemoryDownload.h"
+#include "modules/kit/morvane/screens/UserConfigDlg.h"
 
 namespace modkit::morvane {
 
@@ -44,6 +53,15 @@ public:
     static constexpr int kSettingsStackSize = 10;
     using Values = DownloadValues<Data, Settings, kSettingsStackSize>;
     using StackHeld = typename Values::StackHeld;
+
+    // The device writes.
+    static constexpr UINT ID_ERASE_DATA = 10033;
+    static constexpr UINT ID_SAVE_SETTINGS = 10167;
+    static constexpr UINT ID_PROGRAMMED_SETS = 10168;
+    static constexpr UINT ID_INVENTORY_NUMBER = 10169;
+    static constexpr UINT ID_SERIAL_PORT = 10170;
+    static constexpr UINT ID_PATIENT_INFORMATION = 10171;
+    static constexpr UINT ID_USER_CONFIGURATION = 10172;
 
     bool IsDownloadRunning() const { return m_DownloadSteps.IsRunning(); }
     const MemoryDownload& Download() const { return m_Download; }
@@ -99,7 +117,38 @@ protected:
         this->MapCommand(DownloadController::ID_DOWNLOAD_COMPLIANCE, &MorvaneDeviceViewOf::OnDownloadCompliance);
         this->MapCommand(DownloadController::ID_END_DOWNLOAD, &MorvaneDeviceViewOf::OnEndOfDownload);
         this->MapCommand(DeviceViewOf<Traits>::ID_UPDATE_PROGRESS, &MorvaneDeviceViewOf::OnUpdateProgress);
+        this->MapCommand(DeviceViewOf<Traits>::ID_SETTINGS, &MorvaneDeviceViewOf::OnSettings);
+        this->MapCommand(ID_SAVE_SETTINGS, &MorvaneDeviceViewOf::OnSaveSettings);
+        this->MapCommand(ID_PROGRAMMED_SETS, &MorvaneDeviceViewOf::OnProgrammedSettings);
+        this->MapCommand(ID_ERASE_DATA, &MorvaneDeviceViewOf::OnEraseData);
+        this->MapCommand(ID_INVENTORY_NUMBER, &MorvaneDeviceViewOf::OnInventoryNumber);
+        this->MapCommand(ID_SERIAL_PORT, &MorvaneDeviceViewOf::OnSerialPort);
+        this->MapCommand(ID_PATIENT_INFORMATION, &MorvaneDeviceViewOf::OnPatientInformation);
+        this->MapCommand(ID_USER_CONFIGURATION, &MorvaneDeviceViewOf::OnUserConfiguration);
     }
+
+    // 10010, 10167 and 10168, the leaf's.
+    virtual void OnSettings() = 0;
+    virtual void OnSaveSettings() = 0;
+    virtual void OnProgrammedSettings() = 0;
+
+    // 10033, 10169, 10170, 10171 and 10172.
+    using Upkeep = UpkeepCommands<Data, typename Traits::Protocol>;
+    Upkeep UpkeepOf() { return Upkeep(this->MakeToolHost(), this->m_Protocol, this->m_Data); }
+    void OnEraseData() { UpkeepOf().EraseData(); }
+    void OnInventoryNumber() {
+        constexpr bool confirmedFirst = [] {
+            if constexpr (requires { Traits::kInventoryConfirmedFirst; })
+                return Traits::kInventoryConfirmedFirst;
+            else
+                return false;
+        }();
+        UpkeepOf().InventoryNumber(confirmedFirst ? Upkeep::InventoryQuestions::ConfirmEditConfirm
+                                                  : Upkeep::InventoryQuestions::EditThenConfirm);
+    }
+    void OnSerialPort() { UpkeepOf().SerialPort(); }
+    void OnPatientInformation() { UpkeepOf().PatientInformation(); }
+    void OnUserConfiguration() { UpkeepOf().template UserConfiguration<UserConfigDlg>(); }
 
     // The download's hooks: the worker's side, then the screen's.
     void ReplaceImage(const CByteArray& head) override { this->ReplaceStreamBuffer(head); }

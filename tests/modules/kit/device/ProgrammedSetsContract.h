@@ -28,6 +28,8 @@
 //       static std::vector<unsigned> ShortSlots();  // slot sizes too short for a set
 //       static constexpr UINT kSetsTemplate;        // the set dialog's template
 //   };
+// A module may leave out kAreaCaption (then kCaption), MakeArea (then Make on FormKept),
+// kSaveQuestion (then "Do you want to save ?") and kSetsTemplate (then its VisuDlg's kTemplateId).
 
 #include <gtest/gtest.h>
 
@@ -109,6 +111,38 @@ protected:
     int modeWhileShown = -1;
 };
 
+// What a module's struct gives, or the usual.
+template <class M>
+struct SetsModule {
+    static CString AreaCaption() {
+        if constexpr (requires { M::kAreaCaption; })
+            return M::kAreaCaption;
+        else
+            return M::kCaption;
+    }
+    static auto MakeArea(std::function<void(typename M::Device&)> prepare) {
+        if constexpr (requires { M::MakeArea(prepare); })
+            return M::MakeArea(prepare);
+        else
+            return M::Make([prepare](typename M::Device& d) {
+                M::FormKept(d);
+                prepare(d);
+            });
+    }
+    static CString SaveQuestion() {
+        if constexpr (requires { M::kSaveQuestion; })
+            return M::kSaveQuestion;
+        else
+            return u"Do you want to save ?";
+    }
+    static UINT SetsTemplate() {
+        if constexpr (requires { M::kSetsTemplate; })
+            return M::kSetsTemplate;
+        else
+            return M::VisuDlg::kTemplateId;
+    }
+};
+
 template <class M>
 class ProgrammedSetsContract : public SetsTestOf<ScreenTest, typename M::Screen, typename M::VisuDlg> {
 protected:
@@ -161,7 +195,7 @@ TYPED_TEST_P(ProgrammedSetsContract, AWriteFailingHalfWayLeavesThePreviousTableA
 TYPED_TEST_P(ProgrammedSetsContract, AnAreaWithoutSlotsIsRestartedOnlyWhenTheUserAgreesAndShortSlotsAreRefused) {
     using M = TypeParam;
     using View = typename TestFixture::View;
-    auto s = M::MakeArea([](typename M::Device& d) { d.setCount = 0; });
+    auto s = SetsModule<M>::MakeArea([](typename M::Device& d) { d.setCount = 0; });
     ASSERT_NE(s->view, nullptr);
     this->OpenForm(*s);
     for (const int answer : {IDCANCEL, IDOK}) {
@@ -173,13 +207,13 @@ TYPED_TEST_P(ProgrammedSetsContract, AnAreaWithoutSlotsIsRestartedOnlyWhenTheUse
         ASSERT_EQ(this->driver.Boxes().size(), 1u);
         EXPECT_EQ(this->driver.Boxes()[0].text,
                   u"Problem with config settings memory area.\nYou must restart this one.");
-        EXPECT_EQ(this->driver.Boxes()[0].caption, CString(M::kAreaCaption));
+        EXPECT_EQ(this->driver.Boxes()[0].caption, SetsModule<M>::AreaCaption());
         const Texts sent = s->Sent();
         EXPECT_EQ(SetCommands(sent), answer == IDOK ? Texts{"@o80"} : Texts{})
             << ::testing::PrintToString(sent) << ::testing::PrintToString(this->messages);
         EXPECT_EQ(s->view->Worker().GetMode(), View::MODE_KEEP_ALIVE) << "the worker stays quiet";
     }
-    for (UINT d : this->driver.DialogsShown()) EXPECT_NE(d, M::kSetsTemplate);
+    for (UINT d : this->driver.DialogsShown()) EXPECT_NE(d, SetsModule<M>::SetsTemplate());
 
     // Slots too short for a set's values: nothing is read past them, nothing changed.
     for (const unsigned size : M::ShortSlots()) {
@@ -220,7 +254,7 @@ TYPED_TEST_P(ProgrammedSetsContract, TheFormsEditsAreSavedFirstOnlyWhenTheUserWa
         s->Sent();
         this->Sets(*s);
         ASSERT_EQ(this->messages.size(), 1u);
-        EXPECT_GE(this->messages[0].Find(M::kSaveQuestion), 0) << this->messages[0].ToUtf8();
+        EXPECT_GE(this->messages[0].Find(SetsModule<M>::SaveQuestion()), 0) << this->messages[0].ToUtf8();
         const Texts sent = s->Sent();
         for (const std::string& write : M::FormWrites())
             EXPECT_EQ(CountOf(sent, write), answer == IDOK ? 1 : 0) << write;
