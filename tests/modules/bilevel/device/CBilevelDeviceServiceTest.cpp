@@ -16,6 +16,7 @@
 #include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "plover/dialogs/InfosErrorsDlg.h"
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
+#include "tests/modules/kit/device/MorvaneDownloadSupport.h"
 #include "tests/modules/kit/device/TechnicianMenusContract.h"
 
 namespace {
@@ -118,6 +119,31 @@ TEST_F(Menus, EachHiddenOptionSendsItsCommandsAndTheMenuComesBackOrCloses) {
         {7, IDCANCEL, {}, true, 0, {"@P", "@s", "@#"}},
         {4, IDCANCEL, {}, false, CDlgSetStreamingMode::kTemplate},
     });
+}
+
+// Option 2 starts the memory download and ends the options; while a download runs it leaves it
+// alone (the download command would end it).
+TEST_F(Menus, TheDumpOptionStartsTheDownloadUnlessOneRuns) {
+    for (const bool running : {false, true}) {
+        SCOPED_TRACE(running);
+        Screen s;
+        ASSERT_NE(s.view, nullptr);
+        if (running) {
+            s.Command(CBilevelDevice::ID_DOWNLOAD_COMPLIANCE);
+            ASSERT_TRUE(Until([&] { return s.view->Download().IsPrepared(); }));
+            screenkit::morvane::HoldNextAnswer(s, 1500);
+            ASSERT_TRUE(s.view->IsDownloadRunning());
+        }
+        const size_t menus = Shown(CDlgHiddenOptions::kTemplate);
+        OpenHidden(2);
+        s.Command(CBilevelDevice::ID_HIDDEN_OPTIONS);
+        EXPECT_EQ(Shown(CDlgHiddenOptions::kTemplate), menus + 1) << "the options end";
+        ASSERT_TRUE(Until([&] { return !s.frame->posted.empty(); }, 30000));
+        driver.Pump();
+        EXPECT_EQ(s.frame->posted.size(), 1u) << "one download, run to its end";
+        EXPECT_FALSE(s.view->IsDownloadRunning());
+        EXPECT_FALSE(s.view->IsDebugUnlocked());
+    }
 }
 
 // On OK the dialog's settings are written, but the device's own on-line and ramp flags are kept:
