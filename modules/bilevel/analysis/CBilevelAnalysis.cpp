@@ -4,6 +4,7 @@
 
 #include "modules/bilevel/analysis/CBilevelComplianceReport.h"
 #include "modules/bilevel/analysis/CBilevelSynthesisReport.h"
+#include "modules/bilevel/screens/CBilevelSessionDlg.h"
 #include "modules/kit/analysis/ReportOutput.h"
 
 namespace bilevel {
@@ -39,8 +40,14 @@ const AnalysisViewConfig kConfig{
 CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     // The reports come into their slots with InstallReport as they are built; until then the
     // button of a report the view does not have changes nothing.
-    InstallReport(AR_SYNTHESIS, std::make_unique<CBilevelSynthesisReport>(this));
-    InstallReport(AR_COMPLIANCE, std::make_unique<CBilevelComplianceReport>(this));
+    // Those with a night calendar open a session's detail on a double click.
+    const auto withSessionDialog = [](std::unique_ptr<CBilevelReportChildWnd> report) {
+        report->SetSessionDialog(
+            [](const CBilevelSession& session, CWnd* parent) { CBilevelSessionDlg::ShowModal(session, parent); });
+        return report;
+    };
+    InstallReport(AR_SYNTHESIS, withSessionDialog(std::make_unique<CBilevelSynthesisReport>(this)));
+    InstallReport(AR_COMPLIANCE, withSessionDialog(std::make_unique<CBilevelComplianceReport>(this)));
 }
 
 // The card read is stopped and the reports go in the base, whose work the card thread runs.

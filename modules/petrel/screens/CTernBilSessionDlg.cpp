@@ -1,11 +1,8 @@
 #include "modules/petrel/screens/CTernBilSessionDlg.h"
 
 #include "common/base/CDM.h"
-#include "common/graphs/CGraph.h"
 #include "modules/kit/data/Compliance.h"
-#include "modules/kit/data/IERatio.h"
-#include "modules/kit/screens/SessionDetailParts.h"
-#include "modules/kit/screens/SessionHistograms.h"
+#include "modules/kit/screens/BilevelSessionDetail.h"
 #include "platform/ui/CDC.h"
 #include "plover/model/DeviceType.h"
 
@@ -59,11 +56,6 @@ void CTernBilSessionDlg::SetValueText(int id, const CString& text) {
     if (CWnd* c = GetDlgItem(id); c && m_ValueFont.GetSafeHandle()) c->SetFont(&m_ValueFont);
 }
 
-void CTernBilSessionDlg::Hide(std::initializer_list<int> ids) {
-    for (int id : ids)
-        if (CWnd* c = GetDlgItem(id)) c->ShowWindow(SW_HIDE);
-}
-
 BOOL CTernBilSessionDlg::OnInitDialog() {
     CNTRDialog::OnInitDialog();
     modkit::detail::LoadButtons(*this, m_OkButton, m_PreviousButton, m_NextButton);
@@ -84,7 +76,7 @@ BOOL CTernBilSessionDlg::OnInitDialog() {
     SetValueText(10497, LoadText(2423));
     SetValueText(10500, LoadText(2646));
     SetValueText(10642, LoadText(action == 1 ? 2820 : action == 0 ? 2821 : 2646));
-    Hide({10617, 10529, 10528, 10618, 10530, 10619, 10532, 10620, 10531});
+    modkit::detail::HideControls(*this, {10617, 10529, 10528, 10618, 10530, 10619, 10532, 10620, 10531});
 
     const CTernBilSession& s = m_Session;
     const CTernBilSettings& settings = s.GetSessionSettings();
@@ -96,17 +88,11 @@ BOOL CTernBilSessionDlg::OnInitDialog() {
     SetValueText(5038, HoursMinutes(s.GetUsingDuration()));
     SetValueText(5039, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeInRampe())));
     SetValueText(9087, CString::Formatted(u"%d min", static_cast<int>(s.GetTimeWithoutCycle())));
-    SetValueText(9083, CString::Formatted(u"%01d %s", static_cast<int>(s.GetFrequenceMoyenneSeance()),
-                                          LoadText(2665).GetString()));
-    const int share = s.GetISurERatioMoyenSeance();
-    SetValueText(9084, CString::Formatted(u"%01d %% (~ %s)", share, modkit::IERatioClassText(share).GetString()));
-    const double leak = s.GetFuitemoyenneSeance() / 100.0;
-    SetValueText(10520, CString::Formatted(u"%d ", CDM::Round(leak * 60)) + LoadText(2680) + u" (" +
-                            CString::Formatted(u"%.1f ", leak) + LoadText(2501) + u")");
+    SetValueText(9083, modkit::detail::MeanRateText(s));
+    SetValueText(9084, modkit::detail::MeanIEText(s));
+    SetValueText(10520, modkit::detail::MeanLeakText(s));
+    SetValueText(10517, modkit::detail::ModeLineText(s));
     CString text;
-    settings.GetPilotModeString(text);
-    SetValueText(10517,
-                 text + u" " + LoadText(2523) + u" " + CString::Formatted(u"(%d)", s.GetCompteurChangeReglage()));
     SetValueText(10525, CString::Formatted(u"%d min [%s: %d min]", s.GetRampDuration(), LoadText(2513).GetString(),
                                            s.GetMaxRampTime()) +
                             u"(" + settings.FormatPressure(s.GetConfortPressure()) + u")");
@@ -119,74 +105,18 @@ BOOL CTernBilSessionDlg::OnInitDialog() {
 }
 
 void CTernBilSessionDlg::FillSettings() {
-    const CTernBilSession& s = m_Session;
-    const CTernBilSettings& settings = s.GetSessionSettings();
-    if (settings.IsBilevelEnabled()) {
-        SetValueText(9071, settings.FormatPressure(s.GetEPAPSetting()));
-        SetValueText(9072, settings.FormatPressure(s.GetIPAPSetting()));
-        SetValueText(9068, CString::Formatted(u"%01d", settings.GetRiseTime()));
-        if (settings.GetDeviceType() == SOMNIVALE_MAPLEST) {
-            SetValueText(
-                9070, CString::Formatted(u"%01d %s", settings.GetBackUpFrequency() / 10, LoadText(2665).GetString()));
-            CString ratio;
-            CTernBilSettings::GetIERatioString(settings.GetIERatio(), ratio);
-            SetValueText(9078, ratio);
-        } else {
-            Hide({9070, 9078});
-        }
-        SetValueText(9076, CString::Formatted(u"%01d", settings.GetSensibiliteExpiBil()));
-        SetValueText(9074, CString::Formatted(u"%01d", settings.GetSensibiliteInspiBil()));
-        return;
-    }
-    SetDlgItemTextIDS(9065, 2497);
-    SetValueText(9071, settings.FormatPressure(s.GetPressionCPAP()));
-    SetDlgItemTextIDS(9066, 2669);
-    SetDlgItemTextIDS(9067, 2340);
-    if (settings.IsPressureAlter()) {
-        SetValueText(9072, settings.FormatPressure(s.GetPressionCPAPPatient()));
-        SetValueText(9068, LoadText(2060));
-    } else {
-        SetValueText(9068, LoadText(2341));
-        Hide({9072, 9066});
-    }
-    Hide({9069, 9070, 9077, 9078, 9073, 9075, 9074, 9076});
+    modkit::detail::FillBilevelSettingsColumn(*this, m_Session,
+                                              m_Session.GetSessionSettings().GetDeviceType() == SOMNIVALE_MAPLEST);
 }
 
 void CTernBilSessionDlg::OnPaint() {
     CPaintDC dc(this);
-    const CTernBilSession& s = m_Session;
     CFont* old = dc.SelectObject(&m_CaptionFont);
     const int h = dc.GetTextExtent(CString(u" 000")).cy;
-    const int hours = s.GetDurationHour();
-    const int minutes = s.GetDurationMin();
-    const modkit::HistogramBars rates = modkit::RateDistributionBars(s.GetRespRatesPercentageArray(), RGB(0, 0, 255));
-    const modkit::HistogramBars leaks =
-        modkit::HourlyBars(hours, minutes, s.GetLeakPerHourArray(), 0.6, 153, [](double) { return RGB(255, 0, 0); });
-    CGraph palette;
-    palette.LoadShadingPalette(CColor(BC_CYAN, COLORSPACE(2)), CColor(BC_YELLOW, COLORSPACE(2)),
-                               CColor(BC_RED, COLORSPACE(2)), 3, 30);
-    const modkit::HistogramBars hourlyRates =
-        modkit::HourlyBars(hours, minutes, s.GetRespRatePerHourArray(), 1.0, 31, [&palette](double v) {
-            CColor colour;
-            palette.GetColorFromValue(v, colour);
-            return colour.GetCOLORREF();
-        });
-    const modkit::HistogramBars spontaneous = modkit::HourlyBars(hours, minutes, s.GetCycleSponPerHourArray(), 1.0, 100,
-                                                                 [](double) { return RGB(0, 0, 255); });
-    const CString bpm = LoadText(2665);
-    using modkit::detail::Chart;
-    const Chart charts[] = {
-        {10503, &rates, LoadText(2518), LoadText(2632) + u" (" + bpm + u")", modkit::kRateLowLabel,
-         modkit::kRateHighLabel},
-        {10502, &leaks, LoadText(2642) + u" (" + LoadText(2680) + u")", LoadText(2472)},
-        {10501, &hourlyRates, LoadText(2635) + u" (" + bpm + u")", LoadText(2472), nullptr, nullptr, 30},
-    };
-    dc.SetBkMode(TRANSPARENT);
-    for (const Chart& c : charts) modkit::detail::DrawChartInBox(dc, *this, c, &m_ChartFont, &m_CaptionFont, h);
-    const DeviceType type = s.GetSessionSettings().GetDeviceType();
-    if (type == MORVANE_MAPLEST || type == SOMNIVALE_MAPLEST)
-        modkit::detail::DrawChartInBox(dc, *this, {9085, &spontaneous, LoadText(2630), LoadText(2472)}, &m_ChartFont,
-                                       &m_CaptionFont, h);
+    const DeviceType type = m_Session.GetSessionSettings().GetDeviceType();
+    // Spontaneous cycles up to 100 %, the hourly rate's bars above 30 labelled.
+    modkit::detail::DrawBilevelCharts(dc, *this, m_Session, type == MORVANE_MAPLEST || type == SOMNIVALE_MAPLEST,
+                                      {100, 30}, &m_ChartFont, &m_CaptionFont, h);
     dc.SelectObject(old);
 }
 

@@ -52,7 +52,6 @@ public:
 
 private:
     void FillSettings();
-    void Hide(std::initializer_list<int> ids);
 };
 
 }  // namespace petrel
