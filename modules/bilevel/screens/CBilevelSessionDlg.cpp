@@ -11,17 +11,6 @@ namespace bilevel {
 
 namespace {
 
-// "%02dh%02d": whole hours (a day and more keeps them) and minutes.
-CString HoursMinutes(const CMyOleDateTimeSpan& span) {
-    return CString::Formatted(u"%02dh%02d", static_cast<int>(span.GetDays() * 24 + span.GetHours()),
-                              static_cast<int>(span.GetMinutes()));
-}
-
-void MakeFont(CFont& font, int height, int weight) {
-    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
-}
-
 bool IsBackupModel(const CBilevelSession& s) {
     return s.GetSessionSettings().GetDeviceType() == MORVANE_MAPLEST;
 }
@@ -32,8 +21,8 @@ IMPLEMENT_DYNAMIC_NAMED(CBilevelSessionDlg, "CBilevelSessionDlg", CNTRDialog)
 
 CBilevelSessionDlg::CBilevelSessionDlg(const CBilevelSession& session, CWnd* parent)
     : CNTRDialog(kTemplate, parent), m_session(session) {
-    MakeFont(m_fontCaption, -12, FW_BOLD);
-    MakeFont(m_fontSmall, -8, FW_NORMAL);
+    modkit::detail::MakeArialFont(m_fontCaption, -12, FW_BOLD);
+    modkit::detail::MakeArialFont(m_fontSmall, -8, FW_NORMAL);
 }
 
 CBilevelSessionDlg::~CBilevelSessionDlg() {
@@ -72,10 +61,10 @@ BOOL CBilevelSessionDlg::OnInitDialog() {
     const struct {
         int control;
         int text;
-    } labels[] = {{10608, 2491}, {10609, 2493}, {10610, 2432}, {10611, 2260}, {10612, 2852}, {9079, 2138},
-                  {9080, 2655},  {10614, 2342}, {10615, 2036}, {10617, 2039}, {10499, 2641}, {10621, 2495},
-                  {10622, 2571}, {9065, 2650},  {9066, 2649},  {9067, 2654},  {9069, 2651},  {9073, 2631},
-                  {9075, 2633},  {9077, 2655}};
+    } labels[] = {{10608, 2491}, {10609, 2493}, {10610, 2432}, {10611, 2260}, {10612, 2852},
+                  {9079, 2138},  {9080, 2655},  {10614, 2342}, {10615, 2036}, {10617, 2039},
+                  {10499, 2641}, {10621, 2495}, {10622, 2571}, {9065, 2650},  {9066, 2649},
+                  {9067, 2654},  {9069, 2651},  {9073, 2631},  {9075, 2633},  {9077, 2655}};
     for (const auto& l : labels) SetDlgItemTextIDS(l.control, l.text);
     const CBilevelSession& s = m_session;
     SetValueText(10495, LoadText(2504) + CString::Formatted(u" %d", static_cast<int>(s.GetNumber())));
@@ -84,8 +73,8 @@ BOOL CBilevelSessionDlg::OnInitDialog() {
     modkit::detail::HideControls(*this, {10616, 10528, 10618, 10530, 10619, 10532, 10620, 10531});
 
     SetValueText(5035, s.GetDateTime().FormatDateTime());
-    SetValueText(5037, HoursMinutes(s.GetGlobalDuration()));
-    SetValueText(5038, HoursMinutes(s.GetUsingDuration()));
+    SetValueText(5037, modkit::FormatTwoDigitHours(s.GetGlobalDuration()));
+    SetValueText(5038, modkit::FormatTwoDigitHours(s.GetUsingDuration()));
     const int maskOff = static_cast<int>(s.GetTempsEnInfo01());
     SetValueText(10566, CString::Formatted(u"%02dh%02d", maskOff / 60, maskOff % 60));
     // The whole count: an hour and more in ramp keeps its minutes.

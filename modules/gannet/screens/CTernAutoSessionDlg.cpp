@@ -37,19 +37,14 @@ CString HoursMinutes(const CMyOleDateTimeSpan& span) {
                               static_cast<int>(span.GetMinutes()));
 }
 
-void MakeFont(CFont& font, int height, int weight) {
-    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC_NAMED(CTernAutoSessionDlg, "CTernAutoSessionDlg", CNTRDialog)
 
 CTernAutoSessionDlg::CTernAutoSessionDlg(const CTernAutoSession& session, CWnd* parent)
     : CNTRDialog(kTemplate, parent), m_Session(session) {
-    MakeFont(m_TitleFont, -12, FW_BOLD);
-    MakeFont(m_AxisFont, -8, FW_NORMAL);
+    modkit::detail::MakeArialFont(m_TitleFont, -12, FW_BOLD);
+    modkit::detail::MakeArialFont(m_AxisFont, -8, FW_NORMAL);
     MapCommand(kPrevious, &CTernAutoSessionDlg::OnPrevious);
     MapCommand(kNext, &CTernAutoSessionDlg::OnNext);
 }

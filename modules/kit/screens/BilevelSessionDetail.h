@@ -67,8 +67,8 @@ void FillBilevelSettingsColumn(Dialog& d, const Session& s, bool backupModel) {
         d.SetValueText(9072, settings.FormatPressure(s.GetIPAPSetting()));
         d.SetValueText(9068, number(settings.GetRiseTime()));
         if (backupModel) {
-            d.SetValueText(9070, CString::Formatted(u"%01d %s", settings.GetBackUpFrequency() / 10,
-                                                    LoadText(2665).GetString()));
+            d.SetValueText(
+                9070, CString::Formatted(u"%01d %s", settings.GetBackUpFrequency() / 10, LoadText(2665).GetString()));
             CString ratio;
             settings.GetIERatioString(settings.GetIERatio(), ratio);
             d.SetValueText(9078, ratio);

@@ -20,6 +20,11 @@ void LoadButtons(CWnd& dialog, MyButton& ok, MyButton& previous, MyButton& next)
         if (b.button.LoadButImage(graphics, b.normal, 0, b.focus, 0)) b.button.SubclassDlgItem(b.id, &dialog);
 }
 
+void MakeArialFont(CFont& font, int height, int weight) {
+    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
+}
+
 bool MakeBoldFontOf(CWnd& dialog, int labelId, CFont& font) {
     CWnd* label = dialog.GetDlgItem(labelId);
     if (!label) return false;

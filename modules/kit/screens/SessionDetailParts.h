@@ -16,6 +16,9 @@ namespace modkit::detail {
 inline constexpr int kPreviousButton = 10041;
 inline constexpr int kNextButton = 10042;
 
+// The detail dialogs' Arial fonts (captions, axes): `height` logical units, `weight`, TrueType
+// output, proof quality, Swiss family with variable pitch.
+void MakeArialFont(CFont& font, int height, int weight);
 // The three buttons of `dialog` take their pictures.
 void LoadButtons(CWnd& dialog, MyButton& ok, MyButton& previous, MyButton& next);
 // `font` becomes the font of `dialog`'s control `labelId` made bold; false when it has none.

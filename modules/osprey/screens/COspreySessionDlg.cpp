@@ -17,19 +17,14 @@ CString HoursMinutes(const CMyOleDateTimeSpan& span) {
                               static_cast<int>(span.GetMinutes()));
 }
 
-void MakeFont(CFont& font, int height, int weight) {
-    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC_NAMED(COspreySessionDlg, "COspreySessionDlg", CNTRDialog)
 
 COspreySessionDlg::COspreySessionDlg(const COspreySession& session, CWnd* parent)
     : CNTRDialog(kTemplate, parent), m_session(session) {
-    MakeFont(m_fontSmall, -8, FW_NORMAL);
-    MakeFont(m_fontTitle, -12, FW_BOLD);
+    modkit::detail::MakeArialFont(m_fontSmall, -8, FW_NORMAL);
+    modkit::detail::MakeArialFont(m_fontTitle, -12, FW_BOLD);
 }
 
 COspreySessionDlg::~COspreySessionDlg() {

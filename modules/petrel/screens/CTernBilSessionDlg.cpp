@@ -15,11 +15,6 @@ CString HoursMinutes(const CMyOleDateTimeSpan& span) {
                               static_cast<int>(span.GetMinutes()));
 }
 
-void MakeFont(CFont& font, int height, int weight) {
-    font.CreateFont(height, 0, 0, 0, weight, FALSE, FALSE, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, u"Arial");
-}
-
 }  // namespace
 
 IMPLEMENT_DYNAMIC_NAMED(CTernBilSessionDlg, "CTernBilSessionDlg", CNTRDialog)
@@ -29,8 +24,8 @@ CTernBilSessionDlg::CTernBilSessionDlg(const CTernBilSession& session, CWnd* par
       m_Session(session),
       m_Grey(BASIC_COLOR(11), COLORSPACE(2)),
       m_Blue(BASIC_COLOR(14), COLORSPACE(2)) {
-    MakeFont(m_CaptionFont, -12, FW_BOLD);
-    MakeFont(m_ChartFont, -8, FW_NORMAL);
+    modkit::detail::MakeArialFont(m_CaptionFont, -12, FW_BOLD);
+    modkit::detail::MakeArialFont(m_ChartFont, -8, FW_NORMAL);
     MapCommand(kPrevious, &CTernBilSessionDlg::OnPrevious);
     MapCommand(kNext, &CTernBilSessionDlg::OnNext);
 }

@@ -17,8 +17,7 @@
 #include "tests/modules/bilevel/data/NightRecords.h"
 #include "tests/modules/bilevel/screens/BilevelScreensSupport.h"
 #include "tests/modules/kit/analysis/ReportActions.h"
-#include "tests/support/Shots.h"
-#include "tests/support/TestDriver.h"
+#include "tests/modules/kit/screens/DetailDialogs.h"
 
 namespace {
 
@@ -27,16 +26,8 @@ using bilevel::CBilevelSessionDlg;
 using bilevel::test::Minute;
 using bilevel::test::SessionHeader;
 
-std::string Item(CWnd& d, int id) {
-    CString text;
-    d.GetDlgItemText(id, text);
-    return text.ToUtf8();
-}
-
-bool Shown(CWnd& d, int id) {
-    CWnd* c = d.GetDlgItem(id);
-    return c && c->IsWindowVisible();
-}
+using kit_test::ItemShown;
+using kit_test::ItemText;
 
 // A session of this header, its minutes' rate rising through the night and its leak peaking in
 // the second hour, with the settings of `model`.
@@ -64,12 +55,7 @@ protected:
     INT_PTR Run(const CBilevelSession& session, Check check, const char* shot = nullptr) {
         const platform::ResourceScope scope("bilevel");
         CBilevelSessionDlg d(session, nullptr);
-        driver.OnNextDialog([&](CDialog& dlg) {
-            check(dlg);
-            if (shot) driver.GrabToPng(&dlg, shots::Path(shot));
-            driver.ClickDlgItem(&dlg, IDOK);
-        });
-        return d.DoModal();
+        return kit_test::RunDetailDialog(driver, d, check, shot);
     }
     // The pixels of `colour` inside the group box `box` of the dialog.
     int PixelsIn(CDialog& d, int box, QRgb colour) {
@@ -153,11 +139,11 @@ TEST_F(BilevelSessionDetail, ABilevelNightOfAMapleSTShowsEveryValue) {
                 {9078, "1/2.0 (33%)"},
             };
             for (const auto& v : values) {
-                EXPECT_EQ(Item(d, v.id), v.text) << v.id;
-                EXPECT_TRUE(Shown(d, v.id)) << v.id;
+                EXPECT_EQ(ItemText(d, v.id), v.text) << v.id;
+                EXPECT_TRUE(ItemShown(d, v.id)) << v.id;
             }
             for (int id : {10616, 10528, 10618, 10530, 10619, 10532, 10620, 10531, 13005})
-                EXPECT_FALSE(Shown(d, id)) << id;
+                EXPECT_FALSE(ItemShown(d, id)) << id;
         },
         "bilevel-session-detail-maplest.png");
     EXPECT_EQ(result, IDOK);
@@ -198,11 +184,11 @@ TEST_F(BilevelSessionDetail, TheSettingsColumnByModeAndModel) {
         h.patientPressure = 75;
         Run(Session(h, c.model), [&](CDialog& d) {
             for (const auto& [id, text] : c.texts) {
-                EXPECT_EQ(Item(d, id), text) << c.name << " " << id;
-                EXPECT_TRUE(Shown(d, id)) << c.name << " " << id;
+                EXPECT_EQ(ItemText(d, id), text) << c.name << " " << id;
+                EXPECT_TRUE(ItemShown(d, id)) << c.name << " " << id;
             }
-            for (int id : c.hidden) EXPECT_FALSE(Shown(d, id)) << c.name << " " << id;
-            for (int id : {10517, 10525}) EXPECT_TRUE(Shown(d, id)) << c.name << " " << id;
+            for (int id : c.hidden) EXPECT_FALSE(ItemShown(d, id)) << c.name << " " << id;
+            for (int id : {10517, 10525}) EXPECT_TRUE(ItemShown(d, id)) << c.name << " " << id;
         });
     }
 }
@@ -214,9 +200,9 @@ TEST_F(BilevelSessionDetail, NoRampNoComfortPressureAndNoUseNoIndex) {
     h.usageMinutes = 0;
     h.obstructiveApneas = 4;
     Run(Session(h), [&](CDialog& d) {
-        EXPECT_EQ(Item(d, 10525), "0 min [Max.: 45 min]");
-        EXPECT_EQ(Item(d, 10527), "4 [0.0]");
-        EXPECT_EQ(Item(d, 10529), "0 [0.0]");
+        EXPECT_EQ(ItemText(d, 10525), "0 min [Max.: 45 min]");
+        EXPECT_EQ(ItemText(d, 10527), "4 [0.0]");
+        EXPECT_EQ(ItemText(d, 10529), "0 [0.0]");
     });
 }
 
@@ -245,7 +231,7 @@ TEST_F(BilevelCalendarDetail, ADoubleClickOnTheSynthesisCalendarOpensTheSessions
     auto& report = *dynamic_cast<bilevel::CBilevelSynthesisReport*>(View().GetReport(bilevel::AR_SYNTHESIS));
     std::string date;
     driver.OnNextDialog([&](CDialog& d) {
-        if (dynamic_cast<CBilevelSessionDlg*>(&d)) date = Item(d, 5035);
+        if (dynamic_cast<CBilevelSessionDlg*>(&d)) date = ItemText(d, 5035);
         d.EndDialog(IDOK);
     });
     analysis_test::DoubleClickBar(report, report.GetNightCalendar(), CMyOleDateTime(2026, 3, 5, 14, 0, 0));
