@@ -74,8 +74,8 @@ const std::vector<Night> kWeek = {
 constexpr Night kLaterNight = {18, 22, 30, 350, 160, 60};
 // The most minutes a session of this module holds; a longer one is refused.
 constexpr int kMostMinutes = 1440;
-// The backup rate the device is changed to (breaths per minute), from its first 12.
-constexpr std::uint8_t kLaterBackup = 14;
+// The backup rate the device is changed to (tenths of a breath a minute), from its first 12.0.
+constexpr std::uint8_t kLaterBackup = 140;
 // Where the configuration keeps the backup rate.
 constexpr std::size_t kBackupAt = 5;
 
@@ -95,14 +95,22 @@ protected:
             device->ChangeTherapy(kWeek[0].ipap, cpap ? 0 : kWeek[0].epap);
             device->StartSettingsStack(device->RunningSettings());
             device->markNextSession = false;
+            bool laterBackup = false;
             for (const Night& n : kWeek) {
                 if (n.changed) device->ChangeTherapy(n.ipap, cpap ? 0 : n.epap);
                 if (n.backup) {
                     device->configuration[kBackupAt] = kLaterBackup;
                     device->PushSettingsRecord(device->RunningSettings());
                     device->markNextSession = true;
+                    laterBackup = true;
                 }
-                ASSERT_TRUE(device->AddSession(n.day, 3, 24, n.hour, n.minute, n.minutes, n.ipap, cpap ? 0 : n.epap));
+                // The nights from the change on run at the later backup rate.
+                devsim::bilevel::SessionHeader header =
+                    device->NightHeader(n.day, 3, 24, n.hour, n.minute, n.minutes, n.ipap, cpap ? 0 : n.epap);
+                if (laterBackup) header.backupRate = kLaterBackup;
+                ASSERT_TRUE(
+                    device->WriteSession(header, BilevelDevice::NightMinutes(n.minutes, device->markNextSession)));
+                device->markNextSession = false;
             }
             device->SetPatientNames(kLastName, kFirstName);
         });
@@ -223,6 +231,18 @@ TEST_F(BilevelEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExpor
     for (const char* expected : {"Patient information", "Moreau", "\xC3\x89lise", "Notes"})
         EXPECT_NE(pages[0].find(expected), std::string::npos) << expected;
     for (const std::string& page : pages) EXPECT_NE(page.find("Moreau \xC3\x89lise"), std::string::npos);
+    // The synthesis after the patient's page, its settings those at the period's end, then the
+    // compliance report.
+    const auto pageOf = [&](const std::string& text) {
+        for (std::size_t p = 0; p < pages.size(); ++p)
+            if (pages[p].find(text) != std::string::npos) return static_cast<int>(p) + 1;
+        return 0;
+    };
+    EXPECT_GT(pageOf("Synthesis report"), 1);
+    EXPECT_GT(pageOf("Usage report"), pageOf("Synthesis report"));
+    EXPECT_NE(pages[static_cast<std::size_t>(std::max(pageOf("Synthesis report"), 1) - 1)].find("14 bpm"),
+              std::string::npos)
+        << "the backup rate of the last nights";
     EXPECT_EQ(pdfprobe::Info(pdf, "Pages"), std::to_string(pages.size())) << "saved without protection asked";
 
     // The waveforms alone, through the waveforms report's own PDF button.
