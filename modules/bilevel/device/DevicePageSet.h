@@ -8,13 +8,8 @@
 
 namespace bilevel {
 
-struct DevicePageTypes {
-    using Data = CBilevelData;
-    using MainPage = Page_MainView;
-    using RealTimePage = Page_RLTView;
-    using SamplingPage = Page_SamplingView;
-    using SessionView = CDisplaySessionView;
-};
+using DevicePageTypes =
+    modkit::PageTypes<CBilevelData, Page_MainView, Page_RLTView, Page_SamplingView, CDisplaySessionView>;
 
 using DevicePageSet = modkit::DevicePageSet<DevicePageTypes>;
 

@@ -12,13 +12,8 @@
 
 namespace gannet {
 
-struct DevicePageTypes {
-    using Data = CTernAutoData;
-    using MainPage = Page_MainView;
-    using RealTimePage = Page_RLTView;
-    using SamplingPage = Page_SamplingView;
-    using SessionView = CDisplaySessionView;
-};
+using DevicePageTypes =
+    modkit::PageTypes<CTernAutoData, Page_MainView, Page_RLTView, Page_SamplingView, CDisplaySessionView>;
 
 using DevicePageSet = modkit::DevicePageSet<DevicePageTypes>;
 

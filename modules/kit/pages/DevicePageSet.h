@@ -6,7 +6,7 @@
 // which are the pages' own (page refresh, the main page's display, the real-time page's show
 // operation, the stream-buffer pointers, the sampling flags and channel mask).
 //
-// What a module's page types give:
+// What a module's page types give (PageTypes and PageTypesWithRealCurve below name them in order):
 //
 //   struct MyPageTypes {
 //       using Data = ...;           // the data object the pages show
@@ -33,6 +33,20 @@
 class CWnd;
 
 namespace modkit {
+
+// A module's page types named in order, for a module without a real-curve page; then with one.
+template <class DataType, class Main, class RealTime, class Sampling, class Session>
+struct PageTypes {
+    using Data = DataType;
+    using MainPage = Main;
+    using RealTimePage = RealTime;
+    using SamplingPage = Sampling;
+    using SessionView = Session;
+};
+template <class DataType, class Main, class RealTime, class Sampling, class Session, class RealCurve>
+struct PageTypesWithRealCurve : PageTypes<DataType, Main, RealTime, Sampling, Session> {
+    using RealCurvePage = RealCurve;
+};
 
 // Whether a module's page types name a real-curve page.
 template <class Types>

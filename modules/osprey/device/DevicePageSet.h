@@ -8,13 +8,8 @@
 
 namespace osprey {
 
-struct DevicePageTypes {
-    using Data = COspreyData;
-    using MainPage = Page_MainView;
-    using RealTimePage = Page_RLTView;
-    using SamplingPage = Page_SamplingView;
-    using SessionView = CDisplaySessionView;
-};
+using DevicePageTypes =
+    modkit::PageTypes<COspreyData, Page_MainView, Page_RLTView, Page_SamplingView, CDisplaySessionView>;
 
 using DevicePageSet = modkit::DevicePageSet<DevicePageTypes>;
 

@@ -8,14 +8,8 @@
 
 namespace petrel {
 
-struct DevicePageTypes {
-    using Data = CTernBilData;
-    using MainPage = Page_MainView;
-    using RealTimePage = Page_RLTView;
-    using SamplingPage = Page_SamplingView;
-    using SessionView = CDisplaySessionView;
-    using RealCurvePage = Page_RealCurveView;
-};
+using DevicePageTypes = modkit::PageTypesWithRealCurve<CTernBilData, Page_MainView, Page_RLTView, Page_SamplingView,
+                                                       CDisplaySessionView, Page_RealCurveView>;
 
 using DevicePageSet = modkit::DevicePageSet<DevicePageTypes>;
 

@@ -1,7 +1,8 @@
 // The Bilevel device screen on the simulated Maple and MapleST through the real link worker: the
-// hand-over and identification, the worker's polling, its park after a failure and the
-// keep-alive, the give-back and the unplug, each worker mode's cycle, the keys and the debug
-// view's word, and what the screen keeps in the program's settings.
+// hand-over and identification, the worker's polling, each worker mode's cycle, the keys and the
+// debug view's word, and what the screen keeps in the program's settings; with what every
+// Morvane screen does alike (the park after a failure, the keep-alive, the give-back, the unplug,
+// the language: tests/modules/kit/device/MorvaneScreenContract.h).
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "platform/ui/DialogTemplate.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
 #include "tests/modules/bilevel/device/BilevelScreenFixture.h"
+#include "tests/modules/kit/device/MorvaneScreenContract.h"
 #include "tests/support/Shots.h"
 
 namespace {
@@ -84,18 +86,6 @@ TEST_F(BilevelScreen, BothModelsAreIdentifiedInOrderAndPolled) {
     }
 }
 
-TEST_F(BilevelScreen, AnotherModelIsRefusedWithoutTouchingTheLink) {
-    for (std::uint8_t model : {'$', '('}) {
-        SCOPED_TRACE(model);
-        Screen s(model);
-        ASSERT_NE(s.view, nullptr);
-        EXPECT_EQ(s.handOver, -1);
-        EXPECT_TRUE(s.handOverSent.empty()) << ::testing::PrintToString(s.handOverSent);
-        EXPECT_FALSE(s.view->Worker().Exists());
-        EXPECT_TRUE(driver.Boxes().empty());
-    }
-}
-
 // A link worker that found nothing has no device to identify: the screen reads nothing, starts
 // no worker and says no device answered.
 TEST_F(BilevelScreen, WithoutAFoundDeviceNothingIsReadAndTheUserIsTold) {
@@ -106,24 +96,6 @@ TEST_F(BilevelScreen, WithoutAFoundDeviceNothingIsReadAndTheUserIsTold) {
     EXPECT_FALSE(s.view->Worker().Exists());
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].text, LoadText(CBilevelDevice::IDS_TIMEOUT_ERROR));
-}
-
-TEST_F(BilevelScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
-    Screen s('%');
-    ASSERT_NE(s.view, nullptr);
-    ExpectParkAfterFailure(s, CBilevelDevice::MODE_REAL_TIME);
-}
-
-TEST_F(BilevelScreen, AnUnplugDisconnectsTheScreenAndTellsTheMainWindow) {
-    Screen s('&');
-    ASSERT_NE(s.view, nullptr);
-    ExpectUnplugDisconnects(s);
-}
-
-TEST_F(BilevelScreen, GivingTheLinkBackStopsEverythingAndForgetsTheLink) {
-    Screen s('%');
-    ASSERT_NE(s.view, nullptr);
-    ExpectGiveBack(s);
 }
 
 TEST_F(BilevelScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage) {
@@ -141,22 +113,6 @@ TEST_F(BilevelScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPag
     EXPECT_EQ(s.view->Worker().GetMode(), CBilevelDevice::MODE_CONFIGURATION);
 }
 
-// [UI] Lang of 0 or none is US English and is written back; another language is kept.
-TEST_F(BilevelScreen, TheLanguageOfNoneIsUSEnglishAndWrittenBack) {
-    {
-        Screen s('%');
-        ASSERT_NE(s.view, nullptr);
-        EXPECT_EQ(s.view->GetInterfaceLanguage(), 1033);
-        const CWinAppProfile profile;
-        EXPECT_EQ(profile.GetProfileString(u"UI", u"Lang", u""), CString(u"1033"));
-    }
-    const CWinAppProfile profile;
-    profile.WriteProfileString(u"UI", u"Lang", u"1036");
-    Screen s('%');
-    ASSERT_NE(s.view, nullptr);
-    EXPECT_EQ(s.view->GetInterfaceLanguage(), 1036);
-}
-
 // The sampling page's channel mask comes from [Display channel] display and goes back there as
 // the screen closes.
 TEST_F(BilevelScreen, TheChannelMaskIsReadAtTheStartAndWrittenOnClose) {
@@ -172,12 +128,6 @@ TEST_F(BilevelScreen, TheChannelMaskIsReadAtTheStartAndWrittenOnClose) {
 }
 
 // ---- Worker modes ---------------------------------------------------------------------------
-
-TEST_F(BilevelScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
-    Screen s('%');
-    ASSERT_NE(s.view, nullptr);
-    ExpectKeepAliveEchoOnly(s);
-}
 
 TEST_F(BilevelScreen, TheRealTimeModeTakesWholeBuffersAndTheSynchroLineResetsTheDevicesCounter) {
     Screen s('&');
@@ -474,3 +424,12 @@ TEST_F(BilevelScreen, TheDebugViewOpensBehindTheHiddenOptionsWordInAnyCase) {
 }
 
 }  // namespace
+
+namespace screenkit::morvane {
+
+// What every Morvane screen does alike, on the Maple and the MapleST; Osprey's Cedar and Gannet's
+// Birch refused.
+using BilevelScreenCase = MorvaneScreenCase<bileveltest::ScreenTest, bileveltest::Screen, '%', '&', '$', '('>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Bilevel, MorvaneScreenContract, ::testing::Types<BilevelScreenCase>);
+
+}  // namespace screenkit::morvane

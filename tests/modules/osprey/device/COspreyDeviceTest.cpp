@@ -1,6 +1,7 @@
 // The Osprey device screen on the simulated Birch and Cedar through the real link worker: the
-// hand-over and identification, the worker's polling, its park after a failure and the
-// keep-alive, the give-back and the unplug, each worker mode's cycle, and the page switches.
+// hand-over and identification, the worker's polling, each worker mode's cycle, and the page
+// switches; with what every Morvane screen does alike (the park after a failure, the keep-alive,
+// the give-back, the unplug, the language: tests/modules/kit/device/MorvaneScreenContract.h).
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/serial/SerialPortNames.h"
 #include "platform/ui/CProgressCtrl.h"
 #include "plover/dialogs/CDlgSetStreamingMode.h"
+#include "tests/modules/kit/device/MorvaneScreenContract.h"
 #include "tests/modules/osprey/device/OspreyScreenFixture.h"
 #include "tests/support/Shots.h"
 
@@ -60,15 +62,6 @@ TEST_F(OspreyScreen, BothModelsAreIdentifiedInOrderAndPolled) {
     }
 }
 
-TEST_F(OspreyScreen, AnotherModulesModelIsRefusedWithoutTouchingTheLink) {
-    Screen s('(');
-    ASSERT_NE(s.view, nullptr);
-    EXPECT_EQ(s.handOver, -1);
-    EXPECT_TRUE(s.handOverSent.empty()) << ::testing::PrintToString(s.handOverSent);
-    EXPECT_FALSE(s.view->Worker().Exists());
-    EXPECT_TRUE(driver.Boxes().empty());
-}
-
 TEST_F(OspreyScreen, WithoutTheDeviceFoundFlagTheDeviceIsIdentifiedUnderTheCodeItHad) {
     Screen s('$', {}, false);
     ASSERT_NE(s.view, nullptr);
@@ -81,24 +74,6 @@ TEST_F(OspreyScreen, WithoutTheDeviceFoundFlagTheDeviceIsIdentifiedUnderTheCodeI
     EXPECT_TRUE(s.view->Worker().Exists());
 }
 
-TEST_F(OspreyScreen, AFailureParksTheWorkerTellsItOnceAndTheTimerPolls) {
-    Screen s('$');
-    ASSERT_NE(s.view, nullptr);
-    ExpectParkAfterFailure(s, COspreyDevice::MODE_REAL_TIME);
-}
-
-TEST_F(OspreyScreen, AnUnplugDisconnectsTheScreenAndTellsTheMainWindow) {
-    Screen s('#');
-    ASSERT_NE(s.view, nullptr);
-    ExpectUnplugDisconnects(s);
-}
-
-TEST_F(OspreyScreen, GivingTheLinkBackStopsEverythingAndForgetsTheLink) {
-    Screen s('$');
-    ASSERT_NE(s.view, nullptr);
-    ExpectGiveBack(s);
-}
-
 TEST_F(OspreyScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage) {
     Screen s('$');
     ASSERT_NE(s.view, nullptr);
@@ -109,14 +84,6 @@ TEST_F(OspreyScreen, TheWayBackFromTheMainPageIsTheFramesAndFromAPageTheMainPage
     EXPECT_EQ(s.view->SendMessage(UM_GO_BACK, 0, 0), 0);
     EXPECT_TRUE(s.view->Pages().MainPage()->IsWindowVisible());
     EXPECT_EQ(s.view->Worker().GetMode(), COspreyDevice::MODE_CONFIGURATION);
-}
-
-TEST_F(OspreyScreen, TheLanguageOfNoneIsUSEnglishAndWrittenBack) {
-    Screen s('$');
-    ASSERT_NE(s.view, nullptr);
-    EXPECT_EQ(s.view->GetInterfaceLanguage(), 1033);
-    const CWinAppProfile profile;
-    EXPECT_EQ(profile.GetProfileInt(u"UI", u"Lang", 0), 1033);
 }
 
 // ---- Worker modes ---------------------------------------------------------------------------
@@ -462,10 +429,12 @@ TEST_F(OspreyScreen, LeavingTheSettingsAsksOnceForTheirPrintoutWhenThePrintOptio
     }
 }
 
-TEST_F(OspreyScreen, KeepAliveEchoesAboutOnceASecondAndReadsNothing) {
-    Screen s('$');
-    ASSERT_NE(s.view, nullptr);
-    ExpectKeepAliveEchoOnly(s);
-}
-
 }  // namespace
+
+namespace screenkit::morvane {
+
+// What every Morvane screen does alike, on the Cedar and the Birch; Gannet's Birch refused.
+using OspreyScreenCase = MorvaneScreenCase<ospreytest::ScreenTest, ospreytest::Screen, '$', '#', '('>;
+INSTANTIATE_TYPED_TEST_SUITE_P(Osprey, MorvaneScreenContract, ::testing::Types<OspreyScreenCase>);
+
+}  // namespace screenkit::morvane
