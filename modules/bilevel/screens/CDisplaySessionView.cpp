@@ -81,6 +81,13 @@ void CDisplaySessionView::OnUpdateDisplay() {
         return;
     }
     const bool current = m_nCurrentSessionSize != 0;
+    // An update the worker posted before it read the stored session asked for ("<<", ">>") still
+    // finds the bytes of the one shown before: parsed, they would be shown and filed under the new
+    // index. The worker posts again once it has read it.
+    if (!current && !m_bSessionLoaded) {
+        m_bUpdateGuard = false;
+        return;
+    }
     const CBILSettings* settings = m_pData ? &m_pData->CurrentSettings() : nullptr;
     if (current && settings) m_nSessionIndex = static_cast<int>(settings->GetSessionCount());
 

@@ -125,6 +125,26 @@ TEST_F(BilevelSessionDisplay, ABrowseFilesEachSessionOnceDownToSessionOneAndStop
     }
 }
 
+// "<<" asked for session 3 while an update the worker posted before still waits, the buffer
+// holding session 4's bytes: it is dropped, never shown or filed as session 3.
+TEST_F(BilevelSessionDisplay, AnUpdateBeforeTheAskedSessionIsReadIsDropped) {
+    StartBrowse();
+    view.m_nSessionIndex = 4;
+    Deliver(Night(34, 14));
+    ASSERT_EQ(data.GetSessionCount(), 1);
+    view.m_nSessionIndex = 3;
+    view.m_bSessionLoaded = false;
+    view.PostMessage(WM_COMMAND, View::ID_UPDATE_DISPLAY, 0);
+    driver.Pump();
+    EXPECT_EQ(data.GetSessionCount(), 1) << "session 4's bytes filed again as session 3";
+    EXPECT_EQ(view.m_Title, CString(u"Session4"));
+    EXPECT_FALSE(view.m_bUpdateGuard);
+    // Once the worker has read session 3, it is shown and filed.
+    Deliver(Night(33, 13));
+    EXPECT_EQ(view.m_Title, CString(u"Session3"));
+    EXPECT_EQ(data.GetSessionCount(), 2);
+}
+
 TEST_F(BilevelSessionDisplay, ASessionThatIsNotValidIsShownAndBrowsedPast) {
     StartBrowse();
     for (int pass = 0; pass < 2; ++pass) {
