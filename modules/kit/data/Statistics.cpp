@@ -1,6 +1,7 @@
 #include "modules/kit/data/Statistics.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "common/base/CDM.h"
 
@@ -54,6 +55,69 @@ std::size_t LeakBinLMin(unsigned leak) {
 
 double BreathWeightedMean(double sumOfSquares, double sum) {
     return sumOfSquares > 0 && sum > 0 ? sumOfSquares / sum : 0.0;
+}
+
+WaveEvents WaveEventsOf(int actionTypeVisuRampe) {
+    return actionTypeVisuRampe == 1   ? WaveEvents::Every
+           : actionTypeVisuRampe == 0 ? WaveEvents::OutsideRamp
+                                      : WaveEvents::None;
+}
+
+BilevelWaveStatistics ComputeBilevelWaveStatistics(std::span<const BilevelWaveMinute> minutes, WaveEvents events) {
+    BilevelWaveStatistics st;
+    if (minutes.empty()) return st;
+    // The extremes are the minutes' own: a start at 2.55 l/s would show as the lowest leak of
+    // minutes that all leak more.
+    constexpr double kNone = std::numeric_limits<double>::max();
+    double rateMin = kNone, leakMin = kNone, volumeMin = kNone, spontaneousMin = kNone;
+    double rateMax = 0, leakMax = 0, volumeMax = 0, spontaneousMax = 0;
+    double rateSum = 0, rateSquares = 0, leakSum = 0, volumeSum = 0, spontaneousSum = 0;
+    std::array<double, kRespRateBinCount> rateCounts{};
+    for (const BilevelWaveMinute& m : minutes) {
+        const std::size_t bin = RespRateBin(m.rate);
+        rateCounts[bin] += 1;
+        st.volumePerRate[bin] += m.volume;
+        const std::size_t ls = LeakBinLS(m.leak), lmin = LeakBinLMin(m.leak);
+        if (ls < kWaveLeakBinCountLS && lmin < kWaveLeakBinCountLMin) {
+            st.leakSharesLS[ls] += 1;
+            st.leakSharesLMin[lmin] += 1;
+        }
+        rateMin = std::min<double>(rateMin, m.rate);
+        rateMax = std::max<double>(rateMax, m.rate);
+        leakMin = std::min<double>(leakMin, m.leak);
+        leakMax = std::max<double>(leakMax, m.leak);
+        volumeMin = std::min<double>(volumeMin, m.volume);
+        volumeMax = std::max<double>(volumeMax, m.volume);
+        spontaneousMin = std::min<double>(spontaneousMin, m.spontaneous);
+        spontaneousMax = std::max<double>(spontaneousMax, m.spontaneous);
+        rateSum += m.rate;
+        rateSquares += static_cast<double>(m.rate) * m.rate;
+        leakSum += m.leak;
+        volumeSum += m.volume;
+        spontaneousSum += m.spontaneous;
+        if (events == WaveEvents::Every || (events == WaveEvents::OutsideRamp && !(m.ramp & 0x80)))
+            st.events += m.events;
+    }
+    const double n = static_cast<double>(minutes.size());
+    for (std::size_t b = 0; b < rateCounts.size(); ++b) {
+        if (rateCounts[b] > 0) st.volumePerRate[b] /= rateCounts[b];
+        st.rateShares[b] = rateCounts[b] * 100 / n;
+    }
+    for (double& share : st.leakSharesLS) share = share * 100 / n;
+    for (double& share : st.leakSharesLMin) share = share * 100 / n;
+    st.rateMin = rateMin;
+    st.rateMax = rateMax;
+    st.rateMean = BreathWeightedMean(rateSquares, rateSum);
+    st.leakMin = leakMin;
+    st.leakMax = leakMax;
+    st.leakMean = leakSum / n;
+    st.volumeMin = volumeMin;
+    st.volumeMax = volumeMax;
+    st.volumeMean = volumeSum / n;
+    st.spontaneousMin = spontaneousMin;
+    st.spontaneousMax = spontaneousMax;
+    st.spontaneousMean = spontaneousSum / n;
+    return st;
 }
 
 namespace {

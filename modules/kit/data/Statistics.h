@@ -3,6 +3,7 @@
 // nothing: a count per hour of use, a share, a whole-number mean, and the pressure reached for
 // a share of the time.
 
+#include <array>
 #include <cstddef>
 #include <span>
 
@@ -56,6 +57,45 @@ std::size_t LeakBinLMin(unsigned leak);
 // Σr² / Σr, each rate weighted by itself (a breath-weighted mean, as the device's tools take it);
 // 0 unless both sums are above 0.
 double BreathWeightedMean(double sumOfSquares, double sum);
+
+// One minute of a bilevel waveform window: the rate per minute, the volume in 0.01 l (0 where
+// the device keeps none), the leak in 0.01 l/s, the share of spontaneous cycles in percent, the
+// minute's apnoeas and hypopnoeas, and the ramp word (bit 7: in the ramp).
+struct BilevelWaveMinute {
+    unsigned rate = 0;
+    unsigned volume = 0;
+    unsigned leak = 0;
+    unsigned spontaneous = 0;
+    unsigned events = 0;
+    unsigned ramp = 0;
+};
+
+inline constexpr std::size_t kWaveLeakBinCountLS = 27;
+inline constexpr std::size_t kWaveLeakBinCountLMin = 17;
+
+// Which minutes' events a window counts: every minute's, those outside the ramp, or none, as the
+// compliance option "ActionTypeVisuRampe" (1, 0, any other value) asks.
+enum class WaveEvents { Every, OutsideRamp, None };
+WaveEvents WaveEventsOf(int actionTypeVisuRampe);
+
+// The figures of the minutes a bilevel waveform window shows: the lowest, highest and mean rate
+// (breath-weighted), leak, volume and spontaneous share of the minutes themselves, the events
+// counted, the share of the minutes per rate bin with the mean
+// volume of each, and the shares per leak bin of 0.1 l/s and of 10 l/min. A leak beyond either
+// leak scale counts in neither, so that both add up to the same minutes, and still counts in the
+// leak figures. Every figure 0 for no minute.
+struct BilevelWaveStatistics {
+    double rateMin = 0, rateMax = 0, rateMean = 0;
+    double leakMin = 0, leakMax = 0, leakMean = 0;
+    double volumeMin = 0, volumeMax = 0, volumeMean = 0;
+    double spontaneousMin = 0, spontaneousMax = 0, spontaneousMean = 0;
+    unsigned events = 0;
+    std::array<double, kRespRateBinCount> rateShares{};
+    std::array<double, kRespRateBinCount> volumePerRate{};
+    std::array<double, kWaveLeakBinCountLS> leakSharesLS{};
+    std::array<double, kWaveLeakBinCountLMin> leakSharesLMin{};
+};
+BilevelWaveStatistics ComputeBilevelWaveStatistics(std::span<const BilevelWaveMinute> minutes, WaveEvents events);
 
 // A session's mean respiratory rate over [from, to]: `sessionMean` when the window holds the
 // whole session (start to start + duration), else the breath-weighted mean of the per-minute

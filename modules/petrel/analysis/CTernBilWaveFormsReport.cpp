@@ -176,7 +176,7 @@ void CTernBilWaveFormsReport::UpdateGraphs() {
 
 void CTernBilWaveFormsReport::ComputeStatistics() {
     int first = 0, count = 0;
-    std::vector<WaveMinute> minutes;
+    std::vector<modkit::BilevelWaveMinute> minutes;
     if (m_Frame.GetDisplayedWindow(first, count)) {
         CZoomedBarTitledWaveForm& zoomed = m_Frame.Zoomed();
         const CWaveFormChannel& rate = zoomed.GetChannel(ZC_RATE);
@@ -190,7 +190,8 @@ void CTernBilWaveFormsReport::ComputeStatistics() {
             minutes.push_back(
                 {rate.GetAt(i), volume.GetAt(i), leak.GetAt(i), spontaneous.GetAt(i), events.GetAt(i), ramp.GetAt(i)});
     }
-    m_Stats = ComputeWaveFormStatistics(minutes, modkit::ReadComplianceCriteria().actionTypeVisuRampe);
+    m_Stats = modkit::ComputeBilevelWaveStatistics(
+        minutes, modkit::WaveEventsOf(modkit::ReadComplianceCriteria().actionTypeVisuRampe));
 }
 
 void CTernBilWaveFormsReport::UpdateReport() {
@@ -223,7 +224,7 @@ void CTernBilWaveFormsReport::BuildPanel(UINT message) {
     CTernBilData& data = *m_pOwner->GetData();
     const CTernBilSettings* latest = m_pOwner->GetLastSettings();
     const DeviceType model = latest ? latest->GetDeviceType() : DEVICE_TYPE_NONE;
-    const WaveFormStatistics& st = m_Stats;
+    const modkit::BilevelWaveStatistics& st = m_Stats;
     const modkit::tern::PanelStyles styles(font, m_wLanguage);
     CReportWndItem item;
     item.SetTextProperties(&styles.value);
@@ -282,7 +283,7 @@ void CTernBilWaveFormsReport::BuildPanel(UINT message) {
     const bool withRamp = actionTypeVisuRampe == 1;
     g = panel.AddGroup(LoadText(withRamp ? kTextEventsWithRamp : kTextEventsWithoutRamp));
     headerRow(g, LoadText(kTextNumber) + u"   \t" + LoadText(kTextIndex));
-    const UINT events = withRamp ? st.eventsWithRamp : st.eventsOutsideRamp;
+    const UINT events = st.events;
     const double hours = span / 60.0;
     row(g, kTextApneasHypopneas,
         CString::Formatted(u"%d%s\t%.1f", static_cast<int>(events), CString(modkit::tern::kColumnGap),

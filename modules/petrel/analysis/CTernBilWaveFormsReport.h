@@ -7,8 +7,8 @@
 
 #include "common/graphs/CGraph.h"
 #include "modules/kit/analysis/WaveFormReport.h"
+#include "modules/kit/data/Statistics.h"
 #include "modules/petrel/analysis/CTernBilReportChildWnd.h"
-#include "modules/petrel/analysis/WaveFormStatistics.h"
 #include "modules/petrel/data/CTernBilSession.h"
 
 namespace petrel {
@@ -45,7 +45,7 @@ public:
 
     // The figures of the minutes displayed now.
     void ComputeStatistics();
-    const WaveFormStatistics& GetStatistics() const { return m_Stats; }
+    const modkit::BilevelWaveStatistics& GetStatistics() const { return m_Stats; }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs) override;
@@ -54,7 +54,7 @@ private:
     void AddChannels();
     void BuildPanel(UINT message);
 
-    WaveFormStatistics m_Stats;
+    modkit::BilevelWaveStatistics m_Stats;
     CGraph m_LeaksGraph;
     CGraph m_RespiRateGraph;
     CGraph m_VolumGraph;

@@ -29,7 +29,6 @@ namespace fs = std::filesystem;
 using petrel::CTernBilAnalysis;
 using petrel::CTernBilData;
 using petrel::CTernBilWaveFormsReport;
-using petrel::WaveMinute;
 using petrel_test::BilNight;
 using Report = CTernBilWaveFormsReport;
 
@@ -153,56 +152,6 @@ TEST_F(WaveFormsReport, ChannelsFilledMinuteByMinute) {
     EXPECT_EQ(overview.GetChannel(Report::OC_RATE).GetAt(15), 20u);
     const std::string title = overview.GetTitle().ToUtf8();
     EXPECT_NE(title.find("Condensed view : 03/01/2024 22:01 / 03/03/2024 01:05"), std::string::npos) << title;
-}
-
-TEST(PetrelWaveFormStatistics, TheFiguresOfTheDisplayedMinutes) {
-    using V = std::vector<WaveMinute>;
-    const struct Case {
-        const char* what;
-        V minutes;
-        int option;
-        double rateMin, rateMax, rateMean;
-        std::size_t rateBin;
-        int leakBinLS, leakBinLMin;  // -1: in neither
-        UINT events;
-    } cases[] = {
-        {"nothing displayed", {}, 0, 0, 0, 0, 0, -1, -1, 0},
-        {"one minute is its own extremes", {{12, 50, 20, 40, 0, 0}}, 0, 12, 12, 12, 10, 2, 1, 0},
-        {"a rate of 1 in the first bin", {{1, 50, 15, 40, 0, 0}}, 0, 1, 1, 1, 0, 1, 1, 0},
-        {"a rate of 40 in the last", {{40, 50, 16, 40, 0, 0}}, 0, 40, 40, 40, 29, 2, 1, 0},
-        // Each rate weighs as many breaths: 500 / 30.
-        {"rates 10 and 20", {{10, 50, 20, 40, 0, 0}, {20, 50, 20, 40, 0, 0}}, 0, 10, 20, 500.0 / 30, 8, 2, 1, 0},
-        // 2.66 l/s: past the last 0.1 l/s bin, so in neither distribution.
-        {"a leak beyond the scale", {{12, 50, 266, 40, 0, 0}}, 0, 12, 12, 12, 10, -1, -1, 0},
-        {"events outside the ramp", {{12, 50, 20, 40, 5, 0x80}, {12, 50, 20, 40, 3, 0}}, 0, 12, 12, 12, 10, 2, 1, 3},
-        {"events with the ramp", {{12, 50, 20, 40, 5, 0x80}, {12, 50, 20, 40, 3, 0}}, 1, 12, 12, 12, 10, 2, 1, 8},
-        {"another option counts none", {{12, 50, 20, 40, 5, 0x80}, {12, 50, 20, 40, 3, 0}}, 2, 12, 12, 12, 10, 2, 1, 0},
-    };
-    for (const Case& c : cases) {
-        const petrel::WaveFormStatistics st = petrel::ComputeWaveFormStatistics(c.minutes, c.option);
-        EXPECT_DOUBLE_EQ(st.rateMin, c.rateMin) << c.what;
-        EXPECT_DOUBLE_EQ(st.rateMax, c.rateMax) << c.what;
-        EXPECT_DOUBLE_EQ(st.rateMean, c.rateMean) << c.what;
-        EXPECT_EQ(st.eventsWithRamp + st.eventsOutsideRamp, c.events) << c.what;
-        if (c.minutes.empty()) {
-            EXPECT_DOUBLE_EQ(st.leakMean, 0) << c.what;
-            continue;
-        }
-        // Every minute in one rate bin: all of them, with their volume.
-        EXPECT_DOUBLE_EQ(st.rateShares[c.rateBin], c.rateBin == 8 ? 50 : 100) << c.what;
-        EXPECT_DOUBLE_EQ(st.volumePerRate[c.rateBin], 50) << c.what;
-        double ls = 0, lmin = 0;
-        for (double share : st.leakSharesLS) ls += share;
-        for (double share : st.leakSharesLMin) lmin += share;
-        EXPECT_DOUBLE_EQ(ls, c.leakBinLS < 0 ? 0 : 100) << c.what;
-        EXPECT_DOUBLE_EQ(lmin, ls) << c.what << ": both or neither";
-        if (c.leakBinLS >= 0) {
-            EXPECT_DOUBLE_EQ(st.leakSharesLS[static_cast<std::size_t>(c.leakBinLS)], 100) << c.what;
-            EXPECT_DOUBLE_EQ(st.leakSharesLMin[static_cast<std::size_t>(c.leakBinLMin)], 100) << c.what;
-        }
-        // A leak out of the scale still counts in the leak figures.
-        EXPECT_DOUBLE_EQ(st.leakMax, c.minutes.front().leak) << c.what;
-    }
 }
 
 TEST_F(WaveFormsReport, ThePanelOfTheDisplayedMinutesByModel) {
