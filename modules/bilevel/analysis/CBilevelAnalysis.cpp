@@ -4,6 +4,7 @@
 
 #include "modules/bilevel/analysis/CBilevelComplianceReport.h"
 #include "modules/bilevel/analysis/CBilevelSynthesisReport.h"
+#include "modules/bilevel/analysis/CBilevelWaveFormsReport.h"
 #include "modules/bilevel/screens/CBilevelSessionDlg.h"
 #include "modules/kit/analysis/ReportOutput.h"
 
@@ -48,6 +49,7 @@ CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     };
     InstallReport(AR_SYNTHESIS, withSessionDialog(std::make_unique<CBilevelSynthesisReport>(this)));
     InstallReport(AR_COMPLIANCE, withSessionDialog(std::make_unique<CBilevelComplianceReport>(this)));
+    InstallReport(AR_WAVEFORMS, std::make_unique<CBilevelWaveFormsReport>(this));
 }
 
 // The card read is stopped and the reports go in the base, whose work the card thread runs.

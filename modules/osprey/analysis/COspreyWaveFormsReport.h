@@ -19,41 +19,28 @@ namespace osprey {
 
 class COspreySession;
 
-class COspreyWaveFormsReport : public modkit::morvane::WaveFormsReport<COspreyReportChildWnd> {
+class COspreyWaveFormsReport : public modkit::morvane::WaveFormsReport<COspreyReportChildWnd, COspreySession> {
 public:
     explicit COspreyWaveFormsReport(COspreyAnalysis* owner);
     ~COspreyWaveFormsReport() override;
 
-    void UpdateReport() override;
-    void SelectNights(const CArray<CMyOleDateTime>& nights) override;
     // The statistics of the valid displayed minutes.
-    void ProcessDisplayStatistics();
-    // The sessions' minutes into the graph, all of them shown.
-    void FillWaveFormGraph();
+    void ProcessDisplayStatistics() override;
+    void FillWaveFormGraph() override;
 
     const WaveFormStatistics& GetStatistics() const { return m_Statistics; }
-    const std::vector<const COspreySession*>& GetSessions() const { return m_Sessions; }
-    bool IsNoNights() const { return m_bNoNights; }
-    int GetTotalMinutes() const { return m_Frame.Window().total; }
-    int GetDisplayStart() const { return m_Frame.Window().start; }
-    int GetDisplayedCount() const { return m_Frame.Window().count; }
     CGraph& GetPressureHistogram() { return m_PressureHistogram; }
     CGraph& GetLeakGraph() { return m_LeakGraph; }
 
 protected:
     void AddChannels() override;
+    void BuildFigures(modkit::morvane::WaveFormsText& text) override;
+    std::vector<CGraph*> Histograms() override { return {&m_PressureHistogram, &m_LeakGraph}; }
 
 private:
-    // Sessions of data no longer shown are dropped with the graph's blocks.
-    void DropStaleSessions();
-
-    std::vector<const COspreySession*> m_Sessions;
-    bool m_bNoNights = false;
     WaveFormStatistics m_Statistics;
     CGraph m_LeakGraph;
     CGraph m_PressureHistogram;
-    // The view's data the sessions belong to.
-    unsigned m_nDataVersion = 0;
 };
 
 }  // namespace osprey

@@ -83,7 +83,7 @@ void MorvaneReportWnd::OnPaint() {
     // top along the right; each band 4 pixels, half of it inside the window.
     DrawGradientRect(&dc, grey, white, CRect(client.left, client.bottom - 2, client.right, client.bottom + 2), 1);
     DrawGradientRect(&dc, grey, white, CRect(client.right - 2, client.top, client.right + 2, client.bottom), 0);
-    Draw(&dc);
+    DrawReport(&dc);
 }
 
 LANGID ReadInterfaceLanguage(LANGID current) {

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "common/base/CMyOleDateTimeSpan.h"
 #include "common/base/HeronMessages.h"
+#include "common/graphs/CGraph.h"
 #include "common/reports/CPDFDocument.h"
 #include "common/reports/CPDFOptions.h"
+#include "common/reports/CReportWndGroup.h"
+#include "modules/kit/analysis/ReportFormat.h"
 #include "modules/kit/data/WaveFormPrint.h"
 #include "platform/core/FileSystem.h"
 #include "platform/ui/CDC.h"
@@ -15,7 +19,7 @@ namespace modkit::morvane {
 void AddChannels(CWaveFormGraph& graph, CFont* font, std::span<const WaveFormChannelRow> rows) {
     for (const WaveFormChannelRow& row : rows) {
         const CString name = row.nameId ? LoadText(row.nameId) : CString(row.name);
-        const CString unit = row.unitId ? LoadText(row.unitId) : CString();
+        const CString unit = row.unitId ? LoadText(row.unitId) : row.unit ? CString(row.unit) : CString();
         CColor colour;
         colour.LoadColor(static_cast<DWORD>(row.colour));
         CWaveFormChannel channel(graph, name, row.type, colour, font, unit, row.legendFormat, row.integerLegend,
@@ -34,6 +38,88 @@ LRESULT SendPeriodText(CWnd* view, CString text) {
 std::unique_ptr<CString> AdoptPeriodText(WPARAM wParam) {
     auto* holder = reinterpret_cast<std::unique_ptr<CString>*>(wParam);
     return holder ? std::move(*holder) : nullptr;
+}
+
+WaveFormsContent WaveFormsContentOf(bool hasData, int dataSessions, bool sessionsEmpty, bool noNights) {
+    if (!hasData || dataSessions <= 0 || (sessionsEmpty && !noNights)) return WaveFormsContent::NoData;
+    return noNights ? WaveFormsContent::NoNight : WaveFormsContent::Figures;
+}
+
+namespace {
+
+constexpr UINT kTextTitle = 2258;
+constexpr UINT kTextNoData = 2614;
+constexpr UINT kTextSelectPeriod = 2059;
+
+CString Caption(UINT id) {
+    return LoadText(id) + u" :";
+}
+
+}  // namespace
+
+WaveFormsText::WaveFormsText(CReportWnd& report, const CString& font, bool japanese) : m_report(report), m_font(font) {
+    m_value.SetFont(font);
+    m_value.SetFontColor(CColor(BC_BLACK, CS_RGB));
+    m_value.SetFontStyle(japanese ? TXT_FONT_NORMAL : TXT_FONT_BOLD);
+    m_header.SetFont(font);
+    m_header.SetFontColor(CColor(BC_GRAY77, CS_RGB));
+    m_header.SetFontStyle(TXT_FONT_NORMAL);
+    m_item.SetTextProperties(&m_value);
+}
+
+int WaveFormsText::Group(UINT title, bool graph) {
+    CReportWndGroup group(LoadText(title));
+    if (graph) group.SetGraphExpanded(1);
+    return m_report.AddGroup(group);
+}
+
+void WaveFormsText::Row(int group, const CString& caption, const CString& text) {
+    m_item.SetCaption(caption);
+    m_item.SetText(text);
+    m_report.AddItemToGroup(group, m_item);
+}
+
+void WaveFormsText::Row(int group, UINT caption, const CString& text) {
+    Row(group, Caption(caption), text);
+}
+
+void WaveFormsText::HeaderRow(int group, const CString& text) {
+    m_item.SetTextProperties(&m_header);
+    Row(group, CString(), text);
+    m_item.SetTextProperties(&m_value);
+}
+
+void WaveFormsText::DeviceGroup(const CString& model, const CString& version, const CString& reference) {
+    const int g = Group(2609);
+    Row(g, 2487, CString::Formatted(u"%s (%s)", model, version));
+    Row(g, 2482, reference);
+}
+
+void WaveFormsText::StretchGroup(const CWaveFormGraph& graph, int start, int count) {
+    const int g = Group(2476);
+    // No time to read when the sessions hold no minute.
+    const bool stretch = count > 0 && start >= 0 && start + count <= graph.GetTotalValueCount();
+    Row(g, 2438, stretch ? graph.GetTimeAt(start).FormatDateTime() : CString());
+    Row(g, 2439,
+        stretch ? (graph.GetTimeAt(start + count - 1) + CMyOleDateTimeSpan(0, 0, 1, 0)).FormatDateTime() : CString());
+    Row(g, 2496, CString::Formatted(u"%02dh%02d", count / 60, count % 60));
+}
+
+void WaveFormsText::EventsHeader(int group) {
+    HeaderRow(group, LoadText(2479) + u"   \t" + LoadText(2480));
+}
+
+CString WaveFormsText::StretchCount(long long count, int minutes) {
+    // A stretch of N minutes is N / 60 hours, never a whole number of them.
+    const double hours = minutes != 0 ? minutes / 60.0 : 1.0;
+    return FormatCountIndex(count, hours, true);
+}
+
+void WaveFormsText::LeakRows(int group, double lowest, double highest, double mean) {
+    HeaderRow(group, LoadText(2680) + u"   \t" + LoadText(2501));
+    Row(group, 2512, FormatLeak(lowest));
+    Row(group, 2513, FormatLeak(highest));
+    Row(group, 2478, FormatLeak(mean));
 }
 
 WaveFormsFrame::WaveFormsFrame(ReportChildWnd& report, const WaveFormsFrameOptions& options)
@@ -326,6 +412,42 @@ CString WaveFormsFrame::PeriodText() const {
 
 void WaveFormsFrame::SendPeriod(CWnd* view) {
     SendPeriodText(view, PeriodText());
+}
+
+void WaveFormsFrame::BuildText(CWnd* view, WaveFormsContent content, const CString& font, bool japanese,
+                               std::span<CGraph* const> histograms,
+                               const std::function<void(WaveFormsText&)>& figures) {
+    if (!m_Report.GetSafeHwnd()) return;
+    m_Report.SetTitle(LoadText(kTextTitle));
+    m_Report.SendMessage(WM_SETREDRAW, 0, 0);
+    m_Report.DeleteAllItems();
+    if (content == WaveFormsContent::NoData) {
+        m_Report.AddGroup(LoadText(kTextNoData));
+    } else {
+        // The view repaints what lies behind the report window.
+        if (view && view->GetSafeHwnd()) {
+            CRect area;
+            m_Report.GetWindowRect(&area);
+            view->ScreenToClient(&area);
+            view->InvalidateRect(&area, TRUE);
+            view->UpdateWindow();
+        }
+        if (content == WaveFormsContent::NoNight) {
+            m_Report.AddGroup(LoadText(kTextSelectPeriod));
+        } else if (figures) {
+            WaveFormsText text(m_Report, font, japanese);
+            figures(text);
+        }
+    }
+    m_Report.SendMessage(WM_SETREDRAW, 1, 0);
+    m_Report.SetAllFont(font);
+    if (japanese) {
+        m_Report.SetGroupProperties(TXT_FONT_NORMAL);
+        m_Report.SetTitleProperties(TXT_FONT_NORMAL);
+        for (CGraph* graph : histograms)
+            if (graph) graph->SetCaptionStyle(TXT_FONT_NORMAL);
+    }
+    m_Report.Invalidate(TRUE);
 }
 
 void WaveFormsFrame::ExportPDF(CPDFDocument& doc, double& y) {

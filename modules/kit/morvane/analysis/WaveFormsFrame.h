@@ -8,12 +8,15 @@
 // the frame tells it (UpdateReport) whenever the displayed stretch changes.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <span>
 
 #include "common/base/CColor.h"
 #include "common/controls/MyButton.h"
+#include "common/reports/CDCTxtBox.h"
 #include "common/reports/CReportWnd.h"
+#include "common/reports/CReportWndItem.h"
 #include "common/waveforms/CWaveFormGraph.h"
 #include "modules/kit/analysis/ReportChildWnd.h"
 #include "modules/kit/morvane/analysis/WaveFormWindow.h"
@@ -24,13 +27,14 @@
 #include "platform/ui/CStatic.h"
 #include "platform/ui/CToolTipCtrl.h"
 
+class CGraph;
 class CPDFDocument;
 
 namespace modkit::morvane {
 
 // One channel of a report's table: its name (a text of the table, or `name` when `nameId` is
-// 0), kind, colour, unit (a text, none for 0), legend format, Y axis, offset, scale and importance
-// (-1 leaves the channel's own).
+// 0), kind, colour, unit (a text, or `unit` when `unitId` is 0, none when both are), legend
+// format, Y axis, offset, scale and importance (-1 leaves the channel's own).
 struct WaveFormChannelRow {
     UINT nameId;
     const char16_t* name;
@@ -42,6 +46,7 @@ struct WaveFormChannelRow {
     double yMin, yMax, yStep;
     double offset, scale;
     int importance;
+    const char16_t* unit = nullptr;
 };
 
 // The rows' channels added to the graph in order, each in `font` with its name in the normal
@@ -65,6 +70,46 @@ struct WaveFormsFrameOptions {
     bool zoomKeepsContext = false;
     // A point without values hides the tooltip; otherwise it stays as it is.
     bool hideTipWithoutValue = true;
+};
+
+// What a waveform report's text shows: "No data available" alone (no data, data without a session,
+// or no session among the nights chosen), "Please select a period to analyze" alone (no night
+// chosen), or the figures of the minutes shown.
+enum class WaveFormsContent { NoData, NoNight, Figures };
+WaveFormsContent WaveFormsContentOf(bool hasData, int dataSessions, bool sessionsEmpty, bool noNights);
+
+// The rows of a waveform report's text: captions a text and " :", values in the report font, black
+// and bold (normal in Japanese), header rows grey and normal with an empty caption.
+class WaveFormsText {
+public:
+    WaveFormsText(CReportWnd& report, const CString& font, bool japanese);
+
+    CReportWnd& Report() { return m_report; }
+    const CString& Font() const { return m_font; }
+    // A group titled by a text, with room for a graph when `graph`.
+    int Group(UINT title, bool graph = false);
+    void Row(int group, UINT caption, const CString& text);
+    void Row(int group, const CString& caption, const CString& text);
+    void HeaderRow(int group, const CString& text);
+
+    // "Global Information": the model and its software version, and the patient reference.
+    void DeviceGroup(const CString& model, const CString& version, const CString& reference);
+    // "Analysis period" of `count` minutes from `start`: the first minute's time, the last one's
+    // end and "%02dh%02d"; no times when nothing is shown.
+    void StretchGroup(const CWaveFormGraph& graph, int start, int count);
+    // The events' header row, "Number" and "Index (evts/h)".
+    void EventsHeader(int group);
+    // A count of the stretch with its index per hour of `minutes` (per hour of 1 when none).
+    static CString StretchCount(long long count, int minutes);
+    // The leaks' header row (l/min, l/s), then "Min.", "Max." and "Aver." in both units.
+    void LeakRows(int group, double lowest, double highest, double mean);
+
+private:
+    CReportWnd& m_report;
+    CString m_font;
+    CDCTxtBox m_value;
+    CDCTxtBox m_header;
+    CReportWndItem m_item;
 };
 
 class WaveFormsFrame {
@@ -134,6 +179,13 @@ public:
     // minutes shown; empty when none is shown), and that text sent to the view.
     CString PeriodText() const;
     void SendPeriod(CWnd* view);
+
+    // The text report rebuilt under "WaveForm Report", its drawing stopped and every group gone;
+    // unless there is no data, the part of `view` behind it repainted first; the groups of
+    // `content`, the figures by `figures`; then the report font on every row (in Japanese the
+    // groups, the title and the `histograms`' captions in normal style) and drawing on again.
+    void BuildText(CWnd* view, WaveFormsContent content, const CString& font, bool japanese,
+                   std::span<CGraph* const> histograms, const std::function<void(WaveFormsText&)>& figures);
 
     // Every block from `y`, 720 a page, then the text report; the displayed stretch on the
     // current page, a new page, then the text report.

@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QPainter>
-#include <QScrollBar>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -19,11 +17,11 @@
 #include <vector>
 
 #include "common/records/CQLDataPatient.h"
-#include "common/reports/CPDFDocument.h"
 #include "common/reports/CReportWndGroup.h"
 #include "common/reports/CReportWndItem.h"
 #include "modules/osprey/analysis/COspreyWaveFormsReport.h"
 #include "modules/osprey/data/COspreySettings.h"
+#include "tests/modules/kit/analysis/MorvaneWaveFormsFixture.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -98,9 +96,9 @@ std::vector<NightPlan> ThreeNights() {
             {.day = 4, .hour = 21, .minute = 45, .minutes = NightMinutes(465, 3, 120, 180)}};
 }
 
-class WaveFormsReport : public test::OspreyViewTest {
+class WaveFormsReport : public analysis_test::MorvaneWaveFormsTestOf<test::OspreyViewTest, COspreyWaveFormsReport> {
 protected:
-    WaveFormsReport() : OspreyViewTest(1200, 760) {}
+    WaveFormsReport() : MorvaneWaveFormsTestOf(1200, 760) {}
 
     COspreyData* GiveData(std::unique_ptr<COspreyData> data) {
         frame->document = std::move(data);
@@ -108,44 +106,6 @@ protected:
         View().SwitchChildReport(AR_WAVEFORMS);
         driver.Pump();
         return dynamic_cast<COspreyData*>(frame->document.get());
-    }
-    COspreyWaveFormsReport& Report() { return *dynamic_cast<COspreyWaveFormsReport*>(View().GetReport(AR_WAVEFORMS)); }
-    WaveFormsFrame& Frame() { return Report().Frame(); }
-    void Command(UINT id) {
-        Report().SendMessage(WM_COMMAND, id, 0);
-        driver.Pump();
-    }
-    void Scroll(CScrollBar& bar, UINT code) {
-        Report().SendMessage(WM_HSCROLL, code, reinterpret_cast<LPARAM>(bar.GetSafeHwnd()));
-        driver.Pump();
-    }
-    static BarInfo Info(CScrollBar& bar) {
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-        bar.GetScrollInfo(&si, SIF_ALL);
-        return {si.nMin, si.nMax, static_cast<int>(si.nPage), si.nPos};
-    }
-    struct Stretch {
-        int total, start, count, cursor;
-        bool operator==(const Stretch&) const = default;
-    };
-    Stretch Shown() {
-        return {Report().GetTotalMinutes(), Report().GetDisplayStart(), Report().GetDisplayedCount(),
-                Report().GetWaveFormGraph().GetCursorPosInDtArray()};
-    }
-    std::string Text(const char* group, const std::string& caption) {
-        for (const auto& [c, t] : analysis_test::GroupRows(Report().GetReportWnd(), group))
-            if (c == caption) return t;
-        return "<none>";
-    }
-    std::vector<std::string> Titles() {
-        std::vector<std::string> out;
-        for (const CReportWndGroup& g : Report().GetReportWnd().GetGroups()) out.push_back(g.GetTitle().ToUtf8());
-        return out;
-    }
-    // A point inside a channel's strip, at `fraction` of its width.
-    CPoint In(int channel, double fraction) {
-        const CRect r = Report().GetWaveFormGraph().GetChannel(channel).GetRectDrawDC();
-        return CPoint(r.left + static_cast<int>(r.Width() * fraction), r.CenterPoint().y);
     }
 };
 
@@ -191,12 +151,7 @@ TEST_F(WaveFormsReport, WhatIsEnabledBySize) {
     };
     for (const Case& c : cases) {
         GiveData(DataOf(c.nights));
-        EXPECT_EQ(Frame().ZoomBar().IsWindowEnabled() != FALSE, c.zoom) << c.what;
-        EXPECT_EQ(Frame().ZoomInButton().IsWindowEnabled() != FALSE, c.zoom) << c.what;
-        EXPECT_EQ(Frame().ZoomOutButton().IsWindowEnabled() != FALSE, c.zoom) << c.what;
-        EXPECT_EQ(Frame().PositionBar().IsWindowEnabled() != FALSE, c.position) << c.what;
-        EXPECT_EQ(Frame().PdfButton().IsWindowEnabled() != FALSE, c.output) << c.what;
-        EXPECT_EQ(Frame().PrintButton().IsWindowEnabled() != FALSE, c.output) << c.what;
+        EXPECT_EQ(Enabled(), Enabling(c.zoom, c.position, c.output)) << c.what;
         EXPECT_TRUE(Frame().ExcludeCheck().IsWindowEnabled()) << c.what;
     }
     // Zoomed in, the position bar has somewhere to go.
@@ -208,18 +163,10 @@ TEST_F(WaveFormsReport, WhatIsEnabledBySize) {
 TEST_F(WaveFormsReport, NoNightSelectedEmptiesTheGraphAndDisablesTheControls) {
     GiveData(DataOf(ThreeNights()));
     ChooseOnGraph(CMyOleDateTime(2026, 3, 20, 0, 0, 0), CMyOleDateTime(2026, 3, 20, 0, 0, 0));
-    View().GetComplianceGraph().SelectItems(std::vector<CMyOleDateTime>{});
-    NMHDR header{View().GetComplianceGraph().GetSafeHwnd(), COspreyAnalysis::kIdComplianceGraph,
-                 graphs::NM_GRAPH_DAY_CLICKED};
-    LRESULT result = 0;
-    View().OnComplianceGraphSelChanged(&header, &result);
-    driver.Pump();
+    ChooseNoNight();
     EXPECT_EQ(Titles(), std::vector<std::string>{"Please select a period to analyze"});
     EXPECT_EQ(Shown().total, 0);
-    for (CWnd* w : {static_cast<CWnd*>(&Frame().ZoomBar()), static_cast<CWnd*>(&Frame().PositionBar()),
-                    static_cast<CWnd*>(&Frame().ZoomInButton()), static_cast<CWnd*>(&Frame().ZoomOutButton()),
-                    static_cast<CWnd*>(&Frame().PdfButton()), static_cast<CWnd*>(&Frame().PrintButton())})
-        EXPECT_FALSE(w->IsWindowEnabled());
+    EXPECT_EQ(Enabled(), Enabling(false, false, false));
     EXPECT_TRUE(Frame().ExcludeCheck().IsWindowEnabled());
 }
 
@@ -357,8 +304,6 @@ TEST_F(WaveFormsReport, ThePositionBarMovesTheStretchAndKeepsTheCursorInside) {
 
 TEST_F(WaveFormsReport, ThumbDragsFollowLiveOnlyBelowTwelveHours) {
     GiveData(DataOf(ThreeNights()));
-    auto* bar = qobject_cast<QScrollBar*>(Frame().PositionBar().GetQWidget());
-    ASSERT_NE(bar, nullptr);
     struct Case {
         int zoomIns;  // from 1265 minutes, 60 each
         bool live;
@@ -368,14 +313,9 @@ TEST_F(WaveFormsReport, ThumbDragsFollowLiveOnlyBelowTwelveHours) {
         for (int k = 0; k < c.zoomIns; ++k) Command(WaveFormsFrame::kIdZoomIn);
         const int shown = Shown().count;
         ASSERT_EQ(shown < 720, c.live) << shown;
-        Scroll(Frame().PositionBar(), SB_LEFT);
-        bar->setSliderDown(true);
-        bar->setSliderPosition(100);
-        driver.Pump();
-        EXPECT_EQ(Shown().start, c.live ? 100 : 0) << shown;
-        bar->setSliderDown(false);
-        driver.Pump();
-        EXPECT_EQ(Shown().start, 100) << shown;
+        const auto [held, released] = DragPositionThumb(100);
+        EXPECT_EQ(held, c.live ? 100 : 0) << shown;
+        EXPECT_EQ(released, 100) << shown;
     }
 }
 
@@ -490,31 +430,12 @@ TEST_F(WaveFormsReport, TheLayoutOfTheBandAndTheSwitch) {
     Report().GetClientRect(&client);
     const int w = client.Width() - 8;
     const int t = (w / 3) * 2;
-    const auto rectOf = [&](CWnd& c) {
-        CRect r;
-        c.GetWindowRect(&r);
-        Report().ScreenToClient(&r);
-        return r;
-    };
-    const CRect report = rectOf(Report().GetReportWnd());
+    const CRect report = RectOf(Report().GetReportWnd());
     EXPECT_EQ(report.left, 4 + t + 5);
     EXPECT_EQ(report.Width(), w - t - 5);
     EXPECT_EQ(report.bottom, client.bottom - 40);
-    const CRect zoomIn = rectOf(Frame().ZoomInButton()), bar = rectOf(Frame().ZoomBar());
-    const CRect zoomOut = rectOf(Frame().ZoomOutButton()), pdf = rectOf(Frame().PdfButton());
-    const CRect print = rectOf(Frame().PrintButton());
-    EXPECT_EQ(zoomIn.left, 4 + 15);
-    EXPECT_EQ(bar.left, zoomIn.right);
-    EXPECT_EQ(bar.Width(), 295);
-    EXPECT_EQ(zoomOut.left, bar.right);
-    EXPECT_EQ(pdf.left, zoomOut.right + 30);
-    EXPECT_EQ(print.left, pdf.right + 15);
-    for (const CRect& b : {zoomIn, zoomOut, pdf, print}) {
-        EXPECT_GT(b.Width(), 0);
-        EXPECT_EQ(b.CenterPoint().y, client.bottom - 20) << b.Height();
-    }
-    EXPECT_EQ(rectOf(Frame().ExcludeCheck()), CRect(4 + t + 10, client.bottom - 27, 4 + t + 25, client.bottom - 12));
-    EXPECT_EQ(rectOf(Frame().PositionBar()), Frame().GetPositionBarRect());
+    ExpectTheBand(4);
+    EXPECT_EQ(RectOf(Frame().ExcludeCheck()), CRect(4 + t + 10, client.bottom - 27, 4 + t + 25, client.bottom - 12));
 }
 
 TEST_F(WaveFormsReport, NewDataDropsTheSessionsOfTheOld) {
@@ -535,18 +456,7 @@ protected:
         WaveFormsReport::SetUp();
         m_keepDocuments = true;
     }
-    std::string Write(const char* name, bool displayedOnly) {
-        const std::string pdf = (m_dir / name).string();
-        CPDFDocument doc;
-        EXPECT_EQ(doc.NewDocument(CString::FromUtf8(pdf)), 1);
-        double y = 0;
-        if (displayedOnly)
-            Report().ExportDisplayedPartPDF(doc, y);
-        else
-            Report().ExportPDF(doc, y);
-        doc.Close();
-        return pdf;
-    }
+    std::string Write(const char* name, bool displayedOnly) { return WritePdf(name, displayedOnly); }
 };
 
 TEST_F(WaveFormsPdf, EveryMinuteTwelveHoursAPageThenTheText) {
@@ -609,22 +519,7 @@ TEST_F(WaveFormsReport, PicturesOfANightAWeekAndAZoomedHour) {
     EXPECT_TRUE(shots::Save(driver.Grab(&Report()), "osprey-waveforms-week.png"));
 
     GiveData(DataOf({{.day = 4, .hour = 21, .minute = 45, .minutes = NightMinutes(465, 3, 120, 180)}}));
-    Report().GetWaveFormGraph().SetCursorPosInDtArray(150);
-    while (Shown().count > 60) Command(WaveFormsFrame::kIdZoomIn);
-    driver.Press(&Report(), In(kChannelSession, 0.5));
-    driver.Move(&Report(), In(kChannelSession, 0.52), MK_LBUTTON);
-    ASSERT_TRUE(Frame().ToolTip()->IsTipShown());
-    QImage picture = driver.Grab(&Report());
-    const QImage tip = driver.Grab(Frame().ToolTip());
-    CRect tipRect;
-    Frame().ToolTip()->GetWindowRect(&tipRect);
-    Report().ScreenToClient(&tipRect);
-    {
-        QPainter painter(&picture);
-        painter.drawImage(tipRect.left, tipRect.top, tip);
-    }
-    EXPECT_TRUE(shots::Save(picture, "osprey-waveforms-hour.png"));
-    driver.Release(&Report(), In(kChannelSession, 0.52));
+    EXPECT_TRUE(SaveZoomedHourWithTip(150, kChannelSession, "osprey-waveforms-hour.png"));
 }
 
 }  // namespace
