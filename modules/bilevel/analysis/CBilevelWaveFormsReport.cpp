@@ -8,6 +8,7 @@
 #include "modules/bilevel/analysis/CBilevelAnalysis.h"
 #include "modules/bilevel/data/CBILSettings.h"
 #include "modules/bilevel/data/CBilevelData.h"
+#include "modules/kit/analysis/DistributionHistogram.h"
 
 namespace bilevel {
 
@@ -167,15 +168,26 @@ void CBilevelWaveFormsReport::BuildFigures(modkit::morvane::WaveFormsText& text)
     const auto rate = [&](double perMinute) { return CString::Formatted(u"%d %s", CDM::Round(perMinute), bpm); };
     const auto whole = [](double value) { return CString::Formatted(u"%d", CDM::Round(value)); };
 
-    text.DeviceGroup(LoadText(model == MORVANE_MAPLE ? 2082 : model == MORVANE_MAPLEST ? 2089 : 2070),
+    text.DeviceGroup(LoadText(model == MORVANE_MAPLE     ? 2082
+                              : model == MORVANE_MAPLEST ? 2089
+                                                         : 2070),
                      current.GetSoftVersion(), current.GetPatientReference());
     text.StretchGroup(m_Frame.Graph(), GetDisplayStart(), N);
+
+    // Both histograms in the report font, the share of the minutes on screen per bar.
+    modkit::HistogramLook look;
+    look.y = modkit::ShareOfUseAxis();
+    look.legendAndTitleFont = true;
 
     int g = text.Group(2116, true);
     text.Row(g, kTextMin, rate(st.rateMin));
     // Only a rate the device counted above 30 reads as beyond the scale.
     text.Row(g, kTextMax, st.rateMax > 30 ? CString(u">30 ") + bpm : rate(st.rateMax));
     text.Row(g, kTextAverage, rate(st.rateMean));
+    look.x = {LoadText(2333), 2, 31, 1, u"%.f"};
+    look.first = 2;
+    look.binStep = 1;
+    modkit::FillDistributionHistogram(text.Report(), m_RateHistogram, g, text.Font(), look, st.rateShares);
 
     g = text.Group(2646);
     text.EventsHeader(g);
@@ -184,6 +196,10 @@ void CBilevelWaveFormsReport::BuildFigures(modkit::morvane::WaveFormsText& text)
 
     g = text.Group(2500, true);
     text.LeakRows(g, st.leakMin, st.leakMax, st.leakMean);
+    look.x = {LoadText(2500) + u" (" + LoadText(2680) + u")", 0, 160, 10, u"%.0f"};
+    look.first = 0;
+    look.binStep = 10;
+    modkit::FillDistributionHistogram(text.Report(), m_LeakHistogram, g, text.Font(), look, st.leakSharesLMin);
 
     if (model == MORVANE_MAPLEST) {
         g = text.Group(2634);

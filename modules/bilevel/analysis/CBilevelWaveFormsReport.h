@@ -71,7 +71,6 @@ protected:
     void BuildFigures(modkit::morvane::WaveFormsText& text) override;
 
 private:
-
     modkit::BilevelWaveStatistics m_Statistics;
     CGraph m_LeakHistogram;
     CGraph m_RateHistogram;

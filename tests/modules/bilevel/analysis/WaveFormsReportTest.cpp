@@ -8,13 +8,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/graphs/CCurve.h"
+#include "common/records/CQLDataPatient.h"
+#include "common/reports/CReportWndGroup.h"
 #include "modules/bilevel/analysis/CBilevelWaveFormsReport.h"
 #include "modules/bilevel/data/CBILSettings.h"
 #include "tests/modules/bilevel/analysis/AnalysisFixture.h"
@@ -83,8 +86,7 @@ std::vector<NightPlan> ThreeNights() {
             {.day = 4, .hour = 21, .minute = 45, .minutes = NightMinutes(465, 3)}};
 }
 
-class WaveFormsReport
-    : public analysis_test::MorvaneWaveFormsTestOf<test::BilevelViewTest, CBilevelWaveFormsReport> {
+class WaveFormsReport : public analysis_test::MorvaneWaveFormsTestOf<test::BilevelViewTest, CBilevelWaveFormsReport> {
 protected:
     WaveFormsReport() : MorvaneWaveFormsTestOf(1200, 760) {}
 
@@ -203,8 +205,9 @@ TEST_F(WaveFormsReport, OnlyTheRecordedMinutesAreAddedAndCounted) {
         {"a session without minutes", 45, 0},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<CBilevelData> data = DataOf(
-            {{.day = 2, .minutes = NightMinutes(c.recorded, 1), .length = c.length}, {.day = 3, .minutes = NightMinutes(12, 2)}});
+        std::unique_ptr<CBilevelData> data =
+            DataOf({{.day = 2, .minutes = NightMinutes(c.recorded, 1), .length = c.length},
+                    {.day = 3, .minutes = NightMinutes(12, 2)}});
         Show(std::move(data));
         // The total counts what was added, and the second night follows the first at once.
         EXPECT_EQ(Shown().total, c.recorded + 12) << c.what;
@@ -229,8 +232,8 @@ TEST_F(WaveFormsReport, TheFiguresAndRowsOfTheMinutesOnScreen) {
     const Case cases[] = {
         {"a rate of 2 and a leak at the scales' end", MORVANE_MAPLEST, all({.rate = 2, .leak = 265}), "2 bpm", "2 bpm",
          "2 bpm", "159\t2.65", "159\t2.65", "159\t2.65", "0            \t0.0", 0, 16},
-        {"a rate of 31 reads beyond the scale", MORVANE_MAPLEST, all({.rate = 31, .leak = 266}), "31 bpm",
-         ">30 bpm", "31 bpm", "160\t2.66", "160\t2.66", "160\t2.66", "0            \t0.0", 29, -1},
+        {"a rate of 31 reads beyond the scale", MORVANE_MAPLEST, all({.rate = 31, .leak = 266}), "31 bpm", ">30 bpm",
+         "31 bpm", "160\t2.66", "160\t2.66", "160\t2.66", "0            \t0.0", 29, -1},
         {"a rate of 30 is its own", MORVANE_MAPLE, all({.rate = 30, .leak = 100}), "30 bpm", "30 bpm", "30 bpm",
          "60\t1.00", "60\t1.00", "60\t1.00", "0            \t0.0", 28, 6},
         // Breath-weighted: (15 x 100 + 15 x 400) / (15 x 10 + 15 x 20) = 16.7.
@@ -269,6 +272,34 @@ TEST_F(WaveFormsReport, TheFiguresAndRowsOfTheMinutesOnScreen) {
         EXPECT_DOUBLE_EQ(leakShares, c.leakBar == -1 && c.minutes[0].leak > 265 ? 0 : 100) << c.what;
         if (c.leakBar >= 0) {
             EXPECT_DOUBLE_EQ(s.leakSharesLMin[static_cast<std::size_t>(c.leakBar)], 100) << c.what;
+        }
+        // The histograms in their groups, 280 x 100: a bar at each rate from 2 to 31, at each
+        // tenth of l/min from 0 to 160.
+        struct Histogram {
+            const char* group;
+            CGraph* graph;
+            double first, last;
+            int bar;
+        };
+        for (const Histogram& h : {Histogram{"Respiratory Rate", &Report().GetRateHistogram(), 2, 31, c.rateBar},
+                                   Histogram{"Leaks", &Report().GetLeakHistogram(), 0, 160, c.leakBar}}) {
+            CReportWndGroup group;
+            ASSERT_TRUE(Report().GetReportWnd().GetGroup(CString::FromUtf8(h.group), group)) << h.group;
+            EXPECT_EQ(group.GetGraph(), h.graph) << h.group;
+            EXPECT_DOUBLE_EQ(group.GetGraphWidth(), 280) << h.group;
+            EXPECT_DOUBLE_EQ(group.GetGraphHeight(), 100) << h.group;
+            ASSERT_EQ(h.graph->GetCurveCount(), 1) << h.group;
+            const CCurve& curve = *h.graph->GetCurve(0);
+            CCurveItem first, last;
+            curve.GetItem(0, first);
+            curve.GetItem(curve.GetItemCount() - 1, last);
+            EXPECT_DOUBLE_EQ(first.GetX(), h.first) << h.group;
+            EXPECT_DOUBLE_EQ(last.GetX(), h.last) << h.group;
+            if (h.bar >= 0) {
+                CCurveItem bar;
+                curve.GetItem(h.bar, bar);
+                EXPECT_DOUBLE_EQ(bar.GetY(), 100) << h.group << " " << c.what;
+            }
         }
     }
     // The MapleST's spontaneous cycles, rounded, and the blank row that closes the group.
@@ -433,16 +464,27 @@ TEST_F(WaveFormsReport, ThePeriodTextOfThePdfButton) {
         {22, 4, 485, 7, "20260316@01H35_1h5min."},
         {23, 59, 59, 0, "20260316@00H00_0h59min."},
     };
+    CQLDataPatient patient;
+    patient.m_PatientInfo.m_sLastName = u"Martin";
+    patient.m_PatientInfo.m_sFirstName = u"Claire";
+    frame->patient = &patient;
     for (const Case& c : cases) {
         Show(DataOf({{.day = 15, .hour = c.hour, .minute = c.minute, .minutes = NightMinutes(c.minutes, 1)}}));
         for (int k = 0; k < c.zoomIns; ++k) Command(WaveFormsFrame::kIdZoomIn);
         EXPECT_EQ(Frame().PeriodText().ToUtf8(), c.text);
     }
-    // Sent to a view that does not take it yet, it is freed once (the sanitizer build checks).
+    // The view names the document after the period the report sent, and takes the print; a
+    // period text nobody takes is freed by the sender (the sanitizer build checks both).
+    driver.QueueFileAnswer(std::nullopt);
     Command(WaveFormsFrame::kIdPdf);
-    Command(WaveFormsFrame::kIdPrint);
+    ASSERT_FALSE(driver.FileQuestions().empty());
+    const std::string name = driver.FileQuestions().back().fileName.ToUtf8();
+    EXPECT_NE(name.find("Martin"), std::string::npos) << name;
+    EXPECT_NE(name.find("20260316@00H00_0h59min..pdf"), std::string::npos) << name;
+    EXPECT_TRUE(PrintReachesTheSpooler());
     EXPECT_EQ(modkit::morvane::SendPeriodText(nullptr, u"x"), 0);
     EXPECT_EQ(Report().SendMessage(UM_WAVEFORMS_REFRESH, 0, 0), 1);
+    frame->patient = nullptr;
 }
 
 class WaveFormsPdf : public WaveFormsReport {
@@ -459,9 +501,9 @@ TEST_F(WaveFormsPdf, EveryMinuteTwelveHoursAPageThenTheList) {
     // 1265 minutes: two pages of waveforms, then the list.
     ASSERT_EQ(pdfprobe::PageCount(pdf), 3);
     const std::string text = pdfprobe::Text(pdf, 0);
-    for (const char* expected : {"Global Information", "Analysis period", "Respiratory Rate", "Detected events",
-                                 "Leaks", "Percent of spontaneous cycles", "Morvane MapleST (2.07)", "REF-0108",
-                                 "21h05"})
+    for (const char* expected :
+         {"Global Information", "Analysis period", "Respiratory Rate", "Detected events", "Leaks",
+          "Percent of spontaneous cycles", "Morvane MapleST (2.07)", "REF-0108", "21h05"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     const std::string first = pdfprobe::Text(pdf, 1);
     EXPECT_NE(first.find("Spontaneous"), std::string::npos) << first;

@@ -9,6 +9,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,6 +88,20 @@ protected:
         LRESULT result = 0;
         this->View().OnComplianceGraphSelChanged(&header, &result);
         this->driver.Pump();
+    }
+    // The print button pressed with a stand-in spooler on the path: whether the view's print
+    // handed it a document.
+    bool PrintReachesTheSpooler() {
+        const std::filesystem::path bin = this->m_dir / "bin";
+        const std::filesystem::path calls = this->m_dir / "lp-args";
+        std::filesystem::create_directories(bin);
+        std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\necho \"$last\" >> '" << calls.string() << "'\n";
+        std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+        const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
+        setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
+        Command(WaveFormsFrame::kIdPrint);
+        setenv("PATH", pathBefore.c_str(), 1);
+        return std::filesystem::exists(calls);
     }
     // A point inside a channel's strip, at `fraction` of its width.
     CPoint In(int channel, double fraction) {

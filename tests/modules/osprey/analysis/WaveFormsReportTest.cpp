@@ -405,16 +405,7 @@ TEST_F(WaveFormsReport, APdfClickSendsThePeriodTextWhichTheViewAdopts) {
     EXPECT_EQ(driver.FileQuestions().back().fileName.ToUtf8(),
               "Martin, Claire - Waveforms - 20260315@22H05_7h45min..pdf");
     // The print button reaches the view's print: a stand-in spooler takes the document.
-    const std::filesystem::path bin = m_dir / "bin";
-    std::filesystem::create_directories(bin);
-    std::ofstream(bin / "lp") << "#!/bin/sh\nfor last; do :; done\necho \"$last\" >> '" << (m_dir / "lp-args").string()
-                              << "'\n";
-    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
-    const std::string pathBefore = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + pathBefore).c_str(), 1);
-    Command(WaveFormsFrame::kIdPrint);
-    setenv("PATH", pathBefore.c_str(), 1);
-    EXPECT_TRUE(std::filesystem::exists(m_dir / "lp-args"));
+    EXPECT_TRUE(PrintReachesTheSpooler());
     // A period text nobody takes is freed by the sender.
     EXPECT_EQ(modkit::morvane::SendPeriodText(nullptr, u"x"), 0);
 }
