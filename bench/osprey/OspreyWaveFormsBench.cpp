@@ -19,6 +19,7 @@
 
 #include "bench/BenchTiming.h"
 #include "bench/Floors.h"
+#include "bench/MorvaneWaveFormsYear.h"
 #include "common/reports/CPDFDocument.h"
 #include "modules/osprey/analysis/COspreyWaveFormsReport.h"
 #include "tests/modules/osprey/analysis/AnalysisFixture.h"
@@ -70,67 +71,24 @@ std::unique_ptr<COspreyData> YearData() {
     return data;
 }
 
-class Year {
-public:
-    Year() {
-        platform::ui::EnsureApplication();
-        heron::RegisterStringTable();
-        m_dir = fs::temp_directory_path() / ("heron-osprey-waveforms-bench-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        SetProfileFile(CString::FromUtf8((m_dir / "cfmain.ini").string()));
-        m_frame = new analysis_test::AnalysisFrameOf<COspreyAnalysis>;
-        m_frame->Make(COspreyAnalysis::GetThisClass(), 1400, 800);
-        m_frame->document = YearData();
-        View().SendMessage(UM_SET_ANALYSIS_DATA, reinterpret_cast<WPARAM>(m_frame->document.get()), 0);
-        View().SwitchChildReport(AR_WAVEFORMS);
-        m_driver.Pump();
-    }
-    ~Year() {
-        m_frame->DestroyWindow();
-        m_driver.Pump();
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
-    }
-    COspreyAnalysis& View() { return *m_frame->View(); }
-    COspreyWaveFormsReport& Report() { return *dynamic_cast<COspreyWaveFormsReport*>(View().GetReport(AR_WAVEFORMS)); }
-    COspreyData& Data() { return *dynamic_cast<COspreyData*>(m_frame->document.get()); }
-    const fs::path& Dir() const { return m_dir; }
-    void Pump() { m_driver.Pump(); }
-    // The whole year displayed again.
-    void SelectYear() {
-        Report().SetSelectionChanged();
-        Report().SelectNights(View().GetSelectedNights());
-        Report().UpdateWindow();
-    }
-
-private:
-    fs::path m_dir;
-    analysis_test::AnalysisFrameOf<COspreyAnalysis>* m_frame = nullptr;
-    platform::ui::TestDriver m_driver;
-};
+using Year = bench::WaveFormsYear<COspreyAnalysis, COspreyWaveFormsReport>;
 
 Year& TheYear() {
-    static Year* year = new Year;  // lives to the end of the run, windows included
+    static Year* year = new Year("osprey", YearData());  // lives to the end of the run, windows included
     return *year;
 }
 
 // Every minute of the selected year read once from its sessions.
-double ReadEveryMinuteMs(COspreyData& data) {
-    std::vector<double> runs;
-    for (int r = 0; r < 5; ++r) {
-        long long check = 0;
-        runs.push_back(bench::Milliseconds([&] {
-            for (int i = 0; i < data.GetSessionCount(); ++i) {
-                const COspreySession& s = *data.GetOspreySession(i);
-                const std::size_t n = s.GetPressureChannel().size();
-                for (std::size_t j = 0; j < n; ++j)
-                    check += s.GetPressureChannel()[j] + s.GetLeakChannel()[j] + s.GetEventChannel()[j] +
-                             s.GetFlowLimitationChannel()[j] + s.GetSnoringChannel()[j] + s.GetUAStatusChannel()[j];
-            }
-        }));
-        benchmark::DoNotOptimize(check);
+long long ReadEveryMinute(COspreyData& data) {
+    long long check = 0;
+    for (int i = 0; i < data.GetSessionCount(); ++i) {
+        const COspreySession& s = *data.GetOspreySession(i);
+        const std::size_t n = s.GetPressureChannel().size();
+        for (std::size_t j = 0; j < n; ++j)
+            check += s.GetPressureChannel()[j] + s.GetLeakChannel()[j] + s.GetEventChannel()[j] +
+                     s.GetFlowLimitationChannel()[j] + s.GetSnoringChannel()[j] + s.GetUAStatusChannel()[j];
     }
-    return bench::Median(runs);
+    return check;
 }
 
 double StatisticsMs(COspreyWaveFormsReport& report) {
@@ -145,15 +103,7 @@ double StatisticsMs(COspreyWaveFormsReport& report) {
 
 void SelectTheYear(benchmark::State& state) {
     Year& year = TheYear();
-    std::vector<double> runs;
-    for (auto _ : state) runs.push_back(bench::Milliseconds([&] { year.SelectYear(); }));
-    year.Pump();
-    const double median = bench::Median(runs);
-    const double floor = ReadEveryMinuteMs(year.Data());
-    state.counters["median_ms"] = median;
-    state.counters["minutes"] = year.Report().GetTotalMinutes();
-    state.counters["floor_ms"] = floor;
-    state.counters["x_floor"] = floor > 0 ? median / floor : 0;
+    year.TimeSelection(state, [&] { return ReadEveryMinute(year.GetData()); });
 }
 BENCHMARK(SelectTheYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -162,7 +112,7 @@ BENCHMARK(SelectTheYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 void Step(benchmark::State& state) {
     Year& year = TheYear();
     year.SelectYear();
-    COspreyWaveFormsReport& report = year.Report();
+    COspreyWaveFormsReport& report = year.GetReport();
     WaveFormsFrame& frame = report.Frame();
     const int kind = static_cast<int>(state.range(0));
     if (kind == 1) {
@@ -170,35 +120,19 @@ void Step(benchmark::State& state) {
         frame.ZoomBar().SetScrollPos(7 * 480 + 60);
         frame.ZoomIn();
     }
-    std::vector<double> runs;
-    bool forward = true;
-    for (auto _ : state) {
-        runs.push_back(bench::Milliseconds([&] {
-            if (kind == 0) {
-                forward ? frame.ZoomIn() : frame.ZoomOut();
-            } else if (kind == 1) {
-                frame.OnHScroll(forward ? SB_PAGERIGHT : SB_PAGELEFT, &frame.PositionBar());
-            } else {
-                frame.ExcludeCheck().SetCheck(forward ? BST_CHECKED : BST_UNCHECKED);
-                frame.OnExcludeClicked();
-            }
-        }));
-        forward = !forward;
-    }
-    year.Pump();
-    const double median = bench::Median(runs);
+    year.TimeSteps(state, [&](bool forward) {
+        if (kind == 0) {
+            forward ? frame.ZoomIn() : frame.ZoomOut();
+        } else if (kind == 1) {
+            frame.OnHScroll(forward ? SB_PAGERIGHT : SB_PAGELEFT, &frame.PositionBar());
+        } else {
+            frame.ExcludeCheck().SetCheck(forward ? BST_CHECKED : BST_UNCHECKED);
+            frame.OnExcludeClicked();
+        }
+    });
+    // Where a step's time goes (the text report rebuilt, the window redrawn) is in the counters.
+    const double median = state.counters["median_ms"];
     const double floor = StatisticsMs(report);
-    // Where a step's time goes: the text report rebuilt, and the window redrawn.
-    std::vector<double> updates, redraws;
-    for (int r = 0; r < 5; ++r) {
-        updates.push_back(bench::Milliseconds([&] { report.UpdateReport(); }));
-        redraws.push_back(bench::Milliseconds(
-            [&] { report.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }));
-    }
-    state.counters["report_ms"] = bench::Median(updates);
-    state.counters["redraw_ms"] = bench::Median(redraws);
-    state.counters["median_ms"] = median;
-    state.counters["displayed"] = report.GetDisplayedCount();
     state.counters["floor_ms"] = floor;
     state.counters["x_floor"] = floor > 0 ? median / floor : 0;
     frame.ExcludeCheck().SetCheck(BST_UNCHECKED);
@@ -216,7 +150,7 @@ BENCHMARK(Step)
 void RepaintANight(benchmark::State& state) {
     Year& year = TheYear();
     year.SelectYear();
-    COspreyWaveFormsReport& report = year.Report();
+    COspreyWaveFormsReport& report = year.GetReport();
     WaveFormsFrame& frame = report.Frame();
     frame.ZoomBar().SetScrollPos(540);
     frame.ZoomIn();
@@ -266,7 +200,7 @@ void PdfOfTheYear(benchmark::State& state) {
             CPDFDocument doc;
             if (doc.NewDocument(CString::FromUtf8(path)) != 1) return;
             double y = 0;
-            year.Report().ExportPDF(doc, y);
+            year.GetReport().ExportPDF(doc, y);
             doc.Close();
         }));
         cpu.push_back(CpuSeconds() - c0);

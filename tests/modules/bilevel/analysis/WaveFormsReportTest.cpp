@@ -487,6 +487,20 @@ TEST_F(WaveFormsReport, ThePeriodTextOfThePdfButton) {
     frame->patient = nullptr;
 }
 
+TEST_F(WaveFormsReport, TheJapaneseListInItsFontAndNormalStyle) {
+    Settings("[UI]\r\nLang=1041\r\n");
+    frame->DestroyWindow();
+    driver.Pump();
+    Make();
+    Show(DataOf({{.minutes = NightMinutes(90, 1)}}));
+    CReportWndGroup group;
+    ASSERT_TRUE(Report().GetReportWnd().GetGroup(u"Respiratory Rate", group));
+    const CTextBox* text = group.GetItems().at(0).GetTextProperties();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetFont(), CString(u"MS Mincho"));
+    EXPECT_EQ(text->GetFontStyle(), TXT_FONT_NORMAL);
+}
+
 class WaveFormsPdf : public WaveFormsReport {
 protected:
     void SetUp() override {
