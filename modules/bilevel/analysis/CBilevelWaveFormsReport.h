@@ -44,10 +44,10 @@ modkit::BilevelWaveStatistics DisplayStatistics(const CWaveFormGraph& graph, int
 
 class CBilevelWaveFormsReport : public modkit::morvane::WaveFormsReport<CBilevelReportChildWnd, CBilevelSession> {
 public:
-    // Beside Osprey's: no exclusion switch, the client widened by 4 pixels a side, the graph in
-    // "Microsoft Sans Serif", its context kept on either bar's step, and the tooltip left as it is
-    // where the point has no value.
-    static constexpr modkit::morvane::WaveFormsFrameOptions kFrameOptions{-4, u"Microsoft Sans Serif", false, true,
+    // Beside Osprey's: no exclusion switch, the whole client (widened by 4 pixels a side, the list
+    // and the position bar would lie outside the window), the graph in "Microsoft Sans Serif", its
+    // context kept on either bar's step, and the tooltip left as it is where a point has no value.
+    static constexpr modkit::morvane::WaveFormsFrameOptions kFrameOptions{0, u"Microsoft Sans Serif", false, true,
                                                                           false};
 
     explicit CBilevelWaveFormsReport(CBilevelAnalysis* owner);

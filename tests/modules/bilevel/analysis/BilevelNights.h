@@ -34,6 +34,8 @@ struct SessionPlan {
     int usageMinutes = -1;  // when not the length
     WORD maskOff = 0, rampMinutes = 0;
     BYTE meanIE = 40;
+    // The recorded minutes themselves, when given (`rate`, `leak` and `recorded` then unused).
+    std::vector<Minute> values{};
 };
 
 inline SessionHeader HeaderOf(const SessionPlan& p) {
@@ -63,6 +65,7 @@ inline SessionHeader HeaderOf(const SessionPlan& p) {
 }
 
 inline std::vector<Minute> MinutesOf(const SessionPlan& p) {
+    if (!p.values.empty()) return p.values;
     const int count = p.recorded >= 0 ? p.recorded : p.minutes;
     std::vector<Minute> out(static_cast<std::size_t>(count), Minute{.rate = p.rate, .leak = p.leak});
     if (p.laterRate >= 0)

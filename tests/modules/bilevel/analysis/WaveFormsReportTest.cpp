@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "modules/bilevel/analysis/CBilevelWaveFormsReport.h"
 #include "modules/bilevel/data/CBILSettings.h"
 #include "tests/modules/bilevel/analysis/AnalysisFixture.h"
+#include "tests/modules/bilevel/analysis/ReportFixture.h"
 #include "tests/modules/kit/analysis/MorvaneWaveFormsFixture.h"
 #include "tests/platform/pdf/PdfProbe.h"
 #include "tests/support/Shots.h"
@@ -59,24 +61,27 @@ struct NightPlan {
     std::optional<int> length = std::nullopt;
 };
 
-CBilevelSession SessionOf(const NightPlan& n, int number) {
-    test::SessionPlan plan;
-    plan.day = n.day;
-    plan.hour = n.hour;
-    plan.minute = n.minute;
-    plan.minutes = n.length.value_or(static_cast<int>(n.minutes.size()));
-    const std::vector<BYTE> record = test::SessionRecord(test::HeaderOf(plan), n.minutes);
-    return CBilevelSession(number, record.data(), record.size(), 0, 0, 0);
-}
-
-// The nights' sessions, numbered from 1, as a device of `model` in software 2.07 gave them.
-std::unique_ptr<CBilevelData> DataOf(const std::vector<NightPlan>& nights, DeviceType model = MORVANE_MAPLEST) {
-    std::unique_ptr<CBilevelData> data = test::NewData({}, model);
+// Stored sessions of `model` (the fixture's), the data's current settings those of a device in
+// software 2.07 as a loaded file has them.
+std::unique_ptr<CBilevelData> Stored(const std::vector<test::SessionPlan>& plans, DeviceType model) {
+    std::unique_ptr<CBilevelData> data = test::StoredData(plans, model);
     data->GetCurrentSettings()->SetDeviceType(model);
     data->GetCurrentSettings()->SetSoftVersion(u"2.07");
     data->GetCurrentSettings()->SetPatientReference(u"REF-0108");
-    for (std::size_t i = 0; i < nights.size(); ++i) data->AddSession(SessionOf(nights[i], static_cast<int>(i) + 1));
     return data;
+}
+
+// The nights' sessions, numbered from 1.
+std::unique_ptr<CBilevelData> DataOf(const std::vector<NightPlan>& nights, DeviceType model = MORVANE_MAPLEST) {
+    std::vector<test::SessionPlan> plans;
+    for (const NightPlan& n : nights)
+        plans.push_back({.day = n.day,
+                         .hour = n.hour,
+                         .minute = n.minute,
+                         .minutes = n.length.value_or(static_cast<int>(n.minutes.size())),
+                         .recorded = static_cast<int>(n.minutes.size()),
+                         .values = n.minutes});
+    return Stored(plans, model);
 }
 
 // Three nights of a MapleST, the second with a settings change: 420 + 380 + 465 minutes.
@@ -215,6 +220,23 @@ TEST_F(WaveFormsReport, OnlyTheRecordedMinutesAreAddedAndCounted) {
         EXPECT_EQ(Graph().GetTimeAt(c.recorded), CMyOleDateTime(2026, 3, 3, 22, 1, 0)) << c.what;
         ASSERT_EQ(Report().GetSessions().size(), 2u) << c.what;
         EXPECT_EQ(RecordedMinutes(*Report().GetSessions()[0]), static_cast<std::size_t>(c.recorded)) << c.what;
+    }
+}
+
+TEST_F(WaveFormsReport, TheStoredFortnightOfEitherModel) {
+    // Every recorded minute of the fortnight: a day of them for the session of 25 hours, none for
+    // the one of no whole minute.
+    int recorded = 0;
+    for (const test::SessionPlan& p : test::Fortnight()) recorded += static_cast<int>(test::MinutesOf(p).size());
+    for (const auto& [model, spontaneous] : {std::pair{MORVANE_MAPLE, false}, {MORVANE_MAPLEST, true}}) {
+        Show(Stored(test::Fortnight(), model));
+        EXPECT_EQ(Shown(), (Stretch{recorded, 0, recorded, recorded / 2})) << model;
+        EXPECT_EQ(Graph().GetChannel(kWaveSpontaneous).GetImportance(), spontaneous ? 2 : 0) << model;
+        const std::vector<std::string> titles = Titles();
+        EXPECT_EQ(std::find(titles.begin(), titles.end(), "Percent of spontaneous cycles") != titles.end(), spontaneous)
+            << model;
+        EXPECT_EQ(Text("Analysis period", "Start date :"), "03/01/2026 - 22:08") << model;
+        EXPECT_EQ(Enabled(), Enabling(true, false, true)) << model;
     }
 }
 
@@ -437,19 +459,20 @@ TEST_F(WaveFormsReport, TheLayoutOfTheGraphTheListAndTheBand) {
     Show(DataOf(ThreeNights()));
     CRect client;
     Report().GetClientRect(&client);
-    // The client widened by 4 pixels on either side.
-    const int w = client.Width() + 8;
+    // The whole client, every control inside it.
+    const int w = client.Width();
     const int t = (w / 3) * 2;
     const CRect list = RectOf(Report().GetReportWnd());
-    EXPECT_EQ(list.left, -4 + t + 5);
+    EXPECT_EQ(list.left, t + 5);
     EXPECT_EQ(list.Width(), w - t - 5);
     EXPECT_EQ(list.top, client.top);
     EXPECT_EQ(list.bottom, client.bottom - 40);
-    ExpectTheBand(-4);
-    // The graph 2 x (W / 3) wide from the widened left edge, the band's 40 pixels below it.
+    ExpectTheBand(0);
+    // The graph 2 x (W / 3) wide from the left edge, the band's 40 pixels below it.
     const CRect graph = Graph().GetChannel(kWaveRate).GetRectDisplayDC();
-    EXPECT_GE(graph.left, -4);
-    EXPECT_LE(graph.right, -4 + t);
+    EXPECT_GE(graph.left, 0);
+    EXPECT_LE(graph.right, t);
+    EXPECT_LE(list.right, client.right);
 }
 
 TEST_F(WaveFormsReport, ThePeriodTextOfThePdfButton) {
