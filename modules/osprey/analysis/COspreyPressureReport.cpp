@@ -47,78 +47,34 @@ void SetStyle(CDCTxtBox& box, const CString& font, BASIC_COLOR colour, TXT_FONT_
 
 }  // namespace
 
-COspreyPressureReport::COspreyPressureReport(COspreyAnalysis* owner)
-    : COspreyReportChildWnd(owner),
-      m_Panes(m_PressureGraph, m_ReportWnd, 0, {[this] { UpdatePressureGraph(); }, [this] { UpdateItems(); }},
-              modkit::PanesLayout::MorvaneHalves) {
-    m_nCtrlID = kControlId;
+COspreyPressureReport::COspreyPressureReport(COspreyAnalysis* owner) : GraphPanesReport(owner, kControlId) {
     for (CGraph* graph : {&m_PressureHistogram, &m_LeakGraph}) {
         graph->SetXAxisLimited();
         graph->SetXCaptionUnderAxis();
     }
-    MapNotify(graphs::NM_GRAPH_DAY_CLICKED, modkit::CalendarGraphPanes::kIdGraph,
-              &COspreyPressureReport::OnPressureGraphSelChanged);
 }
 
 COspreyPressureReport::~COspreyPressureReport() = default;
 
-int COspreyPressureReport::OnCreate(LPCREATESTRUCT cs) {
-    if (COspreyReportChildWnd::OnCreate(cs) == -1 || !m_pOwner) return -1;
-    CString font;
-    GetReportFontName(font);
-    // A pane that could not be made stays empty; the report is built all the same.
-    m_Panes.Create(this, cs->cx, cs->cy, font, m_wLanguage);
+void COspreyPressureReport::OnPanesCreated(bool) {
     if (m_wLanguage == kJapanese) {
         m_PressureHistogram.SetCaptionStyle(TXT_FONT_NORMAL);
         m_LeakGraph.SetCaptionStyle(TXT_FONT_NORMAL);
     }
-    return 0;
-}
-
-void COspreyPressureReport::OnSize(UINT type, int cx, int cy) {
-    COspreyReportChildWnd::OnSize(type, cx, cy);
-    m_Panes.OnSize(cx, cy);
-}
-
-void COspreyPressureReport::UpdateReport() {
-    m_Panes.Refresh();
-}
-
-void COspreyPressureReport::SelectNights(const CArray<CMyOleDateTime>& nights) {
-    // The graph holds the nights of the data it was filled from.
-    if (m_bStale && IsCalendarOutdated()) UpdatePressureGraph();
-    m_Panes.SelectDates(m_bStale, nights);
-}
-
-void COspreyPressureReport::ExportPDF(CPDFDocument& doc, double& y) {
-    if (!doc.GetPDFAPI()) return;
-    m_PressureGraph.ExportPDF(&doc);
-    doc.AddPages(1);
-    m_ReportWnd.ExportPDF(doc, y, false);
 }
 
 void COspreyPressureReport::UpdatePressureGraph() {
-    if (!m_PressureGraph.GetSafeHwnd()) return;
-    m_PressureGraph.ResetGraph();
-    // The reset titles the graph again in the graph's own face.
-    CString font;
-    GetReportFontName(font);
-    m_PressureGraph.SetTitleFont(font);
-    CalendarFilled();
-    if (!m_pOwner) return;
+    if (!StartGraph()) return;
     // The nights keep their pressures in tenths of cmH2O; the graph shows cmH2O.
     for (int i = 0; i < m_pOwner->GetNightCount(); ++i) {
         const COspreyAvSession& night = *m_pOwner->GetNight(i);
-        m_PressureGraph.AddItem(CAverageGraphItem(night.GetDateTime(), night.GetPressure() / 10,
-                                                  night.GetMinSetPressure() / 10, night.GetMaxSetPressure() / 10,
-                                                  night.GetMinPressure() / 10, night.GetMaxPressure() / 10, 0));
+        m_Graph.AddItem(CAverageGraphItem(night.GetDateTime(), night.GetPressure() / 10, night.GetMinSetPressure() / 10,
+                                          night.GetMaxSetPressure() / 10, night.GetMinPressure() / 10,
+                                          night.GetMaxPressure() / 10, 0));
         // On the day the graph draws the night on, as the graph marks its own.
-        if (night.GetSettingsChanges() != 0) m_PressureGraph.AddSettingChange(night.GetDateTime().GetTruncate('d'));
+        if (night.GetSettingsChanges() != 0) m_Graph.AddSettingChange(night.GetDateTime().GetTruncate('d'));
     }
-    const CArray<CMyOleDateTime>& selected = m_pOwner->GetSelectedNights();
-    std::vector<CMyOleDateTime> days;
-    for (INT_PTR i = 0; i < selected.GetSize(); ++i) days.push_back(selected[i]);
-    m_PressureGraph.SelectItems(days);
+    SelectViewNights();
 }
 
 void COspreyPressureReport::UpdateItems() {
@@ -145,7 +101,7 @@ void COspreyPressureReport::UpdateItems() {
     item.SetTextProperties(&value);
 
     CMyOleDateTime start, end;
-    if (m_PressureGraph.GetRangeOfSelection(start, end, true) != 1) {
+    if (m_Graph.GetRangeOfSelection(start, end, true) != 1) {
         report.AddGroup(LoadText(2059));
         return;
     }
@@ -158,8 +114,7 @@ void COspreyPressureReport::UpdateItems() {
     int g = report.AddGroup(LoadText(2476));
     AddRow(report, g, item, Caption(2438), start.FormatDate(0, 0));
     AddRow(report, g, item, Caption(2439), end.FormatDate(0, 0));
-    AddRow(report, g, item, Caption(2437),
-           CString::Formatted(u"%d ", m_PressureGraph.GetSelectedCount()) + LoadText(2428));
+    AddRow(report, g, item, Caption(2437), CString::Formatted(u"%d ", m_Graph.GetSelectedCount()) + LoadText(2428));
 
     g = report.AddGroup(LoadText(2624));
     for (const SettingsRow& row : LatestSettingsRows(view.GetLastSettings(), PatientPressureRow::WhenPressureAlter))
@@ -248,14 +203,6 @@ void COspreyPressureReport::SetLeakGraph(int group) {
     std::vector<double> perMinute = modkit::BinsOf(leaks);
     for (double& leak : perMinute) leak = modkit::LeakPerMinute(leak);
     modkit::FillDistributionHistogram(m_ReportWnd, m_LeakGraph, group, font, look, perMinute);
-}
-
-void COspreyPressureReport::OnPressureGraphSelChanged(NMHDR* notification, LRESULT* result) {
-    if (result) *result = 0;
-    if (!notification) return;
-    std::vector<CMyOleDateTime> selected;
-    m_PressureGraph.GetSelectedItems(selected);
-    if (HandOverSelection(selected)) UpdateItems();
 }
 
 }  // namespace osprey

@@ -7,23 +7,18 @@
 
 #include "common/graphs/CGraph.h"
 #include "common/graphs/CPressureGraph.h"
-#include "common/reports/CReportWnd.h"
-#include "modules/kit/analysis/CalendarGraphPanes.h"
+#include "modules/kit/morvane/analysis/GraphPanesReport.h"
 #include "modules/osprey/analysis/COspreyReportChildWnd.h"
 
 namespace osprey {
 
-class COspreyPressureReport : public COspreyReportChildWnd {
+class COspreyPressureReport : public modkit::morvane::GraphPanesReport<COspreyReportChildWnd, CPressureGraph> {
 public:
     static constexpr UINT kControlId = 967;
 
     explicit COspreyPressureReport(COspreyAnalysis* owner);
     ~COspreyPressureReport() override;
 
-    void UpdateReport() override;
-    void SelectNights(const CArray<CMyOleDateTime>& nights) override;
-    void ExportPDF(CPDFDocument& doc, double& y) override;
-    using COspreyReportChildWnd::ExportPDF;
     // Refills the pressure graph from the view's nights.
     virtual void UpdatePressureGraph();
     // Rebuilds the groups and items of the text report.
@@ -33,26 +28,21 @@ public:
     // The mean leak at each pressure, in the report's group `group`.
     virtual void SetLeakGraph(int group);
 
-    CPressureGraph& GetPressureGraph() { return m_PressureGraph; }
-    CReportWnd& GetReportWnd() { return m_ReportWnd; }
+    CPressureGraph& GetPressureGraph() { return m_Graph; }
     CGraph& GetPressureHistogram() { return m_PressureHistogram; }
     CGraph& GetLeakGraph() { return m_LeakGraph; }
 
 protected:
-    int OnCreate(LPCREATESTRUCT cs) override;
-    void OnSize(UINT type, int cx, int cy) override;
+    void FillGraph() override { UpdatePressureGraph(); }
+    void FillPanel() override { UpdateItems(); }
+    void OnPanesCreated(bool made) override;
 
 private:
-    void OnPressureGraphSelChanged(NMHDR* notification, LRESULT* result);
-
-    CPressureGraph m_PressureGraph;
-    CReportWnd m_ReportWnd;
     CGraph m_PressureHistogram;
     CGraph m_LeakGraph;
     // The groups' graphs are shown expanded once the report has been built with them.
     int m_nPressureGraphExpanded = 0;
     int m_nLeakGraphExpanded = 0;
-    modkit::CalendarGraphPanes m_Panes;
 };
 
 }  // namespace osprey
