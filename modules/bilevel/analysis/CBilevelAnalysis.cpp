@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "modules/bilevel/analysis/CBilevelComplianceReport.h"
+#include "modules/bilevel/analysis/CBilevelGlobalInfoReport.h"
+#include "modules/bilevel/analysis/CBilevelRespiratoryRateReport.h"
+#include "modules/bilevel/analysis/CBilevelSettingsReport.h"
 #include "modules/bilevel/analysis/CBilevelSynthesisReport.h"
 #include "modules/bilevel/analysis/CBilevelWaveFormsReport.h"
 #include "modules/bilevel/screens/CBilevelSessionDlg.h"
@@ -50,6 +53,9 @@ CBilevelAnalysis::CBilevelAnalysis() : MorvaneAnalysis(kConfig, Outputs()) {
     InstallReport(AR_SYNTHESIS, withSessionDialog(std::make_unique<CBilevelSynthesisReport>(this)));
     InstallReport(AR_COMPLIANCE, withSessionDialog(std::make_unique<CBilevelComplianceReport>(this)));
     InstallReport(AR_WAVEFORMS, std::make_unique<CBilevelWaveFormsReport>(this));
+    InstallReport(AR_SETTINGS, withSessionDialog(std::make_unique<CBilevelSettingsReport>(this)));
+    InstallReport(AR_RESPIRATORY_RATE, std::make_unique<CBilevelRespiratoryRateReport>(this));
+    InstallReport(AR_GLOBAL_INFO, withSessionDialog(std::make_unique<CBilevelGlobalInfoReport>(this)));
 }
 
 // The card read is stopped and the reports go in the base, whose work the card thread runs.
