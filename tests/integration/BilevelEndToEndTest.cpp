@@ -218,6 +218,7 @@ TEST_F(BilevelEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExpor
         Grab(frame, shotPrefix + r.shot);
         ExpectWholeAtDefaultSize(r.shot);
     }
+    EXPECT_EQ(reports, static_cast<int>(std::size(kReports))) << "every report of the view shown";
 
     // Every print item through the PDF button, read back: the patient and the notes on the first
     // page, each report from a page of its own after it, the patient named in the footer.
@@ -240,6 +241,9 @@ TEST_F(BilevelEndToEnd, ADownloadGoesToANewPatientIsAnalysedReportedPrintedExpor
     };
     EXPECT_GT(pageOf("Synthesis report"), 1);
     EXPECT_GT(pageOf("Usage report"), pageOf("Synthesis report"));
+    for (const char* title :
+         {"Respiratory parameters report", "WaveForm Report", "Settings list", "Global Information"})
+        EXPECT_GT(pageOf(title), 1) << title;
     EXPECT_NE(pages[static_cast<std::size_t>(std::max(pageOf("Synthesis report"), 1) - 1)].find("14 bpm"),
               std::string::npos)
         << "the backup rate of the last nights";

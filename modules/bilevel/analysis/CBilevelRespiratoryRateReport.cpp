@@ -35,13 +35,6 @@ CString Caption(UINT id) {
     return LoadText(id) + u" :";
 }
 
-// A rate of the selection: one the device counted up to its scale's top as "%.01fbpm"; above it,
-// ">30bpm".
-CString FormatRate(double perMinute) {
-    if (perMinute > modkit::kRateScaleTop) return CString(u">30") + LoadText(2665);
-    return CString::Formatted(u"%.01f%s", perMinute, LoadText(2665));
-}
-
 }  // namespace
 
 CBilevelRespiratoryRateReport::CBilevelRespiratoryRateReport(CBilevelAnalysis* owner)
@@ -136,8 +129,9 @@ void CBilevelRespiratoryRateReport::BuildItems() {
         AddReportRow(report, g, item, CString(u"  "), CString(u"  "));
     }
     AddReportRow(report, g, item, LoadText(2512) + kTenBlanks + LoadText(2513) + kTenBlanks + LoadText(2478),
-                 hasData ? FormatRate(period.GetRespRateMin()) + kTenBlanks + FormatRate(period.GetRespRateMax()) +
-                               kTenBlanks + FormatRate(period.GetRespRate())
+                 hasData ? RespiratoryRateText(period.GetRespRateMin()) + kTenBlanks +
+                               RespiratoryRateText(period.GetRespRateMax()) + kTenBlanks +
+                               RespiratoryRateText(period.GetRespRate())
                          : CString(kNoRate) + kTenBlanks + kNoRate + kTenBlanks + kNoRate);
     AddRateHistogram(g);
 

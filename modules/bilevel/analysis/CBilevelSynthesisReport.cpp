@@ -14,12 +14,6 @@ constexpr const char16_t* kTenBlanks = u"          ";
 using modkit::AddReportRow;
 using modkit::morvane::CaptionOf;
 
-// A rate in breaths per minute with "bpm": "%.01f%s" below 30, ">30%s" from 30 on.
-CString RateText(double rate) {
-    const CString bpm = LoadText(2665);
-    return rate < 30 ? CString::Formatted(u"%.01f%s", rate, bpm) : CString::Formatted(u">30%s", bpm);
-}
-
 }  // namespace
 
 CBilevelSynthesisReport::CBilevelSynthesisReport(CBilevelAnalysis* owner)
@@ -45,8 +39,9 @@ void CBilevelSynthesisReport::BuildItems() {
 
         g = c.report.AddGroup(LoadText(2632));
         AddReportRow(c.report, g, item, LoadText(2512) + kTenBlanks + LoadText(2513) + kTenBlanks + LoadText(2478),
-                     hasData ? RateText(period.GetRespRateMin()) + kTenBlanks + RateText(period.GetRespRateMax()) +
-                                   kTenBlanks + RateText(period.GetRespRate())
+                     hasData ? RespiratoryRateText(period.GetRespRateMin()) + kTenBlanks +
+                                   RespiratoryRateText(period.GetRespRateMax()) + kTenBlanks +
+                                   RespiratoryRateText(period.GetRespRate())
                              : CString(u"---") + kTenBlanks + u"---" + kTenBlanks + u"---");
 
         modkit::morvane::AddLeakGroup(c, item, c.header, hasData);

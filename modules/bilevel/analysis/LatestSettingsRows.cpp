@@ -1,6 +1,7 @@
 #include "modules/bilevel/analysis/LatestSettingsRows.h"
 
 #include "modules/bilevel/data/CBILSettings.h"
+#include "modules/kit/analysis/RespiratoryRateRows.h"
 #include "platform/core/ResourceChain.h"
 
 namespace bilevel {
@@ -36,6 +37,11 @@ std::vector<modkit::SettingsRow> LatestSettingsRows(const CBILSettings* latest, 
     add(2571, CString::Formatted(u"%d min (%d min)", ramp, static_cast<int>(s.GetMaxRampTime())));
     if (ramp != 0) add(2667, s.FormatPressure(s.GetComfortPressure()));
     return rows;
+}
+
+CString RespiratoryRateText(double perMinute) {
+    if (perMinute > modkit::kRateScaleTop) return CString(u">30") + LoadText(2665);
+    return CString::Formatted(u"%.01f%s", perMinute, LoadText(2665));
 }
 
 }  // namespace bilevel

@@ -24,4 +24,8 @@ enum class BackupRows {
 // no record, the one row of no record.
 std::vector<modkit::SettingsRow> LatestSettingsRows(const CBILSettings* latest, BackupRows rule);
 
+// A rate of the selection as the reports write it: "%.01fbpm" up to 30, the top of the device's
+// count, and ">30bpm" only above it, so that exactly 30 reads alike in every report.
+CString RespiratoryRateText(double perMinute);
+
 }  // namespace bilevel

@@ -155,14 +155,15 @@ TEST_F(SynthesisReport, PerDayFiguresCountEverySelectedDay) {
     EXPECT_EQ(Text(kCompliance, "% days of usage >= 3 h/d :"), "50%");
 }
 
-TEST_F(SynthesisReport, RatesFromThirtyOn) {
+TEST_F(SynthesisReport, RatesAboveThirtyAreShownAsTheScalesTop) {
     const struct {
         short low, high;
         const char* text;
     } cases[] = {
         // The mean weighs each night by its breaths.
         {12, 29, "12.0bpm          29.0bpm          24.0bpm"},
-        {30, 34, ">30bpm          >30bpm          >30bpm"},
+        // Exactly 30 is a rate the device counted; only above it is ">30".
+        {30, 34, "30.0bpm          >30bpm          >30bpm"},
     };
     for (const auto& c : cases) {
         GiveStored({{.day = 2, .minutes = 240, .rate = c.low}, {.day = 3, .minutes = 240, .rate = c.high}});
