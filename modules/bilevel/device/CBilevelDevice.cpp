@@ -26,7 +26,7 @@ CBilevelDevice::CBilevelDevice() {
     MapCommand(ID_PRINT_SETTINGS, &CBilevelDevice::OnPrint);
     MapCommand(ID_SAV_OPTIONS, &CBilevelDevice::OnSAVOptions);
     MapCommand(ID_HIDDEN_OPTIONS, &CBilevelDevice::OnHiddenOptions);
-    MapCommand(ID_TEXT_EXPORT, &CBilevelDevice::OnTextExport);
+    MapCommand(ID_EXPORT_SESSIONS, &CBilevelDevice::OnTextExport);
 }
 
 CBilevelDevice::~CBilevelDevice() {

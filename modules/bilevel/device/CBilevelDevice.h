@@ -30,25 +30,11 @@ public:
     // Converter sampling: the unit whose second byte is the sampling page's pressure scale.
     static constexpr UINT kPressureScaleAddress = 0x17FFFF;
 
-    // Commands.
+    // Commands beside the Morvane screen's.
     static constexpr UINT ID_DEBUG_VIEW = 1118;
-    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
-    static constexpr UINT ID_SAMPLING = 10026;
-    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
-    static constexpr UINT ID_CURRENT_SESSION = 10035;
-    static constexpr UINT ID_ALL_SESSIONS = 10036;
-    static constexpr UINT ID_PROGRESS_BAR = 10040;
-    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
-    static constexpr UINT ID_NEXT_SESSION = 10042;
-    static constexpr UINT ID_END_DOWNLOAD = 10544;
-    static constexpr UINT ID_TEXT_EXPORT = 10179;
 
-    // The technicians' access words: settings of section "Bilevel", these words when unset.
+    // The technicians' access words are settings of section "Bilevel".
     static constexpr const char16_t* kSettingsSection = u"Bilevel";
-    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
-    static constexpr const char16_t* kServiceWordDefault = u"quillet";
-    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
-    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
     static constexpr const char16_t* kDebugUnlockedText = u"CBilevelDevice::OnHiddenOptions activée!";
 
     // Texts.

@@ -35,25 +35,11 @@ public:
     static constexpr bool kSamplingSourceClearedFirst = false;
     static constexpr bool kNewestReadAgain = false;
 
-    // Commands.
-    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
-    static constexpr UINT ID_SAMPLING = 10026;
-    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
-    static constexpr UINT ID_CURRENT_SESSION = 10035;
-    static constexpr UINT ID_ALL_SESSIONS = 10036;
-    static constexpr UINT ID_PROGRESS_BAR = 10040;
-    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
-    static constexpr UINT ID_NEXT_SESSION = 10042;
-    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    // Commands beside the Morvane screen's.
     static constexpr UINT ID_SYNCHRO_RECORD = 10491;
-    static constexpr UINT ID_END_DOWNLOAD = 10544;
 
-    // The technicians' access words: settings of section "Osprey", these words when unset.
+    // The technicians' access words are settings of section "Osprey".
     static constexpr const char16_t* kSettingsSection = u"Osprey";
-    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
-    static constexpr const char16_t* kServiceWordDefault = u"quillet";
-    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
-    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
 
     // Texts.
     static constexpr UINT IDS_CONFIRMATION = modkit::leavetexts::kConfirmation;

@@ -54,6 +54,24 @@ public:
     using Values = DownloadValues<Data, Settings, kSettingsStackSize>;
     using StackHeld = typename Values::StackHeld;
 
+    // The screen's commands every Morvane model answers.
+    static constexpr UINT ID_REAL_TIME_ACQ = 10025;
+    static constexpr UINT ID_SAMPLING = 10026;
+    static constexpr UINT ID_DOWNLOAD_COMPLIANCE = 10034;
+    static constexpr UINT ID_CURRENT_SESSION = 10035;
+    static constexpr UINT ID_ALL_SESSIONS = 10036;
+    static constexpr UINT ID_PROGRESS_BAR = 10040;
+    static constexpr UINT ID_PREVIOUS_SESSION = 10041;
+    static constexpr UINT ID_NEXT_SESSION = 10042;
+    static constexpr UINT ID_EXPORT_SESSIONS = 10179;
+    static constexpr UINT ID_END_DOWNLOAD = 10544;
+
+    // The technicians' access words: keys of the module's settings section, these words when unset.
+    static constexpr const char16_t* kServiceWordKey = u"ServiceAccessWord";
+    static constexpr const char16_t* kServiceWordDefault = u"quillet";
+    static constexpr const char16_t* kHiddenWordKey = u"HiddenOptionsAccessWord";
+    static constexpr const char16_t* kHiddenWordDefault = u"marzipan";
+
     // The device writes.
     static constexpr UINT ID_ERASE_DATA = 10033;
     static constexpr UINT ID_SAVE_SETTINGS = 10167;

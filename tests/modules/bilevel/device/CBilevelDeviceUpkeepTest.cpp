@@ -356,7 +356,7 @@ TEST_F(Upkeep, TheExportFileIsTheTextWithItsMarkInLittleEndianUnits) {
         s.view->GetData().CurrentSettings().SetPatientReference(c.reference);
         const fs::path file = dir / "export.txt";
         driver.QueueFileAnswer(CString::FromUtf8(file.string()));
-        s.Command(CBilevelDevice::ID_TEXT_EXPORT);
+        s.Command(CBilevelDevice::ID_EXPORT_SESSIONS);
         const auto& asked = driver.FileQuestions().back();
         EXPECT_EQ(asked.fileName, CString(c.proposed));
         EXPECT_EQ(asked.filter, CString(u"Text file (*.txt)|*.txt||"));
